@@ -1,0 +1,92 @@
+// Message boxes, dialogs, clipboard and the event pump through Qt Widgets.
+#include "platform/forms_ui/qt_ui_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::StandardButtons ButtonsFor(unsigned flags) {
+  switch (flags & 0xF) {
+  case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+  case MB_ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+  case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+  case MB_RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
+  default: return QMessageBox::Ok;
+  }
+}
+
+QMessageBox::Icon IconFor(unsigned flags) {
+  switch (flags & 0xF0) {
+  case MB_ICONERROR: return QMessageBox::Critical;
+  case MB_ICONQUESTION: return QMessageBox::Question;
+  case MB_ICONWARNING: return QMessageBox::Warning;
+  case MB_ICONINFORMATION: return QMessageBox::Information;
+  default: return QMessageBox::NoIcon;
+  }
+}
+
+int ResultOf(int button) {
+  switch (button) {
+  case QMessageBox::Ok: return IDOK;
+  case QMessageBox::Cancel: return IDCANCEL;
+  case QMessageBox::Abort: return IDABORT;
+  case QMessageBox::Retry: return IDRETRY;
+  case QMessageBox::Ignore: return IDIGNORE;
+  case QMessageBox::Yes: return IDYES;
+  case QMessageBox::No: return IDNO;
+  default: return IDCANCEL;
+  }
+}
+
+} // namespace
+
+int TQtUIServices::MessageBox(const QString &text, const QString &caption, unsigned flags) {
+  QMessageBox box(IconFor(flags), caption, text, ButtonsFor(flags), QApplication::activeWindow());
+  return ResultOf(box.exec());
+}
+
+bool TQtUIServices::InputQuery(const QString &caption, const QString &prompt, QString &value) {
+  bool accepted = false;
+  QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
+                                       value, &accepted);
+  if (accepted)
+    value = text;
+  return accepted;
+}
+
+QString QtFileFilter(const QString &filter) {
+  QStringList parts = filter.split('|');
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    entries << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+  return entries.join(";;");
+}
+
+QString TQtUIServices::FileDialog(const TFileDialogRequest &request) {
+  QString start = request.fileName.isEmpty()
+                      ? request.initialDir
+                      : QFileInfo(request.initialDir, request.fileName).filePath();
+  QWidget *parent = QApplication::activeWindow();
+  return request.save
+             ? QFileDialog::getSaveFileName(parent, request.title, start, QtFileFilter(request.filter))
+             : QFileDialog::getOpenFileName(parent, request.title, start, QtFileFilter(request.filter));
+}
+
+void TQtUIServices::ProcessMessages() { QApplication::processEvents(); }
+
+QString TQtUIServices::ClipboardText() { return QApplication::clipboard()->text(); }
+
+void TQtUIServices::SetClipboardText(const QString &text) { QApplication::clipboard()->setText(text); }
+
+bool TQtUIServices::OpenDocument(const QString &target) {
+  QUrl url = QUrl::fromUserInput(target, QString(), QUrl::AssumeLocalFile);
+  return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,18 @@
+// UI services on Qt Widgets: the implementation the program installs at start-up.
+#pragma once
+
+#include "platform/forms/ui_services.h"
+
+class TQtUIServices : public IUIServices {
+public:
+  int MessageBox(const QString &text, const QString &caption, unsigned flags) override;
+  bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
+  QString FileDialog(const TFileDialogRequest &request) override;
+  void ProcessMessages() override;
+  QString ClipboardText() override;
+  void SetClipboardText(const QString &text) override;
+  bool OpenDocument(const QString &target) override;
+};
+
+// Turns a "Description|*.ext|..." filter into Qt's "Description (*.ext);;..." form.
+QString QtFileFilter(const QString &filter);

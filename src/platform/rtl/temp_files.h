@@ -1,0 +1,37 @@
+// Temporary files: the system temporary folder, uniquely named new files, and
+// the write-then-rename helper that keeps a target intact until a write succeeds.
+#pragma once
+
+#include "platform/rtl/streams.h"
+
+#include <QString>
+#include <memory>
+
+// The system temporary folder ($TMPDIR or /tmp), without a trailing separator.
+QString TempFolderPath();
+
+// Creates a new, empty, uniquely named file whose name starts with prefix in
+// folder (the system temporary folder when folder is empty or does not exist)
+// and returns its full path. Raises EFCreateError when no file can be created.
+QString CreateTempFile(const QString &folder, const QString &prefix);
+
+// Writes a file through a temporary sibling: Stream() is the temporary file,
+// Commit() renames it over the target. Without Commit() (an exception on the
+// way) the temporary file is removed and the target is untouched.
+class TSafeFileWriter {
+public:
+  explicit TSafeFileWriter(const QString &targetFileName);
+  ~TSafeFileWriter();
+  TSafeFileWriter(const TSafeFileWriter &) = delete;
+  TSafeFileWriter &operator=(const TSafeFileWriter &) = delete;
+
+  TStream &Stream() { return *stream_; }
+  const QString &TempFileName() const { return tempFileName_; }
+  void Commit();
+
+private:
+  QString targetFileName_;
+  QString tempFileName_;
+  std::unique_ptr<TFileStream> stream_;
+  bool committed_ = false;
+};

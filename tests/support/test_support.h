@@ -1,0 +1,40 @@
+// Helpers shared by the test binaries: scratch folders, fixtures, external tools.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace qlx::test {
+
+// A fresh folder removed again when the object goes away.
+class ScratchDir {
+public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir &) = delete;
+  ScratchDir &operator=(const ScratchDir &) = delete;
+  const QString &Path() const { return path_; }
+  QString File(const QString &name) const { return path_ + "/" + name; }
+
+private:
+  QString path_;
+};
+
+QString FixturePath(const QString &relative);
+std::string ReadFile(const QString &fileName);
+void WriteFile(const QString &fileName, const std::string &bytes);
+
+// True when an executable of that name is on PATH.
+bool HaveTool(const QString &program);
+
+struct ToolResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+// Runs a program with arguments, feeding stdin; waits at most timeoutMs.
+ToolResult RunTool(const QString &program, const QStringList &arguments,
+                   const std::string &stdinBytes = {}, int timeoutMs = 120000);
+
+} // namespace qlx::test
