@@ -1,7 +1,10 @@
 // Scratch folders, fixture paths and running independent checking tools.
 #include "support/test_support.h"
 
+#include <QCryptographicHash>
+#include <QLockFile>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -57,6 +60,44 @@ ToolResult RunTool(const QString &program, const QStringList &arguments, const s
   result.out = process.readAllStandardOutput().toStdString();
   result.err = process.readAllStandardError().toStdString();
   return result;
+}
+
+bool RunPascalProgram(const QString &sourceFile, const QStringList &arguments, std::string &output,
+                      std::string &why) {
+  if (!HaveTool("fpc")) {
+    why = "fpc (Free Pascal) is not installed";
+    return false;
+  }
+  QString source = QString(QLX_TEST_TOOLS_DIR) + "/" + sourceFile;
+  // Keyed by the source's content, so tests running in parallel processes share
+  // one build and an edited program is rebuilt.
+  QFile sourceData(source);
+  if (!sourceData.open(QIODevice::ReadOnly)) {
+    why = "cannot read " + source.toStdString();
+    return false;
+  }
+  QString key = QCryptographicHash::hash(sourceData.readAll(), QCryptographicHash::Sha1).toHex().left(16);
+  QString outDir = QDir::tempPath() + "/qlx-fpc-" + key;
+  QDir().mkpath(outDir);
+  QString exe = outDir + "/" + QFileInfo(source).completeBaseName();
+  QLockFile lock(outDir + "/.lock");
+  lock.setStaleLockTime(0);
+  lock.lock();
+  if (!QFileInfo::exists(exe)) {
+    ToolResult built = RunTool("fpc", {"-Mdelphi", "-O1", "-v0", "-FE" + outDir, "-o" + exe, source});
+    if (built.exitCode != 0 || !QFileInfo::exists(exe)) {
+      why = "fpc could not build " + sourceFile.toStdString() + ": " + built.out + built.err;
+      return false;
+    }
+  }
+  lock.unlock();
+  ToolResult run = RunTool(exe, arguments);
+  if (run.exitCode != 0) {
+    why = sourceFile.toStdString() + " failed: " + run.err;
+    return false;
+  }
+  output = run.out;
+  return true;
 }
 
 } // namespace qlx::test
