@@ -1,10 +1,12 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/startup.h"
 
+#include "report/resources.h"
+
 namespace qlx::report {
 
-void Startup() {}
+void Startup() { qlxResources(); }
 
-void Shutdown() {}
+void Shutdown() { FreeResources(); }
 
 } // namespace qlx::report

@@ -22,15 +22,26 @@ int THeadlessUIServices::MessageBox(const QString &text, const QString &caption,
   return answer;
 }
 
-bool THeadlessUIServices::InputQuery(const QString &caption, const QString &prompt, QString &value) {
-  inputPrompts.push_back(prompt);
-  if (inputAnswers.empty())
+namespace {
+bool AnswerQuery(std::deque<std::pair<bool, QString>> &answers, QString &value) {
+  if (answers.empty())
     return false;
-  auto [accepted, text] = inputAnswers.front();
-  inputAnswers.pop_front();
+  auto [accepted, text] = answers.front();
+  answers.pop_front();
   if (accepted)
     value = text;
   return accepted;
+}
+} // namespace
+
+bool THeadlessUIServices::InputQuery(const QString &, const QString &prompt, QString &value) {
+  inputPrompts.push_back(prompt);
+  return AnswerQuery(inputAnswers, value);
+}
+
+bool THeadlessUIServices::PasswordQuery(const QString &, const QString &prompt, QString &value) {
+  passwordPrompts.push_back(prompt);
+  return AnswerQuery(passwordAnswers, value);
 }
 
 QString THeadlessUIServices::FileDialog(const TFileDialogRequest &request) {

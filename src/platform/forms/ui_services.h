@@ -41,6 +41,8 @@ public:
   virtual int MessageBox(const QString &text, const QString &caption, unsigned flags) = 0;
   // Asks for a line of text; false when the user cancelled (value untouched).
   virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+  // Asks for a password, shown masked; false when the user cancelled (value untouched).
+  virtual bool PasswordQuery(const QString &caption, const QString &prompt, QString &value) = 0;
   // Asks for a file name; empty when cancelled.
   virtual QString FileDialog(const TFileDialogRequest &request) = 0;
   // Lets pending window events run once (long work calls this between steps).
@@ -69,6 +71,7 @@ public:
 
   int MessageBox(const QString &text, const QString &caption, unsigned flags) override;
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
+  bool PasswordQuery(const QString &caption, const QString &prompt, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
   void ProcessMessages() override { ++pumpCount; }
   QString ClipboardText() override { return clipboard; }
@@ -77,9 +80,11 @@ public:
 
   std::deque<int> messageAnswers;
   std::deque<std::pair<bool, QString>> inputAnswers;
+  std::deque<std::pair<bool, QString>> passwordAnswers;
   std::deque<QString> fileAnswers;
   std::vector<MessageRecord> messages;
   std::vector<QString> inputPrompts;
+  std::vector<QString> passwordPrompts;
   std::vector<TFileDialogRequest> fileRequests;
   QStringList openedDocuments;
   QString clipboard;

@@ -4,10 +4,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
@@ -60,6 +66,49 @@ bool TQtUIServices::InputQuery(const QString &caption, const QString &prompt, QS
   if (accepted)
     value = text;
   return accepted;
+}
+
+std::unique_ptr<QDialog> CreatePasswordDialog(QWidget *parent, const QString &caption, const QString &prompt) {
+  constexpr int kWidth = 252, kHeight = 92;
+  auto dialog = std::make_unique<QDialog>(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  dialog->setWindowTitle(caption);
+  dialog->setFixedSize(kWidth, kHeight);
+  const bool mirrored = QApplication::layoutDirection() == Qt::RightToLeft;
+  auto place = [&](QWidget *w, int x, int y, int width, int height) {
+    w->setGeometry(mirrored ? kWidth - x - width : x, y, width, height);
+  };
+  auto *image = new QLabel(dialog.get());
+  image->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
+  image->setAlignment(Qt::AlignCenter);
+  place(image, 8, 8, 72, 76);
+  auto *label = new QLabel(prompt, dialog.get());
+  label->setObjectName("PasswordL");
+  place(label, 88, 8, 157, 17);
+  auto *edit = new QLineEdit(dialog.get());
+  edit->setObjectName("PasswordE");
+  edit->setEchoMode(QLineEdit::Password);
+  place(edit, 88, 28, 157, 21);
+  auto *ok = new QPushButton("OK", dialog.get());
+  ok->setObjectName("OkB");
+  ok->setDefault(true);
+  place(ok, 88, 60, 75, 25);
+  auto *cancel = new QPushButton("Cancel", dialog.get());
+  cancel->setObjectName("CancelB");
+  place(cancel, 168, 60, 75, 25);
+  QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog.get(), &QDialog::reject);
+  if (QScreen *screen = QApplication::primaryScreen())
+    dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+  edit->setFocus();
+  return dialog;
+}
+
+bool TQtUIServices::PasswordQuery(const QString &caption, const QString &prompt, QString &value) {
+  auto dialog = CreatePasswordDialog(QApplication::activeWindow(), caption, prompt);
+  if (dialog->exec() != QDialog::Accepted)
+    return false;
+  value = dialog->findChild<QLineEdit *>("PasswordE")->text();
+  return true;
 }
 
 QString QtFileFilter(const QString &filter) {

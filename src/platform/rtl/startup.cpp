@@ -1,9 +1,11 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "platform/rtl/startup.h"
 
+#include "platform/rtl/format_settings.h"
+
 namespace qlx::rtl {
 
-void Startup() {}
+void Startup() { FormatSettings() = LocaleFormatSettings(); }
 
 void Shutdown() {}
 

@@ -1,0 +1,51 @@
+// The process-wide table of registered classes, keyed by upper-case class name.
+#include "platform/rtl/class_registry.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_utils.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, const TClassInfo *> &Registry() {
+  static QHash<QString, const TClassInfo *> registry;
+  return registry;
+}
+
+} // namespace
+
+void RegisterClass(const TClassInfo &info) {
+  QString key = UpperCase(info.ClassName());
+  const TClassInfo *existing = Registry().value(key, nullptr);
+  if (existing == &info)
+    return;
+  if (existing)
+    throw EFilerError(QString("A class named %1 already exists").arg(info.ClassName()));
+  Registry().insert(key, &info);
+}
+
+void RegisterClasses(std::initializer_list<const TClassInfo *> infos) {
+  for (const TClassInfo *info : infos)
+    RegisterClass(*info);
+}
+
+void UnRegisterClass(const TClassInfo &info) {
+  QString key = UpperCase(info.ClassName());
+  if (Registry().value(key, nullptr) == &info)
+    Registry().remove(key);
+}
+
+void UnRegisterClasses(std::initializer_list<const TClassInfo *> infos) {
+  for (const TClassInfo *info : infos)
+    UnRegisterClass(*info);
+}
+
+const TClassInfo &FindClass(const QString &className) {
+  const TClassInfo *info = GetClass(className);
+  if (!info)
+    throw EClassNotFound(QString("Class %1 not found").arg(className));
+  return *info;
+}
+
+const TClassInfo *GetClass(const QString &className) { return Registry().value(UpperCase(className), nullptr); }

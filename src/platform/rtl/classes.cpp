@@ -1,0 +1,428 @@
+// TPersistent, TComponent and TCollection: assignment, ownership, names, free notification.
+#include "platform/rtl/classes.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void ListIndexError(int index) {
+  throw EListError(QString("List index out of bounds (%1)").arg(index));
+}
+
+void EraseValue(std::vector<TComponent *> &list, TComponent *value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+bool Contains(const std::vector<TComponent *> &list, const TComponent *value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+} // namespace
+
+// --- TPersistent -----------------------------------------------------------
+
+const TClassInfo &TPersistent::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TPersistent, void>("TPersistent").Abstract();
+  return info;
+}
+
+void TPersistent::Assign(TPersistent *source) {
+  if (!source)
+    AssignError(nullptr);
+  source->AssignTo(this);
+}
+
+void TPersistent::AssignTo(TPersistent *dest) { dest->AssignError(this); }
+
+void TPersistent::AssignError(const TPersistent *source) const {
+  QString sourceName = source ? source->ClassName() : QString("nil");
+  throw EConvertError(QString("Cannot assign a %1 to a %2").arg(sourceName, ClassName()));
+}
+
+QString TPersistent::ClassName() const { return ClassInfo()->ClassName(); }
+
+QString TPersistent::GetNamePath() const {
+  QString result = ClassName();
+  if (TPersistent *owner = GetOwner()) {
+    QString ownerPath = owner->GetNamePath();
+    if (!ownerPath.isEmpty())
+      result = ownerPath + "." + result;
+  }
+  return result;
+}
+
+void TPersistent::DefineProperties(TFiler &) {}
+
+TPersistent *TPersistent::GetOwner() const { return nullptr; }
+
+// --- TComponent ------------------------------------------------------------
+
+const TClassInfo &TComponent::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TComponent, TPersistent>("TComponent")
+                                     .Property("Name", &TComponent::Name, &TComponent::SetName)
+                                     .Stored(false)
+                                     .Property("Tag", &TComponent::Tag, &TComponent::SetTag)
+                                     .Default(0);
+  return info;
+}
+
+TComponent::TComponent(TComponent *owner) {
+  if (owner)
+    owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  RemoveFreeNotifications();
+  DestroyComponents();
+  if (owner_)
+    owner_->RemoveComponent(this);
+}
+
+TComponent *TComponent::Components(int index) const {
+  if (index < 0 || index >= ComponentCount())
+    ListIndexError(index);
+  return components_[std::size_t(index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!owner_)
+    return -1;
+  auto found = std::find(owner_->components_.begin(), owner_->components_.end(), this);
+  return int(found - owner_->components_.begin());
+}
+
+void TComponent::SetComponentIndex(int value) {
+  if (!owner_)
+    return;
+  std::vector<TComponent *> &list = owner_->components_;
+  int current = ComponentIndex();
+  value = std::clamp(value, 0, int(list.size()) - 1);
+  if (value == current)
+    return;
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + value, this);
+}
+
+TComponent *TComponent::FindComponent(const QString &name) const {
+  if (name.isEmpty())
+    return nullptr;
+  for (TComponent *component : components_)
+    if (SameText(component->name_, name))
+      return component;
+  return nullptr;
+}
+
+void TComponent::SetName(const QString &newName) {
+  if (name_ == newName)
+    return;
+  if (!newName.isEmpty() && !IsValidIdent(newName))
+    throw EComponentError(QString("'%1' is not a valid component name").arg(newName));
+  if (owner_)
+    owner_->ValidateRename(this, name_, newName);
+  else
+    ValidateRename(nullptr, name_, newName);
+  name_ = newName;
+}
+
+void TComponent::ValidateRename(TComponent *component, const QString &curName, const QString &newName) {
+  if (component && !SameText(curName, newName) && component->owner_ == this && FindComponent(newName))
+    throw EComponentError(QString("A component named %1 already exists").arg(newName));
+  if (state_.Contains(csDesigning) && owner_)
+    owner_->ValidateRename(component, curName, newName);
+}
+
+void TComponent::InsertComponent(TComponent *component) {
+  if (!component || component->owner_ == this)
+    return;
+  for (const TComponent *owner = this; owner; owner = owner->owner_)
+    if (owner == component)
+      throw EComponentError(
+          QString("%1 cannot own %2: it is owned by it").arg(GetNamePath(), component->GetNamePath()));
+  // Checked before the component leaves its old owner, so a refused insert changes nothing.
+  if (!component->name_.isEmpty() && FindComponent(component->name_))
+    throw EComponentError(QString("A component named %1 already exists").arg(component->name_));
+  ValidateRename(component, QString(), component->name_);
+  if (component->owner_)
+    component->owner_->RemoveComponent(component);
+  components_.push_back(component);
+  component->owner_ = this;
+  if (state_.Contains(csDesigning))
+    component->SetDesigning(true);
+  Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent *component) {
+  if (!component || component->owner_ != this)
+    return;
+  Notification(component, opRemove);
+  Detach(component);
+}
+
+void TComponent::Detach(TComponent *component) {
+  EraseValue(components_, component);
+  component->owner_ = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent *last = components_.back();
+    Detach(last);
+    delete last;
+  }
+}
+
+void TComponent::Destroying() {
+  if (state_.Contains(csDestroying))
+    return;
+  state_.Include(csDestroying);
+  for (TComponent *component : components_)
+    component->Destroying();
+}
+
+void TComponent::FreeNotification(TComponent *component) {
+  if (!component || component == this)
+    return;
+  // Kept mutual and kept for components of the same owner as well, so that each
+  // side hears of the other's end even while their common owner tears them down.
+  if (!Contains(freeNotifies_, component))
+    freeNotifies_.push_back(component);
+  if (!Contains(component->freeNotifies_, this))
+    component->freeNotifies_.push_back(this);
+  state_.Include(csFreeNotification);
+  component->state_.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent *component) {
+  if (!component)
+    return;
+  EraseValue(freeNotifies_, component);
+  EraseValue(component->freeNotifies_, this);
+}
+
+void TComponent::RemoveFreeNotifications() {
+  while (!freeNotifies_.empty()) {
+    TComponent *partner = freeNotifies_.back();
+    freeNotifies_.pop_back();
+    EraseValue(partner->freeNotifies_, this);
+    partner->Notification(this, opRemove);
+  }
+}
+
+void TComponent::Notification(TComponent *component, TOperation operation) {
+  if (operation == opRemove && component)
+    RemoveFreeNotification(component);
+  // By index from the end: a handler may destroy components of this list.
+  for (std::size_t i = components_.size(); i-- > 0;)
+    if (i < components_.size())
+      components_[i]->Notification(component, operation);
+}
+
+void TComponent::SetStateFlag(TComponentStateFlag flag, bool value) {
+  if (value)
+    state_.Include(flag);
+  else
+    state_.Exclude(flag);
+}
+
+void TComponent::SetDesigning(bool value, bool setChildren) {
+  SetStateFlag(csDesigning, value);
+  if (setChildren)
+    for (TComponent *component : components_)
+      component->SetDesigning(value);
+}
+
+void TComponent::SetAncestor(bool value) {
+  SetStateFlag(csAncestor, value);
+  for (TComponent *component : components_)
+    component->SetAncestor(value);
+}
+
+void TComponent::SetInline(bool value) { SetStateFlag(csInline, value); }
+
+void TComponent::Loaded() { state_.Exclude(csLoading); }
+
+TPersistent *TComponent::GetOwner() const { return owner_; }
+
+// --- TCollectionItem -------------------------------------------------------
+
+const TClassInfo &TCollectionItem::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem");
+  return info;
+}
+
+TCollectionItem::TCollectionItem(TCollection *collection) {
+  // The class check of SetCollection cannot run here: the object is not complete yet.
+  if (collection)
+    collection->InsertItem(this);
+}
+
+TCollectionItem::~TCollectionItem() {
+  if (collection_)
+    collection_->RemoveItem(this);
+}
+
+void TCollectionItem::SetCollection(TCollection *value) {
+  if (collection_ == value)
+    return;
+  if (value && !ClassInfo()->InheritsFrom(value->ItemClass()))
+    throw EListError("Invalid property value");
+  if (collection_)
+    collection_->RemoveItem(this);
+  if (value)
+    value->InsertItem(this);
+}
+
+int TCollectionItem::Index() const {
+  if (!collection_)
+    return -1;
+  const auto &items = collection_->items_;
+  return int(std::find(items.begin(), items.end(), this) - items.begin());
+}
+
+void TCollectionItem::SetIndex(int value) {
+  int current = Index();
+  if (current < 0 || current == value)
+    return;
+  auto &items = collection_->items_;
+  if (value < 0 || value >= int(items.size()))
+    ListIndexError(value);
+  items.erase(items.begin() + current);
+  items.insert(items.begin() + value, this);
+  Changed(true);
+}
+
+QString TCollectionItem::DisplayName() const { return ClassName(); }
+
+void TCollectionItem::SetDisplayName(const QString &) { Changed(false); }
+
+QString TCollectionItem::GetNamePath() const {
+  if (!collection_)
+    return ClassName();
+  return QString("%1[%2]").arg(collection_->GetNamePath()).arg(Index());
+}
+
+void TCollectionItem::Changed(bool allItems) {
+  if (collection_ && collection_->updateCount_ == 0)
+    collection_->Update(allItems ? nullptr : this);
+}
+
+TPersistent *TCollectionItem::GetOwner() const { return collection_; }
+
+// --- TCollection -----------------------------------------------------------
+
+const TClassInfo &TCollection::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TCollection, TPersistent>("TCollection");
+  return info;
+}
+
+TCollection::TCollection(TPersistent *owner, const TClassInfo &itemClass) : owner_(owner), itemClass_(&itemClass) {
+  if (!itemClass.IsCollectionItemClass())
+    throw EInvalidOperation(QString("%1 is not a collection item class").arg(itemClass.ClassName()));
+}
+
+TCollection::~TCollection() {
+  updateCount_ = 1; // no Update calls while the items go
+  Clear();
+}
+
+TCollectionItem *TCollection::Add() {
+  return itemClass_->CreateItem(this);
+}
+
+TCollectionItem *TCollection::Insert(int index) {
+  if (index < 0 || index > Count())
+    ListIndexError(index);
+  TCollectionItem *item = Add();
+  item->SetIndex(index);
+  return item;
+}
+
+void TCollection::Delete(int index) { delete Items(index); }
+
+void TCollection::Clear() {
+  if (items_.empty())
+    return;
+  BeginUpdate();
+  while (!items_.empty())
+    delete items_.back();
+  EndUpdate();
+}
+
+TCollectionItem *TCollection::Items(int index) const {
+  if (index < 0 || index >= Count())
+    ListIndexError(index);
+  return items_[std::size_t(index)];
+}
+
+TCollectionItem *TCollection::FindItemID(int id) const {
+  for (TCollectionItem *item : items_)
+    if (item->id_ == id)
+      return item;
+  return nullptr;
+}
+
+void TCollection::BeginUpdate() { ++updateCount_; }
+
+void TCollection::EndUpdate() {
+  if (updateCount_ > 0)
+    --updateCount_;
+  Changed();
+}
+
+void TCollection::Assign(TPersistent *source) {
+  auto *other = dynamic_cast<TCollection *>(source);
+  if (!other) {
+    TPersistent::Assign(source);
+    return;
+  }
+  if (other == this)
+    return;
+  BeginUpdate();
+  try {
+    Clear();
+    for (TCollectionItem *item : other->items_)
+      Add()->Assign(item);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+QString TCollection::GetNamePath() const {
+  if (!owner_)
+    return ClassName();
+  QString ownerPath = owner_->GetNamePath();
+  if (ownerPath.isEmpty())
+    return ClassName();
+  // The name of the owner's published property that holds this collection.
+  for (const TPropInfo *prop : owner_->ClassInfo()->Properties())
+    if (prop->Kind() == pkObject && prop->GetObject(owner_) == this)
+      return ownerPath + "." + prop->Name();
+  return ClassName();
+}
+
+void TCollection::Update(TCollectionItem *) {}
+
+void TCollection::Changed() {
+  if (updateCount_ == 0)
+    Update(nullptr);
+}
+
+void TCollection::InsertItem(TCollectionItem *item) {
+  items_.push_back(item);
+  item->collection_ = this;
+  item->id_ = nextId_++;
+  Changed();
+}
+
+void TCollection::RemoveItem(TCollectionItem *item) {
+  items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+  item->collection_ = nullptr;
+  Changed();
+}

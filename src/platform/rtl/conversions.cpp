@@ -1,0 +1,257 @@
+// Integer and float conversions to and from text, Round and Trunc.
+#include "platform/rtl/conversions.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/float_digits.h"
+#include "platform/rtl/hex_bytes.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+using qlx::rtl::FloatSource;
+
+namespace {
+
+constexpr double kTwoPow63 = 9223372036854775808.0;
+
+[[noreturn]] void RaiseInvalidOp() { throw EInvalidOp(QStringLiteral("Invalid floating point operation")); }
+
+void CheckInt64Range(double value) {
+  if (!std::isfinite(value) || value >= kTwoPow63 || value < -kTwoPow63)
+    RaiseInvalidOp();
+}
+
+// The platform's integer syntax: leading blanks, a sign, then decimal digits or
+// hexadecimal digits after "$", "0x" or "x"; nothing may follow. Hexadecimal
+// text may use all `bits` bits (so "$FFFFFFFF" is -1 as a 32-bit integer).
+std::optional<Int64> ParseInteger(const QString &text, int bits) {
+  int i = 0;
+  int n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t'))
+    ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < n && text[i] == '$') {
+    hex = true;
+    ++i;
+  } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  } else if (i < n && (text[i] == 'x' || text[i] == 'X')) {
+    hex = true;
+    ++i;
+  }
+  if (i >= n)
+    return std::nullopt;
+  UInt64 limit = hex ? (bits == 64 ? std::numeric_limits<UInt64>::max() : (UInt64(1) << bits) - 1)
+                     : (UInt64(1) << (bits - 1)) - (negative ? 0 : 1);
+  if (hex && negative)
+    limit = UInt64(1) << (bits - 1);
+  int base = hex ? 16 : 10;
+  UInt64 value = 0;
+  for (; i < n; ++i) {
+    int digit = hex ? HexDigitValue(text[i].unicode())
+                    : (text[i].isDigit() && text[i].unicode() < 128 ? text[i].unicode() - '0' : -1);
+    if (digit < 0)
+      return std::nullopt;
+    if (value > (limit - static_cast<UInt64>(digit)) / static_cast<UInt64>(base))
+      return std::nullopt;
+    value = value * static_cast<UInt64>(base) + static_cast<UInt64>(digit);
+  }
+  if (negative)
+    value = UInt64(0) - value;
+  if (bits == 32)
+    return static_cast<Int64>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+  return static_cast<Int64>(value);
+}
+
+[[noreturn]] void RaiseInvalidInteger(const QString &text) {
+  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+template <class T> bool TryStrToIntegral(const QString &text, T &value) {
+  auto parsed = ParseInteger(text, static_cast<int>(sizeof(T) * 8));
+  if (!parsed)
+    return false;
+  value = static_cast<T>(*parsed);
+  return true;
+}
+
+template <class T> T StrToIntegral(const QString &text) {
+  T value = 0;
+  if (!TryStrToIntegral(text, value))
+    RaiseInvalidInteger(text);
+  return value;
+}
+
+bool IsBlank(QChar c) { return c.unicode() <= ' '; }
+
+} // namespace
+
+Currency Currency::FromDouble(double value) {
+  Currency c;
+  c.scaled = Round(value * 10000.0);
+  return c;
+}
+
+QString IntToStr(Int64 value) { return QString::number(static_cast<qlonglong>(value)); }
+
+QString IntToHex(Int64 value, int digits) {
+  QString text = QString::number(static_cast<qulonglong>(value), 16).toUpper();
+  int width = std::min(digits, 32);
+  if (text.size() < width)
+    text.prepend(QString(width - text.size(), '0'));
+  return text;
+}
+
+QString IntToHex(int value, int digits) {
+  return IntToHex(static_cast<Int64>(static_cast<std::uint32_t>(value)), digits);
+}
+
+bool TryStrToInt(const QString &text, int &value) { return TryStrToIntegral(text, value); }
+int StrToInt(const QString &text) { return StrToIntegral<int>(text); }
+int StrToIntDef(const QString &text, int defaultValue) {
+  int value = 0;
+  return TryStrToInt(text, value) ? value : defaultValue;
+}
+
+bool TryStrToInt64(const QString &text, Int64 &value) { return TryStrToIntegral(text, value); }
+Int64 StrToInt64(const QString &text) { return StrToIntegral<Int64>(text); }
+Int64 StrToInt64Def(const QString &text, Int64 defaultValue) {
+  Int64 value = 0;
+  return TryStrToInt64(text, value) ? value : defaultValue;
+}
+
+QString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
+
+QString FloatToStr(double value, const TFormatSettings &settings) {
+  return qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
+}
+
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
+  return FloatToStrF(value, format, precision, digits, FormatSettings());
+}
+
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                    const TFormatSettings &settings) {
+  return qlx::rtl::FloatToTextCore(value, format, precision, digits, FloatSource::Double, settings);
+}
+
+bool TryStrToFloat(const QString &text, double &value, const TFormatSettings &settings) {
+  int n = text.size();
+  int i = 0;
+  while (i < n && IsBlank(text[i]))
+    ++i;
+  while (n > i && IsBlank(text[n - 1]))
+    --n;
+  // Rebuilt as plain ASCII with '.' so that from_chars (locale-free) reads it.
+  std::string ascii;
+  int mantissaDigits = 0;
+  bool seenSeparator = false;
+  if (i < n && (text[i] == '-' || text[i] == '+'))
+    ascii.push_back(static_cast<char>(text[i++].unicode()));
+  for (; i < n; ++i) {
+    QChar c = text[i];
+    if (c.unicode() >= '0' && c.unicode() <= '9') {
+      ascii.push_back(static_cast<char>(c.unicode()));
+      ++mantissaDigits;
+    } else if (c == settings.DecimalSeparator && !seenSeparator) {
+      ascii.push_back('.');
+      seenSeparator = true;
+    } else {
+      break;
+    }
+  }
+  if (mantissaDigits == 0)
+    return false;
+  bool negativeExponent = false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ascii.push_back('e');
+    ++i;
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+      negativeExponent = text[i] == '-';
+      ascii.push_back(static_cast<char>(text[i++].unicode()));
+    }
+    int exponentDigits = 0;
+    for (; i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i, ++exponentDigits)
+      ascii.push_back(static_cast<char>(text[i].unicode()));
+    if (exponentDigits == 0)
+      return false;
+  }
+  if (i != n)
+    return false;
+  const char *begin = ascii.data();
+  if (*begin == '+')
+    ++begin;
+  double result = 0;
+  auto [end, ec] = std::from_chars(begin, ascii.data() + ascii.size(), result);
+  if (end != ascii.data() + ascii.size())
+    return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to represent is zero; too large is an error.
+    if (!negativeExponent)
+      return false;
+    result = ascii[0] == '-' ? -0.0 : 0.0;
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  value = result;
+  return true;
+}
+
+bool TryStrToFloat(const QString &text, double &value) {
+  return TryStrToFloat(text, value, FormatSettings());
+}
+
+double StrToFloat(const QString &text, const TFormatSettings &settings) {
+  double value = 0;
+  if (!TryStrToFloat(text, value, settings))
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+  return value;
+}
+
+double StrToFloat(const QString &text) { return StrToFloat(text, FormatSettings()); }
+
+double StrToFloatDef(const QString &text, double defaultValue, const TFormatSettings &settings) {
+  double value = 0;
+  return TryStrToFloat(text, value, settings) ? value : defaultValue;
+}
+
+double StrToFloatDef(const QString &text, double defaultValue) {
+  return StrToFloatDef(text, defaultValue, FormatSettings());
+}
+
+QString CurrToStr(Currency value) { return CurrToStr(value, FormatSettings()); }
+
+QString CurrToStr(Currency value, const TFormatSettings &settings) {
+  return qlx::rtl::CurrencyToTextCore(value.scaled, ffGeneral, 19, 0, settings);
+}
+
+QString CurrToStr(double value) { return CurrToStr(Currency::FromDouble(value)); }
+
+QString CurrToStr(double value, const TFormatSettings &settings) {
+  return CurrToStr(Currency::FromDouble(value), settings);
+}
+
+Int64 Round(double value) {
+  CheckInt64Range(value);
+  double floor = std::floor(value);
+  double fraction = value - floor;
+  double rounded = floor;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0))
+    rounded = floor + 1;
+  CheckInt64Range(rounded);
+  return static_cast<Int64>(rounded);
+}
+
+Int64 Trunc(double value) {
+  CheckInt64Range(value);
+  return static_cast<Int64>(std::trunc(value));
+}

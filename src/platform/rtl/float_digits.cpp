@@ -1,0 +1,251 @@
+// Decimal digits of floats and currency amounts and the TFloatFormat layouts.
+#include "platform/rtl/float_digits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace qlx::rtl {
+
+namespace {
+
+void StripTrailingZeros(std::string &digits) {
+  while (!digits.empty() && digits.back() == '0')
+    digits.pop_back();
+}
+
+// Integer part of the (already rounded) digits, "0" when there is none.
+QString IntegerPart(const DecimalDigits &d, QChar thousandSeparator) {
+  QString text;
+  if (d.exponent <= 0 || d.IsZero()) {
+    text = QStringLiteral("0");
+  } else {
+    int n = static_cast<int>(d.digits.size());
+    for (int i = 0; i < d.exponent; ++i)
+      text.append(QLatin1Char(i < n ? d.digits[i] : '0'));
+  }
+  if (!thousandSeparator.isNull()) {
+    for (int pos = text.size() - 3; pos > 0; pos -= 3)
+      text.insert(pos, thousandSeparator);
+  }
+  return text;
+}
+
+QString FractionPart(const DecimalDigits &d, int decimals) {
+  QString text;
+  int n = static_cast<int>(d.digits.size());
+  for (int i = 0; i < decimals; ++i) {
+    int pos = d.exponent + i;
+    text.append(QLatin1Char(pos >= 0 && pos < n ? d.digits[pos] : '0'));
+  }
+  return text;
+}
+
+// Unsigned fixed-point text with `decimals` places; d must be rounded already.
+QString FixedText(const DecimalDigits &d, int decimals, QChar thousandSeparator,
+                  const TFormatSettings &settings) {
+  QString text = IntegerPart(d, thousandSeparator);
+  if (decimals > 0)
+    text += settings.DecimalSeparator + FractionPart(d, decimals);
+  return text;
+}
+
+QString ApplyCurrencyLayout(const QString &amount, bool negative, const TFormatSettings &s) {
+  const QString &c = s.CurrencyString;
+  if (!negative) {
+    switch (s.CurrencyFormat) {
+    case 1: return amount + c;
+    case 2: return c + ' ' + amount;
+    case 3: return amount + ' ' + c;
+    default: return c + amount;
+    }
+  }
+  switch (s.NegCurrFormat) {
+  case 0: return '(' + c + amount + ')';
+  case 1: return '-' + c + amount;
+  case 2: return c + '-' + amount;
+  case 3: return c + amount + '-';
+  case 4: return '(' + amount + c + ')';
+  case 5: return '-' + amount + c;
+  case 6: return amount + '-' + c;
+  case 7: return amount + c + '-';
+  case 8: return '-' + amount + ' ' + c;
+  case 9: return '-' + c + ' ' + amount;
+  case 10: return amount + ' ' + c + '-';
+  case 11: return c + ' ' + amount + '-';
+  case 12: return c + ' ' + '-' + amount;
+  case 13: return amount + '-' + ' ' + c;
+  case 14: return '(' + c + ' ' + amount + ')';
+  case 15: return '(' + amount + ' ' + c + ')';
+  default: return '-' + c + amount;
+  }
+}
+
+QString ExponentText(DecimalDigits d, int precision, int exponentDigits, bool smoothTail,
+                     const TFormatSettings &settings) {
+  RoundDigits(d, precision, smoothTail);
+  QString text;
+  if (d.negative && !d.IsZero())
+    text += '-';
+  text += QLatin1Char(d.IsZero() ? '0' : d.digits[0]);
+  if (precision > 1) {
+    text += settings.DecimalSeparator;
+    for (int i = 1; i < precision; ++i)
+      text += QLatin1Char(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
+  }
+  int exponent = d.IsZero() ? 0 : d.exponent - 1;
+  QString number = QString::number(std::abs(exponent));
+  text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  text += QString(std::max(0, exponentDigits - static_cast<int>(number.size())), '0') + number;
+  return text;
+}
+
+// The layouts shared by doubles and currency amounts. maxPrecision caps the
+// significant digits of general and exponent output.
+QString DigitsToText(DecimalDigits d, TFloatFormat format, int precision, int digits, int maxPrecision,
+                     bool smoothTail, const TFormatSettings &settings) {
+  // The platform prints at least two significant digits in these layouts.
+  int p = std::clamp(precision, 2, maxPrecision);
+  switch (format) {
+  case ffGeneral: return FormatGeneralDigits(d, p, settings);
+  case ffExponent: return ExponentText(d, p, std::clamp(digits, 0, 4), smoothTail, settings);
+  case ffFixed:
+  case ffNumber:
+  case ffCurrency: break;
+  }
+  // More integer digits than the precision allows: the platform falls back to
+  // the general layout.
+  if (!d.IsZero() && d.exponent > precision)
+    return FormatGeneralDigits(d, p, settings);
+  int decimals = std::clamp(digits, 0, 18);
+  RoundDigits(d, d.exponent + decimals, smoothTail);
+  bool negative = d.negative && !d.IsZero();
+  QChar separator = format == ffFixed ? QChar() : settings.ThousandSeparator;
+  QString amount = FixedText(d, decimals, separator, settings);
+  if (format == ffCurrency)
+    return ApplyCurrencyLayout(amount, negative, settings);
+  return negative ? '-' + amount : amount;
+}
+
+} // namespace
+
+DecimalDigits DigitsOf(double value, int significant) {
+  DecimalDigits d;
+  d.negative = std::signbit(value);
+  if (value == 0 || !std::isfinite(value))
+    return d;
+  char buffer[64];
+  char *end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                            significant - 1)
+                  .ptr;
+  // buffer: d[.ddd]e(+|-)xx
+  const char *p = buffer;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p != '.')
+      d.digits.push_back(*p);
+  }
+  int exponent = 0;
+  const char *expBegin = p + 1;
+  if (expBegin < end && *expBegin == '+')
+    ++expBegin;
+  std::from_chars(expBegin, end, exponent);
+  d.exponent = exponent + 1;
+  StripTrailingZeros(d.digits);
+  return d;
+}
+
+DecimalDigits DigitsOf(double value, FloatSource source) { return DigitsOf(value, static_cast<int>(source)); }
+
+DecimalDigits DigitsOfCurrency(Int64 scaled) {
+  DecimalDigits d;
+  d.negative = scaled < 0;
+  // The magnitude of the smallest Int64 does not fit an Int64.
+  UInt64 magnitude = scaled < 0 ? UInt64(0) - static_cast<UInt64>(scaled) : static_cast<UInt64>(scaled);
+  if (magnitude == 0)
+    return d;
+  d.digits = std::to_string(magnitude);
+  d.exponent = static_cast<int>(d.digits.size()) - 4;
+  StripTrailingZeros(d.digits);
+  return d;
+}
+
+void RoundDigits(DecimalDigits &d, int keep, bool smoothTail) {
+  int n = static_cast<int>(d.digits.size());
+  if (keep >= n)
+    return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
+  }
+  int roundDigit = d.digits[keep] - '0';
+  if (smoothTail && roundDigit == 4 && keep < n - 3 && d.digits[n - 2] >= '8') {
+    bool allNines = true;
+    for (int i = keep + 1; i <= n - 3 && allNines; ++i)
+      allNines = d.digits[i] == '9';
+    if (allNines)
+      roundDigit = 9;
+  }
+  d.digits.resize(keep);
+  if (roundDigit >= 5) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') {
+      d.digits[i] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.exponent;
+    }
+  }
+  StripTrailingZeros(d.digits);
+}
+
+QString SpecialFloatText(double value) {
+  if (std::isnan(value))
+    return QStringLiteral("NAN");
+  if (std::isinf(value))
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+  return {};
+}
+
+QString FormatGeneralDigits(DecimalDigits d, int precision, const TFormatSettings &settings) {
+  RoundDigits(d, precision, true);
+  if (d.IsZero())
+    return QStringLiteral("0");
+  QString text = d.negative ? QStringLiteral("-") : QString();
+  int scientificExponent = d.exponent - 1;
+  int n = static_cast<int>(d.digits.size());
+  if (scientificExponent < precision && scientificExponent > -6) {
+    text += IntegerPart(d, QChar());
+    if (n > d.exponent) {
+      text += settings.DecimalSeparator;
+      for (int pos = d.exponent; pos < n; ++pos)
+        text += QLatin1Char(pos >= 0 ? d.digits[pos] : '0');
+    }
+    return text;
+  }
+  text += QLatin1Char(d.digits[0]);
+  if (n > 1)
+    text += settings.DecimalSeparator + QString::fromLatin1(d.digits.data() + 1, n - 1);
+  text += 'E' + QString::number(scientificExponent);
+  return text;
+}
+
+QString FloatToTextCore(double value, TFloatFormat format, int precision, int digits, FloatSource source,
+                        const TFormatSettings &settings) {
+  QString special = SpecialFloatText(value);
+  if (!special.isEmpty())
+    return special;
+  return DigitsToText(DigitsOf(value, source), format, precision, digits, 17, true, settings);
+}
+
+QString CurrencyToTextCore(Int64 scaled, TFloatFormat format, int precision, int digits,
+                           const TFormatSettings &settings) {
+  return DigitsToText(DigitsOfCurrency(scaled), format, precision, digits, 19, false, settings);
+}
+
+} // namespace qlx::rtl

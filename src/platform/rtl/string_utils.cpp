@@ -1,0 +1,209 @@
+// String helpers: simple case mappings, ICU-collated comparison with ordinal tie-breaks,
+// trimming, quoting and 1-based access.
+#include "platform/rtl/string_utils.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace {
+
+template <class Map> QString MapCodePoints(const QString &s, Map map) {
+  QString result = s;
+  QChar *p = result.data();
+  const qsizetype size = result.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t unit = p[i].unicode();
+    if (QChar::isHighSurrogate(unit) && i + 1 < size && p[i + 1].isLowSurrogate()) {
+      const char32_t mapped = map(QChar::surrogateToUcs4(unit, p[i + 1].unicode()));
+      if (QChar::requiresSurrogates(mapped)) {
+        p[i] = QChar(QChar::highSurrogate(mapped));
+        p[i + 1] = QChar(QChar::lowSurrogate(mapped));
+      }
+      ++i;
+      continue;
+    }
+    const char32_t mapped = map(unit);
+    if (!QChar::requiresSurrogates(mapped))
+      p[i] = QChar(char16_t(mapped));
+  }
+  return result;
+}
+
+char16_t AsciiUpper(char16_t c) { return c >= 'a' && c <= 'z' ? char16_t(c - 32) : c; }
+char16_t AsciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+
+template <class Fold> int OrdinalCompare(const QString &s1, const QString &s2, Fold fold) {
+  const qsizetype common = std::min(s1.size(), s2.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    const int d = int(fold(s1[i].unicode())) - int(fold(s2[i].unicode()));
+    if (d != 0)
+      return d;
+  }
+  return int(s1.size() - s2.size());
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Collators are not safe to share between threads; one per thread and strength.
+QCollator &Collator(bool caseSensitive) {
+  thread_local QCollator sensitive = [] {
+    QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
+    c.setCaseSensitivity(Qt::CaseSensitive);
+    return c;
+  }();
+  thread_local QCollator insensitive = [] {
+    QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+  }();
+  return caseSensitive ? sensitive : insensitive;
+}
+
+bool IsIdentStart(QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+} // namespace
+
+QString AnsiUpperCase(const QString &s) {
+  return MapCodePoints(s, [](char32_t c) { return QChar::toUpper(c); });
+}
+
+QString AnsiLowerCase(const QString &s) {
+  return MapCodePoints(s, [](char32_t c) { return QChar::toLower(c); });
+}
+
+QString UpperCase(const QString &s) {
+  return MapCodePoints(s, [](char32_t c) { return c < 0x80 ? char32_t(AsciiUpper(char16_t(c))) : c; });
+}
+
+QString LowerCase(const QString &s) {
+  return MapCodePoints(s, [](char32_t c) { return c < 0x80 ? char32_t(AsciiLower(char16_t(c))) : c; });
+}
+
+int AnsiCompareText(const QString &s1, const QString &s2) {
+  if (s1.compare(s2, Qt::CaseInsensitive) == 0)
+    return 0;
+  const int c = Collator(false).compare(s1, s2);
+  return c != 0 ? Sign(c) : Sign(s1.compare(s2, Qt::CaseInsensitive));
+}
+
+int AnsiCompareStr(const QString &s1, const QString &s2) {
+  if (s1 == s2)
+    return 0;
+  const int c = Collator(true).compare(s1, s2);
+  return c != 0 ? Sign(c) : Sign(s1.compare(s2));
+}
+
+int CompareText(const QString &s1, const QString &s2) { return OrdinalCompare(s1, s2, AsciiUpper); }
+
+int CompareStr(const QString &s1, const QString &s2) {
+  return OrdinalCompare(s1, s2, [](char16_t c) { return c; });
+}
+
+bool SameText(const QString &s1, const QString &s2) { return s1.size() == s2.size() && CompareText(s1, s2) == 0; }
+bool AnsiSameText(const QString &s1, const QString &s2) { return AnsiCompareText(s1, s2) == 0; }
+
+QString Trim(const QString &s) { return TrimRight(TrimLeft(s)); }
+
+QString TrimLeft(const QString &s) {
+  qsizetype start = 0;
+  while (start < s.size() && s[start].unicode() <= ' ')
+    ++start;
+  return s.mid(start);
+}
+
+QString TrimRight(const QString &s) {
+  qsizetype end = s.size();
+  while (end > 0 && s[end - 1].unicode() <= ' ')
+    --end;
+  return s.left(end);
+}
+
+QString QuotedStr(const QString &s) { return AnsiQuotedStr(s, QChar('\'')); }
+
+QString AnsiQuotedStr(const QString &s, QChar quote) {
+  QString result;
+  result.reserve(s.size() + 2);
+  result += quote;
+  for (QChar c : s) {
+    result += c;
+    if (c == quote)
+      result += quote;
+  }
+  result += quote;
+  return result;
+}
+
+QString AnsiExtractQuotedStr(const QString &text, qsizetype &pos, QChar quote) {
+  if (pos < 0 || pos >= text.size() || text[pos] != quote)
+    return QString();
+  QString result;
+  qsizetype i = pos + 1;
+  while (i < text.size()) {
+    if (text[i] == quote) {
+      if (i + 1 < text.size() && text[i + 1] == quote) {
+        result += quote;
+        i += 2;
+        continue;
+      }
+      ++i; // the closing quote
+      break;
+    }
+    result += text[i++];
+  }
+  pos = i;
+  return result;
+}
+
+QString AnsiDequotedStr(const QString &s, QChar quote) {
+  qsizetype pos = 0;
+  const QString result = AnsiExtractQuotedStr(s, pos, quote);
+  const bool atEnd = pos >= s.size();
+  if ((result.isEmpty() || atEnd) && !s.isEmpty() && (s.front() != quote || s.back() != quote))
+    return s;
+  return result;
+}
+
+QString StringReplace(const QString &s, const QString &oldPattern, const QString &newPattern,
+                      TReplaceFlags flags) {
+  if (oldPattern.isEmpty())
+    return s;
+  const Qt::CaseSensitivity cs = (flags & rfIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  QString result;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype found = s.indexOf(oldPattern, from, cs);
+    if (found < 0)
+      break;
+    result += QStringView(s).mid(from, found - from);
+    result += newPattern;
+    from = found + oldPattern.size();
+    if (!(flags & rfReplaceAll))
+      break;
+  }
+  result += QStringView(s).mid(from);
+  return result;
+}
+
+int Pos(const QString &substr, const QString &s) {
+  if (substr.isEmpty())
+    return 0;
+  return int(s.indexOf(substr)) + 1;
+}
+
+QString Copy(const QString &s, int index, int count) {
+  const qsizetype start = index < 1 ? 0 : qsizetype(index) - 1;
+  if (start >= s.size() || count <= 0)
+    return QString();
+  return s.mid(start, std::min<qsizetype>(count, s.size() - start));
+}
+
+QString StringOfChar(QChar ch, int count) { return count > 0 ? QString(count, ch) : QString(); }
+
+bool IsValidIdent(const QString &s) {
+  if (s.isEmpty() || !IsIdentStart(s[0]))
+    return false;
+  for (QChar c : s)
+    if (!IsIdentStart(c) && !(c >= '0' && c <= '9'))
+      return false;
+  return true;
+}

@@ -1,0 +1,271 @@
+// Variant: the platform's tagged value type (numbers, text, dates, objects, arrays) with its conversion rules.
+#pragma once
+
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+using TVarType = std::uint16_t;
+
+// Type codes as the platform numbers them.
+constexpr TVarType varEmpty = 0x0000;
+constexpr TVarType varNull = 0x0001;
+constexpr TVarType varSmallint = 0x0002;
+constexpr TVarType varInteger = 0x0003;
+constexpr TVarType varSingle = 0x0004;
+constexpr TVarType varDouble = 0x0005;
+constexpr TVarType varCurrency = 0x0006;
+constexpr TVarType varDate = 0x0007;
+constexpr TVarType varOleStr = 0x0008;
+constexpr TVarType varDispatch = 0x0009;
+constexpr TVarType varError = 0x000A;
+constexpr TVarType varBoolean = 0x000B;
+constexpr TVarType varVariant = 0x000C;
+constexpr TVarType varUnknown = 0x000D;
+constexpr TVarType varShortInt = 0x0010;
+constexpr TVarType varByte = 0x0011;
+constexpr TVarType varWord = 0x0012;
+constexpr TVarType varLongWord = 0x0013;
+constexpr TVarType varInt64 = 0x0014;
+constexpr TVarType varStrArg = 0x0048;
+constexpr TVarType varString = 0x0100;
+constexpr TVarType varAny = 0x0101;
+constexpr TVarType varTypeMask = 0x0FFF;
+constexpr TVarType varArray = 0x2000;
+constexpr TVarType varByRef = 0x4000;
+// Our own kind: a live object by its handle (objects never travel as addresses).
+// Its handle converts to and from integers, so scripts' nil (the integer 0) works.
+constexpr TVarType varObject = 0x0110;
+
+// Operation codes of VarBinaryOp / VarUnaryOp, numbered as the platform does.
+enum TVarOp : int {
+  opAdd = 0,
+  opSubtract,
+  opMultiply,
+  opDivide,
+  opIntDivide,
+  opModulus,
+  opShiftLeft,
+  opShiftRight,
+  opAnd,
+  opOr,
+  opXor,
+  opCompare,
+  opNegate,
+  opNot,
+  opCmpEq,
+  opCmpNe,
+  opCmpLt,
+  opCmpLe,
+  opCmpGt,
+  opCmpGe
+};
+
+// Result of VarCompareValue; vrNotEqual when one side is Null and the other is not.
+enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
+
+class TVarArrayData;
+class TVarRec;
+
+class Variant {
+public:
+  Variant() noexcept : type_(varEmpty) { u_.i64 = 0; }
+  Variant(bool value) noexcept : type_(varBoolean) { u_.b = value; }
+  Variant(int value) noexcept : type_(varInteger) { u_.i32 = value; }
+  Variant(unsigned value) noexcept : type_(varLongWord) { u_.u32 = value; }
+  Variant(Int64 value) noexcept : type_(varInt64) { u_.i64 = value; }
+  Variant(long long value) noexcept : type_(varInt64) { u_.i64 = value; } // qint64
+  Variant(float value) noexcept : type_(varSingle) { u_.sgl = value; }
+  Variant(double value) noexcept : type_(varDouble) { u_.dbl = value; }
+  // Text from scripts and the UI: the platform's wide string (varOleStr).
+  Variant(const QString &value);
+  Variant(QString &&value) noexcept;
+  // UTF-8 literal, stored as wide text (varOleStr).
+  Variant(const char *value);
+  // 8-bit text in the system code page (varString).
+  Variant(const AnsiString &value);
+  // An object by its handle (varObject); nullptr gives a handle of 0.
+  Variant(TObject *object);
+  // Any other pointer would silently become a Boolean.
+  template <class T>
+    requires(!std::is_convertible_v<T *, TObject *> && !std::is_same_v<std::remove_cv_t<T>, char>)
+  Variant(T *) = delete;
+
+  Variant(const Variant &other);
+  Variant(Variant &&other) noexcept;
+  Variant &operator=(const Variant &other);
+  Variant &operator=(Variant &&other) noexcept;
+  ~Variant() { if (type_ >= varOleStr) Release(); }
+
+  static Variant Null() noexcept;
+  static Variant Empty() noexcept { return Variant(); }
+  static Variant FromCurrency(Int64 scaledBy10000) noexcept;
+  static Variant FromDate(TDateTime value) noexcept;
+  static Variant FromSingle(float value) noexcept;
+  static Variant FromByte(std::uint8_t value) noexcept;
+  static Variant FromSmallint(std::int16_t value) noexcept;
+  static Variant FromWord(std::uint16_t value) noexcept;
+  static Variant FromLongWord(std::uint32_t value) noexcept;
+  static Variant FromShortInt(std::int8_t value) noexcept;
+  static Variant FromInt64(Int64 value) noexcept { return Variant(value); }
+  static Variant FromHandle(TObjectHandle handle) noexcept;
+  // An error code (varError); the platform's "parameter not given" is 0x80020004.
+  static Variant FromError(std::int32_t code) noexcept;
+
+  // The type code including the array flag (varArray | element type for arrays).
+  int VarType() const noexcept { return type_; }
+  bool IsEmpty() const noexcept { return type_ == varEmpty; }
+  bool IsNull() const noexcept { return type_ == varNull; }
+  bool IsArray() const noexcept { return (type_ & varArray) != 0; }
+
+  // Conversions with the platform's rules; a value that does not convert raises
+  // EVariantTypeCastError, one out of range EVariantOverflowError.
+  int ToInt() const;
+  Int64 ToInt64() const;
+  double ToDouble() const;
+  float ToSingle() const;
+  bool ToBool() const;
+  QString ToString() const;
+  AnsiString ToAnsiString() const;
+  TDateTime ToDate() const;
+  Int64 ToCurrency() const; // scaled by 10000
+  // The live object; nullptr for handle 0; EInvalidPointer for a stale handle.
+  TObject *ToObject() const;
+  TObjectHandle ToHandle() const;
+
+  // Direct access to the stored payload, valid only for the matching VarType().
+  std::int32_t RawInt() const noexcept { return u_.i32; }
+  Int64 RawInt64() const noexcept { return u_.i64; }
+  double RawDouble() const noexcept { return u_.dbl; }
+  const QString &RawOleStr() const noexcept { return u_.wide; }
+  const QByteArray &RawAnsi() const noexcept { return u_.ansi; }
+
+  void Clear() noexcept;
+
+private:
+  friend struct VariantAccess; // payload access for the operator and array sources
+
+  // Types from varOleStr upwards that own a payload needing destruction.
+  void Release() noexcept;
+  void CopyFrom(const Variant &other);
+  void MoveFrom(Variant &other) noexcept;
+
+  TVarType type_;
+  union Payload {
+    Payload() noexcept : i64(0) {}
+    ~Payload() {}
+    bool b;
+    std::int8_t i8;
+    std::uint8_t u8;
+    std::int16_t i16;
+    std::uint16_t u16;
+    std::int32_t i32;
+    std::uint32_t u32;
+    Int64 i64;
+    float sgl;
+    double dbl;
+    QString wide;
+    QByteArray ansi;
+    std::shared_ptr<TVarArrayData> array;
+  } u_;
+
+  // A scalar of the given kind: the type code and one payload field.
+  template <class T> static Variant Make(TVarType type, T Payload::*field, T value) noexcept;
+};
+
+// --- Conversions and tests -------------------------------------------------
+
+// The value as another kind (varEmpty, varNull, any scalar kind, varObject).
+Variant VarAsType(const Variant &value, TVarType type);
+QString VarToStr(const Variant &value); // Null gives ""
+QString VarToStrDef(const Variant &value, const QString &defaultValue);
+bool VarIsNull(const Variant &value);
+bool VarIsEmpty(const Variant &value);
+bool VarIsClear(const Variant &value);
+bool VarIsStr(const Variant &value);
+bool VarIsNumeric(const Variant &value);
+bool VarIsOrdinal(const Variant &value);
+bool VarIsFloat(const Variant &value);
+bool VarIsArray(const Variant &value);
+bool VarIsType(const Variant &value, TVarType type);
+// "Integer", "OleStr", "Array of Variant", ... as the platform prints them.
+QString VarTypeAsText(TVarType type);
+// The Format argument for a value: small integers as integers, Int64 as Int64,
+// floating, currency and date values as floating values, texts as texts,
+// Booleans as Booleans; anything else (Empty, Null, objects, arrays) as the integer 0.
+TVarRec VariantToVarRec(const Variant &value);
+
+// --- Operators -------------------------------------------------------------
+//
+// The platform's rules, in short:
+// - Null in arithmetic gives Null; in logic False and Null is False, True or Null is True.
+// - Empty acts as 0, or as the empty text beside a text.
+// - + joins two texts; a text beside a number is read as a number (EVariantTypeCastError
+//   when it holds none), beside a date as a date.
+// - Integers and Booleans (True is -1) give an Integer (an Int64 beside an Int64 or
+//   LongWord), widened to Int64 and then to Double rather than overflowing; Single,
+//   Double or text operands give a Double; Currency gives Currency (for "/" only as the
+//   dividend); a Date plus or minus a number gives a Date, Date - Date a Double.
+// - div, mod, shl, shr and bit logic work on integers: floating values round (halves to
+//   even), texts must hold integers; two Booleans (or a Boolean and a text) are logical.
+// - Comparisons: two texts linguistically, a text and a number as numbers, a text and a
+//   Boolean as texts; Null equals only Null and sorts before everything.
+// - Arrays and objects take part in no operator (EVariantInvalidOpError); objects may
+//   be compared with objects and integers (their handles: nil is the integer 0).
+
+Variant VarAdd(const Variant &a, const Variant &b);
+Variant VarSub(const Variant &a, const Variant &b);
+Variant VarMul(const Variant &a, const Variant &b);
+Variant VarDiv(const Variant &a, const Variant &b);    // "/": Double; Currency when a Currency is divided
+Variant VarIntDiv(const Variant &a, const Variant &b); // div
+Variant VarMod(const Variant &a, const Variant &b);
+Variant VarShl(const Variant &a, const Variant &b);
+Variant VarShr(const Variant &a, const Variant &b);
+Variant VarAnd(const Variant &a, const Variant &b); // logical for booleans, bitwise for integers
+Variant VarOr(const Variant &a, const Variant &b);
+Variant VarXor(const Variant &a, const Variant &b);
+Variant VarNot(const Variant &a);
+Variant VarNeg(const Variant &a);
+// Any binary operation by its code; comparisons (opCmpEq...) give a Boolean variant.
+Variant VarBinaryOp(const Variant &a, const Variant &b, TVarOp op);
+Variant VarUnaryOp(const Variant &a, TVarOp op);
+
+TVariantRelationship VarCompareValue(const Variant &a, const Variant &b);
+// The comparison of the "=" operator (Null = Null is true, Null = anything else false).
+bool VarEquals(const Variant &a, const Variant &b);
+// The comparisons of the < <= > >= operators.
+bool VarLess(const Variant &a, const Variant &b);
+bool VarLessOrEqual(const Variant &a, const Variant &b);
+
+inline Variant operator+(const Variant &a, const Variant &b) { return VarAdd(a, b); }
+inline Variant operator-(const Variant &a, const Variant &b) { return VarSub(a, b); }
+inline Variant operator*(const Variant &a, const Variant &b) { return VarMul(a, b); }
+inline Variant operator/(const Variant &a, const Variant &b) { return VarDiv(a, b); }
+inline Variant operator%(const Variant &a, const Variant &b) { return VarMod(a, b); }
+inline Variant operator-(const Variant &a) { return VarNeg(a); }
+inline bool operator==(const Variant &a, const Variant &b) { return VarEquals(a, b); }
+inline bool operator<(const Variant &a, const Variant &b) { return VarLess(a, b); }
+inline bool operator<=(const Variant &a, const Variant &b) { return VarLessOrEqual(a, b); }
+inline bool operator>(const Variant &a, const Variant &b) { return VarLess(b, a); }
+inline bool operator>=(const Variant &a, const Variant &b) { return VarLessOrEqual(b, a); }
+
+// --- Variant arrays --------------------------------------------------------
+
+// bounds holds low, high pairs, one per dimension: VarArrayCreate({0, 9}, varVariant).
+Variant VarArrayCreate(const std::vector<int> &bounds, TVarType elementType);
+// A one-dimensional Array of Variant from 0 to values.size() - 1.
+Variant VarArrayOf(const std::vector<Variant> &values);
+int VarArrayDimCount(const Variant &array);
+int VarArrayLowBound(const Variant &array, int dim);  // dim is 1-based
+int VarArrayHighBound(const Variant &array, int dim); // dim is 1-based
+Variant VarArrayGet(const Variant &array, const std::vector<int> &indices);
+void VarArrayPut(Variant &array, const Variant &value, const std::vector<int> &indices);
+// Changes the high bound of the last dimension, keeping the elements that remain.
+void VarArrayRedim(Variant &array, int highBound);

@@ -1,0 +1,223 @@
+// TqlxWideStrings: line list, text splitting, UTF-16LE files and the template stream lines.
+#include "report/wide_strings.h"
+
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_lists.h"
+
+namespace {
+
+constexpr char16_t kLineSeparator = 0x2028;
+
+QString DecodeUtf16Le(const AnsiString &bytes, size_t offset) {
+  const size_t units = (bytes.size() - offset) / 2;
+  QString text(qsizetype(units), Qt::Uninitialized);
+  QChar *out = text.data();
+  for (size_t i = 0; i < units; ++i) {
+    const auto lo = static_cast<unsigned char>(bytes[offset + 2 * i]);
+    const auto hi = static_cast<unsigned char>(bytes[offset + 2 * i + 1]);
+    out[i] = QChar(char16_t(lo | (hi << 8)));
+  }
+  return text;
+}
+
+AnsiString EncodeUtf16Le(const QString &text) {
+  AnsiString bytes(size_t(text.size()) * 2, '\0');
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    bytes[size_t(i) * 2] = char(unit & 0xFF);
+    bytes[size_t(i) * 2 + 1] = char(unit >> 8);
+  }
+  return bytes;
+}
+
+bool IsLineBreak(char16_t c) { return c == '\r' || c == '\n' || c == kLineSeparator; }
+
+} // namespace
+
+void TqlxWideStrings::AssignTo(TqlxWideStrings &destination) const { destination.Assign(*this); }
+
+// TStrings keeps its lines as wide text too, so lines pass unchanged; the system code
+// page applies where that list meets 8-bit files.
+void TqlxWideStrings::AssignTo(TStrings &destination) const {
+  destination.BeginUpdate();
+  try {
+    destination.Clear();
+    for (const Item &item : items_)
+      destination.AddItem(item.text, item.object, item.tag);
+  } catch (...) {
+    destination.EndUpdate();
+    throw;
+  }
+  destination.EndUpdate();
+}
+
+void TqlxWideStrings::Assign(const TqlxWideStrings &source) {
+  if (&source == this)
+    return;
+  Clear();
+  AddStrings(source);
+}
+
+void TqlxWideStrings::Assign(const TStrings &source) {
+  Clear();
+  for (int i = 0; i < source.Count(); ++i)
+    items_.push_back({source.Get(i), source.GetObject(i), source.GetTag(i)});
+}
+
+QString TqlxWideStrings::Get(int index) const {
+  return index >= 0 && index < GetCount() ? items_[size_t(index)].text : QString();
+}
+
+TObject *TqlxWideStrings::GetObject(int index) const {
+  return index >= 0 && index < GetCount() ? items_[size_t(index)].object : nullptr;
+}
+
+QString TqlxWideStrings::GetTextStr() const {
+  qsizetype total = 0;
+  for (const Item &item : items_)
+    total += item.text.size() + 2;
+  QString text;
+  text.reserve(total);
+  for (const Item &item : items_) {
+    text += item.text;
+    text += QLatin1String("\r\n");
+  }
+  return text;
+}
+
+void TqlxWideStrings::PutObject(int index, TObject *object) {
+  if (index >= 0 && index < GetCount())
+    items_[size_t(index)].object = object;
+}
+
+void TqlxWideStrings::SetTextStr(const QString &text) {
+  Clear();
+  const QChar *p = text.constData();
+  const QChar *end = p + text.size();
+  for (const QChar *nul = p; nul != end; ++nul)
+    if (nul->unicode() == 0) {
+      end = nul;
+      break;
+    }
+  while (p != end) {
+    const QChar *start = p;
+    while (p != end && !IsLineBreak(p->unicode()))
+      ++p;
+    Add(QString(start, p - start));
+    if (p != end && p->unicode() == '\r')
+      ++p;
+    if (p != end && p->unicode() == '\n')
+      ++p;
+    if (p != end && p->unicode() == kLineSeparator)
+      ++p;
+  }
+}
+
+int TqlxWideStrings::Add(const QString &s) {
+  items_.push_back({s, nullptr, 0});
+  return GetCount() - 1;
+}
+
+int TqlxWideStrings::AddObject(const QString &s, TObject *object) {
+  const int index = Add(s);
+  PutObject(index, object);
+  return index;
+}
+
+int TqlxWideStrings::AddTagged(const QString &s, int tag) {
+  const int index = Add(s);
+  PutTag(index, tag);
+  return index;
+}
+
+void TqlxWideStrings::AddStrings(const TqlxWideStrings &source) {
+  if (&source == this) {
+    const std::vector<Item> copy = items_;
+    items_.insert(items_.end(), copy.begin(), copy.end());
+    return;
+  }
+  items_.insert(items_.end(), source.items_.begin(), source.items_.end());
+}
+
+void TqlxWideStrings::Delete(int index) {
+  if (index < 0 || index >= GetCount())
+    throw EListError(QString("List index out of bounds (%1)").arg(index));
+  items_.erase(items_.begin() + index);
+}
+
+int TqlxWideStrings::IndexOf(const QString &s) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (items_[size_t(i)].text == s)
+      return i;
+  return -1;
+}
+
+void TqlxWideStrings::Insert(int index, const QString &s) {
+  if (index >= 0 && index < GetCount())
+    items_[size_t(index)].text = s;
+  else if (index == GetCount())
+    Add(s);
+  else
+    throw EListError("Wide String Out of Bounds");
+}
+
+void TqlxWideStrings::LoadFromFile(const QString &fileName) {
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(stream);
+}
+
+// A stream holding only the FF FE mark is an empty UTF-16 text, not the two
+// characters the mark would give as 8-bit text.
+void TqlxWideStrings::LoadFromStream(TStream &stream) {
+  const AnsiString bytes = stream.ReadRemaining();
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE)
+    SetTextStr(DecodeUtf16Le(bytes, 2));
+  else
+    SetTextStr(SystemToWide(bytes));
+}
+
+void TqlxWideStrings::SaveToFile(const QString &fileName) const {
+  WriteFileBytesSafely(fileName, EncodeUtf16Le(GetTextStr()));
+}
+
+void TqlxWideStrings::SaveToStream(TStream &stream) const { stream.WriteString(EncodeUtf16Le(GetTextStr())); }
+
+int TqlxWideStrings::GetTag(int index) const {
+  return index >= 0 && index < GetCount() ? items_[size_t(index)].tag : 0;
+}
+
+void TqlxWideStrings::PutTag(int index, int tag) {
+  if (index >= 0 && index < GetCount())
+    items_[size_t(index)].tag = tag;
+}
+
+std::vector<AnsiString> TqlxWideStrings::WriteUTF8Property() const {
+  std::vector<AnsiString> lines;
+  lines.reserve(items_.size());
+  for (const Item &item : items_)
+    lines.push_back(item.text.toStdString());
+  return lines;
+}
+
+void TqlxWideStrings::ReadUTF8Property(const std::vector<AnsiString> &lines) {
+  Clear();
+  for (const AnsiString &line : lines)
+    Add(AnsiToWideCP(line, CP_UTF8));
+}
+
+void TqlxWideStrings::ReadStringsProperty(const std::vector<StreamedString> &lines) {
+  Clear();
+  for (const StreamedString &line : lines) {
+    if (const auto *narrow = std::get_if<AnsiString>(&line))
+      Add(SystemToWide(*narrow));
+    else
+      Add(std::get<QString>(line));
+  }
+}
+
+void LoadUTF16Text(TqlxWideStrings &list, TStream &stream) {
+  list.SetTextStr(DecodeUtf16Le(stream.ReadRemaining(), 0));
+}

@@ -1,0 +1,99 @@
+// TqlxWideStrings, the list of wide (UTF-16) text lines used for memo texts, wrapped
+// lines and UI strings, with its text, file and template-stream forms.
+#pragma once
+
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <variant>
+#include <vector>
+
+class TStream;
+class TStrings;
+
+class TqlxWideStrings : public TObject {
+public:
+  TqlxWideStrings() = default;
+
+  // To another wide list: it assigns from this one. To an 8-bit list: cleared, then
+  // every line narrowed with the system code page and added with its object and
+  // tag, inside one update bracket.
+  void AssignTo(TqlxWideStrings &destination) const;
+  void AssignTo(TStrings &destination) const;
+  // From a wide list: Clear, then AddStrings. From an 8-bit list: Clear, then every
+  // line widened with the system code page and added with its object and tag.
+  void Assign(const TqlxWideStrings &source);
+  void Assign(const TStrings &source);
+
+  // The text; empty outside 0..Count-1.
+  QString Get(int index) const;
+  int GetCount() const { return int(items_.size()); }
+  // The object; nullptr outside the range.
+  TObject *GetObject(int index) const;
+  // Every line followed by CR LF.
+  QString GetTextStr() const;
+  // Same as Insert.
+  void Put(int index, const QString &s) { Insert(index, s); }
+  // Ignored outside the range.
+  void PutObject(int index, TObject *object);
+  // Clears, then splits at CR, LF, CR LF and U+2028; a NUL character ends the text;
+  // a break at the very end adds no empty line.
+  void SetTextStr(const QString &text);
+  int Add(const QString &s);
+  int AddObject(const QString &s, TObject *object);
+  void AddStrings(const TqlxWideStrings &source);
+  void Clear() { items_.clear(); }
+  // Raises EListError "List index out of bounds (<index>)" outside the range.
+  void Delete(int index);
+  // First line exactly equal (case-sensitive); -1 when none.
+  int IndexOf(const QString &s) const;
+  // Below Count: replaces the text of that line (its object stays); at Count:
+  // appends; elsewhere raises EListError "Wide String Out of Bounds".
+  void Insert(int index, const QString &s);
+  void LoadFromFile(const QString &fileName);
+  // The rest of the stream: UTF-16LE after an FF FE mark, otherwise 8-bit text in
+  // the system code page.
+  void LoadFromStream(TStream &stream);
+  // Written to a temporary file and renamed over the target.
+  void SaveToFile(const QString &fileName) const;
+  // GetTextStr as UTF-16LE without a byte-order mark.
+  void SaveToStream(TStream &stream) const;
+
+  // The integer carried in a line's slot (paragraph flags, indexes); 0 outside the
+  // range; setting outside the range is ignored.
+  int GetTag(int index) const;
+  void PutTag(int index, int tag);
+  int AddTagged(const QString &s, int tag);
+
+  // Property-style names of the same members.
+  int Count() const { return GetCount(); }
+  QString Strings(int index) const { return Get(index); }
+  void SetStrings(int index, const QString &s) { Put(index, s); }
+  TObject *Objects(int index) const { return GetObject(index); }
+  void SetObjects(int index, TObject *object) { PutObject(index, object); }
+  QString Text() const { return GetTextStr(); }
+  void SetText(const QString &text) { SetTextStr(text); }
+
+  // Template stream properties. Both exist only for a non-empty list.
+  // "UTF8" (read and written): one UTF-8 byte string per line.
+  bool HasStreamData() const { return !items_.empty(); }
+  std::vector<AnsiString> WriteUTF8Property() const;
+  void ReadUTF8Property(const std::vector<AnsiString> &lines);
+  // "Strings" (read only, older templates): 8-bit values in the system code page
+  // or wide values.
+  using StreamedString = std::variant<AnsiString, QString>;
+  void ReadStringsProperty(const std::vector<StreamedString> &lines);
+
+private:
+  struct Item {
+    QString text;
+    TObject *object = nullptr;
+    int tag = 0;
+  };
+  std::vector<Item> items_;
+};
+
+// Sets list's text from the rest of stream read as UTF-16LE without a byte-order
+// mark (an odd last byte is ignored).
+void LoadUTF16Text(TqlxWideStrings &list, TStream &stream);

@@ -1,0 +1,90 @@
+// XMLEscape and XMLUnescape: single forward passes over the value.
+#include "report/xml_escape.h"
+
+#include "platform/rtl/conversions.h"
+
+#include <QString>
+
+namespace {
+
+const char *ReferenceFor(char c) {
+  switch (c) {
+  case '\n': return "&#10;";
+  case '\r': return "&#13;";
+  case '"': return "&#34;";
+  case '&': return "&#38;";
+  case '<': return "&#60;";
+  case '>': return "&#62;";
+  default: return nullptr;
+  }
+}
+
+bool StartsWith(std::string_view text, size_t at, std::string_view what) {
+  return text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
+}
+
+struct NamedEntity {
+  std::string_view name;
+  char character;
+};
+
+// The names are case-sensitive; "&apos;" and others are left as written.
+const NamedEntity *EntityAt(std::string_view text, size_t at) {
+  static constexpr NamedEntity entities[] = {{"&quot;", '"'}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}};
+  for (const NamedEntity &entity : entities)
+    if (StartsWith(text, at, entity.name))
+      return &entity;
+  return nullptr;
+}
+
+} // namespace
+
+AnsiString XMLEscape(std::string_view value) {
+  if (value.find_first_of("\n\r\"&<>") == std::string_view::npos)
+    return AnsiString(value);
+  AnsiString out;
+  out.reserve(value.size() + 16);
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '&' && StartsWith(value, i + 1, "quot;")) {
+      out += "&#34;";
+      i += 5;
+    } else if (const char *reference = ReferenceFor(c)) {
+      out += reference;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+AnsiString XMLUnescape(std::string_view value) {
+  if (value.find('&') == std::string_view::npos)
+    return AnsiString(value);
+  AnsiString out;
+  out.reserve(value.size());
+  size_t i = 0;
+  // Only positions up to the last-but-one byte can start a reference.
+  while (i + 1 < value.size()) {
+    if (value[i] != '&') {
+      out += value[i++];
+      continue;
+    }
+    if (value[i + 1] == '#' && value.size() - i >= 4) {
+      const size_t semicolon = value.find(';', i + 2);
+      if (semicolon == std::string_view::npos)
+        break; // an unterminated reference: the rest stays as written
+      const std::string_view digits = value.substr(i + 2, semicolon - i - 2);
+      const int code = StrToInt(QString::fromLatin1(digits.data(), qsizetype(digits.size())));
+      out += static_cast<char>(code & 0xFF);
+      i = semicolon + 1;
+    } else if (const NamedEntity *entity = EntityAt(value, i)) {
+      out += entity->character;
+      i += entity->name.size();
+    } else {
+      out += value[i++];
+    }
+  }
+  out.append(value.substr(i));
+  return out;
+}

@@ -1,0 +1,19 @@
+// Attribute-value escaping of the report model's XML documents.
+#pragma once
+
+#include "platform/rtl/types.h"
+
+#include <string_view>
+
+// Line feed, carriage return, double quote, ampersand, less-than and greater-than
+// become decimal references ("&#10;", "&#13;", "&#34;", "&#38;", "&#60;",
+// "&#62;"); an "&quot;" already in the value becomes "&#34;" as a whole. Every
+// other byte passes unchanged.
+AnsiString XMLEscape(std::string_view value);
+
+// The inverse, left to right: "&#NN;" becomes the byte NN (low 8 bits kept),
+// "&quot;", "&amp;", "&lt;" and "&gt;" their characters (case-sensitive);
+// anything else is copied, and scanning resumes after each produced byte, so
+// "&amp;lt;" gives "&lt;". A "&#" with no ";" after it leaves the rest of the
+// value as written. A reference that is not a number raises EConvertError.
+AnsiString XMLUnescape(std::string_view value);

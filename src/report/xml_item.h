@@ -1,0 +1,109 @@
+// TqlxXMLItem: one element of the report model's XML tree (name, raw attribute
+// text, owned children) with the deferral state used by partial loading and swapping.
+//
+// Invariants: an element sits in at most one parent's list, once; a parent owns
+// its children and destroying an element destroys its whole subtree (without
+// recursion, so trees of any depth can be freed). Attribute values are kept
+// escaped inside one raw text per element and found by searching that text.
+#pragma once
+
+#include "platform/rtl/types.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TqlxXMLItem {
+public:
+  TqlxXMLItem() = default;
+  ~TqlxXMLItem();
+  TqlxXMLItem(const TqlxXMLItem &) = delete;
+  TqlxXMLItem &operator=(const TqlxXMLItem &) = delete;
+
+  const AnsiString &Name() const { return name_; }
+  void SetName(AnsiString name) { name_ = std::move(name); }
+  // The raw attribute text: everything after the first blank of the start tag,
+  // for example `Name="Memo1" Left="10"`, values escaped.
+  const AnsiString &Text() const { return text_; }
+  void SetText(AnsiString text) { text_ = std::move(text); }
+  TqlxXMLItem *Parent() const { return parent_; }
+
+  int Count() const { return int(items_.size()); }
+  // The child at index (0-based); EListError outside 0..Count-1.
+  TqlxXMLItem *Items(int index) const;
+  // Destroys every child and drops the list; an Unloadable element becomes not
+  // Loaded. Name and Text stay.
+  void Clear();
+  // Destroys the child at index with its subtree; EListError outside the list.
+  void Delete(int index);
+
+  // A new child at the end.
+  TqlxXMLItem *Add();
+  // Moves an element of a tree to the end of this list, out of its former
+  // parent's list (so re-adding a child moves it to the end). An element without
+  // a parent, this element or one of its ancestors raises EInvalidOperation.
+  void AddItem(TqlxXMLItem *element);
+  // Takes over a free element and appends it; returns it.
+  TqlxXMLItem *AddItem(std::unique_ptr<TqlxXMLItem> element);
+  // As AddItem, the element ending up at index; EListError for an index outside
+  // the resulting list, raised before anything has moved.
+  void InsertItem(int index, TqlxXMLItem *element);
+  TqlxXMLItem *InsertItem(int index, std::unique_ptr<TqlxXMLItem> element);
+
+  // Index of the first child named name (case-insensitive, system code page); -1 if none.
+  int Find(std::string_view name) const;
+  // That child; a new child of this name is appended when there is none.
+  TqlxXMLItem *FindItem(std::string_view name);
+  int IndexOf(const TqlxXMLItem *element) const;
+
+  // The unescaped value of attribute name (case-insensitive); empty when missing.
+  AnsiString Prop(std::string_view name) const;
+  // Replaces name="..." where it stands (the name takes this spelling) or appends it.
+  void SetProp(std::string_view name, std::string_view value);
+  bool HasProp(std::string_view name) const;
+
+  // Where a deferred element's subtree is stored; see TqlxXMLDocument.
+  UInt64 Offset() const { return offset_; }
+  void SetOffset(UInt64 offset) { offset_ = offset; }
+  // False while the children are kept out of memory (a deferred element).
+  bool Loaded() const { return loaded_; }
+  void SetLoaded(bool loaded) { loaded_ = loaded; }
+  // True when the subtree may be deferred; written as the attribute ld="0".
+  bool Unloadable() const { return unloadable_; }
+  void SetUnloadable(bool unloadable) { unloadable_ = unloadable; }
+  bool Deferred() const { return unloadable_ && !loaded_; }
+
+private:
+  friend class TqlxXMLDocument;
+  friend class TqlxXMLReader;
+
+  // Which stream Offset refers to: the document's own swap file, or the stream
+  // the document was partially loaded from (never written to).
+  enum class TSwapPlace : unsigned char { SwapFile, LoadSource };
+
+  std::unique_ptr<TqlxXMLItem> Detach();
+  void CheckCanHold(const TqlxXMLItem *element) const;
+  TqlxXMLItem *Adopt(std::unique_ptr<TqlxXMLItem> child, int index);
+  // Moves every child of other to the end of this list.
+  void TakeChildren(TqlxXMLItem &other);
+
+  AnsiString name_;
+  AnsiString text_;
+  TqlxXMLItem *parent_ = nullptr;
+  std::vector<std::unique_ptr<TqlxXMLItem>> items_;
+  UInt64 offset_ = 0;
+  bool loaded_ = true;
+  bool unloadable_ = false;
+  TSwapPlace swapPlace_ = TSwapPlace::SwapFile;
+};
+
+namespace qlx {
+// Position of head + tail in text where it starts the text or follows a blank;
+// head is compared case-insensitively (system code page), tail exactly. npos
+// when absent.
+size_t FindAfterBlank(std::string_view text, std::string_view head, std::string_view tail);
+// Position of the attribute name in text (the start of the name, 0-based) when
+// text holds it as ` name="` (a blank before the first attribute assumed),
+// compared case-insensitively; npos when absent.
+size_t FindXMLAttribute(std::string_view text, std::string_view name);
+} // namespace qlx

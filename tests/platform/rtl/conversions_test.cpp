@@ -1,0 +1,159 @@
+// Integer and float conversions: parsing rules, error messages, rounding, and
+// the layouts where the platform's rules go beyond the reference comparison.
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+
+#include "rtl_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TFormatSettings CommaDecimal() {
+  TFormatSettings s = DefaultFormatSettings();
+  s.DecimalSeparator = ',';
+  s.ThousandSeparator = '.';
+  return s;
+}
+
+TEST(StrToInt, AcceptsThePlatformsSyntax) {
+  struct Case {
+    const char *text;
+    Int64 value;
+  } cases[] = {{"42", 42},
+               {"  42", 42},
+               {"-42", -42},
+               {"+7", 7},
+               {"$1F", 31},
+               {"0x1f", 31},
+               {"X10", 16},
+               {"-$10", -16},
+               {"$FFFFFFFF", -1},
+               {"2147483647", 2147483647},
+               {"-2147483648", -2147483648LL},
+               {"007", 7}};
+  for (const Case &c : cases) {
+    int value = 0;
+    EXPECT_TRUE(TryStrToInt(c.text, value)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+  }
+}
+
+TEST(StrToInt, RejectsEverythingElseWithTheTextInTheMessage) {
+  for (const char *text : {"42 ", "", " ", "4 2", "2147483648", "-2147483649", "$", "0x", "1.0", "abc", "$1G",
+                           "$100000000", "--1", "\xef\xbc\x91"}) {
+    int value = 5;
+    EXPECT_FALSE(TryStrToInt(QString::fromUtf8(text), value)) << text;
+    EXPECT_EQ(value, 5) << "untouched on failure: " << text;
+    EXPECT_EQ(StrToIntDef(QString::fromUtf8(text), -3), -3) << text;
+  }
+  EXPECT_EQ(MessageOf<EConvertError>([&] { StrToInt("12x"); }), "'12x' is not a valid integer value");
+}
+
+TEST(StrToInt64, CoversTheFullRange) {
+  EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<Int64>::max());
+  EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<Int64>::min());
+  EXPECT_EQ(StrToInt64("$FFFFFFFFFFFFFFFF"), -1);
+  EXPECT_EQ(StrToInt64("$FFFFFFFF"), 4294967295LL);
+  EXPECT_EQ(StrToInt64Def("9223372036854775808", 1), 1);
+  EXPECT_THROW(StrToInt64("1e3"), EConvertError);
+}
+
+TEST(IntToHex, PadsAndUsesTheArgumentsWidth) {
+  EXPECT_EQ(IntToHex(255, 4), "00FF");
+  EXPECT_EQ(IntToHex(255, 0), "FF");
+  EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFF");
+  EXPECT_EQ(IntToHex(Int64(-1), 2), "FFFFFFFFFFFFFFFF");
+  EXPECT_EQ(IntToHex(1, 1000).size(), 32) << "the width is bounded";
+  EXPECT_EQ(IntToStr(std::numeric_limits<Int64>::min()), "-9223372036854775808");
+}
+
+TEST(StrToFloat, UsesOnlyTheSettingsDecimalSeparator) {
+  TFormatSettings comma = CommaDecimal();
+  EXPECT_DOUBLE_EQ(StrToFloat("1,5", comma), 1.5);
+  EXPECT_DOUBLE_EQ(StrToFloat(" -2,5E-1 ", comma), -0.25);
+  double value = 9;
+  EXPECT_FALSE(TryStrToFloat("1.5", value, comma));
+  EXPECT_FALSE(TryStrToFloat("1.234,5", value, comma)) << "no thousand separators";
+  EXPECT_EQ(value, 9);
+  EXPECT_DOUBLE_EQ(StrToFloatDef("x", 7.5, comma), 7.5);
+}
+
+TEST(StrToFloat, UnderflowIsZeroAndOverflowAnError) {
+  TFormatSettings s = DefaultFormatSettings();
+  EXPECT_EQ(StrToFloat("1e-400", s), 0.0);
+  EXPECT_TRUE(std::signbit(StrToFloat("-1e-400", s)));
+  double value = 0;
+  EXPECT_FALSE(TryStrToFloat("1e400", value, s));
+  EXPECT_EQ(MessageOf<EConvertError>([&] { StrToFloat("1e400", s); }),
+            "'1e400' is not a valid floating point value");
+}
+
+TEST(RoundAndTrunc, RaiseInvalidOpOutsideInt64) {
+  for (double v :
+       {std::nan(""), double(INFINITY), -double(INFINITY), 9.3e18, -9.3e18, 9223372036854775808.0}) {
+    EXPECT_THROW(Round(v), EInvalidOp) << v;
+    EXPECT_THROW(Trunc(v), EInvalidOp) << v;
+  }
+  EXPECT_EQ(MessageOf<EInvalidOp>([&] { Round(1e300); }), "Invalid floating point operation");
+  EXPECT_EQ(Round(-9223372036854775808.0), std::numeric_limits<Int64>::min());
+  EXPECT_EQ(Round(3.5), 4);
+  EXPECT_EQ(Round(-3.5), -4);
+  EXPECT_EQ(Round(0.49999999999999994), 0);
+}
+
+TEST(FloatToStr, SpecialValuesAndSeparators) {
+  TFormatSettings s = DefaultFormatSettings();
+  EXPECT_EQ(FloatToStr(std::nan(""), s), "NAN");
+  EXPECT_EQ(FloatToStr(INFINITY, s), "INF");
+  EXPECT_EQ(FloatToStr(-INFINITY, s), "-INF");
+  EXPECT_EQ(FloatToStrF(-INFINITY, ffFixed, 15, 2, s), "-INF");
+  EXPECT_EQ(FloatToStr(1234.5, CommaDecimal()), "1234,5");
+  EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 1, CommaDecimal()), "1.234.567,5");
+  TFormatSettings noThousands = s;
+  noThousands.ThousandSeparator = QChar();
+  EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 1, noThousands), "1234567.5");
+}
+
+// Where Free Pascal departs from the platform (its extended type gives 17 digits
+// by default, and its fixed layouts never switch to the exponent), we follow
+// the platform: default precision 15, and more integer digits than the precision
+// allows give the general layout.
+TEST(FloatLayouts, PlatformDefaultsBeyondTheReference) {
+  TFormatSettings s = DefaultFormatSettings();
+  EXPECT_EQ(Format("%g", {0.15}, s), "0.15");
+  EXPECT_EQ(Format("%e", {1234.5}, s), "1.23450000000000E+003");
+  EXPECT_EQ(Format("%.2f", {1e20}, s), "1E20");
+  EXPECT_EQ(FloatToStrF(1e22, ffFixed, 15, 2, s), "1E22");
+  EXPECT_EQ(FloatToStrF(123456789012345678.0, ffNumber, 15, 0, s), "1.23456789012346E17");
+  EXPECT_EQ(FloatToStrF(999999999999999.0, ffFixed, 15, 0, s), "999999999999999");
+}
+
+TEST(CurrencyText, UsesTheExactAmount) {
+  TFormatSettings s = DefaultFormatSettings();
+  EXPECT_EQ(CurrToStr(Currency{12345678}, s), "1234.5678");
+  EXPECT_EQ(CurrToStr(Currency{-5}, s), "-0.0005");
+  EXPECT_EQ(CurrToStr(Currency{std::numeric_limits<Int64>::max()}, s), "922337203685477.5807");
+  EXPECT_EQ(CurrToStr(1.5, s), "1.5");
+  EXPECT_EQ(Currency::FromDouble(0.00005).scaled, 0) << "halves to even";
+  EXPECT_EQ(Currency::FromDouble(-2.5).scaled, -25000);
+  EXPECT_THROW(Currency::FromDouble(1e300), EInvalidOp);
+  EXPECT_EQ(Format("%m|%.1f|%g", {Currency{12345678}, Currency{12345678}, Currency{-5}}, s),
+            "$1,234.57|1234.6|-0.0005");
+}
+
+TEST(FormatFloat, SettingsSectionsAndSpecials) {
+  EXPECT_EQ(FormatFloat("#,##0.00", 1234567.891, CommaDecimal()), "1.234.567,89");
+  TFormatSettings s = DefaultFormatSettings();
+  EXPECT_EQ(FormatFloat("0.0;-0.0;\"zero\";\"ignored\"", 0.0, s), "zero");
+  EXPECT_EQ(FormatFloat("0.0;\"a;b\"", -1.0, s), "a;b") << "';' inside quotes does not split";
+  EXPECT_EQ(FormatFloat("#,##0.00", std::nan(""), s), "NAN");
+  EXPECT_EQ(FormatFloat("0.00", -INFINITY, s), "-INF");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// Reading XML documents: the accepted subset, its quirks and malformed input.
+#include "report/xml_document.h"
+#include "report/xml_exception.h"
+#include "report/xml_reader.h"
+#include "xml_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::kXMLHeader;
+using qlx::test::LoadText;
+using qlx::test::SaveText;
+
+TEST(XMLReader, CommentsAreSkippedAndTripleDashDoesNotCloseThem) {
+  TqlxXMLDocument doc;
+  LoadText(doc, kXMLHeader + "<a><!-- x --><b/></a>");
+  ASSERT_EQ(doc.Root()->Count(), 1);
+  EXPECT_EQ(doc.Root()->Items(0)->Name(), "b");
+
+  LoadText(doc, kXMLHeader + "<a><!-- x ---><c/> < --><b/><!----></a>");
+  ASSERT_EQ(doc.Root()->Count(), 1);
+  EXPECT_EQ(doc.Root()->Items(0)->Name(), "b");
+}
+
+TEST(XMLReader, HeaderDecidesOldVersion) {
+  struct Case {
+    std::string header;
+    bool oldVersion;
+  } cases[] = {
+      {kXMLHeader, true},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", true}, // a byte-order mark is skipped
+      {"<?xml version=\"1.0\" standalone=\"yes\"?>", false},
+      {"<?xml version=\"1.1\"?>", false},
+      {"<?xml encoding=\"utf-8\"?>", false},
+  };
+  for (const auto &c : cases) {
+    TqlxXMLDocument doc;
+    LoadText(doc, c.header + "<a/>");
+    EXPECT_EQ(doc.OldVersion(), c.oldVersion) << c.header;
+    EXPECT_EQ(doc.Root()->Name(), "a");
+  }
+}
+
+TEST(XMLReader, OnlyHeaderGivesAnEmptyRoot) {
+  TqlxXMLDocument empty;
+  const std::string emptyText = SaveText(empty);
+  EXPECT_EQ(emptyText, kXMLHeader + "</>");
+  for (const std::string &text : {kXMLHeader + "\r\n", emptyText, kXMLHeader + "</a><b/>"}) {
+    TqlxXMLDocument doc;
+    LoadText(doc, kXMLHeader + "<old x=\"1\"><c/></old>");
+    LoadText(doc, text);
+    EXPECT_EQ(doc.Root()->Name(), "") << text;
+    EXPECT_EQ(doc.Root()->Text(), "") << text;
+    EXPECT_EQ(doc.Root()->Count(), 0) << text;
+  }
+}
+
+TEST(XMLReader, TagsSplitAtTheFirstBlank) {
+  TqlxXMLDocument doc;
+  LoadText(doc, kXMLHeader + "<r >text is ignored<a x=\"1\" /><b/><c /><d  y=\"2\"></d><e\tz=\"3\"/></R>");
+  TqlxXMLItem *r = doc.Root();
+  EXPECT_EQ(r->Name(), "r");
+  ASSERT_EQ(r->Count(), 5);
+  EXPECT_EQ(r->Items(0)->Text(), "x=\"1\" ");
+  EXPECT_EQ(r->Items(0)->Prop("X"), "1");
+  EXPECT_EQ(r->Items(1)->Name(), "b");
+  EXPECT_EQ(r->Items(2)->Name(), "c");
+  EXPECT_EQ(r->Items(2)->Text(), "");
+  EXPECT_EQ(r->Items(3)->Text(), " y=\"2\"");
+  EXPECT_EQ(r->Items(3)->Prop("y"), "2");
+  EXPECT_EQ(r->Items(4)->Name(), "e\tz=\"3\"");
+}
+
+TEST(XMLReader, StreamIsLeftJustAfterTheFirstElement) {
+  TqlxXMLDocument doc;
+  const std::string text = kXMLHeader + "<a><b/></a><ignored/>";
+  TMemoryStream stream(text);
+  doc.LoadFromStream(stream);
+  EXPECT_EQ(stream.Position(), Int64(text.find("<ignored/>")));
+  EXPECT_EQ(doc.Root()->Count(), 1);
+}
+
+TEST(XMLReader, MalformedInputRaisesInvalidFileFormat) {
+  const std::string cases[] = {
+      "",
+      "<a/>",
+      "no tags at all",
+      kXMLHeader + "<a><b></a>",
+      kXMLHeader + "<a x=\"<b\"/>",
+      kXMLHeader + "<a x=\"1\"",
+      kXMLHeader + "<a><b/>",         // open elements at the end of the data
+      kXMLHeader + "<a><b>",
+      kXMLHeader + "<a><!-- open",
+      kXMLHeader + "<a><></a>",
+  };
+  for (const auto &text : cases) {
+    TqlxXMLDocument doc;
+    try {
+      LoadText(doc, text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const TqlxInvalidXMLException &e) {
+      EXPECT_EQ(e.Message(), "Invalid file format");
+      EXPECT_FALSE(e.Detail().isEmpty());
+    }
+  }
+}
+
+// Every prefix of a document either loads completely (only once the root is
+// closed, or as an empty root before it starts) or is rejected; never a crash
+// or an over-read.
+TEST(XMLReader, TruncatedInputNeverLoadsHalfATree) {
+  const std::string text = kXMLHeader + "<r a=\"1\"><!-- c --><p x=\"&#34;\"><o/><o y=\"2\"/></p><q ld=\"0\"><o/></q></r>";
+  TqlxXMLDocument full, fullPartial;
+  LoadText(full, text);
+  qlx::test::LoadTextPartially(fullPartial, text);
+  const std::string expected[2] = {SaveText(full), SaveText(fullPartial)};
+  const size_t rootStart = text.find("<r ");
+  const size_t rootEnd = text.size();
+  for (bool partial : {false, true}) {
+    for (size_t n = 0; n <= text.size(); ++n) {
+      TqlxXMLDocument doc;
+      try {
+        if (partial)
+          qlx::test::LoadTextPartially(doc, text.substr(0, n));
+        else
+          LoadText(doc, text.substr(0, n));
+      } catch (const TqlxInvalidXMLException &) {
+        EXPECT_TRUE(n < rootEnd) << n;
+        continue;
+      }
+      if (n < rootEnd) {
+        EXPECT_LE(n, rootStart) << n;
+        EXPECT_EQ(doc.Root()->Name(), "") << n;
+      } else {
+        EXPECT_EQ(SaveText(doc), expected[partial]) << n;
+      }
+    }
+  }
+}
+
+std::string Nested(int levels) {
+  std::string text = kXMLHeader;
+  for (int i = 0; i < levels; ++i)
+    text += "<e>";
+  for (int i = 0; i < levels; ++i)
+    text += "</e>";
+  return text;
+}
+
+TEST(XMLReader, NestingIsLimitedInsteadOfExhaustingTheStack) {
+  // The root is level 0; MaxDepth levels below it are accepted.
+  TqlxXMLDocument doc;
+  LoadText(doc, Nested(TqlxXMLReader::MaxDepth + 1));
+  TqlxXMLItem *item = doc.Root();
+  int depth = 0;
+  while (item->Count() == 1) {
+    item = item->Items(0);
+    ++depth;
+  }
+  EXPECT_EQ(depth, TqlxXMLReader::MaxDepth);
+  TqlxXMLDocument again; // what we write at the limit reads back
+  EXPECT_NO_THROW(LoadText(again, SaveText(doc)));
+
+  EXPECT_THROW(LoadText(doc, Nested(TqlxXMLReader::MaxDepth + 2)), TqlxInvalidXMLException);
+  const std::string hostile = kXMLHeader + [] {
+    std::string s;
+    for (int i = 0; i < 200000; ++i)
+      s += "<e>";
+    return s;
+  }();
+  EXPECT_THROW(LoadText(doc, hostile), TqlxInvalidXMLException);
+  TqlxXMLDocument partial;
+  EXPECT_THROW(qlx::test::LoadTextPartially(partial, kXMLHeader + "<r ld=\"0\">" + hostile.substr(kXMLHeader.size())),
+               TqlxInvalidXMLException);
+}
+
+TEST(XMLReader, TagsLongerThanOneBlockAreReadWhole) {
+  const std::string value(300000, 'v');
+  TqlxXMLDocument doc;
+  LoadText(doc, kXMLHeader + "<r><!--" + std::string(100000, '-') + "x-->" + "<a v=\"" + value + "\"/></r>");
+  ASSERT_EQ(doc.Root()->Count(), 1);
+  EXPECT_EQ(doc.Root()->Items(0)->Prop("v"), value);
+}
+
+} // namespace
