@@ -2,10 +2,11 @@
 #include "report/startup.h"
 
 #include "report/resources.h"
+#include "report/ui_string_tables.h"
 
 namespace qlx::report {
 
-void Startup() { qlxResources(); }
+void Startup() { LoadBuiltinStringTables(qlxResources()); }
 
 void Shutdown() { FreeResources(); }
 

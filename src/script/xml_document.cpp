@@ -28,7 +28,7 @@ std::size_t FindAttribute(const AnsiString &text, const AnsiString &name) {
 
 // --- Escaping ----------------------------------------------------------------
 
-AnsiString XMLEscape(const AnsiString &value) {
+AnsiString ScriptXMLEscape(const AnsiString &value) {
   AnsiString result;
   result.reserve(value.size());
   for (char c : value) {
@@ -45,7 +45,7 @@ AnsiString XMLEscape(const AnsiString &value) {
   return result;
 }
 
-AnsiString XMLUnescape(const AnsiString &value) {
+AnsiString ScriptXMLUnescape(const AnsiString &value) {
   AnsiString result;
   result.reserve(value.size());
   const std::size_t n = value.size();
@@ -186,11 +186,11 @@ AnsiString TvnXMLItem::Prop(const AnsiString &name) const {
     return {};
   std::size_t valueStart = at + name.size() + 2;
   std::size_t quote = text_.find('"', valueStart);
-  return XMLUnescape(text_.substr(valueStart, quote == AnsiString::npos ? AnsiString::npos : quote - valueStart));
+  return ScriptXMLUnescape(text_.substr(valueStart, quote == AnsiString::npos ? AnsiString::npos : quote - valueStart));
 }
 
 void TvnXMLItem::SetProp(const AnsiString &name, const AnsiString &value) {
-  const AnsiString pair = name + "=\"" + XMLEscape(value) + "\"";
+  const AnsiString pair = name + "=\"" + ScriptXMLEscape(value) + "\"";
   std::size_t at = FindAttribute(text_, name);
   if (at != AnsiString::npos) {
     std::size_t quote = text_.find('"', at + name.size() + 2);

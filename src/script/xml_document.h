@@ -114,8 +114,8 @@ private:
 
 // Attribute value escaping of this XML model: line feed, carriage return, double
 // quote, ampersand, less-than and greater-than become decimal references.
-AnsiString XMLEscape(const AnsiString &value);
+AnsiString ScriptXMLEscape(const AnsiString &value);
 // Decimal references ("&#65;") and "&quot;" become their characters; a reference
 // without its closing ";" stays as written. A non-numeric reference raises
 // EConvertError.
-AnsiString XMLUnescape(const AnsiString &value);
+AnsiString ScriptXMLUnescape(const AnsiString &value);

@@ -1,4 +1,4 @@
-// Start-up in layer order: platform, script engine, report model.
+// Start-up in layer order: platform, script engine, report model; shutdown in reverse.
 #include "startup/startup.h"
 
 #include "platform/rtl/startup.h"
@@ -7,15 +7,19 @@
 
 namespace qlx {
 
-void StartupAll() {
+void StartupUpTo(TLayer top) {
   rtl::Startup();
-  script::Startup();
-  report::Startup();
+  if (top >= TLayer::Script)
+    script::Startup();
+  if (top >= TLayer::Report)
+    report::Startup();
 }
 
-void ShutdownAll() {
-  report::Shutdown();
-  script::Shutdown();
+void ShutdownFrom(TLayer top) {
+  if (top >= TLayer::Report)
+    report::Shutdown();
+  if (top >= TLayer::Script)
+    script::Shutdown();
   rtl::Shutdown();
 }
 

@@ -1,8 +1,16 @@
 // Process start-up and shutdown: fills every registry in layer order and frees
-// them in reverse. The program and every test binary call these two.
+// them in reverse. The program calls the full sequence; a test binary starts
+// only the layers up to the library it tests.
 #pragma once
 
 namespace qlx {
-void StartupAll();
-void ShutdownAll();
+
+enum class TLayer { Platform, Script, Report, All = Report };
+
+void StartupUpTo(TLayer top);
+void ShutdownFrom(TLayer top);
+
+inline void StartupAll() { StartupUpTo(TLayer::All); }
+inline void ShutdownAll() { ShutdownFrom(TLayer::All); }
+
 } // namespace qlx

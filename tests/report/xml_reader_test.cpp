@@ -5,6 +5,7 @@
 #include "xml_test_support.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -135,6 +136,32 @@ TEST(XMLReader, TruncatedInputNeverLoadsHalfATree) {
       } else {
         EXPECT_EQ(SaveText(doc), expected[partial]) << n;
       }
+    }
+  }
+}
+
+// Damaged bytes anywhere: a load either succeeds (and the result can be written
+// with its deferred elements read back) or raises the format error.
+TEST(XMLReader, RandomlyDamagedInputIsRejectedCleanly) {
+  const std::string text = kXMLHeader + "<r a=\"1\"><!-- c --><p ld=\"0\"><o x=\"2\"/><o/></p><q><o y=\"&#34;\"/></q>"
+                                        "<p ld=\"0\" b=\"3\"><o><i/></o></p></r>";
+  const char alphabet[] = "<>/!-\" =ld0ox";
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string damaged = text;
+    for (int k = 0, n = 1 + int(random() % 3); k < n; ++k) {
+      const size_t at = random() % damaged.size();
+      switch (random() % 3) {
+      case 0: damaged[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
+      case 1: damaged.erase(at, 1 + random() % 4); break;
+      default: damaged.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
+      }
+    }
+    TqlxXMLDocument doc;
+    try {
+      qlx::test::LoadTextPartially(doc, damaged);
+      SaveText(doc);
+    } catch (const TqlxInvalidXMLException &) {
     }
   }
 }

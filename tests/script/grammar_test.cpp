@@ -39,7 +39,7 @@ std::map<std::string, std::string> ParseAttributes(const AnsiString &text) {
     }
     const std::string name = text.substr(i, eq - i);
     EXPECT_EQ(attrs.count(name), 0u) << "attribute written twice: " << text;
-    attrs[name] = XMLUnescape(text.substr(eq + 2, close - eq - 2));
+    attrs[name] = ScriptXMLUnescape(text.substr(eq + 2, close - eq - 2));
     i = close + 1;
   }
   return attrs;

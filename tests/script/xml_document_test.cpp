@@ -63,8 +63,8 @@ TEST(ScriptXmlTest, UnescapeReadsReferencesAndLeavesTheRest) {
       {"&", "&"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(XMLUnescape(c.stored), c.value) << c.stored;
-  EXPECT_THROW(XMLUnescape("&#x;"), EConvertError);
+    EXPECT_EQ(ScriptXMLUnescape(c.stored), c.value) << c.stored;
+  EXPECT_THROW(ScriptXMLUnescape("&#x;"), EConvertError);
 }
 
 TEST(ScriptXmlTest, PropAndSetPropWorkOnTheRawAttributeText) {

@@ -10,17 +10,17 @@ program variant_reference;
 uses
   cwstring, SysUtils, Variants;
 
-function MakeValue(const spec: string): Variant;
+function MakeValue(const valueText: string): Variant;
 var
   code: Integer;
   text: string;
 begin
-  if spec = 'E' then
+  if valueText = 'E' then
     Exit(Unassigned);
-  if spec = 'N' then
+  if valueText = 'N' then
     Exit(Null);
-  code := StrToInt(Copy(spec, 1, Pos(':', spec) - 1));
-  text := Copy(spec, Pos(':', spec) + 1, Length(spec));
+  code := StrToInt(Copy(valueText, 1, Pos(':', valueText) - 1));
+  text := Copy(valueText, Pos(':', valueText) + 1, Length(valueText));
   case code of
     varOleStr: Result := WideString(text);
     varString: Result := AnsiString(text);
@@ -49,7 +49,7 @@ begin
     Result := 'EVariantTypeCastError';
 end;
 
-function Evaluate(const op: string; const a, b: Variant; const bSpec: string): Variant;
+function Evaluate(const op: string; const a, b: Variant; const bText: string): Variant;
 begin
   if op = '+' then Result := a + b
   else if op = '-' then Result := a - b
@@ -70,13 +70,13 @@ begin
   else if op = '>=' then Result := a >= b
   else if op = 'not' then Result := not a
   else if op = 'neg' then Result := -a
-  else if op = 'cast' then Result := VarAsType(a, StrToInt(bSpec))
+  else if op = 'cast' then Result := VarAsType(a, StrToInt(bText))
   else raise Exception.Create('unknown operation ' + op);
 end;
 
 var
   i, bar: Integer;
-  arg, op, aSpec, bSpec: string;
+  arg, op, aText, bText: string;
   a, b: Variant;
 begin
   FormatSettings.DecimalSeparator := '.';
@@ -86,21 +86,21 @@ begin
     arg := ParamStr(i);
     bar := Pos('|', arg);
     op := Copy(arg, 1, bar - 1);
-    aSpec := Copy(arg, bar + 1, Length(arg));
-    bSpec := '';
-    bar := Pos('|', aSpec);
+    aText := Copy(arg, bar + 1, Length(arg));
+    bText := '';
+    bar := Pos('|', aText);
     if bar > 0 then
     begin
-      bSpec := Copy(aSpec, bar + 1, Length(aSpec));
-      aSpec := Copy(aSpec, 1, bar - 1);
+      bText := Copy(aText, bar + 1, Length(aText));
+      aText := Copy(aText, 1, bar - 1);
     end;
     Write(arg, ' => ');
     try
-      a := MakeValue(aSpec);
+      a := MakeValue(aText);
       b := Unassigned;
-      if (bSpec <> '') and (op <> 'cast') then
-        b := MakeValue(bSpec);
-      WriteLn(Describe(Evaluate(op, a, b, bSpec)));
+      if (bText <> '') and (op <> 'cast') then
+        b := MakeValue(bText);
+      WriteLn(Describe(Evaluate(op, a, b, bText)));
     except
       on E: Exception do
         WriteLn('!', ErrorName(E));

@@ -117,7 +117,7 @@ QString DigitsToText(DecimalDigits d, TFloatFormat format, int precision, int di
   }
   // More integer digits than the precision allows: the platform falls back to
   // the general layout.
-  if (!d.IsZero() && d.exponent > precision)
+  if (!d.IsZero() && d.exponent > std::max(precision, 2))
     return FormatGeneralDigits(d, p, settings);
   int decimals = std::clamp(digits, 0, 18);
   RoundDigits(d, d.exponent + decimals, smoothTail);

@@ -103,9 +103,10 @@ private:
 };
 
 // Reads the file at every access (when it changed) and writes it at every
-// change, like the system's profile functions; a value in matching single or
-// double quotes is read without them. Writing a file that cannot be written
-// raises EIniFileException "Unable to write to <file>" with the reason.
+// change, like the system's profile functions; the file name is used as given
+// (OpenSettings places bare names in the settings folder). A value in matching
+// single or double quotes is read without them. Writing a file that cannot be
+// written raises EIniFileException "Unable to write to <file>" with the reason.
 class TIniFile : public TTextIniFile {
 public:
   explicit TIniFile(const QString &fileName);

@@ -1,5 +1,5 @@
-// Number, date and format functions compared case by case with Free Pascal's
-// (Delphi mode), run through tests/tools/format_reference.pas.
+// Number, date and format functions compared case by case with Free Pascal
+// (compiled with -Mdelphi), run through tests/tools/format_reference.pas.
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"

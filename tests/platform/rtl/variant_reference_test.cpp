@@ -18,9 +18,9 @@ class VariantReferenceTest : public qlx::test::VariantTest {};
 
 // Parses "op|A|B" and computes it with our variant; the text format is the
 // reference program's.
-std::string OurOutcome(const std::string &spec) {
+std::string OurOutcome(const std::string &caseText) {
   std::vector<std::string> parts;
-  std::stringstream stream(spec);
+  std::stringstream stream(caseText);
   for (std::string part; std::getline(stream, part, '|');)
     parts.push_back(part);
   const std::string op = parts.at(0);
@@ -84,24 +84,24 @@ const char *const kReferenceCases[] = {
 
 TEST_F(VariantReferenceTest, MatchesFreePascalVariants) {
   QStringList arguments;
-  for (const char *spec : kReferenceCases)
-    arguments << QString::fromLatin1(spec);
+  for (const char *caseText : kReferenceCases)
+    arguments << QString::fromLatin1(caseText);
   std::string output;
   std::string why;
   if (!qlx::test::RunPascalProgram("variant_reference.pas", arguments, output, why))
     GTEST_SKIP() << why;
   std::stringstream lines(output);
-  for (const char *spec : kReferenceCases) {
+  for (const char *caseText : kReferenceCases) {
     std::string expected;
-    ASSERT_TRUE(std::getline(lines, expected)) << "no reference line for " << spec;
-    EXPECT_EQ(std::string(spec) + " => " + OurOutcome(spec), expected);
+    ASSERT_TRUE(std::getline(lines, expected)) << "no reference line for " << caseText;
+    EXPECT_EQ(std::string(caseText) + " => " + OurOutcome(caseText), expected);
   }
 }
 
 // Where Free Pascal wraps silently, is asymmetric or ignores Empty, we keep the
 // platform's documented rules (and raise rather than return a wrong number).
 struct Difference {
-  const char *spec;
+  const char *caseText;
   const char *ours;
   const char *freePascal;
 };
@@ -128,8 +128,8 @@ const Difference kDifferences[] = {
 
 TEST_F(VariantReferenceTest, DeliberateDifferencesFromFreePascal) {
   for (const Difference &difference : kDifferences)
-    EXPECT_EQ(OurOutcome(difference.spec), difference.ours)
-        << difference.spec << " (Free Pascal answers " << difference.freePascal << ")";
+    EXPECT_EQ(OurOutcome(difference.caseText), difference.ours)
+        << difference.caseText << " (Free Pascal answers " << difference.freePascal << ")";
 }
 
 } // namespace

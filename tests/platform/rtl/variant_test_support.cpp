@@ -13,14 +13,14 @@ void VariantTest::SetUp() {
 
 void VariantTest::TearDown() { FormatSettings() = saved_; }
 
-Variant MakeVariant(const std::string &spec) {
-  if (spec == "E")
+Variant MakeVariant(const std::string &valueText) {
+  if (valueText == "E")
     return Variant();
-  if (spec == "N")
+  if (valueText == "N")
     return Variant::Null();
-  const std::size_t colon = spec.find(':');
-  const auto code = static_cast<TVarType>(std::stoi(spec.substr(0, colon)));
-  const std::string text = spec.substr(colon + 1);
+  const std::size_t colon = valueText.find(':');
+  const auto code = static_cast<TVarType>(std::stoi(valueText.substr(0, colon)));
+  const std::string text = valueText.substr(colon + 1);
   switch (code) {
   case varOleStr: return Variant(QString::fromStdString(text));
   case varString: return Variant(AnsiString(text));

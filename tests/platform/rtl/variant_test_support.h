@@ -23,7 +23,7 @@ private:
 };
 
 // "E" (Empty), "N" (Null) or "typecode:text", e.g. "3:7", "8:abc", "11:T", "7:2.5".
-Variant MakeVariant(const std::string &spec);
+Variant MakeVariant(const std::string &valueText);
 
 // "<type code> <text>" (dates as their serial number) or "!<error class>".
 std::string Outcome(const std::function<Variant()> &compute);

@@ -1,0 +1,230 @@
+// TFontFace: loading a substituted face, the platform's text metrics from the
+// font's tables, cached design advances, and the face cache.
+#include "platform/graphics/font_face.h"
+
+#include "platform/rtl/exceptions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// Big-endian fields of a font table; fallback when the table is too short.
+int TableU16(const QByteArray &table, int offset, int fallback) {
+  if (offset < 0 || offset + 2 > table.size())
+    return fallback;
+  return (quint8(table[offset]) << 8) | quint8(table[offset + 1]);
+}
+
+int TableS16(const QByteArray &table, int offset, int fallback) {
+  if (offset < 0 || offset + 2 > table.size())
+    return fallback;
+  return qint16(quint16(TableU16(table, offset, 0)));
+}
+
+int RoundToInt(double value) { return int(std::nearbyint(value)); }
+
+struct TFaceCache {
+  std::unordered_map<QString, std::unique_ptr<TFontFace>> faces;
+  // One loaded copy of each font file; faces of other sizes are made from it.
+  std::unordered_map<QString, QRawFont> files;
+  // The last face handed out, checked first: layout asks for one font many times.
+  const TFontFace *last = nullptr;
+  QString lastName;
+  int lastHeight = 0;
+  std::uint32_t lastStyle = 0;
+  bool postRoutineAdded = false;
+};
+
+TFaceCache &FaceCache() {
+  static TFaceCache cache;
+  return cache;
+}
+
+constexpr std::uint32_t FaceStyleBits = (1u << fsBold) | (1u << fsItalic);
+
+
+QRawFont LoadFace(const TFontMatch &match, bool bold, bool italic) {
+  if (!QGuiApplication::instance())
+    throw EInvalidGraphic(QStringLiteral("Fonts cannot be loaded before the GUI application is created"));
+  std::unordered_map<QString, QRawFont> &loaded = FaceCache().files;
+  if (match.index != 0) {
+    // QRawFont reads the first face of a collection only; let Qt pick the face.
+    QFont font(match.family);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setPixelSize(64);
+    return QRawFont::fromFont(font);
+  }
+  auto it = loaded.find(match.file);
+  if (it == loaded.end()) {
+    QFile file(match.file);
+    if (!file.open(QIODevice::ReadOnly))
+      throw EInvalidGraphic(QStringLiteral("Font file %1 cannot be read").arg(match.file));
+    it = loaded.emplace(match.file, QRawFont(file.readAll(), 64, QFont::PreferNoHinting)).first;
+  }
+  return it->second;
+}
+
+} // namespace
+
+TFontFace::TFontFace(const QString &name, int height, TFontStyles style) {
+  bool bold = style.Contains(fsBold);
+  bool italic = style.Contains(fsItalic);
+  if (bold)
+    style_.Include(fsBold);
+  if (italic)
+    style_.Include(fsItalic);
+  match_ = MatchFont(name, bold, italic);
+  syntheticBold_ = bold && !match_.bold;
+  syntheticItalic_ = italic && !match_.italic;
+  raw_ = LoadFace(match_, bold, italic);
+  if (!raw_.isValid())
+    throw EInvalidGraphic(QStringLiteral("Font file %1 cannot be loaded").arg(match_.file));
+  ReadMetrics(std::clamp(height, -MaxFontPixels, MaxFontPixels));
+  raw_.setPixelSize(emPixels_);
+
+  fallback_ = QFont(match_.family);
+  fallback_.setPixelSize(emPixels_);
+  fallback_.setBold(bold);
+  fallback_.setItalic(italic);
+  fallback_.setKerning(false);
+  fallback_.setHintingPreference(QFont::PreferNoHinting);
+
+  for (char32_t c = 0; c < latin_.size(); ++c)
+    latin_[c] = Lookup(c);
+}
+
+void TFontFace::ReadMetrics(int height) {
+  QByteArray os2 = raw_.fontTable("OS/2");
+  QByteArray hhea = raw_.fontTable("hhea");
+  QByteArray post = raw_.fontTable("post");
+  int unitsPerEm = std::max(1, int(raw_.unitsPerEm()));
+  int hheaAscent = TableS16(hhea, 4, unitsPerEm * 4 / 5);
+  int hheaDescent = TableS16(hhea, 6, -unitsPerEm / 5);
+  int winAscent = TableU16(os2, 74, 0);
+  int winDescent = TableU16(os2, 76, 0);
+  if (winAscent + winDescent == 0) {
+    winAscent = std::max(0, hheaAscent);
+    winDescent = std::max(0, -hheaDescent);
+  }
+  int cellUnits = std::max(1, winAscent + winDescent);
+
+  if (height == 0)
+    height = 16;
+  if (height < 0)
+    emPixels_ = -height;
+  else
+    emPixels_ = std::max(1, RoundToInt(double(unitsPerEm) * height / cellUnits));
+
+  double scale = double(emPixels_) / unitsPerEm;
+  metrics_.Ascent = RoundToInt(winAscent * scale);
+  metrics_.Descent = RoundToInt(winDescent * scale);
+  metrics_.Height = metrics_.Ascent + metrics_.Descent;
+  metrics_.InternalLeading = std::max(0, metrics_.Height - emPixels_);
+  int lineGap = TableS16(hhea, 8, 0);
+  metrics_.ExternalLeading =
+      std::max(0, RoundToInt(scale * (hheaAscent - hheaDescent + lineGap - winAscent - winDescent)));
+  metrics_.AveCharWidth = RoundToInt(TableS16(os2, 2, unitsPerEm / 2) * scale);
+
+  underlinePosition_ = -TableS16(post, 8, -unitsPerEm / 10) * scale;
+  lineThickness_ = std::max(1.0, std::round(TableS16(post, 10, unitsPerEm / 20) * scale));
+  strikeOutPosition_ = -TableS16(os2, 28, unitsPerEm / 4) * scale;
+}
+
+TFontFace::TGlyphInfo TFontFace::Lookup(char32_t codePoint) const {
+  TGlyphInfo info;
+  QString text = QString::fromUcs4(&codePoint, 1);
+  QList<quint32> glyphs = raw_.glyphIndexesForString(text);
+  if (glyphs.size() == 1 && glyphs[0] != 0) {
+    info.glyph = glyphs[0];
+    QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    info.advance = advances.isEmpty() ? 0 : advances[0].x();
+  } else {
+    info.advance = QFontMetricsF(fallback_).horizontalAdvance(text);
+  }
+  if (syntheticBold_)
+    info.advance += 1;
+  return info;
+}
+
+const TFontFace::TGlyphInfo &TFontFace::OtherInfo(char32_t codePoint) const {
+  auto it = others_.find(codePoint);
+  if (it == others_.end())
+    it = others_.insert(codePoint, Lookup(codePoint));
+  return it.value();
+}
+
+template <typename F> void TFontFace::Walk(QStringView text, F visit) const {
+  double sum = 0;
+  qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    char16_t unit = text[i].unicode();
+    if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      sum += Advance(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+      visit(i, sum);
+      visit(++i, sum);
+    } else {
+      sum += Advance(unit);
+      visit(i, sum);
+    }
+  }
+}
+
+int TFontFace::TextWidth(QStringView text) const {
+  double total = 0;
+  Walk(text, [&](qsizetype, double sum) { total = sum; });
+  return RoundToInt(total);
+}
+
+void TFontFace::Extents(QStringView text, int *cumulative) const {
+  Walk(text, [&](qsizetype i, double sum) { cumulative[i] = RoundToInt(sum); });
+}
+
+void TFontFace::Advances(QStringView text, int *advances) const {
+  int previous = 0;
+  Walk(text, [&](qsizetype i, double sum) {
+    int extent = RoundToInt(sum);
+    advances[i] = extent - previous;
+    previous = extent;
+  });
+}
+
+// --- The face cache ----------------------------------------------------------
+
+const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style) {
+  TFaceCache &cache = FaceCache();
+  std::uint32_t styleBits = style.Mask() & FaceStyleBits;
+  if (cache.last && cache.lastHeight == height && cache.lastStyle == styleBits && cache.lastName == name)
+    return *cache.last;
+  QString key = QStringLiteral("%1|%2|%3").arg(name.toUpper()).arg(height).arg(styleBits);
+  auto it = cache.faces.find(key);
+  if (it == cache.faces.end()) {
+    auto face = std::make_unique<TFontFace>(name, height, style);
+    it = cache.faces.emplace(key, std::move(face)).first;
+    if (!cache.postRoutineAdded) {
+      // Faces hold Qt font engines, which must go before the application does.
+      qAddPostRoutine(ClearFontFaces);
+      cache.postRoutineAdded = true;
+    }
+  }
+  cache.last = it->second.get();
+  cache.lastName = name;
+  cache.lastHeight = height;
+  cache.lastStyle = styleBits;
+  return *cache.last;
+}
+
+void ClearFontFaces() {
+  TFaceCache &cache = FaceCache();
+  cache.last = nullptr;
+  cache.faces.clear();
+  cache.files.clear();
+  cache.postRoutineAdded = false;
+}

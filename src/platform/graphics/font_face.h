@@ -1,0 +1,111 @@
+// Fonts realised for measuring and drawing without a device: a TFontFace is a
+// substituted face at a pixel height with the platform's text metrics, design
+// advances per character and the glyphs to draw them. Faces are cached by
+// (name, height, style) because text layout asks for the same few fonts for
+// thousands of objects.
+//
+// Measuring follows the platform's extent call: advances are the font's design
+// advances at the em size (no kerning), a synthesised bold adds one pixel per
+// character, and the extents of a text are its running sums rounded to whole
+// pixels, so single advances always add up to the text's width.
+//
+// Faces need a running QGuiApplication and are used from the UI thread only.
+#pragma once
+
+#include "platform/graphics/font_substitution.h"
+#include "platform/graphics/graphics_objects.h"
+
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <QStringView>
+#include <array>
+#include <vector>
+
+// The platform's text metrics of a realised font, in pixels.
+struct TTextMetrics {
+  int Height = 0;          // cell height: Ascent + Descent
+  int Ascent = 0;
+  int Descent = 0;
+  int InternalLeading = 0; // Height - em height
+  int ExternalLeading = 0;
+  int AveCharWidth = 0;
+};
+
+class TFontFace {
+public:
+  // height as TFont.Height (0 takes a 16-pixel cell); its magnitude is kept to
+  // MaxFontPixels. EInvalidGraphic when the face cannot be loaded.
+  TFontFace(const QString &name, int height, TFontStyles style);
+  TFontFace(const TFontFace &) = delete;
+  TFontFace &operator=(const TFontFace &) = delete;
+
+  static constexpr int MaxFontPixels = 16384;
+
+  const TFontMatch &Match() const { return match_; }
+  // The bold and italic bits asked for (the only style bits that change the face).
+  TFontStyles Style() const { return style_; }
+  // The em height in pixels that the requested height selects.
+  int EmPixels() const { return emPixels_; }
+  const TTextMetrics &Metrics() const { return metrics_; }
+  bool SyntheticBold() const { return syntheticBold_; }
+  bool SyntheticItalic() const { return syntheticItalic_; }
+
+  // Offsets below the baseline and thickness of underline and strike-out, pixels.
+  double UnderlinePosition() const { return underlinePosition_; }
+  double StrikeOutPosition() const { return strikeOutPosition_; }
+  double LineThickness() const { return lineThickness_; }
+
+  // Design advance of a code point in pixels.
+  double Advance(char32_t codePoint) const { return Info(codePoint).advance; }
+  // The glyph of a code point in RawFont(); 0 when the face lacks it and
+  // FallbackFont() draws it instead.
+  quint32 Glyph(char32_t codePoint) const { return Info(codePoint).glyph; }
+
+  // Width of a text in whole pixels.
+  int TextWidth(QStringView text) const;
+  // Running sums of the advances, rounded: cumulative[i] is the width of
+  // text[0..i]. One entry per UTF-16 unit; the low half of a surrogate pair
+  // repeats the pair's sum. The array must hold text.size() entries.
+  void Extents(QStringView text, int *cumulative) const;
+  // Whole-pixel advances whose running sums are Extents().
+  void Advances(QStringView text, int *advances) const;
+
+  const QRawFont &RawFont() const { return raw_; }
+  // A Qt font of the same family and size for characters the face lacks.
+  const QFont &FallbackFont() const { return fallback_; }
+
+private:
+  struct TGlyphInfo {
+    quint32 glyph = 0;
+    double advance = 0;
+  };
+  const TGlyphInfo &Info(char32_t codePoint) const {
+    return codePoint < latin_.size() ? latin_[codePoint] : OtherInfo(codePoint);
+  }
+  const TGlyphInfo &OtherInfo(char32_t codePoint) const;
+  TGlyphInfo Lookup(char32_t codePoint) const;
+  void ReadMetrics(int height);
+  // Calls visit(index, running sum) for every UTF-16 unit of text.
+  template <typename F> void Walk(QStringView text, F visit) const;
+
+  TFontMatch match_;
+  TFontStyles style_;
+  int emPixels_ = 1;
+  TTextMetrics metrics_;
+  bool syntheticBold_ = false;
+  bool syntheticItalic_ = false;
+  double underlinePosition_ = 1;
+  double strikeOutPosition_ = 0;
+  double lineThickness_ = 1;
+  QRawFont raw_;
+  QFont fallback_;
+  std::array<TGlyphInfo, 256> latin_;
+  mutable QHash<char32_t, TGlyphInfo> others_;
+};
+
+// The cached face for a font; valid until ClearFontFaces().
+const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style);
+inline const TFontFace &GetFontFace(const TFontData &font) { return GetFontFace(font.name, font.height, font.style); }
+// Frees every cached face (shutdown, or when the installed fonts changed).
+void ClearFontFaces();
