@@ -1,13 +1,25 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/startup.h"
 
+#include "report/printers.h"
+#include "report/report_classes.h"
 #include "report/resources.h"
+#include "report/shared_draw_text.h"
 #include "report/ui_string_tables.h"
 
 namespace qlx::report {
 
-void Startup() { LoadBuiltinStringTables(qlxResources()); }
+void Startup() {
+  LoadBuiltinStringTables(qlxResources());
+  SharedPrinters();
+  CreateSharedDrawText();
+}
 
-void Shutdown() { FreeResources(); }
+void Shutdown() {
+  UnRegisterReportClasses();
+  FreeSharedDrawText();
+  FreeSharedPrinters();
+  FreeResources();
+}
 
 } // namespace qlx::report

@@ -1,6 +1,7 @@
 // Start-up in layer order: platform, script engine, report model; shutdown in reverse.
 #include "startup/startup.h"
 
+#include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
 #include "report/startup.h"
 #include "script/startup.h"
@@ -9,6 +10,7 @@ namespace qlx {
 
 void StartupUpTo(TLayer top) {
   rtl::Startup();
+  graphics::Startup();
   if (top >= TLayer::Script)
     script::Startup();
   if (top >= TLayer::Report)
@@ -20,6 +22,7 @@ void ShutdownFrom(TLayer top) {
     report::Shutdown();
   if (top >= TLayer::Script)
     script::Shutdown();
+  graphics::Shutdown();
   rtl::Shutdown();
 }
 

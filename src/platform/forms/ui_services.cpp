@@ -58,6 +58,53 @@ bool THeadlessUIServices::OpenDocument(const QString &target) {
   return true;
 }
 
+void THeadlessUIServices::ProcessMessages() {
+  ++pumpCount;
+  if (onProcessMessages)
+    onProcessMessages();
+}
+
+bool THeadlessProgressRecord::PressCancel() {
+  if (destroyed || !visible || !cancelVisible || !onCancel)
+    return false;
+  onCancel();
+  return true;
+}
+
+namespace {
+// Writes everything it is told into a record the test services keep.
+class THeadlessProgressView : public IProgressView {
+public:
+  explicit THeadlessProgressView(std::shared_ptr<THeadlessProgressRecord> record) : record_(std::move(record)) {}
+  ~THeadlessProgressView() override {
+    record_->destroyed = true;
+    record_->visible = false;
+    record_->onCancel = nullptr;
+  }
+  void SetCancelCaption(const QString &caption) override { record_->cancelCaption = caption; }
+  void SetCancelVisible(bool visible) override { record_->cancelVisible = visible; }
+  void SetMessage(const QString &text) override {
+    record_->message = text;
+    record_->messageHistory << text;
+  }
+  void SetBarVisible(bool visible) override { record_->barVisible = visible; }
+  void SetBarMaximum(int maximum) override { record_->barMaximum = maximum; }
+  void SetBarPosition(int position) override { record_->barPosition = position; }
+  void Show() override { record_->visible = true; }
+  void Hide() override { record_->visible = false; }
+  void BringToFront() override { ++record_->frontCount; }
+  void SetOnCancel(std::function<void()> handler) override { record_->onCancel = std::move(handler); }
+
+private:
+  std::shared_ptr<THeadlessProgressRecord> record_;
+};
+} // namespace
+
+std::unique_ptr<IProgressView> THeadlessUIServices::CreateProgressView() {
+  progressViews.push_back(std::make_shared<THeadlessProgressRecord>());
+  return std::make_unique<THeadlessProgressView>(progressViews.back());
+}
+
 TScopedHeadlessUI::TScopedHeadlessUI() : previous_(current) { current = &services_; }
 
 TScopedHeadlessUI::~TScopedHeadlessUI() { current = previous_; }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,28 @@ struct TFileDialogRequest {
   bool save = false;
 };
 
+// A progress window as non-window code drives it: a message, a bar from 0 to
+// a maximum and a Cancel button. Creating one disables the window that is
+// active at that moment, until the view is hidden or destroyed.
+class IProgressView {
+public:
+  virtual ~IProgressView() = default;
+  virtual void SetCancelCaption(const QString &caption) = 0;
+  virtual void SetCancelVisible(bool visible) = 0;
+  // Shows the text at once, even while no events are processed.
+  virtual void SetMessage(const QString &text) = 0;
+  // While the bar is hidden the message takes its place.
+  virtual void SetBarVisible(bool visible) = 0;
+  virtual void SetBarMaximum(int maximum) = 0;
+  virtual void SetBarPosition(int position) = 0;
+  // Shows the window, fully on the screen of the window it disabled.
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void BringToFront() = 0;
+  // Called when the user presses Cancel (the button, or Escape while it is shown).
+  virtual void SetOnCancel(std::function<void()> handler) = 0;
+};
+
 class IUIServices {
 public:
   virtual ~IUIServices() = default;
@@ -51,6 +74,7 @@ public:
   virtual void SetClipboardText(const QString &text) = 0;
   // Opens a file or an address with the desktop's default program.
   virtual bool OpenDocument(const QString &target) = 0;
+  virtual std::unique_ptr<IProgressView> CreateProgressView() = 0;
 };
 
 // The services in use; never null (the headless implementation until another
@@ -58,6 +82,24 @@ public:
 IUIServices &UIServices();
 // Installs services (not owned; nullptr restores the headless default).
 void SetUIServices(IUIServices *services);
+
+// What a headless progress view was told, kept after the view is gone.
+struct THeadlessProgressRecord {
+  QString cancelCaption;
+  QString message;
+  QStringList messageHistory;
+  bool cancelVisible = true;
+  bool barVisible = true;
+  bool visible = false;
+  bool destroyed = false;
+  int barMaximum = 0;
+  int barPosition = 0;
+  int frontCount = 0;
+  std::function<void()> onCancel;
+  // Presses Cancel as a user could: only while the view lives, is shown and
+  // shows the button. False when it could not be pressed.
+  bool PressCancel();
+};
 
 // Answers every request from queues filled by the test, and records what was
 // asked. An empty queue gives the default answer (IDOK / cancel / empty).
@@ -73,10 +115,12 @@ public:
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
   bool PasswordQuery(const QString &caption, const QString &prompt, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
-  void ProcessMessages() override { ++pumpCount; }
+  // Counts the call, then runs onProcessMessages (a test's stand-in for user input).
+  void ProcessMessages() override;
   QString ClipboardText() override { return clipboard; }
   void SetClipboardText(const QString &text) override { clipboard = text; }
   bool OpenDocument(const QString &target) override;
+  std::unique_ptr<IProgressView> CreateProgressView() override;
 
   std::deque<int> messageAnswers;
   std::deque<std::pair<bool, QString>> inputAnswers;
@@ -89,6 +133,8 @@ public:
   QStringList openedDocuments;
   QString clipboard;
   int pumpCount = 0;
+  std::function<void()> onProcessMessages;
+  std::vector<std::shared_ptr<THeadlessProgressRecord>> progressViews;
 };
 
 // Installs a headless service object for the lifetime of the guard (tests).

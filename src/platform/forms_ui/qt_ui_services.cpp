@@ -1,6 +1,8 @@
 // Message boxes, dialogs, clipboard and the event pump through Qt Widgets.
 #include "platform/forms_ui/qt_ui_services.h"
 
+#include "platform/forms_ui/progress_window.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -138,4 +140,8 @@ void TQtUIServices::SetClipboardText(const QString &text) { QApplication::clipbo
 bool TQtUIServices::OpenDocument(const QString &target) {
   QUrl url = QUrl::fromUserInput(target, QString(), QUrl::AssumeLocalFile);
   return QDesktopServices::openUrl(url);
+}
+
+std::unique_ptr<IProgressView> TQtUIServices::CreateProgressView() {
+  return std::make_unique<TProgressWindow>(QApplication::activeWindow());
 }

@@ -15,6 +15,8 @@ public:
   QString ClipboardText() override;
   void SetClipboardText(const QString &text) override;
   bool OpenDocument(const QString &target) override;
+  // A progress window that disables the window active at this moment.
+  std::unique_ptr<IProgressView> CreateProgressView() override;
 };
 
 class QDialog;

@@ -49,7 +49,6 @@ TFaceCache &FaceCache() {
 
 constexpr std::uint32_t FaceStyleBits = (1u << fsBold) | (1u << fsItalic);
 
-
 QRawFont LoadFace(const TFontMatch &match, bool bold, bool italic) {
   if (!QGuiApplication::instance())
     throw EInvalidGraphic(QStringLiteral("Fonts cannot be loaded before the GUI application is created"));
@@ -60,14 +59,20 @@ QRawFont LoadFace(const TFontMatch &match, bool bold, bool italic) {
     font.setBold(bold);
     font.setItalic(italic);
     font.setPixelSize(64);
-    return QRawFont::fromFont(font);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(raw.unitsPerEm());
+    return raw;
   }
   auto it = loaded.find(match.file);
   if (it == loaded.end()) {
     QFile file(match.file);
     if (!file.open(QIODevice::ReadOnly))
       throw EInvalidGraphic(QStringLiteral("Font file %1 cannot be read").arg(match.file));
-    it = loaded.emplace(match.file, QRawFont(file.readAll(), 64, QFont::PreferNoHinting)).first;
+    QRawFont raw(file.readAll(), 64, QFont::PreferNoHinting);
+    // At one pixel per font unit the design advances come out exact.
+    if (raw.isValid())
+      raw.setPixelSize(raw.unitsPerEm());
+    it = loaded.emplace(match.file, raw).first;
   }
   return it->second;
 }
@@ -84,11 +89,13 @@ TFontFace::TFontFace(const QString &name, int height, TFontStyles style) {
   match_ = MatchFont(name, bold, italic);
   syntheticBold_ = bold && !match_.bold;
   syntheticItalic_ = italic && !match_.italic;
-  raw_ = LoadFace(match_, bold, italic);
-  if (!raw_.isValid())
+  units_ = LoadFace(match_, bold, italic);
+  if (!units_.isValid())
     throw EInvalidGraphic(QStringLiteral("Font file %1 cannot be loaded").arg(match_.file));
+  raw_ = units_;
   ReadMetrics(std::clamp(height, -MaxFontPixels, MaxFontPixels));
   raw_.setPixelSize(emPixels_);
+  unitScale_ = double(emPixels_) / std::max(1.0, units_.unitsPerEm());
 
   fallback_ = QFont(match_.family);
   fallback_.setPixelSize(emPixels_);
@@ -102,10 +109,10 @@ TFontFace::TFontFace(const QString &name, int height, TFontStyles style) {
 }
 
 void TFontFace::ReadMetrics(int height) {
-  QByteArray os2 = raw_.fontTable("OS/2");
-  QByteArray hhea = raw_.fontTable("hhea");
-  QByteArray post = raw_.fontTable("post");
-  int unitsPerEm = std::max(1, int(raw_.unitsPerEm()));
+  QByteArray os2 = units_.fontTable("OS/2");
+  QByteArray hhea = units_.fontTable("hhea");
+  QByteArray post = units_.fontTable("post");
+  int unitsPerEm = std::max(1, int(units_.unitsPerEm()));
   int hheaAscent = TableS16(hhea, 4, unitsPerEm * 4 / 5);
   int hheaDescent = TableS16(hhea, 6, -unitsPerEm / 5);
   int winAscent = TableU16(os2, 74, 0);
@@ -141,11 +148,11 @@ void TFontFace::ReadMetrics(int height) {
 TFontFace::TGlyphInfo TFontFace::Lookup(char32_t codePoint) const {
   TGlyphInfo info;
   QString text = QString::fromUcs4(&codePoint, 1);
-  QList<quint32> glyphs = raw_.glyphIndexesForString(text);
+  QList<quint32> glyphs = units_.glyphIndexesForString(text);
   if (glyphs.size() == 1 && glyphs[0] != 0) {
     info.glyph = glyphs[0];
-    QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-    info.advance = advances.isEmpty() ? 0 : advances[0].x();
+    QList<QPointF> advances = units_.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    info.advance = advances.isEmpty() ? 0 : advances[0].x() * unitScale_;
   } else {
     info.advance = QFontMetricsF(fallback_).horizontalAdvance(text);
   }

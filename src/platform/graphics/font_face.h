@@ -98,6 +98,8 @@ private:
   double underlinePosition_ = 1;
   double strikeOutPosition_ = 0;
   double lineThickness_ = 1;
+  QRawFont units_; // at one pixel per font unit: exact design advances
+  double unitScale_ = 1;
   QRawFont raw_;
   QFont fallback_;
   std::array<TGlyphInfo, 256> latin_;

@@ -21,7 +21,9 @@ constexpr TSubstitution Substitutions[] = {
     {"Times New Roman", "Liberation Serif"},
     {"Courier New", "Liberation Mono"},
     {"Tahoma", "Tahoma"},
-    {"MS Sans Serif", "MS Sans Serif"},
+    // Wine's "MS Sans Serif" holds bitmaps of three sizes only, like the
+    // original; text is measured at any size, so its scalable sibling stands in.
+    {"MS Sans Serif", "Tahoma"},
 };
 
 std::once_flag fontconfigReady;
@@ -56,26 +58,43 @@ int PatternInteger(FcPattern *pattern, const char *object, int fallback) {
   return value;
 }
 
-TFontMatch Match(const QString &name, bool bold, bool italic) {
+bool PatternBool(FcPattern *pattern, const char *object) {
+  FcBool value = FcFalse;
+  FcPatternGetBool(pattern, object, 0, &value);
+  return value == FcTrue;
+}
+
+TPattern FontconfigMatch(const QString &family, bool bold, bool italic) {
   FcConfig *config = Fontconfig();
   TPattern pattern(FcPatternCreate());
-  QByteArray family = SubstituteFontFamily(name).toUtf8();
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
+  QByteArray name = family.toUtf8();
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
   FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  TPattern match(FcFontMatch(config, pattern.get(), &result));
+  return TPattern(FcFontMatch(config, pattern.get(), &result));
+}
+
+TFontMatch Match(const QString &name, bool bold, bool italic) {
+  TPattern match = FontconfigMatch(SubstituteFontFamily(name), bold, italic);
+  // Text is measured at every size: a face of bitmaps only gives way to a scalable one.
+  if (match && !PatternBool(match.get(), FC_OUTLINE))
+    match = FontconfigMatch(QStringLiteral("sans-serif"), bold, italic);
   if (!match || PatternString(match.get(), FC_FILE).isEmpty())
     throw EInvalidGraphic(QStringLiteral("No installed font can stand in for \"%1\"").arg(name));
   TFontMatch found;
   found.family = PatternString(match.get(), FC_FAMILY);
   found.file = PatternString(match.get(), FC_FILE);
   found.index = PatternInteger(match.get(), FC_INDEX, 0);
-  found.bold = PatternInteger(match.get(), FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
-  found.italic = PatternInteger(match.get(), FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+  // fontconfig's own synthesis rules mark a face they embolden or slant.
+  FcMatrix *matrix = nullptr;
+  bool slanted = FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch;
+  found.bold = PatternInteger(match.get(), FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD &&
+               !PatternBool(match.get(), FC_EMBOLDEN);
+  found.italic = PatternInteger(match.get(), FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN && !slanted;
   return found;
 }
 

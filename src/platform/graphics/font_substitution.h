@@ -1,9 +1,10 @@
 // Font substitution: the family a template names is matched, through
 // fontconfig, to an installed scalable face. Families of the Windows world map to
 // their metric-compatible stand-ins first (Arial -> Liberation Sans, Times New
-// Roman -> Liberation Serif, Courier New -> Liberation Mono; Tahoma and MS Sans
-// Serif -> Wine's fonts of those names, which are made known to fontconfig here);
-// any other name gets fontconfig's best match.
+// Roman -> Liberation Serif, Courier New -> Liberation Mono, Tahoma -> Wine's
+// Tahoma, which also stands in for MS Sans Serif because Wine's font of that
+// name holds bitmaps of three sizes only; Wine's scalable fonts are made known to
+// fontconfig here); any other name gets fontconfig's best match, a scalable one.
 #pragma once
 
 #include <QString>

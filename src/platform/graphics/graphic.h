@@ -33,6 +33,10 @@ public:
   // that is not a valid graphic of this class.
   virtual void LoadFromStream(TStream &stream) = 0;
   virtual void SaveToStream(TStream &stream) = 0;
+  // The form in which a picture streams its graphic (after the class name);
+  // the base reads and writes the plain stream content.
+  virtual void ReadData(TStream &stream) { LoadFromStream(stream); }
+  virtual void WriteData(TStream &stream) { SaveToStream(stream); }
   void LoadFromFile(const QString &fileName);
   // Writes through a temporary file renamed over fileName.
   void SaveToFile(const QString &fileName);

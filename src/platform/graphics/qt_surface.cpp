@@ -3,6 +3,7 @@
 #include "platform/graphics/qt_surface.h"
 
 #include "platform/graphics/font_face.h"
+#include "platform/rtl/exceptions.h"
 
 #include <QGlyphRun>
 #include <QPaintDevice>
@@ -172,11 +173,20 @@ QRect ShapeRect(const TRect &rect, int inset) {
 
 } // namespace
 
-TQtSurface::TQtSurface(QPaintDevice *device, TDeviceCaps caps) : device_(device), caps_(caps) {}
+TQtSurface::TQtSurface(QPaintDevice *device, TDeviceCaps caps) : device_(device), caps_(caps) { CompleteCaps(); }
 
 TQtSurface::TQtSurface(QPainter *painter, TDeviceCaps caps) : device_(painter->device()), external_(painter), caps_(caps) {
   if (painter->hasClipping())
     baseClip_ = painter->clipRegion();
+  CompleteCaps();
+}
+
+// A size the caller left out is the device's: one-pixel lines are walked over it.
+void TQtSurface::CompleteCaps() {
+  if (device_ && (caps_.width <= 0 || caps_.height <= 0)) {
+    caps_.width = device_->width();
+    caps_.height = device_->height();
+  }
 }
 
 TQtSurface::~TQtSurface() { Flush(); }
@@ -205,7 +215,13 @@ QPainter &TQtSurface::Painter() {
     if (!own_)
       own_ = std::make_unique<QPainter>();
     if (!own_->isActive()) {
-      if (!own_->begin(device_))
+      // An empty device (a bitmap of no size) takes the drawing without effect.
+      QPaintDevice *target = device_;
+      if (!device_ || device_->width() <= 0 || device_->height() <= 0) {
+        scratch_ = QImage(1, 1, QImage::Format_RGB32);
+        target = &scratch_;
+      }
+      if (!own_->begin(target))
         throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
       clipDirty_ = true;
     }
@@ -296,6 +312,8 @@ void TQtSurface::CosmeticLine(TPoint from, TPoint to, const TDrawState &state) {
   const long long dMinor = xMajor ? dy : dx;
 
   QRect bounds = Clip() ? Clip()->boundingRect() : DeviceRect(caps_);
+  if (!Clip() && !painter.worldTransform().isIdentity())
+    bounds = painter.worldTransform().inverted().mapRect(bounds);
   long long lowBound = xMajor ? bounds.left() : bounds.top();
   long long highBound = (xMajor ? bounds.right() : bounds.bottom()) + 1;
   long long first = 0, last = n; // steps [first, last)

@@ -50,6 +50,7 @@ public:
   void Flush() override;
 
 private:
+  void CompleteCaps();
   QPainter &Painter();
   // Prepares the painter for a primitive in state; false when the pen mode
   // draws nothing (pmNop).
@@ -63,6 +64,7 @@ private:
   QPaintDevice *device_ = nullptr;
   QPainter *external_ = nullptr;
   std::unique_ptr<QPainter> own_;
+  QImage scratch_;
   std::optional<QRegion> baseClip_;
   bool clipDirty_ = true;
   TDeviceCaps caps_;

@@ -1,0 +1,17 @@
+// Kind tests of report objects through their class metadata.
+#include "report/class_kinds.h"
+
+#include "platform/rtl/property_metadata.h"
+
+namespace qlx {
+
+bool IsKindOf(const TObject *object, QStringView className) {
+  if (!object)
+    return false;
+  for (const TClassInfo *info = object->ClassInfo(); info; info = info->Parent())
+    if (info->ClassName().compare(className, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+} // namespace qlx

@@ -1,0 +1,22 @@
+// Kind tests of report objects by the class names of their metadata, so that
+// the object tree and the serializer can recognise pages, bands, views and text
+// objects without depending on the libraries that define those classes.
+#pragma once
+
+#include <QStringView>
+
+class TObject;
+
+namespace qlx {
+
+inline constexpr char16_t PageKind[] = u"TqlxPage";
+inline constexpr char16_t DialogPageKind[] = u"TqlxDialogPage";
+inline constexpr char16_t BandKind[] = u"TqlxBand";
+inline constexpr char16_t ViewKind[] = u"TqlxView";
+inline constexpr char16_t TextObjectKind[] = u"TqlxCustomMemoView";
+
+// True when the object's class, or one of its ancestors, has the class name
+// (compared case-insensitively); false for nullptr or an object without metadata.
+bool IsKindOf(const TObject *object, QStringView className);
+
+} // namespace qlx

@@ -1,0 +1,412 @@
+// TqlxComponent: construction and destruction, the parent/child tree, bounds,
+// font inheritance, renaming, unique names, loading, saving and copying.
+#include "report/component.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
+#include "report/class_kinds.h"
+#include "report/global_model_lock.h"
+#include "report/report_services.h"
+#include "report/resources.h"
+#include "report/xml_serializer.h"
+
+#include <QSet>
+#include <mutex>
+
+namespace {
+
+// Set while CreateForDesign constructs, so that IsDesigning holds from the
+// first constructor on.
+thread_local bool constructingForDesign = false;
+
+class TDesignConstruction {
+public:
+  TDesignConstruction() : saved_(constructingForDesign) { constructingForDesign = true; }
+  ~TDesignConstruction() { constructingForDesign = saved_; }
+
+private:
+  bool saved_;
+};
+
+// Keeps the report's reference to the running load's serializer for the time of a read.
+class TLoadingSerializerScope {
+public:
+  TLoadingSerializerScope(IqlxReportServices *report, TqlxXMLSerializer *serializer) : report_(report) {
+    if (report_) {
+      saved_ = report_->LoadingSerializer();
+      report_->SetLoadingSerializer(serializer);
+    }
+  }
+  ~TLoadingSerializerScope() {
+    if (report_)
+      report_->SetLoadingSerializer(saved_);
+  }
+
+private:
+  IqlxReportServices *report_;
+  TqlxXMLSerializer *saved_ = nullptr;
+};
+
+} // namespace
+
+const TEnumInfo &GetEnumInfo(TqlxRestrictionFlag) {
+  static const TEnumInfo info("TqlxRestrictionFlag",
+                              {"rfDontModify", "rfDontSize", "rfDontMove", "rfDontDelete", "rfDontEdit"},
+                              "TqlxRestrictions");
+  return info;
+}
+
+const TClassInfo &TqlxComponent::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TqlxComponent, TComponent>("TqlxComponent");
+  return info;
+}
+
+TComponent *TqlxComponent::PlatformOwnerFor(TComponent *owner) {
+  if (auto *object = dynamic_cast<TqlxComponent *>(owner))
+    return object->OwnerReport();
+  return owner;
+}
+
+TqlxComponent::TqlxComponent(TComponent *owner)
+    : TComponent(PlatformOwnerFor(owner)), font_(std::make_unique<TFont>()) {
+  isDesigning_ = constructingForDesign;
+  style_ = {sfPrepared};
+  font_->SetName("Arial");
+  font_->SetSize(10);
+  font_->SetColor(clBlack);
+  font_->SetCharset(DefaultFontCharset);
+  font_->SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
+  SetParentFont(true);
+  if (auto *parent = dynamic_cast<TqlxComponent *>(owner))
+    SetParent(parent);
+}
+
+TqlxComponent::~TqlxComponent() {
+  font_->SetOnChange(nullptr);
+  SetParent(nullptr);
+  Clear();
+  // What Clear kept is inherited and belongs to the report; it only loses its parent.
+  while (!objects_.empty()) {
+    TqlxComponent *child = objects_.back();
+    Detach(child);
+    if (!child->Owner())
+      delete child;
+  }
+}
+
+TqlxComponent *TqlxComponent::CreateForDesign(const TClassInfo &cls, TComponent *owner, int flags) {
+  if (!cls.InheritsFrom(StaticClassInfo()))
+    throw EInvalidOperation(QString("%1 is not a report object class").arg(cls.ClassName()));
+  TqlxComponent *object;
+  {
+    TDesignConstruction designing;
+    object = static_cast<TqlxComponent *>(cls.Create(owner));
+  }
+  object->ApplyDesignFlags(flags);
+  return object;
+}
+
+// --- Tree ----------------------------------------------------------------------
+
+TqlxComponent *TqlxComponent::TreeRoot() {
+  TqlxComponent *root = this;
+  while (root->parent_)
+    root = root->parent_;
+  return root;
+}
+
+void TqlxComponent::CountName(const QString &name, int delta) {
+  if (name.isEmpty())
+    return;
+  const QString key = UpperCase(name);
+  const int count = nameCounts_->value(key, 0) + delta;
+  if (count > 0)
+    nameCounts_->insert(key, count);
+  else
+    nameCounts_->remove(key);
+}
+
+void TqlxComponent::CountNames(TqlxComponent *top, int delta) {
+  std::vector<TqlxComponent *> pending{top};
+  while (!pending.empty()) {
+    TqlxComponent *object = pending.back();
+    pending.pop_back();
+    CountName(object->Name(), delta);
+    pending.insert(pending.end(), object->objects_.begin(), object->objects_.end());
+  }
+}
+
+QHash<QString, int> &TqlxComponent::NameCounts() {
+  if (!nameCounts_) {
+    nameCounts_ = std::make_unique<QHash<QString, int>>();
+    for (TqlxComponent *child : objects_)
+      CountNames(child, 1);
+  }
+  return *nameCounts_;
+}
+
+void TqlxComponent::Detach(TqlxComponent *child) {
+  TqlxComponent *root = TreeRoot();
+  if (root->nameCounts_)
+    root->CountNames(child, -1);
+  std::erase(objects_, child);
+  child->parent_ = nullptr;
+}
+
+void TqlxComponent::SetParent(TqlxComponent *value) {
+  if (value == parent_)
+    return;
+  for (const TqlxComponent *p = value; p; p = p->parent_)
+    if (p == this)
+      throw EInvalidOperation(QString("Cannot place %1 inside %2, which lies inside it")
+                                  .arg(Name().isEmpty() ? ClassName() : Name(),
+                                       value->Name().isEmpty() ? value->ClassName() : value->Name()));
+  if (parent_)
+    parent_->Detach(this);
+  if (value) {
+    nameCounts_.reset(); // no longer a tree root
+    parent_ = value;
+    value->objects_.push_back(this);
+    TqlxComponent *root = TreeRoot();
+    if (root->nameCounts_)
+      root->CountNames(this, 1);
+    SetParentFont(parentFont_);
+  }
+}
+
+void TqlxComponent::Clear() {
+  size_t i = 0;
+  while (i < objects_.size()) {
+    TqlxComponent *child = objects_[i];
+    if (child->IsAncestor()) {
+      child->Clear();
+      ++i;
+    } else {
+      Detach(child);
+      delete child;
+    }
+  }
+}
+
+const std::vector<TqlxComponent *> &TqlxComponent::AllObjects() {
+  allObjects_.clear();
+  // Depth-first with an explicit stack: a parent before its children, in Objects order.
+  std::vector<TqlxComponent *> pending(objects_.rbegin(), objects_.rend());
+  while (!pending.empty()) {
+    TqlxComponent *object = pending.back();
+    pending.pop_back();
+    allObjects_.push_back(object);
+    pending.insert(pending.end(), object->objects_.rbegin(), object->objects_.rend());
+  }
+  return allObjects_;
+}
+
+TqlxComponent *TqlxComponent::FindObject(const QString &name) {
+  if (name.isEmpty() || (!parent_ && !NameCounts().contains(UpperCase(name))))
+    return nullptr;
+  // Depth-first in tree order, without building AllObjects.
+  std::vector<std::pair<TqlxComponent *, size_t>> path{{this, 0}};
+  while (!path.empty()) {
+    auto &[object, next] = path.back();
+    if (next == object->objects_.size()) {
+      path.pop_back();
+      continue;
+    }
+    TqlxComponent *child = object->objects_[next++];
+    if (SameText(child->Name(), name))
+      return child;
+    path.push_back({child, 0});
+  }
+  return nullptr;
+}
+
+TqlxComponent *TqlxComponent::Page() const {
+  for (const TqlxComponent *p = this; p; p = p->parent_)
+    if (qlx::IsKindOf(p, qlx::PageKind))
+      return const_cast<TqlxComponent *>(p);
+  return nullptr;
+}
+
+TqlxComponent *TqlxComponent::OwnerReport() const {
+  for (const TqlxComponent *p = this; p; p = p->parent_)
+    if (dynamic_cast<const IqlxReportServices *>(p))
+      return const_cast<TqlxComponent *>(p);
+  return nullptr;
+}
+
+IqlxReportServices *TqlxComponent::ReportServices() const {
+  return dynamic_cast<IqlxReportServices *>(OwnerReport());
+}
+
+// --- Bounds and font -------------------------------------------------------------
+
+void TqlxComponent::SetLeft(double value) {
+  if (!(isDesigning_ && restrictions_.Contains(rfDontMove)))
+    left_ = value;
+}
+
+void TqlxComponent::SetTop(double value) {
+  if (!(isDesigning_ && restrictions_.Contains(rfDontMove)))
+    top_ = value;
+}
+
+void TqlxComponent::SetWidth(double value) {
+  if (!(isDesigning_ && restrictions_.Contains(rfDontSize)))
+    width_ = value;
+}
+
+void TqlxComponent::SetHeight(double value) {
+  if (!(isDesigning_ && restrictions_.Contains(rfDontSize)))
+    height_ = value;
+}
+
+void TqlxComponent::SetBounds(double left, double top, double width, double height) {
+  SetLeft(left);
+  SetTop(top);
+  SetWidth(width);
+  SetHeight(height);
+}
+
+// The sum of a coordinate over the object and its parents, up to an object
+// without parent or one lying on a dialog page.
+double TqlxComponent::AbsoluteSum(double (TqlxComponent::*coordinate)() const) const {
+  double sum = 0;
+  for (const TqlxComponent *p = this; p; p = p->parent_) {
+    sum += (p->*coordinate)();
+    if (qlx::IsKindOf(p->parent_, qlx::DialogPageKind))
+      break;
+  }
+  return sum;
+}
+
+double TqlxComponent::AbsLeft() const { return AbsoluteSum(&TqlxComponent::Left); }
+
+double TqlxComponent::AbsTop() const { return AbsoluteSum(&TqlxComponent::Top); }
+
+void TqlxComponent::SetFont(TFont *value) {
+  if (value && value != font_.get())
+    font_->Assign(value);
+  parentFont_ = false;
+}
+
+void TqlxComponent::SetParentFont(bool value) {
+  if (value && parent_)
+    SetFont(parent_->Font());
+  parentFont_ = value;
+}
+
+void TqlxComponent::SetVisible(bool value) { visible_ = value; }
+
+void TqlxComponent::HandleFontChange() {
+  parentFont_ = false;
+  for (TqlxComponent *child : objects_)
+    if (child->ParentFont())
+      child->SetParentFont(true);
+}
+
+QString TqlxComponent::ClassDescription() const { return ClassName(); }
+
+// --- State -----------------------------------------------------------------------
+
+bool TqlxComponent::IsLoading() const { return isLoading_ || ComponentState().Contains(csLoading); }
+
+bool TqlxComponent::IsAncestor() const { return ancestorFlag_ || ComponentState().Contains(csAncestor); }
+
+QString TqlxComponent::BaseName() const {
+  if (!baseName_.isEmpty())
+    return baseName_;
+  QString name = ClassName();
+  for (const char *part : {"Tqlx", "View"})
+    if (qsizetype at = name.indexOf(QLatin1String(part)); at >= 0)
+      name.remove(at, 4);
+  return name;
+}
+
+// --- Names ---------------------------------------------------------------------------
+
+void TqlxComponent::SetName(const QString &newName) {
+  if (SameText(newName, Name()))
+    return;
+  if (!newName.isEmpty()) {
+    if (TqlxComponent *report = OwnerReport()) {
+      // The name differs from the current one, so any object found is another one.
+      if (report->FindObject(newName))
+        throw Exception(qlxResources().Get("prDupl"));
+      if (IsAncestor())
+        throw Exception("Could not rename " + Name() + ", it was introduced in the ancestor report");
+    }
+  }
+  const QString oldName = Name();
+  TComponent::SetName(newName);
+  TqlxComponent *root = TreeRoot();
+  if (root != this && root->nameCounts_) {
+    root->CountName(oldName, -1);
+    root->CountName(newName, 1);
+  }
+}
+
+void TqlxComponent::MakeUniqueName() {
+  QSet<QString> names;
+  TqlxComponent *scope = OwnerReport();
+  if (!scope)
+    scope = parent_;
+  if (scope)
+    for (TqlxComponent *object : scope->AllObjects())
+      names.insert(UpperCase(object->Name()));
+  const QString stem = BaseName();
+  int n = 1;
+  while (names.contains(UpperCase(stem + QString::number(n))))
+    ++n;
+  SetName(stem + QString::number(n));
+}
+
+// --- Loading, saving, copying --------------------------------------------------------------
+
+void TqlxComponent::LoadFromStream(TStream &stream) {
+  Clear();
+  IqlxReportServices *report = ReportServices();
+  TqlxXMLSerializer serializer(&stream);
+  serializer.SetOwner(OwnerReport());
+  {
+    TLoadingSerializerScope scope(report, &serializer);
+    std::unique_lock<std::recursive_mutex> lock(GlobalModelLock(), std::defer_lock);
+    if (report && report->ThreadSafeMode())
+      lock.lock();
+    serializer.ReadRoot(this);
+  }
+  if (report)
+    report->Errors().AddStrings(serializer.Errors());
+}
+
+void TqlxComponent::SaveToStream(TStream &stream, bool saveChildren, bool writeAll, bool plainAncestors) {
+  TqlxXMLSerializer serializer(&stream);
+  serializer.SetOwner(OwnerReport());
+  serializer.SetWriteAll(writeAll);
+  if (IqlxReportServices *report = dynamic_cast<IqlxReportServices *>(this))
+    serializer.SetOnGetAncestor([report](const QString &name) { return report->GetAncestor(name); });
+  serializer.WriteRoot(this, saveChildren, nullptr, plainAncestors);
+}
+
+void TqlxComponent::Assign(TPersistent *source) {
+  auto *object = dynamic_cast<TqlxComponent *>(source);
+  if (!object) {
+    TComponent::Assign(source);
+    return;
+  }
+  TMemoryStream copy;
+  object->SaveToStream(copy, false, true);
+  copy.SetPosition(0);
+  LoadFromStream(copy);
+}
+
+void TqlxComponent::AssignWithChildren(TqlxComponent *source, bool plainAncestors) {
+  if (!source)
+    return;
+  TMemoryStream copy;
+  source->SaveToStream(copy, true, true, plainAncestors);
+  copy.SetPosition(0);
+  LoadFromStream(copy);
+}
+
+AnsiString TqlxComponent::WriteDiff(TqlxComponent *reference) { return WriteFullDiff(reference); }

@@ -1,0 +1,237 @@
+// TqlxComponent, the base of every report object: a named node of the report
+// object tree with an ordered child list, bounds in pixels at 96 dpi, a font
+// that can follow the parent's, design restrictions, and loading and saving of
+// the object and its subtree through the template serializer.
+//
+// Tree invariants: an object lies in at most one parent's Objects, once, and
+// Parent is the object whose Objects hold it; no object is its own ancestor.
+// Inside a report the report is every object's platform owner; the tree
+// destroys: an object destroys its non-inherited children (Clear and the
+// destructor), inherited ones (IsAncestor) survive Clear and are destroyed by
+// their owner. An object leaves its parent before it is freed.
+//
+// The report document implements IqlxReportServices beside this class; pages,
+// bands, views and text objects are recognised by their class names
+// (class_kinds.h), so this layer needs none of their classes.
+#pragma once
+
+#include "platform/graphics/graphics_objects.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/sets.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/types.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class IqlxReportServices;
+
+// Design restrictions: bits 1, 2, 4, 8, 16.
+enum TqlxRestrictionFlag { rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit };
+using TqlxRestrictions = TSet<TqlxRestrictionFlag>;
+const TEnumInfo &GetEnumInfo(TqlxRestrictionFlag);
+
+// Style flags, bits 1, 2, 4: objects may be dropped into it (designer); it is
+// copied into prepared pages; prepared pages write it as its difference from a
+// default object of its class.
+enum TqlxComponentStyleFlag { sfContainer, sfPrepared, sfDefaultDiff };
+using TqlxComponentStyle = TSet<TqlxComponentStyleFlag>;
+
+// Bounds kept by SaveForPrint.
+struct TqlxSavedBounds {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+class TqlxComponent : public TComponent {
+  QLX_CLASS_INFO(TqlxComponent)
+public:
+  // The platform owner is owner's report when owner is a report object (none
+  // when it has no report), otherwise owner itself. A report-object owner also
+  // becomes the parent: the new object is its last child. (Constructors run the
+  // base class's SetParent; a class that overrides SetParent repeats its own
+  // work in its constructor.)
+  explicit TqlxComponent(TComponent *owner);
+  // Leaves the parent, destroys the non-inherited children and detaches the rest.
+  ~TqlxComponent() override;
+
+  // A new object of cls for insertion by the designer: IsDesigning is set before
+  // the constructors run, then ApplyDesignFlags(flags). EInvalidOperation when
+  // cls makes no report object.
+  static TqlxComponent *CreateForDesign(const TClassInfo &cls, TComponent *owner, int flags);
+
+  // --- Virtual operations, in the order the object model defines them --------
+  // Moves the object to the end of value's Objects and re-applies the parent's
+  // font. EInvalidOperation when value is the object itself or lies inside it.
+  virtual void SetParent(TqlxComponent *value);
+  // Ignored while designing when rfDontMove (left, top) or rfDontSize (width, height).
+  virtual void SetLeft(double value);
+  virtual void SetTop(double value);
+  virtual void SetWidth(double value);
+  virtual void SetHeight(double value);
+  // Copies the font; ParentFont becomes false.
+  virtual void SetFont(TFont *value);
+  // True with a parent takes the parent's font.
+  virtual void SetParentFont(bool value);
+  virtual void SetVisible(bool value);
+  // The font changed: ParentFont becomes false and children that follow their
+  // parent's font take it again.
+  virtual void HandleFontChange();
+  // The children the designer shows.
+  virtual std::vector<TqlxComponent *> ContainerObjects() const { return objects_; }
+  // Lets a class apply the flags of CreateForDesign (line and shape kinds).
+  virtual void ApplyDesignFlags(int flags) {}
+  // The kind of object for people; the base answers the class name.
+  virtual QString ClassDescription() const;
+  // Applies the Align of the child views (left, right, width passes, then
+  // center, bottom and client), through the virtual setters.
+  virtual void ArrangeChildren();
+  // Runs before the report script is compiled.
+  virtual void PrepareForReport() {}
+  // Destroys the children, except inherited ones, which are cleared in turn.
+  virtual void Clear();
+  // Clear, then reads the object and its subtree; error lines go to the report's
+  // error list, malformed XML raises.
+  virtual void LoadFromStream(TStream &stream);
+  virtual void SaveToStream(TStream &stream, bool saveChildren = true, bool writeAll = false,
+                            bool plainAncestors = false);
+  virtual void EngineNotify(TqlxComponent *band) {}
+  virtual void AfterPaste() {}
+  // The attribute text of prepared pages; the base: WriteFullDiff.
+  virtual AnsiString WriteDiff(TqlxComponent *reference);
+  virtual bool AcceptChild(TqlxComponent *object) { return false; }
+  virtual bool ContainerMouseDown(TObject *sender, int x, int y) { return false; }
+  virtual void ContainerMouseMove(TObject *sender, int x, int y) {}
+  virtual void ContainerMouseUp(TObject *sender, int x, int y) {}
+
+  // Copies a report object's properties (not its name, not its children)
+  // through the serializer; the object loses its own non-inherited children.
+  void Assign(TPersistent *source) override;
+  // A change of case only is ignored; inside a report another object of the
+  // name raises "Duplicate name" and an inherited object cannot be renamed.
+  void SetName(const QString &newName) override;
+
+  // --- Tree ------------------------------------------------------------------
+  TqlxComponent *Parent() const { return parent_; }
+  const std::vector<TqlxComponent *> &Objects() const { return objects_; }
+  // Every descendant, depth-first, a parent before its children, refilled on
+  // each call (do not keep it across changes).
+  const std::vector<TqlxComponent *> &AllObjects();
+  // The first of AllObjects named name (case-insensitive); nullptr for none or
+  // for an empty name.
+  TqlxComponent *FindObject(const QString &name);
+  // The object itself or its nearest ancestor that is a page; nullptr for none.
+  TqlxComponent *Page() const;
+  // The object itself or its nearest ancestor that is a report; nullptr for none.
+  TqlxComponent *OwnerReport() const;
+  // The services of OwnerReport; nullptr outside a report.
+  IqlxReportServices *ReportServices() const;
+
+  // --- Bounds and appearance -----------------------------------------------
+  double Left() const { return left_; }
+  double Top() const { return top_; }
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+  // SetLeft, SetTop, SetWidth, SetHeight in this order.
+  void SetBounds(double left, double top, double width, double height);
+  // Left (Top) plus the parent's, up to an object without parent or whose
+  // parent is a dialog page.
+  double AbsLeft() const;
+  double AbsTop() const;
+  TFont *Font() const { return font_.get(); }
+  bool ParentFont() const { return parentFont_; }
+  // The stored rule of a published Font: only when it does not follow the parent.
+  bool IsFontStored() const { return !parentFont_; }
+  bool Visible() const { return visible_; }
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int value) { groupIndex_ = value; }
+  TqlxRestrictions Restrictions() const { return restrictions_; }
+  void SetRestrictions(TqlxRestrictions value) { restrictions_ = value; }
+  const QString &Description() const { return description_; }
+  void SetDescription(const QString &value) { description_ = value; }
+
+  // --- State -------------------------------------------------------------------
+  bool IsDesigning() const { return isDesigning_; }
+  void SetIsDesigning(bool value) { isDesigning_ = value; }
+  // The loading flag or the platform's loading state.
+  bool IsLoading() const;
+  void SetIsLoading(bool value) { isLoading_ = value; }
+  bool IsPrinting() const { return isPrinting_; }
+  void SetIsPrinting(bool value) { isPrinting_ = value; }
+  bool IsWriting() const { return isWriting_; }
+  void SetIsWriting(bool value) { isWriting_ = value; }
+  // The platform's ancestor state or the ancestor flag (introduced by a parent template).
+  bool IsAncestor() const;
+  bool AncestorFlag() const { return ancestorFlag_; }
+  void SetAncestorFlag(bool value) { ancestorFlag_ = value; }
+  TqlxComponentStyle ComponentStyle() const { return style_; }
+  void SetComponentStyle(TqlxComponentStyle value) { style_ = value; }
+  // The name the prepared-page store refers to the object by.
+  const QString &AliasName() const { return aliasName_; }
+  void SetAliasName(const QString &value) { aliasName_ = value; }
+  // The stem of unique names: the class name without its first "Tqlx" and
+  // first "View", unless a class sets its own.
+  QString BaseName() const;
+  void SetBaseName(const QString &value) { baseName_ = value; }
+  // Kept by the engine for objects copied during a run.
+  TqlxComponent *SourceObject() const { return sourceObject_; }
+  void SetSourceObject(TqlxComponent *value) { sourceObject_ = value; }
+  TqlxComponent *SourceBand() const { return sourceBand_; }
+  void SetSourceBand(TqlxComponent *value) { sourceBand_ = value; }
+  const TqlxSavedBounds &SavedBounds() const { return savedBounds_; }
+  void SetSavedBounds(const TqlxSavedBounds &value) { savedBounds_ = value; }
+
+  // --- Names and copies ---------------------------------------------------------
+  // Names the object BaseName + the smallest n from 1 that no object of the
+  // report (of the parent's subtree without a report) is named.
+  void MakeUniqueName();
+  // Copies source with all its children (written with WriteAll, read back).
+  void AssignWithChildren(TqlxComponent *source, bool plainAncestors = false);
+
+  // --- Difference writers of prepared pages -----------------------------------
+  // The object's attributes as the serializer writes them against the defaults,
+  // followed, with a reference, by a blank and WriteCommonDiff.
+  AnsiString WriteFullDiff(TqlxComponent *reference);
+  // l, t, w, h, Visible, the font (when not ParentFont), ParentFont and Tag where
+  // the object differs from reference, each as ` key="value"`.
+  AnsiString WriteCommonDiff(TqlxComponent *reference);
+  // Font.Name, Font.Size, Font.Color, Font.Style and Font.Charset where font
+  // differs from referenceFont, each as prefix + `key="value"`.
+  static AnsiString WriteFontDiff(const TFont &font, const TFont &referenceFont, const AnsiString &prefix);
+
+private:
+  static TComponent *PlatformOwnerFor(TComponent *owner);
+  void Detach(TqlxComponent *child);
+  TqlxComponent *TreeRoot();
+  double AbsoluteSum(double (TqlxComponent::*coordinate)() const) const;
+  // How many descendants of this tree root bear each name (upper case), built
+  // on first use and kept up to date while the tree changes, so that the
+  // duplicate check of a rename does not walk the whole report.
+  QHash<QString, int> &NameCounts();
+  void CountNames(TqlxComponent *top, int delta);
+  void CountName(const QString &name, int delta);
+
+  TqlxComponent *parent_ = nullptr;
+  std::vector<TqlxComponent *> objects_;
+  std::vector<TqlxComponent *> allObjects_;
+  double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  std::unique_ptr<TFont> font_;
+  bool parentFont_ = true;
+  bool visible_ = true;
+  int groupIndex_ = 0;
+  TqlxRestrictions restrictions_;
+  QString description_;
+  bool isDesigning_ = false;
+  bool isLoading_ = false;
+  bool isPrinting_ = false;
+  bool isWriting_ = false;
+  bool ancestorFlag_ = false;
+  TqlxComponentStyle style_;
+  QString aliasName_;
+  QString baseName_;
+  TqlxComponent *sourceObject_ = nullptr;
+  TqlxComponent *sourceBand_ = nullptr;
+  TqlxSavedBounds savedBounds_;
+  std::unique_ptr<QHash<QString, int>> nameCounts_; // only on tree roots
+};

@@ -1,0 +1,143 @@
+// TqlxXMLSerializer: writes report objects (with their subtrees) as template XML
+// and reads them back, driven only by the published-property metadata. Writing
+// keeps only values that differ from a reference: the ancestor object (the same
+// object in a parent template, or one the caller passes) or, without one, the
+// declared defaults. Reading applies attribute texts property by property,
+// records object references until the whole tree exists, and turns every
+// per-attribute failure into an error line instead of stopping.
+//
+// Attribute syntax (the template format):
+// - ordinal values in decimal, enumerations by identifier ("True", "haCenter"),
+//   sets as their bit mask; floats with the format settings' decimal separator
+//   (read with "," or "."); strings, events and variants as 8-bit text in the
+//   system code page, escaped; references by name ("nil" for a reference cleared
+//   relative to the ancestor);
+// - owned sub-objects as dotted names ("Font.Name"), string lists as one
+//   "X.Text" attribute; the wide text of a text object as "Text", UTF-8;
+// - what an object streams itself (DefineProperties) as "PropData", the binary
+//   property stream in upper-case hexadecimal.
+//
+// A serializer serves one operation (a template read or write, one clipboard or
+// undo snapshot, one object difference) and is freed after it.
+#pragma once
+
+#include "platform/rtl/string_lists.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TComponent;
+class TPersistent;
+class TPropInfo;
+class TReader;
+class TqlxComponent;
+class TqlxXMLItem;
+
+// A pending object reference: Property of Object is to refer to the component named Value.
+struct TqlxFixupItem {
+  TPersistent *Object = nullptr;
+  const TPropInfo *Property = nullptr;
+  QString Value;
+};
+
+class TqlxXMLSerializer {
+public:
+  // The ancestor of the object of that name, or nullptr.
+  using TGetAncestorEvent = std::function<TPersistent *(const QString &name)>;
+
+  // stream is what WriteRoot, WriteObjectTag and ReadRoot use when they are
+  // given no element; it may be nullptr for work on attribute texts only.
+  explicit TqlxXMLSerializer(TStream *stream = nullptr);
+  ~TqlxXMLSerializer();
+  TqlxXMLSerializer(const TqlxXMLSerializer &) = delete;
+  TqlxXMLSerializer &operator=(const TqlxXMLSerializer &) = delete;
+
+  // One line per failure while reading: sorted, duplicates ignored.
+  TStringList &Errors() { return errors_; }
+  // The report object against which names are resolved and written; set to the
+  // root object by the first WriteRoot or ReadRoot when none was set.
+  TqlxComponent *Owner() const { return owner_; }
+  void SetOwner(TqlxComponent *owner) { owner_ = owner; }
+  // Every stored property is written, even when it equals its reference.
+  bool WriteAll() const { return writeAll_; }
+  void SetWriteAll(bool value) { writeAll_ = value; }
+  // True until a document header says otherwise: string values are then read
+  // as system code page text, not UTF-8.
+  bool OldFormat() const { return oldFormat_; }
+  void SetOldFormat(bool value) { oldFormat_ = value; }
+  void SetOnGetAncestor(TGetAncestorEvent handler) { getAncestor_ = std::move(handler); }
+
+  // --- Writing
+  // The attribute text of one object, each attribute preceded by one blank and
+  // its name by prefix. Without an ancestor, the OnGetAncestor handler is asked
+  // for the ancestor of a component by its name.
+  AnsiString PropsToXML(TPersistent *object, const AnsiString &prefix = {}, TPersistent *ancestor = nullptr);
+  // Writes object (and, with saveChildren, its subtree) into element, or, when
+  // element is nullptr, as a whole indented document into the stream. Objects
+  // of a parent template are written as "inherited" unless plainAncestors.
+  void WriteRoot(TqlxComponent *object, bool saveChildren = true, TqlxXMLItem *element = nullptr,
+                 bool plainAncestors = false);
+  // "<" + ComponentToStr(object) + "/>" into the stream, with no header and no line break.
+  void WriteObjectTag(TPersistent *object);
+  // The class name directly followed by PropsToXML (no Name attribute).
+  AnsiString ComponentToStr(TPersistent *object);
+
+  // --- Reading
+  // Reads an object tree into root from element, or, when element is nullptr,
+  // from a document read from the stream (TqlxInvalidXMLException for malformed
+  // XML, raised before any object is touched).
+  void ReadRoot(TqlxComponent *root, TqlxXMLItem *element = nullptr);
+  // Applies one attribute text to one object; references are recorded as fixups.
+  void XMLToProps(const AnsiString &text, TPersistent *object);
+  // A new object from "ClassName attributes", owned by owner (nullptr for an
+  // empty text). EClassNotFound for an unregistered class, EInvalidOperation
+  // for a class that is no report object. With dropReferences the references
+  // it names are discarded, otherwise resolved at once.
+  TqlxComponent *ObjectFromText(TqlxComponent *owner, const AnsiString &text, bool dropReferences);
+  // Applies an attribute text to a collection item and resolves its references at once.
+  void ReadPersistentStr(TqlxComponent *root, TPersistent *item, const AnsiString &text);
+
+  // --- References
+  void AddFixup(TPersistent *object, const TPropInfo *property, const QString &value);
+  // Sets each pending reference whose name resolves (the owner's FindObject,
+  // then FindComponentByPath), then the references met in PropData; empties the list.
+  void FixupReferences();
+  void ClearFixups();
+  // Appends copies of the pending fixups to list.
+  void CopyFixups(std::vector<TqlxFixupItem> &list) const;
+  const std::vector<TqlxFixupItem> &Fixups() const { return fixups_; }
+
+private:
+  void WriteProperties(AnsiString &text, TPersistent *object, const AnsiString &prefix, TPersistent *ancestor,
+                       int depth);
+  void WriteProperty(AnsiString &text, TPersistent *object, const TPropInfo &prop, const AnsiString &prefix,
+                     TPersistent *ancestor, int depth);
+  void WriteTextObjectText(AnsiString &text, TPersistent *object, const AnsiString &prefix, TPersistent *ancestor);
+  void WritePropData(AnsiString &text, TPersistent *object, const AnsiString &prefix, TPersistent *ancestor);
+  AnsiString DefinedPropertyBytes(TPersistent *object);
+
+  void ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *root);
+  void ApplyAttribute(TPersistent *object, std::string_view name, std::string_view value);
+  bool ApplyShortKey(TPersistent *object, char key, std::string_view value);
+  void ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value);
+  void ReadPropData(TPersistent *object, std::string_view hex);
+  // String values: UTF-8, or system code page text while OldFormat.
+  QString DecodeBytes(const AnsiString &bytes) const;
+  QString DecodeString(std::string_view escaped) const;
+  void StartReferences();
+
+  TStream *stream_;
+  TStringList errors_;
+  std::vector<TqlxFixupItem> fixups_;
+  TqlxComponent *owner_ = nullptr;
+  bool writeAll_ = false;
+  bool oldFormat_ = true;
+  TGetAncestorEvent getAncestor_;
+  TMemoryStream propStream_;
+  std::unique_ptr<TReader> reader_;
+};

@@ -1,0 +1,414 @@
+// TqlxXMLSerializer, reading: attribute texts applied property by property,
+// object trees rebuilt from template documents, and object references resolved
+// once the whole tree exists.
+#include "report/xml_serializer.h"
+
+#include "platform/rtl/binary_property_stream.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
+#include "report/attribute_text.h"
+#include "report/component.h"
+#include "report/component_paths.h"
+#include "report/list_sub_objects.h"
+#include "report/number_text.h"
+#include "report/report_services.h"
+#include "report/resources.h"
+#include "report/stream_hex.h"
+#include "report/wide_strings.h"
+#include "report/xml_document.h"
+#include "report/xml_escape.h"
+
+#include <QHash>
+#include <cctype>
+
+namespace {
+
+QString FromBytes(std::string_view bytes) { return SystemToWide(AnsiString(bytes)); }
+
+bool IsReport(const TObject *object) { return dynamic_cast<const IqlxReportServices *>(object) != nullptr; }
+
+bool IsDecimal(const QString &text) {
+  qsizetype i = text.startsWith('-') || text.startsWith('+') ? 1 : 0;
+  if (i >= text.size())
+    return false;
+  for (; i < text.size(); ++i)
+    if (text[i].unicode() < '0' || text[i].unicode() > '9')
+      return false;
+  return true;
+}
+
+// An ordinal written in decimal, or in hexadecimal after "$"; hexadecimal
+// integers up to 32 bits wrap into the signed range, as colours are written.
+Int64 ParseOrdinal(const QString &text, TPropKind kind) {
+  const Int64 value = StrToInt64(text);
+  const bool hex = text.trimmed().startsWith('$') || text.trimmed().startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+  if (kind == pkInteger && hex && value > 0x7FFFFFFF && value <= 0xFFFFFFFFLL)
+    return Int64(std::int32_t(std::uint32_t(value)));
+  return value;
+}
+
+// Enumeration values: an identifier of the type, or its ordinal in decimal;
+// anything else is refused before the property is touched.
+Int64 ParseEnumeration(const QString &text, const TPropInfo &prop) {
+  const TEnumInfo &type = *prop.EnumInfo();
+  if (IsDecimal(text)) {
+    Int64 ordinal = 0;
+    if (!TryStrToInt64(text, ordinal) || !type.IsValid(ordinal))
+      throw EConvertError(QString("Invalid value %1 for property %2: %3 has the ordinals 0 to %4")
+                              .arg(text, prop.Name(), type.TypeName())
+                              .arg(type.MaxValue()));
+    return ordinal;
+  }
+  const int ordinal = type.OrdinalOf(text);
+  if (ordinal < 0)
+    throw EConvertError(
+        QString("Invalid value %1 for property %2: it is not a value of %3").arg(text, prop.Name(), type.TypeName()));
+  return ordinal;
+}
+
+// Clears IsLoading of the objects read, also when reading fails.
+class TLoadingMarks {
+public:
+  ~TLoadingMarks() {
+    for (TqlxComponent *object : objects_)
+      object->SetIsLoading(false);
+  }
+  void Add(TqlxComponent *object) {
+    object->SetIsLoading(true);
+    objects_.push_back(object);
+  }
+  // Ends the loading state and tells each object (a report excepted) that it is loaded.
+  void Finish() {
+    std::vector<TqlxComponent *> objects;
+    objects.swap(objects_);
+    for (TqlxComponent *object : objects)
+      object->SetIsLoading(false);
+    for (TqlxComponent *object : objects)
+      if (!IsReport(object))
+        object->Loaded();
+  }
+
+private:
+  std::vector<TqlxComponent *> objects_;
+};
+
+} // namespace
+
+TqlxXMLSerializer::TqlxXMLSerializer(TStream *stream)
+    : stream_(stream), reader_(std::make_unique<TReader>(propStream_)) {
+  errors_.SetSorted(true);
+  errors_.SetDuplicates(dupIgnore);
+}
+
+TqlxXMLSerializer::~TqlxXMLSerializer() = default;
+
+QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
+  return oldFormat_ ? SystemToWide(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const { return DecodeBytes(XMLUnescape(escaped)); }
+
+void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
+
+// --- Trees -------------------------------------------------------------------------
+
+void TqlxXMLSerializer::ReadRoot(TqlxComponent *root, TqlxXMLItem *element) {
+  if (!owner_)
+    owner_ = root;
+  std::unique_ptr<TqlxXMLDocument> document;
+  if (!element) {
+    if (!stream_)
+      throw EInvalidOperation("The serializer has no stream to read the document from");
+    document = std::make_unique<TqlxXMLDocument>();
+    document->LoadFromStream(*stream_);
+    oldFormat_ = document->OldVersion();
+    element = document->Root();
+  }
+  StartReferences();
+  ReadObjects(element, root);
+}
+
+void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *root) {
+  TLoadingMarks loading;
+  struct Pending {
+    TqlxXMLItem *element;
+    TqlxComponent *parent;
+  };
+  std::vector<Pending> pending{{rootElement, nullptr}};
+  while (!pending.empty()) {
+    const Pending current = pending.back();
+    pending.pop_back();
+    const QString className = FromBytes(current.element->Name());
+    const bool inherited = SameText(className, "inherited");
+    const TClassInfo *cls = inherited ? nullptr : GetClass(className);
+    if (!inherited && (!cls || !cls->InheritsFrom(TqlxComponent::StaticClassInfo()))) {
+      errors_.Add(qlxResources().Get("xrCantFindClass") + " " + className);
+      continue;
+    }
+    TqlxComponent *object = root;
+    if (current.parent) {
+      // An element without a name never stands for an existing object.
+      const QString name = DecodeBytes(current.element->Prop("Name"));
+      object = name.isEmpty() || !owner_ ? nullptr : dynamic_cast<TqlxComponent *>(owner_->FindComponent(name));
+      if (!object && inherited)
+        continue;
+      if (!object) {
+        try {
+          object = static_cast<TqlxComponent *>(cls->Create(current.parent));
+        } catch (const Exception &error) {
+          errors_.Add(error.Message());
+          continue;
+        }
+      }
+    }
+    loading.Add(object);
+    XMLToProps(current.element->Text(), object);
+    for (int i = current.element->Count() - 1; i >= 0; --i)
+      pending.push_back({current.element->Items(i), object});
+  }
+  FixupReferences();
+  loading.Finish();
+}
+
+// --- Attributes ------------------------------------------------------------------------
+
+void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
+  if (!object || !object->ClassInfo())
+    return;
+  TqlxAttributeScanner scanner(text);
+  TqlxAttribute attribute;
+  while (scanner.Next(attribute)) {
+    try {
+      ApplyAttribute(object, attribute.name, attribute.value);
+    } catch (const Exception &error) {
+      errors_.Add(error.Message());
+    }
+  }
+}
+
+void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view name, std::string_view value) {
+  if (name.size() == 1 && ApplyShortKey(object, name[0], value))
+    return;
+  // Every part of a path but the last names an owned sub-object; a path through
+  // anything else matches nothing.
+  TPersistent *target = object;
+  size_t dot;
+  while ((dot = name.find('.')) != std::string_view::npos) {
+    const TPropInfo *holder = target->ClassInfo()->FindProperty(FromBytes(name.substr(0, dot)));
+    if (!holder || holder->Kind() != pkObject)
+      return;
+    target = holder->GetObject(target);
+    if (!target || !target->ClassInfo())
+      return;
+    name.remove_prefix(dot + 1);
+  }
+  if (name == "Text") {
+    if (TStrings *list = qlx::AsStringList(target)) {
+      list->SetText(DecodeString(value));
+      return;
+    }
+    if (TqlxWideStrings *lines = qlx::AsWideStrings(target)) {
+      lines->SetTextStr(SystemToWide(XMLUnescape(value)));
+      return;
+    }
+    if (TqlxWideStrings *lines = qlx::TextObjectLines(target)) {
+      lines->SetTextStr(QString::fromUtf8(XMLUnescape(value)));
+      return;
+    }
+  }
+  if (name == "PropData") {
+    ReadPropData(target, value);
+    return;
+  }
+  if (name == "Name" && IsReport(target))
+    return;
+  const TPropInfo *prop = target->ClassInfo()->FindProperty(FromBytes(name));
+  if (!prop || (prop->IsReadOnly() && prop->Kind() != pkObject))
+    return;
+  ApplyValue(target, *prop, value);
+}
+
+bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string_view value) {
+  auto *component = dynamic_cast<TqlxComponent *>(object);
+  switch (key) {
+  case 'l':
+  case 't':
+  case 'w':
+  case 'h': {
+    if (!component)
+      return false;
+    const double number = StrToFloatAny(FromBytes(value));
+    if (key == 'l')
+      component->SetLeft(number);
+    else if (key == 't')
+      component->SetTop(number);
+    else if (key == 'w')
+      component->SetWidth(number);
+    else
+      component->SetHeight(number);
+    return true;
+  }
+  case 'u':
+  case 'x':
+    // The text of a text object; on other objects the keys mean nothing.
+    if (TqlxWideStrings *lines = qlx::TextObjectLines(object))
+      lines->SetTextStr(key == 'u' ? QString::fromUtf8(XMLUnescape(value)) : SystemToWide(XMLUnescape(value)));
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value) {
+  switch (prop.Kind()) {
+  case pkBoolean:
+  case pkEnumeration:
+    prop.SetOrdValue(object, ParseEnumeration(FromBytes(value), prop));
+    return;
+  case pkInteger:
+  case pkChar:
+  case pkSet:
+    prop.SetOrdValue(object, ParseOrdinal(FromBytes(value), prop.Kind()));
+    return;
+  case pkFloat:
+    prop.SetValue(object, Variant(StrToFloatAny(FromBytes(value))));
+    return;
+  case pkString:
+  case pkEvent:
+  case pkVariant:
+    prop.SetValue(object, Variant(DecodeString(value)));
+    return;
+  case pkReference: {
+    const QString name = DecodeString(value);
+    if (SameText(name, "nil"))
+      prop.SetObject(object, nullptr);
+    else
+      AddFixup(object, &prop, name);
+    return;
+  }
+  case pkObject:
+  case pkInt64:
+    return;
+  }
+}
+
+void TqlxXMLSerializer::ReadPropData(TPersistent *object, std::string_view hex) {
+  // Only complete pairs of hexadecimal digits count; the data ends at the first other character.
+  size_t length = 0;
+  while (length < hex.size() && std::isxdigit(static_cast<unsigned char>(hex[length])))
+    ++length;
+  HexToStream(AnsiString(hex.substr(0, length & ~size_t(1))), propStream_);
+  try {
+    while (!reader_->AtEnd())
+      reader_->ReadProperty(object);
+  } catch (const Exception &) {
+    // Data that cannot be read ends the binary properties without an error line.
+  }
+}
+
+TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, const AnsiString &text, bool dropReferences) {
+  owner_ = owner;
+  size_t start = 0, end = text.size();
+  while (start < end && static_cast<unsigned char>(text[start]) <= ' ')
+    ++start;
+  while (end > start && static_cast<unsigned char>(text[end - 1]) <= ' ')
+    --end;
+  if (start == end)
+    return nullptr;
+  const std::string_view trimmed = std::string_view(text).substr(start, end - start);
+  const size_t blank = trimmed.find(' ');
+  const TClassInfo &cls = FindClass(FromBytes(trimmed.substr(0, blank)));
+  if (!cls.InheritsFrom(TqlxComponent::StaticClassInfo()))
+    throw EInvalidOperation(QString("%1 is not a report object class").arg(cls.ClassName()));
+  auto *object = static_cast<TqlxComponent *>(cls.Create(owner));
+  StartReferences();
+  TLoadingMarks loading;
+  loading.Add(object);
+  auto finish = [&] {
+    if (dropReferences) {
+      reader_->EndReferences();
+      ClearFixups();
+    } else {
+      FixupReferences();
+    }
+    loading.Finish();
+  };
+  try {
+    XMLToProps(blank == std::string_view::npos ? AnsiString() : AnsiString(trimmed.substr(blank + 1)), object);
+  } catch (...) {
+    finish();
+    if (!object->Owner() && !object->Parent())
+      delete object;
+    throw;
+  }
+  finish();
+  return object;
+}
+
+void TqlxXMLSerializer::ReadPersistentStr(TqlxComponent *root, TPersistent *item, const AnsiString &text) {
+  owner_ = root;
+  StartReferences();
+  XMLToProps(text, item);
+  FixupReferences();
+}
+
+// --- References ---------------------------------------------------------------------------
+
+void TqlxXMLSerializer::AddFixup(TPersistent *object, const TPropInfo *property, const QString &value) {
+  fixups_.push_back({object, property, value});
+}
+
+void TqlxXMLSerializer::ClearFixups() { fixups_.clear(); }
+
+void TqlxXMLSerializer::CopyFixups(std::vector<TqlxFixupItem> &list) const {
+  list.insert(list.end(), fixups_.begin(), fixups_.end());
+}
+
+void TqlxXMLSerializer::FixupReferences() {
+  // Names of the owner's objects, first occurrence in tree order, indexed once.
+  QHash<QString, TqlxComponent *> objects;
+  bool indexed = false;
+  auto find = [&](const QString &name) -> TComponent * {
+    if (name.isEmpty() || !owner_)
+      return nullptr;
+    if (!indexed) {
+      for (TqlxComponent *object : owner_->AllObjects())
+        if (!object->Name().isEmpty())
+          objects.insert(UpperCase(object->Name()), objects.value(UpperCase(object->Name()), object));
+      indexed = true;
+    }
+    if (TqlxComponent *object = objects.value(UpperCase(name), nullptr))
+      return object;
+    try {
+      return FindComponentByPath(owner_, name);
+    } catch (const EClassNotFound &) {
+      return nullptr;
+    }
+  };
+  std::vector<TqlxFixupItem> pending;
+  pending.swap(fixups_);
+  for (const TqlxFixupItem &fixup : pending) {
+    TComponent *component = find(fixup.Value);
+    if (!component)
+      continue;
+    try {
+      fixup.Property->SetObject(fixup.Object, component);
+    } catch (const Exception &error) {
+      errors_.Add(error.Message());
+    }
+  }
+  // The references met in PropData; the finder refers to this call's index only while it runs.
+  struct TFinderScope {
+    TReader &reader;
+    ~TFinderScope() {
+      reader.EndReferences();
+      reader.SetFindComponent(nullptr);
+    }
+  } scope{*reader_};
+  reader_->SetFindComponent(find);
+  reader_->FixupReferences();
+}

@@ -1,0 +1,257 @@
+// Designator evaluation: walking the steps, recursion-safe calls, and the specialised shapes.
+#include "script/designator.h"
+
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "script/helpers.h"
+#include "script/procedures.h"
+#include "script/script.h"
+#include "script/xml_document.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+TvnDesignatorRebuilder &Rebuilder() {
+  static TvnDesignatorRebuilder rebuilder = nullptr;
+  return rebuilder;
+}
+
+// Argument values of one step: on the stack for the usual few arguments, so a
+// call allocates nothing; a nested evaluation of the same step gets its own.
+class ArgumentValues {
+public:
+  explicit ArgumentValues(int count) : count_(count) {
+    if (count > int(local_.size()))
+      heap_.resize(std::size_t(count));
+  }
+  Variant &operator[](int index) { return heap_.empty() ? local_[std::size_t(index)] : heap_[std::size_t(index)]; }
+  int Count() const { return count_; }
+
+private:
+  int count_;
+  std::array<Variant, 8> local_;
+  std::vector<Variant> heap_;
+};
+
+// Evaluates the step's arguments (all of them, before any is written, since an
+// argument may call the same procedure) and writes them into the parameters.
+void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
+  const int count = std::min(step.Count(), item.ParamCount());
+  ArgumentValues values(count);
+  for (int i = 0; i < count; ++i) {
+    TvnCustomExpression *arg = step.Args(i);
+    values[i] = item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue();
+  }
+  for (int i = 0; i < count; ++i)
+    item.Params(i)->WriteValue(values[i]);
+}
+
+bool HasByRefParams(const TvnCustomVariable &item) {
+  for (int i = 0; i < item.ParamCount(); ++i)
+    if (item.Params(i)->ByRef())
+      return true;
+  return false;
+}
+
+} // namespace
+
+void SetDesignatorRebuilder(TvnDesignatorRebuilder rebuilder) { Rebuilder() = rebuilder; }
+
+// --- TvnDesignatorItem --------------------------------------------------------------
+
+TvnDesignatorItem::TvnDesignatorItem(TvnCustomVariable *item, const AnsiString &pos) : pos_(pos) { SetItem(item); }
+
+void TvnDesignatorItem::SetItem(TvnCustomVariable *item) {
+  item_ = item;
+  asDesignator_ = dynamic_cast<TvnDesignator *>(item);
+  asProcedure_ = dynamic_cast<TvnProcVariable *>(item);
+  asHelper_ = dynamic_cast<TvnCustomHelper *>(item);
+}
+
+TvnDesignatorItem::~TvnDesignatorItem() = default;
+
+TvnCustomExpression *TvnDesignatorItem::AddArg(std::unique_ptr<TvnCustomExpression> argument) {
+  args_.push_back(std::move(argument));
+  return args_.back().get();
+}
+
+// --- TvnDesignator -------------------------------------------------------------------
+
+TvnDesignator::TvnDesignator(TvnScript *program)
+    : TvnCustomVariable(AnsiString(), AnsiString(), fvtVariant), program_(program) {}
+
+TvnDesignator::~TvnDesignator() = default;
+
+TvnDesignatorItem *TvnDesignator::AddStep(std::unique_ptr<TvnDesignatorItem> step) {
+  steps_.push_back(std::move(step));
+  return steps_.back().get();
+}
+
+void TvnDesignator::RemoveLastStep() {
+  if (!steps_.empty()) {
+    if (indexStep_ == steps_.back().get())
+      indexStep_ = nullptr;
+    steps_.pop_back();
+  }
+}
+
+TvnScript *TvnDesignator::MainProgram() const {
+  if (!program_)
+    return nullptr;
+  TvnScript *main = program_->MainProgram();
+  return main ? main : program_;
+}
+
+void TvnDesignator::SetPendingSource(std::unique_ptr<TvnXMLItem> element) { pendingSource_ = std::move(element); }
+
+void TvnDesignator::ResolvePending() {
+  if (!pendingSource_)
+    return;
+  if (!Rebuilder() || !program_)
+    throw EInvalidOperation("A late-bound designator cannot be resolved: no program builder is installed");
+  std::unique_ptr<TvnDesignator> built = Rebuilder()(*pendingSource_, *program_);
+  TakeOver(*built);
+  pendingSource_.reset();
+}
+
+Variant TvnDesignator::ReadValue() { return Evaluate(nullptr); }
+
+void TvnDesignator::WriteValue(const Variant &value) { Evaluate(&value); }
+
+Variant TvnDesignator::Evaluate(const Variant *written) {
+  ResolvePending();
+  Variant current = Variant::Null();
+  TvnCustomVariable *previous = nullptr;
+  const std::size_t last = steps_.size() - 1;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const TvnDesignatorItem &step = *steps_[i];
+    TvnCustomVariable *item = step.Item();
+    if (TvnDesignator *inner = step.ItemAsDesignator()) {
+      current = inner->ReadValue();
+      previous = item;
+      continue;
+    }
+    // A call of a procedure that is running keeps the running call's frame.
+    TvnProcFrame frame(step.ItemAsProcedure());
+    if (item->ParamCount() > 0)
+      PassArguments(step, *item);
+    if (TvnCustomHelper *helper = step.ItemAsHelper()) {
+      helper->SetBaseItem(previous);
+      helper->SetBaseValue(current);
+      helper->SetHostProgram(program_);
+    }
+    previous = item;
+    if (written && i == last) {
+      item->WriteValue(*written);
+    } else {
+      item->SetResultWanted(i < last || ResultWanted());
+      current = item->ReadValue();
+    }
+    if (!HasByRefParams(*item))
+      continue;
+    // The results of var parameters are taken before the frame comes back, then
+    // written into the arguments: an argument may be a local of the running call.
+    const int count = std::min(step.Count(), item->ParamCount());
+    ArgumentValues results(count);
+    for (int p = 0; p < count; ++p)
+      if (item->Params(p)->ByRef())
+        results[p] = item->Params(p)->StoredValue();
+    frame.Restore();
+    for (int p = 0; p < count; ++p)
+      if (item->Params(p)->ByRef())
+        step.Args(p)->WriteValue(results[p]);
+  }
+  return current;
+}
+
+void TvnDesignator::Complete() {
+  if (steps_.empty())
+    return;
+  TvnCustomVariable *lastItem = steps_.back()->Item();
+  SetValueType(lastItem->ValueType());
+  SetDeclType(lastItem->DeclType());
+  if (lastItem->ValueType() == fvtConstructor) {
+    SetValueType(fvtClass);
+    SetDeclType(steps_.size() > 1 ? steps_[steps_.size() - 2]->Item()->DeclType() : AnsiString());
+  }
+  SetReadOnly(lastItem->ReadOnly());
+  shape_ = dsGeneral;
+  indexSource_ = nullptr;
+  indexStep_ = nullptr;
+  TvnCustomVariable *first = steps_.front()->Item();
+  if (steps_.size() == 1 && dynamic_cast<TvnVariable *>(first)) {
+    shape_ = dsVariable;
+    SetLinkedItem(first);
+  } else if (steps_.size() == 2 && dynamic_cast<TvnStringVariable *>(first) && steps_[1]->Count() > 0) {
+    shape_ = dsStringIndex;
+    SetLinkedItem(first);
+    indexSource_ = steps_[1]->Args(0);
+  } else if (steps_.size() == 2 && dynamic_cast<TvnVariable *>(first) && first->ValueType() == fvtArray &&
+             first->LinkedItem()) {
+    shape_ = dsArrayIndex;
+    SetLinkedItem(first);
+    indexSource_ = first->LinkedItem();
+    indexStep_ = steps_[1].get();
+  }
+}
+
+void TvnDesignator::TakeOver(TvnDesignator &other) {
+  steps_.swap(other.steps_);
+  shape_ = other.shape_;
+  indexSource_ = other.indexSource_;
+  indexStep_ = other.indexStep_;
+  SetValueType(other.ValueType());
+  SetDeclType(other.DeclType());
+  SetReadOnly(other.ReadOnly());
+  SetLinkedItem(other.LinkedItem());
+  other.indexSource_ = nullptr;
+  other.indexStep_ = nullptr;
+}
+
+// --- Specialised designators ----------------------------------------------------------
+
+Variant TvnVariableDesignator::ReadValue() { return LinkedItem()->ReadValue(); }
+
+void TvnVariableDesignator::WriteValue(const Variant &value) { LinkedItem()->WriteValue(value); }
+
+Variant TvnStringDesignator::ReadValue() {
+  return Variant(StringCharAt(LinkedItem()->ReadValue().ToString(), IndexSource()->ReadValue().ToInt()));
+}
+
+void TvnStringDesignator::WriteValue(const Variant &value) {
+  const int index = IndexSource()->ReadValue().ToInt();
+  LinkedItem()->WriteValue(Variant(StringWithCharAt(LinkedItem()->ReadValue().ToString(), index, value)));
+}
+
+void TvnArrayDesignator::PrepareIndexer() {
+  auto *indexer = static_cast<TvnCustomHelper *>(IndexSource());
+  indexer->SetBaseItem(LinkedItem());
+  indexer->SetBaseValue(Variant::Null());
+  indexer->SetHostProgram(HostProgram());
+  PassArguments(*IndexStep(), *indexer);
+}
+
+Variant TvnArrayDesignator::ReadValue() {
+  PrepareIndexer();
+  return IndexSource()->ReadValue();
+}
+
+void TvnArrayDesignator::WriteValue(const Variant &value) {
+  PrepareIndexer();
+  IndexSource()->WriteValue(value);
+}
+
+std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator> designator) {
+  designator->Complete();
+  std::unique_ptr<TvnDesignator> special;
+  switch (designator->Shape()) {
+  case dsVariable: special = std::make_unique<TvnVariableDesignator>(designator->HostProgram()); break;
+  case dsStringIndex: special = std::make_unique<TvnStringDesignator>(designator->HostProgram()); break;
+  case dsArrayIndex: special = std::make_unique<TvnArrayDesignator>(designator->HostProgram()); break;
+  default: return designator;
+  }
+  special->TakeOver(*designator);
+  return special;
+}

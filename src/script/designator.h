@@ -1,0 +1,150 @@
+// Designators: the compiled form of a name with what follows it (members,
+// indexes, arguments), a chain of steps (TvnDesignatorItem) that evaluation
+// walks. Plain variables, indexed string variables and indexed array variables
+// have specialised designators that skip the walk.
+#pragma once
+
+#include "script/variables.h"
+
+#include <memory>
+#include <vector>
+
+class TvnCustomExpression;
+class TvnCustomHelper;
+class TvnProcVariable;
+class TvnScript;
+class TvnXMLItem;
+class TvnDesignator;
+
+// A base of expressions, so that designator arguments and set elements can hold
+// any expression; TvnExpression (expression.h) is the one the builder makes.
+class TvnCustomExpression : public TvnCustomVariable {
+public:
+  using TvnCustomVariable::TvnCustomVariable;
+  // The expression as written in the script (what a macro function receives).
+  const AnsiString &SourceText() const { return sourceText_; }
+  void SetSourceText(const AnsiString &text) { sourceText_ = text; }
+
+private:
+  AnsiString sourceText_;
+};
+
+// One step: the item it reaches and its argument expressions, one per parameter.
+class TvnDesignatorItem {
+public:
+  TvnDesignatorItem(TvnCustomVariable *item, const AnsiString &pos);
+  ~TvnDesignatorItem();
+
+  // Set when the step's bracketed index arguments belong to it.
+  bool Indexed() const { return indexed_; }
+  void SetIndexed(bool value) { indexed_ = value; }
+  TvnCustomVariable *Item() const { return item_; }
+  void SetItem(TvnCustomVariable *item);
+  const AnsiString &Pos() const { return pos_; }
+
+  int Count() const { return int(args_.size()); }
+  TvnCustomExpression *Args(int index) const { return args_[std::size_t(index)].get(); }
+  TvnCustomExpression *AddArg(std::unique_ptr<TvnCustomExpression> argument);
+
+  // What the item is, found once so that evaluation needs no casts.
+  TvnDesignator *ItemAsDesignator() const { return asDesignator_; }
+  TvnProcVariable *ItemAsProcedure() const { return asProcedure_; }
+  TvnCustomHelper *ItemAsHelper() const { return asHelper_; }
+
+private:
+  bool indexed_ = false;
+  TvnCustomVariable *item_ = nullptr;
+  TvnDesignator *asDesignator_ = nullptr;
+  TvnProcVariable *asProcedure_ = nullptr;
+  TvnCustomHelper *asHelper_ = nullptr;
+  AnsiString pos_;
+  std::vector<std::unique_ptr<TvnCustomExpression>> args_;
+};
+
+// Rebuilds a late-bound designator from its intermediate-program element once
+// the values it depends on are known. The program builder installs it.
+using TvnDesignatorRebuilder = std::unique_ptr<TvnDesignator> (*)(const TvnXMLItem &element, TvnScript &program);
+void SetDesignatorRebuilder(TvnDesignatorRebuilder rebuilder);
+
+enum TvnDesignatorShape { dsGeneral = 0, dsVariable = 1, dsStringIndex = 2, dsArrayIndex = 3 };
+
+class TvnDesignator : public TvnCustomVariable {
+public:
+  explicit TvnDesignator(TvnScript *program);
+  ~TvnDesignator() override;
+
+  // Walks the steps (resolving a late binding first) and gives the last step's value.
+  Variant ReadValue() override;
+  // Walks the steps and writes value into the last one.
+  void WriteValue(const Variant &value) override;
+
+  int Count() const { return int(steps_.size()); }
+  TvnDesignatorItem *Items(int index) const { return steps_[std::size_t(index)].get(); }
+  TvnDesignatorItem *AddStep(std::unique_ptr<TvnDesignatorItem> step);
+  // Removes and frees the last step (the builder's correction of a guess).
+  void RemoveLastStep();
+
+  // Kind, type, read-only flag and shape from the steps, after the builder added them.
+  void Complete();
+  // Takes over other's steps (the lists are exchanged) and its shape, links,
+  // kind, type, read-only flag and linked item.
+  void TakeOver(TvnDesignator &other);
+
+  TvnDesignatorShape Shape() const { return shape_; }
+  TvnScript *HostProgram() const { return program_; }
+  // The first main program up the parent chain from the host program, or the
+  // host program when there is none.
+  TvnScript *MainProgram() const;
+  // Shape 2: the index expression; shape 3: the array variable's indexer.
+  TvnCustomVariable *IndexSource() const { return indexSource_; }
+  // Shape 3: the step with the index arguments.
+  TvnDesignatorItem *IndexStep() const { return indexStep_; }
+  // The intermediate-program element of a designator bound at its first use.
+  const TvnXMLItem *PendingSource() const { return pendingSource_.get(); }
+  void SetPendingSource(std::unique_ptr<TvnXMLItem> element);
+
+protected:
+  // Resolves a pending late binding (with the installed rebuilder).
+  void ResolvePending();
+
+private:
+  Variant Evaluate(const Variant *written);
+
+  TvnDesignatorShape shape_ = dsGeneral;
+  TvnScript *program_;
+  TvnCustomVariable *indexSource_ = nullptr;
+  TvnDesignatorItem *indexStep_ = nullptr;
+  std::unique_ptr<TvnXMLItem> pendingSource_;
+  std::vector<std::unique_ptr<TvnDesignatorItem>> steps_;
+};
+
+// Shape 1: reads and writes go straight to the variable.
+class TvnVariableDesignator : public TvnDesignator {
+public:
+  using TvnDesignator::TvnDesignator;
+  Variant ReadValue() override;
+  void WriteValue(const Variant &value) override;
+};
+
+// Shape 2: one character of a string variable (1-based; ERangeError outside the text).
+class TvnStringDesignator : public TvnDesignator {
+public:
+  using TvnDesignator::TvnDesignator;
+  Variant ReadValue() override;
+  void WriteValue(const Variant &value) override;
+};
+
+// Shape 3: one element of an array variable through its indexer.
+class TvnArrayDesignator : public TvnDesignator {
+public:
+  using TvnDesignator::TvnDesignator;
+  Variant ReadValue() override;
+  void WriteValue(const Variant &value) override;
+
+private:
+  void PrepareIndexer();
+};
+
+// Completes designator and, for shapes 1 to 3, returns the specialised
+// designator that took over its steps; otherwise designator itself.
+std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator> designator);

@@ -1,0 +1,179 @@
+// The nodes of expression trees: operands (constants, designators, sets) and
+// the operators, each with its code, its priority (a lower number binds
+// tighter) and its evaluation on variant values.
+#pragma once
+
+#include "script/designator.h"
+
+#include <memory>
+
+class TvnSetExpression;
+
+class TvnExpressionNode : public TvnCustomVariable {
+public:
+  explicit TvnExpressionNode(TvnVarType kind);
+  ~TvnExpressionNode() override;
+
+  // 0 for operands, 1 to 4 for operators, 5 and 6 for brackets, 7 for the root.
+  virtual int Priority() const = 0;
+
+  TvnExpressionNode *Left() const { return left_.get(); }
+  TvnExpressionNode *Right() const { return right_.get(); }
+  TvnExpressionNode *Parent() const { return parent_; }
+
+private:
+  friend class TvnExpression;
+  std::unique_ptr<TvnExpressionNode> left_;
+  std::unique_ptr<TvnExpressionNode> right_;
+  TvnExpressionNode *parent_ = nullptr;
+};
+
+// A constant; its kind follows the value: Boolean, Float (single, double,
+// currency), String (any text), Integer for everything else.
+class TvnOperandNode : public TvnExpressionNode {
+public:
+  explicit TvnOperandNode(const Variant &value);
+  int Priority() const override { return 0; }
+
+protected:
+  explicit TvnOperandNode(TvnVarType kind) : TvnExpressionNode(kind) {}
+};
+
+class TvnDesignatorNode : public TvnOperandNode {
+public:
+  explicit TvnDesignatorNode(std::unique_ptr<TvnDesignator> designator);
+  ~TvnDesignatorNode() override;
+  Variant ReadValue() override;
+  TvnDesignator *Designator() const { return designator_.get(); }
+
+private:
+  std::unique_ptr<TvnDesignator> designator_;
+  TvnCustomVariable *variable_ = nullptr; // a plain variable designator's variable, read directly
+};
+
+class TvnSetNode : public TvnOperandNode {
+public:
+  explicit TvnSetNode(std::unique_ptr<TvnSetExpression> setExpression);
+  ~TvnSetNode() override;
+  Variant ReadValue() override;
+  TvnSetExpression *SetExpression() const { return set_.get(); }
+
+private:
+  std::unique_ptr<TvnSetExpression> set_;
+};
+
+class TvnOperatorNode : public TvnExpressionNode {
+public:
+  TvnOperatorNode(int code, int priority);
+  int Priority() const override { return priority_; }
+  // 0 to 23; "+" and string concatenation share 7.
+  int Code() const { return code_; }
+  // Both operands are Boolean: "and" and "or" skip their right side when the left decides.
+  bool Shortcut() const { return shortcut_; }
+  void SetShortcut(bool value) { shortcut_ = value; }
+
+private:
+  int code_;
+  int priority_;
+  bool shortcut_ = false;
+};
+
+// Operators that evaluate the left child, then the right one, and combine them.
+class TvnBinaryNode : public TvnOperatorNode {
+public:
+  using TvnOperatorNode::TvnOperatorNode;
+  Variant ReadValue() override;
+
+protected:
+  virtual Variant Operate(const Variant &left, const Variant &right) const = 0;
+};
+
+#define QLX_BINARY_NODE(Name, Code, Priority)                                                                      \
+  class Name : public TvnBinaryNode {                                                                              \
+  public:                                                                                                          \
+    Name() : TvnBinaryNode(Code, Priority) {}                                                                      \
+                                                                                                                   \
+  protected:                                                                                                       \
+    Variant Operate(const Variant &left, const Variant &right) const override;                                    \
+  };
+
+QLX_BINARY_NODE(TGreatNode, 1, 4)
+QLX_BINARY_NODE(TLessNode, 2, 4)
+QLX_BINARY_NODE(TLessEqNode, 3, 4)
+QLX_BINARY_NODE(TGreatEqNode, 4, 4)
+QLX_BINARY_NODE(TNonEqNode, 5, 4)
+QLX_BINARY_NODE(TEqNode, 6, 4)
+QLX_BINARY_NODE(TPlusNode, 7, 3)
+QLX_BINARY_NODE(TStrCatNode, 7, 3)
+QLX_BINARY_NODE(TMinusNode, 8, 3)
+QLX_BINARY_NODE(TXorNode, 10, 3)
+QLX_BINARY_NODE(TMulNode, 11, 2)
+QLX_BINARY_NODE(TDivFloatNode, 12, 2)
+QLX_BINARY_NODE(TDivIntNode, 13, 2)
+QLX_BINARY_NODE(TModNode, 14, 2)
+QLX_BINARY_NODE(TShlNode, 16, 2)
+QLX_BINARY_NODE(TShrNode, 17, 2)
+
+#undef QLX_BINARY_NODE
+
+// The placeholder root while the tree is built: the value of its left child.
+class TNoneNode : public TvnOperatorNode {
+public:
+  TNoneNode() : TvnOperatorNode(0, 7) {}
+  Variant ReadValue() override;
+};
+
+class TOrNode : public TvnOperatorNode {
+public:
+  TOrNode() : TvnOperatorNode(9, 3) {}
+  Variant ReadValue() override;
+};
+
+class TAndNode : public TvnOperatorNode {
+public:
+  TAndNode() : TvnOperatorNode(15, 2) {}
+  Variant ReadValue() override;
+};
+
+// Brackets exist only while the tree is built; a "(" left behind reads as its contents.
+class TLeftBracketNode : public TvnOperatorNode {
+public:
+  TLeftBracketNode() : TvnOperatorNode(18, 6) {}
+  Variant ReadValue() override;
+};
+
+class TRightBracketNode : public TvnOperatorNode {
+public:
+  TRightBracketNode() : TvnOperatorNode(19, 5) {}
+};
+
+// The unary operators apply to their only (left) child.
+class TNotNode : public TvnOperatorNode {
+public:
+  TNotNode() : TvnOperatorNode(20, 1) {}
+  Variant ReadValue() override;
+};
+
+class TUnMinusNode : public TvnOperatorNode {
+public:
+  TUnMinusNode() : TvnOperatorNode(21, 1) {}
+  Variant ReadValue() override;
+};
+
+class TInNode : public TvnOperatorNode {
+public:
+  TInNode() : TvnOperatorNode(22, 4) {}
+  Variant ReadValue() override;
+};
+
+// Whether the left value is an object of the registered class named by the
+// right designator (or of a descendant); false for nil.
+class TIsNode : public TvnOperatorNode {
+public:
+  TIsNode() : TvnOperatorNode(23, 4) {}
+  Variant ReadValue() override;
+};
+
+// The operator node for an operator text of the intermediate program (compared
+// without case: "div", "unminus", "strcat" ...); Exception for an unknown text.
+std::unique_ptr<TvnOperatorNode> CreateOperatorNode(const AnsiString &text);

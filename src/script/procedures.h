@@ -1,0 +1,68 @@
+// Script procedures and functions (TvnProcVariable): an item with its own local
+// program whose main block is the body; reading the item runs it. TvnProcFrame
+// keeps a running call's parameters and locals safe while the same procedure is
+// entered again (recursion, or a host call-back or event that calls back in).
+#pragma once
+
+#include "script/variables.h"
+
+#include <memory>
+#include <vector>
+
+class TvnScript;
+
+class TvnProcVariable : public TvnCustomVariable {
+public:
+  // The local program is made without owner, its parent being declaringProgram;
+  // a function also gets its "Result" variable there.
+  TvnProcVariable(const AnsiString &name, bool isFunction, TvnScript *declaringProgram, const AnsiString &declType,
+                  TvnVarType valueType);
+  ~TvnProcVariable() override;
+
+  // Runs the procedure with the arguments already in its parameters: Result
+  // starts empty (0, False, 0.0 or '' by its kind), the main program records the
+  // local program as running, the body runs, and the flags are reset also when
+  // an error leaves the body. The value is Result for a function, Null otherwise.
+  Variant ReadValue() override;
+  // Procedures are read-only: writes do nothing.
+  void WriteValue(const Variant &) override {}
+
+  bool Running() const { return running_; }
+  bool IsFunction() const { return isFunction_; }
+  TvnScript *LocalProgram() const { return localProgram_.get(); }
+  // The function's Result variable; nullptr for a procedure.
+  TvnCustomVariable *ResultVariable() const { return LinkedItem(); }
+
+  // Appends a parameter (owned by the procedure) and enters it in the local
+  // program under its name, where the body finds it.
+  TvnParamItem *AddProcParam(std::unique_ptr<TvnParamItem> param);
+
+private:
+  bool running_ = false;
+  bool isFunction_;
+  std::unique_ptr<TvnScript> localProgram_;
+};
+
+// Saves the stored values of every variable and parameter of a procedure's
+// local program when the procedure is running, and writes them back when the
+// frame is restored or destroyed (also during error unwinding). For a procedure
+// that is not running, or nullptr, it does nothing. Callers that call a procedure write its
+// arguments only after making the frame.
+class TvnProcFrame {
+public:
+  explicit TvnProcFrame(TvnProcVariable *procedure);
+  TvnProcFrame(const TvnProcFrame &) = delete;
+  TvnProcFrame &operator=(const TvnProcFrame &) = delete;
+  ~TvnProcFrame() { Restore(); }
+
+  // Writes the saved values back; later calls do nothing.
+  void Restore();
+
+private:
+  struct Saved {
+    TvnCustomVariable *item;
+    Variant value;
+  };
+  std::vector<Saved> saved_;
+  bool saving_ = false;
+};

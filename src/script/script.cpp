@@ -1,0 +1,528 @@
+// The script program: its item registry, registration of host items, modules, compiling and running.
+#include "script/script.h"
+
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "script/grammar_registry.h"
+#include "script/host_class.h"
+#include "script/lexer.h"
+#include "script/names.h"
+#include "script/procedures.h"
+
+#include <algorithm>
+#include <map>
+#include <typeindex>
+
+namespace {
+
+std::vector<TvnRTTIModuleClass> &ModuleList() {
+  static std::vector<TvnRTTIModuleClass> list;
+  return list;
+}
+
+TvnScriptCompiler &Compiler() {
+  static TvnScriptCompiler compiler = nullptr;
+  return compiler;
+}
+
+// The address that marks module registrations (never an object).
+const char kRegistrationMark = 0;
+
+QString Wide(const AnsiString &text) { return SystemToWide(text); }
+
+// Splits a comma list, dropping the blanks around the names.
+std::vector<AnsiString> SplitNames(const AnsiString &names) {
+  std::vector<AnsiString> result;
+  std::size_t start = 0;
+  while (start <= names.size()) {
+    std::size_t comma = names.find(',', start);
+    if (comma == AnsiString::npos)
+      comma = names.size();
+    AnsiString name = names.substr(start, comma - start);
+    const std::size_t first = name.find_first_not_of(" \t");
+    name = first == AnsiString::npos ? AnsiString() : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    if (!name.empty())
+      result.push_back(name);
+    start = comma + 1;
+  }
+  return result;
+}
+
+// A class reference for an object whose C++ type is known only at run time
+// (a form handed to AddComponent): instances of exactly that type.
+const TvnHostClass &HostClassOfObject(const TObject &object) {
+  static std::map<std::type_index, std::unique_ptr<TvnHostClass>> classes;
+  std::unique_ptr<TvnHostClass> &entry = classes[std::type_index(typeid(object))];
+  if (!entry)
+    entry = std::make_unique<TvnHostClass>(ObjectClassName(object), object.ClassInfo(), typeid(object));
+  return *entry;
+}
+
+// "TForm", "TDataModule" or "TFrame" when the object's class descends from it; empty otherwise.
+AnsiString FormAncestorOf(const TObject &object) {
+  for (const char *ancestor : {"TForm", "TDataModule", "TFrame"})
+    for (const TClassInfo *info = object.ClassInfo(); info; info = info->Parent())
+      if (info->ClassName() == QLatin1String(ancestor))
+        return ancestor;
+  return {};
+}
+
+// The "unit=" entry of the executable lines; -1 when there is none.
+int UnitEntry(const TStringList &lines, const QString &unit) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    const QString line = lines.Strings(i);
+    const qsizetype eq = line.indexOf('=');
+    if (eq >= 0 && line.left(eq).compare(unit, Qt::CaseInsensitive) == 0)
+      return i;
+  }
+  return -1;
+}
+
+bool CommaListHas(const QString &list, const QString &value) {
+  for (const QString &entry : list.split(','))
+    if (entry == value)
+      return true;
+  return false;
+}
+
+} // namespace
+
+// --- Module list and compiler ------------------------------------------------------------
+
+const std::vector<TvnRTTIModuleClass> &GetRTTIModuleList() { return ModuleList(); }
+
+void AddRTTIModule(TvnRTTIModuleClass moduleClass) {
+  std::vector<TvnRTTIModuleClass> &list = ModuleList();
+  if (moduleClass && std::find(list.begin(), list.end(), moduleClass) == list.end())
+    list.push_back(moduleClass);
+}
+
+void RemoveRTTIModule(TvnRTTIModuleClass moduleClass) {
+  std::vector<TvnRTTIModuleClass> &list = ModuleList();
+  list.erase(std::remove(list.begin(), list.end(), moduleClass), list.end());
+}
+
+void SetScriptCompiler(TvnScriptCompiler compiler) { Compiler() = compiler; }
+
+// --- Lifecycle ------------------------------------------------------------------------------
+
+TvnScript::TvnScript(TComponent *owner)
+    : TComponent(owner), mainBlock_(std::make_unique<TvnStatement>(this, AnsiString(), AnsiString())) {
+  unitSearchPaths_.Add(QString());
+}
+
+TvnScript::~TvnScript() {
+  Clear();
+  ClearRTTI();
+  // What Clear keeps when the modules were never added (marked items) goes too.
+  items_.clear();
+}
+
+const void *TvnScript::RegistrationMark() { return &kRegistrationMark; }
+
+// --- Registry -------------------------------------------------------------------------------
+
+void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned) {
+  if (auto *variable = dynamic_cast<TvnCustomVariable *>(object))
+    variable->SetOwnerTag(currentOwner_);
+  auto at = std::lower_bound(items_.begin(), items_.end(), name,
+                             [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
+  items_.insert(at, Entry{name, object, std::move(owned)});
+}
+
+void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { Insert(name, item, nullptr); }
+
+std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
+  for (auto it = items_.begin(); it != items_.end(); ++it)
+    if (it->object == item) {
+      std::unique_ptr<TObject> owned = std::move(it->owned);
+      items_.erase(it);
+      return owned;
+    }
+  return nullptr;
+}
+
+TvnCustomVariable *TvnScript::FindLocal(const AnsiString &name) const {
+  auto at = std::lower_bound(items_.begin(), items_.end(), name,
+                             [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
+  if (at == items_.end() || CompareNames(at->name, name) != 0)
+    return nullptr;
+  return dynamic_cast<TvnCustomVariable *>(at->object);
+}
+
+TvnCustomVariable *TvnScript::Find(const AnsiString &name) const {
+  for (const TvnScript *program = this; program; program = program->parentScript_)
+    if (TvnCustomVariable *item = program->FindLocal(name))
+      return item;
+  return nullptr;
+}
+
+TvnClassVariable *TvnScript::FindClass(const AnsiString &name) const {
+  return dynamic_cast<TvnClassVariable *>(Find(name));
+}
+
+void TvnScript::SetVariable(const AnsiString &name, const Variant &value) {
+  if (TvnCustomVariable *item = Find(name))
+    item->WriteValue(value);
+  else
+    AddVariable(name, "Variant", value);
+}
+
+template <class Pred> void TvnScript::RemoveWhere(Pred pred) {
+  // Last first; each removed object is freed after it left the list.
+  for (std::size_t i = items_.size(); i-- > 0;) {
+    if (i >= items_.size() || !pred(items_[i]))
+      continue;
+    std::unique_ptr<TObject> owned = std::move(items_[i].owned);
+    items_.erase(items_.begin() + std::ptrdiff_t(i));
+    owned.reset();
+  }
+}
+
+// --- TvnTypeResolver ---------------------------------------------------------------------------
+
+TvnVarType TvnScript::KindOfTypeName(const AnsiString &typeName) const {
+  if (typeName.empty())
+    return fvtVariant;
+  const TvnCustomVariable *item = Find(typeName);
+  return item ? item->ValueType() : fvtClass;
+}
+
+bool TvnScript::ClassInherits(const AnsiString &sourceClass, const AnsiString &targetClass) const {
+  const TvnClassVariable *source = FindClass(sourceClass);
+  return source && FindClass(targetClass) && source->InheritsFrom(targetClass);
+}
+
+Variant TvnScript::ValueOf(const AnsiString &name) const {
+  TvnCustomVariable *item = Find(name);
+  return item ? item->ReadValue() : Variant::Null();
+}
+
+// --- Registration --------------------------------------------------------------------------------
+
+TvnClassVariable *TvnScript::AddClass(const TvnHostClass &classRef, const AnsiString &ancestorName) {
+  const AnsiString &name = classRef.ClassName();
+  if (Find(name))
+    return nullptr;
+  TvnClassVariable *entry = Add(name, std::make_unique<TvnClassVariable>(classRef, ancestorName, this));
+  if (TvnClassVariable *ancestor = FindClass(ancestorName))
+    entry->SetDefaultMember(ancestor->DefaultMember());
+  return entry;
+}
+
+std::unique_ptr<TvnVariable> TvnScript::MakeVariable(const AnsiString &name, const AnsiString &typeName) const {
+  return std::make_unique<TvnVariable>(name, typeName, KindOfTypeName(typeName));
+}
+
+TvnCustomVariable *TvnScript::AddConst(const AnsiString &name, const AnsiString &typeName, const Variant &value) {
+  if (Find(name))
+    return nullptr;
+  std::unique_ptr<TvnVariable> item = MakeVariable(name, typeName);
+  item->WriteValue(value);
+  item->SetReadOnly(true);
+  return Add(name, std::move(item));
+}
+
+TvnCustomVariable *TvnScript::AddVariable(const AnsiString &name, const AnsiString &typeName, const Variant &value) {
+  if (Find(name))
+    return nullptr;
+  std::unique_ptr<TvnVariable> item = MakeVariable(name, typeName);
+  item->WriteValue(value);
+  item->SetValueHook(onGetVarValue_);
+  return Add(name, std::move(item));
+}
+
+TvnCustomVariable *TvnScript::AddType(const AnsiString &name, TvnVarType baseType) {
+  if (Find(name))
+    return nullptr;
+  return Add(name, std::make_unique<TvnTypeVariable>(name, AnsiString(), baseType));
+}
+
+TvnCustomVariable *TvnScript::AddObject(const AnsiString &name, TObject *object) {
+  return AddVariable(name, object ? ObjectClassName(*object) : AnsiString("TObject"), Variant(object));
+}
+
+void TvnScript::AddEnumValues(const AnsiString &typeName, const AnsiString &names, bool asSet) {
+  Add(typeName, std::make_unique<TvnVariable>(typeName, typeName, fvtEnum));
+  int i = 0;
+  for (const AnsiString &name : SplitNames(names)) {
+    auto item = std::make_unique<TvnVariable>(name, typeName, fvtEnum);
+    item->WriteValue(Variant(asSet ? int(std::uint32_t(1) << (i & 31)) : i));
+    item->SetReadOnly(true);
+    Add(name, std::move(item));
+    ++i;
+  }
+}
+
+void TvnScript::AddEnum(const AnsiString &typeName, const AnsiString &names) { AddEnumValues(typeName, names, false); }
+
+void TvnScript::AddEnumSet(const AnsiString &typeName, const AnsiString &names) {
+  AddEnumValues(typeName, names, true);
+}
+
+void TvnScript::AddComponent(TComponent *form) {
+  if (!form)
+    return;
+  const AnsiString className = ObjectClassName(*form);
+  TvnClassVariable *entry = FindClass(className);
+  if (!entry) {
+    const AnsiString ancestor = FormAncestorOf(*form);
+    if (ancestor.empty())
+      return;
+    entry = AddClass(HostClassOfObject(*form), ancestor);
+    if (!entry)
+      return;
+  }
+  // Members name components; each is looked up on the instance reached at run
+  // time, so a name needs one member however many instances register.
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    const TComponent &component = *form->Components(i);
+    const AnsiString name = WideToSystem(component.Name());
+    if (name.empty())
+      continue;
+    TvnCustomVariable *existing = entry->FindMember(name);
+    if (!dynamic_cast<TvnComponentHelper *>(existing))
+      entry->AddComponent(component);
+  }
+  AddObject(WideToSystem(form->Name()), form);
+}
+
+void TvnScript::AddForm(TComponent *form) { AddComponent(form); }
+
+std::unique_ptr<TvnMethodHelper> TvnScript::NewFunction(const AnsiString &syntax, const AnsiString &category,
+                                                        const AnsiString &description) const {
+  auto method = std::make_unique<TvnMethodHelper>(syntax, *this);
+  method->SetCategory(category);
+  method->SetDescription(description.empty() ? method->ItemName() : description);
+  return method;
+}
+
+TvnMethodHelper *TvnScript::AddMethod(const AnsiString &syntax, TvnMethodCallBack callBack,
+                                      const AnsiString &category, const AnsiString &description) {
+  std::unique_ptr<TvnMethodHelper> method = NewFunction(syntax, category, description);
+  method->SetCallBack(std::move(callBack));
+  const AnsiString name = method->ItemName();
+  return Add(name, std::move(method));
+}
+
+TvnMethodHelper *TvnScript::AddMethod(const AnsiString &syntax, TvnArrayMethodCallBack callBack,
+                                      const AnsiString &category, const AnsiString &description) {
+  std::unique_ptr<TvnMethodHelper> method = NewFunction(syntax, category, description);
+  method->SetArrayCallBack(std::move(callBack));
+  const AnsiString name = method->ItemName();
+  return Add(name, std::move(method));
+}
+
+// --- Modules and clearing ------------------------------------------------------------------------
+
+void TvnScript::AddRTTI() {
+  if (modulesAdded_)
+    return;
+  struct ResetOwner {
+    TvnScript &script;
+    ~ResetOwner() { script.currentOwner_ = nullptr; }
+  } reset{*this};
+  currentOwner_ = RegistrationMark();
+  for (TvnRTTIModuleClass moduleClass : ModuleList())
+    Add(AnsiString(), moduleClass(*this));
+  modulesAdded_ = true;
+}
+
+void TvnScript::ClearRTTI() {
+  if (!modulesAdded_)
+    return;
+  RemoveWhere([](const Entry &entry) {
+    auto *variable = dynamic_cast<TvnCustomVariable *>(entry.object);
+    return variable ? variable->OwnerTag() == RegistrationMark() : dynamic_cast<TvnRTTIModule *>(entry.object) != nullptr;
+  });
+  modulesAdded_ = false;
+}
+
+void TvnScript::Clear() {
+  RemoveWhere([](const Entry &entry) {
+    auto *variable = dynamic_cast<TvnCustomVariable *>(entry.object);
+    return variable ? variable->OwnerTag() != RegistrationMark() : dynamic_cast<TvnRTTIModule *>(entry.object) == nullptr;
+  });
+  mainBlock_->Clear();
+  executableLines_.Clear();
+  errorText_.clear();
+  errorPlace_.clear();
+  errorUnitName_.clear();
+}
+
+void TvnScript::RemoveItems(const void *owner) {
+  RemoveWhere([owner](const Entry &entry) {
+    auto *variable = dynamic_cast<TvnCustomVariable *>(entry.object);
+    return variable && variable->OwnerTag() == owner;
+  });
+}
+
+void TvnScript::ClearItems(const void *owner) {
+  RemoveItems(owner);
+  mainBlock_->Clear();
+  executableLines_.Clear();
+}
+
+// --- Compiling and running -------------------------------------------------------------------------
+
+AnsiString TvnScript::ProgramText() const { return NormalizeLineEnds(WideToSystem(lines_.Text())); }
+
+bool TvnScript::Compile() {
+  errorText_.clear();
+  GetLanguageGrammar(syntaxType_); // an unknown dialect raises "Language '...' not found"
+  if (!Compiler())
+    errorText_ = "No script compiler is installed";
+  else
+    Compiler()(*this);
+  if (!errorText_.isEmpty())
+    return false;
+  errorPlace_.clear();
+  return true;
+}
+
+void TvnScript::Execute() {
+  exitRequested_ = false;
+  stopRequested_ = false;
+  inExecution_ = true;
+  isMainScript_ = true;
+  struct Reset {
+    TvnScript &script;
+    ~Reset() {
+      script.exitRequested_ = false;
+      script.stopRequested_ = false;
+      script.inExecution_ = false;
+    }
+  } reset{*this};
+  mainBlock_->Execute();
+}
+
+void TvnScript::Terminate() {
+  exitRequested_ = true;
+  stopRequested_ = true;
+  for (const Entry &entry : items_)
+    if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry.object))
+      procedure->LocalProgram()->Terminate();
+}
+
+Variant TvnScript::CallFunction(const AnsiString &name, const Variant &params) {
+  auto *procedure = dynamic_cast<TvnProcVariable *>(FindLocal(name));
+  if (!procedure)
+    return Variant::Null();
+  TvnProcFrame frame(procedure);
+  if (params.IsArray()) {
+    std::vector<int> index{0};
+    for (int i = 0; i <= VarArrayHighBound(params, 1); ++i) {
+      index[0] = i;
+      const Variant value = VarArrayGet(params, index);
+      if (i >= procedure->ParamCount())
+        throw EListError(QString("List index out of bounds (%1)").arg(i));
+      procedure->Params(i)->WriteValue(value);
+    }
+  }
+  return procedure->ReadValue();
+}
+
+Variant TvnScript::CallFunctionVar(const AnsiString &name, Variant &params) {
+  auto *procedure = dynamic_cast<TvnProcVariable *>(FindLocal(name));
+  if (!procedure)
+    return Variant::Null();
+  TvnProcFrame frame(procedure);
+  std::vector<int> index{0};
+  const int high = params.IsArray() ? VarArrayHighBound(params, 1) : -1;
+  for (int i = 0; i <= high; ++i) {
+    index[0] = i;
+    const Variant value = VarArrayGet(params, index);
+    if (i >= procedure->ParamCount())
+      throw EListError(QString("List index out of bounds (%1)").arg(i));
+    procedure->Params(i)->WriteValue(value);
+  }
+  Variant result = procedure->ReadValue();
+  // The parameters still hold this call's values until the frame comes back.
+  for (int i = 0; i <= high && i < procedure->ParamCount(); ++i) {
+    index[0] = i;
+    VarArrayPut(params, procedure->Params(i)->StoredValue(), index);
+  }
+  return result;
+}
+
+bool TvnScript::ChainHasModules() const {
+  for (const TvnScript *program = this; program; program = program->parentScript_)
+    if (program->modulesAdded_)
+      return true;
+  return false;
+}
+
+Variant TvnScript::Evaluate(const QString &expression) {
+  TvnScript *context = runningProgram_ ? runningProgram_ : this;
+  TvnScript temporary(nullptr);
+  // The modules of the main program serve the expression too; a procedure's
+  // local program has none of its own but reaches them through its parents.
+  if (!context->ChainHasModules())
+    temporary.AddRTTI();
+  temporary.SetParentScript(context);
+  temporary.SetOnGetVarValue(context->OnGetVarValue());
+
+  TvnRunLineEvent savedRunLine = std::move(onRunLine_);
+  onRunLine_ = nullptr;
+  struct RestoreRunLine {
+    TvnScript &script;
+    TvnRunLineEvent &saved;
+    ~RestoreRunLine() { script.onRunLine_ = std::move(saved); }
+  } restore{*this, savedRunLine};
+
+  temporary.SetSyntaxType(syntaxType_);
+  const QString dialect = Wide(syntaxType_);
+  QString source;
+  if (dialect.compare("PascalScript", Qt::CaseInsensitive) == 0)
+    source = "function vnEvaluateFUNC: Variant; begin Result := " + expression + " end; begin end.";
+  else if (dialect.compare("C++Script", Qt::CaseInsensitive) == 0)
+    source = "Variant vnEvaluateFUNC() { return " + expression + "; } {}";
+  else if (dialect.compare("BasicScript", Qt::CaseInsensitive) == 0)
+    source = "function vnEvaluateFUNC\r\nreturn " + expression + "\r\nend function";
+  else if (dialect.compare("JScript", Qt::CaseInsensitive) == 0)
+    source = "function vnEvaluateFUNC() { return (" + expression + "); }";
+  temporary.Lines().SetText(source);
+  if (!temporary.Compile())
+    return Variant(temporary.ErrorText());
+  TvnCustomVariable *function = temporary.FindLocal("vnEvaluateFUNC");
+  return function ? function->ReadValue() : Variant::Null();
+}
+
+// --- Debugging ----------------------------------------------------------------------------------------
+
+void TvnScript::RunLine(const AnsiString &unitName, const AnsiString &sourcePos) {
+  for (TvnScript *program = this; program; program = program->parentScript_)
+    if (program->onRunLine_) {
+      program->onRunLine_(this, unitName, sourcePos);
+      return;
+    }
+}
+
+void TvnScript::AddCodeLine(const AnsiString &unitName, const AnsiString &sourcePos) {
+  const QString unit = Wide(unitName);
+  int entry = UnitEntry(executableLines_, unit);
+  if (entry < 0)
+    entry = executableLines_.Add(unit + "=");
+  const std::size_t colon = sourcePos.find(':');
+  const QString line = Wide(sourcePos.substr(0, colon));
+  QString text = executableLines_.Strings(entry);
+  const QString list = text.mid(text.indexOf('=') + 1);
+  if (!CommaListHas(list, line))
+    executableLines_.SetStrings(entry, text + line + ",");
+}
+
+bool TvnScript::IsExecutableLine(int line, const AnsiString &unitName) const {
+  const int entry = UnitEntry(executableLines_, Wide(unitName));
+  if (entry < 0)
+    return false;
+  const QString text = executableLines_.Strings(entry);
+  return CommaListHas(text.mid(text.indexOf('=') + 1), QString::number(line));
+}
+
+TvnScript *TvnScript::MainProgram() {
+  for (TvnScript *program = this; program; program = program->parentScript_)
+    if (program->isMainScript_)
+      return program;
+  return nullptr;
+}

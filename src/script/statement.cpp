@@ -1,0 +1,92 @@
+// The plain statement block, line reporting and the stack-room check.
+#include "script/statement.h"
+
+#include "platform/rtl/exceptions.h"
+#include "script/script.h"
+
+#include <pthread.h>
+
+namespace {
+
+// What one statement may need beyond a block's check: the deepest expression
+// and argument evaluation the builder accepts, with room for host call-backs.
+constexpr std::size_t kStackReserve = 1536 * 1024;
+
+// The lowest stack address of this thread that scripts may reach; nullptr when
+// the thread's stack cannot be found.
+const char *ComputeStackLimit() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0)
+    return nullptr;
+  void *low = nullptr;
+  std::size_t size = 0;
+  const int rc = pthread_attr_getstack(&attr, &low, &size);
+  pthread_attr_destroy(&attr);
+  if (rc != 0 || !low || size <= kStackReserve * 2)
+    return nullptr;
+  return static_cast<const char *>(low) + kStackReserve;
+}
+
+// Clears the break and continue flags of a program when a run of its main
+// block begins and ends.
+class TBodyFlags {
+public:
+  explicit TBodyFlags(TvnScript *program) : program_(program) { Reset(); }
+  ~TBodyFlags() { Reset(); }
+  TBodyFlags(const TBodyFlags &) = delete;
+  TBodyFlags &operator=(const TBodyFlags &) = delete;
+
+private:
+  void Reset() {
+    program_->SetBreakRequested(false);
+    program_->SetContinueRequested(false);
+  }
+  TvnScript *program_;
+};
+
+} // namespace
+
+void CheckStackRoom() {
+  thread_local const char *const limit = ComputeStackLimit();
+  if (limit && static_cast<const char *>(__builtin_frame_address(0)) < limit)
+    throw EStackOverflow(QStringLiteral("Stack overflow"));
+}
+
+TvnStatement::TvnStatement(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
+    : program_(program), pos_(pos), sourceUnit_(sourceUnit) {}
+
+TvnStatement::~TvnStatement() = default;
+
+void TvnStatement::Execute() {
+  CheckStackRoom();
+  if (program_ && &program_->MainBlock() == this) {
+    TBodyFlags flags(program_);
+    ExecuteChildren();
+    return;
+  }
+  ExecuteChildren();
+}
+
+TvnStatement *TvnStatement::Add(std::unique_ptr<TvnStatement> statement) {
+  children_.push_back(std::move(statement));
+  return children_.back().get();
+}
+
+void TvnStatement::ExecuteChildren() {
+  for (const auto &child : children_) {
+    if (program_->StopRequested())
+      return;
+    child->Execute();
+    if (program_->BreakRequested() || program_->ContinueRequested() || program_->ExitRequested())
+      return;
+  }
+}
+
+bool TvnStatement::ReportLine() {
+  if (program_->StopRequested())
+    return false;
+  program_->RunLine(sourceUnit_, pos_);
+  return !program_->StopRequested();
+}
+
+bool TvnStatement::Stopped() const { return program_->StopRequested(); }

@@ -1,0 +1,62 @@
+// TvnStatement, the base of compiled statements and itself the plain statement
+// block: the main block of a program and the body of every script procedure.
+// A block runs its children in order and ends early when a break, continue or
+// exit flag of its program is set, or when the program was stopped. The
+// statement kinds are in statement_kinds.h.
+//
+// Invariants kept by the blocks:
+// - the block that is a program's main block (the main program or a procedure
+//   body) clears the program's break and continue flags when it starts and when
+//   it ends, also when an error leaves it, so a stray break or continue never
+//   outlives the run that set it;
+// - every block checks the room left on the thread's stack first, so runaway
+//   recursion in a script is the error "Stack overflow" (EStackOverflow), not
+//   a crash.
+#pragma once
+
+#include "platform/rtl/types.h"
+
+#include <memory>
+#include <vector>
+
+class TvnScript;
+
+class TvnStatement {
+public:
+  TvnStatement(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit);
+  TvnStatement(const TvnStatement &) = delete;
+  TvnStatement &operator=(const TvnStatement &) = delete;
+  virtual ~TvnStatement();
+
+  virtual void Execute();
+
+  // The program whose flags the statement reads and sets.
+  TvnScript *HostProgram() const { return program_; }
+  // Source position ("line:col") and unit (empty for the main program).
+  const AnsiString &Pos() const { return pos_; }
+  const AnsiString &SourceUnit() const { return sourceUnit_; }
+
+  // The child statements, owned, run in order.
+  int Count() const { return int(children_.size()); }
+  TvnStatement *Items(int index) const { return children_[std::size_t(index)].get(); }
+  TvnStatement *Add(std::unique_ptr<TvnStatement> statement);
+  void Clear() { children_.clear(); }
+
+protected:
+  // Runs the children as a block does.
+  void ExecuteChildren();
+  // Reports the line to the debugger hook; false when the program is stopped
+  // (also when the hook stopped it), and the statement then does nothing.
+  bool ReportLine();
+  bool Stopped() const;
+
+private:
+  TvnScript *program_;
+  AnsiString pos_;
+  AnsiString sourceUnit_;
+  std::vector<std::unique_ptr<TvnStatement>> children_;
+};
+
+// Raises EStackOverflow when less room than one statement may need is left on
+// the stack of the calling thread.
+void CheckStackRoom();

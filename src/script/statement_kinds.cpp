@@ -1,0 +1,342 @@
+// Running the statement kinds: assignments, calls, conditions, loops, try blocks, jumps and with.
+#include "script/statement_kinds.h"
+
+#include "platform/rtl/exceptions.h"
+#include "script/designator.h"
+#include "script/expression.h"
+#include "script/host_class.h"
+#include "script/script.h"
+#include "script/set_expression.h"
+
+#include <exception>
+
+namespace {
+
+// The flags of one loop run: after the body, whether to go on (clearing a
+// continue); when the loop ends, normally or by an error, break and continue
+// are cleared so that neither reaches the statements after the loop.
+class TLoopFlags {
+public:
+  explicit TLoopFlags(TvnScript *program) : program_(program) {}
+  ~TLoopFlags() {
+    program_->SetBreakRequested(false);
+    program_->SetContinueRequested(false);
+  }
+  TLoopFlags(const TLoopFlags &) = delete;
+  TLoopFlags &operator=(const TLoopFlags &) = delete;
+
+  bool GoOn() {
+    if (program_->BreakRequested() || program_->ExitRequested())
+      return false;
+    program_->SetContinueRequested(false);
+    return true;
+  }
+
+private:
+  TvnScript *program_;
+};
+
+bool IsTrue(TvnExpression &condition) { return condition.ReadValue().ToBool(); }
+
+std::unique_ptr<TvnStatement> NewBlock(TvnScript *program, const AnsiString &pos, const AnsiString &unit) {
+  return std::make_unique<TvnStatement>(program, pos, unit);
+}
+
+} // namespace
+
+// --- Assignments --------------------------------------------------------------------------
+
+TvnAssignmentStmt::~TvnAssignmentStmt() = default;
+
+void TvnAssignmentStmt::SetDesignator(std::unique_ptr<TvnDesignator> designator) {
+  designator_ = std::move(designator);
+}
+
+void TvnAssignmentStmt::SetExpression(std::unique_ptr<TvnExpression> expression) {
+  expression_ = std::move(expression);
+}
+
+void TvnAssignmentStmt::PrepareOperands() {
+  target_ = designator_->Shape() == dsVariable ? designator_->LinkedItem() : designator_.get();
+  TvnCustomVariable *direct = expression_->DirectItem();
+  source_ = direct ? direct : expression_.get();
+}
+
+void TvnAssignmentStmt::Execute() {
+  if (!ReportLine())
+    return;
+  target_->WriteValue(source_->ReadValue());
+}
+
+void TvnAssignPlusStmt::Execute() {
+  if (!ReportLine())
+    return;
+  target_->WriteValue(VarAdd(target_->ReadValue(), source_->ReadValue()));
+}
+
+void TvnAssignMinusStmt::Execute() {
+  if (!ReportLine())
+    return;
+  target_->WriteValue(VarSub(target_->ReadValue(), source_->ReadValue()));
+}
+
+void TvnAssignMulStmt::Execute() {
+  if (!ReportLine())
+    return;
+  target_->WriteValue(VarMul(target_->ReadValue(), source_->ReadValue()));
+}
+
+void TvnAssignDivStmt::Execute() {
+  if (!ReportLine())
+    return;
+  target_->WriteValue(VarDiv(target_->ReadValue(), source_->ReadValue()));
+}
+
+// --- Calls ---------------------------------------------------------------------------------
+
+TvnCallStmt::~TvnCallStmt() = default;
+
+void TvnCallStmt::SetDesignator(std::unique_ptr<TvnDesignator> designator) { designator_ = std::move(designator); }
+
+void TvnCallStmt::Execute() {
+  if (!ReportLine())
+    return;
+  if (modifier_.empty()) {
+    designator_->SetResultWanted(false);
+    designator_->ReadValue();
+    return;
+  }
+  const Variant value = designator_->ReadValue();
+  designator_->WriteValue(modifier_ == "-" ? VarSub(value, Variant(1)) : VarAdd(value, Variant(1)));
+}
+
+// --- Conditions ------------------------------------------------------------------------------
+
+TvnIfStmt::TvnIfStmt(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
+    : TvnStatement(program, pos, sourceUnit), elseBlock_(NewBlock(program, pos, sourceUnit)) {}
+
+TvnIfStmt::~TvnIfStmt() = default;
+
+void TvnIfStmt::SetCondition(std::unique_ptr<TvnExpression> condition) { condition_ = std::move(condition); }
+
+void TvnIfStmt::Execute() {
+  if (!ReportLine())
+    return;
+  if (IsTrue(*condition_))
+    ExecuteChildren();
+  else
+    elseBlock_->Execute();
+}
+
+TvnCaseSelector::~TvnCaseSelector() = default;
+
+void TvnCaseSelector::SetLabels(std::unique_ptr<TvnSetExpression> labels) { labels_ = std::move(labels); }
+
+bool TvnCaseSelector::Matches(const Variant &value) { return labels_->Contains(value); }
+
+TvnCaseStmt::TvnCaseStmt(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
+    : TvnStatement(program, pos, sourceUnit), elseBlock_(NewBlock(program, pos, sourceUnit)) {}
+
+TvnCaseStmt::~TvnCaseStmt() = default;
+
+void TvnCaseStmt::SetSelector(std::unique_ptr<TvnExpression> selector) { selector_ = std::move(selector); }
+
+TvnCaseSelector *TvnCaseStmt::AddBranch(std::unique_ptr<TvnCaseSelector> branch) {
+  TvnCaseSelector *added = branch.get();
+  Add(std::move(branch));
+  branches_.push_back(added);
+  return added;
+}
+
+void TvnCaseStmt::Execute() {
+  const Variant value = selector_->ReadValue();
+  if (!ReportLine())
+    return;
+  for (TvnCaseSelector *branch : branches_)
+    if (branch->Matches(value)) {
+      branch->Execute();
+      return;
+    }
+  elseBlock_->Execute();
+}
+
+// --- Loops -------------------------------------------------------------------------------------
+
+TvnRepeatStmt::~TvnRepeatStmt() = default;
+
+void TvnRepeatStmt::SetCondition(std::unique_ptr<TvnExpression> condition) { condition_ = std::move(condition); }
+
+void TvnRepeatStmt::Execute() {
+  if (!ReportLine())
+    return;
+  TLoopFlags loop(HostProgram());
+  for (;;) {
+    ExecuteChildren();
+    if (!loop.GoOn())
+      return;
+    if (IsTrue(*condition_) != loopWhileTrue_)
+      return;
+  }
+}
+
+TvnWhileStmt::~TvnWhileStmt() = default;
+
+void TvnWhileStmt::SetCondition(std::unique_ptr<TvnExpression> condition) { condition_ = std::move(condition); }
+
+void TvnWhileStmt::Execute() {
+  if (!ReportLine())
+    return;
+  TLoopFlags loop(HostProgram());
+  while (IsTrue(*condition_)) {
+    ExecuteChildren();
+    if (!loop.GoOn())
+      return;
+  }
+}
+
+TvnForStmt::~TvnForStmt() = default;
+
+void TvnForStmt::SetStartValue(std::unique_ptr<TvnExpression> value) { startValue_ = std::move(value); }
+
+void TvnForStmt::SetFinalValue(std::unique_ptr<TvnExpression> value) { finalValue_ = std::move(value); }
+
+void TvnForStmt::Execute() {
+  const int start = startValue_->ReadValue().ToInt();
+  const int final = finalValue_->ReadValue().ToInt();
+  if (!ReportLine())
+    return;
+  TLoopFlags loop(HostProgram());
+  // The counter runs in 64 bits, so a loop up to the last 32-bit value ends.
+  const Int64 step = downward_ ? -1 : 1;
+  for (Int64 i = start; downward_ ? i >= final : i <= final; i += step) {
+    counter_->StoredValueRef() = Variant(int(i));
+    ExecuteChildren();
+    if (!loop.GoOn())
+      return;
+  }
+}
+
+TvnVbForStmt::~TvnVbForStmt() = default;
+
+void TvnVbForStmt::SetStartValue(std::unique_ptr<TvnExpression> value) { startValue_ = std::move(value); }
+
+void TvnVbForStmt::SetFinalValue(std::unique_ptr<TvnExpression> value) { finalValue_ = std::move(value); }
+
+void TvnVbForStmt::SetStepValue(std::unique_ptr<TvnExpression> value) { stepValue_ = std::move(value); }
+
+void TvnVbForStmt::Execute() {
+  const Variant start = startValue_->ReadValue();
+  const Variant final = finalValue_->ReadValue();
+  const Variant step = stepValue_ ? stepValue_->ReadValue() : Variant(1);
+  const bool downward = VarLess(step, Variant(0));
+  if (!ReportLine())
+    return;
+  TLoopFlags loop(HostProgram());
+  for (Variant i = start; downward ? VarLessOrEqual(final, i) : VarLessOrEqual(i, final); i = VarAdd(i, step)) {
+    counter_->StoredValueRef() = i;
+    ExecuteChildren();
+    if (!loop.GoOn())
+      return;
+  }
+}
+
+TvnCppForStmt::TvnCppForStmt(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
+    : TvnStatement(program, pos, sourceUnit), initBlock_(NewBlock(program, pos, sourceUnit)),
+      stepBlock_(NewBlock(program, pos, sourceUnit)) {}
+
+TvnCppForStmt::~TvnCppForStmt() = default;
+
+void TvnCppForStmt::SetCondition(std::unique_ptr<TvnExpression> condition) { condition_ = std::move(condition); }
+
+void TvnCppForStmt::Execute() {
+  if (!ReportLine())
+    return;
+  initBlock_->Execute();
+  if (Stopped())
+    return;
+  TLoopFlags loop(HostProgram());
+  while (IsTrue(*condition_)) {
+    ExecuteChildren();
+    if (!loop.GoOn())
+      return;
+    stepBlock_->Execute();
+  }
+}
+
+// --- Exceptions ----------------------------------------------------------------------------------
+
+TvnTryStmt::TvnTryStmt(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
+    : TvnStatement(program, pos, sourceUnit), handlerBlock_(NewBlock(program, pos, sourceUnit)) {}
+
+TvnTryStmt::~TvnTryStmt() = default;
+
+void TvnTryStmt::Execute() {
+  if (!ReportLine())
+    return;
+  if (catchesErrors_)
+    ExecuteExcept();
+  else
+    ExecuteFinally();
+}
+
+void TvnTryStmt::ExecuteExcept() {
+  AnsiString className;
+  QString message;
+  try {
+    ExecuteChildren();
+    return;
+  } catch (const Exception &e) {
+    className = HostClassName(typeid(e));
+    message = e.Message();
+  }
+  // The handler runs after the error object is gone; an error it raises replaces the handled one.
+  TvnScript *program = HostProgram();
+  program->SetVariable("ExceptionClassName", Variant(className));
+  program->SetVariable("ExceptionMessage", Variant(message));
+  handlerBlock_->Execute();
+}
+
+void TvnTryStmt::ExecuteFinally() {
+  std::exception_ptr error;
+  try {
+    ExecuteChildren();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // The finally block runs whole: the jumps the protected part asked for wait
+  // until it has run, and an error it raises replaces the pending one.
+  TvnScript *program = HostProgram();
+  const bool exitSet = program->ExitRequested();
+  const bool breakSet = program->BreakRequested();
+  const bool continueSet = program->ContinueRequested();
+  program->SetExitRequested(false);
+  program->SetBreakRequested(false);
+  program->SetContinueRequested(false);
+  handlerBlock_->Execute();
+  program->SetExitRequested(exitSet || program->ExitRequested());
+  program->SetBreakRequested(breakSet || program->BreakRequested());
+  program->SetContinueRequested(continueSet || program->ContinueRequested());
+  if (error)
+    std::rethrow_exception(error);
+}
+
+// --- Jumps and with --------------------------------------------------------------------------------
+
+void TvnBreakStmt::Execute() { HostProgram()->SetBreakRequested(true); }
+
+void TvnContinueStmt::Execute() { HostProgram()->SetContinueRequested(true); }
+
+void TvnExitStmt::Execute() {
+  if (!ReportLine())
+    return;
+  HostProgram()->SetExitRequested(true);
+}
+
+TvnWithStmt::~TvnWithStmt() = default;
+
+void TvnWithStmt::SetDesignator(std::unique_ptr<TvnDesignator> designator) { designator_ = std::move(designator); }
+
+void TvnWithStmt::Execute() {
+  ExecuteChildren();
+  holder_->WriteValue(designator_->ReadValue());
+}

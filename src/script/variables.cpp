@@ -1,0 +1,93 @@
+// Reading and writing of the plain script items: variables, constants, type names and parameters.
+#include "script/variables.h"
+
+#include "script/names.h"
+
+AnsiString TypeText(TvnVarType kind, const AnsiString &declType) {
+  switch (kind) {
+  case fvtInt: return "Integer";
+  case fvtBool: return "Boolean";
+  case fvtFloat: return "Extended";
+  case fvtChar: return "Char";
+  case fvtString: return "String";
+  case fvtClass:
+  case fvtEnum: return declType;
+  case fvtArray: return "Array";
+  default: return "Variant";
+  }
+}
+
+// --- TvnCustomVariable -------------------------------------------------------
+
+TvnCustomVariable::TvnCustomVariable(const AnsiString &name, const AnsiString &declType, TvnVarType valueType)
+    : valueType_(valueType), declType_(declType) {
+  SetItemName(name);
+}
+
+TvnCustomVariable::~TvnCustomVariable() = default;
+
+void TvnCustomVariable::WriteValue(const Variant &value) {
+  if (!readOnly_)
+    storedValue_ = value;
+}
+
+Variant TvnCustomVariable::ReadValue() { return storedValue_; }
+
+void TvnCustomVariable::SetItemName(const AnsiString &name) {
+  itemName_ = name;
+  upperName_ = ::UpperName(name);
+}
+
+TvnParamItem *TvnCustomVariable::AddParam(std::unique_ptr<TvnParamItem> param) {
+  params_.push_back(std::move(param));
+  return params_.back().get();
+}
+
+int TvnCustomVariable::RequiredParamCount() const {
+  int count = 0;
+  for (const auto &param : params_)
+    if (!param->Optional())
+      ++count;
+  return count;
+}
+
+Variant TvnCustomVariable::HookedValue(const Variant &value) const {
+  if (!valueHook_)
+    return value;
+  Variant answer = valueHook_(itemName_, valueType_, value);
+  return answer.IsNull() ? value : answer;
+}
+
+// --- TvnVariable ---------------------------------------------------------------
+
+void TvnVariable::WriteValue(const Variant &value) {
+  if (ReadOnly())
+    return;
+  // Converted before anything is stored, so a failed conversion changes nothing.
+  switch (ValueType()) {
+  case fvtInt: StoredValueRef() = Variant(value.ToInt()); break;
+  case fvtBool: StoredValueRef() = Variant(value.ToBool()); break;
+  case fvtFloat: StoredValueRef() = Variant(value.ToDouble()); break;
+  case fvtString: StoredValueRef() = Variant(value.ToString()); break;
+  default: StoredValueRef() = value; break;
+  }
+}
+
+Variant TvnVariable::ReadValue() { return HookedValue(StoredValue()); }
+
+// --- TvnStringVariable -----------------------------------------------------------
+
+TvnStringVariable::TvnStringVariable(const AnsiString &name, const AnsiString &declType, TvnVarType valueType)
+    : TvnVariable(name, declType, valueType) {
+  SetStoredValue(Variant(QString()));
+}
+
+void TvnStringVariable::WriteValue(const Variant &value) { StoredValueRef() = Variant(value.ToString()); }
+
+Variant TvnStringVariable::ReadValue() { return HookedValue(StoredValue()); }
+
+// --- TvnParamItem ------------------------------------------------------------------
+
+TvnParamItem::TvnParamItem(const AnsiString &name, bool byRef, bool optional, const AnsiString &declType,
+                           TvnVarType valueType)
+    : TvnCustomVariable(name, declType, valueType), optional_(optional), byRef_(byRef) {}

@@ -1,0 +1,114 @@
+// Metafiles: size from the header, kept bytes, the placeholder drawing, the
+// picture data form, header and record checks.
+#include "picture_samples.h"
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/metafile.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+using namespace qlx::test;
+
+TEST(Metafile, SizeComesFromTheHeaderAndTheBytesStay) {
+  for (const char *kind : {"emf", "wmf"}) {
+    const std::string file = GraphicsFixture(std::string(kind) == "emf" ? "frame.emf" : "placeable.wmf");
+    TMetafile metafile;
+    TMemoryStream in(file + "more");
+    metafile.LoadFromStream(in);
+    EXPECT_EQ(in.Position(), Int64(file.size())) << kind;
+    EXPECT_EQ(metafile.Enhanced(), std::string(kind) == "emf");
+    EXPECT_EQ(metafile.Width(), 96) << kind;
+    EXPECT_EQ(metafile.Height(), 48) << kind;
+    TMemoryStream out;
+    metafile.SaveToStream(out);
+    EXPECT_EQ(out.Bytes(), file) << kind;
+
+    // A new size is written into the header, so that it is saved too.
+    metafile.SetWidth(192);
+    metafile.SetHeight(24);
+    TMetafile reloaded;
+    TMemoryStream resized(metafile.Data());
+    reloaded.LoadFromStream(resized);
+    EXPECT_EQ(reloaded.Width(), 192) << kind;
+    EXPECT_EQ(reloaded.Height(), 24) << kind;
+    EXPECT_EQ(reloaded.Data().size(), file.size());
+  }
+}
+
+TEST(Metafile, DrawsAFrameWithADiagonalCross) {
+  const std::string file = GraphicsFixture("frame.emf");
+  TMetafile metafile;
+  TMemoryStream in(file);
+  metafile.LoadFromStream(in);
+  auto surface = std::make_unique<TRecordingSurface>();
+  TRecordingSurface *recording = surface.get();
+  TCanvas canvas(std::move(surface));
+  canvas.Pen()->SetColor(clRed);
+  canvas.Brush()->SetColor(clYellow);
+  canvas.StretchDraw(Rect(10, 20, 110, 70), &metafile);
+  EXPECT_EQ(recording->Lines(), QStringList({"Rectangle 10,20,110,70 pen(clGray 1 psSolid) brush(bsClear)",
+                                             "Line 10,20 -> 109,69 pen(clGray 1 psSolid)",
+                                             "Line 10,69 -> 109,20 pen(clGray 1 psSolid)"}));
+  EXPECT_EQ(canvas.Pen()->Color(), clRed); // the canvas's tools are given back
+  EXPECT_EQ(canvas.Brush()->Color(), clYellow);
+  EXPECT_EQ(canvas.Brush()->Style(), bsSolid);
+}
+
+TEST(Metafile, PictureDataLengthCountsItself) {
+  const std::string file = GraphicsFixture("placeable.wmf");
+  TPicture picture;
+  TMemoryStream in(file);
+  picture.LoadFromStream(in);
+  ASSERT_NE(dynamic_cast<TMetafile *>(picture.Graphic()), nullptr);
+  TMemoryStream data;
+  picture.WriteData(data);
+  EXPECT_EQ(data.Bytes(), std::string("\x09TMetafile", 10) + LittleEndian32(uint32_t(file.size() + 4)) + file);
+  TPicture copy;
+  data.SetPosition(0);
+  copy.ReadData(data);
+  EXPECT_EQ(copy.Width(), 96);
+
+  TMetafile empty;
+  TMemoryStream emptyData(std::string("\x04\0\0\0", 4));
+  empty.ReadData(emptyData);
+  EXPECT_TRUE(empty.Empty());
+}
+
+TEST(Metafile, MalformedHeadersAndRecordsRaise) {
+  const std::string emf = GraphicsFixture("frame.emf"), wmf = GraphicsFixture("placeable.wmf");
+  auto patched = [](std::string bytes, std::size_t at, uint32_t value) {
+    PutLittleEndian32(bytes, at, value);
+    return bytes;
+  };
+  std::string badChecksum = wmf;
+  badChecksum[20] ^= 1;
+  struct Case {
+    const char *name;
+    std::string bytes;
+    const char *message;
+  } cases[] = {
+      {"EMF size beyond the data", patched(emf, 48, 1 << 30), "the header gives 1073741824 bytes"},
+      {"EMF header size too small", patched(emf, 4, 40), "header size 40"},
+      {"EMF record of size 0", patched(emf, 108 + 4, 0), "has the size 0"},
+      {"EMF record past the end", patched(emf, 108 + 4, 4000), "has the size 4000"},
+      {"EMF without end record", patched(emf, 108 + 24, 99), "without an end-of-file record"},
+      {"EMF inverted frame", patched(emf, 32, uint32_t(-5000)), "width"},
+      {"WMF checksum", badChecksum, "checksum"},
+      {"WMF zero units per inch", [&] {
+         std::string b = wmf; // 1440 units per inch become 0; the checksum follows
+         b[14] = b[15] = 0;
+         b[20] = char(b[20] ^ 0xA0), b[21] = char(b[21] ^ 0x05);
+         return b;
+       }(), "0 units per inch"},
+      {"WMF size beyond the data", patched(wmf, 22 + 6, 1 << 20), "the header gives 1048576 words"},
+      {"WMF record of size 0", patched(wmf, 40, 0), "has 0 bytes"},
+      {"WMF cut before the end record", wmf.substr(0, wmf.size() - 6), ""},
+  };
+  TMetafile metafile;
+  for (const Case &c : cases) {
+    ExpectRefused(metafile, c.bytes, "Metafile is not valid: ", c.message, c.name);
+    EXPECT_TRUE(metafile.Empty()) << c.name;
+  }
+}

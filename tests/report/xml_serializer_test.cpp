@@ -1,0 +1,617 @@
+// The template serializer: golden documents with and without an ancestor,
+// attribute reading, error lines, references, text encodings, PropData and
+// objects made from text.
+#include "model_test_classes.h"
+
+#include "platform/rtl/binary_property_stream.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/global_model_lock.h"
+#include "report/stream_hex.h"
+#include "report/xml_document.h"
+#include "report/xml_serializer.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace qlx::test;
+
+namespace {
+
+const std::string kHeader = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+
+std::string SaveText(TqlxComponent &object, bool writeAll = false) {
+  TMemoryStream stream;
+  object.SaveToStream(stream, true, writeAll);
+  return stream.Bytes();
+}
+
+void LoadText(TqlxComponent &object, const std::string &text) {
+  TMemoryStream stream(text);
+  object.LoadFromStream(stream);
+}
+
+QStringList Lines(const TStrings &list) {
+  QStringList lines;
+  for (int i = 0; i < list.Count(); ++i)
+    lines << list.Get(i);
+  return lines;
+}
+
+class SerializerTest : public testing::Test {
+protected:
+  void SetUp() override { RegisterTestClasses(); }
+
+  template <typename T> T *Make(TqlxComponent *parent, const QString &name) { return MakeObject<T>(parent, name); }
+
+  // Page1 > Band1 > (Memo1, Shape1 linking to Memo1).
+  void BuildSmallTemplate(TTestReport &target) {
+    auto *page = Make<TTestPage>(&target, "Page1");
+    page->SetBounds(0, 0, 794.5, 1123);
+    auto *band = Make<TTestBand>(page, "Band1");
+    band->SetBounds(0, 20, 718, 18.9);
+    auto *memo = Make<TTestMemoView>(band, "Memo1");
+    memo->SetBounds(10, 0, 100, 18);
+    memo->Lines().SetTextStr(QString::fromUtf8("Hello\r\nW\u00f6rld & <you>"));
+    auto *shape = Make<TTestShapeView>(band, "Shape1");
+    shape->SetLink(memo);
+    shape->SetCaption(QString::fromUtf8("Gr\u00f6\u00dfe"));
+    shape->SetShape(skEllipse);
+    shape->Frame()->SetTyp({ftLeft, ftTop});
+  }
+
+  TDecimalSeparatorScope decimalPoint{'.'};
+  TTestReport report;
+};
+
+TEST_F(SerializerTest, GoldenTemplateWithoutAncestor) {
+  BuildSmallTemplate(report);
+  const std::string expected =
+      kHeader +
+      "<TTestReport PropData=\"095661726961626C65730100\">\r\n"
+      "  <TqlxTestPage Name=\"Page1\" Width=\"794.5\" Height=\"1123\">\r\n"
+      "    <TqlxTestBand Name=\"Band1\" Left=\"0\" Top=\"20\" Width=\"718\" Height=\"18.9\">\r\n"
+      "      <TqlxTestMemoView Name=\"Memo1\" Left=\"10\" Top=\"0\" Width=\"100\" Height=\"18\" "
+      "Text=\"Hello&#13;&#10;W\xC3\xB6rld &#38; &#60;you&#62;\"/>\r\n"
+      "      <TqlxTestShapeView Name=\"Shape1\" Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Shape=\"skEllipse\" "
+      "Color=\"536870911\" Ratio=\"0\" Caption=\"Gr\xF6\xDF"
+      "e\" Value=\"\" Link=\"Memo1\" Frame.Typ=\"5\" Frame.Width=\"1\" Frame.LeftLine.Width=\"1\"/>\r\n"
+      "    </TqlxTestBand>\r\n"
+      "  </TqlxTestPage>\r\n"
+      "</TTestReport>\r\n";
+  EXPECT_EQ(SaveText(report), expected);
+
+  TTestReport copy;
+  LoadText(copy, expected);
+  EXPECT_TRUE(Lines(copy.Errors()).isEmpty()) << Lines(copy.Errors()).join("\n").toStdString();
+  EXPECT_EQ(SaveText(copy), expected);
+  auto *shape = static_cast<TTestShapeView *>(copy.FindObject("Shape1"));
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->Link(), copy.FindObject("Memo1"));
+  EXPECT_EQ(shape->Caption(), QString::fromUtf8("Gr\u00f6\u00dfe"));
+  EXPECT_EQ(static_cast<TTestMemoView *>(copy.FindObject("Memo1"))->Lines().Get(1),
+            QString::fromUtf8("W\u00f6rld & <you>"));
+}
+
+TEST_F(SerializerTest, FloatsFollowTheDecimalSeparatorAndReadEitherOne) {
+  TDecimalSeparatorScope comma(',');
+  auto *band = Make<TTestBand>(&report, "Band1");
+  band->SetBounds(439.65337, 0, 0, 0);
+  TqlxXMLSerializer serializer;
+  EXPECT_EQ(serializer.PropsToXML(band), " Left=\"439,65337\" Top=\"0\" Width=\"0\" Height=\"0\"");
+
+  struct Case {
+    const char *text;
+    double left;
+    int errors;
+  } cases[] = {{"1,5", 1.5, 0}, {"1.5", 1.5, 0}, {" 2 5,25", 25.25, 0}, {"abc", 7, 1}};
+  for (const Case &c : cases) {
+    TqlxXMLSerializer reader;
+    band->SetLeft(7);
+    reader.XMLToProps(AnsiString("Left=\"") + c.text + "\"", band);
+    EXPECT_EQ(band->Left(), c.left) << c.text;
+    EXPECT_EQ(reader.Errors().Count(), c.errors) << c.text;
+  }
+}
+
+TEST_F(SerializerTest, WritingAgainstAnAncestorKeepsOnlyDifferences) {
+  TTestReport parent;
+  BuildSmallTemplate(parent);
+  BuildSmallTemplate(report);
+  for (TqlxComponent *object : report.AllObjects())
+    object->SetAncestorFlag(true);
+  report.SetParentCopy(&parent);
+  auto *shape = static_cast<TTestShapeView *>(report.FindObject("Shape1"));
+  shape->SetLeft(shape->Left() + 0.0000005); // within the float tolerance
+  shape->SetCaption("");                     // cleared relative to the ancestor
+  shape->SetLink(nullptr);                   // cleared relative to the ancestor
+  shape->SetCurve(4);
+  auto *own = Make<TTestBand>(report.FindObject("Page1"), "Band2");
+  own->SetBounds(0, 60, 718, 10);
+
+  const std::string expected = kHeader +
+                               "<TTestReport>\r\n"
+                               "  <inherited Name=\"Page1\">\r\n"
+                               "    <inherited Name=\"Band1\">\r\n"
+                               "      <inherited Name=\"Memo1\"/>\r\n"
+                               "      <inherited Name=\"Shape1\" Curve=\"4\" Caption=\"\" Link=\"nil\"/>\r\n"
+                               "    </inherited>\r\n"
+                               "    <TqlxTestBand Name=\"Band2\" Left=\"0\" Top=\"60\" Width=\"718\" Height=\"10\"/>\r\n"
+                               "  </inherited>\r\n"
+                               "</TTestReport>\r\n";
+  EXPECT_EQ(SaveText(report), expected);
+
+  // Read back over the inherited objects: the clearing survives.
+  TTestReport descendant;
+  BuildSmallTemplate(descendant);
+  for (TqlxComponent *object : descendant.AllObjects())
+    object->SetAncestorFlag(true);
+  LoadText(descendant, expected);
+  auto *read = static_cast<TTestShapeView *>(descendant.FindObject("Shape1"));
+  EXPECT_EQ(read->Caption(), "");
+  EXPECT_EQ(read->Link(), nullptr);
+  EXPECT_EQ(read->Curve(), 4);
+  ASSERT_NE(descendant.FindObject("Band2"), nullptr);
+  EXPECT_EQ(descendant.FindObject("Band2")->Top(), 60);
+  EXPECT_TRUE(Lines(descendant.Errors()).isEmpty());
+}
+
+TEST_F(SerializerTest, WithoutAnAncestorEveryFloatButNoEmptyTextIsWritten) {
+  auto *shape = Make<TTestShapeView>(&report, "Shape1");
+  TqlxXMLSerializer serializer;
+  const AnsiString text = serializer.PropsToXML(shape);
+  EXPECT_NE(text.find(" Left=\"0\""), AnsiString::npos);
+  EXPECT_EQ(text.find("Caption"), AnsiString::npos);
+  EXPECT_EQ(text.find("Tag"), AnsiString::npos);
+  EXPECT_EQ(text.find("Hidden"), AnsiString::npos);  // not stored
+  EXPECT_EQ(text.find("Kind"), AnsiString::npos);    // read-only
+  EXPECT_EQ(text.find("Counter"), AnsiString::npos); // 64-bit integers are not template values
+  EXPECT_EQ(text.find("OnBeforePrint"), AnsiString::npos);
+}
+
+TEST_F(SerializerTest, WriteAllWritesEqualAndEmptyValues) {
+  auto *shape = Make<TTestShapeView>(&report, "Shape1");
+  auto *ancestor = Make<TTestShapeView>(&report, "Shape2");
+  TqlxXMLSerializer serializer;
+  serializer.SetWriteAll(true);
+  const AnsiString text = serializer.PropsToXML(shape, {}, ancestor);
+  for (const char *attribute : {" Curve=\"0\"", " Caption=\"\"", " Left=\"0\"", " Shape=\"skRectangle\"",
+                                " Symbol=\"65\"", " OnBeforePrint=\"\"", " Visible=\"True\""})
+    EXPECT_NE(text.find(attribute), AnsiString::npos) << attribute << " in " << text;
+
+  // Assign copies with WriteAll: clearing a text reaches the copy.
+  ancestor->SetCaption("old");
+  ancestor->Assign(shape);
+  EXPECT_EQ(ancestor->Caption(), "");
+}
+
+TEST_F(SerializerTest, AttributePaths) {
+  auto *shape = Make<TTestShapeView>(&report, "Shape1");
+  TqlxXMLSerializer serializer;
+  serializer.XMLToProps("Font.Name=\"Tahoma\" Frame.LeftLine.Width=\"3\" Nosuch.Name=\"x\" Caption.Size=\"4\" "
+                        "Frame.Nosuch=\"1\" Link.Name=\"Evil\"",
+                        shape);
+  EXPECT_EQ(shape->Font()->Name(), "Tahoma");
+  EXPECT_FALSE(shape->ParentFont());
+  EXPECT_EQ(shape->Frame()->LeftLine()->Width(), 3);
+  EXPECT_EQ(serializer.Errors().Count(), 0);
+}
+
+TEST_F(SerializerTest, OrdinalValues) {
+  struct Case {
+    const char *attribute;
+    const char *property;
+    Int64 expected;
+    int errors;
+  } cases[] = {
+      {"Shape=\"skTriangle\"", "Shape", skTriangle, 0},
+      {"Shape=\"SKELLIPSE\"", "Shape", skEllipse, 0},
+      {"Shape=\"2\"", "Shape", skEllipse, 0},
+      {"Shape=\"7\"", "Shape", skRoundRect, 1},  // ordinal outside the type: refused
+      {"Shape=\"-1\"", "Shape", skRoundRect, 1},
+      {"Shape=\"skHexagon\"", "Shape", skRoundRect, 1},
+      {"Visible=\"False\"", "Visible", 0, 0},
+      {"Visible=\"0\"", "Visible", 0, 0},
+      {"Curve=\"-12\"", "Curve", -12, 0},
+      {"Curve=\"$1F\"", "Curve", 31, 0},
+      {"Curve=\"1x\"", "Curve", 5, 1},
+      {"Curve=\"4294967296\"", "Curve", 5, 1},
+      {"Color=\"$80000005\"", "Color", std::int32_t(0x80000005u), 0},
+      {"Symbol=\"66\"", "Symbol", 'B', 0},
+      {"Restrictions=\"6\"", "Restrictions", 6, 0},
+      {"Restrictions=\"64\"", "Restrictions", 0, 1},
+      {"Frame.Typ=\"15\"", "Frame.Typ", 15, 0},
+  };
+  for (const Case &c : cases) {
+    auto *shape = Make<TTestShapeView>(&report, {});
+    shape->SetShape(skRoundRect);
+    shape->SetCurve(5);
+    TqlxXMLSerializer serializer;
+    serializer.XMLToProps(c.attribute, shape);
+    TPersistent *holder = shape;
+    QString name = c.property;
+    if (name.startsWith("Frame.")) {
+      holder = shape->Frame();
+      name = name.mid(6);
+    }
+    EXPECT_EQ(holder->ClassInfo()->FindProperty(name)->GetOrdValue(holder), c.expected) << c.attribute;
+    EXPECT_EQ(serializer.Errors().Count(), c.errors) << c.attribute;
+    delete shape;
+  }
+}
+
+TEST_F(SerializerTest, ReadingAHandWrittenTemplate) {
+  TComponent host(nullptr);
+  auto *hosted = new TTestShapeView(&host);
+  hosted->SetName("HostShape");
+  TTestReport hostedReport(&host);
+  LoadText(hostedReport,
+           kHeader + "<TTestReport Name=\"Renamed\" Version=\"2.0\">"
+                     "<TqlxTestPage Name=\"Page1\" Width=\"100\">"
+                     "<TqlxNoSuchView Name=\"X\"><TqlxTestMemoView Name=\"Hidden1\"/></TqlxNoSuchView>"
+                     "<TqlxTestShapeView Name=\"A\" Link=\"B\" Left=\"1\"/>"
+                     "<TqlxTestShapeView Name=\"B\" Link=\"HostShape\" Top=\"2\"/>"
+                     "<TqlxTestShapeView Name=\"C\" Link=\"Missing\"/>"
+                     "<TqlxNoSuchView Name=\"Y\"/>"
+                     "<inherited Name=\"Ghost\"><TqlxTestMemoView Name=\"Hidden2\"/></inherited>"
+                     "<TqlxTestShapeView Name=\"D\" Shape=\"9\" Caption=\"ok\"/>"
+                     "</TqlxTestPage></TTestReport>");
+  EXPECT_EQ(hostedReport.Name(), "");
+  EXPECT_EQ(hostedReport.Version(), "2.0");
+  TqlxComponent *page = hostedReport.FindObject("Page1");
+  ASSERT_NE(page, nullptr);
+  QStringList names;
+  for (TqlxComponent *object : page->Objects())
+    names << object->Name();
+  EXPECT_EQ(names, (QStringList{"A", "B", "C", "D"}));
+  auto *a = static_cast<TTestShapeView *>(hostedReport.FindObject("A"));
+  auto *b = static_cast<TTestShapeView *>(hostedReport.FindObject("B"));
+  EXPECT_EQ(a->Link(), b);
+  EXPECT_EQ(b->Link(), hosted);
+  EXPECT_EQ(static_cast<TTestShapeView *>(hostedReport.FindObject("C"))->Link(), nullptr);
+  auto *d = static_cast<TTestShapeView *>(hostedReport.FindObject("D"));
+  EXPECT_EQ(d->Shape(), skRectangle);
+  EXPECT_EQ(d->Caption(), "ok");
+  EXPECT_EQ(Lines(hostedReport.Errors()),
+            (QStringList{"Cannot find class TqlxNoSuchView",
+                         "Invalid value 9 for property Shape: TTestShapeKind has the ordinals 0 to 3"}));
+  EXPECT_EQ(hostedReport.FindObject("Hidden1"), nullptr);
+  EXPECT_EQ(hostedReport.FindObject("Hidden2"), nullptr);
+}
+
+TEST_F(SerializerTest, LoadedRunsAfterReferencesAreSetAndLoadingEnds) {
+  struct Seen {
+    bool loading = true;
+    TqlxComponent *link = nullptr;
+    int calls = 0;
+  };
+  static Seen seen;
+  class TLoadProbe : public TTestShapeView {
+  public:
+    using TTestShapeView::TTestShapeView;
+    void Loaded() override {
+      TTestShapeView::Loaded();
+      seen = {IsLoading(), Link(), seen.calls + 1};
+    }
+  };
+  seen = {};
+  auto *probe = new TLoadProbe(&report);
+  probe->SetName("Probe");
+  auto *target = Make<TTestShapeView>(&report, "Target");
+  TqlxXMLItem element;
+  element.SetName("TTestReport");
+  TqlxXMLItem *child = element.Add();
+  child->SetName("TqlxTestShapeView");
+  child->SetText("Name=\"Probe\" Link=\"Target\"");
+  TqlxXMLSerializer serializer;
+  serializer.ReadRoot(&report, &element);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_FALSE(seen.loading);
+  EXPECT_EQ(seen.link, target);
+  EXPECT_FALSE(report.IsLoading());
+}
+
+TEST_F(SerializerTest, AnElementWithoutNameNeverStandsForAnUnnamedObject) {
+  auto *unnamed = new TTestShapeView(&report);
+  unnamed->SetCurve(1);
+  TqlxXMLItem element;
+  element.SetName("TTestReport");
+  for (const char *text : {"Name=\"\" Curve=\"2\"", "Curve=\"3\""}) {
+    TqlxXMLItem *child = element.Add();
+    child->SetName("TqlxTestShapeView");
+    child->SetText(text);
+  }
+  TqlxXMLSerializer serializer;
+  serializer.ReadRoot(&report, &element);
+  ASSERT_EQ(report.Objects().size(), 3u);
+  EXPECT_EQ(unnamed->Curve(), 1);
+  EXPECT_EQ(static_cast<TTestShapeView *>(report.Objects()[1])->Curve(), 2);
+  EXPECT_EQ(static_cast<TTestShapeView *>(report.Objects()[2])->Curve(), 3);
+}
+
+TEST_F(SerializerTest, MalformedXMLRaisesBeforeAnyObjectIsTouched) {
+  auto *shape = Make<TTestShapeView>(&report, "Shape1");
+  shape->SetCaption("kept");
+  TMemoryStream stream(kHeader + "<TTestReport><TqlxTestShapeView Name=\"Shape1\" Caption=\"lost\">");
+  TqlxXMLSerializer serializer(&stream);
+  EXPECT_ANY_THROW(serializer.ReadRoot(&report));
+  EXPECT_EQ(shape->Caption(), "kept");
+}
+
+TEST_F(SerializerTest, StringValuesFollowTheDocumentHeader) {
+  // "ö" as UTF-8 bytes: system code page text under this system's header,
+  // UTF-8 under a header with a standalone attribute. Text-object texts are UTF-8 always.
+  const std::string body = "<TTestReport><TqlxTestShapeView Name=\"S\" Caption=\"\xC3\xB6\"/>"
+                           "<TqlxTestMemoView Name=\"M\" Text=\"\xC3\xB6\"/></TTestReport>";
+  struct Case {
+    std::string header;
+    QString caption;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", QString::fromUtf8("\u00c3\u00b6")},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>", QString::fromUtf8("\u00f6")},
+  };
+  for (const Case &c : cases) {
+    TTestReport target;
+    LoadText(target, c.header + body);
+    EXPECT_EQ(static_cast<TTestShapeView *>(target.FindObject("S"))->Caption(), c.caption) << c.header;
+    EXPECT_EQ(static_cast<TTestMemoView *>(target.FindObject("M"))->Lines().Get(0), QString::fromUtf8("\u00f6"));
+  }
+}
+
+TEST_F(SerializerTest, ListTexts) {
+  auto *list = Make<TTestListView>(&report, "List1");
+  list->Lines().SetText("one\r\ntwo & three");
+  auto *memo = Make<TTestMemoView>(&report, "Memo1");
+  TqlxXMLSerializer serializer;
+  const AnsiString text = serializer.PropsToXML(list);
+  EXPECT_NE(text.find(" Items.Text=\"one&#13;&#10;two &#38; three\""), AnsiString::npos) << text;
+
+  auto *copy = Make<TTestListView>(&report, "List2");
+  serializer.XMLToProps(text, copy);
+  EXPECT_EQ(Lines(copy->Lines()), (QStringList{"one", "two & three"}));
+
+  struct Case {
+    const char *attribute;
+    QString line;
+  } cases[] = {
+      {"Memo.Text=\"\xF6\"", QString::fromUtf8("\u00f6")},       // the wide list: system code page
+      {"Text=\"\xC3\xB6&#13;&#10;x\"", QString::fromUtf8("\u00f6")}, // the text object: UTF-8
+      {"u=\"\xC3\xB6\"", QString::fromUtf8("\u00f6")},
+      {"x=\"\xF6\"", QString::fromUtf8("\u00f6")},
+  };
+  for (const Case &c : cases) {
+    memo->Lines().Clear();
+    serializer.XMLToProps(c.attribute, memo);
+    EXPECT_EQ(memo->Lines().Get(0), c.line) << c.attribute;
+  }
+  // The short text keys mean nothing on other objects.
+  serializer.XMLToProps("u=\"x\" x=\"y\"", list);
+  EXPECT_EQ(serializer.Errors().Count(), 0);
+}
+
+TEST_F(SerializerTest, MalformedAttributeTextStopsAtItsEnd) {
+  struct Case {
+    const char *text;
+    QString caption;
+    int curve;
+  } cases[] = {
+      {"Curve=\"3\" Caption=\"abc", "abc", 3}, {"Curve=\"3\" Caption", "", 3},
+      {"Curve = \"4\"", "", 4},                {"=\"1\" Curve=\"4\"", "", 0},
+      {"Curve=4 Caption=\"x\"", "", 0},        {"", "", 0},
+  };
+  for (const Case &c : cases) {
+    auto *shape = Make<TTestShapeView>(&report, {});
+    TqlxXMLSerializer serializer;
+    serializer.XMLToProps(c.text, shape);
+    EXPECT_EQ(shape->Caption(), c.caption) << c.text;
+    EXPECT_EQ(shape->Curve(), c.curve) << c.text;
+    delete shape;
+  }
+}
+
+// --- PropData ----------------------------------------------------------------------
+
+std::string Hex(const std::string &bytes) {
+  TMemoryStream stream(bytes);
+  return StreamToHex(stream);
+}
+
+const std::string kNull(1, '\0');
+
+std::string LongString(const std::string &text) {
+  const auto n = std::uint32_t(text.size());
+  return std::string("\x0C") + char(n & 255) + char((n >> 8) & 255) + char((n >> 16) & 255) + char(n >> 24) + text;
+}
+
+TEST_F(SerializerTest, ListsInPropDataAreLongStringsOfAttributeText) {
+  auto *first = static_cast<TTestItem *>(report.Variables().Add());
+  first->SetName("X");
+  first->SetValue("1");
+  static_cast<TTestItem *>(report.Variables().Add())->SetName("Y");
+  const std::string bytes = std::string("\x09") + "Variables" + "\x01" + "\x01" + LongString(" Name=\"X\" Value=\"1\"") +
+                            kNull + "\x01" + LongString(" Name=\"Y\"") + kNull + kNull;
+  TqlxXMLSerializer serializer;
+  EXPECT_EQ(serializer.PropsToXML(&report), " PropData=\"" + Hex(bytes) + "\"");
+}
+
+TEST_F(SerializerTest, PropDataListItemsResolveTheirReferencesWithTheWholeTemplate) {
+  const std::string items = std::string("\x09") + "Variables" + "\x01" + "\x01" +
+                            LongString("Name=\"V\" Link=\"Memo1\"") + kNull + "\x01" + "\x06" + "\x09" +
+                            "Name=\"W\"" + kNull + kNull;
+  LoadText(report, kHeader + "<TTestReport PropData=\"" + Hex(items) +
+                       "\"><TqlxTestMemoView Name=\"Memo1\"/></TTestReport>");
+  ASSERT_EQ(report.Variables().Count(), 2);
+  auto *v = static_cast<TTestItem *>(report.Variables().Items(0));
+  EXPECT_EQ(v->Name(), "V");
+  EXPECT_EQ(v->Link(), report.FindObject("Memo1"));
+  EXPECT_EQ(static_cast<TTestItem *>(report.Variables().Items(1))->Name(), "W");
+}
+
+TEST_F(SerializerTest, PropDataInTheCollectionFormIsDecodedFromSevenBits) {
+  TCollection source(nullptr, TTestItem::StaticClassInfo());
+  static_cast<TTestItem *>(source.Add())->SetValue(QString("a") + QChar(1) + QChar('d')); // 0x64 + 128 = "ä"
+  TMemoryStream data;
+  TWriter writer(data);
+  writer.WritePropName("Variables");
+  writer.WriteCollection(&source);
+  TqlxXMLSerializer serializer;
+  serializer.XMLToProps("PropData=\"" + Hex(data.Bytes()) + "\"", &report);
+  ASSERT_EQ(report.Variables().Count(), 1);
+  EXPECT_EQ(static_cast<TTestItem *>(report.Variables().Items(0))->Value(), QString::fromUtf8("a\u00e4"));
+}
+
+TEST_F(SerializerTest, DamagedPropDataReadsWhatItCanWithoutErrorLines) {
+  const std::string item = std::string("\x09") + "Variables" + "\x01" + "\x01" + LongString("Name=\"V\"") + kNull;
+  const std::string complete = item + kNull;
+  struct Case {
+    std::string hex;
+    int items;
+  } cases[] = {
+      {Hex(complete), 1},
+      {Hex(complete) + "0", 1},               // odd length
+      {Hex(complete) + "ZZ41", 1},            // not hexadecimal
+      {Hex(item).substr(0, Hex(item).size() - 6), 0}, // cut inside the item
+      {Hex(std::string("\x09") + "Variables" + "\x01" + "\x01" + "\x0C\xFF\xFF\xFF\x7F"), 0}, // length beyond the data
+      {"X", 0},
+  };
+  for (const Case &c : cases) {
+    TTestReport target;
+    TqlxXMLSerializer serializer;
+    serializer.XMLToProps("PropData=\"" + c.hex + "\" Version=\"after\"", &target);
+    EXPECT_EQ(target.Variables().Count(), c.items) << c.hex;
+    EXPECT_EQ(target.Version(), "after") << c.hex;
+    EXPECT_EQ(serializer.Errors().Count(), 0) << c.hex;
+  }
+}
+
+TEST_F(SerializerTest, WideStringListsStreamUTF8AndReadOlderStrings) {
+  TTestWideLines lines;
+  lines.SetTextStr(QString::fromUtf8("\u00f6ne\r\n\u4e8c"));
+  TMemoryStream data;
+  TWriter writer(data);
+  lines.DefineProperties(writer);
+  const std::string expected = std::string("\x04UTF8\x01\x06\x04\xC3\xB6ne\x06\x03\xE4\xBA\x8C\x00", 18);
+  EXPECT_EQ(data.Bytes(), expected);
+
+  TTestWideLines empty;
+  TMemoryStream nothing;
+  TWriter emptyWriter(nothing);
+  empty.DefineProperties(emptyWriter);
+  EXPECT_TRUE(nothing.Bytes().empty());
+
+  TTestWideLines back;
+  data.SetPosition(0);
+  TReader reader(data);
+  reader.ReadProperty(&back);
+  EXPECT_EQ(back.GetTextStr(), lines.GetTextStr());
+
+  // "Strings": 8-bit values in the system code page, wide values as they are.
+  TMemoryStream older;
+  TWriter olderWriter(older);
+  olderWriter.WritePropName("Strings");
+  olderWriter.WriteListBegin();
+  olderWriter.WriteString("\xF6");
+  olderWriter.WriteWideString(QString::fromUtf8("\u4e8c"));
+  olderWriter.WriteListEnd();
+  older.SetPosition(0);
+  TReader olderReader(older);
+  olderReader.ReadProperty(&back);
+  EXPECT_EQ(back.GetTextStr(), QString::fromUtf8("\u00f6\r\n\u4e8c\r\n"));
+}
+
+// --- Objects from text, tags -------------------------------------------------------------
+
+TEST_F(SerializerTest, ObjectFromText) {
+  auto *memo = Make<TTestMemoView>(&report, "Memo1");
+  TqlxXMLSerializer serializer;
+  TqlxComponent *object =
+      serializer.ObjectFromText(&report, "  TqlxTestShapeView Name=\"S1\" Curve=\"3\" Link=\"Memo1\"  ", false);
+  auto *shape = dynamic_cast<TTestShapeView *>(object);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->Name(), "S1");
+  EXPECT_EQ(shape->Curve(), 3);
+  EXPECT_EQ(shape->Link(), memo);
+  EXPECT_EQ(shape->Parent(), &report);
+  EXPECT_FALSE(shape->IsLoading());
+
+  TqlxXMLSerializer dropping;
+  auto *dropped =
+      static_cast<TTestShapeView *>(dropping.ObjectFromText(&report, "TqlxTestShapeView Link=\"Memo1\"", true));
+  EXPECT_EQ(dropped->Link(), nullptr);
+  EXPECT_TRUE(dropping.Fixups().empty());
+
+  auto *bare = dynamic_cast<TTestBand *>(serializer.ObjectFromText(&report, "TqlxTestBand", false));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(serializer.ObjectFromText(&report, "   ", false), nullptr);
+  EXPECT_THROW(serializer.ObjectFromText(&report, "TqlxNoSuchView Name=\"Z\"", false), EClassNotFound);
+}
+
+TEST_F(SerializerTest, ObjectTagAndComponentText) {
+  auto *band = Make<TTestBand>(&report, "Band1");
+  band->SetBounds(1, 2, 3, 4);
+  TMemoryStream stream;
+  TqlxXMLSerializer serializer(&stream);
+  serializer.WriteObjectTag(band);
+  EXPECT_EQ(stream.Bytes(), "<TqlxTestBand Left=\"1\" Top=\"2\" Width=\"3\" Height=\"4\"/>");
+  EXPECT_EQ(serializer.ComponentToStr(band), "TqlxTestBand Left=\"1\" Top=\"2\" Width=\"3\" Height=\"4\"");
+}
+
+TEST_F(SerializerTest, FixupsCanBeCopiedAndCleared) {
+  auto *shape = Make<TTestShapeView>(&report, "Shape1");
+  TqlxXMLSerializer serializer;
+  serializer.SetOwner(&report);
+  serializer.XMLToProps("Link=\"Later\"", shape);
+  std::vector<TqlxFixupItem> copies;
+  serializer.CopyFixups(copies);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].Object, shape);
+  EXPECT_EQ(copies[0].Value, "Later");
+  auto *later = Make<TTestShapeView>(&report, "Later");
+  serializer.FixupReferences();
+  EXPECT_EQ(shape->Link(), later);
+  EXPECT_TRUE(serializer.Fixups().empty());
+
+  shape->SetLink(nullptr);
+  serializer.XMLToProps("Link=\"Later\"", shape);
+  serializer.ClearFixups();
+  serializer.FixupReferences();
+  EXPECT_EQ(shape->Link(), nullptr);
+}
+
+TEST_F(SerializerTest, ThreadSafeLoadsHoldTheGlobalLock) {
+  struct Seen {
+    bool lockFree = false;
+    bool serializerKnown = false;
+  };
+  static Seen seen;
+  class TLockProbe : public TTestShapeView {
+  public:
+    using TTestShapeView::TTestShapeView;
+    void Loaded() override {
+      TTestShapeView::Loaded();
+      auto *report = dynamic_cast<IqlxReportServices *>(OwnerReport());
+      seen.serializerKnown = report && report->LoadingSerializer();
+      std::thread other([] {
+        seen.lockFree = GlobalModelLock().try_lock();
+        if (seen.lockFree)
+          GlobalModelLock().unlock();
+      });
+      other.join();
+    }
+  };
+  auto *probe = new TLockProbe(&report);
+  probe->SetName("Probe");
+  probe->SetAncestorFlag(true);
+  for (bool threadSafe : {false, true}) {
+    seen = {};
+    report.SetThreadSafeMode(threadSafe);
+    LoadText(report, kHeader + "<TTestReport><inherited Name=\"Probe\" Curve=\"2\"/></TTestReport>");
+    EXPECT_EQ(probe->Curve(), 2);
+    EXPECT_EQ(seen.lockFree, !threadSafe);
+    EXPECT_TRUE(seen.serializerKnown);
+    EXPECT_EQ(report.LoadingSerializer(), nullptr);
+  }
+}
+
+} // namespace
