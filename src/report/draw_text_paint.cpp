@@ -11,7 +11,6 @@
 #include <numbers>
 
 using qlx::layout::RoundInt;
-using qlx::layout::TruncInt;
 
 struct TqlxDrawText::TDrawContext {
   TCanvas *canvas = nullptr;

@@ -3,8 +3,10 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_lists.h"
+#include "report/wide_strings_stream.h"
 
 namespace {
 
@@ -35,6 +37,31 @@ AnsiString EncodeUtf16Le(const QString &text) {
 bool IsLineBreak(char16_t c) { return c == '\r' || c == '\n' || c == kLineSeparator; }
 
 } // namespace
+
+const TClassInfo &TqlxWideStrings::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TqlxWideStrings, TPersistent>("TqlxWideStrings");
+  return info;
+}
+
+void TqlxWideStrings::Assign(TPersistent *source) {
+  if (auto *wide = dynamic_cast<TqlxWideStrings *>(source))
+    Assign(*wide);
+  else if (auto *list = dynamic_cast<TStrings *>(source))
+    Assign(*list);
+  else
+    TPersistent::Assign(source);
+}
+
+void TqlxWideStrings::AssignTo(TPersistent *dest) {
+  if (auto *wide = dynamic_cast<TqlxWideStrings *>(dest))
+    AssignTo(*wide);
+  else if (auto *list = dynamic_cast<TStrings *>(dest))
+    AssignTo(*list);
+  else
+    TPersistent::AssignTo(dest);
+}
+
+void TqlxWideStrings::DefineProperties(TFiler &filer) { DefineWideStringsProperties(filer, *this); }
 
 void TqlxWideStrings::AssignTo(TqlxWideStrings &destination) const { destination.Assign(*this); }
 

@@ -2,7 +2,7 @@
 // lines and UI strings, with its text, file and template-stream forms.
 #pragma once
 
-#include "platform/rtl/object.h"
+#include "platform/rtl/classes.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -12,9 +12,17 @@
 class TStream;
 class TStrings;
 
-class TqlxWideStrings : public TObject {
+// Persistent, so that report classes publish it (Memo) as an owned sub-object.
+class TqlxWideStrings : public TPersistent {
+  QLX_CLASS_INFO(TqlxWideStrings)
 public:
   TqlxWideStrings() = default;
+
+  // From a wide or an 8-bit string list by the typed rules below; other sources
+  // assign themselves or raise the platform's assignment error.
+  void Assign(TPersistent *source) override;
+  // Declares "Strings" (read only) and "UTF8" (DefineWideStringsProperties).
+  void DefineProperties(TFiler &filer) override;
 
   // To another wide list: it assigns from this one. To an 8-bit list: cleared, then
   // every line narrowed with the system code page and added with its object and
@@ -84,6 +92,11 @@ public:
   // or wide values.
   using StreamedString = std::variant<AnsiString, QString>;
   void ReadStringsProperty(const std::vector<StreamedString> &lines);
+
+protected:
+  // To a wide or an 8-bit string list by the typed rules above; otherwise the
+  // platform's assignment error.
+  void AssignTo(TPersistent *dest) override;
 
 private:
   struct Item {

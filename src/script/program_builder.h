@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/rtl/types.h"
+#include "platform/rtl/variant.h"
 #include "script/var_type.h"
 
 #include <QString>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class TvnClassVariable;
 class TvnCustomExpression;
 class TvnCustomVariable;
 class TvnDesignator;
@@ -30,6 +32,7 @@ class TvnScript;
 class TvnSetExpression;
 class TvnStatement;
 class TvnWithStmt;
+class TvnXMLDocument;
 class TvnXMLItem;
 
 class TvnProgramBuilder {
@@ -69,7 +72,17 @@ private:
     TvnCustomVariable *holder;
     TvnWithStmt *statement;
   };
-  class TNesting;
+  // Counts the elements being built inside one another; too many is a compile error.
+  class TNesting {
+  public:
+    explicit TNesting(TvnProgramBuilder &builder);
+    ~TNesting() { --builder_.depth_; }
+    TNesting(const TNesting &) = delete;
+    TNesting &operator=(const TNesting &) = delete;
+
+  private:
+    TvnProgramBuilder &builder_;
+  };
   class TExpressionBudget;
 
   // --- Programs and declarations (program_builder.cpp) ------------------------------
@@ -109,22 +122,29 @@ private:
   void AddOperands(TvnExpression &expression, const TvnXMLItem &element, TvnScript &script);
   std::unique_ptr<TvnSetExpression> BuildSet(const TvnXMLItem &element, TvnScript &script);
   AnsiString SourceTextBetween(const AnsiString &pos, const AnsiString &pos1);
-  // The value of an expression needed while compiling (bounds, constants, defaults).
-  Variant ConstantValue(const TvnXMLItem &element, TvnScript &script, TvnExpression **built = nullptr);
+  // The value of an expression needed while compiling (array bounds).
+  Variant ConstantValue(const TvnXMLItem &element, TvnScript &script);
 
   // --- Names and types -------------------------------------------------------------
   TvnCustomVariable *FindOrDeclare(TvnScript &script, const AnsiString &name);
   void CheckRedeclared(TvnScript &script, const AnsiString &name);
-  class TvnClassVariable *FindClassType(const AnsiString &name);
+  TvnClassVariable *FindClassType(const AnsiString &name);
   // The registered type for a type name as written (after the dialect's
   // substitutions) and its kind.
   TvnVarType TypeOfName(AnsiString &name);
   void CheckAssignable(const TvnCustomVariable &target, const TvnCustomVariable &expression);
   void SetErrorPos(const TvnXMLItem &element);
   [[noreturn]] void Fail(const QString &message);
+  // Child index of element; a missing one is the error "Incomplete '<element>'".
+  const TvnXMLItem &Child(const TvnXMLItem &element, int index);
+  static bool Named(const TvnXMLItem &element, const char *lowerName);
+  static QString Quoted(const AnsiString &name);
 
   // --- Designators (name_resolution.cpp) ---------------------------------------------
-  enum class TStep { kGoOn, kStop };
+  // After a name of a designator: go on, or stop building because the rest is
+  // bound late (kPending: the whole designator, kLateRest: what follows), or
+  // because the rest are automation calls.
+  enum class TStep { kGoOn, kPending, kLateRest, kAutomation };
   TStep ResolveFirstName(TvnDesignator &designator, const TvnXMLItem &element, const AnsiString &text,
                          const AnsiString &pos, TvnScript &script);
   TStep ResolveMember(TvnDesignator &designator, const TvnXMLItem &element, int index, TvnScript &script);
@@ -147,9 +167,13 @@ private:
   std::map<const TvnXMLItem *, TvnProcVariable *> declared_;
   std::vector<std::pair<AnsiString, AnsiString>> sourceTexts_;
   std::map<AnsiString, std::unique_ptr<TvnParser>> sourceLines_; // by unit, for positions
+  std::vector<std::unique_ptr<TvnXMLDocument>> unitDocuments_;     // units given as intermediate text
   int depth_ = 0;
   int expressionNodes_ = 0;
 };
+
+// The compile error of a program nested beyond the parser's or builder's limits.
+QString NestingTooDeepText();
 
 // The designator rebuilder installed for late bindings: builds element in
 // program with a run-time builder.

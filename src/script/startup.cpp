@@ -2,6 +2,8 @@
 #include "script/startup.h"
 
 #include "script/grammar_registry.h"
+#include "script/il_parser.h"
+#include "script/library.h"
 #include "script/messages.h"
 
 namespace qlx::script {
@@ -10,9 +12,12 @@ void Startup() {
   StartupMessages();
   CreateGrammarRegistry();
   RegisterStandardGrammars();
+  InstallScriptCompiler();
+  AddRTTIModule(&RTTIModuleClass<TvnSysFunctions>);
 }
 
 void Shutdown() {
+  RemoveRTTIModule(&RTTIModuleClass<TvnSysFunctions>);
   FreeGrammarRegistry();
   ShutdownMessages();
 }

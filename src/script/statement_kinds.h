@@ -12,6 +12,7 @@
 // - every statement that reports its line does nothing once the program is stopped.
 #pragma once
 
+#include "platform/rtl/variant.h"
 #include "script/statement.h"
 
 #include <memory>

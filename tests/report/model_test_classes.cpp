@@ -7,7 +7,6 @@
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_utils.h"
 #include "report/collection_xml.h"
-#include "report/wide_strings_stream.h"
 
 namespace qlx::test {
 
@@ -25,18 +24,6 @@ const TEnumInfo &GetEnumInfo(TTestFrameSide) {
   static const TEnumInfo info("TTestFrameSide", {"ftLeft", "ftRight", "ftTop", "ftBottom"}, "TTestFrameSides");
   return info;
 }
-
-const TClassInfo &TTestStringsBase::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TTestStringsBase, TPersistent>("TStrings").Abstract();
-  return info;
-}
-
-const TClassInfo &TTestWideLinesBase::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TTestWideLinesBase, TPersistent>("TqlxWideStrings").Abstract();
-  return info;
-}
-
-void TTestWideLines::DefineProperties(TFiler &filer) { DefineWideStringsProperties(filer, *this); }
 
 const TClassInfo &TTestFrameLine::StaticClassInfo() {
   using T = TTestFrameLine;
@@ -209,11 +196,11 @@ const TClassInfo &TFakeMemoView::StaticClassInfo() {
   return info;
 }
 
-TFakeMemoView::TFakeMemoView(TComponent *owner) : TFakeView(owner), memo_(std::make_unique<TTestWideLines>()) {}
+TFakeMemoView::TFakeMemoView(TComponent *owner) : TFakeView(owner), memo_(std::make_unique<TqlxWideStrings>()) {}
 
-void TFakeMemoView::SetMemo(TTestWideLinesBase *value) {
-  if (auto *lines = dynamic_cast<TTestWideLines *>(value))
-    memo_->TqlxWideStrings::Assign(static_cast<const TqlxWideStrings &>(*lines));
+void TFakeMemoView::SetMemo(TqlxWideStrings *value) {
+  if (value)
+    memo_->Assign(*value);
 }
 
 const TClassInfo &TTestMemoView::StaticClassInfo() {
@@ -228,11 +215,11 @@ const TClassInfo &TTestListView::StaticClassInfo() {
   return info;
 }
 
-TTestListView::TTestListView(TComponent *owner) : TFakeView(owner), items_(std::make_unique<TTestStrings>()) {}
+TTestListView::TTestListView(TComponent *owner) : TFakeView(owner), items_(std::make_unique<TStringList>()) {}
 
-void TTestListView::SetItems(TTestStringsBase *value) {
-  if (auto *list = dynamic_cast<TTestStrings *>(value))
-    items_->TStringList::Assign(static_cast<const TStrings &>(*list));
+void TTestListView::SetItems(TStrings *value) {
+  if (value)
+    items_->Assign(*value);
 }
 
 TDecimalSeparatorScope::TDecimalSeparatorScope(QChar separator) : saved_(FormatSettings().DecimalSeparator) {

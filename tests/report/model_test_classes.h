@@ -25,22 +25,6 @@ const TEnumInfo &GetEnumInfo(TTestShapeKind);
 const TEnumInfo &GetEnumInfo(TTestAlign);
 const TEnumInfo &GetEnumInfo(TTestFrameSide);
 
-// A string list that is also a persistent object, as the serializer expects
-// list sub-objects to be.
-class TTestStringsBase : public TPersistent {
-  QLX_CLASS_INFO(TTestStringsBase)
-};
-class TTestStrings : public TTestStringsBase, public TStringList {};
-
-// The same for the model's wide string list; it streams "UTF8" and "Strings".
-class TTestWideLinesBase : public TPersistent {
-  QLX_CLASS_INFO(TTestWideLinesBase)
-};
-class TTestWideLines : public TTestWideLinesBase, public TqlxWideStrings {
-public:
-  void DefineProperties(TFiler &filer) override;
-};
-
 class TTestFrameLine : public TPersistent {
   QLX_CLASS_INFO(TTestFrameLine)
 public:
@@ -214,13 +198,13 @@ public:
   explicit TFakeMemoView(TComponent *owner);
   bool AutoWidth() const { return autoWidth_; }
   void SetAutoWidth(bool value) { autoWidth_ = value; }
-  TTestWideLinesBase *Memo() const { return memo_.get(); }
-  void SetMemo(TTestWideLinesBase *value);
+  TqlxWideStrings *Memo() const { return memo_.get(); }
+  void SetMemo(TqlxWideStrings *value);
   TqlxWideStrings &Lines() { return *memo_; }
 
 private:
   bool autoWidth_ = false;
-  std::unique_ptr<TTestWideLines> memo_;
+  std::unique_ptr<TqlxWideStrings> memo_;
 };
 class TTestMemoView : public TFakeMemoView {
   QLX_CLASS_INFO(TTestMemoView)
@@ -233,12 +217,12 @@ class TTestListView : public TFakeView {
   QLX_CLASS_INFO(TTestListView)
 public:
   explicit TTestListView(TComponent *owner);
-  TTestStringsBase *Items() const { return items_.get(); }
-  void SetItems(TTestStringsBase *value);
+  TStrings *Items() const { return items_.get(); }
+  void SetItems(TStrings *value);
   TStringList &Lines() { return *items_; }
 
 private:
-  std::unique_ptr<TTestStrings> items_;
+  std::unique_ptr<TStringList> items_;
 };
 
 // A new object of T under parent (owned by parent's report), named when a name is given.

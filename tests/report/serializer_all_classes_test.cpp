@@ -19,13 +19,9 @@ namespace {
 
 constexpr int MaxDepth = 4;
 
-std::vector<const TClassInfo *> ClassesToWalk() {
-  std::vector<const TClassInfo *> classes = RegisteredReportClasses();
-  for (const TClassInfo *info : TestClasses())
-    if (std::find(classes.begin(), classes.end(), info) == classes.end())
-      classes.push_back(info);
-  return classes;
-}
+// Every registered class: the report's own and the test classes (registered
+// by the test before it walks).
+std::vector<const TClassInfo *> ClassesToWalk() { return RegisteredClasses(); }
 
 bool Walkable(const TClassInfo &info) {
   return !info.IsAbstract() && info.InheritsFrom(TqlxComponent::StaticClassInfo());

@@ -486,7 +486,7 @@ TEST_F(SerializerTest, DamagedPropDataReadsWhatItCanWithoutErrorLines) {
 }
 
 TEST_F(SerializerTest, WideStringListsStreamUTF8AndReadOlderStrings) {
-  TTestWideLines lines;
+  TqlxWideStrings lines;
   lines.SetTextStr(QString::fromUtf8("\u00f6ne\r\n\u4e8c"));
   TMemoryStream data;
   TWriter writer(data);
@@ -494,13 +494,13 @@ TEST_F(SerializerTest, WideStringListsStreamUTF8AndReadOlderStrings) {
   const std::string expected = std::string("\x04UTF8\x01\x06\x04\xC3\xB6ne\x06\x03\xE4\xBA\x8C\x00", 18);
   EXPECT_EQ(data.Bytes(), expected);
 
-  TTestWideLines empty;
+  TqlxWideStrings empty;
   TMemoryStream nothing;
   TWriter emptyWriter(nothing);
   empty.DefineProperties(emptyWriter);
   EXPECT_TRUE(nothing.Bytes().empty());
 
-  TTestWideLines back;
+  TqlxWideStrings back;
   data.SetPosition(0);
   TReader reader(data);
   reader.ReadProperty(&back);

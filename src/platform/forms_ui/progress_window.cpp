@@ -92,9 +92,9 @@ void TProgressWindow::SetBarMaximum(int maximum) { bar_->setRange(0, maximum); }
 void TProgressWindow::SetBarPosition(int position) { bar_->setValue(position); }
 
 void TProgressWindow::Show() {
-  show();
   if (form_)
     MoveOntoScreenOf(form_);
+  show();
 }
 
 void TProgressWindow::MoveOntoScreenOf(const QWidget *form) {

@@ -6,11 +6,19 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 QHash<QString, const TClassInfo *> &Registry() {
   static QHash<QString, const TClassInfo *> registry;
   return registry;
+}
+
+// The same classes in the order they were registered.
+std::vector<const TClassInfo *> &RegistrationOrder() {
+  static std::vector<const TClassInfo *> order;
+  return order;
 }
 
 } // namespace
@@ -23,6 +31,7 @@ void RegisterClass(const TClassInfo &info) {
   if (existing)
     throw EFilerError(QString("A class named %1 already exists").arg(info.ClassName()));
   Registry().insert(key, &info);
+  RegistrationOrder().push_back(&info);
 }
 
 void RegisterClasses(std::initializer_list<const TClassInfo *> infos) {
@@ -32,8 +41,11 @@ void RegisterClasses(std::initializer_list<const TClassInfo *> infos) {
 
 void UnRegisterClass(const TClassInfo &info) {
   QString key = UpperCase(info.ClassName());
-  if (Registry().value(key, nullptr) == &info)
-    Registry().remove(key);
+  if (Registry().value(key, nullptr) != &info)
+    return;
+  Registry().remove(key);
+  auto &order = RegistrationOrder();
+  order.erase(std::remove(order.begin(), order.end(), &info), order.end());
 }
 
 void UnRegisterClasses(std::initializer_list<const TClassInfo *> infos) {
@@ -49,3 +61,5 @@ const TClassInfo &FindClass(const QString &className) {
 }
 
 const TClassInfo *GetClass(const QString &className) { return Registry().value(UpperCase(className), nullptr); }
+
+std::vector<const TClassInfo *> RegisteredClasses() { return RegistrationOrder(); }

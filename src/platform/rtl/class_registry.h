@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <vector>
 
 // Registers a class under its class name (compared case-insensitively). Registering
 // the same class again does nothing; another class of the same name raises
@@ -20,3 +21,5 @@ void UnRegisterClasses(std::initializer_list<const TClassInfo *> infos);
 const TClassInfo &FindClass(const QString &className);
 // The registered class of that name; nullptr when none.
 const TClassInfo *GetClass(const QString &className);
+// Every registered class, in the order of registration.
+std::vector<const TClassInfo *> RegisteredClasses();

@@ -21,6 +21,14 @@ bool Contains(const std::vector<TComponent *> &list, const TComponent *value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// Where component sits in list, a list ordered by the components' order keys.
+template <typename Key>
+std::vector<TComponent *>::iterator FindOrdered(std::vector<TComponent *> &list, const TComponent *component, Key key) {
+  auto found = std::lower_bound(list.begin(), list.end(), component,
+                                [key](const TComponent *a, const TComponent *b) { return key(a) < key(b); });
+  return found != list.end() && *found == component ? found : list.end();
+}
+
 } // namespace
 
 // --- TPersistent -----------------------------------------------------------
@@ -92,8 +100,9 @@ TComponent *TComponent::Components(int index) const {
 int TComponent::ComponentIndex() const {
   if (!owner_)
     return -1;
-  auto found = std::find(owner_->components_.begin(), owner_->components_.end(), this);
-  return int(found - owner_->components_.begin());
+  auto &list = owner_->components_;
+  auto found = FindOrdered(list, this, [](const TComponent *c) { return c->orderKey_; });
+  return int(found - list.begin());
 }
 
 void TComponent::SetComponentIndex(int value) {
@@ -106,15 +115,59 @@ void TComponent::SetComponentIndex(int value) {
     return;
   list.erase(list.begin() + current);
   list.insert(list.begin() + value, this);
+  owner_->RenumberOrder();
+}
+
+void TComponent::RenumberOrder() {
+  nextOrderKey_ = 0;
+  for (TComponent *component : components_)
+    component->orderKey_ = nextOrderKey_++;
+  std::sort(listeners_.begin(), listeners_.end(),
+            [](const TComponent *a, const TComponent *b) { return a->orderKey_ < b->orderKey_; });
 }
 
 TComponent *TComponent::FindComponent(const QString &name) const {
   if (name.isEmpty())
     return nullptr;
+  if (nameClashes_ == 0)
+    return nameIndex_.value(UpperCase(name), nullptr);
+  // An override of ValidateRename let two names clash: the first in list order wins.
   for (TComponent *component : components_)
     if (SameText(component->name_, name))
       return component;
   return nullptr;
+}
+
+void TComponent::IndexName(TComponent *component) {
+  if (component->name_.isEmpty())
+    return;
+  const QString key = UpperCase(component->name_);
+  if (nameIndex_.contains(key))
+    ++nameClashes_;
+  else
+    nameIndex_.insert(key, component);
+}
+
+void TComponent::UnindexName(TComponent *component, const QString &name) {
+  if (name.isEmpty())
+    return;
+  const QString key = UpperCase(name);
+  auto found = nameIndex_.find(key);
+  if (found == nameIndex_.end())
+    return;
+  if (found.value() != component) {
+    --nameClashes_;
+    return;
+  }
+  nameIndex_.erase(found);
+  if (nameClashes_ == 0)
+    return;
+  for (TComponent *other : components_)
+    if (other != component && SameText(other->name_, name)) {
+      nameIndex_.insert(key, other);
+      --nameClashes_;
+      return;
+    }
 }
 
 void TComponent::SetName(const QString &newName) {
@@ -126,7 +179,11 @@ void TComponent::SetName(const QString &newName) {
     owner_->ValidateRename(this, name_, newName);
   else
     ValidateRename(nullptr, name_, newName);
+  if (owner_)
+    owner_->UnindexName(this, name_);
   name_ = newName;
+  if (owner_)
+    owner_->IndexName(this);
 }
 
 void TComponent::ValidateRename(TComponent *component, const QString &curName, const QString &newName) {
@@ -149,8 +206,12 @@ void TComponent::InsertComponent(TComponent *component) {
   ValidateRename(component, QString(), component->name_);
   if (component->owner_)
     component->owner_->RemoveComponent(component);
+  component->orderKey_ = nextOrderKey_++;
   components_.push_back(component);
   component->owner_ = this;
+  IndexName(component);
+  if (component->PassesNotices())
+    AddListener(component);
   if (state_.Contains(csDesigning))
     component->SetDesigning(true);
   Notification(component, opInsert);
@@ -164,8 +225,33 @@ void TComponent::RemoveComponent(TComponent *component) {
 }
 
 void TComponent::Detach(TComponent *component) {
-  EraseValue(components_, component);
+  auto key = [](const TComponent *c) { return c->orderKey_; };
+  auto listed = FindOrdered(listeners_, component, key);
+  if (listed != listeners_.end())
+    listeners_.erase(listed);
+  UnindexName(component, component->name_);
+  auto found = FindOrdered(components_, component, key);
+  if (found != components_.end())
+    components_.erase(found);
   component->owner_ = nullptr;
+}
+
+void TComponent::ListenToNotifications() {
+  listens_ = true;
+  if (owner_)
+    owner_->AddListener(this);
+}
+
+void TComponent::AddListener(TComponent *component) {
+  auto key = [](const TComponent *a, const TComponent *b) { return a->orderKey_ < b->orderKey_; };
+  auto place = std::lower_bound(listeners_.begin(), listeners_.end(), component, key);
+  if (place != listeners_.end() && *place == component)
+    return;
+  const bool passedBefore = PassesNotices();
+  listeners_.insert(place, component);
+  // This component now has a listener below it, so its owner must pass notices to it.
+  if (!passedBefore && owner_)
+    owner_->AddListener(this);
 }
 
 void TComponent::DestroyComponents() {
@@ -195,6 +281,9 @@ void TComponent::FreeNotification(TComponent *component) {
     component->freeNotifies_.push_back(this);
   state_.Include(csFreeNotification);
   component->state_.Include(csFreeNotification);
+  // A partner must hear when the other leaves its owner, to forget the link.
+  ListenToNotifications();
+  component->ListenToNotifications();
 }
 
 void TComponent::RemoveFreeNotification(TComponent *component) {
@@ -217,9 +306,9 @@ void TComponent::Notification(TComponent *component, TOperation operation) {
   if (operation == opRemove && component)
     RemoveFreeNotification(component);
   // By index from the end: a handler may destroy components of this list.
-  for (std::size_t i = components_.size(); i-- > 0;)
-    if (i < components_.size())
-      components_[i]->Notification(component, operation);
+  for (std::size_t i = listeners_.size(); i-- > 0;)
+    if (i < listeners_.size())
+      listeners_[i]->Notification(component, operation);
 }
 
 void TComponent::SetStateFlag(TComponentStateFlag flag, bool value) {

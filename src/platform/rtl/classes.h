@@ -11,6 +11,7 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/sets.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -139,11 +140,16 @@ public:
   QString GetNamePath() const override { return name_; }
 
 protected:
-  // Sent to the owner (and from it to every owned component) when a component is
-  // inserted or removed, and to free-notification partners when one is destroyed.
-  // The base forgets the free-notification link of a removed component and
-  // passes the notice on to the owned components; overrides call it.
+  // Sent to the owner when a component is inserted or removed, and to
+  // free-notification partners when one is destroyed. The base forgets the
+  // free-notification link of a removed component and passes the notice on to
+  // the owned components that listen (last first), so a large tree is not walked
+  // for every insert. A component listens once it has a free-notification link
+  // or called ListenToNotifications(); overrides call the base.
   virtual void Notification(TComponent *component, TOperation operation);
+  // Makes the component hear the notices its owners pass on; a class that
+  // overrides Notification calls it in its constructor.
+  void ListenToNotifications();
   // Checks a rename of an owned component (or of this one, component == nullptr).
   virtual void ValidateRename(TComponent *component, const QString &curName, const QString &newName);
   TPersistent *GetOwner() const override;
@@ -152,6 +158,14 @@ private:
   void SetStateFlag(TComponentStateFlag flag, bool value);
   void RemoveFreeNotifications();
   void Detach(TComponent *component);
+  // Name index of the owned components (keys: ASCII upper case, as SameText folds).
+  void IndexName(TComponent *component);
+  void UnindexName(TComponent *component, const QString &name);
+  // Listener bookkeeping: the owned components that notices are passed to, in
+  // component order (by order key).
+  bool PassesNotices() const { return listens_ || !listeners_.empty(); }
+  void AddListener(TComponent *component);
+  void RenumberOrder();
 
   TComponent *owner_ = nullptr;
   QString name_;
@@ -159,6 +173,12 @@ private:
   TComponentState state_;
   std::vector<TComponent *> components_;    // owned
   std::vector<TComponent *> freeNotifies_; // mutual links, not owned
+  QHash<QString, TComponent *> nameIndex_;  // owned components by folded name
+  int nameClashes_ = 0;                     // named components missing from nameIndex_
+  std::vector<TComponent *> listeners_;     // owned components that hear notices
+  long long orderKey_ = 0;                  // rises with the position in the owner's list
+  long long nextOrderKey_ = 0;
+  bool listens_ = false;
 };
 
 class TCollectionItem : public TPersistent {

@@ -1,9 +1,11 @@
 // TStrings' text forms (Text, DelimitedText, Name=Value) and TStringList's storage, sorting and search.
 #include "platform/rtl/string_lists.h"
 
+#include "platform/rtl/binary_property_stream.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/lists.h"
+#include "platform/rtl/property_metadata.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_utils.h"
 
@@ -61,6 +63,45 @@ void TStrings::AddStrings(const TStrings &source) {
     for (int i = 0; i < source.Count(); ++i)
       AddItem(source.Get(i), source.GetObject(i), source.GetTag(i));
   });
+}
+
+const TClassInfo &TStrings::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TStrings, TPersistent>("TStrings").Abstract();
+  return info;
+}
+
+const TClassInfo &TStringList::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TStringList, TStrings>("TStringList");
+  return info;
+}
+
+void TStrings::Assign(TPersistent *source) {
+  if (auto *list = dynamic_cast<TStrings *>(source)) {
+    Assign(*list);
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+void TStrings::DefineProperties(TFiler &filer) {
+  filer.DefineProperty(
+      "Strings",
+      [this](TReader &reader) {
+        reader.ReadListBegin();
+        InUpdate(*this, [&] {
+          Clear();
+          while (!reader.EndOfList())
+            Add(reader.ReadWideString());
+        });
+        reader.ReadListEnd();
+      },
+      [this](TWriter &writer) {
+        writer.WriteListBegin();
+        for (int i = 0; i < Count(); ++i)
+          writer.WriteText(Get(i));
+        writer.WriteListEnd();
+      },
+      Count() > 0);
 }
 
 void TStrings::Assign(const TStrings &source) {

@@ -2,7 +2,7 @@
 // and TStringList, its concrete, optionally sorted implementation.
 #pragma once
 
-#include "platform/rtl/object.h"
+#include "platform/rtl/classes.h"
 
 #include <QString>
 #include <functional>
@@ -16,8 +16,10 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 // Every line carries a text, a non-owning object reference and a separate integer
 // tag; the tag is for lists whose slot holds a small number (an index, flags), so
-// numbers never travel as pointers.
-class TStrings : public TObject {
+// numbers never travel as pointers. A persistent object, so that classes can
+// publish string lists as owned sub-objects.
+class TStrings : public TPersistent {
+  QLX_CLASS_INFO(TStrings)
 public:
   // --- primitives of a concrete list ---
   virtual int Count() const = 0;
@@ -52,6 +54,12 @@ public:
   void AddStrings(const TStrings &source);
   // Clear, then AddStrings.
   virtual void Assign(const TStrings &source);
+  // From another string list as above; other sources assign themselves to it
+  // (AssignTo) or raise the platform's assignment error.
+  void Assign(TPersistent *source) override;
+  // "Strings": the lines as a list of string values (8-bit text when the system
+  // code page holds them, wide text otherwise); written only for a non-empty list.
+  void DefineProperties(TFiler &filer) override;
   // Same count and the same texts (case-sensitive).
   bool Equals(const TStrings &other) const;
 
@@ -137,6 +145,7 @@ class TStringList;
 using TStringListSortCompare = std::function<int(const TStringList &list, int index1, int index2)>;
 
 class TStringList : public TStrings {
+  QLX_CLASS_INFO(TStringList)
 public:
   TStringList() = default;
 

@@ -85,7 +85,9 @@ const TClassInfo &TTestView::StaticClassInfo() {
 }
 
 TTestView::TTestView(TComponent *owner, QStringList *log)
-    : TComponent(owner), log(log), font_(std::make_unique<TTestFont>()), items_(std::make_unique<TTestItems>(this)) {}
+    : TComponent(owner), log(log), font_(std::make_unique<TTestFont>()), items_(std::make_unique<TTestItems>(this)) {
+  ListenToNotifications(); // it overrides Notification
+}
 
 TTestView::~TTestView() {
   Destroying(); // marks this component too, before its own members go

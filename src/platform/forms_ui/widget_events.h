@@ -1,0 +1,96 @@
+// TWidgetEvents connects a Qt widget's signals and input events to the
+// platform's event callbacks (control_events.h) as controls publish them:
+// click, change, mouse down, up and move, key down, up and press, close query,
+// close and can-resize. By-reference arguments the callback changes steer what
+// happens next: a key code or character replaced or consumed (0), a close
+// refused or turned into minimising, a new size corrected or refused.
+//
+// No exception leaves a callback into Qt's event loop: an error is shown
+// through the UI services (ReportEventError) and the event that raised it is
+// dropped (the key not typed, the form not closed).
+#pragma once
+
+#include "platform/forms/control_events.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QSize>
+#include <cstdint>
+
+class QWidget;
+
+class TWidgetEvents : public QObject {
+public:
+  // Watches widget and is destroyed with it; sender, the object that stands
+  // for the widget, is passed to every callback and must outlive the widget.
+  TWidgetEvents(QWidget &widget, TObject *sender);
+  ~TWidgetEvents() override;
+
+  QWidget &Widget() const { return widget_; }
+  TObject *Sender() const { return sender_; }
+
+  // An empty callback detaches the event.
+  // Buttons click through their clicked signal, other widgets on a left mouse
+  // button pressed and released inside them.
+  void SetOnClick(TNotifyEvent handler);
+  // Text edits, combo boxes, spin boxes and sliders; EInvalidOperation for a
+  // widget that has no change notification.
+  void SetOnChange(TNotifyEvent handler);
+  // A double click comes as a second mouse down with ssDouble.
+  void SetOnMouseDown(TMouseEvent handler);
+  void SetOnMouseUp(TMouseEvent handler);
+  // Turns on the widget's mouse tracking: moves arrive without a button held.
+  void SetOnMouseMove(TMouseMoveEvent handler);
+  void SetOnKeyDown(TKeyEvent handler);
+  void SetOnKeyUp(TKeyEvent handler);
+  void SetOnKeyPress(TKeyPressEvent handler);
+  // A window's close: first the query (CanClose starts true), then OnClose
+  // (Action starts caHide; caNone keeps the window, caMinimize minimises it,
+  // caHide and caFree let it close: freeing is its owner's business).
+  void SetOnCloseQuery(TCloseQueryEvent handler);
+  void SetOnClose(TCloseEvent handler);
+  // Asked with every new size; a corrected size is applied, a refusal restores the previous one.
+  void SetOnCanResize(TCanResizeEvent handler);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  bool MouseButtonEvent(QEvent *event, bool down);
+  bool MouseMoveEvent(QEvent *event);
+  bool KeyEvent(QEvent *event, bool down);
+  bool CloseEvent(QEvent *event);
+  bool ResizeEvent(QEvent *event);
+  // Sends a replacement key event past this filter.
+  void Resend(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, const QString &text, bool autoRepeat);
+
+  QWidget &widget_;
+  TObject *sender_;
+  TNotifyEvent onClick_;
+  TNotifyEvent onChange_;
+  TMouseEvent onMouseDown_;
+  TMouseEvent onMouseUp_;
+  TMouseMoveEvent onMouseMove_;
+  TKeyEvent onKeyDown_;
+  TKeyEvent onKeyUp_;
+  TKeyPressEvent onKeyPress_;
+  TCloseQueryEvent onCloseQuery_;
+  TCloseEvent onClose_;
+  TCanResizeEvent onCanResize_;
+  bool clickConnected_ = false;
+  bool changeConnected_ = false;
+  bool leftPressedInside_ = false;
+  bool resending_ = false;
+  QSize settingSize_; // the size this filter is applying; its resize event passes unasked
+};
+
+// The platform's virtual key code of a Qt key (US layout for punctuation and
+// shifted symbols, the numeric pad when keypad is set); 0 when it has none.
+std::uint16_t VirtualKeyOf(int qtKey, bool keypad = false);
+// The Qt key of a virtual key code; Qt::Key_unknown when it has none.
+int QtKeyOf(std::uint16_t virtualKey);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+// Shows the message of an error that left an event callback in a message box
+// of the UI services, captioned with the application's name.
+void ReportEventError(const QString &message);

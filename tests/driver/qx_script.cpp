@@ -1,0 +1,123 @@
+// qx-script, the script test driver: compiles and runs one script file with the
+// built-in library and a WriteLn host procedure; the tests and benchmarks run it.
+//
+//   qx-script FILE [--language NAME]
+//
+// The dialect is NAME, else the one the file's extension names (.js JScript,
+// .bas and .vbs BasicScript, .cpp C++Script), else PascalScript; a "#language"
+// first line in the file overrides it. WriteLn(Value) prints the value's text
+// and a line end to standard output (UTF-8). Exit codes: 0 success, 1 usage or
+// unreadable file, 2 compile error ("line:col: text" on standard error, the
+// unit first when the error lies in a used unit), 3 run-time error (its
+// message on standard error).
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
+#include "script/methods.h"
+#include "script/script.h"
+#include "startup/startup.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStringDecoder>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void PrintTo(std::FILE *stream, const QString &text) {
+  const QByteArray bytes = (text + '\n').toUtf8();
+  std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+QString LanguageOfFile(const QString &fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix == "js")
+    return "JScript";
+  if (suffix == "bas" || suffix == "vbs")
+    return "BasicScript";
+  if (suffix == "cpp")
+    return "C++Script";
+  return "PascalScript";
+}
+
+// UTF-8 when the bytes are valid UTF-8, else the system code page.
+QString DecodeScript(const AnsiString &bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+  return utf8.hasError() ? SystemToWide(bytes) : text;
+}
+
+int Run(const QString &fileName, const QString &language) {
+  AnsiString bytes;
+  try {
+    bytes = ReadFileBytes(fileName);
+  } catch (const Exception &e) {
+    PrintTo(stderr, e.Message());
+    return 1;
+  }
+  TvnScript script(nullptr);
+  script.AddRTTI();
+  script.AddMethod("procedure WriteLn(Value: Variant)",
+                   [](TObject *, const TvnHostClass *, const AnsiString &, TvnMethodHelper &caller) {
+                     PrintTo(stdout, VarToStr(caller.ParamValue(0)));
+                     return Variant::Null();
+                   });
+  script.Lines().SetText(DecodeScript(bytes));
+  script.SetSyntaxType(WideToSystem(language));
+  try {
+    if (!script.Compile()) {
+      QString place = SystemToWide(script.ErrorPlace());
+      if (!script.ErrorUnitName().empty())
+        place = SystemToWide(script.ErrorUnitName()) + ":" + place;
+      PrintTo(stderr, place + ": " + script.ErrorText());
+      return 2;
+    }
+  } catch (const Exception &e) {
+    PrintTo(stderr, e.Message());
+    return 2;
+  }
+  try {
+    script.Execute();
+  } catch (const Exception &e) {
+    std::fflush(stdout);
+    PrintTo(stderr, e.Message());
+    return 3;
+  } catch (const std::exception &e) {
+    std::fflush(stdout);
+    PrintTo(stderr, QString::fromUtf8(e.what()));
+    return 3;
+  }
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  const QStringList arguments = application.arguments();
+  QString fileName;
+  QString language;
+  bool usage = false;
+  for (int i = 1; i < arguments.size() && !usage; ++i) {
+    if (arguments[i] == "--language" && i + 1 < arguments.size())
+      language = arguments[++i];
+    else if (arguments[i].startsWith("--") || !fileName.isEmpty())
+      usage = true;
+    else
+      fileName = arguments[i];
+  }
+  if (usage || fileName.isEmpty()) {
+    PrintTo(stderr, "usage: qx-script FILE [--language NAME]");
+    return 1;
+  }
+  if (language.isEmpty())
+    language = LanguageOfFile(fileName);
+  qlx::StartupUpTo(qlx::TLayer::Script);
+  const int code = Run(fileName, language);
+  std::fflush(stdout);
+  qlx::ShutdownFrom(qlx::TLayer::Script);
+  return code;
+}

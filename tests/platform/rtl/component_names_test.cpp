@@ -1,0 +1,137 @@
+// TComponent's name index and notice passing on larger trees; the class
+// registry's listing in registration order.
+#include "metadata_test_classes.h"
+
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+TComponent *Named(TComponent *owner, const QString &name) {
+  auto *component = new TComponent(owner);
+  component->SetName(name);
+  return component;
+}
+
+TEST(ComponentNames, FindComponentFollowsRenamesCaseChangesAndRemovals) {
+  TComponent root(nullptr);
+  TComponent *a = Named(&root, "Alpha");
+  TComponent *b = Named(&root, "Beta");
+  Named(&root, "Gamma");
+
+  // expected points at the variable holding the answer, which a step may set.
+  struct Step {
+    const char *what;
+    std::function<void()> change;
+    const char *name;
+    TComponent *const *expected;
+  };
+  TComponent *none = nullptr;
+  TComponent *fresh = nullptr;
+  std::unique_ptr<TComponent> moved;
+  const Step steps[] = {
+      {"found ignoring case", [] {}, "ALPHA", &a},
+      {"renamed: new name", [&] { a->SetName("Delta"); }, "delta", &a},
+      {"renamed: old name gone", [] {}, "Alpha", &none},
+      {"case change keeps the entry", [&] { a->SetName("DELTA"); }, "Delta", &a},
+      {"old name free for another", [&] { fresh = Named(&root, "Alpha"); }, "alpha", &fresh},
+      {"cleared name not found", [&] { b->SetName(""); }, "Beta", &none},
+      {"empty name never found", [] {}, "", &none},
+      {"deleted component forgotten", [&] { delete root.FindComponent("Gamma"); }, "Gamma", &none},
+      {"removed component forgotten", [&] { moved.reset(a); root.RemoveComponent(a); }, "Delta", &none},
+      {"reinserted component found", [&] { root.InsertComponent(moved.release()); }, "delta", &a},
+  };
+  for (const Step &step : steps) {
+    step.change();
+    EXPECT_EQ(root.FindComponent(step.name), *step.expected) << step.what;
+  }
+}
+
+TEST(ComponentNames, DuplicatesAreRefusedAgainstTheIndexAndFailuresChangeNothing) {
+  TComponent root(nullptr);
+  TComponent *a = Named(&root, "Alpha");
+  TComponent *b = Named(&root, "Beta");
+  EXPECT_THROW(b->SetName("alpha"), EComponentError);
+  EXPECT_EQ(b->Name(), "Beta");
+  EXPECT_EQ(root.FindComponent("beta"), b);
+  a->SetName("Other");
+  b->SetName("alpha"); // free again after the rename
+  EXPECT_EQ(root.FindComponent("ALPHA"), b);
+
+  TComponent other(nullptr);
+  TComponent *stranger = Named(&other, "ALPHA");
+  EXPECT_THROW(root.InsertComponent(stranger), EComponentError);
+  EXPECT_EQ(stranger->Owner(), &other);
+  EXPECT_EQ(other.FindComponent("alpha"), stranger);
+}
+
+TEST(ComponentNames, IndexesAndOrderSurviveManyComponentsAndMoves) {
+  TComponent root(nullptr);
+  constexpr int count = 500;
+  for (int i = 0; i < count; ++i)
+    Named(&root, QString("C%1").arg(i));
+  TComponent *last = root.Components(count - 1);
+  last->SetComponentIndex(0);
+  EXPECT_EQ(last->ComponentIndex(), 0);
+  EXPECT_EQ(root.Components(1)->Name(), "C0");
+  for (int i = 0; i < count; i += 7) {
+    TComponent *found = root.FindComponent(QString("c%1").arg(i));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_EQ(root.Components(found->ComponentIndex()), found) << i;
+  }
+  // Removing from the front keeps every position answer right.
+  for (int i = 0; i < 100; ++i)
+    delete root.Components(1);
+  EXPECT_EQ(root.ComponentCount(), count - 100);
+  for (int i = 0; i < root.ComponentCount(); ++i)
+    EXPECT_EQ(root.Components(i)->ComponentIndex(), i);
+  EXPECT_EQ(root.FindComponent("C50"), nullptr);
+}
+
+TEST(ComponentNotices, ListenersDeepInTheTreeHearSiblingsComeAndGo) {
+  QStringList log;
+  TComponent root(nullptr);
+  TComponent *plain = Named(&root, "Plain"); // neither listens nor overrides
+  auto *deep = new TTestView(plain, &log);   // listens, one level below
+  deep->SetName("Deep");
+  Named(&root, "Later");
+  delete root.FindComponent("Later");
+  EXPECT_EQ(log.filter("Deep hears insert").size(), 1); // named only after its insert
+  EXPECT_TRUE(log.contains("Deep hears remove Later"));
+
+  // A partner linked by free notification forgets the link when the other
+  // merely leaves the owner, without being destroyed.
+  auto *a = new TTestView(&root, &log);
+  a->SetName("A");
+  auto *b = new TTestView(&root, &log);
+  b->SetName("B");
+  a->SetPartner(b);
+  root.RemoveComponent(b);
+  std::unique_ptr<TTestView> keep(b);
+  EXPECT_EQ(a->Partner(), nullptr);
+}
+
+TEST(ClassRegistryListing, ListsClassesInRegistrationOrderUntilUnregistered) {
+  const std::vector<const TClassInfo *> before = RegisteredClasses();
+  const TClassInfo *added[] = {&TTestMemo::StaticClassInfo(), &TTestFont::StaticClassInfo(),
+                               &TTestView::StaticClassInfo()};
+  for (const TClassInfo *info : added)
+    if (GetClass(info->ClassName()))
+      GTEST_SKIP() << "another test left " << info->ClassName().toStdString() << " registered";
+  RegisterClasses({added[0], added[1], added[2]});
+  RegisterClass(*added[0]); // again: keeps its place
+  std::vector<const TClassInfo *> expected = before;
+  expected.insert(expected.end(), std::begin(added), std::end(added));
+  EXPECT_EQ(RegisteredClasses(), expected);
+  UnRegisterClasses({added[1]});
+  expected.erase(expected.end() - 2);
+  EXPECT_EQ(RegisteredClasses(), expected);
+  UnRegisterClasses({added[0], added[2]});
+  EXPECT_EQ(RegisteredClasses(), before);
+}
+
+} // namespace
