@@ -2,7 +2,6 @@
 #include "report/message_boxes.h"
 
 #include "platform/forms/ui_services.h"
-#include "platform/rtl/exceptions.h"
 #include "report/resources.h"
 
 void ShowErrorBox(const QString &message) {
@@ -15,17 +14,4 @@ int AskConfirmation(const QString &message, unsigned buttons) {
 
 void ShowZozoBox(const QString &message) {
   UIServices().MessageBox(message, qlxResources().Get("mbZozo"), MB_OK | MB_ICONINFORMATION);
-}
-
-const TEnumInfo &GetEnumInfo(TqlxSilentMode) {
-  static const TEnumInfo info("TqlxSilentMode", {"simMessageBoxes", "simSilent", "simReThrow"});
-  return info;
-}
-
-void HandleReportError(TqlxSilentMode mode, const QString &message) {
-  switch (mode) {
-  case simMessageBoxes: ShowErrorBox(message); break;
-  case simSilent: break;
-  case simReThrow: throw Exception(message);
-  }
 }

@@ -1,6 +1,5 @@
 // The standard message boxes: icons, buttons, answers and captions from the store.
 #include "platform/forms/ui_services.h"
-#include "platform/rtl/exceptions.h"
 #include "report/message_boxes.h"
 #include "report/resources.h"
 
@@ -39,21 +38,4 @@ TEST(MessageBoxes, CaptionFollowsALanguageChange) {
   qlxResources().Add("mbError", "Error");
   ASSERT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(ui->messages[0].caption, "Fehler");
-}
-
-TEST(MessageBoxes, SilentModeDecidesHowAReportErrorIsReported) {
-  qlxResources().Add("mbError", "Error");
-  TScopedHeadlessUI ui;
-  HandleReportError(simSilent, "quiet");
-  EXPECT_TRUE(ui->messages.empty());
-  HandleReportError(simMessageBoxes, "shown");
-  ASSERT_EQ(ui->messages.size(), 1u);
-  EXPECT_EQ(ui->messages[0].text, "shown");
-  try {
-    HandleReportError(simReThrow, "raised");
-    FAIL() << "simReThrow did not raise";
-  } catch (const Exception &e) {
-    EXPECT_EQ(e.Message(), "raised");
-  }
-  EXPECT_EQ(ui->messages.size(), 1u);
 }
