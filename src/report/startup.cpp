@@ -1,6 +1,7 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/startup.h"
 
+#include "report/model_globals.h"
 #include "report/printers.h"
 #include "report/report_classes.h"
 #include "report/resources.h"
@@ -11,6 +12,7 @@ namespace qlx::report {
 
 void Startup() {
   LoadBuiltinStringTables(qlxResources());
+  StartupModelGlobals();
   SharedPrinters();
   CreateSharedDrawText();
 }
@@ -19,6 +21,7 @@ void Shutdown() {
   UnRegisterReportClasses();
   FreeSharedDrawText();
   FreeSharedPrinters();
+  ShutdownModelGlobals();
   FreeResources();
 }
 
