@@ -1,6 +1,7 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/startup.h"
 
+#include "report/design_registries.h"
 #include "report/model_globals.h"
 #include "report/printers.h"
 #include "report/report_classes.h"
@@ -18,6 +19,7 @@ void Startup() {
 }
 
 void Shutdown() {
+  FreeDesignRegistries();
   UnRegisterReportClasses();
   FreeSharedDrawText();
   FreeSharedPrinters();
