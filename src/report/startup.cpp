@@ -1,6 +1,8 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/startup.h"
 
+#include "report/design_registries.h"
+#include "report/model_globals.h"
 #include "report/printers.h"
 #include "report/report_classes.h"
 #include "report/resources.h"
@@ -11,14 +13,17 @@ namespace qlx::report {
 
 void Startup() {
   LoadBuiltinStringTables(qlxResources());
+  StartupModelGlobals();
   SharedPrinters();
   CreateSharedDrawText();
 }
 
 void Shutdown() {
+  FreeDesignRegistries();
   UnRegisterReportClasses();
   FreeSharedDrawText();
   FreeSharedPrinters();
+  ShutdownModelGlobals();
   FreeResources();
 }
 
