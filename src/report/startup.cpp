@@ -4,6 +4,7 @@
 #include "report/design_registries.h"
 #include "report/model_globals.h"
 #include "report/printers.h"
+#include "report/report_object_classes.h"
 #include "report/report_classes.h"
 #include "report/resources.h"
 #include "report/shared_draw_text.h"
@@ -16,6 +17,7 @@ void Startup() {
   StartupModelGlobals();
   SharedPrinters();
   CreateSharedDrawText();
+  RegisterReportObjectClasses();
 }
 
 void Shutdown() {
