@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "report/db_data_set.h"
 #include "report/global_data_sets.h"
+#include "report/xml_serializer.h"
 #include "run_report_support.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,21 @@ TEST(DataSets, ReportListByReferenceAndName) {
   EXPECT_EQ(orders->RunningReport(), &report);
   EXPECT_EQ(orders->initialized, 1);
   EXPECT_EQ(customers->finalized, 1);
+}
+
+TEST(DataSets, PositionTravelsAsRoundedIntegersInsideAReport) {
+  TRunReport report;
+  auto *dataSet = new TqlxUserDataSet(&report);
+  dataSet->SetBounds(10.6, 20.4, 28, 28);
+  TqlxXMLSerializer serializer;
+  const AnsiString text = serializer.PropsToXML(dataSet);
+  ASSERT_NE(text.find("PropData=\""), AnsiString::npos) << text;
+  auto *copy = new TqlxUserDataSet(&report);
+  serializer.XMLToProps(text, copy);
+  EXPECT_EQ(copy->Left(), 11);
+  EXPECT_EQ(copy->Top(), 20);
+  TqlxUserDataSet loose(nullptr);
+  EXPECT_EQ(serializer.PropsToXML(&loose).find("PropData"), AnsiString::npos);
 }
 
 TEST(DataSets, IconOnTheDataPage) {
