@@ -1,10 +1,12 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/startup.h"
 
+#include "report/frame.h"
 #include "report/printers.h"
 #include "report/report_classes.h"
 #include "report/resources.h"
 #include "report/shared_draw_text.h"
+#include "report/styles.h"
 #include "report/ui_string_tables.h"
 
 namespace qlx::report {
@@ -13,6 +15,7 @@ void Startup() {
   LoadBuiltinStringTables(qlxResources());
   SharedPrinters();
   CreateSharedDrawText();
+  RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
 }
 
 void Shutdown() {
