@@ -6,9 +6,11 @@
 namespace qlx {
 
 bool IsKindOf(const TObject *object, QStringView className) {
-  if (!object)
-    return false;
-  for (const TClassInfo *info = object->ClassInfo(); info; info = info->Parent())
+  return object && IsClassKindOf(object->ClassInfo(), className);
+}
+
+bool IsClassKindOf(const TClassInfo *info, QStringView className) {
+  for (; info; info = info->Parent())
     if (info->ClassName().compare(className, Qt::CaseInsensitive) == 0)
       return true;
   return false;

@@ -11,3 +11,4 @@ void ShowErrorBox(const QString &message);
 int AskConfirmation(const QString &message, unsigned buttons);
 // Information icon, OK button, caption "mbZozo".
 void ShowZozoBox(const QString &message);
+

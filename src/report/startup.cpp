@@ -1,7 +1,9 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/startup.h"
 
+#include "report/design_registries.h"
 #include "report/frame.h"
+#include "report/model_globals.h"
 #include "report/printers.h"
 #include "report/report_classes.h"
 #include "report/resources.h"
@@ -13,15 +15,18 @@ namespace qlx::report {
 
 void Startup() {
   LoadBuiltinStringTables(qlxResources());
+  StartupModelGlobals();
   SharedPrinters();
   CreateSharedDrawText();
   RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
 }
 
 void Shutdown() {
+  FreeDesignRegistries();
   UnRegisterReportClasses();
   FreeSharedDrawText();
   FreeSharedPrinters();
+  ShutdownModelGlobals();
   FreeResources();
 }
 

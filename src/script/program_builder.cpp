@@ -366,6 +366,7 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
   }
   if (initElement && isParameter) {
     SetErrorPos(*initElement);
+    CheckNoScriptCalls(Child(*initElement, 0), script);
     std::unique_ptr<TvnExpression> value = BuildExpression(Child(*initElement, 0), script);
     initial = value->ReadValue();
     TvnVariable temporary(AnsiString(), typeName, kind);
@@ -404,7 +405,22 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
 }
 
 Variant TvnProgramBuilder::ConstantValue(const TvnXMLItem &element, TvnScript &script) {
+  CheckNoScriptCalls(element, script);
   return BuildExpression(element, script)->ReadValue();
+}
+
+// Constants, array bounds and parameter defaults are computed while compiling,
+// before the program runs: a script procedure called there would run out of
+// turn, so only library and host functions may appear in them.
+void TvnProgramBuilder::CheckNoScriptCalls(const TvnXMLItem &element, TvnScript &script) {
+  TNesting nesting(*this);
+  if (Named(element, "dsgn") && element.Count() > 0 && Named(*element.Items(0), "node") &&
+      dynamic_cast<TvnProcVariable *>(script.Find(element.Items(0)->Prop("text")))) {
+    SetErrorPos(*element.Items(0));
+    Fail(QStringLiteral("Constant expression expected"));
+  }
+  for (int i = 0; i < element.Count(); ++i)
+    CheckNoScriptCalls(*element.Items(i), script);
 }
 
 void TvnProgramBuilder::BuildVar(const TvnXMLItem &element, TvnScript &script, TvnStatement &list) {
@@ -425,6 +441,7 @@ void TvnProgramBuilder::BuildConst(const TvnXMLItem &element, TvnScript &script)
   SetErrorPos(nameElement);
   const AnsiString name = nameElement.Prop("text");
   CheckRedeclared(script, name);
+  CheckNoScriptCalls(Child(element, 1), script);
   std::unique_ptr<TvnExpression> value = BuildExpression(Child(element, 1), script);
   auto constant = std::make_unique<TvnVariable>(name, value->DeclType(), value->ValueType());
   // A constant is its value exactly as computed (an integer beyond 32 bits too).

@@ -124,6 +124,8 @@ private:
   AnsiString SourceTextBetween(const AnsiString &pos, const AnsiString &pos1);
   // The value of an expression needed while compiling (array bounds).
   Variant ConstantValue(const TvnXMLItem &element, TvnScript &script);
+  // Fails when an expression evaluated while compiling calls a script procedure.
+  void CheckNoScriptCalls(const TvnXMLItem &element, TvnScript &script);
 
   // --- Names and types -------------------------------------------------------------
   TvnCustomVariable *FindOrDeclare(TvnScript &script, const AnsiString &name);

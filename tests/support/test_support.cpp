@@ -68,7 +68,7 @@ bool RunPascalProgram(const QString &sourceFile, const QStringList &arguments, s
     why = "fpc (Free Pascal) is not installed";
     return false;
   }
-  QString source = QString(QLX_TEST_TOOLS_DIR) + "/" + sourceFile;
+  QString source = QFileInfo(sourceFile).isAbsolute() ? sourceFile : QString(QLX_TEST_TOOLS_DIR) + "/" + sourceFile;
   // Keyed by the source's content, so tests running in parallel processes share
   // one build and an edited program is rebuilt.
   QFile sourceData(source);

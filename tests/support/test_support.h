@@ -37,10 +37,10 @@ struct ToolResult {
 ToolResult RunTool(const QString &program, const QStringList &arguments,
                    const std::string &stdinBytes = {}, int timeoutMs = 120000);
 
-// Compiles a Free Pascal program (a file under tests/tools/) once per test
-// run and returns what it prints for the given arguments. Returns false and
-// sets why when fpc is missing or the program does not build; the caller
-// then skips with that message.
+// Compiles a Free Pascal program (a file under tests/tools/, or an absolute
+// path) once per test run and returns what it prints for the given arguments.
+// Returns false and sets why when fpc is missing or the program does not
+// build; the caller then skips with that message.
 bool RunPascalProgram(const QString &sourceFile, const QStringList &arguments, std::string &output,
                       std::string &why);
 

@@ -60,4 +60,24 @@ begin
   Show('s * i2 div i3', s * i2 div i3);
   Show('i7 <> i2 + 5', i7 <> i2 + 5);
   Show('d <= i3 - 0.5', d <= i3 - 0.5);
+  Show('i7 >= i2 * i3 + 1', i7 >= i2 * i3 + 1);
+  Show('i7 >= d * i3', i7 >= d * i3);
+  Show('s > i7', s > i7);
+  Show('s = 10', s = 10);
+  Show('s + d', s + d);
+  Show('s * d - i2', s * d - i2);
+  Show('t and (i7 > i2) or f', t and (i7 > i2) or f);
+  Show('not (t xor f) = f', not (t xor f) = f);
+  Show('i7 xor i3 and i2', i7 xor i3 and i2);
+  Show('i7 mod -i2', i7 mod -i2);
+  Show('-i7 div i2', -i7 div i2);
+  Show('d / i2 * i2', d / i2 * i2);
+  Show('i7 * i3 shl 2', i7 * i3 shl 2);
+  Show('i7 shl i2 shr i3', i7 shl i2 shr i3);
+  Show('(d + d) * d', (d + d) * d);
+  Show('s <> s + s', s <> s + s);
+  Show('i2 - i3 - i7 * -1', i2 - i3 - i7 * -1);
+  Show('d < i3', d < i3);
+  Show('i3 * d = 7.5', i3 * d = 7.5);
+  Show('not i2 and i3', not i2 and i3);
 end.

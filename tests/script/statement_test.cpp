@@ -1,0 +1,245 @@
+// Compiled scripts running their statements: loops and their flags, try
+// blocks, case, with and the jumps, in the dialects where they differ; the
+// builder's and the name resolver's compile errors with their positions; late
+// binding; and stopping a run from the line hook.
+#include "script_run_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::TScriptHost;
+
+struct TRunCase {
+  const char *name;
+  const char *dialect;
+  const char *source;
+  const char *output; // what WriteLn printed, one line each
+};
+
+class StatementRunTest : public ::testing::TestWithParam<TRunCase> {};
+
+TEST_P(StatementRunTest, PrintsTheExpectedLines) {
+  const TRunCase &c = GetParam();
+  TScriptHost host(c.dialect);
+  ASSERT_TRUE(host.CompileAndRun(c.source)) << host.CompileError();
+  EXPECT_EQ(host.RunError().toStdString(), "");
+  EXPECT_EQ(host.Output(), c.output);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TRunCase> &info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, StatementRunTest,
+    ::testing::Values(
+        TRunCase{"ForBounds", "PascalScript",
+                 "var i, n: Integer;\nbegin i := 7; for i := 1 to 0 do WriteLn('never'); WriteLn(i);\n"
+                 "for i := 1 to 3 do ; WriteLn(i);\n"
+                 "n := 2; for i := 1 to n do begin n := 10; WriteLn(i) end;\n"
+                 "for i := 3 downto 1 do WriteLn(i) end.",
+                 "7\n3\n1\n2\n3\n2\n1\n"},
+        // The counter must not wrap around at the last 32-bit value.
+        TRunCase{"ForUpToTheLargestInteger", "PascalScript",
+                 "var i, n: Integer;\nbegin n := 0; for i := 2147483645 to 2147483647 do n := n + 1; WriteLn(n);\n"
+                 "WriteLn(i); for i := -2147483647 - 1 downto -2147483647 - 1 do n := n + 1; WriteLn(n) end.",
+                 "3\n2147483647\n4\n"},
+        TRunCase{"BasicForWithFractionalAndNegativeSteps", "BasicScript",
+                 "Dim i\nFor i = 1 To 0 Step -0.5\n  WriteLn(i)\nNext\nFor i = 1 To 3\n  WriteLn(i)\nNext\n",
+                 "1\n0.5\n0\n1\n2\n3\n"},
+        TRunCase{"BasicForWithStepZeroEndsByBreak", "BasicScript",
+                 "Dim i, n\nn = 0\nFor i = 1 To 2 Step 0\n  n = n + 1\n  If n = 4 Then\n    Break\n  End If\n"
+                 "Next\nWriteLn(n)\n",
+                 "4\n"},
+        TRunCase{"BreakLeavesOnlyTheInnerLoopAndContinueTestsTheCondition", "PascalScript",
+                 "var i, j, n: Integer;\nbegin for i := 1 to 2 do for j := 1 to 3 do begin if j = 2 then Break; "
+                 "WriteLn(IntToStr(i) + IntToStr(j)) end;\n"
+                 "n := 0; repeat n := n + 1; if n < 3 then Continue; WriteLn(n) until n >= 3 end.",
+                 "11\n21\n3\n"},
+        TRunCase{"RepeatAndDoWhileRunTheirBodyOnce", "JScript",
+                 "var n = 0; do { n++; } while (false); WriteLn(n);\n", "1\n"},
+        TRunCase{"CppForRunsInitConditionStepAndBody", "C++Script",
+                 "int i, s; { s = 0; for (i = 0; i < 5; i++) { if (i == 1) continue; if (i == 4) break; s += i; } "
+                 "WriteLn(s); WriteLn(i); }",
+                 "5\n4\n"},
+        // Break and continue end at their loop: a procedure that breaks outside
+        // any loop ends itself but not the caller's loop, and a flag left by one
+        // run is gone in the next.
+        TRunCase{"JumpsNeverLeaveTheirLoopOrProcedure", "PascalScript",
+                 "var i: Integer;\nprocedure P;\nbegin Break; WriteLn('not after break') end;\n"
+                 "procedure Q;\nbegin Continue; WriteLn('not after continue') end;\n"
+                 "begin for i := 1 to 2 do begin P; Q; WriteLn(i) end;\n"
+                 "while True do Break; WriteLn('after while') end.",
+                 "1\n2\nafter while\n"},
+        // A finally block runs whole after a break, a continue or an exit, and
+        // the jump still happens afterwards.
+        TRunCase{"FinallyRunsWholeAfterAJump", "PascalScript",
+                 "var i: Integer;\nprocedure P;\nbegin for i := 1 to 3 do try if i = 2 then Exit; finally "
+                 "WriteLn('f' + IntToStr(i)); WriteLn('g') end; WriteLn('not reached') end;\n"
+                 "begin for i := 1 to 3 do try if i = 1 then Continue; if i = 2 then Break; finally "
+                 "WriteLn('c' + IntToStr(i)); WriteLn('d') end;\nP; WriteLn(i) end.",
+                 "c1\nd\nc2\nd\nf1\ng\nf2\ng\n2\n"},
+        TRunCase{"TryExceptFillsTheExceptionVariablesAndGoesOn", "PascalScript",
+                 "var i: Integer;\nbegin try RaiseException('bad thing'); WriteLn('no') except "
+                 "WriteLn(ExceptionClassName + ': ' + ExceptionMessage) end;\n"
+                 "try i := StrToInt('1.5') except WriteLn(ExceptionClassName) end;\n"
+                 "try try RaiseException('a') except RaiseException('b') end except WriteLn(ExceptionMessage) end;\n"
+                 "try try RaiseException('c') finally RaiseException('d') end except WriteLn(ExceptionMessage) end;\n"
+                 "WriteLn('end') end.",
+                 "Exception: bad thing\nEConvertError\nb\nd\nend\n"},
+        TRunCase{"CaseRunsTheFirstMatchingBranchOrElse", "PascalScript",
+                 "var i: Integer;\nbegin for i := 3 to 6 do case i of 1, 3..5: WriteLn('in ' + IntToStr(i)); "
+                 "4: WriteLn('never'); 6: ; else WriteLn('else') end end.",
+                 "in 3\nin 4\nin 5\nelse\n"},
+        TRunCase{"AnEmptyCaseBranchFallsToElse", "PascalScript",
+                 "begin case 2 of 1: WriteLn('one'); 2: ; else WriteLn('else') end end.", "else\n"},
+        TRunCase{"CallWithIncrementAndDecrement", "C++Script",
+                 "int i; { i = 5; i++; i++; i--; WriteLn(i); }", "6\n"},
+        TRunCase{"FoldedAssignmentsKeepStringOrder", "PascalScript",
+                 "var i: Integer; s: String;\nbegin i := 2; i := i + 3; i := 1 + i; i := i * 2; WriteLn(i);\n"
+                 "s := 'b'; s := 'a' + s; s := s + 'c'; WriteLn(s) end.",
+                 "12\nabc\n"},
+        TRunCase{"ReturnAssignsTheResultAndLeaves", "C++Script",
+                 "int f(int n) { if (n > 1) return n * f(n - 1); return 1; } { WriteLn(f(5)); }", "120\n"},
+        TRunCase{"JScriptUndeclaredNamesAreMainProgramVariants", "JScript",
+                 "function f() { x = 5; } f(); WriteLn(x);", "5\n"},
+        TRunCase{"ProceduresDeclaredFurtherDownAreCalled", "PascalScript",
+                 "procedure Sooner;\nbegin Later(2) end;\nprocedure Later(n: Integer);\nbegin WriteLn(n * 10) end;\n"
+                 "begin Sooner end.",
+                 "20\n"},
+        TRunCase{"BasicIfWithEmptyThenBuildsTheElse", "BasicScript",
+                 "Dim a\na = 1\nIf a = 2 Then\nElse\n  WriteLn(\"else\")\nEnd If\n", "else\n"},
+        TRunCase{"OptionalParametersTakeTheirDefault", "PascalScript",
+                 "procedure P(a: Integer; b: Integer = 5);\nbegin WriteLn(a + b) end;\nbegin P(1); P(1, 2) end.",
+                 "6\n3\n"},
+        TRunCase{"TwoWithBlocksOverVariants", "PascalScript",
+                 "var a, b: Variant;\nbegin a := 'xy'; b := 'zw'; with a do WriteLn(Length(a)); "
+                 "with b do WriteLn(b) end.",
+                 "2\nzw\n"}),
+    CaseName);
+
+struct TBuildErrorCase {
+  const char *dialect;
+  const char *source;
+  const char *error; // "line:col: text"; a name's position is just after it
+};
+
+class BuildErrorTest : public ::testing::TestWithParam<TBuildErrorCase> {};
+
+TEST_P(BuildErrorTest, TextAndPosition) {
+  const TBuildErrorCase &c = GetParam();
+  TScriptHost host(c.dialect);
+  EXPECT_FALSE(host.Compile(c.source)) << c.source;
+  EXPECT_EQ(host.CompileError(), c.error) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builder, BuildErrorTest,
+    ::testing::Values(
+        TBuildErrorCase{"PascalScript", "var x: Integer; x: String;\nbegin end.", "1:18: Identifier redeclared: 'x'"},
+        TBuildErrorCase{"PascalScript", "var x: Foo;\nbegin end.", "1:11: Unknown type: 'Foo'"},
+        TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 1.5 end.", "2:7: Incompatible types: 'Integer', 'Extended'"},
+        TBuildErrorCase{"PascalScript", "var s: String;\nbegin for s := 1 to 2 do ; end.",
+                        "2:12: For loop variable must be numeric variable"},
+        TBuildErrorCase{"PascalScript", "procedure P(n: Integer);\nbegin for n := 1 to 2 do ; end;\nbegin end.",
+                        "2:12: For loop variable must be numeric variable"},
+        TBuildErrorCase{"PascalScript", "const c = 1;\nbegin c := 2 end.", "2:7: Left side cannot be assigned to"},
+        TBuildErrorCase{"PascalScript", "var x: Integer;\nbegin with x do x := 1 end.", "2:13: Class type required"},
+        TBuildErrorCase{"PascalScript", "begin y := 1 end.", "1:8: Undeclared identifier: 'y'"},
+        // A return value in a procedure is an error, never a new variable.
+        TBuildErrorCase{"C++Script", "void p() { return 5; }\n{ p(); }", "1:19: Undeclared identifier: 'Result'"},
+        TBuildErrorCase{"BasicScript", "Sub P\n  Return 5\nEnd Sub\nP\n", "2:10: Undeclared identifier: 'Result'"},
+        // Names are resolved at compile time with their arguments checked.
+        TBuildErrorCase{"PascalScript", "procedure P(a: Integer; b: Integer = 5);\nbegin end;\nbegin P(1, 2, 3) end.",
+                        "3:8: Too many actual parameters"},
+        TBuildErrorCase{"PascalScript", "procedure P(a, b: Integer);\nbegin end;\nbegin P(1) end.",
+                        "3:8: Not enough actual parameters"},
+        TBuildErrorCase{"PascalScript", "var s: String;\nbegin s := 'ab'; WriteLn(s.Length) end.",
+                        "2:34: Strings doesn't have properties or methods"},
+        TBuildErrorCase{"PascalScript", "var a: array[0..2] of Integer;\nbegin a[1, 2] := 1 end.",
+                        "2:9: Too many actual parameters"},
+        TBuildErrorCase{"PascalScript", "var x: Integer;\nbegin WriteLn(x.y) end.", "2:18: Array type required"},
+        TBuildErrorCase{"PascalScript", "var x: String;\nbegin x := @a.b end.", "2:13: Variable required"},
+        TBuildErrorCase{"JScript", "var x = 1; var y = new x;", "1:25: Class type required"},
+        TBuildErrorCase{"C++Script", "int x; { delete x; }", "1:18: Class type required"},
+        // Constants, bounds and defaults are computed while compiling: no
+        // script procedure may run then.
+        TBuildErrorCase{"PascalScript", "function F: Integer;\nbegin WriteLn('ran'); Result := 2 end;\nconst c = F;\nbegin end.",
+                        "3:12: Constant expression expected"},
+        TBuildErrorCase{"PascalScript",
+                        "function F: Integer;\nbegin Result := 2 end;\nvar a: array[0..F + 1] of Integer;\nbegin end.",
+                        "3:18: Constant expression expected"},
+        TBuildErrorCase{"PascalScript",
+                        "function F: Integer;\nbegin Result := 2 end;\nprocedure P(n: Integer = F);\nbegin end;\nbegin end.",
+                        "3:27: Constant expression expected"}));
+
+// Library functions are fine in constants: they run no script code.
+TEST(ConstantTest, LibraryFunctionsMayComputeConstants) {
+  TScriptHost host;
+  ASSERT_TRUE(host.CompileAndRun("const Crlf = Chr(13) + Chr(10); Half = Round(5 / 2);\n"
+                                 "var a: array[1..Length('abc')] of Integer;\nbegin WriteLn(Length(Crlf)); "
+                                 "WriteLn(Half); WriteLn(Length(a)) end."))
+      << host.CompileError();
+  EXPECT_EQ(host.Output(), "2\n2\n3\n");
+}
+
+// What a host variable holds is asked for only while the script runs; a member
+// of a value not known at compile time is resolved on first use.
+TEST(LateBindingTest, CompilingAsksNoHookAndMembersBindOnFirstUse) {
+  TScriptHost host;
+  int asked = 0;
+  host.Script().SetOnGetVarValue([&](const AnsiString &name, TvnVarType, const Variant &) {
+    ++asked;
+    return name == "Host" ? Variant(QString("late")) : Variant::Null();
+  });
+  host.Script().AddVariable("Host", "Variant", Variant::Null());
+  ASSERT_TRUE(host.Compile("var v: Variant;\nbegin v := Host; WriteLn(v[2]); WriteLn(Host[4]) end.")) << host.CompileError();
+  EXPECT_EQ(asked, 0);
+  host.Run();
+  EXPECT_EQ(host.RunError().toStdString(), "");
+  EXPECT_EQ(host.Output(), "a\ne\n");
+  EXPECT_GT(asked, 0);
+}
+
+TEST(LateBindingTest, AMemberOfNothingFailsWhenItRuns) {
+  TScriptHost host;
+  ASSERT_TRUE(host.Compile("var v: Variant;\nbegin WriteLn('before'); WriteLn(v.Caption) end.")) << host.CompileError();
+  host.Run();
+  EXPECT_EQ(host.Output(), "before\n");
+  EXPECT_EQ(host.RunError().toStdString(), "Member Caption used on a Null or nil value");
+}
+
+// The debugger hook may end the run: a loop without end stops at the line
+// where the hook called Terminate, and that line's statement does not run.
+TEST(TerminateTest, ALongLoopStopsAtTerminateFromTheLineHook) {
+  TScriptHost host;
+  ASSERT_TRUE(host.Compile("var i: Integer;\nbegin\n  i := 0;\n  while True do\n  begin\n    i := i + 1;\n"
+                           "    WriteLn(i)\n  end\nend."))
+      << host.CompileError();
+  int lines = 0;
+  host.Script().SetOnRunLine([&](TvnScript *, const AnsiString &, const AnsiString &pos) {
+    ++lines;
+    if (pos.rfind("7:", 0) == 0 && host.Output().size() >= 4) // the WriteLn after "1", "2"
+      host.Script().Terminate();
+  });
+  host.Run();
+  EXPECT_EQ(host.RunError().toStdString(), "");
+  EXPECT_EQ(host.Output(), "1\n2\n");
+  EXPECT_FALSE(host.Script().StopRequested());
+
+  // Terminate reaches the procedure that runs the endless loop.
+  TScriptHost spinning;
+  ASSERT_TRUE(spinning.Compile("procedure Spin;\nvar n: Integer;\nbegin\n  n := 0;\n  repeat\n    n := n + 1;\n"
+                               "    if n = 1000 then WriteLn('spinning')\n  until False\nend;\n"
+                               "begin\n  Spin;\n  WriteLn('after')\nend."))
+      << spinning.CompileError();
+  lines = 0;
+  spinning.Script().SetOnRunLine([&](TvnScript *, const AnsiString &, const AnsiString &) {
+    if (++lines == 100000)
+      spinning.Script().Terminate();
+  });
+  spinning.Run();
+  EXPECT_EQ(spinning.Output(), "spinning\n");
+  EXPECT_EQ(lines, 100000);
+}
+
+} // namespace
