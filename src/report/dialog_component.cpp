@@ -6,6 +6,8 @@
 #include "platform/rtl/binary_property_stream.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/property_metadata.h"
+#include "report/bitmap_drawing.h"
+#include "report/design_registries.h"
 
 const TClassInfo &TqlxDialogComponent::StaticClassInfo() {
   static const TClassInfo info =
@@ -34,6 +36,20 @@ void TqlxDialogComponent::DefineProperties(TFiler &filer) {
       [this](TWriter &writer) { writer.WriteInteger(Round(Top())); }, inReport);
 }
 
+void TqlxDialogComponent::DrawPaletteImage(TCanvas &canvas, int x, int y) const {
+  TqlxObjectCollection &registry = ObjectRegistry();
+  for (int i = 0; i < registry.Count(); ++i) {
+    const TqlxObjectItem &item = registry.GetItem(i);
+    if (item.ObjectClass != ClassInfo())
+      continue;
+    // Images of the shared object image list are the designer's; a
+    // registrant's own bitmap is drawn here.
+    if (item.IconIndex < 0 && item.Bitmap)
+      DrawBitmapMasked(canvas, x, y, item.Bitmap);
+    return;
+  }
+}
+
 void TqlxDialogComponent::Draw(TCanvas *canvas, double, double, double, double) {
   SetWidth(IconSize);
   SetHeight(IconSize);
@@ -49,6 +65,7 @@ void TqlxDialogComponent::Draw(TCanvas *canvas, double, double, double, double) 
   canvas->Polyline({Point(r.Left, r.Bottom - 1), Point(r.Left, r.Top), Point(r.Right - 1, r.Top)});
   canvas->Pen()->SetColor(clBtnShadow);
   canvas->Polyline({Point(r.Right - 1, r.Top), Point(r.Right - 1, r.Bottom - 1), Point(r.Left - 1, r.Bottom - 1)});
+  DrawPaletteImage(*canvas, r.Left + 6, r.Top + 6);
 
   TFont font;
   font.SetName("Tahoma");

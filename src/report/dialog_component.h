@@ -26,5 +26,8 @@ public:
   void SetComponent(std::unique_ptr<TComponent> component) { component_ = std::move(component); }
 
 private:
+  // The palette image the object registry holds for this class, if any.
+  void DrawPaletteImage(TCanvas &canvas, int x, int y) const;
+
   std::unique_ptr<TComponent> component_;
 };

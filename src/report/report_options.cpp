@@ -5,6 +5,7 @@
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/settings_store.h"
 #include "report/component.h"
+#include "report/model_globals.h"
 #include "report/password_form.h"
 #include "report/report_errors.h"
 #include "report/report_hooks.h"
@@ -295,11 +296,15 @@ void TqlxReportOptions::SetConnectionName(const QString &value) {
   IqlxReportHooks *hooks = ReportHooks(report_);
   if (value.isEmpty() || !hooks || !hooks->OnApplyConnection())
     return;
+  const QString &key = ConnectionsRegistryKey();
+  if (key.isEmpty())
+    return;
   // The per-user registry is the only one here; a machine-wide key does not
   // exist, so the user's plain key and its "FIB" twin are read in their order.
-  TRegistryIniFile registry(QStringLiteral("\\Software\\Brennick"));
-  for (const char *section : {"Connections", "ConnectionsFIB"}) {
-    QString text = registry.ReadString(QString::fromLatin1(section), value, QString());
+  const qsizetype cut = key.lastIndexOf('\\');
+  TRegistryIniFile registry(key.left(cut));
+  for (const QString &subkey : {key.mid(cut + 1), key.mid(cut + 1) + "FIB"}) {
+    QString text = registry.ReadString(subkey, value, QString());
     if (!text.isEmpty())
       hooks->OnApplyConnection()(text);
   }

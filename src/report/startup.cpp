@@ -2,12 +2,14 @@
 #include "report/startup.h"
 
 #include "report/design_registries.h"
+#include "report/frame.h"
 #include "report/model_globals.h"
 #include "report/printers.h"
-#include "report/report_object_classes.h"
 #include "report/report_classes.h"
+#include "report/report_object_classes.h"
 #include "report/resources.h"
 #include "report/shared_draw_text.h"
+#include "report/styles.h"
 #include "report/ui_string_tables.h"
 
 namespace qlx::report {
@@ -17,6 +19,7 @@ void Startup() {
   StartupModelGlobals();
   SharedPrinters();
   CreateSharedDrawText();
+  RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
   RegisterReportObjectClasses();
 }
 

@@ -1,10 +1,13 @@
 // Report data sets: navigation within ranges, user names, the live list,
 // field aliases, host values and the report's data-set list.
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_surface.h"
 #include "platform/rtl/exceptions.h"
 #include "report/db_data_set.h"
+#include "report/design_registries.h"
 #include "report/global_data_sets.h"
+#include "report/xml_serializer.h"
 #include "run_report_support.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +229,21 @@ TEST(DataSets, ReportListByReferenceAndName) {
   EXPECT_EQ(customers->finalized, 1);
 }
 
+TEST(DataSets, PositionTravelsAsRoundedIntegersInsideAReport) {
+  TRunReport report;
+  auto *dataSet = new TqlxUserDataSet(&report);
+  dataSet->SetBounds(10.6, 20.4, 28, 28);
+  TqlxXMLSerializer serializer;
+  const AnsiString text = serializer.PropsToXML(dataSet);
+  ASSERT_NE(text.find("PropData=\""), AnsiString::npos) << text;
+  auto *copy = new TqlxUserDataSet(&report);
+  serializer.XMLToProps(text, copy);
+  EXPECT_EQ(copy->Left(), 11);
+  EXPECT_EQ(copy->Top(), 20);
+  TqlxUserDataSet loose(nullptr);
+  EXPECT_EQ(serializer.PropsToXML(&loose).find("PropData"), AnsiString::npos);
+}
+
 TEST(DataSets, IconOnTheDataPage) {
   TRunReport report;
   auto *dataSet = new TqlxUserDataSet(&report);
@@ -240,10 +258,25 @@ TEST(DataSets, IconOnTheDataPage) {
   EXPECT_EQ(dataSet->Width(), 28);
   ASSERT_FALSE(recorder->Lines().isEmpty());
   EXPECT_TRUE(recorder->Lines()[0].startsWith("FillRect 10,20,38,48 brush(clBtnFace")) << recorder->Lines()[0].toStdString();
+  EXPECT_FALSE(recorder->Lines().join('\n').contains("DrawImage")) << "the class has no palette entry";
   int textWidth = canvas.TextWidth(QStringLiteral("Orders"));
   EXPECT_TRUE(recorder->Lines().last().startsWith(
       QString("TextOut %1,52 \"Orders\"").arg(10 - (textWidth - 28) / 2)))
       << recorder->Lines().last().toStdString();
+}
+
+TEST(DataSets, IconShowsThePaletteImageOfItsClass) {
+  TBitmap image;
+  image.SetSize(16, 16);
+  ObjectRegistry().RegisterObject(&TqlxUserDataSet::StaticClassInfo(), &image, "", "", 0, -1);
+  TqlxUserDataSet dataSet(nullptr);
+  dataSet.SetBounds(10, 20, 28, 28);
+  auto surface = std::make_unique<TRecordingSurface>();
+  TRecordingSurface *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  dataSet.Draw(&canvas, 1, 1, 0, 0);
+  ObjectRegistry().UnregisterObject(&TqlxUserDataSet::StaticClassInfo());
+  EXPECT_TRUE(recorder->Lines().join('\n').contains("DrawImage 16,26,32,42")) << recorder->Lines().join('\n').toStdString();
 }
 
 } // namespace

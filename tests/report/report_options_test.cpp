@@ -4,6 +4,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/settings_store.h"
 #include "report/report_errors.h"
+#include "report/xml_serializer.h"
 #include "run_report_support.h"
 #include "support/test_support.h"
 
@@ -192,6 +193,29 @@ TEST(ReportErrors, HandledBySilentMode) {
   }
   ASSERT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(ui->messages[0].text, "boom");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportOptions, NewOptionsWriteOnlyWhatIsAlwaysStored) {
+  TqlxXMLSerializer serializer;
+  TqlxEngineOptions engine;
+  TqlxPreviewOptions preview;
+  TqlxPrintOptions print;
+  EXPECT_EQ(serializer.PropsToXML(&engine), "");
+  // Floats have no declared default: Zoom is always written.
+  EXPECT_EQ(serializer.PropsToXML(&preview), " Buttons=\"4095\" Zoom=\"1\"");
+  EXPECT_EQ(serializer.PropsToXML(&print), " Printer=\"Default\"");
+  engine.SetNewSilentMode(simSilent);
+  EXPECT_EQ(serializer.PropsToXML(&engine), " SilentMode=\"True\" NewSilentMode=\"simSilent\"");
+
+  TqlxEngineOptions read;
+  serializer.XMLToProps(" DoublePass=\"True\" NewSilentMode=\"simReThrow\" MaxMemSize=\"64\"", &read);
+  EXPECT_TRUE(read.DoublePass());
+  EXPECT_EQ(read.NewSilentMode(), simReThrow);
+  EXPECT_EQ(read.MaxMemSize(), 64);
 }
 
 } // namespace
