@@ -70,6 +70,7 @@ TEST(PictureDetection, EachFormatIsRecognisedByItsFirstBytes) {
       {"report/pictures/tiny.bmp", "TBitmap"},     {"report/pictures/tiny.jpg", "TJPEGImage"},
       {"graphics/small_rgba8.png", "TPNGObject"},  {"graphics/placeable.wmf", "TMetafile"},
       {"graphics/frame.emf", "TMetafile"},         {"graphics/masked.ico", "TIcon"},
+      {"report/pictures/blob_header.bin", "TPNGObject"}, // a PNG behind the 8-byte blob header
   };
   for (const Case &c : cases) {
     TqlxPictureView view(nullptr);
@@ -190,6 +191,17 @@ TEST_F(PictureDrawing, UnstretchedPicturesKeepTheirSizeInsideAClip) {
   view.SetCenter(true);
   EXPECT_EQ(PictureRect().toStdString(), "-40,35,160,85");
   EXPECT_EQ(PictureRect(2).toStdString(), "-80,70,320,170") << "its own size scales with the drawing";
+}
+
+TEST_F(PictureDrawing, HighQualityAndPrintingDrawThroughASmoothedBitmap) {
+  GivePicture(view, 20, 20);
+  auto drawnImage = [&] { return Draw().filter("DrawImage").join('\n').toStdString(); };
+  EXPECT_EQ(drawnImage().find("halftone"), std::string::npos) << drawnImage();
+  view.SetHightQuality(true);
+  EXPECT_NE(drawnImage().find("halftone"), std::string::npos) << drawnImage();
+  view.SetHightQuality(false);
+  view.SetIsPrinting(true);
+  EXPECT_NE(drawnImage().find("halftone"), std::string::npos) << drawnImage();
 }
 
 TEST_F(PictureDrawing, NoPictureDrawsBackgroundAndFrameOnly) {
