@@ -117,6 +117,23 @@ TEST(PictureDetection, LooseIconTestCatchesTheRestAndDecodeErrorsKeepThePicture)
   }
 }
 
+TEST(PictureDetection, TruncatedPicturesLoadOrRaiseCleanly) {
+  for (const char *fixture : {"report/pictures/tiny.bmp", "report/pictures/tiny.jpg", "graphics/small_rgba8.png",
+                              "graphics/placeable.wmf", "graphics/frame.emf", "graphics/masked.ico"}) {
+    const AnsiString whole = Fixture(fixture);
+    for (std::size_t length = 0; length < whole.size(); length += std::max<std::size_t>(1, whole.size() / 40)) {
+      // A cut picture followed by unrelated bytes: loaded, refused or raised, never a crash.
+      TMemoryStream stream(whole.substr(0, length) + AnsiString(64, '\xEE'));
+      TqlxPictureView view(nullptr);
+      try {
+        view.LoadPictureFromStream(stream, true);
+      } catch (const Exception &) {
+        EXPECT_EQ(GraphicClass(view), "none") << fixture << " cut at " << length;
+      }
+    }
+  }
+}
+
 TEST(PictureDetection, FromTheCurrentPositionWhenNotFromStart) {
   const AnsiString png = Fixture("graphics/small_rgba8.png");
   TMemoryStream stream(AnsiString("leading bytes") + png);
