@@ -1,7 +1,9 @@
 // Template benchmark: a report of 20,000 text objects in 20 bands written as a
 // template and read back, plain and gzip-compressed, beside the bare XML parse
 // of the same document. Prints MB/s and objects/s of each and the ratio of a
-// template read to the bare parse.
+// template read to the bare parse, both by the model's own XML reader (which
+// keeps each element's attributes as one raw text) and by libxml2 (which
+// splits them, as a general XML parser does).
 //
 // The report, page, band and text object classes here are stand-ins with the
 // published properties a text object of a real template carries (bounds, font,
@@ -21,6 +23,8 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <cstdio>
 #include <map>
@@ -314,6 +318,21 @@ void BM_BareXMLParse(benchmark::State &state) {
 }
 BENCHMARK(BM_BareXMLParse)->Unit(benchmark::kMillisecond);
 
+void BM_Libxml2Parse(benchmark::State &state) {
+  const std::string &text = Templates().plain;
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(text.data(), int(text.size()), "template.qx3", nullptr, XML_PARSE_NONET);
+    if (!doc) {
+      state.SkipWithError("libxml2 could not parse the template");
+      return;
+    }
+    benchmark::DoNotOptimize(xmlDocGetRootElement(doc));
+    xmlFreeDoc(doc);
+  }
+  Count(state, text.size());
+}
+BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
+
 // Shows the usual table and remembers the seconds per iteration of each run.
 class TSummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -330,13 +349,13 @@ public:
     for (const auto &[name, seconds] : seconds_)
       std::printf("%-16s %8.1f ms %8.1f MB/s %10.0f objects/s\n", name.c_str(), seconds * 1000.0, mb / seconds,
                   kObjects / seconds);
-    auto parse = seconds_.find("BM_BareXMLParse");
-    for (const char *read : {"BM_ReadPlain", "BM_ReadGzip"}) {
-      auto it = seconds_.find(read);
-      if (it != seconds_.end() && parse != seconds_.end())
-        std::printf("%s / bare XML parse: %.2f (target for the plain read: at most 4)\n", read,
-                    it->second / parse->second);
-    }
+    for (const char *parse : {"BM_BareXMLParse", "BM_Libxml2Parse"})
+      for (const char *read : {"BM_ReadPlain", "BM_ReadGzip"}) {
+        auto r = seconds_.find(read), p = seconds_.find(parse);
+        if (r != seconds_.end() && p != seconds_.end())
+          std::printf("%s / %s: %.2f (target for the plain read: at most 4)\n", read, parse,
+                      r->second / p->second);
+      }
   }
 
 private:
@@ -354,11 +373,13 @@ int main(int argc, char **argv) {
   qlx::StartupAll();
   RegisterReportClasses({&TBenchReport::StaticClassInfo(), &TBenchPage::StaticClassInfo(),
                          &TBenchBand::StaticClassInfo(), &TBenchMemoView::StaticClassInfo()});
+  xmlInitParser();
   Templates(); // built once, before any timing
   TSummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary();
   benchmark::Shutdown();
   qlx::ShutdownAll();
+  xmlCleanupParser();
   return 0;
 }

@@ -131,6 +131,10 @@ void TqlxComponent::CountName(const QString &name, int delta) {
 }
 
 void TqlxComponent::CountNames(TqlxComponent *top, int delta) {
+  if (top->objects_.empty()) { // the common case: one new or departing object
+    CountName(top->Name(), delta);
+    return;
+  }
   std::vector<TqlxComponent *> pending{top};
   while (!pending.empty()) {
     TqlxComponent *object = pending.back();
