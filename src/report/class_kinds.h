@@ -12,6 +12,7 @@ namespace qlx {
 
 inline constexpr char16_t PageKind[] = u"TqlxPage";
 inline constexpr char16_t DialogPageKind[] = u"TqlxDialogPage";
+inline constexpr char16_t DotMatrixPageKind[] = u"TqlxDMPPage";
 inline constexpr char16_t BandKind[] = u"TqlxBand";
 inline constexpr char16_t ViewKind[] = u"TqlxView";
 inline constexpr char16_t TextObjectKind[] = u"TqlxCustomMemoView";

@@ -105,7 +105,12 @@ TqlxComponent *TqlxComponent::CreateForDesign(const TClassInfo &cls, TComponent 
     TDesignConstruction designing;
     object = static_cast<TqlxComponent *>(cls.Create(owner));
   }
-  object->ApplyDesignFlags(flags);
+  try {
+    object->ApplyDesignFlags(flags);
+  } catch (...) {
+    delete object; // leaves its parent and owner
+    throw;
+  }
   return object;
 }
 

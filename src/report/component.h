@@ -58,7 +58,7 @@ public:
 
   // A new object of cls for insertion by the designer: IsDesigning is set before
   // the constructors run, then ApplyDesignFlags(flags). EInvalidOperation when
-  // cls makes no report object.
+  // cls makes no report object; flags the class refuses raise and free the object.
   static TqlxComponent *CreateForDesign(const TClassInfo &cls, TComponent *owner, int flags);
 
   // --- Virtual operations, in the order the object model defines them --------

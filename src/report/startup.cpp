@@ -6,6 +6,7 @@
 #include "report/model_globals.h"
 #include "report/printers.h"
 #include "report/report_classes.h"
+#include "report/report_object_classes.h"
 #include "report/resources.h"
 #include "report/shared_draw_text.h"
 #include "report/styles.h"
@@ -19,6 +20,7 @@ void Startup() {
   SharedPrinters();
   CreateSharedDrawText();
   RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
+  RegisterReportObjectClasses();
 }
 
 void Shutdown() {

@@ -148,11 +148,10 @@ void TqlxView::RestoreAfterPrint() {
   url_ = savedURL_;
 }
 
-namespace {
-
-// Replaces each bracketed expression of text by its value; inserted text is
-// not scanned again. An unclosed bracket ends the expansion.
-void ExpandExpressions(QString &text, IqlxReportHooks &hooks) {
+void TqlxView::ExpandExpressions(QString &text) const {
+  IqlxReportHooks *hooks = ReportHooks(this);
+  if (!hooks)
+    return;
   qsizetype i = 0;
   while ((i = text.indexOf('[', i)) >= 0) {
     int start = int(i), end = int(i);
@@ -160,18 +159,13 @@ void ExpandExpressions(QString &text, IqlxReportHooks &hooks) {
     if (expression.isEmpty() || text.at(end) != ']')
       return;
     text.remove(start, end - start + 1);
-    QString value = VarToStr(hooks.Calc(expression));
+    QString value = VarToStr(hooks->Calc(expression));
     text.insert(start, value);
     i = start + value.size();
   }
 }
 
-} // namespace
-
 void TqlxView::FetchData() {
-  IqlxReportHooks *hooks = ReportHooks(this);
-  if (!hooks)
-    return;
-  ExpandExpressions(tagStr_, *hooks);
-  ExpandExpressions(url_, *hooks);
+  ExpandExpressions(tagStr_);
+  ExpandExpressions(url_);
 }

@@ -47,6 +47,9 @@ public:
   // Width one-pixel lines with the current pen, side by side across the line;
   // width 0 counts as 1.
   void DrawThickLine(int x1, int y1, int x2, int y2, int width);
+  // The pen style that draws a frame style as one plain line: the dash kinds
+  // as themselves, double and the dotted kinds solid.
+  static TPenStyle PenStyleOf(TqlxFrameStyle style);
   bool HasDataField() const { return dataSet_ && !dataField_.isEmpty(); }
 
   TqlxAlign Align() const { return align_; }
@@ -85,6 +88,10 @@ public:
 
 protected:
   void Notification(TComponent *component, TOperation operation) override;
+  // Replaces each bracketed expression of text by its value through the
+  // report; inserted text is not scanned again and an unclosed bracket ends
+  // the expansion. Nothing changes outside a report.
+  void ExpandExpressions(QString &text) const;
 
   // Drawing state from PrepareCanvasRect to the end of the same Draw.
   TCanvas *canvas_ = nullptr;

@@ -44,6 +44,10 @@ void TqlxView::DrawThickLine(int x1, int y1, int x2, int y2, int width) {
   }
 }
 
+TPenStyle TqlxView::PenStyleOf(TqlxFrameStyle style) {
+  return style <= fsDashDotDot ? TPenStyle(style) : psSolid;
+}
+
 void TqlxView::DrawShadow() {
   TPen *pen = canvas_->Pen();
   pen->SetStyle(psSolid);
@@ -90,7 +94,7 @@ void TqlxView::DrawSide(TqlxFrameType side) {
     pen->SetWidth(w);
   } else {
     pen->SetWidth(1);
-    pen->SetStyle(style <= fsDashDotDot ? TPenStyle(style) : psSolid);
+    pen->SetStyle(PenStyleOf(style));
   }
 
   int x = 0, y = 0, x1 = 0, y1 = 0;

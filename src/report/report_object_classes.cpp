@@ -1,0 +1,28 @@
+// Registration of the built-in report object classes.
+#include "report/report_object_classes.h"
+
+#include "report/bands.h"
+#include "report/line_view.h"
+#include "report/picture_view.h"
+#include "report/report_classes.h"
+#include "report/shape_view.h"
+#include "report/subreport.h"
+
+namespace qlx::report {
+
+void RegisterReportObjectClasses() {
+  RegisterReportClasses({&TqlxLineView::StaticClassInfo(), &TqlxShapeView::StaticClassInfo(),
+                         &TqlxPictureView::StaticClassInfo(), &TqlxSubreport::StaticClassInfo()});
+  RegisterReportClasses({&TqlxReportTitle::StaticClassInfo(),   &TqlxReportSummary::StaticClassInfo(),
+                         &TqlxPageHeader::StaticClassInfo(),    &TqlxPageFooter::StaticClassInfo(),
+                         &TqlxHeader::StaticClassInfo(),        &TqlxFooter::StaticClassInfo(),
+                         &TqlxMasterData::StaticClassInfo(),    &TqlxDetailData::StaticClassInfo(),
+                         &TqlxSubdetailData::StaticClassInfo(), &TqlxDataBand4::StaticClassInfo(),
+                         &TqlxDataBand5::StaticClassInfo(),     &TqlxDataBand6::StaticClassInfo(),
+                         &TqlxGroupHeader::StaticClassInfo(),   &TqlxGroupFooter::StaticClassInfo(),
+                         &TqlxChild::StaticClassInfo(),         &TqlxColumnHeader::StaticClassInfo(),
+                         &TqlxColumnFooter::StaticClassInfo(),  &TqlxOverlay::StaticClassInfo(),
+                         &TqlxNullBand::StaticClassInfo()});
+}
+
+} // namespace qlx::report

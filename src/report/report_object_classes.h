@@ -1,0 +1,7 @@
+// The built-in report object classes: registered for streaming at start-up.
+#pragma once
+
+namespace qlx::report {
+// Registers the graphic objects, sub-reports and bands (report_classes.h).
+void RegisterReportObjectClasses();
+} // namespace qlx::report
