@@ -12,6 +12,8 @@
 #include "report/xml_serializer.h"
 
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -124,15 +126,20 @@ TqlxComponent *TqlxComponent::TreeRoot() {
 void TqlxComponent::CountName(const QString &name, int delta) {
   if (name.isEmpty())
     return;
-  const QString key = UpperCase(name);
-  const int count = nameCounts_->value(key, 0) + delta;
-  if (count > 0)
-    nameCounts_->insert(key, count);
-  else
-    nameCounts_->remove(key);
+  auto found = nameCounts_->find(TNameKey{name});
+  if (found == nameCounts_->end()) {
+    if (delta > 0)
+      nameCounts_->insert(TNameKey{name}, delta);
+  } else if ((found.value() += delta) <= 0) {
+    nameCounts_->erase(found);
+  }
 }
 
 void TqlxComponent::CountNames(TqlxComponent *top, int delta) {
+  if (top->objects_.empty()) { // the common case: one new or departing object
+    CountName(top->Name(), delta);
+    return;
+  }
   std::vector<TqlxComponent *> pending{top};
   while (!pending.empty()) {
     TqlxComponent *object = pending.back();
@@ -142,9 +149,9 @@ void TqlxComponent::CountNames(TqlxComponent *top, int delta) {
   }
 }
 
-QHash<QString, int> &TqlxComponent::NameCounts() {
+QHash<TNameKey, int> &TqlxComponent::NameCounts() {
   if (!nameCounts_) {
-    nameCounts_ = std::make_unique<QHash<QString, int>>();
+    nameCounts_ = std::make_unique<QHash<TNameKey, int>>();
     for (TqlxComponent *child : objects_)
       CountNames(child, 1);
   }
@@ -155,7 +162,10 @@ void TqlxComponent::Detach(TqlxComponent *child) {
   TqlxComponent *root = TreeRoot();
   if (root->nameCounts_)
     root->CountNames(child, -1);
-  std::erase(objects_, child);
+  // Searched from the end: Clear takes children from the end.
+  auto found = std::find(objects_.rbegin(), objects_.rend(), child);
+  if (found != objects_.rend())
+    objects_.erase(std::next(found).base());
   child->parent_ = nullptr;
 }
 
@@ -181,12 +191,14 @@ void TqlxComponent::SetParent(TqlxComponent *value) {
 }
 
 void TqlxComponent::Clear() {
-  size_t i = 0;
-  while (i < objects_.size()) {
+  // From the last child to the first: each one then leaves the end of its
+  // parent's and its owner's lists, so a large tree is cleared in linear time.
+  for (size_t i = objects_.size(); i-- > 0;) {
+    if (i >= objects_.size())
+      continue; // destroying a child took others with it
     TqlxComponent *child = objects_[i];
     if (child->IsAncestor()) {
       child->Clear();
-      ++i;
     } else {
       Detach(child);
       delete child;
@@ -208,7 +220,7 @@ const std::vector<TqlxComponent *> &TqlxComponent::AllObjects() {
 }
 
 TqlxComponent *TqlxComponent::FindObject(const QString &name) {
-  if (name.isEmpty() || (!parent_ && !NameCounts().contains(UpperCase(name))))
+  if (name.isEmpty() || (!parent_ && !NameCounts().contains(TNameKey{name})))
     return nullptr;
   // Depth-first in tree order, without building AllObjects.
   std::vector<std::pair<TqlxComponent *, size_t>> path{{this, 0}};
@@ -235,13 +247,22 @@ TqlxComponent *TqlxComponent::Page() const {
 
 TqlxComponent *TqlxComponent::OwnerReport() const {
   for (const TqlxComponent *p = this; p; p = p->parent_)
-    if (dynamic_cast<const IqlxReportServices *>(p))
+    if (p->AsReportServices())
       return const_cast<TqlxComponent *>(p);
   return nullptr;
 }
 
 IqlxReportServices *TqlxComponent::ReportServices() const {
-  return dynamic_cast<IqlxReportServices *>(OwnerReport());
+  TqlxComponent *report = OwnerReport();
+  return report ? report->AsReportServices() : nullptr;
+}
+
+IqlxReportServices *TqlxComponent::AsReportServices() const {
+  if (!reportServicesKnown_) {
+    reportServices_ = dynamic_cast<IqlxReportServices *>(const_cast<TqlxComponent *>(this));
+    reportServicesKnown_ = true;
+  }
+  return reportServices_;
 }
 
 // --- Bounds and font -------------------------------------------------------------

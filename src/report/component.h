@@ -127,6 +127,8 @@ public:
   TqlxComponent *OwnerReport() const;
   // The services of OwnerReport; nullptr outside a report.
   IqlxReportServices *ReportServices() const;
+  // The object's report services when the object is a report; nullptr otherwise.
+  IqlxReportServices *AsReportServices() const;
 
   // --- Bounds and appearance -----------------------------------------------
   double Left() const { return left_; }
@@ -205,10 +207,10 @@ private:
   void Detach(TqlxComponent *child);
   TqlxComponent *TreeRoot();
   double AbsoluteSum(double (TqlxComponent::*coordinate)() const) const;
-  // How many descendants of this tree root bear each name (upper case), built
+  // How many descendants of this tree root bear each name (ignoring case), built
   // on first use and kept up to date while the tree changes, so that the
   // duplicate check of a rename does not walk the whole report.
-  QHash<QString, int> &NameCounts();
+  QHash<TNameKey, int> &NameCounts();
   void CountNames(TqlxComponent *top, int delta);
   void CountName(const QString &name, int delta);
 
@@ -233,5 +235,9 @@ private:
   TqlxComponent *sourceObject_ = nullptr;
   TqlxComponent *sourceBand_ = nullptr;
   TqlxSavedBounds savedBounds_;
-  std::unique_ptr<QHash<QString, int>> nameCounts_; // only on tree roots
+  std::unique_ptr<QHash<TNameKey, int>> nameCounts_; // only on tree roots
+  // The cross-cast of AsReportServices, made on first use (the object is then
+  // fully constructed) and kept: tree walks ask it of every object they pass.
+  mutable IqlxReportServices *reportServices_ = nullptr;
+  mutable bool reportServicesKnown_ = false;
 };

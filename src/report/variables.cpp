@@ -95,8 +95,9 @@ int TqlxVariables::CategoryEnd(int header) const {
   return i;
 }
 
-void TqlxVariables::ListCategories(TStrings &list) const {
-  list.Clear();
+void TqlxVariables::ListCategories(TStrings &list, bool clearFirst) const {
+  if (clearFirst)
+    list.Clear();
   for (int i = 0; i < Count(); ++i)
     if (Items(i)->IsCategoryHeader())
       list.Add(Items(i)->Name().mid(1, MaxCategoryNameLength));

@@ -60,8 +60,9 @@ public:
   // Sets the value of the item named name; appends the item when it is missing.
   void SetVariables(const QString &name, const Variant &value);
 
-  // Clears list and appends the category names (at most 255 characters each).
-  void ListCategories(TStrings &list) const;
+  // Appends the category names (at most 255 characters each), after clearing
+  // list when clearFirst.
+  void ListCategories(TStrings &list, bool clearFirst = true) const;
   // Clears list and appends the names of the category's variables; an empty
   // category lists the items before the first header, an unknown one nothing.
   void ListVariablesOf(const QString &category, TStrings &list) const;

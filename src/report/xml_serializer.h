@@ -28,9 +28,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+class TClassInfo;
 class TComponent;
 class TPersistent;
 class TPropInfo;
@@ -130,6 +133,15 @@ private:
   QString DecodeBytes(const AnsiString &bytes) const;
   QString DecodeString(std::string_view escaped) const;
   void StartReferences();
+  // The published property of cls named name (as written in the attribute);
+  // nullptr for none.
+  const TPropInfo *FindProperty(const TClassInfo *cls, std::string_view name);
+
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+  };
+  using TPropertyNames = std::unordered_map<std::string, const TPropInfo *, TNameHash, std::equal_to<>>;
 
   TStream *stream_;
   TStringList errors_;
@@ -140,4 +152,9 @@ private:
   TGetAncestorEvent getAncestor_;
   TMemoryStream propStream_;
   std::unique_ptr<TReader> reader_;
+  // Properties found by the attribute names of each class, so that the many
+  // objects of one class a template holds look each name up once.
+  std::unordered_map<const TClassInfo *, TPropertyNames> propertyNames_;
+  const TClassInfo *lastClass_ = nullptr;
+  TPropertyNames *lastNames_ = nullptr;
 };

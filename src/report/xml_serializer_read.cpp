@@ -23,13 +23,53 @@
 #include "report/xml_escape.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace {
 
-QString FromBytes(std::string_view bytes) { return SystemToWide(AnsiString(bytes)); }
+QString FromBytes(std::string_view bytes) {
+  // Plain ASCII reads the same in every system code page; most names and values are.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+  return SystemToWide(AnsiString(bytes));
+}
 
-bool IsReport(const TObject *object) { return dynamic_cast<const IqlxReportServices *>(object) != nullptr; }
+bool IsReport(const TObject *object) {
+  auto *component = dynamic_cast<const TqlxComponent *>(object);
+  return component && component->AsReportServices();
+}
+
+// A float as written in templates: "," or "." as the decimal separator. The
+// plain form (sign, digits, one separator, digits) is read directly, anything
+// else by the general conversion with its error for text that is no number.
+double ParseFloat(std::string_view text) {
+  char plain[64];
+  size_t length = 0, digits = 0;
+  bool separator = false, ok = !text.empty() && text.size() < sizeof plain;
+  for (size_t i = 0; ok && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      plain[length++] = c;
+    } else if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+      plain[length++] = '.';
+    } else if (c == '-' && i == 0) {
+      plain[length++] = c;
+    } else {
+      ok = false;
+    }
+  }
+  double value = 0;
+  if (ok && digits > 0) {
+    const auto [end, error] = std::from_chars(plain, plain + length, value);
+    if (error == std::errc() && end == plain + length)
+      return value;
+  }
+  return StrToFloatAny(FromBytes(text));
+}
 
 bool IsDecimal(const QString &text) {
   qsizetype i = text.startsWith('-') || text.startsWith('+') ? 1 : 0;
@@ -88,7 +128,7 @@ public:
     for (TqlxComponent *object : objects)
       object->SetIsLoading(false);
     for (TqlxComponent *object : objects)
-      if (!IsReport(object))
+      if (!object->AsReportServices())
         object->Loaded();
   }
 
@@ -113,6 +153,18 @@ QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
 QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const { return DecodeBytes(XMLUnescape(escaped)); }
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
+
+const TPropInfo *TqlxXMLSerializer::FindProperty(const TClassInfo *cls, std::string_view name) {
+  if (cls != lastClass_) {
+    lastClass_ = cls;
+    lastNames_ = &propertyNames_[cls];
+  }
+  TPropertyNames &names = *lastNames_;
+  auto found = names.find(name);
+  if (found == names.end())
+    found = names.emplace(std::string(name), cls->FindProperty(FromBytes(name))).first;
+  return found->second;
+}
 
 // --- Trees -------------------------------------------------------------------------
 
@@ -198,7 +250,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
   TPersistent *target = object;
   size_t dot;
   while ((dot = name.find('.')) != std::string_view::npos) {
-    const TPropInfo *holder = target->ClassInfo()->FindProperty(FromBytes(name.substr(0, dot)));
+    const TPropInfo *holder = FindProperty(target->ClassInfo(), name.substr(0, dot));
     if (!holder || holder->Kind() != pkObject)
       return;
     target = holder->GetObject(target);
@@ -226,7 +278,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
   }
   if (name == "Name" && IsReport(target))
     return;
-  const TPropInfo *prop = target->ClassInfo()->FindProperty(FromBytes(name));
+  const TPropInfo *prop = FindProperty(target->ClassInfo(), name);
   if (!prop || (prop->IsReadOnly() && prop->Kind() != pkObject))
     return;
   ApplyValue(target, *prop, value);
@@ -241,7 +293,7 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string
   case 'h': {
     if (!component)
       return false;
-    const double number = StrToFloatAny(FromBytes(value));
+    const double number = ParseFloat(value);
     if (key == 'l')
       component->SetLeft(number);
     else if (key == 't')
@@ -275,7 +327,7 @@ void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, s
     prop.SetOrdValue(object, ParseOrdinal(FromBytes(value), prop.Kind()));
     return;
   case pkFloat:
-    prop.SetValue(object, Variant(StrToFloatAny(FromBytes(value))));
+    prop.SetValue(object, Variant(ParseFloat(value)));
     return;
   case pkString:
   case pkEvent:

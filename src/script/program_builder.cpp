@@ -20,8 +20,22 @@
 #include "script/value_conversions.h"
 #include "script/xml_document.h"
 
+#include <utility>
 
 namespace {
+
+// Gives a counter a value for the lifetime of a scope, and its old value back.
+class TScopedValue {
+public:
+  TScopedValue(int &counter, int value) : counter_(counter), saved_(std::exchange(counter, value)) {}
+  ~TScopedValue() { counter_ = saved_; }
+  TScopedValue(const TScopedValue &) = delete;
+  TScopedValue &operator=(const TScopedValue &) = delete;
+
+private:
+  int &counter_;
+  int saved_;
+};
 
 AnsiString Lower(AnsiString text) {
   for (char &c : text)
@@ -464,6 +478,8 @@ void TvnProgramBuilder::BuildBody(const TvnXMLItem &element) {
     const AnsiString name = nameElement ? nameElement->Prop("text") : AnsiString();
     Fail(QStringLiteral("%1 cannot be declared inside a statement").arg(Quoted(name)));
   }
+  // The loops around a declaration are not the body's.
+  const TScopedValue noLoops(loopDepth_, 0);
   BuildProgram(element, *found->second->LocalProgram());
 }
 
@@ -631,6 +647,9 @@ void TvnProgramBuilder::BuildCaseStmt(const TvnXMLItem &element, TvnScript &scri
       BuildStatement(part, script, statement->ElseBlock());
     }
   }
+  // A break in a switch outside every loop leaves the switch (as a C or JScript
+  // writer means it) instead of ending the procedure or the whole program.
+  statement->SetEndsBreak(loopDepth_ == 0);
   Append(std::move(statement), list);
 }
 
@@ -641,6 +660,11 @@ TvnCustomVariable *TvnProgramBuilder::LoopCounter(const TvnXMLItem &element, Tvn
   if (!counter || (kind != fvtInt && kind != fvtFloat && kind != fvtVariant))
     Fail(ScriptMessage(SForError));
   return counter;
+}
+
+void TvnProgramBuilder::BuildLoopBody(const TvnXMLItem &element, TvnScript &script, TvnStatement &loop) {
+  const TScopedValue open(loopDepth_, loopDepth_ + 1);
+  BuildStatement(element, script, loop);
 }
 
 void TvnProgramBuilder::BuildForStmt(const TvnXMLItem &element, TvnScript &script, TvnStatement &list) {
@@ -661,7 +685,7 @@ void TvnProgramBuilder::BuildForStmt(const TvnXMLItem &element, TvnScript &scrip
   CheckAssignable(*counter, *final);
   statement->SetFinalValue(std::move(final));
   if (const TvnXMLItem *body = ChildAt(element, next + 1))
-    BuildStatement(*body, script, *statement);
+    BuildLoopBody(*body, script, *statement);
   Append(std::move(statement), list);
 }
 
@@ -683,7 +707,7 @@ void TvnProgramBuilder::BuildVbForStmt(const TvnXMLItem &element, TvnScript &scr
     body = 4;
   }
   if (const TvnXMLItem *bodyElement = ChildAt(element, body))
-    BuildStatement(*bodyElement, script, *statement);
+    BuildLoopBody(*bodyElement, script, *statement);
   Append(std::move(statement), list);
 }
 
@@ -703,7 +727,7 @@ void TvnProgramBuilder::BuildCppForStmt(const TvnXMLItem &element, TvnScript &sc
   if (const TvnXMLItem *step = ChildAt(element, condition + 1))
     BuildStatement(*step, script, statement->StepBlock());
   for (int i = condition + 2; i < element.Count(); ++i)
-    BuildStatement(*element.Items(i), script, *statement);
+    BuildLoopBody(*element.Items(i), script, *statement);
   Append(std::move(statement), list);
 }
 
@@ -711,7 +735,7 @@ void TvnProgramBuilder::BuildWhileStmt(const TvnXMLItem &element, TvnScript &scr
   auto statement = std::make_unique<TvnWhileStmt>(&script, element.Prop("pos"), unitName_);
   statement->SetCondition(BuildExpression(Child(element, 0), script));
   if (const TvnXMLItem *body = ChildAt(element, 1))
-    BuildStatement(*body, script, *statement);
+    BuildLoopBody(*body, script, *statement);
   Append(std::move(statement), list);
 }
 
@@ -724,7 +748,7 @@ void TvnProgramBuilder::BuildRepeatStmt(const TvnXMLItem &element, TvnScript &sc
   }
   const TvnXMLItem &conditionElement = Child(element, condition);
   for (int i = 0; i < condition; ++i)
-    BuildStatement(*element.Items(i), script, *statement);
+    BuildLoopBody(*element.Items(i), script, *statement);
   statement->SetCondition(BuildExpression(conditionElement, script));
   Append(std::move(statement), list);
 }

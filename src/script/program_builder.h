@@ -110,6 +110,8 @@ private:
   void BuildCppForStmt(const TvnXMLItem &element, TvnScript &script, TvnStatement &list);
   void BuildWhileStmt(const TvnXMLItem &element, TvnScript &script, TvnStatement &list);
   void BuildRepeatStmt(const TvnXMLItem &element, TvnScript &script, TvnStatement &list);
+  // Builds a statement of a loop's body into loop, counting the loop as open.
+  void BuildLoopBody(const TvnXMLItem &element, TvnScript &script, TvnStatement &loop);
   void BuildTryStmt(const TvnXMLItem &element, TvnScript &script, TvnStatement &list);
   void BuildReturn(const TvnXMLItem &element, TvnScript &script, TvnStatement &list);
   void BuildWith(const TvnXMLItem &element, TvnScript &script, TvnStatement &list);
@@ -171,6 +173,8 @@ private:
   std::map<AnsiString, std::unique_ptr<TvnParser>> sourceLines_; // by unit, for positions
   std::vector<std::unique_ptr<TvnXMLDocument>> unitDocuments_;     // units given as intermediate text
   int depth_ = 0;
+  // Loops open around the statement being built, in the current procedure body.
+  int loopDepth_ = 0;
   int expressionNodes_ = 0;
 };
 

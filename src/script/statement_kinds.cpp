@@ -152,6 +152,12 @@ void TvnCaseStmt::Execute() {
   const Variant value = selector_->ReadValue();
   if (!ReportLine())
     return;
+  RunBranch(value);
+  if (endsBreak_)
+    HostProgram()->SetBreakRequested(false);
+}
+
+void TvnCaseStmt::RunBranch(const Variant &value) {
   for (TvnCaseSelector *branch : branches_)
     if (branch->Matches(value)) {
       branch->Execute();

@@ -133,8 +133,13 @@ public:
   void SetSelector(std::unique_ptr<TvnExpression> selector);
   TvnCaseSelector *AddBranch(std::unique_ptr<TvnCaseSelector> branch);
   TvnStatement &ElseBlock() { return *elseBlock_; }
+  // Whether a break in a branch ends here (a case outside every loop).
+  void SetEndsBreak(bool value) { endsBreak_ = value; }
 
 private:
+  void RunBranch(const Variant &value);
+
+  bool endsBreak_ = false;
   std::unique_ptr<TvnExpression> selector_;
   std::vector<TvnCaseSelector *> branches_; // the children, typed
   std::unique_ptr<TvnStatement> elseBlock_;

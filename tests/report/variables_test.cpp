@@ -41,6 +41,13 @@ TEST_F(VariablesTest, CategoriesAreHeaderItemsInTheFlatList) {
   list.Add("stale");
   variables.ListCategories(list);
   EXPECT_EQ(Lines(list), QStringList({"Totals", "Texts"}));
+  variables.ListCategories(list, false);
+  EXPECT_EQ(Lines(list), QStringList({"Totals", "Texts", "Totals", "Texts"}));
+  // A long header name is cut to 255 characters.
+  TqlxVariables long255;
+  long255.Add()->SetName(" " + QString(300, 'x'));
+  long255.ListCategories(list);
+  EXPECT_EQ(list.Get(0).size(), 255);
 
   variables.ListVariablesOf("totals", list);
   EXPECT_EQ(Lines(list), QStringList({"Sum1", "Sum2"}));

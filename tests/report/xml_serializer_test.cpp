@@ -105,11 +105,24 @@ TEST_F(SerializerTest, FloatsFollowTheDecimalSeparatorAndReadEitherOne) {
     const char *text;
     double left;
     int errors;
-  } cases[] = {{"1,5", 1.5, 0}, {"1.5", 1.5, 0}, {" 2 5,25", 25.25, 0}, {"abc", 7, 1}};
+  } cases[] = {{"1,5", 1.5, 0},
+               {"1.5", 1.5, 0},
+               {" 2 5,25", 25.25, 0},
+               {"-0,125", -0.125, 0},
+               {"0.1", 0.1, 0},
+               {"1e3", 1000, 0},
+               {"12.", 12, 0},
+               {"1.2.3", 7, 1},
+               {"1,2,3", 7, 1},
+               {"-", 7, 1},
+               {"", 7, 1},
+               {"--1", 7, 1},
+               {"abc", 7, 1}};
   for (const Case &c : cases) {
     TqlxXMLSerializer reader;
     band->SetLeft(7);
     reader.XMLToProps(AnsiString("Left=\"") + c.text + "\"", band);
+    reader.XMLToProps(AnsiString("l=\"") + c.text + "\"", band); // the short key reads the same way
     EXPECT_EQ(band->Left(), c.left) << c.text;
     EXPECT_EQ(reader.Errors().Count(), c.errors) << c.text;
   }

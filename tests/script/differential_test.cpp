@@ -49,9 +49,10 @@ TEST_P(PascalCorpusTest, PrintsWhatFreePascalPrints) {
   if (!HaveTool("fpc"))
     GTEST_SKIP() << "fpc (Free Pascal) is not installed: the PascalScript corpus has no reference";
   const QString script = CorpusFolder("pascal") + "/" + QString::fromStdString(GetParam());
-  // Free Pascal gets the units and the two exception helpers the script library provides.
+  // Free Pascal gets the units and the exception helpers the script library provides; the
+  // prefix keeps a program named like a unit (math) from being taken for that unit.
   ScratchDir folder;
-  const QString reference = folder.File(QFileInfo(script).completeBaseName() + ".pp");
+  const QString reference = folder.File("corpus_" + QFileInfo(script).completeBaseName() + ".pp");
   WriteFile(reference, ReadFile(CorpusFolder("fpc_prelude.inc")) + ReadFile(script));
   std::string expected;
   std::string why;

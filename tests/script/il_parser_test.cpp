@@ -172,3 +172,41 @@ TEST(UsedUnitTest, ErrorsOfUnitsNameTheUnit) {
 }
 
 } // namespace
+
+namespace {
+
+// A host may hand over a unit already translated: its intermediate program is
+// built in place of the unit's source walk.
+TEST(UsedUnitTest, AnIntermediateUnitFromTheHostIsBuiltInsteadOfTheSource) {
+  const std::string translated =
+      IntermediateProgram("var shared: Integer; begin shared := 5; WriteLn('from il') end.", "PascalScript");
+  TScriptHost host;
+  host.Script().SetOnGetUnit([](TvnScript *, const AnsiString &, AnsiString &text) {
+    text = "begin WriteLn('from source') end.";
+  });
+  host.Script().SetOnGetILUnit([&](TvnScript *, const AnsiString &name, AnsiString &text) {
+    if (name == "u.pas")
+      text = translated;
+  });
+  ASSERT_TRUE(host.CompileAndRun("uses 'u.pas';\nbegin WriteLn(shared * 2) end.")) << host.CompileError();
+  EXPECT_EQ(host.Output(), "from il\n10\n");
+
+  TScriptHost broken;
+  broken.Script().SetOnGetUnit([](TvnScript *, const AnsiString &, AnsiString &text) { text = "begin end."; });
+  broken.Script().SetOnGetILUnit([](TvnScript *, const AnsiString &, AnsiString &text) { text = "<program><var"; });
+  EXPECT_FALSE(broken.Compile("uses 'u.pas';\nbegin end."));
+  EXPECT_NE(broken.CompileError(), "");
+}
+
+// With national identifier characters on, names may use the characters 128 to 255.
+TEST(IntermediateProgramTest, NationalCharactersInNamesWhenSwitchedOn) {
+  const std::string source = "var Gr\xC3\xB6\xC3\x9F" "e: Integer;\nbegin Gr\xC3\xB6\xC3\x9F" "e := 3; WriteLn(Gr\xC3\xB6\xC3\x9F" "e) end.";
+  TScriptHost plain;
+  EXPECT_FALSE(plain.Compile(source));
+  TScriptHost national;
+  national.Script().SetNationalIdentChars(true);
+  ASSERT_TRUE(national.CompileAndRun(source)) << national.CompileError();
+  EXPECT_EQ(national.Output(), "3\n");
+}
+
+} // namespace

@@ -90,6 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "var i: Integer;\nbegin for i := 3 to 6 do case i of 1, 3..5: WriteLn('in ' + IntToStr(i)); "
                  "4: WriteLn('never'); 6: ; else WriteLn('else') end end.",
                  "in 3\nin 4\nin 5\nelse\n"},
+        // A break in a switch outside every loop leaves the switch; inside a loop it leaves the loop.
+        TRunCase{"BreakInASwitchOutsideLoopsLeavesTheSwitch", "JScript",
+                 "function name(n) { var r = \"many\"; switch (n) { case 1: { r = \"one\"; break; } "
+                 "case 2: { r = \"two\"; break; } } return r; }\n"
+                 "WriteLn(name(1)); WriteLn(name(3));\n"
+                 "switch (2) { case 2: { WriteLn(\"two\"); break; WriteLn(\"not after break\"); } }\n"
+                 "for (var i = 0; i < 5; i++) { switch (i) { case 2: break; } WriteLn(i); }\nWriteLn(\"end\");",
+                 "one\nmany\ntwo\n0\n1\nend\n"},
         TRunCase{"AnEmptyCaseBranchFallsToElse", "PascalScript",
                  "begin case 2 of 1: WriteLn('one'); 2: ; else WriteLn('else') end end.", "else\n"},
         TRunCase{"CallWithIncrementAndDecrement", "C++Script",

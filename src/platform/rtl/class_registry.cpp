@@ -10,8 +10,8 @@
 
 namespace {
 
-QHash<QString, const TClassInfo *> &Registry() {
-  static QHash<QString, const TClassInfo *> registry;
+QHash<TNameKey, const TClassInfo *> &Registry() {
+  static QHash<TNameKey, const TClassInfo *> registry;
   return registry;
 }
 
@@ -24,7 +24,7 @@ std::vector<const TClassInfo *> &RegistrationOrder() {
 } // namespace
 
 void RegisterClass(const TClassInfo &info) {
-  QString key = UpperCase(info.ClassName());
+  const TNameKey key{info.ClassName()};
   const TClassInfo *existing = Registry().value(key, nullptr);
   if (existing == &info)
     return;
@@ -40,7 +40,7 @@ void RegisterClasses(std::initializer_list<const TClassInfo *> infos) {
 }
 
 void UnRegisterClass(const TClassInfo &info) {
-  QString key = UpperCase(info.ClassName());
+  const TNameKey key{info.ClassName()};
   if (Registry().value(key, nullptr) != &info)
     return;
   Registry().remove(key);
@@ -60,6 +60,6 @@ const TClassInfo &FindClass(const QString &className) {
   return *info;
 }
 
-const TClassInfo *GetClass(const QString &className) { return Registry().value(UpperCase(className), nullptr); }
+const TClassInfo *GetClass(const QString &className) { return Registry().value(TNameKey{className}, nullptr); }
 
 std::vector<const TClassInfo *> RegisteredClasses() { return RegistrationOrder(); }

@@ -130,7 +130,7 @@ TComponent *TComponent::FindComponent(const QString &name) const {
   if (name.isEmpty())
     return nullptr;
   if (nameClashes_ == 0)
-    return nameIndex_.value(UpperCase(name), nullptr);
+    return nameIndex_.value(TNameKey{name}, nullptr);
   // An override of ValidateRename let two names clash: the first in list order wins.
   for (TComponent *component : components_)
     if (SameText(component->name_, name))
@@ -141,7 +141,7 @@ TComponent *TComponent::FindComponent(const QString &name) const {
 void TComponent::IndexName(TComponent *component) {
   if (component->name_.isEmpty())
     return;
-  const QString key = UpperCase(component->name_);
+  const TNameKey key{component->name_};
   if (nameIndex_.contains(key))
     ++nameClashes_;
   else
@@ -151,7 +151,7 @@ void TComponent::IndexName(TComponent *component) {
 void TComponent::UnindexName(TComponent *component, const QString &name) {
   if (name.isEmpty())
     return;
-  const QString key = UpperCase(name);
+  const TNameKey key{name};
   auto found = nameIndex_.find(key);
   if (found == nameIndex_.end())
     return;

@@ -11,6 +11,8 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/sets.h"
 
+#include "platform/rtl/string_utils.h"
+
 #include <QHash>
 #include <QString>
 #include <vector>
@@ -173,7 +175,7 @@ private:
   TComponentState state_;
   std::vector<TComponent *> components_;    // owned
   std::vector<TComponent *> freeNotifies_; // mutual links, not owned
-  QHash<QString, TComponent *> nameIndex_;  // owned components by folded name
+  QHash<TNameKey, TComponent *> nameIndex_; // owned components by name
   int nameClashes_ = 0;                     // named components missing from nameIndex_
   std::vector<TComponent *> listeners_;     // owned components that hear notices
   long long orderKey_ = 0;                  // rises with the position in the owner's list

@@ -300,7 +300,7 @@ TClassInfo::TClassInfo(qlx::meta::TClassDecl decl)
     }
   }
   for (const TPropInfo *prop : all_)
-    byName_.insert(UpperCase(prop->Name()), prop);
+    byName_.insert(TNameKey{prop->Name()}, prop);
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo &ancestor) const {
@@ -310,7 +310,7 @@ bool TClassInfo::InheritsFrom(const TClassInfo &ancestor) const {
   return false;
 }
 
-const TPropInfo *TClassInfo::FindProperty(const QString &name) const { return byName_.value(UpperCase(name), nullptr); }
+const TPropInfo *TClassInfo::FindProperty(const QString &name) const { return byName_.value(TNameKey{name}, nullptr); }
 
 TPersistent *TClassInfo::Create(TComponent *owner) const {
   if (createItem_)

@@ -254,7 +254,7 @@ private:
   std::vector<std::unique_ptr<TPropInfo>> own_;
   std::vector<const TPropInfo *> declared_;
   std::vector<const TPropInfo *> all_;
-  QHash<QString, const TPropInfo *> byName_; // key: upper-case name
+  QHash<TNameKey, const TPropInfo *> byName_;
   std::function<TPersistent *(TComponent *)> create_;
   std::function<TCollectionItem *(TCollection *)> createItem_;
 };

@@ -5,6 +5,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <cstdint>
+
 namespace {
 
 template <class Map> QString MapCodePoints(const QString &s, Map map) {
@@ -98,6 +100,42 @@ int CompareText(const QString &s1, const QString &s2) { return OrdinalCompare(s1
 int CompareStr(const QString &s1, const QString &s2) {
   return OrdinalCompare(s1, s2, [](char16_t c) { return c; });
 }
+
+namespace {
+
+size_t FoldedHash(const QString &text) {
+  // FNV-1a over the folded code units, then a 64-bit finaliser so that the low
+  // bits, which pick the bucket, depend on every bit of the text.
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (QChar c : text) {
+    hash ^= AsciiUpper(c.unicode());
+    hash *= 0x100000001b3ull;
+  }
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdull;
+  hash ^= hash >> 33;
+  hash *= 0xc4ceb9fe1a85ec53ull;
+  hash ^= hash >> 33;
+  return size_t(hash);
+}
+
+} // namespace
+
+TNameKey::TNameKey(QString name) : text(std::move(name)), hash(FoldedHash(text)) {}
+
+bool operator==(const TNameKey &a, const TNameKey &b) noexcept {
+  const qsizetype size = a.text.size();
+  if (a.hash != b.hash || size != b.text.size())
+    return false;
+  const QChar *p = a.text.constData();
+  const QChar *q = b.text.constData();
+  for (qsizetype i = 0; i < size; ++i)
+    if (p[i] != q[i] && AsciiUpper(p[i].unicode()) != AsciiUpper(q[i].unicode()))
+      return false;
+  return true;
+}
+
+size_t qHash(const TNameKey &key, size_t seed) noexcept { return key.hash ^ seed; }
 
 bool SameText(const QString &s1, const QString &s2) { return s1.size() == s2.size() && CompareText(s1, s2) == 0; }
 bool AnsiSameText(const QString &s1, const QString &s2) { return AnsiCompareText(s1, s2) == 0; }

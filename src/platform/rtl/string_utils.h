@@ -24,6 +24,19 @@ int CompareStr(const QString &s1, const QString &s2);
 bool SameText(const QString &s1, const QString &s2);
 bool AnsiSameText(const QString &s1, const QString &s2);
 
+// A text as a hash key that ignores the case of ASCII letters (as UpperCase and
+// SameText do), hashed and compared without making an upper-case copy: name
+// lookups run for every object and attribute a template holds.
+// The key keeps its hash, so comparisons reject most other keys at once and a
+// growing table does not hash its keys again.
+struct TNameKey {
+  TNameKey(QString name);
+  QString text;
+  size_t hash;
+};
+bool operator==(const TNameKey &a, const TNameKey &b) noexcept;
+size_t qHash(const TNameKey &key, size_t seed = 0) noexcept;
+
 // Remove the characters <= ' ' (controls and blanks) at the ends.
 QString Trim(const QString &s);
 QString TrimLeft(const QString &s);

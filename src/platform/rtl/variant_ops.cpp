@@ -371,8 +371,19 @@ Variant VarMul(const Variant &a, const Variant &b) {
 }
 
 Variant VarDiv(const Variant &a, const Variant &b) { return Divide(a, b); }
-Variant VarIntDiv(const Variant &a, const Variant &b) { return IntegerOperation(opIntDivide, a, b); }
-Variant VarMod(const Variant &a, const Variant &b) { return IntegerOperation(opModulus, a, b); }
+// Two Integers with a divisor other than 0 take the short way (64 bits wide, so
+// the lowest Integer divided by -1 widens as the general path does).
+Variant VarIntDiv(const Variant &a, const Variant &b) {
+  if (a.VarType() == varInteger && b.VarType() == varInteger && b.RawInt() != 0)
+    return IntegerResult(Int64(a.RawInt()) / b.RawInt());
+  return IntegerOperation(opIntDivide, a, b);
+}
+
+Variant VarMod(const Variant &a, const Variant &b) {
+  if (a.VarType() == varInteger && b.VarType() == varInteger && b.RawInt() != 0)
+    return IntegerResult(Int64(a.RawInt()) % b.RawInt());
+  return IntegerOperation(opModulus, a, b);
+}
 Variant VarShl(const Variant &a, const Variant &b) { return IntegerOperation(opShiftLeft, a, b); }
 Variant VarShr(const Variant &a, const Variant &b) { return IntegerOperation(opShiftRight, a, b); }
 Variant VarAnd(const Variant &a, const Variant &b) { return Logical(opAnd, a, b); }

@@ -3,6 +3,7 @@
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/string_utils.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +82,26 @@ TEST(StringUtils, EightBitLettersOfCp1252PairUpByCase) {
     }
   }
   EXPECT_EQ(pairs, 34);
+}
+
+TEST(StringUtils, NameKeysMatchAsSameTextDoes) {
+  const struct {
+    const char *a, *b;
+    bool same;
+  } cases[] = {{"Memo1", "MEMO1", true}, {"memo1", "Memo1", true}, {"Memo1", "Memo10", false},
+               {"", "", true},           {"Ab", "Ac", false},      {"\xe9", "\xc9", false}};
+  for (const auto &c : cases) {
+    const TNameKey a{W(c.a)}, b{W(c.b)};
+    EXPECT_EQ(a == b, c.same) << c.a << " " << c.b;
+    EXPECT_EQ(a == b, SameText(a.text, b.text)) << c.a << " " << c.b;
+    if (c.same)
+      EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+  }
+  // Names differing in one character spread over the buckets.
+  QSet<size_t> lowBits;
+  for (int i = 0; i < 256; ++i)
+    lowBits.insert(qHash(TNameKey{QString("Memo%1").arg(i)}, 0) & 255);
+  EXPECT_GT(lowBits.size(), 128);
 }
 
 TEST(StringUtils, TrimAndQuote) {

@@ -1,0 +1,120 @@
+// script_bench: three script workloads run by qx-script (compile and run of a
+// PascalScript file, process start included) beside the same programs run by
+// Lua 5.4 in the same process of measurement: an integer loop (10^7 iterations
+// of arithmetic and a comparison), string building (10^5 concatenations with
+// Copy and Pos) and recursive calls (fib(27)). Each benchmark's time is
+// qx-script's; the counters give Lua's time and the ratio, and a table of all
+// three follows the benchmark output. Target: at most 3 times Lua's time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+struct TRun {
+  bool ok = false;
+  std::string output;
+  double seconds = 0;
+};
+
+std::string Quoted(const std::string &text) { return "'" + text + "'"; }
+
+// Runs a shell command, collecting its standard output and its wall time.
+TRun Run(const std::string &command) {
+  TRun run;
+  const auto start = std::chrono::steady_clock::now();
+  FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe)
+    return run;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    run.output.append(buffer, count);
+  run.ok = pclose(pipe) == 0;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return run;
+}
+
+std::string ScriptCommand(const std::string &workload) {
+  return Quoted(QX_SCRIPT) + " " + Quoted(std::string(QLX_BENCH_SCRIPTS) + "/" + workload + ".pas");
+}
+
+std::string LuaCommand(const std::string &workload) {
+  return "lua5.4 " + Quoted(std::string(QLX_BENCH_SCRIPTS) + "/" + workload + ".lua");
+}
+
+struct TTotals {
+  double script = 0;
+  double lua = 0;
+  int runs = 0;
+};
+
+std::map<std::string, TTotals> &Totals() {
+  static std::map<std::string, TTotals> totals;
+  return totals;
+}
+
+void BM_ScriptBesideLua(benchmark::State &state, const std::string &workload) {
+  if (!Run("command -v lua5.4 >/dev/null").ok) {
+    state.SkipWithError("lua5.4 is not installed (tools/install-deps installs it)");
+    return;
+  }
+  // Both must print the same before their times mean anything.
+  const TRun script = Run(ScriptCommand(workload));
+  const TRun lua = Run(LuaCommand(workload));
+  if (!script.ok || !lua.ok || script.output != lua.output) {
+    state.SkipWithError(("the workload's outputs differ: qx-script '" + script.output + "', lua5.4 '" + lua.output + "'")
+                            .c_str());
+    return;
+  }
+  TTotals &totals = Totals()[workload];
+  for (auto _ : state) {
+    const double scriptSeconds = Run(ScriptCommand(workload)).seconds;
+    const double luaSeconds = Run(LuaCommand(workload)).seconds;
+    state.SetIterationTime(scriptSeconds);
+    totals.script += scriptSeconds;
+    totals.lua += luaSeconds;
+    ++totals.runs;
+  }
+  state.counters["lua_ms"] = benchmark::Counter(1000 * totals.lua / totals.runs);
+  state.counters["ratio_to_lua"] = benchmark::Counter(totals.script / totals.lua);
+}
+
+void PrintSummary() {
+  std::printf("\n%-16s %14s %14s %8s\n", "workload", "qx-script (ms)", "lua5.4 (ms)", "ratio");
+  for (const auto &[workload, totals] : Totals()) {
+    if (totals.runs == 0)
+      continue;
+    const double ratio = totals.script / totals.lua;
+    std::printf("%-16s %14.1f %14.1f %7.1fx%s\n", workload.c_str(), 1000 * totals.script / totals.runs,
+                1000 * totals.lua / totals.runs, ratio, ratio > 3 ? "  (over the 3x target)" : "");
+  }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_ScriptBesideLua, int_loop, std::string("int_loop"))
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScriptBesideLua, string_building, std::string("string_building"))
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScriptBesideLua, recursion, std::string("recursion"))
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintSummary();
+  return 0;
+}

@@ -1,0 +1,70 @@
+// The qx-script driver: its dialect choice, its output and its exit codes,
+// which the differential tests and the benchmark rely on.
+#include "script_run_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::RunQxScript;
+using qlx::test::ScratchDir;
+using qlx::test::ToolResult;
+using qlx::test::WriteFile;
+
+bool HasLine(const std::string &text, const std::string &line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(QxScriptTest, RunsTheDialectOfTheExtensionOrOfTheOption) {
+  ScratchDir folder;
+  WriteFile(folder.File("a.js"), "var x = 2; WriteLn(x * 21);");
+  WriteFile(folder.File("b.bas"), "WriteLn(\"basic\")\n");
+  WriteFile(folder.File("c.cpp"), "{ WriteLn(\"c\" + \"pp\"); }");
+  WriteFile(folder.File("d.txt"), "begin WriteLn('pascal'); WriteLn(Null); WriteLn(1.5) end.");
+  WriteFile(folder.File("e.pas"), "WriteLn(\"chosen\");");
+  const struct {
+    QStringList arguments;
+    std::string output;
+  } cases[] = {
+      {{folder.File("a.js")}, "42\n"},
+      {{folder.File("b.bas")}, "basic\n"},
+      {{folder.File("c.cpp")}, "cpp\n"},
+      {{folder.File("d.txt")}, "pascal\n\n1.5\n"},
+      {{folder.File("e.pas"), "--language", "JScript"}, "chosen\n"},
+  };
+  for (const auto &c : cases) {
+    const ToolResult run = RunQxScript(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << run.err;
+    EXPECT_EQ(run.out, c.output) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST(QxScriptTest, ExitCodesTellUsageCompileAndRunTimeErrorsApart) {
+  ScratchDir folder;
+  WriteFile(folder.File("compile.pas"), "var x: Integer;\nbegin\n  x := 'text'\nend.");
+  WriteFile(folder.File("runtime.pas"), "begin WriteLn('before'); RaiseException('went wrong'); WriteLn('after') end.");
+  WriteFile(folder.File("unit.pas"), "uses 'missing_unit.pas';\nbegin end.");
+
+  ToolResult run = RunQxScript({folder.File("compile.pas")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(HasLine(run.err, "3:3: Incompatible types: 'Integer', 'String'")) << run.err;
+  EXPECT_EQ(run.out, "");
+
+  run = RunQxScript({folder.File("runtime.pas")});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.out, "before\n");
+  EXPECT_TRUE(HasLine(run.err, "went wrong")) << run.err;
+
+  run = RunQxScript({folder.File("unit.pas")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(HasLine(run.err, "1:1: Unit 'missing_unit.pas' not found")) << run.err;
+
+  EXPECT_EQ(RunQxScript({folder.File("nothing.pas")}).exitCode, 1);
+  EXPECT_EQ(RunQxScript({}).exitCode, 1);
+  EXPECT_EQ(RunQxScript({folder.File("runtime.pas"), "--bogus"}).exitCode, 1);
+  run = RunQxScript({folder.File("runtime.pas"), "--language", "Klingon"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(HasLine(run.err, "Language 'Klingon' not found")) << run.err;
+}
+
+} // namespace
