@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -136,6 +137,13 @@ private:
   // The published property of cls named name (as written in the attribute);
   // nullptr for none.
   const TPropInfo *FindProperty(const TClassInfo *cls, std::string_view name);
+  // What a "Text" attribute fills on objects of one C++ class: the object as a
+  // string list or wide string list, or the lines of a text object (its Memo).
+  struct TTextTarget {
+    enum TKind { kNone, kStringList, kWideStrings, kTextObject } kind = kNone;
+    const TPropInfo *memo = nullptr;
+  };
+  const TTextTarget &TextTargetOf(TPersistent *object);
 
   struct TNameHash {
     using is_transparent = void;
@@ -157,4 +165,7 @@ private:
   std::unordered_map<const TClassInfo *, TPropertyNames> propertyNames_;
   const TClassInfo *lastClass_ = nullptr;
   TPropertyNames *lastNames_ = nullptr;
+  // Text targets by dynamic type: the casts and kind tests that decide them
+  // depend on the type alone.
+  std::unordered_map<std::type_index, TTextTarget> textTargets_;
 };
