@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <typeinfo>
 
 namespace {
@@ -46,8 +47,17 @@ QString Utf8ToWide(std::string_view escaped) {
   return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-bool IsReport(const TObject *object) {
-  auto *component = dynamic_cast<const TqlxComponent *>(object);
+// The object as a report object, or nullptr. The metadata chain mirrors the
+// C++ bases, so a class that inherits TqlxComponent's metadata needs no cast search.
+TqlxComponent *AsComponent(TPersistent *object) {
+  const TClassInfo *cls = object->ClassInfo();
+  if (cls && cls->InheritsFrom(TqlxComponent::StaticClassInfo()))
+    return static_cast<TqlxComponent *>(object);
+  return dynamic_cast<TqlxComponent *>(object);
+}
+
+bool IsReport(TPersistent *object) {
+  const TqlxComponent *component = AsComponent(object);
   return component && component->AsReportServices();
 }
 
@@ -199,14 +209,69 @@ void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
 
 const TPropInfo *TqlxXMLSerializer::FindProperty(const TClassInfo *cls, std::string_view name) {
   if (cls != lastClass_) {
+    // A template holds few classes, and sub-objects switch between them all the time.
+    auto found = std::find_if(propertyNames_.begin(), propertyNames_.end(),
+                              [cls](const auto &entry) { return entry.first == cls; });
+    if (found == propertyNames_.end()) {
+      propertyNames_.emplace_back(cls, std::make_unique<TPropertyNames>());
+      found = std::prev(propertyNames_.end());
+    }
     lastClass_ = cls;
-    lastNames_ = &propertyNames_[cls];
+    lastNames_ = found->second.get();
   }
-  TPropertyNames &names = *lastNames_;
-  auto found = names.find(name);
-  if (found == names.end())
-    found = names.emplace(std::string(name), cls->FindProperty(FromBytes(name))).first;
-  return found->second;
+  const auto [prop, known] = lastNames_->Find(name);
+  if (known)
+    return prop;
+  const TPropInfo *found = cls->FindProperty(FromBytes(name));
+  lastNames_->Add(name, found);
+  return found;
+}
+
+namespace {
+
+// A multiplicative hash over 8-byte words: attribute names are short ASCII.
+size_t AttributeNameHash(std::string_view name) {
+  constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = std::uint64_t(name.size()) * kFactor;
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + i, 8);
+    hash = (hash ^ word) * kFactor;
+    hash ^= hash >> 29;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, name.data() + i, name.size() - i);
+  hash = (hash ^ tail) * kFactor;
+  return size_t(hash ^ (hash >> 32));
+}
+
+} // namespace
+
+size_t TqlxXMLSerializer::TPropertyNames::SlotOf(std::string_view name) const {
+  const size_t mask = slots_.size() - 1;
+  size_t slot = AttributeNameHash(name) & mask;
+  while (slots_[slot].used && slots_[slot].name != name)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+std::pair<const TPropInfo *, bool> TqlxXMLSerializer::TPropertyNames::Find(std::string_view name) const {
+  const TSlot &slot = slots_[SlotOf(name)];
+  return {slot.prop, slot.used};
+}
+
+void TqlxXMLSerializer::TPropertyNames::Add(std::string_view name, const TPropInfo *prop) {
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<TSlot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (TSlot &entry : old)
+      if (entry.used)
+        slots_[SlotOf(entry.name)] = std::move(entry);
+  }
+  TSlot &slot = slots_[SlotOf(name)];
+  slot = {std::string(name), prop, true};
+  ++count_;
 }
 
 const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersistent *object) {
@@ -350,7 +415,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
 }
 
 bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string_view value) {
-  auto *component = dynamic_cast<TqlxComponent *>(object);
+  TqlxComponent *component = AsComponent(object);
   switch (key) {
   case 'l':
   case 't':
