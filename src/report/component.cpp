@@ -64,8 +64,17 @@ const TClassInfo &TqlxComponent::StaticClassInfo() {
   return info;
 }
 
+TqlxComponent *AsReportObject(TObject *object) {
+  if (!object)
+    return nullptr;
+  const TClassInfo *cls = object->ClassInfo();
+  if (cls && cls->InheritsFrom(TqlxComponent::StaticClassInfo()))
+    return static_cast<TqlxComponent *>(object);
+  return dynamic_cast<TqlxComponent *>(object);
+}
+
 TComponent *TqlxComponent::PlatformOwnerFor(TComponent *owner) {
-  if (auto *object = dynamic_cast<TqlxComponent *>(owner))
+  if (TqlxComponent *object = AsReportObject(owner))
     return object->OwnerReport();
   return owner;
 }
@@ -80,7 +89,7 @@ TqlxComponent::TqlxComponent(TComponent *owner)
   font_->SetCharset(DefaultFontCharset);
   font_->SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
   SetParentFont(true);
-  if (auto *parent = dynamic_cast<TqlxComponent *>(owner))
+  if (TqlxComponent *parent = AsReportObject(owner))
     SetParent(parent);
 }
 

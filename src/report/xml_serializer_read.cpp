@@ -47,17 +47,8 @@ QString Utf8ToWide(std::string_view escaped) {
   return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-// The object as a report object, or nullptr. The metadata chain mirrors the
-// C++ bases, so a class that inherits TqlxComponent's metadata needs no cast search.
-TqlxComponent *AsComponent(TPersistent *object) {
-  const TClassInfo *cls = object->ClassInfo();
-  if (cls && cls->InheritsFrom(TqlxComponent::StaticClassInfo()))
-    return static_cast<TqlxComponent *>(object);
-  return dynamic_cast<TqlxComponent *>(object);
-}
-
 bool IsReport(TPersistent *object) {
-  const TqlxComponent *component = AsComponent(object);
+  const TqlxComponent *component = AsReportObject(object);
   return component && component->AsReportServices();
 }
 
@@ -316,12 +307,22 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     TqlxComponent *parent;
   };
   std::vector<Pending> pending{{rootElement, nullptr}};
+  // Sibling elements mostly share their class: the last element name's class is kept.
+  AnsiString lastElementName;
+  const TClassInfo *lastElementClass = nullptr;
   while (!pending.empty()) {
     const Pending current = pending.back();
     pending.pop_back();
     const QString className = FromBytes(current.element->Name());
     const bool inherited = SameText(className, "inherited");
-    const TClassInfo *cls = inherited ? nullptr : GetClass(className);
+    const TClassInfo *cls = nullptr;
+    if (!inherited) {
+      if (!lastElementClass || current.element->Name() != lastElementName) {
+        lastElementClass = GetClass(className);
+        lastElementName = current.element->Name();
+      }
+      cls = lastElementClass;
+    }
     if (!inherited && (!cls || !cls->InheritsFrom(TqlxComponent::StaticClassInfo()))) {
       errors_.Add(qlxResources().Get("xrCantFindClass") + " " + className);
       continue;
@@ -330,7 +331,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     if (current.parent) {
       // An element without a name never stands for an existing object.
       const QString name = DecodeBytes(current.element->Prop("Name"));
-      object = name.isEmpty() || !owner_ ? nullptr : dynamic_cast<TqlxComponent *>(owner_->FindComponent(name));
+      object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
       if (!object && inherited)
         continue;
       if (!object) {
@@ -415,7 +416,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
 }
 
 bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string_view value) {
-  TqlxComponent *component = AsComponent(object);
+  TqlxComponent *component = AsReportObject(object);
   switch (key) {
   case 'l':
   case 't':
