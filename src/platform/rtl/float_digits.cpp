@@ -235,11 +235,53 @@ QString FormatGeneralDigits(DecimalDigits d, int precision, const TFormatSetting
   return text;
 }
 
+namespace {
+
+// The digits of the shortest text that reads back as value, when it has at most
+// `significant` digits (and value is normal): then, for up to 15 significant
+// digits, they are exactly what rounding the 17-digit expansion gives. The
+// expansion lies within 0.12 units of the last kept digit of them (half a unit
+// of the double's precision plus half a unit of the 17th digit), so it rounds
+// to them, and its 16th digit is 0, 1, 8 or 9, never the 4 the smoothing of
+// binary tails looks for.
+bool ShortDigits(double value, int significant, DecimalDigits &d) {
+  const double magnitude = std::fabs(value);
+  if (significant > 15 || !std::isfinite(value) || magnitude < 1e-300)
+    return false;
+  char buffer[64];
+  const char *end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+  // buffer: d[.ddd]e(+|-)xx
+  const char *p = buffer;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.')
+      d.digits.push_back(*p);
+  if (int(d.digits.size()) > significant)
+    return false;
+  int exponent = 0;
+  const char *expBegin = p + 1;
+  if (expBegin < end && *expBegin == '+')
+    ++expBegin;
+  std::from_chars(expBegin, end, exponent);
+  d.negative = std::signbit(value);
+  d.exponent = exponent + 1;
+  StripTrailingZeros(d.digits);
+  return true;
+}
+
+} // namespace
+
 QString FloatToTextCore(double value, TFloatFormat format, int precision, int digits, FloatSource source,
                         const TFormatSettings &settings) {
   QString special = SpecialFloatText(value);
   if (!special.isEmpty())
     return special;
+  if (format == ffGeneral && source == FloatSource::Double) {
+    const int significant = std::clamp(precision, 2, 17);
+    DecimalDigits d;
+    if (ShortDigits(value, significant, d))
+      return FormatGeneralDigits(std::move(d), significant, settings);
+  }
   return DigitsToText(DigitsOf(value, source), format, precision, digits, 17, true, settings);
 }
 
