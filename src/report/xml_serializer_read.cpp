@@ -270,16 +270,25 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersisten
   if (found != textTargets_.end())
     return found->second;
   TTextTarget target;
-  if (qlx::AsStringList(object)) {
-    target.kind = TTextTarget::kStringList;
-  } else if (qlx::AsWideStrings(object)) {
-    target.kind = TTextTarget::kWideStrings;
-  } else if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
+  if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
     const TPropInfo *memo = object->ClassInfo()->FindProperty("Memo");
     if (memo && memo->Kind() == pkObject)
-      target = {TTextTarget::kTextObject, memo};
+      target.memo = memo;
   }
+  if (qlx::AsStringList(object))
+    target.kind = TTextTarget::kStringList;
+  else if (qlx::AsWideStrings(object))
+    target.kind = TTextTarget::kWideStrings;
+  else if (target.memo)
+    target.kind = TTextTarget::kTextObject;
   return textTargets_.emplace(std::type_index(typeid(*object)), target).first->second;
+}
+
+TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
+  if (!object)
+    return nullptr;
+  const TTextTarget &text = TextTargetOf(object);
+  return text.memo ? qlx::AsWideStrings(text.memo->GetObject(object)) : nullptr;
 }
 
 // --- Trees -------------------------------------------------------------------------

@@ -207,11 +207,12 @@ const CodePageTable &LockedTableFor(int codePage) {
   return *tables.emplace(codePage, std::move(table)).first->second;
 }
 
+// Tables are made once and kept for the whole run, so each thread may keep the
+// last one it used without the lock.
+thread_local int lastCodePage = -1;
+thread_local const CodePageTable *lastTable = nullptr;
+
 const CodePageTable &TableFor(int codePage) {
-  // Tables are made once and kept for the whole run, so each thread may keep
-  // the last one it used without the lock.
-  thread_local int lastCodePage = -1;
-  thread_local const CodePageTable *lastTable = nullptr;
   if (lastTable && codePage == lastCodePage)
     return *lastTable;
   const CodePageTable &table = LockedTableFor(codePage);
@@ -297,7 +298,8 @@ AnsiString EncodeSymbol(const QString &text) {
   return out;
 }
 
-bool IsEightBitPage(int codePage) { return FindDef(codePage) != nullptr; }
+// A page with a table made is one of the defined pages.
+bool IsEightBitPage(int codePage) { return (lastTable && codePage == lastCodePage) || FindDef(codePage) != nullptr; }
 
 } // namespace
 

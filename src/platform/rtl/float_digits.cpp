@@ -216,23 +216,38 @@ QString FormatGeneralDigits(DecimalDigits d, int precision, const TFormatSetting
   RoundDigits(d, precision, true);
   if (d.IsZero())
     return QStringLiteral("0");
-  QString text = d.negative ? QStringLiteral("-") : QString();
-  int scientificExponent = d.exponent - 1;
-  int n = static_cast<int>(d.digits.size());
+  // Composed in place: a sign, at most 19 digits (the callers cap the precision
+  // there) with up to 5 leading zeros, a separator and an exponent fit easily.
+  char16_t text[64];
+  int length = 0;
+  if (d.negative)
+    text[length++] = '-';
+  const int scientificExponent = d.exponent - 1;
+  const int n = static_cast<int>(d.digits.size());
   if (scientificExponent < precision && scientificExponent > -6) {
-    text += IntegerPart(d, QChar());
+    if (d.exponent <= 0)
+      text[length++] = '0';
+    for (int i = 0; i < d.exponent; ++i)
+      text[length++] = char16_t(i < n ? d.digits[i] : '0');
     if (n > d.exponent) {
-      text += settings.DecimalSeparator;
+      text[length++] = settings.DecimalSeparator.unicode();
       for (int pos = d.exponent; pos < n; ++pos)
-        text += QLatin1Char(pos >= 0 ? d.digits[pos] : '0');
+        text[length++] = char16_t(pos >= 0 ? d.digits[pos] : '0');
     }
-    return text;
+    return QString(reinterpret_cast<const QChar *>(text), length);
   }
-  text += QLatin1Char(d.digits[0]);
-  if (n > 1)
-    text += settings.DecimalSeparator + QString::fromLatin1(d.digits.data() + 1, n - 1);
-  text += 'E' + QString::number(scientificExponent);
-  return text;
+  text[length++] = char16_t(d.digits[0]);
+  if (n > 1) {
+    text[length++] = settings.DecimalSeparator.unicode();
+    for (int i = 1; i < n; ++i)
+      text[length++] = char16_t(d.digits[i]);
+  }
+  text[length++] = 'E';
+  char exponent[8];
+  const char *end = std::to_chars(exponent, exponent + sizeof exponent, scientificExponent).ptr;
+  for (const char *p = exponent; p < end; ++p)
+    text[length++] = char16_t(*p);
+  return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
 namespace {
