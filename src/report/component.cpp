@@ -135,13 +135,14 @@ TqlxComponent *TqlxComponent::TreeRoot() {
 void TqlxComponent::CountName(const QString &name, int delta) {
   if (name.isEmpty())
     return;
-  auto found = nameCounts_->find(TNameKey{name});
-  if (found == nameCounts_->end()) {
-    if (delta > 0)
-      nameCounts_->insert(TNameKey{name}, delta);
-  } else if ((found.value() += delta) <= 0) {
-    nameCounts_->erase(found);
+  if (delta > 0) {
+    // Counts kept are positive, so a new key's 0 plus delta is its count.
+    (*nameCounts_)[TNameKey{name}] += delta;
+    return;
   }
+  auto found = nameCounts_->find(TNameKey{name});
+  if (found != nameCounts_->end() && (found.value() += delta) <= 0)
+    nameCounts_->erase(found);
 }
 
 void TqlxComponent::CountNames(TqlxComponent *top, int delta) {
