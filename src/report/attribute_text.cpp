@@ -5,8 +5,8 @@ namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-// The first c at or after from, or the size for none. Names and most values are
-// a few bytes long, where a plain loop beats a library search.
+// The first c at or after from, or the size for none: a plain loop for the
+// short spans of names and the blanks around "=", where it beats a library search.
 size_t FindByte(std::string_view text, char c, size_t from) {
   while (from < text.size() && text[from] != c)
     ++from;
@@ -33,8 +33,8 @@ bool TqlxAttributeScanner::Next(TqlxAttribute &attribute) {
     return false;
   }
   attribute.name = text_.substr(pos_, nameEnd - pos_);
-  const size_t close = FindByte(text_, '"', open + 1);
-  if (close == size) {
+  const size_t close = text_.find('"', open + 1);
+  if (close == std::string_view::npos) {
     attribute.value = text_.substr(open + 1);
     pos_ = size;
   } else {
