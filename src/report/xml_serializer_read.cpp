@@ -56,19 +56,40 @@ bool IsReport(TPersistent *object) {
 // plain form (sign, digits, one separator, digits) is read directly, anything
 // else by the general conversion with its error for text that is no number.
 double ParseFloat(std::string_view text) {
+  // Digits that form an integer exact in a double, divided by an exact power of
+  // ten: one correctly rounded division, the same value the full conversion gives.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  {
+    std::uint64_t mantissa = 0;
+    size_t digits = 0, fractionDigits = 0;
+    bool separator = false, plain = !text.empty();
+    for (size_t i = plain && text[0] == '-' ? 1 : 0; plain && i < text.size(); ++i) {
+      const char c = text[i];
+      if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + std::uint64_t(c - '0');
+        ++digits;
+        fractionDigits += separator ? 1 : 0;
+        plain = digits <= 19;
+      } else {
+        plain = (c == '.' || c == ',') && !separator;
+        separator = true;
+      }
+    }
+    if (plain && digits > 0 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
+      const double value = double(mantissa) / kPowersOfTen[fractionDigits];
+      return text[0] == '-' ? -value : value;
+    }
+  }
   char plain[64];
-  size_t length = 0, digits = 0, fractionDigits = 0;
-  std::uint64_t mantissa = 0;
+  size_t length = 0, digits = 0;
   bool separator = false, ok = !text.empty() && text.size() < sizeof plain;
   for (size_t i = 0; ok && i < text.size(); ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       ++digits;
       plain[length++] = c;
-      if (digits <= 19)
-        mantissa = mantissa * 10 + std::uint64_t(c - '0');
-      if (separator)
-        ++fractionDigits;
     } else if ((c == '.' || c == ',') && !separator) {
       separator = true;
       plain[length++] = '.';
@@ -77,15 +98,6 @@ double ParseFloat(std::string_view text) {
     } else {
       ok = false;
     }
-  }
-  // Digits that form an integer exact in a double, divided by an exact power of
-  // ten: one correctly rounded division, the same value the full conversion gives.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (ok && digits > 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
-    const double value = double(mantissa) / kPowersOfTen[fractionDigits];
-    return text[0] == '-' ? -value : value;
   }
   double value = 0;
   if (ok && digits > 0) {
@@ -186,7 +198,7 @@ TqlxXMLSerializer::TqlxXMLSerializer(TStream *stream)
 TqlxXMLSerializer::~TqlxXMLSerializer() = default;
 
 QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
-  return oldFormat_ ? SystemToWide(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+  return oldFormat_ ? FromBytes(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
