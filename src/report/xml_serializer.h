@@ -155,18 +155,23 @@ private:
   class TPropertyNames {
   public:
     // The property recorded for name and whether name was recorded at all.
-    std::pair<const TPropInfo *, bool> Find(std::string_view name) const;
+    std::pair<const TPropInfo *, bool> Find(std::string_view name);
     void Add(std::string_view name, const TPropInfo *prop);
 
   private:
+    static constexpr size_t kNone = size_t(-1);
     struct TSlot {
       std::string name;
       const TPropInfo *prop = nullptr;
       bool used = false;
+      size_t next = kNone; // the slot of the name asked for after this one last time
     };
     size_t SlotOf(std::string_view name) const;
+    // Records that slot was asked for after the previous one.
+    void Follow(size_t slot);
     std::vector<TSlot> slots_ = std::vector<TSlot>(32);
     size_t count_ = 0;
+    size_t last_ = kNone;
   };
 
   TStream *stream_;

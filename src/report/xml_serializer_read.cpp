@@ -259,22 +259,45 @@ size_t TqlxXMLSerializer::TPropertyNames::SlotOf(std::string_view name) const {
   return slot;
 }
 
-std::pair<const TPropInfo *, bool> TqlxXMLSerializer::TPropertyNames::Find(std::string_view name) const {
-  const TSlot &slot = slots_[SlotOf(name)];
-  return {slot.prop, slot.used};
+void TqlxXMLSerializer::TPropertyNames::Follow(size_t slot) {
+  if (last_ != kNone)
+    slots_[last_].next = slot;
+  last_ = slot;
+}
+
+std::pair<const TPropInfo *, bool> TqlxXMLSerializer::TPropertyNames::Find(std::string_view name) {
+  // Objects of one class mostly list their attributes in the same order, so the
+  // name that followed the previous one last time is tried before the hash.
+  if (last_ != kNone) {
+    const size_t predicted = slots_[last_].next;
+    if (predicted != kNone && slots_[predicted].name == name) {
+      last_ = predicted;
+      return {slots_[predicted].prop, true};
+    }
+  }
+  const size_t slot = SlotOf(name);
+  if (!slots_[slot].used)
+    return {nullptr, false};
+  Follow(slot);
+  return {slots_[slot].prop, true};
 }
 
 void TqlxXMLSerializer::TPropertyNames::Add(std::string_view name, const TPropInfo *prop) {
   if (2 * (count_ + 1) > slots_.size()) {
+    // The slots move: the remembered successions start afresh.
     std::vector<TSlot> old(slots_.size() * 2);
     old.swap(slots_);
     for (TSlot &entry : old)
-      if (entry.used)
+      if (entry.used) {
+        entry.next = kNone;
         slots_[SlotOf(entry.name)] = std::move(entry);
+      }
+    last_ = kNone;
   }
-  TSlot &slot = slots_[SlotOf(name)];
-  slot = {std::string(name), prop, true};
+  const size_t slot = SlotOf(name);
+  slots_[slot] = {std::string(name), prop, true, kNone};
   ++count_;
+  Follow(slot);
 }
 
 const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersistent *object) {
