@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
+#include "report/data_set.h"
 #include "report/memo_view.h"
 
 #include <initializer_list>
