@@ -7,6 +7,7 @@
 #include "platform/rtl/property_metadata.h"
 #include "report/design_registries.h"
 #include "report/dot_matrix_objects.h"
+#include "report/text_object_classes.h"
 #include "text_layout_support.h"
 #include "text_report_support.h"
 
@@ -207,6 +208,9 @@ TEST(DotMatrixObjects, FrameRunsThroughTheCellMiddles) {
 }
 
 TEST(DotMatrixObjects, RegisteredForDotMatrixPagesOnly) {
+  // Other tests may have emptied the registry; registering again adds nothing twice.
+  qlx::report::RegisterTextObjectClasses();
+  qlx::report::RegisterTextObjectClasses();
   std::vector<std::pair<QString, int>> found;
   TqlxObjectCollection &registry = ObjectRegistry();
   for (int i = 0; i < registry.Count(); ++i) {
