@@ -176,8 +176,11 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &expression) {
   } else if (name.compare(QLatin1String("COPYNAME#"), Qt::CaseInsensitive) == 0) {
     value_ = Variant(QStringLiteral("[CopyName#]"));
   } else if (IqlxReportHooks *hooks = ReportHooks(this)) {
-    const AnsiString eightBit = NeedsConversion() ? WideToAnsi(name, Font()->Charset()) : WideToSystem(name);
-    value_ = hooks->Calc(SystemToWide(eightBit));
+    // A font of another character set hands the script its code page's bytes
+    // as system text (the values come back through the same code page in
+    // FormatValue); otherwise the expression goes as it is, so characters
+    // outside the system code page survive.
+    value_ = hooks->Calc(NeedsConversion() ? SystemToWide(WideToAnsi(name, Font()->Charset())) : name);
   } else {
     value_ = Variant::Null();
   }

@@ -187,6 +187,30 @@ TEST_F(MemoRun, StylesApplyTheirItem) {
   EXPECT_EQ(memo->Color(), clBlue) << "an unknown style changes nothing else";
 }
 
+TEST_F(MemoRun, TextsOfAnotherCharacterSetGoThroughItsCodePage) {
+  // A Cyrillic font: expressions reach the script as the code page's bytes
+  // read as system text, and results come back through the same code page.
+  const QString name = QString::fromUtf8("Имя");
+  const QString asSystemText = QString::fromLatin1("\xC8\xEC\xFF");
+  report.values[asSystemText] = Variant(asSystemText);
+  memo->Font()->SetCharset(204);
+  EXPECT_EQ(Fetch("[" + name + "]"), name);
+  EXPECT_EQ(report.calculated.last(), asSystemText);
+  EXPECT_EQ(memo->AnsiText(), AnsiString("\xC8\xEC\xFF\r\n"));
+
+  memo->SetUseDefaultCharset(true);
+  report.values[name] = Variant(QStringLiteral("plain"));
+  EXPECT_EQ(Fetch("[" + name + "]"), "plain")
+      << "without conversion the expression keeps characters the system code page lacks";
+}
+
+TEST_F(MemoRun, WrappedTextForExports) {
+  memo->SetAllowHTMLTags(true);
+  memo->Memo()->SetText("<b>aaaa</b> bbbb cccc");
+  EXPECT_EQ(memo->WrappedText(true), "aaaa bbbb\r\ncccc\r\n");
+  EXPECT_EQ(memo->WrappedText(false), "aaaa bbbb cccc\r\n");
+}
+
 TEST(MemoProperties, RotationKeepsItsSignedRemainder) {
   TqlxMemoView memo(nullptr);
   const std::pair<int, int> cases[] = {{-90, -90}, {450, 90}, {360, 0}, {-450, -90}, {45, 45}};
