@@ -12,9 +12,6 @@
 
 #include <QByteArray>
 
-// Report pixels per millimetre (96 dpi).
-inline constexpr double qx01cm = 3.77953;
-
 // Printer attributes, bits 0-8; written as the integer value of the set.
 enum TqlxDMPFontStyle {
   fsxBold,
