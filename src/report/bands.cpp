@@ -8,7 +8,6 @@
 #include "report/class_kinds.h"
 #include "report/data_set.h"
 #include "report/layout_rounding.h"
-#include "report/report_data_sets.h"
 #include "report/resources.h"
 #include "report/xml_escape.h"
 
@@ -104,24 +103,8 @@ QString TqlxDataBand::ClassDescription() const { return qlxResources().Get("obDa
 
 void TqlxDataBand::Notification(TComponent *component, TOperation operation) {
   TqlxBand::Notification(component, operation);
-  if (operation == opRemove && component == dataSet_)
-    dataSet_ = nullptr;
-}
-
-void TqlxDataBand::SetDataSet(TqlxDataSet *value) {
-  if (dataSet_ && dataSet_ != value)
-    RemoveFreeNotification(dataSet_);
-  dataSet_ = value;
-  if (value)
-    FreeNotification(value);
-  dataSetName_ = value ? value->UserName() : QString();
-}
-
-QString TqlxDataBand::DataSetName() const { return dataSet_ ? dataSet_->UserName() : dataSetName_; }
-
-void TqlxDataBand::SetDataSetName(const QString &value) {
-  SetDataSet(FindDataSetByName(this, dataSet_, value));
-  dataSetName_ = value;
+  if (operation == opRemove)
+    dataSet_.Removed(component);
 }
 
 int TqlxDataBand::RowCount() const { return virtualDataSet_->RangeEndCount(); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/rtl/variant.h"
+#include "report/data_set_link.h"
 #include "report/report_component.h"
 
 #include <memory>
@@ -188,13 +189,13 @@ public:
   void SetColumnWidth(double value) { columnWidth_ = value; }
   double ColumnGap() const { return columnGap_; }
   void SetColumnGap(double value) { columnGap_ = value; }
-  TqlxDataSet *DataSet() const { return dataSet_; }
+  TqlxDataSet *DataSet() const { return dataSet_.DataSet(); }
   // Also takes the data set's user name as the stored name.
-  void SetDataSet(TqlxDataSet *value);
+  void SetDataSet(TqlxDataSet *value) { dataSet_.SetDataSet(value); }
   // The data set's user name; the stored name without a data set.
-  QString DataSetName() const;
+  QString DataSetName() const { return dataSet_.Name(); }
   // Stores the name and resolves the data set by it.
-  void SetDataSetName(const QString &value);
+  void SetDataSetName(const QString &value) { dataSet_.SetName(value); }
   bool FooterAfterEach() const { return footerAfterEach_; }
   void SetFooterAfterEach(bool value) { footerAfterEach_ = value; }
   bool KeepFooter() const { return keepFooter_; }
@@ -223,8 +224,7 @@ protected:
 private:
   int columns_ = 0;
   double columnWidth_ = 0, columnGap_ = 0;
-  TqlxDataSet *dataSet_ = nullptr;
-  QString dataSetName_;
+  TqlxDataSetLink dataSet_{*this};
   bool footerAfterEach_ = false, keepFooter_ = false, keepHeader_ = false, keepTogether_ = false;
   bool printIfDetailEmpty_ = false;
   QString onMasterDetail_;

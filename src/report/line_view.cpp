@@ -13,7 +13,9 @@ using qlx::layout::RoundInt;
 
 TqlxArrowHead ArrowHeadPoints(double x1, double y1, double x2, double y2, double length, double width) {
   double x = x2, y = y2;
-  double dx = 0, dy = width; // from the crossing point to the first base end, negated
+  // (dx, dy) leads from the crossing point to the second base end; the first
+  // lies opposite. Straight across a horizontal line by default.
+  double dx = 0, dy = width;
   if (std::abs(x2 - x1) > 8) {
     // The crossing point solves |(x, kx + o) - tip| = length on the line y = kx + o.
     const double k = (y2 - y1) / (x2 - x1);

@@ -60,20 +60,20 @@ AnsiString TqlxShapeView::WriteDiff(TqlxComponent *reference) {
 }
 
 void TqlxShapeView::Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
-  canvas_ = canvas;
-  scaleX_ = scaleX, scaleY_ = scaleY, offsetX_ = offsetX, offsetY_ = offsetY;
   if (Frame()->Style() == fsDouble) {
-    DrawDoubleFrame();
+    DrawDoubleFrame(canvas, scaleX, scaleY, offsetX, offsetY);
   } else {
     PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
     DrawShapeOnce();
   }
 }
 
-void TqlxShapeView::DrawDoubleFrame() {
+// The outline once solid in the bounds, then again in bounds shrunk by the
+// frame width as the kind needs; the object gets its style and bounds back.
+void TqlxShapeView::DrawDoubleFrame(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
   Frame()->SetStyle(fsSolid);
   const double left = Left(), top = Top(), width = Width(), height = Height();
-  PrepareCanvasRect(canvas_, scaleX_, scaleY_, offsetX_, offsetY_);
+  PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
   DrawShapeOnce();
 
   const double w = Frame()->Width();
@@ -94,7 +94,7 @@ void TqlxShapeView::DrawDoubleFrame() {
     SetLeft(left + 2 * w);
     break;
   }
-  PrepareCanvasRect(canvas_, scaleX_, scaleY_, offsetX_, offsetY_);
+  PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
   DrawShapeOnce();
   Frame()->SetStyle(fsDouble);
   SetBounds(left, top, width, height);

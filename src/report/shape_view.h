@@ -29,7 +29,7 @@ public:
 private:
   void DrawShapeOnce();
   void DrawOutline();
-  void DrawDoubleFrame();
+  void DrawDoubleFrame(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY);
 
   int curve_ = 0;
   TqlxShapeKind shape_ = skRectangle;

@@ -7,7 +7,6 @@
 #include "report/bracketed_text.h"
 #include "report/data_set.h"
 #include "report/layout_rounding.h"
-#include "report/report_data_sets.h"
 #include "report/report_hooks.h"
 
 using qlx::layout::RoundInt;
@@ -65,25 +64,8 @@ TqlxView::~TqlxView() = default;
 
 void TqlxView::Notification(TComponent *component, TOperation operation) {
   TqlxReportComponent::Notification(component, operation);
-  if (operation == opRemove && component == dataSet_)
-    dataSet_ = nullptr;
-}
-
-void TqlxView::SetDataSet(TqlxDataSet *value) {
-  if (dataSet_ && dataSet_ != value)
-    RemoveFreeNotification(dataSet_);
-  dataSet_ = value;
-  if (value)
-    FreeNotification(value);
-  dataSetName_ = value ? value->UserName() : QString();
-}
-
-QString TqlxView::DataSetName() const { return dataSet_ ? dataSet_->UserName() : dataSetName_; }
-
-void TqlxView::SetDataSetName(const QString &value) {
-  TqlxDataSet *found = FindDataSetByName(this, dataSet_, value);
-  SetDataSet(found);
-  dataSetName_ = value;
+  if (operation == opRemove)
+    dataSet_.Removed(component);
 }
 
 // --- Drawing ----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics_objects.h"
+#include "report/data_set_link.h"
 #include "report/frame.h"
 #include "report/report_component.h"
 
@@ -50,7 +51,7 @@ public:
   // The pen style that draws a frame style as one plain line: the dash kinds
   // as themselves, double and the dotted kinds solid.
   static TPenStyle PenStyleOf(TqlxFrameStyle style);
-  bool HasDataField() const { return dataSet_ && !dataField_.isEmpty(); }
+  bool HasDataField() const { return dataSet_.DataSet() && !dataField_.isEmpty(); }
 
   TqlxAlign Align() const { return align_; }
   void SetAlign(TqlxAlign value) { align_ = value; }
@@ -70,13 +71,13 @@ public:
   void SetCursor(int value) { cursor_ = value; }
   const QString &DataField() const { return dataField_; }
   void SetDataField(const QString &value) { dataField_ = value; }
-  TqlxDataSet *DataSet() const { return dataSet_; }
+  TqlxDataSet *DataSet() const { return dataSet_.DataSet(); }
   // Also takes the data set's user name as the stored name.
-  void SetDataSet(TqlxDataSet *value);
+  void SetDataSet(TqlxDataSet *value) { dataSet_.SetDataSet(value); }
   // The data set's user name; the stored name without a data set.
-  QString DataSetName() const;
+  QString DataSetName() const { return dataSet_.Name(); }
   // Stores the name and resolves the data set by it.
-  void SetDataSetName(const QString &value);
+  void SetDataSetName(const QString &value) { dataSet_.SetName(value); }
   TqlxFrame *Frame() const { return frame_.get(); }
   void SetFrame(TqlxFrame *value) { frame_->Assign(value); }
   const QString &TagStr() const { return tagStr_; }
@@ -113,8 +114,7 @@ private:
   TColor color_ = clTransparent;
   int cursor_ = 0;
   QString dataField_;
-  TqlxDataSet *dataSet_ = nullptr;
-  QString dataSetName_;
+  TqlxDataSetLink dataSet_{*this};
   std::unique_ptr<TqlxFrame> frame_;
   QString tagStr_, url_;
   QString savedTagStr_, savedURL_;

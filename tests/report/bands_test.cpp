@@ -46,6 +46,12 @@ const TClassInfo &TFakeReportPage::StaticClassInfo() {
 
 namespace {
 
+// The root element of a template names the report's class, which a load must find.
+struct TReportClassRegistration {
+  TReportClassRegistration() { RegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
+  ~TReportClassRegistration() { UnRegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
+};
+
 TEST(Bands, KindNumbersAndShortNamesOfEveryKind) {
   struct Case {
     const TClassInfo &cls;
@@ -206,10 +212,7 @@ TEST(Bands, ChildReferencesSurviveATemplateRoundTrip) {
 
   qlx::test::TRunReport copy;
   stream.SetPosition(0);
-  struct TRegistration {
-    TRegistration() { RegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
-    ~TRegistration() { UnRegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
-  } reportClass; // the root element names the report's class
+  TReportClassRegistration reportClass;
   copy.LoadFromStream(stream);
   EXPECT_TRUE(copy.errors.Count() == 0) << copy.errors.Text().toStdString();
   auto *readTitle = dynamic_cast<TqlxReportTitle *>(copy.FindObject("ReportTitle1"));
@@ -219,6 +222,21 @@ TEST(Bands, ChildReferencesSurviveATemplateRoundTrip) {
   ASSERT_NE(readMaster, nullptr);
   EXPECT_EQ(readMaster->RowCount(), 5);
   EXPECT_EQ(readMaster->Objects().size(), 0u) << "the private data set is no child";
+}
+
+TEST(Bands, ATemplateWithAChildCycleLoadsWithAnErrorLine) {
+  TMemoryStream stream(AnsiString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TRunReport>"
+                                  "<TqlxChild Name=\"A\" Child=\"B\"/><TqlxChild Name=\"B\" Child=\"A\"/>"
+                                  "</TRunReport>"));
+  qlx::test::TRunReport report;
+  TReportClassRegistration reportClass;
+  report.LoadFromStream(stream);
+  EXPECT_EQ(report.errors.Text().trimmed(), "Circular child reference is not allowed");
+  auto *a = dynamic_cast<TqlxChild *>(report.FindObject("A"));
+  auto *b = dynamic_cast<TqlxChild *>(report.FindObject("B"));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->Child(), b);
+  EXPECT_EQ(b->Child(), nullptr);
 }
 
 // --- Sub-reports ---------------------------------------------------------------------

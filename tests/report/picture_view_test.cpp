@@ -70,6 +70,7 @@ TEST(PictureDetection, EachFormatIsRecognisedByItsFirstBytes) {
       {"report/pictures/tiny.bmp", "TBitmap"},     {"report/pictures/tiny.jpg", "TJPEGImage"},
       {"graphics/small_rgba8.png", "TPNGObject"},  {"graphics/placeable.wmf", "TMetafile"},
       {"graphics/frame.emf", "TMetafile"},         {"graphics/masked.ico", "TIcon"},
+      {"report/pictures/blob_header.bin", "TPNGObject"}, // a PNG behind the 8-byte blob header
   };
   for (const Case &c : cases) {
     TqlxPictureView view(nullptr);
@@ -113,6 +114,23 @@ TEST(PictureDetection, LooseIconTestCatchesTheRestAndDecodeErrorsKeepThePicture)
     TMemoryStream stream(AnsiString(content, 8));
     EXPECT_THROW(view.LoadPictureFromStream(stream, true), EInvalidGraphic);
     EXPECT_EQ(GraphicClass(view), "TBitmap") << "a failed decode leaves the picture as it was";
+  }
+}
+
+TEST(PictureDetection, TruncatedPicturesLoadOrRaiseCleanly) {
+  for (const char *fixture : {"report/pictures/tiny.bmp", "report/pictures/tiny.jpg", "graphics/small_rgba8.png",
+                              "graphics/placeable.wmf", "graphics/frame.emf", "graphics/masked.ico"}) {
+    const AnsiString whole = Fixture(fixture);
+    for (std::size_t length = 0; length < whole.size(); length += std::max<std::size_t>(1, whole.size() / 40)) {
+      // A cut picture followed by unrelated bytes: loaded, refused or raised, never a crash.
+      TMemoryStream stream(whole.substr(0, length) + AnsiString(64, '\xEE'));
+      TqlxPictureView view(nullptr);
+      try {
+        view.LoadPictureFromStream(stream, true);
+      } catch (const Exception &) {
+        EXPECT_EQ(GraphicClass(view), "none") << fixture << " cut at " << length;
+      }
+    }
   }
 }
 
@@ -190,6 +208,17 @@ TEST_F(PictureDrawing, UnstretchedPicturesKeepTheirSizeInsideAClip) {
   view.SetCenter(true);
   EXPECT_EQ(PictureRect().toStdString(), "-40,35,160,85");
   EXPECT_EQ(PictureRect(2).toStdString(), "-80,70,320,170") << "its own size scales with the drawing";
+}
+
+TEST_F(PictureDrawing, HighQualityAndPrintingDrawThroughASmoothedBitmap) {
+  GivePicture(view, 20, 20);
+  auto drawnImage = [&] { return Draw().filter("DrawImage").join('\n').toStdString(); };
+  EXPECT_EQ(drawnImage().find("halftone"), std::string::npos) << drawnImage();
+  view.SetHightQuality(true);
+  EXPECT_NE(drawnImage().find("halftone"), std::string::npos) << drawnImage();
+  view.SetHightQuality(false);
+  view.SetIsPrinting(true);
+  EXPECT_NE(drawnImage().find("halftone"), std::string::npos) << drawnImage();
 }
 
 TEST_F(PictureDrawing, NoPictureDrawsBackgroundAndFrameOnly) {
