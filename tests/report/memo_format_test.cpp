@@ -79,6 +79,11 @@ TEST(MemoFormat, FormatValueAgreesWithFreePascal) {
       {fkNumeric, "%s", "", Dbl(1.5)},
       {fkNumeric, "%x", "", Int(255)},
       {fkNumeric, "%d %d", "", Int(1)},
+      // Template pictures are never handed to C printf: directives that would
+      // read missing arguments there are errors here.
+      {fkNumeric, "%n%n%n", "", Dbl(1.0)},
+      {fkNumeric, "%*d", "", Int(4)},
+      {fkNumeric, "%s%s%p", "", Int(4)},
       {fkNumeric, "%.2f", "", Null()},
       {fkDateTime, "dd.mm.yyyy", "", Date(45000.5)},
       {fkDateTime, "hh:nn", "", Date(45000.75)},
