@@ -5,6 +5,7 @@
 #include "report/line_view.h"
 #include "report/picture_view.h"
 #include "report/report_classes.h"
+#include "report/report_page.h"
 #include "report/shape_view.h"
 #include "report/subreport.h"
 
@@ -23,6 +24,7 @@ void RegisterReportObjectClasses() {
                          &TqlxChild::StaticClassInfo(),         &TqlxColumnHeader::StaticClassInfo(),
                          &TqlxColumnFooter::StaticClassInfo(),  &TqlxOverlay::StaticClassInfo(),
                          &TqlxNullBand::StaticClassInfo()});
+  RegisterReportClasses({&TqlxReportPage::StaticClassInfo(), &TqlxDataPage::StaticClassInfo()});
 }
 
 } // namespace qlx::report
