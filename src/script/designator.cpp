@@ -181,7 +181,8 @@ void TvnDesignator::Complete() {
   indexSource_ = nullptr;
   indexStep_ = nullptr;
   TvnCustomVariable *first = steps_.front()->Item();
-  if (steps_.size() == 1 && dynamic_cast<TvnVariable *>(first)) {
+  // Parameters read and write their stored value as plain variables do.
+  if (steps_.size() == 1 && (dynamic_cast<TvnVariable *>(first) || dynamic_cast<TvnParamItem *>(first))) {
     shape_ = dsVariable;
     SetLinkedItem(first);
   } else if (steps_.size() == 2 && dynamic_cast<TvnStringVariable *>(first) && steps_[1]->Count() > 0) {

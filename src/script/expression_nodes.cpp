@@ -9,6 +9,8 @@
 #include "script/names.h"
 #include "script/set_expression.h"
 
+#include <typeinfo>
+
 namespace {
 
 TvnVarType KindOfValue(const Variant &value) {
@@ -40,13 +42,28 @@ TvnOperandNode::TvnOperandNode(const Variant &value) : TvnExpressionNode(KindOfV
 TvnDesignatorNode::TvnDesignatorNode(std::unique_ptr<TvnDesignator> designator)
     : TvnOperandNode(designator->ValueType()), designator_(std::move(designator)) {
   SetDeclType(designator_->DeclType());
-  if (designator_->Shape() == dsVariable && dynamic_cast<TvnVariableDesignator *>(designator_.get()))
-    variable_ = designator_->LinkedItem();
+  if (designator_->Shape() != dsVariable || !dynamic_cast<TvnVariableDesignator *>(designator_.get()))
+    return;
+  variable_ = designator_->LinkedItem();
+  const std::type_info &type = typeid(*variable_);
+  if (type == typeid(TvnVariable) || type == typeid(TvnStringVariable))
+    read_ = TRead::Hooked;
+  else if (type == typeid(TvnParamItem))
+    read_ = TRead::Stored;
+  else
+    read_ = TRead::Virtual;
 }
 
 TvnDesignatorNode::~TvnDesignatorNode() = default;
 
-Variant TvnDesignatorNode::ReadValue() { return variable_ ? variable_->ReadValue() : designator_->ReadValue(); }
+Variant TvnDesignatorNode::ReadValue() {
+  switch (read_) {
+  case TRead::Stored: return variable_->StoredValue();
+  case TRead::Hooked: return variable_->ValueHook() ? variable_->ReadValue() : variable_->StoredValue();
+  case TRead::Virtual: return variable_->ReadValue();
+  default: return designator_->ReadValue();
+  }
+}
 
 TvnSetNode::TvnSetNode(std::unique_ptr<TvnSetExpression> setExpression)
     : TvnOperandNode(fvtVariant), set_(std::move(setExpression)) {}

@@ -47,8 +47,14 @@ public:
   TvnDesignator *Designator() const { return designator_.get(); }
 
 private:
+  // How a plain variable designator's variable is read: through its ReadValue,
+  // or, for the kinds whose ReadValue is known, straight from its stored value
+  // (through the value hook for variables).
+  enum class TRead : std::uint8_t { Designator, Virtual, Hooked, Stored };
+
   std::unique_ptr<TvnDesignator> designator_;
   TvnCustomVariable *variable_ = nullptr; // a plain variable designator's variable, read directly
+  TRead read_ = TRead::Designator;
 };
 
 class TvnSetNode : public TvnOperandNode {

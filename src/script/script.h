@@ -93,6 +93,8 @@ public:
   int Count() const { return int(items_.size()); }
   const AnsiString &Names(int index) const { return items_[std::size_t(index)].name; }
   TObject *Items(int index) const { return items_[std::size_t(index)].object; }
+  // The item at index when it is a variable-kind item, else nullptr.
+  TvnCustomVariable *Variables(int index) const { return items_[std::size_t(index)].variable; }
   // The newest item of that name in this program when it is a variable-kind
   // item; nullptr otherwise.
   TvnCustomVariable *FindLocal(const AnsiString &name) const;
@@ -167,7 +169,13 @@ public:
 
   // --- Debugging ------------------------------------------------------------------------
   // Calls the OnRunLine of the nearest program up the parent chain that has one.
-  void RunLine(const AnsiString &unitName, const AnsiString &sourcePos);
+  void RunLine(const AnsiString &unitName, const AnsiString &sourcePos) {
+    for (TvnScript *program = this; program; program = program->parentScript_)
+      if (program->onRunLine_) {
+        program->onRunLine_(this, unitName, sourcePos);
+        return;
+      }
+  }
   // Records the line of sourcePos as executable in unitName.
   void AddCodeLine(const AnsiString &unitName, const AnsiString &sourcePos);
   bool IsExecutableLine(int line, const AnsiString &unitName) const;
@@ -232,6 +240,7 @@ private:
   struct Entry {
     AnsiString name;
     TObject *object;
+    TvnCustomVariable *variable; // object when it is a variable-kind item, else nullptr
     std::unique_ptr<TObject> owned; // empty for references
   };
 

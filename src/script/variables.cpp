@@ -73,7 +73,7 @@ void TvnVariable::WriteValue(const Variant &value) {
   }
 }
 
-Variant TvnVariable::ReadValue() { return HookedValue(StoredValue()); }
+Variant TvnVariable::ReadValue() { return ValueHook() ? HookedValue(StoredValue()) : StoredValue(); }
 
 // --- TvnStringVariable -----------------------------------------------------------
 
@@ -84,7 +84,7 @@ TvnStringVariable::TvnStringVariable(const AnsiString &name, const AnsiString &d
 
 void TvnStringVariable::WriteValue(const Variant &value) { StoredValueRef() = Variant(value.ToString()); }
 
-Variant TvnStringVariable::ReadValue() { return HookedValue(StoredValue()); }
+Variant TvnStringVariable::ReadValue() { return ValueHook() ? HookedValue(StoredValue()) : StoredValue(); }
 
 // --- TvnParamItem ------------------------------------------------------------------
 

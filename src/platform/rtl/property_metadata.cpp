@@ -178,6 +178,12 @@ bool TPropInfo::IsStored(const TObject *instance) const {
 const TObject &TPropInfo::Checked(const TObject *instance) const {
   if (!instance)
     throw EPropertyError(QString("Property %1 cannot be used without an object").arg(d_.name));
+  // The metadata chain mirrors the C++ bases (TClassBuilder checks each parent),
+  // so an object whose class inherits the declaring class is of its type; the
+  // cast decides every other case, such as a call from inside a constructor.
+  const TClassInfo *cls = instance->ClassInfo();
+  if (cls && cls->InheritsFrom(*declaringClass_))
+    return *instance;
   if (!d_.isInstance(*instance))
     throw EPropertyError(QString("Property %1 of %2 does not belong to an object of class %3")
                              .arg(d_.name, declaringClass_->ClassName(), ClassNameOf(*instance)));

@@ -98,11 +98,56 @@ public:
     requires(!std::is_convertible_v<T *, TObject *> && !std::is_same_v<std::remove_cv_t<T>, char>)
   Variant(T *) = delete;
 
-  Variant(const Variant &other);
-  Variant(Variant &&other) noexcept;
-  Variant &operator=(const Variant &other);
-  Variant &operator=(Variant &&other) noexcept;
-  ~Variant() { if (type_ >= varOleStr) Release(); }
+  // Values without a payload to share (numbers, dates, Booleans, handles) copy
+  // and move inline; texts and arrays take the out-of-line way.
+  Variant(const Variant &other) {
+    if (OwnsPayload(other.type_)) {
+      type_ = varEmpty;
+      CopyFrom(other);
+    } else {
+      type_ = other.type_;
+      u_.i64 = other.u_.i64;
+    }
+  }
+  Variant(Variant &&other) noexcept {
+    if (OwnsPayload(other.type_)) {
+      type_ = varEmpty;
+      MoveFrom(other);
+    } else {
+      type_ = other.type_;
+      u_.i64 = other.u_.i64;
+      other.type_ = varEmpty;
+      other.u_.i64 = 0;
+    }
+  }
+  Variant &operator=(const Variant &other) {
+    if (!OwnsPayload(type_) && !OwnsPayload(other.type_)) {
+      type_ = other.type_;
+      u_.i64 = other.u_.i64;
+      return *this;
+    }
+    return AssignFrom(other);
+  }
+  Variant &operator=(Variant &&other) noexcept {
+    if (this != &other) {
+      if (OwnsPayload(type_))
+        Release();
+      if (OwnsPayload(other.type_)) {
+        type_ = varEmpty;
+        MoveFrom(other);
+      } else {
+        type_ = other.type_;
+        u_.i64 = other.u_.i64;
+        other.type_ = varEmpty;
+        other.u_.i64 = 0;
+      }
+    }
+    return *this;
+  }
+  ~Variant() {
+    if (OwnsPayload(type_))
+      Release();
+  }
 
   static Variant Null() noexcept;
   static Variant Empty() noexcept { return Variant(); }
@@ -127,11 +172,11 @@ public:
 
   // Conversions with the platform's rules; a value that does not convert raises
   // EVariantTypeCastError, one out of range EVariantOverflowError.
-  int ToInt() const;
+  int ToInt() const { return type_ == varInteger ? u_.i32 : ConvertToInt(); }
   Int64 ToInt64() const;
-  double ToDouble() const;
+  double ToDouble() const { return type_ == varDouble ? u_.dbl : ConvertToDouble(); }
   float ToSingle() const;
-  bool ToBool() const;
+  bool ToBool() const { return type_ == varBoolean ? u_.b : ConvertToBool(); }
   QString ToString() const;
   AnsiString ToAnsiString() const;
   TDateTime ToDate() const;
@@ -152,8 +197,16 @@ public:
 private:
   friend struct VariantAccess; // payload access for the operator and array sources
 
-  // Types from varOleStr upwards that own a payload needing destruction.
+  // The kinds whose payload needs copying and destruction: texts and arrays.
+  static bool OwnsPayload(TVarType type) noexcept {
+    return type == varOleStr || type == varString || (type & varArray) != 0;
+  }
+  // Destroys the payload of a kind that owns one.
   void Release() noexcept;
+  Variant &AssignFrom(const Variant &other);
+  int ConvertToInt() const;
+  double ConvertToDouble() const;
+  bool ConvertToBool() const;
   void CopyFrom(const Variant &other);
   void MoveFrom(Variant &other) noexcept;
 
