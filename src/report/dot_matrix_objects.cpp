@@ -47,6 +47,19 @@ AnsiString FontStyleToXML(TqlxDMPFontStyles styles) {
   return " FontStyle=\"" + WideToSystem(IntToStr(styles.Mask())) + "\"";
 }
 
+void SetPrinterFont(TFont &font, TqlxDMPFontStyles styles) {
+  TFontStyles fontStyles;
+  if (styles.Contains(fsxBold))
+    fontStyles.Include(fsBold);
+  if (styles.Contains(fsxItalic))
+    fontStyles.Include(fsItalic);
+  if (styles.Contains(fsxUnderline))
+    fontStyles.Include(fsUnderline);
+  font.SetName(QStringLiteral("Courier New"));
+  font.SetSize(12);
+  font.SetStyle(fontStyles);
+}
+
 // --- TqlxDMPMemoView ----------------------------------------------------------------
 
 const TClassInfo &TqlxDMPMemoView::StaticClassInfo() {
@@ -77,16 +90,7 @@ TqlxDMPMemoView::TqlxDMPMemoView(TComponent *owner) : TqlxCustomMemoView(owner) 
 void TqlxDMPMemoView::ApplyFontStyle() {
   // The printer font is fixed: changing it must not turn ParentFont off.
   Font()->SetOnChange(nullptr);
-  Font()->SetName(QStringLiteral("Courier New"));
-  Font()->SetSize(12);
-  TFontStyles styles;
-  if (fontStyle_.Contains(fsxBold))
-    styles.Include(fsBold);
-  if (fontStyle_.Contains(fsxItalic))
-    styles.Include(fsItalic);
-  if (fontStyle_.Contains(fsxUnderline))
-    styles.Include(fsUnderline);
-  Font()->SetStyle(styles);
+  SetPrinterFont(*Font(), fontStyle_);
   SetCharSpacing(0);
   SetLineSpacing(1);
   SetGapX(0);

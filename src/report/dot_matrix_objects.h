@@ -29,6 +29,8 @@ const TEnumInfo &GetEnumInfo(TqlxDMPFontStyle);
 
 // ` FontStyle="n"` with the set's integer value.
 AnsiString FontStyleToXML(TqlxDMPFontStyles styles);
+// The printer font: "Courier New", 12 points, bold, italic and underline from styles.
+void SetPrinterFont(TFont &font, TqlxDMPFontStyles styles);
 
 class TqlxDMPMemoView : public TqlxCustomMemoView {
   QLX_CLASS_INFO(TqlxDMPMemoView)

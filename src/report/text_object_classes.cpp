@@ -3,6 +3,7 @@
 
 #include "report/design_registries.h"
 #include "report/dot_matrix_objects.h"
+#include "report/dot_matrix_page.h"
 #include "report/memo_view.h"
 #include "report/report_classes.h"
 
@@ -12,7 +13,7 @@ void RegisterTextObjectClasses() {
   RegisterReportClasses({&TqlxFormat::StaticClassInfo(), &TqlxHighlight::StaticClassInfo(),
                          &TqlxMemoView::StaticClassInfo(), &TqlxSysMemoView::StaticClassInfo()});
   // Dot-matrix objects are offered on dot-matrix pages only.
-  RegisterReportClasses({&TqlxDMPMemoView::StaticClassInfo(), &TqlxDMPLineView::StaticClassInfo(),
+  RegisterReportClasses({&TqlxDMPPage::StaticClassInfo(), &TqlxDMPMemoView::StaticClassInfo(), &TqlxDMPLineView::StaticClassInfo(),
                          &TqlxDMPCommand::StaticClassInfo()});
   const std::pair<const TClassInfo *, int> dotMatrix[] = {
       {&TqlxDMPMemoView::StaticClassInfo(), 2}, {&TqlxDMPLineView::StaticClassInfo(), 5},

@@ -7,6 +7,7 @@
 #include "platform/rtl/property_metadata.h"
 #include "report/design_registries.h"
 #include "report/dot_matrix_objects.h"
+#include "report/dot_matrix_page.h"
 #include "report/text_object_classes.h"
 #include "text_layout_support.h"
 #include "text_report_support.h"
@@ -14,39 +15,6 @@
 #include <gtest/gtest.h>
 
 using qlx::test::TTextReport;
-
-namespace {
-
-// A page class named like the report pages, and a dot-matrix page of it that
-// publishes its FontStyle.
-class TFakePageBase : public TqlxComponent {
-  QLX_CLASS_INFO(TFakePageBase)
-public:
-  using TqlxComponent::TqlxComponent;
-};
-
-class TFakeDMPPage : public TFakePageBase {
-  QLX_CLASS_INFO(TFakeDMPPage)
-public:
-  using TFakePageBase::TFakePageBase;
-  TqlxDMPFontStyles FontStyle() const { return fontStyle; }
-  void SetFontStyle(TqlxDMPFontStyles value) { fontStyle = value; }
-  TqlxDMPFontStyles fontStyle;
-};
-
-} // namespace
-
-const TClassInfo &TFakePageBase::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TFakePageBase, TqlxComponent>("TqlxPage").Abstract();
-  return info;
-}
-
-const TClassInfo &TFakeDMPPage::StaticClassInfo() {
-  using T = TFakeDMPPage;
-  static const TClassInfo info =
-      TClassBuilder<T, TFakePageBase>("TqlxDMPPage").Property("FontStyle", &T::FontStyle, &T::SetFontStyle);
-  return info;
-}
 
 namespace {
 
@@ -115,25 +83,62 @@ TEST(DotMatrixObjects, TheMemoPrintsInThePrinterFont) {
 
 TEST(DotMatrixObjects, ObjectsFollowThePageStyleWhileParentFontHolds) {
   TTextReport report;
-  auto *page = new TFakeDMPPage(&report);
-  page->fontStyle = TqlxDMPFontStyles{fsxItalic, fsxCondensed};
-  auto *follower = new TqlxDMPMemoView(page);
-  auto *own = new TqlxDMPMemoView(page);
+  auto *page = new TqlxDMPPage(&report);
+  EXPECT_EQ(page->Font()->Name(), "Courier New");
+  page->SetFontStyle(TqlxDMPFontStyles{fsxItalic, fsxCondensed});
+  EXPECT_TRUE(page->Font()->Style().Contains(fsItalic));
+  auto *band = new TqlxMasterData(page);
+  auto *follower = new TqlxDMPMemoView(band);
+  auto *own = new TqlxDMPMemoView(band);
   own->SetFontStyle(TqlxDMPFontStyles{fsxBold});
-  auto *line = new TqlxDMPLineView(page);
-  EXPECT_EQ(follower->FontStyle(), page->fontStyle);
+  auto *line = new TqlxDMPLineView(band);
+  EXPECT_EQ(follower->FontStyle(), page->FontStyle());
   EXPECT_TRUE(follower->Font()->Style().Contains(fsItalic));
-  EXPECT_EQ(line->FontStyle(), page->fontStyle);
+  EXPECT_EQ(line->FontStyle(), page->FontStyle());
 
-  page->fontStyle = TqlxDMPFontStyles{fsxUnderline};
-  for (TqlxComponent *object : page->AllObjects())
-    if (object->ParentFont())
-      object->SetParentFont(true);
+  page->SetFontStyle(TqlxDMPFontStyles{fsxUnderline});
   EXPECT_EQ(follower->FontStyle(), TqlxDMPFontStyles{fsxUnderline});
   EXPECT_TRUE(follower->ParentFont());
   EXPECT_EQ(follower->Font()->Name(), "Courier New");
+  EXPECT_TRUE(follower->Font()->Style().Contains(fsUnderline));
   EXPECT_EQ(line->FontStyle(), TqlxDMPFontStyles{fsxUnderline});
   EXPECT_EQ(own->FontStyle(), TqlxDMPFontStyles{fsxBold}) << "an object with its own style keeps it";
+  EXPECT_TRUE(own->Font()->Style().Contains(fsBold));
+}
+
+TEST(DotMatrixObjects, PagePaperKeepsToWholeColumnsAndRows) {
+  TqlxDMPPage page(nullptr);
+  page.SetPaperSize(9);
+  // A4, 210 x 297 mm: 82.7 columns and 66.03 rows, rounded.
+  EXPECT_NEAR(page.PaperWidth(), 83 * 9.6 / qx01cm, 1e-9);
+  EXPECT_NEAR(page.PaperHeight(), 66 * 17 / qx01cm, 1e-9);
+  page.SetPaperWidth(100);
+  EXPECT_NEAR(page.PaperWidth(), 39 * 9.6 / qx01cm, 1e-9);
+  EXPECT_EQ(page.PaperSize(), CustomPaperSize);
+  page.SetPaperHeight(100);
+  EXPECT_NEAR(page.PaperHeight(), 22 * 17 / qx01cm, 1e-9);
+  EXPECT_EQ(page.Width(), 374) << "the page size follows";
+
+  page.SetPaperSize(9);
+  page.SetOrientation(poPortrait);
+  page.SetDefaults();
+  // The defaults take the current printer's paper: A4 on the virtual printer.
+  if (page.PaperSize() == 9 && page.Orientation() == poPortrait) {
+    EXPECT_NEAR(page.PaperWidth(), 208.28, 0.005) << "82 columns, cut down";
+    EXPECT_NEAR(page.PaperHeight(), 296.86, 0.005) << "66 rows";
+  }
+  EXPECT_NEAR(page.LeftMargin(), 2.54, 0.0001);
+  EXPECT_NEAR(page.RightMargin(), 2.54, 0.0001);
+  EXPECT_NEAR(page.TopMargin(), 4.498, 0.0001);
+  EXPECT_NEAR(page.BottomMargin(), 4.498, 0.0001);
+}
+
+TEST(DotMatrixObjects, PageStoresItsStyleAlways) {
+  TqlxDMPPage page(nullptr);
+  TMemoryStream stream;
+  page.SaveToStream(stream);
+  const std::string xml(static_cast<const char *>(stream.Memory()), size_t(stream.Size()));
+  EXPECT_NE(xml.find(" FontStyle=\"0\""), std::string::npos) << xml;
 }
 
 TEST(DotMatrixObjects, PreparedPageAttributesAddStyleAndCommand) {
