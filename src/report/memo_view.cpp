@@ -314,10 +314,7 @@ void TqlxCustomMemoView::ExpandPageMacros() {
 
 QString TqlxCustomMemoView::ComponentText() const {
   QString text = SystemToWide(WideToSystem(memo_->Text()));
-  if (allowExpressions_) {
-    const qsizetype at = text.indexOf(QLatin1String("[TOTALPAGES]"), 0, Qt::CaseInsensitive);
-    if (at >= 0)
-      text.replace(at, 12, IntToStr(totalPages_));
-  }
+  if (allowExpressions_)
+    ReplaceEvery(text, QLatin1String("[TOTALPAGES]"), IntToStr(totalPages_));
   return text;
 }

@@ -37,7 +37,8 @@ public:
   // highlight, repeated-value suppression and the flow into FlowTo.
   void FetchData() override;
   void RestoreAfterPrint() override;
-  // The text; with expressions allowed, "[TOTALPAGES]" replaced by TotalPages.
+  // The text in the system code page; with expressions allowed, every
+  // "[TOTALPAGES]" (in any case) replaced by TotalPages.
   QString ComponentText() const override;
   // The view's rectangle, then the text rectangle inside gaps and frame.
   void PrepareCanvasRect(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;

@@ -93,8 +93,8 @@ TEST_F(MemoRun, PageMacrosReplaceEveryMarker) {
   EXPECT_EQ(memo->Memo()->Get(0), "!") << "no variable CopyName2";
   qlxGlobalVariables().Clear();
 
-  memo->Memo()->SetText("[TOTALPAGES] pages");
-  EXPECT_EQ(memo->ComponentText(), "12 pages\r\n");
+  memo->Memo()->SetText("[TOTALPAGES] pages, [TotalPages] again");
+  EXPECT_EQ(memo->ComponentText(), "12 pages, 12 again\r\n");
 }
 
 TEST_F(MemoRun, HideZerosHidesNumericZerosOnly) {
