@@ -3,6 +3,8 @@
 // flow of overflow into another object.
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/code_pages.h"
+#include "report/charsets.h"
 #include "report/data_set.h"
 #include "report/memo_view.h"
 #include "report/variables.h"
@@ -129,6 +131,39 @@ TEST_F(MemoRun, DataFieldsShowTheirTextOrFormattedValue) {
   FormatSettings() = saved;
   memo->RestoreAfterPrint();
   EXPECT_EQ(memo->Memo()->Text(), "1,234.50\r\n") << "the field text is not restored";
+}
+
+// A data set whose field "Notes" is a blob copied under the thread locale in force.
+class TBlobDataSet : public TqlxUserDataSet {
+public:
+  using TqlxUserDataSet::TqlxUserDataSet;
+  bool IsBlobField(const QString &name) override { return name == "Notes"; }
+  void CopyBlobTo(const QString &, TqlxWideStrings &target) override {
+    copiedUnderLocale = GetThreadLocale();
+    if (fail)
+      throw Exception("blob unreadable");
+    target.SetText("first note\nsecond note");
+  }
+  int copiedUnderLocale = 0;
+  bool fail = false;
+};
+
+TEST_F(MemoRun, BlobFieldsFillTheTextUnderTheFontsLocale) {
+  auto *dataSet = new TBlobDataSet(&report);
+  dataSet->SetUserName("Notes");
+  memo->SetDataSet(dataSet);
+  memo->SetDataField("Notes");
+  const int locale = GetThreadLocale();
+  EXPECT_EQ(Fetch("ignored"), "first note|second note");
+  EXPECT_EQ(dataSet->copiedUnderLocale, locale);
+
+  memo->Font()->SetCharset(204);
+  FetchOnly();
+  EXPECT_EQ(dataSet->copiedUnderLocale, CharsetToLocale(204));
+  EXPECT_EQ(GetThreadLocale(), locale);
+  dataSet->fail = true;
+  EXPECT_THROW(FetchOnly(), Exception);
+  EXPECT_EQ(GetThreadLocale(), locale) << "restored also when the copy fails";
 }
 
 TEST_F(MemoRun, RepeatedValuesPrintOnceUntilReset) {
