@@ -1,8 +1,10 @@
 // IqlxTextObjectHooks: what text objects need of their report beyond the
 // run-time hooks: the report's own text renderer, its style set and the
-// script variable that holds the value of the object being printed. The
-// report implements it beside IqlxReportHooks; objects find it through their
-// OwnerReport, so this layer need not know the report's class.
+// script variable that holds the value of the object being printed. A report
+// implements it beside IqlxReportHooks; objects find it through their
+// OwnerReport, so this layer need not know the report's class. In a report
+// without it, text objects use the shared renderer, apply no style items and
+// set no script variable.
 #pragma once
 
 #include "platform/rtl/variant.h"
