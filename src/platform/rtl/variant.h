@@ -273,12 +273,61 @@ TVarRec VariantToVarRec(const Variant &value);
 // - Arrays and objects take part in no operator (EVariantInvalidOpError); objects may
 //   be compared with objects and integers (their handles: nil is the integer 0).
 
-Variant VarAdd(const Variant &a, const Variant &b);
-Variant VarSub(const Variant &a, const Variant &b);
-Variant VarMul(const Variant &a, const Variant &b);
-Variant VarDiv(const Variant &a, const Variant &b);    // "/": Double; Currency when a Currency is divided
-Variant VarIntDiv(const Variant &a, const Variant &b); // div
-Variant VarMod(const Variant &a, const Variant &b);
+namespace qlx::variants {
+
+// An Integer when the value fits 32 bits, else an Int64: the platform widens
+// rather than wrapping.
+inline Variant IntegerResult(Int64 value) {
+  return value >= INT32_MIN && value <= INT32_MAX ? Variant(static_cast<int>(value)) : Variant(value);
+}
+
+inline bool BothInteger(const Variant &a, const Variant &b) {
+  return a.VarType() == varInteger && b.VarType() == varInteger;
+}
+
+// The operators below for every pair of operands but two Integers, which they
+// handle inline (64 bits wide, so nothing overflows).
+Variant AddOther(const Variant &a, const Variant &b);
+Variant SubtractOther(const Variant &a, const Variant &b);
+Variant MultiplyOther(const Variant &a, const Variant &b);
+Variant IntDivideOther(const Variant &a, const Variant &b);
+Variant ModulusOther(const Variant &a, const Variant &b);
+TVariantRelationship CompareOther(const Variant &a, const Variant &b);
+
+} // namespace qlx::variants
+
+inline Variant VarAdd(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) + b.RawInt());
+  return qlx::variants::AddOther(a, b);
+}
+
+inline Variant VarSub(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) - b.RawInt());
+  return qlx::variants::SubtractOther(a, b);
+}
+
+inline Variant VarMul(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) * b.RawInt());
+  return qlx::variants::MultiplyOther(a, b);
+}
+
+Variant VarDiv(const Variant &a, const Variant &b); // "/": Double; Currency when a Currency is divided
+
+// div; a divisor of 0 takes the general way, which raises the error.
+inline Variant VarIntDiv(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0)
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) / b.RawInt());
+  return qlx::variants::IntDivideOther(a, b);
+}
+
+inline Variant VarMod(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0)
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) % b.RawInt());
+  return qlx::variants::ModulusOther(a, b);
+}
 Variant VarShl(const Variant &a, const Variant &b);
 Variant VarShr(const Variant &a, const Variant &b);
 Variant VarAnd(const Variant &a, const Variant &b); // logical for booleans, bitwise for integers
@@ -290,12 +339,22 @@ Variant VarNeg(const Variant &a);
 Variant VarBinaryOp(const Variant &a, const Variant &b, TVarOp op);
 Variant VarUnaryOp(const Variant &a, TVarOp op);
 
-TVariantRelationship VarCompareValue(const Variant &a, const Variant &b);
+inline TVariantRelationship VarCompareValue(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return a.RawInt() < b.RawInt() ? vrLessThan : b.RawInt() < a.RawInt() ? vrGreaterThan : vrEqual;
+  return qlx::variants::CompareOther(a, b);
+}
 // The comparison of the "=" operator (Null = Null is true, Null = anything else false).
-bool VarEquals(const Variant &a, const Variant &b);
-// The comparisons of the < <= > >= operators.
-bool VarLess(const Variant &a, const Variant &b);
-bool VarLessOrEqual(const Variant &a, const Variant &b);
+inline bool VarEquals(const Variant &a, const Variant &b) { return VarCompareValue(a, b) == vrEqual; }
+// The comparisons of the < <= > >= operators; Null sorts before every other value.
+inline bool VarLess(const Variant &a, const Variant &b) {
+  const TVariantRelationship relation = VarCompareValue(a, b);
+  return relation == vrLessThan || (relation == vrNotEqual && a.IsNull());
+}
+inline bool VarLessOrEqual(const Variant &a, const Variant &b) {
+  const TVariantRelationship relation = VarCompareValue(a, b);
+  return relation == vrLessThan || relation == vrEqual || (relation == vrNotEqual && a.IsNull());
+}
 
 inline Variant operator+(const Variant &a, const Variant &b) { return VarAdd(a, b); }
 inline Variant operator-(const Variant &a, const Variant &b) { return VarSub(a, b); }
