@@ -199,7 +199,8 @@ private:
 
   // The kinds whose payload needs copying and destruction: texts and arrays.
   static bool OwnsPayload(TVarType type) noexcept {
-    return type == varOleStr || type == varString || (type & varArray) != 0;
+    // The first test settles the commonest kinds (Empty, Null, numbers) at once.
+    return type >= varOleStr && (type == varOleStr || type == varString || (type & varArray) != 0);
   }
   // Destroys the payload of a kind that owns one.
   void Release() noexcept;
