@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -76,13 +77,16 @@ class TVarRec;
 
 class Variant {
 public:
+  // Scalars fill the whole 8-byte payload in one store (the narrow fields read
+  // its low bytes): copies read all 8 bytes, and a narrower store before that
+  // read would stall the processor's store forwarding.
   Variant() noexcept : type_(varEmpty) { u_.i64 = 0; }
-  Variant(bool value) noexcept : type_(varBoolean) { u_.b = value; }
-  Variant(int value) noexcept : type_(varInteger) { u_.i32 = value; }
-  Variant(unsigned value) noexcept : type_(varLongWord) { u_.u32 = value; }
+  Variant(bool value) noexcept : type_(varBoolean) { u_.i64 = value ? 1 : 0; }
+  Variant(int value) noexcept : type_(varInteger) { u_.i64 = static_cast<std::uint32_t>(value); }
+  Variant(unsigned value) noexcept : type_(varLongWord) { u_.i64 = value; }
   Variant(Int64 value) noexcept : type_(varInt64) { u_.i64 = value; }
   Variant(long long value) noexcept : type_(varInt64) { u_.i64 = value; } // qint64
-  Variant(float value) noexcept : type_(varSingle) { u_.sgl = value; }
+  Variant(float value) noexcept : type_(varSingle) { u_.i64 = std::bit_cast<std::uint32_t>(value); }
   Variant(double value) noexcept : type_(varDouble) { u_.dbl = value; }
   // Text from scripts and the UI: the platform's wide string (varOleStr).
   Variant(const QString &value);
@@ -317,16 +321,18 @@ inline Variant VarMul(const Variant &a, const Variant &b) {
 
 Variant VarDiv(const Variant &a, const Variant &b); // "/": Double; Currency when a Currency is divided
 
-// div; a divisor of 0 takes the general way, which raises the error.
+// div and mod divide two Integers in 32 bits (a fraction of the time 64 bits
+// take); a divisor of 0 (the error) or -1 (the lowest Integer widens) takes the
+// general way.
 inline Variant VarIntDiv(const Variant &a, const Variant &b) {
-  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0)
-    return qlx::variants::IntegerResult(Int64(a.RawInt()) / b.RawInt());
+  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0 && b.RawInt() != -1)
+    return Variant(a.RawInt() / b.RawInt());
   return qlx::variants::IntDivideOther(a, b);
 }
 
 inline Variant VarMod(const Variant &a, const Variant &b) {
-  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0)
-    return qlx::variants::IntegerResult(Int64(a.RawInt()) % b.RawInt());
+  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0 && b.RawInt() != -1)
+    return Variant(a.RawInt() % b.RawInt());
   return qlx::variants::ModulusOther(a, b);
 }
 Variant VarShl(const Variant &a, const Variant &b);
