@@ -86,9 +86,13 @@ void Variant::MoveFrom(Variant &other) noexcept {
 // --- Makers ------------------------------------------------------------------
 
 template <class T> Variant Variant::Make(TVarType type, T Payload::*field, T value) noexcept {
+  // The field is set in a local payload whose 8 bytes are then stored at once
+  // (see the scalar constructors).
+  Payload payload;
+  payload.*field = value;
   Variant v;
   v.type_ = type;
-  v.u_.*field = value;
+  v.u_.i64 = payload.i64;
   return v;
 }
 
