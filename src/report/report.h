@@ -65,6 +65,9 @@ public:
   // when writing fails.
   void SaveToStream(TStream &stream, bool saveChildren = true, bool writeAll = false,
                     bool plainAncestors = false) override;
+  // True when the last load ended without a template: a layer that could not
+  // be removed, malformed XML, or a refused template password.
+  bool LoadFailed() const { return loadFailed_; }
   // Clears the report and loads the file; returns whether it existed (a missing
   // file raises EFOpenError with raiseIfMissing).
   bool LoadFromFile(const QString &fileName, bool raiseIfMissing = false);
@@ -222,7 +225,7 @@ private:
   QString onRunDialogs_, onStartReport_, onStopReport_, onReportPrint_;
   QStringList systemVariables_;
   QString fileName_;
-  bool modified_ = false, reloading_ = false;
+  bool modified_ = false, reloading_ = false, loadFailed_ = false;
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;
