@@ -17,6 +17,7 @@
 #include <optional>
 
 class IqlxReportRunTime;
+class TCustomIniFile;
 class TStringList;
 class TStrings;
 class TqlxDataSet;
@@ -146,8 +147,16 @@ public:
   TqlxStyles &Styles() { return *styles_; }
   // Date, Time, Page, ... in the order the run-time services rely on.
   const QStringList &SystemVariables() const { return systemVariables_; }
-  // The folder the report's relative paths start from: the executable's.
+  // The folder the report's relative paths start from: the current folder
+  // while the host designs the report, else the executable's (with "/").
   QString ApplicationFolder() const;
+  // A new settings object for IniFile: the registry key of a "\Software\"
+  // path, otherwise an ini file of that name.
+  std::unique_ptr<TCustomIniFile> OpenSettingsStore() const;
+  // Makes PrintOptions.Printer current when the printer list knows it.
+  void SelectPrinter();
+  // None empties the styles; otherwise they are copied and applied to the texts.
+  void SetStyles(TqlxStyles *value);
 
   // --- Published properties ------------------------------------------------------------
   QString Version() const { return CurrentVersion; }
