@@ -227,8 +227,9 @@ void TqlxReport::SaveToFile(const QString &fileName) {
       folder = folder.left(folder.lastIndexOf('\\'));
       parentReport_ = WindowsRelativePath(parentReport_, folder);
     } else {
+      // Where the parent was found from this report's file, seen from the new one.
       const QString folder = QFileInfo(fileName).absolutePath();
-      const QString local = MapWindowsPath(parentReport_, folder);
+      const QString local = ResolveParentPath(parentReport_);
       if (QFileInfo::exists(local))
         parentReport_ = QDir(folder).relativeFilePath(local).replace('/', '\\');
     }
