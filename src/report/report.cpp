@@ -6,6 +6,7 @@
 #include "platform/rtl/binary_property_stream.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/settings_store.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/string_utils.h"
 #include "report/app_paths.h"
@@ -13,6 +14,7 @@
 #include "report/collection_xml.h"
 #include "report/data_set.h"
 #include "report/global_data_sets.h"
+#include "report/printers.h"
 #include "report/report_data_sets.h"
 #include "report/report_options.h"
 #include "report/report_page.h"
@@ -20,6 +22,8 @@
 #include "report/resources.h"
 #include "report/styles.h"
 #include "report/variables.h"
+
+#include <QDir>
 
 const QString TqlxReport::CurrentVersion = QStringLiteral("4.7.176");
 
@@ -123,11 +127,12 @@ void TqlxReport::Notification(TComponent *component, TOperation operation) {
   if (operation != opRemove)
     return;
   dataSet_.Removed(component);
-  if (auto *dataSet = dynamic_cast<TqlxDataSet *>(component)) {
-    for (TqlxReportDataSets *list : {dataSets_.get(), enabledDataSets_.get()})
-      if (TqlxDataSetItem *item = list->FindByDataSet(dataSet))
-        list->Delete(item->Index());
-  }
+  // By pointer: an owned component is already partly destroyed when its owner
+  // hears of it, so its class can no longer be asked.
+  for (TqlxReportDataSets *list : {dataSets_.get(), enabledDataSets_.get()})
+    for (int i = list->Count() - 1; i >= 0; --i)
+      if (TqlxDataSet *dataSet = list->Items(i)->DataSet(); dataSet && static_cast<TComponent *>(dataSet) == component)
+        list->Delete(i);
 }
 
 // --- Option and list setters ------------------------------------------------------------
@@ -245,4 +250,26 @@ void TqlxReport::CachePicture(TqlxPictureView *picture) {
   preparedPictures_->CachePicture(picture);
 }
 
-QString TqlxReport::ApplicationFolder() const { return GetAppPath(); }
+QString TqlxReport::ApplicationFolder() const {
+  if (ComponentState().Contains(csDesigning))
+    return QDir::currentPath() + "/";
+  return GetAppPath();
+}
+
+std::unique_ptr<TCustomIniFile> TqlxReport::OpenSettingsStore() const { return OpenSettings(iniFile_); }
+
+void TqlxReport::SelectPrinter() {
+  TqlxPrinters &printers = SharedPrinters();
+  const int index = printers.IndexOf(printOptions_->Printer());
+  if (index >= 0)
+    printers.SetPrinterIndex(index);
+}
+
+void TqlxReport::SetStyles(TqlxStyles *value) {
+  if (!value) {
+    styles_->Clear();
+    return;
+  }
+  styles_->Assign(value);
+  styles_->Apply();
+}

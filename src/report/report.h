@@ -17,6 +17,7 @@
 #include <optional>
 
 class IqlxReportRunTime;
+class TCustomIniFile;
 class TStringList;
 class TStrings;
 class TqlxDataSet;
@@ -65,6 +66,9 @@ public:
   // when writing fails.
   void SaveToStream(TStream &stream, bool saveChildren = true, bool writeAll = false,
                     bool plainAncestors = false) override;
+  // True when the last load ended without a template: a layer that could not
+  // be removed, malformed XML, or a refused template password.
+  bool LoadFailed() const { return loadFailed_; }
   // Clears the report and loads the file; returns whether it existed (a missing
   // file raises EFOpenError with raiseIfMissing).
   bool LoadFromFile(const QString &fileName, bool raiseIfMissing = false);
@@ -143,8 +147,16 @@ public:
   TqlxStyles &Styles() { return *styles_; }
   // Date, Time, Page, ... in the order the run-time services rely on.
   const QStringList &SystemVariables() const { return systemVariables_; }
-  // The folder the report's relative paths start from: the executable's.
+  // The folder the report's relative paths start from: the current folder
+  // while the host designs the report, else the executable's (with "/").
   QString ApplicationFolder() const;
+  // A new settings object for IniFile: the registry key of a "\Software\"
+  // path, otherwise an ini file of that name.
+  std::unique_ptr<TCustomIniFile> OpenSettingsStore() const;
+  // Makes PrintOptions.Printer current when the printer list knows it.
+  void SelectPrinter();
+  // None empties the styles; otherwise they are copied and applied to the texts.
+  void SetStyles(TqlxStyles *value);
 
   // --- Published properties ------------------------------------------------------------
   QString Version() const { return CurrentVersion; }
@@ -222,7 +234,7 @@ private:
   QString onRunDialogs_, onStartReport_, onStopReport_, onReportPrint_;
   QStringList systemVariables_;
   QString fileName_;
-  bool modified_ = false, reloading_ = false;
+  bool modified_ = false, reloading_ = false, loadFailed_ = false;
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;

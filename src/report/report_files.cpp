@@ -72,6 +72,7 @@ void TqlxReport::ReadTemplateStream(TStream &stream) {
 
 void TqlxReport::LoadFromStream(TStream &source) {
   errors_->Clear();
+  loadFailed_ = true;
   TStream *stream = &source;
 
   std::unique_ptr<TqlxCustomCompressor> compressor = CreateCurrentCompressor();
@@ -138,14 +139,17 @@ void TqlxReport::LoadFromStream(TStream &source) {
     storeInDFM_ = storeInDFM;
     if (!encrypted)
       reportOptions_->SetPassword(ShiftPassword(reportOptions_->Password(), -kPasswordShift));
-    if (reloading_ || ThreadSafeMode() || encrypted || reportOptions_->CheckPassword())
+    if (reloading_ || ThreadSafeMode() || encrypted || reportOptions_->CheckPassword()) {
       ShowErrors();
-    else
+    } else {
       Clear();
+      loadFailed_ = true;
+    }
   };
 
   try {
     ReadTemplateStream(*stream);
+    loadFailed_ = false;
   } catch (const TqlxInvalidXMLException &e) {
     errors_->Add(encrypted ? QStringLiteral("Invalid password") : e.Message());
   } catch (const Exception &e) {
@@ -198,8 +202,10 @@ bool TqlxReport::LoadFromFile(const QString &fileName, bool raiseIfMissing) {
   fileName_.clear();
   const QString path = FindFileCaseInsensitive(fileName);
   const bool exists = QFileInfo(path).isFile();
-  if (!exists && !raiseIfMissing)
+  if (!exists && !raiseIfMissing) {
+    loadFailed_ = true;
     return false;
+  }
   TFileStream file(path, fmOpenRead | fmShareDenyWrite);
   fileName_ = fileName;
   const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -221,8 +227,9 @@ void TqlxReport::SaveToFile(const QString &fileName) {
       folder = folder.left(folder.lastIndexOf('\\'));
       parentReport_ = WindowsRelativePath(parentReport_, folder);
     } else {
+      // Where the parent was found from this report's file, seen from the new one.
       const QString folder = QFileInfo(fileName).absolutePath();
-      const QString local = MapWindowsPath(parentReport_, folder);
+      const QString local = ResolveParentPath(parentReport_);
       if (QFileInfo::exists(local))
         parentReport_ = QDir(folder).relativeFilePath(local).replace('/', '\\');
     }

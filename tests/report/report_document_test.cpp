@@ -14,6 +14,7 @@
 #include "report/gzip_member.h"
 #include "report/line_view.h"
 #include "report/report.h"
+#include "report/report_data_sets.h"
 #include "report/report_options.h"
 #include "report/report_page.h"
 #include "report/report_runtime.h"
@@ -397,6 +398,43 @@ TEST_F(ReportDocument, InheritFromRenamesDuplicatesAndCommentsOutTheParentsScrip
   EXPECT_FALSE(asked.InheritFrom(dir.File("base.qx3"), 0));
   EXPECT_EQ(asked.ParentReport(), "");
   EXPECT_EQ(Saved(asked), before);
+}
+
+// --- Data sets ------------------------------------------------------------------------------
+
+TEST_F(ReportDocument, DataSetsAreFoundByUserNameAndForgottenWhenDestroyed) {
+  TqlxReport report;
+  auto *orders = new TqlxUserDataSet(&report);
+  orders->SetUserName("Orders");
+  auto *outside = new TqlxUserDataSet(&report);
+  outside->SetUserName("Outside");
+  report.DataSets().AddDataSet(orders);
+  report.SetDataSet(orders);
+  EXPECT_EQ(report.DataSetName(), "Orders");
+  EXPECT_EQ(report.GetDataset("orders"), orders);
+  EXPECT_EQ(report.GetDataset("Outside"), nullptr);
+
+  TqlxDataSet *dataSet = nullptr;
+  QString field;
+  report.GetDataSetAndField("Orders.\"Ship.To\"", dataSet, field);
+  EXPECT_EQ(dataSet, orders);
+  EXPECT_EQ(field, "Ship.To");
+  report.GetDataSetAndField("Orders.Name", dataSet, field);
+  EXPECT_EQ(dataSet, nullptr);
+  EXPECT_EQ(field, "");
+
+  EXPECT_EQ(report.DataSetUserName(orders), "Orders");
+  EXPECT_EQ(report.DataSetUserName(outside), "(dataset is not included in Report.DataSets)");
+  EXPECT_EQ(report.DataSetUserName(nullptr), "");
+  TStringList list;
+  report.GetDataSetList(list);
+  EXPECT_EQ(list.Count(), 1);
+  report.GetDataSetList(list, true);
+  EXPECT_EQ(list.Count(), 0) << "user data sets left out";
+
+  delete orders;
+  EXPECT_EQ(report.DataSets().Count(), 0);
+  EXPECT_EQ(report.DataSet(), nullptr);
 }
 
 // --- Run-time hand-over ---------------------------------------------------------------------
