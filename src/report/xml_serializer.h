@@ -41,6 +41,7 @@ class TPropInfo;
 class TReader;
 class TqlxComponent;
 class TqlxXMLItem;
+class TqlxWideStrings;
 
 // A pending object reference: Property of Object is to refer to the component named Value.
 struct TqlxFixupItem {
@@ -139,11 +140,14 @@ private:
   const TPropInfo *FindProperty(const TClassInfo *cls, std::string_view name);
   // What a "Text" attribute fills on objects of one C++ class: the object as a
   // string list or wide string list, or the lines of a text object (its Memo).
+  // memo is the published Memo of a text object, whatever the kind.
   struct TTextTarget {
     enum TKind { kNone, kStringList, kWideStrings, kTextObject } kind = kNone;
     const TPropInfo *memo = nullptr;
   };
   const TTextTarget &TextTargetOf(TPersistent *object);
+  // The wide text of a text object (as qlx::TextObjectLines), nullptr for others and for nullptr.
+  TqlxWideStrings *TextObjectLinesOf(TPersistent *object);
 
   // The properties of one class by attribute name as written (misses included):
   // open addressing in a power-of-two table, as the few names of a class are

@@ -47,17 +47,8 @@ QString Utf8ToWide(std::string_view escaped) {
   return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-// The object as a report object, or nullptr. The metadata chain mirrors the
-// C++ bases, so a class that inherits TqlxComponent's metadata needs no cast search.
-TqlxComponent *AsComponent(TPersistent *object) {
-  const TClassInfo *cls = object->ClassInfo();
-  if (cls && cls->InheritsFrom(TqlxComponent::StaticClassInfo()))
-    return static_cast<TqlxComponent *>(object);
-  return dynamic_cast<TqlxComponent *>(object);
-}
-
 bool IsReport(TPersistent *object) {
-  const TqlxComponent *component = AsComponent(object);
+  const TqlxComponent *component = AsReportObject(object);
   return component && component->AsReportServices();
 }
 
@@ -65,19 +56,40 @@ bool IsReport(TPersistent *object) {
 // plain form (sign, digits, one separator, digits) is read directly, anything
 // else by the general conversion with its error for text that is no number.
 double ParseFloat(std::string_view text) {
+  // Digits that form an integer exact in a double, divided by an exact power of
+  // ten: one correctly rounded division, the same value the full conversion gives.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  {
+    std::uint64_t mantissa = 0;
+    size_t digits = 0, fractionDigits = 0;
+    bool separator = false, plain = !text.empty();
+    for (size_t i = plain && text[0] == '-' ? 1 : 0; plain && i < text.size(); ++i) {
+      const char c = text[i];
+      if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + std::uint64_t(c - '0');
+        ++digits;
+        fractionDigits += separator ? 1 : 0;
+        plain = digits <= 19;
+      } else {
+        plain = (c == '.' || c == ',') && !separator;
+        separator = true;
+      }
+    }
+    if (plain && digits > 0 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
+      const double value = double(mantissa) / kPowersOfTen[fractionDigits];
+      return text[0] == '-' ? -value : value;
+    }
+  }
   char plain[64];
-  size_t length = 0, digits = 0, fractionDigits = 0;
-  std::uint64_t mantissa = 0;
+  size_t length = 0, digits = 0;
   bool separator = false, ok = !text.empty() && text.size() < sizeof plain;
   for (size_t i = 0; ok && i < text.size(); ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       ++digits;
       plain[length++] = c;
-      if (digits <= 19)
-        mantissa = mantissa * 10 + std::uint64_t(c - '0');
-      if (separator)
-        ++fractionDigits;
     } else if ((c == '.' || c == ',') && !separator) {
       separator = true;
       plain[length++] = '.';
@@ -86,15 +98,6 @@ double ParseFloat(std::string_view text) {
     } else {
       ok = false;
     }
-  }
-  // Digits that form an integer exact in a double, divided by an exact power of
-  // ten: one correctly rounded division, the same value the full conversion gives.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (ok && digits > 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
-    const double value = double(mantissa) / kPowersOfTen[fractionDigits];
-    return text[0] == '-' ? -value : value;
   }
   double value = 0;
   if (ok && digits > 0) {
@@ -195,7 +198,7 @@ TqlxXMLSerializer::TqlxXMLSerializer(TStream *stream)
 TqlxXMLSerializer::~TqlxXMLSerializer() = default;
 
 QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
-  return oldFormat_ ? SystemToWide(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+  return oldFormat_ ? FromBytes(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
@@ -279,16 +282,25 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersisten
   if (found != textTargets_.end())
     return found->second;
   TTextTarget target;
-  if (qlx::AsStringList(object)) {
-    target.kind = TTextTarget::kStringList;
-  } else if (qlx::AsWideStrings(object)) {
-    target.kind = TTextTarget::kWideStrings;
-  } else if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
+  if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
     const TPropInfo *memo = object->ClassInfo()->FindProperty("Memo");
     if (memo && memo->Kind() == pkObject)
-      target = {TTextTarget::kTextObject, memo};
+      target.memo = memo;
   }
+  if (qlx::AsStringList(object))
+    target.kind = TTextTarget::kStringList;
+  else if (qlx::AsWideStrings(object))
+    target.kind = TTextTarget::kWideStrings;
+  else if (target.memo)
+    target.kind = TTextTarget::kTextObject;
   return textTargets_.emplace(std::type_index(typeid(*object)), target).first->second;
+}
+
+TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
+  if (!object)
+    return nullptr;
+  const TTextTarget &text = TextTargetOf(object);
+  return text.memo ? qlx::AsWideStrings(text.memo->GetObject(object)) : nullptr;
 }
 
 // --- Trees -------------------------------------------------------------------------
@@ -316,12 +328,22 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     TqlxComponent *parent;
   };
   std::vector<Pending> pending{{rootElement, nullptr}};
+  // Sibling elements mostly share their class: the last element name's class is kept.
+  AnsiString lastElementName;
+  const TClassInfo *lastElementClass = nullptr;
   while (!pending.empty()) {
     const Pending current = pending.back();
     pending.pop_back();
     const QString className = FromBytes(current.element->Name());
     const bool inherited = SameText(className, "inherited");
-    const TClassInfo *cls = inherited ? nullptr : GetClass(className);
+    const TClassInfo *cls = nullptr;
+    if (!inherited) {
+      if (!lastElementClass || current.element->Name() != lastElementName) {
+        lastElementClass = GetClass(className);
+        lastElementName = current.element->Name();
+      }
+      cls = lastElementClass;
+    }
     if (!inherited && (!cls || !cls->InheritsFrom(TqlxComponent::StaticClassInfo()))) {
       errors_.Add(qlxResources().Get("xrCantFindClass") + " " + className);
       continue;
@@ -330,7 +352,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     if (current.parent) {
       // An element without a name never stands for an existing object.
       const QString name = DecodeBytes(current.element->Prop("Name"));
-      object = name.isEmpty() || !owner_ ? nullptr : dynamic_cast<TqlxComponent *>(owner_->FindComponent(name));
+      object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
       if (!object && inherited)
         continue;
       if (!object) {
@@ -415,7 +437,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
 }
 
 bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string_view value) {
-  TqlxComponent *component = AsComponent(object);
+  TqlxComponent *component = AsReportObject(object);
   switch (key) {
   case 'l':
   case 't':
