@@ -5,6 +5,8 @@
 #include "report/gzip_member.h"
 #include "report/layer_streams.h"
 #include "report/plugin_class.h"
+#include "report/report.h"
+#include "report/report_options.h"
 
 #include <QFile>
 #include <zlib.h>
@@ -47,7 +49,10 @@ void TqlxCustomCompressor::FreeStream() {
 
 void TqlxCustomCompressor::CreateStream() {
   FreeStream();
-  // TODO(report): read UseFileCache and TempDir from Report()->EngineOptions() once the report exists.
+  if (report_) {
+    useFileCache_ = report_->EngineOptions().UseFileCache();
+    tempDir_ = report_->EngineOptions().TempDir();
+  }
   if (templateMode_ || !useFileCache_) {
     stream_ = std::make_unique<TMemoryStream>();
     return;

@@ -37,8 +37,8 @@ public:
   void SetReport(TqlxReport *value) { report_ = value; }
   bool TemplateMode() const { return templateMode_; }
   void SetTemplateMode(bool value) { templateMode_ = value; }
-  // The report's engine options UseFileCache and TempDir, given by the creator
-  // until the report reaches the compressor through Report().
+  // The report's engine options UseFileCache and TempDir: CreateStream takes
+  // them from Report() when it is set, else they are given by the creator.
   bool UseFileCache() const { return useFileCache_; }
   void SetUseFileCache(bool value) { useFileCache_ = value; }
   const QString &TempDir() const { return tempDir_; }

@@ -4,7 +4,9 @@
 #include "report/bands.h"
 #include "report/line_view.h"
 #include "report/picture_view.h"
+#include "report/report.h"
 #include "report/report_classes.h"
+#include "report/report_page.h"
 #include "report/shape_view.h"
 #include "report/subreport.h"
 
@@ -23,6 +25,8 @@ void RegisterReportObjectClasses() {
                          &TqlxChild::StaticClassInfo(),         &TqlxColumnHeader::StaticClassInfo(),
                          &TqlxColumnFooter::StaticClassInfo(),  &TqlxOverlay::StaticClassInfo(),
                          &TqlxNullBand::StaticClassInfo()});
+  RegisterReportClasses({&TqlxReportPage::StaticClassInfo(), &TqlxDataPage::StaticClassInfo(),
+                         &TqlxReport::StaticClassInfo()});
 }
 
 } // namespace qlx::report

@@ -1,0 +1,128 @@
+// qx-report, the report test driver: loads one template and writes it back;
+// the tests and benchmarks run it.
+//
+//   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
+//
+// Nothing is asked of a user: P answers the template's password questions, and
+// an encrypted or password-protected template without --password cannot be
+// loaded. --resave writes the template to OUT.qx3 with exactly the layers the
+// options name (gzip with --compress, "rij" with --encrypt; neither otherwise).
+// --errors prints the report's error lines of the load, one a line, to standard
+// output. Exit codes: 0 success, 1 usage, 2 the template cannot be loaded (the
+// reason on standard error), 3 the copy cannot be written.
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_lists.h"
+#include "report/compressor.h"
+#include "report/crypter.h"
+#include "report/report.h"
+#include "report/report_options.h"
+#include "startup/startup.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+void PrintTo(std::FILE *stream, const QString &text) {
+  const QByteArray bytes = (text + '\n').toUtf8();
+  std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+struct TOptions {
+  QString templateName;
+  std::optional<QString> password;
+  QString resaveName;
+  bool compress = false;
+  std::optional<QString> encrypt;
+  bool errors = false;
+};
+
+std::optional<TOptions> ParseArguments(const QStringList &arguments) {
+  TOptions options;
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString &argument = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (argument == "--password" && hasValue)
+      options.password = arguments[++i];
+    else if (argument == "--resave" && hasValue)
+      options.resaveName = arguments[++i];
+    else if (argument == "--compress")
+      options.compress = true;
+    else if (argument == "--encrypt" && hasValue)
+      options.encrypt = arguments[++i];
+    else if (argument == "--errors")
+      options.errors = true;
+    else if (argument.startsWith("--") || !options.templateName.isEmpty())
+      return std::nullopt;
+    else
+      options.templateName = argument;
+  }
+  if (options.templateName.isEmpty())
+    return std::nullopt;
+  if ((options.compress || options.encrypt) && options.resaveName.isEmpty())
+    return std::nullopt;
+  return options;
+}
+
+int Run(const TOptions &options) {
+  THeadlessUIServices ui;
+  SetUIServices(&ui);
+  // The layers a template may have: the classes of the program's components.
+  SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo());
+  SetCrypterClass(&TqlxCrypt::StaticClassInfo());
+  TqlxReport report;
+  // Every question for the password gets the given one; none cancels.
+  for (int i = 0; options.password && i < 8; ++i)
+    ui.passwordAnswers.emplace_back(true, *options.password);
+
+  int code = 0;
+  try {
+    if (!report.LoadFromFile(options.templateName)) {
+      PrintTo(stderr, "cannot open \"" + options.templateName + "\"");
+      code = 2;
+    } else if (report.LoadFailed()) {
+      PrintTo(stderr, "cannot load \"" + options.templateName + "\": " + report.Errors().Text().trimmed());
+      code = 2;
+    }
+  } catch (const std::exception &e) {
+    PrintTo(stderr, "cannot load \"" + options.templateName + "\": " + QString::fromUtf8(e.what()));
+    code = 2;
+  }
+  if (options.errors)
+    for (int i = 0; i < report.Errors().Count(); ++i)
+      PrintTo(stdout, report.Errors().Strings(i));
+
+  if (code == 0 && !options.resaveName.isEmpty()) {
+    report.ReportOptions()->SetCompressed(options.compress);
+    report.ReportOptions()->SetPassword(options.encrypt.value_or(QString()));
+    try {
+      report.SaveToFile(options.resaveName);
+    } catch (const std::exception &e) {
+      PrintTo(stderr, "cannot write \"" + options.resaveName + "\": " + QString::fromUtf8(e.what()));
+      code = 3;
+    }
+  }
+  SetUIServices(nullptr);
+  return code;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  const std::optional<TOptions> options = ParseArguments(application.arguments());
+  if (!options) {
+    PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
+                    "[--errors]");
+    return 1;
+  }
+  qlx::StartupUpTo(qlx::TLayer::Report);
+  const int code = Run(*options);
+  std::fflush(stdout);
+  qlx::ShutdownFrom(qlx::TLayer::Report);
+  return code;
+}
