@@ -98,7 +98,8 @@ private:
   double width_ = 1;
 };
 
-// Named as the text-object base, which the serializer writes with its UTF-8 text.
+// Named as the text-object base, which the serializer writes with its UTF-8 text;
+// the leaf class has a name of its own beside the model's registered text objects.
 class TBenchCustomMemo : public TqlxReportComponent {
   QLX_CLASS_INFO(TBenchCustomMemo)
 public:
@@ -182,7 +183,7 @@ const TClassInfo &TBenchCustomMemo::StaticClassInfo() {
   return info;
 }
 const TClassInfo &TBenchMemoView::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TBenchMemoView, TBenchCustomMemo>("TqlxMemoView");
+  static const TClassInfo info = TClassBuilder<TBenchMemoView, TBenchCustomMemo>("TqlxBenchMemo");
   return info;
 }
 
