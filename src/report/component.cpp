@@ -83,7 +83,7 @@ TqlxComponent::TqlxComponent(TComponent *owner)
     : TComponent(PlatformOwnerFor(owner)), font_(std::make_unique<TFont>()) {
   isDesigning_ = constructingForDesign;
   style_ = {sfPrepared};
-  font_->SetName("Arial");
+  font_->SetName(QStringLiteral("Arial")); // static text: no allocation per object
   font_->SetSize(10);
   font_->SetColor(clBlack);
   font_->SetCharset(DefaultFontCharset);
