@@ -204,6 +204,8 @@ private:
   // The tree of this report copied into report, read and written by the
   // object-tree operations only (no layers, no option keeping).
   void CopyTreeInto(TqlxReport &report);
+  // base + the smallest number from 1 that names no object here or in other.
+  QString FreeName(const QString &base, TqlxReport &other);
   // Marks the report and every object inherited, or drops the marks.
   void MarkInherited(bool value);
   // The parent template's path as a local file, relative paths from the

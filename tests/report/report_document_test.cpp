@@ -19,6 +19,7 @@
 #include "report/report_page.h"
 #include "report/report_runtime.h"
 #include "report/shape_view.h"
+#include "report/subreport.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -463,6 +464,37 @@ TEST_F(ReportDocument, ExpressionsGoToTheRunTimeServices) {
   report.SetName("Report1");
   hooks->SetSelfObject(&report);
   EXPECT_EQ(log, (QStringList{"[Total]", "Self=Report1"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportDocument, InheritFromGivesASubreportANewPageOfItsOwn) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\"/><TqlxReportPage Name=\"Page2\"/>"));
+  TqlxReport report;
+  report.SetFileName(dir.File("child.qx3"));
+  auto *page1 = new TqlxReportPage(&report);
+  page1->SetName("Page1");
+  auto *inner = new TqlxReportPage(&report);
+  inner->SetName("Page2");
+  auto *band = new TqlxMasterData(inner);
+  band->SetName("InnerBand");
+  auto *subreport = new TqlxSubreport(page1);
+  subreport->SetName("Subreport1");
+  subreport->SetPage(inner);
+
+  ASSERT_TRUE(report.InheritFrom(dir.File("base.qx3"), 2));
+  auto *merged = dynamic_cast<TqlxSubreport *>(report.FindObject("Subreport1"));
+  ASSERT_NE(merged, nullptr);
+  ASSERT_NE(merged->Page(), nullptr);
+  EXPECT_NE(merged->Page(), report.FindObject("Page2")) << "the parent's Page2 stays the parent's";
+  EXPECT_FALSE(merged->Page()->IsAncestor());
+  TqlxComponent *innerBand = report.FindObject("InnerBand");
+  ASSERT_NE(innerBand, nullptr);
+  EXPECT_EQ(innerBand->Parent(), merged->Page());
+  EXPECT_TRUE(report.FindObject("Page2")->Objects().empty());
 }
 
 } // namespace
