@@ -64,8 +64,17 @@ const TClassInfo &TqlxComponent::StaticClassInfo() {
   return info;
 }
 
+TqlxComponent *AsReportObject(TObject *object) {
+  if (!object)
+    return nullptr;
+  const TClassInfo *cls = object->ClassInfo();
+  if (cls && cls->InheritsFrom(TqlxComponent::StaticClassInfo()))
+    return static_cast<TqlxComponent *>(object);
+  return dynamic_cast<TqlxComponent *>(object);
+}
+
 TComponent *TqlxComponent::PlatformOwnerFor(TComponent *owner) {
-  if (auto *object = dynamic_cast<TqlxComponent *>(owner))
+  if (TqlxComponent *object = AsReportObject(owner))
     return object->OwnerReport();
   return owner;
 }
@@ -80,7 +89,7 @@ TqlxComponent::TqlxComponent(TComponent *owner)
   font_->SetCharset(DefaultFontCharset);
   font_->SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
   SetParentFont(true);
-  if (auto *parent = dynamic_cast<TqlxComponent *>(owner))
+  if (TqlxComponent *parent = AsReportObject(owner))
     SetParent(parent);
 }
 
@@ -126,13 +135,14 @@ TqlxComponent *TqlxComponent::TreeRoot() {
 void TqlxComponent::CountName(const QString &name, int delta) {
   if (name.isEmpty())
     return;
-  auto found = nameCounts_->find(TNameKey{name});
-  if (found == nameCounts_->end()) {
-    if (delta > 0)
-      nameCounts_->insert(TNameKey{name}, delta);
-  } else if ((found.value() += delta) <= 0) {
-    nameCounts_->erase(found);
+  if (delta > 0) {
+    // Counts kept are positive, so a new key's 0 plus delta is its count.
+    (*nameCounts_)[TNameKey{name}] += delta;
+    return;
   }
+  auto found = nameCounts_->find(TNameKey{name});
+  if (found != nameCounts_->end() && (found.value() += delta) <= 0)
+    nameCounts_->erase(found);
 }
 
 void TqlxComponent::CountNames(TqlxComponent *top, int delta) {

@@ -44,6 +44,13 @@ struct TqlxSavedBounds {
   double Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
+class TqlxComponent;
+
+// The object as a report object; nullptr for nullptr and for any other object.
+// Usually answered by the class metadata, whose chain mirrors the C++ bases,
+// without the cost of a cast search.
+TqlxComponent *AsReportObject(TObject *object);
+
 class TqlxComponent : public TComponent {
   QLX_CLASS_INFO(TqlxComponent)
 public:

@@ -10,6 +10,7 @@
 #include "report/resources.h"
 #include "report/shared_draw_text.h"
 #include "report/styles.h"
+#include "report/text_object_classes.h"
 #include "report/ui_string_tables.h"
 
 namespace qlx::report {
@@ -21,6 +22,7 @@ void Startup() {
   CreateSharedDrawText();
   RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
   RegisterReportObjectClasses();
+  RegisterTextObjectClasses();
 }
 
 void Shutdown() {

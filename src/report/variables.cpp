@@ -64,7 +64,7 @@ const TClassInfo &TqlxVariables::StaticClassInfo() {
   return info;
 }
 
-TqlxVariables::TqlxVariables() : TCollection(nullptr, TqlxVariable::StaticClassInfo()) {}
+TqlxVariables::TqlxVariables(TPersistent *owner) : TCollection(owner, TqlxVariable::StaticClassInfo()) {}
 
 int TqlxVariables::IndexOf(const QString &name) const { return IndexOfName(*this, name); }
 

@@ -47,7 +47,8 @@ private:
 class TqlxVariables : public TCollection {
   QLX_CLASS_INFO(TqlxVariables)
 public:
-  TqlxVariables();
+  // owner: the report that stores the list with its template, if any.
+  explicit TqlxVariables(TPersistent *owner = nullptr);
 
   TqlxVariable *Add() { return static_cast<TqlxVariable *>(TCollection::Add()); }
   TqlxVariable *Insert(int index) { return static_cast<TqlxVariable *>(TCollection::Insert(index)); }

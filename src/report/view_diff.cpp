@@ -2,45 +2,24 @@
 // reference object, as ` name="value"` pairs.
 #include "report/view.h"
 
-#include "platform/rtl/code_pages.h"
-#include "platform/rtl/conversions.h"
+#include "report/diff_attributes.h"
 #include "report/model_floats.h"
-#include "report/xml_escape.h"
 
 namespace {
 
-class TDiffText {
-public:
-  void Add(const QString &key, const AnsiString &value) {
-    text_ += ' ';
-    text_ += WideToSystem(key);
-    text_ += "=\"";
-    text_ += value;
-    text_ += '"';
-  }
-  void Int(const QString &key, Int64 value) { Add(key, WideToSystem(IntToStr(value))); }
-  void Flag(const QString &key, bool value) { Add(key, value ? "1" : "0"); }
-  void Float(const QString &key, double value) { Add(key, WideToSystem(FloatToStr(value))); }
-  void Text(const QString &key, const QString &value) { Add(key, XMLEscape(WideToSystem(value))); }
-  const AnsiString &Result() const { return text_; }
-
-private:
-  AnsiString text_;
-};
-
 // A side's values: where the frame-wide value was written, the side follows
 // its own stored rule; otherwise it is compared with the reference side.
-void SideDiff(TDiffText &diff, const QString &name, const TqlxFrameLine &line, const TqlxFrameLine &reference,
+void SideDiff(TqlxDiffAttributes &diff, const AnsiString &name, const TqlxFrameLine &line, const TqlxFrameLine &reference,
               bool colorWritten, bool styleWritten, bool widthWritten) {
   if (colorWritten ? line.IsColorStored() : line.Color() != reference.Color())
-    diff.Int(name + ".Color", line.Color());
+    diff.Int((name + ".Color").c_str(), line.Color());
   if (styleWritten ? line.IsStyleStored() : line.Style() != reference.Style())
-    diff.Int(name + ".Style", line.Style());
+    diff.Int((name + ".Style").c_str(), line.Style());
   if (widthWritten ? line.IsWidthStored() : FloatDiffers(line.Width(), reference.Width()))
-    diff.Float(name + ".Width", line.Width());
+    diff.Float((name + ".Width").c_str(), line.Width());
 }
 
-void FrameDiff(TDiffText &diff, const TqlxFrame &frame, const TqlxFrame &reference) {
+void FrameDiff(TqlxDiffAttributes &diff, const TqlxFrame &frame, const TqlxFrame &reference) {
   const bool color = frame.Color() != reference.Color();
   if (color)
     diff.Int("Frame.Color", frame.Color());
@@ -61,7 +40,7 @@ void FrameDiff(TDiffText &diff, const TqlxFrame &frame, const TqlxFrame &referen
   const std::pair<const char *, TqlxFrameType> sides[] = {
       {"Frame.LeftLine", ftLeft}, {"Frame.TopLine", ftTop}, {"Frame.RightLine", ftRight}, {"Frame.BottomLine", ftBottom}};
   for (const auto &[name, side] : sides)
-    SideDiff(diff, QString::fromLatin1(name), *frame.Line(side), *reference.Line(side), color, style, width);
+    SideDiff(diff, name, *frame.Line(side), *reference.Line(side), color, style, width);
 }
 
 } // namespace
@@ -73,7 +52,7 @@ AnsiString TqlxView::WriteDiff(TqlxComponent *reference) {
   // Position, size, visibility, font and Tag: an object printed unchanged
   // writes nothing of its own.
   AnsiString text = WriteCommonDiff(reference);
-  TDiffText diff;
+  TqlxDiffAttributes diff;
   if (brushStyle_ != other->brushStyle_)
     diff.Int("BrushStyle", brushStyle_);
   if (align_ != other->align_)

@@ -132,7 +132,8 @@ void TqlxWideStrings::SetTextStr(const QString &text) {
     const QChar *start = p;
     while (p != end && !IsLineBreak(p->unicode()))
       ++p;
-    Add(QString(start, p - start));
+    // A text of one line is kept as it is, sharing its data.
+    Add(start == text.constData() && p - start == text.size() ? text : QString(start, p - start));
     if (p != end && p->unicode() == '\r')
       ++p;
     if (p != end && p->unicode() == '\n')

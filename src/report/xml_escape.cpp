@@ -4,6 +4,7 @@
 #include "platform/rtl/conversions.h"
 
 #include <QString>
+#include <algorithm>
 
 namespace {
 
@@ -58,25 +59,41 @@ AnsiString XMLEscape(std::string_view value) {
   return out;
 }
 
+namespace {
+
+// The code of a numeric reference's digits: plain decimal read directly, any
+// other form by the general conversion (with its error for what is no number).
+int ReferenceCode(std::string_view digits) {
+  if (!digits.empty() && digits.size() <= 9 &&
+      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int code = 0;
+    for (char c : digits)
+      code = code * 10 + (c - '0');
+    return code;
+  }
+  return StrToInt(QString::fromLatin1(digits.data(), qsizetype(digits.size())));
+}
+
+} // namespace
+
 AnsiString XMLUnescape(std::string_view value) {
-  if (value.find('&') == std::string_view::npos)
+  size_t amp = value.find('&');
+  if (amp == std::string_view::npos)
     return AnsiString(value);
   AnsiString out;
   out.reserve(value.size());
   size_t i = 0;
   // Only positions up to the last-but-one byte can start a reference.
   while (i + 1 < value.size()) {
-    if (value[i] != '&') {
-      out += value[i++];
-      continue;
-    }
+    if (amp == std::string_view::npos || amp + 1 >= value.size())
+      break; // no reference further on: the rest is copied as written
+    out.append(value.substr(i, amp - i));
+    i = amp;
     if (value[i + 1] == '#' && value.size() - i >= 4) {
       const size_t semicolon = value.find(';', i + 2);
       if (semicolon == std::string_view::npos)
         break; // an unterminated reference: the rest stays as written
-      const std::string_view digits = value.substr(i + 2, semicolon - i - 2);
-      const int code = StrToInt(QString::fromLatin1(digits.data(), qsizetype(digits.size())));
-      out += static_cast<char>(code & 0xFF);
+      out += static_cast<char>(ReferenceCode(value.substr(i + 2, semicolon - i - 2)) & 0xFF);
       i = semicolon + 1;
     } else if (const NamedEntity *entity = EntityAt(value, i)) {
       out += entity->character;
@@ -84,6 +101,7 @@ AnsiString XMLUnescape(std::string_view value) {
     } else {
       out += value[i++];
     }
+    amp = value.find('&', i);
   }
   out.append(value.substr(i));
   return out;

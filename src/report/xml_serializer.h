@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,7 @@ class TPropInfo;
 class TReader;
 class TqlxComponent;
 class TqlxXMLItem;
+class TqlxWideStrings;
 
 // A pending object reference: Property of Object is to refer to the component named Value.
 struct TqlxFixupItem {
@@ -136,12 +138,36 @@ private:
   // The published property of cls named name (as written in the attribute);
   // nullptr for none.
   const TPropInfo *FindProperty(const TClassInfo *cls, std::string_view name);
-
-  struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+  // What a "Text" attribute fills on objects of one C++ class: the object as a
+  // string list or wide string list, or the lines of a text object (its Memo).
+  // memo is the published Memo of a text object, whatever the kind.
+  struct TTextTarget {
+    enum TKind { kNone, kStringList, kWideStrings, kTextObject } kind = kNone;
+    const TPropInfo *memo = nullptr;
   };
-  using TPropertyNames = std::unordered_map<std::string, const TPropInfo *, TNameHash, std::equal_to<>>;
+  const TTextTarget &TextTargetOf(TPersistent *object);
+  // The wide text of a text object (as qlx::TextObjectLines), nullptr for others and for nullptr.
+  TqlxWideStrings *TextObjectLinesOf(TPersistent *object);
+
+  // The properties of one class by attribute name as written (misses included):
+  // open addressing in a power-of-two table, as the few names of a class are
+  // looked up once per attribute of every object.
+  class TPropertyNames {
+  public:
+    // The property recorded for name and whether name was recorded at all.
+    std::pair<const TPropInfo *, bool> Find(std::string_view name) const;
+    void Add(std::string_view name, const TPropInfo *prop);
+
+  private:
+    struct TSlot {
+      std::string name;
+      const TPropInfo *prop = nullptr;
+      bool used = false;
+    };
+    size_t SlotOf(std::string_view name) const;
+    std::vector<TSlot> slots_ = std::vector<TSlot>(32);
+    size_t count_ = 0;
+  };
 
   TStream *stream_;
   TStringList errors_;
@@ -154,7 +180,10 @@ private:
   std::unique_ptr<TReader> reader_;
   // Properties found by the attribute names of each class, so that the many
   // objects of one class a template holds look each name up once.
-  std::unordered_map<const TClassInfo *, TPropertyNames> propertyNames_;
+  std::vector<std::pair<const TClassInfo *, std::unique_ptr<TPropertyNames>>> propertyNames_;
   const TClassInfo *lastClass_ = nullptr;
   TPropertyNames *lastNames_ = nullptr;
+  // Text targets by dynamic type: the casts and kind tests that decide them
+  // depend on the type alone.
+  std::unordered_map<std::type_index, TTextTarget> textTargets_;
 };

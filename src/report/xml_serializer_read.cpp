@@ -11,6 +11,7 @@
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_utils.h"
 #include "report/attribute_text.h"
+#include "report/class_kinds.h"
 #include "report/component.h"
 #include "report/component_paths.h"
 #include "report/list_sub_objects.h"
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -36,8 +39,16 @@ QString FromBytes(std::string_view bytes) {
   return SystemToWide(AnsiString(bytes));
 }
 
-bool IsReport(const TObject *object) {
-  auto *component = dynamic_cast<const TqlxComponent *>(object);
+// The UTF-8 text of an escaped value.
+QString Utf8ToWide(std::string_view escaped) {
+  if (escaped.find('&') == std::string_view::npos)
+    return QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
+  const AnsiString bytes = XMLUnescape(escaped);
+  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+bool IsReport(TPersistent *object) {
+  const TqlxComponent *component = AsReportObject(object);
   return component && component->AsReportServices();
 }
 
@@ -45,6 +56,32 @@ bool IsReport(const TObject *object) {
 // plain form (sign, digits, one separator, digits) is read directly, anything
 // else by the general conversion with its error for text that is no number.
 double ParseFloat(std::string_view text) {
+  // Digits that form an integer exact in a double, divided by an exact power of
+  // ten: one correctly rounded division, the same value the full conversion gives.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  {
+    std::uint64_t mantissa = 0;
+    size_t digits = 0, fractionDigits = 0;
+    bool separator = false, plain = !text.empty();
+    for (size_t i = plain && text[0] == '-' ? 1 : 0; plain && i < text.size(); ++i) {
+      const char c = text[i];
+      if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + std::uint64_t(c - '0');
+        ++digits;
+        fractionDigits += separator ? 1 : 0;
+        plain = digits <= 19;
+      } else {
+        plain = (c == '.' || c == ',') && !separator;
+        separator = true;
+      }
+    }
+    if (plain && digits > 0 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
+      const double value = double(mantissa) / kPowersOfTen[fractionDigits];
+      return text[0] == '-' ? -value : value;
+    }
+  }
   char plain[64];
   size_t length = 0, digits = 0;
   bool separator = false, ok = !text.empty() && text.size() < sizeof plain;
@@ -89,6 +126,20 @@ Int64 ParseOrdinal(const QString &text, TPropKind kind) {
   if (kind == pkInteger && hex && value > 0x7FFFFFFF && value <= 0xFFFFFFFFLL)
     return Int64(std::int32_t(std::uint32_t(value)));
   return value;
+}
+
+// The plain decimal form (an optional "-" and up to 18 digits) is read
+// directly; every other form as ParseOrdinal reads it.
+Int64 ParseOrdinalText(std::string_view text, TPropKind kind) {
+  const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() > start && text.size() - start <= 18 &&
+      std::all_of(text.begin() + start, text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    Int64 value = 0;
+    for (size_t i = start; i < text.size(); ++i)
+      value = value * 10 + (text[i] - '0');
+    return start ? -value : value;
+  }
+  return ParseOrdinal(FromBytes(text), kind);
 }
 
 // Enumeration values: an identifier of the type, or its ordinal in decimal;
@@ -147,23 +198,109 @@ TqlxXMLSerializer::TqlxXMLSerializer(TStream *stream)
 TqlxXMLSerializer::~TqlxXMLSerializer() = default;
 
 QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
-  return oldFormat_ ? SystemToWide(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+  return oldFormat_ ? FromBytes(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const { return DecodeBytes(XMLUnescape(escaped)); }
+QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
+  // Without a reference the text is its own unescaped form.
+  if (escaped.find('&') == std::string_view::npos)
+    return oldFormat_ ? FromBytes(escaped) : QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
+  return DecodeBytes(XMLUnescape(escaped));
+}
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
 
 const TPropInfo *TqlxXMLSerializer::FindProperty(const TClassInfo *cls, std::string_view name) {
   if (cls != lastClass_) {
+    // A template holds few classes, and sub-objects switch between them all the time.
+    auto found = std::find_if(propertyNames_.begin(), propertyNames_.end(),
+                              [cls](const auto &entry) { return entry.first == cls; });
+    if (found == propertyNames_.end()) {
+      propertyNames_.emplace_back(cls, std::make_unique<TPropertyNames>());
+      found = std::prev(propertyNames_.end());
+    }
     lastClass_ = cls;
-    lastNames_ = &propertyNames_[cls];
+    lastNames_ = found->second.get();
   }
-  TPropertyNames &names = *lastNames_;
-  auto found = names.find(name);
-  if (found == names.end())
-    found = names.emplace(std::string(name), cls->FindProperty(FromBytes(name))).first;
-  return found->second;
+  const auto [prop, known] = lastNames_->Find(name);
+  if (known)
+    return prop;
+  const TPropInfo *found = cls->FindProperty(FromBytes(name));
+  lastNames_->Add(name, found);
+  return found;
+}
+
+namespace {
+
+// A multiplicative hash over 8-byte words: attribute names are short ASCII.
+size_t AttributeNameHash(std::string_view name) {
+  constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = std::uint64_t(name.size()) * kFactor;
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + i, 8);
+    hash = (hash ^ word) * kFactor;
+    hash ^= hash >> 29;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, name.data() + i, name.size() - i);
+  hash = (hash ^ tail) * kFactor;
+  return size_t(hash ^ (hash >> 32));
+}
+
+} // namespace
+
+size_t TqlxXMLSerializer::TPropertyNames::SlotOf(std::string_view name) const {
+  const size_t mask = slots_.size() - 1;
+  size_t slot = AttributeNameHash(name) & mask;
+  while (slots_[slot].used && slots_[slot].name != name)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+std::pair<const TPropInfo *, bool> TqlxXMLSerializer::TPropertyNames::Find(std::string_view name) const {
+  const TSlot &slot = slots_[SlotOf(name)];
+  return {slot.prop, slot.used};
+}
+
+void TqlxXMLSerializer::TPropertyNames::Add(std::string_view name, const TPropInfo *prop) {
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<TSlot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (TSlot &entry : old)
+      if (entry.used)
+        slots_[SlotOf(entry.name)] = std::move(entry);
+  }
+  TSlot &slot = slots_[SlotOf(name)];
+  slot = {std::string(name), prop, true};
+  ++count_;
+}
+
+const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersistent *object) {
+  auto found = textTargets_.find(std::type_index(typeid(*object)));
+  if (found != textTargets_.end())
+    return found->second;
+  TTextTarget target;
+  if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
+    const TPropInfo *memo = object->ClassInfo()->FindProperty("Memo");
+    if (memo && memo->Kind() == pkObject)
+      target.memo = memo;
+  }
+  if (qlx::AsStringList(object))
+    target.kind = TTextTarget::kStringList;
+  else if (qlx::AsWideStrings(object))
+    target.kind = TTextTarget::kWideStrings;
+  else if (target.memo)
+    target.kind = TTextTarget::kTextObject;
+  return textTargets_.emplace(std::type_index(typeid(*object)), target).first->second;
+}
+
+TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
+  if (!object)
+    return nullptr;
+  const TTextTarget &text = TextTargetOf(object);
+  return text.memo ? qlx::AsWideStrings(text.memo->GetObject(object)) : nullptr;
 }
 
 // --- Trees -------------------------------------------------------------------------
@@ -191,12 +328,22 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     TqlxComponent *parent;
   };
   std::vector<Pending> pending{{rootElement, nullptr}};
+  // Sibling elements mostly share their class: the last element name's class is kept.
+  AnsiString lastElementName;
+  const TClassInfo *lastElementClass = nullptr;
   while (!pending.empty()) {
     const Pending current = pending.back();
     pending.pop_back();
     const QString className = FromBytes(current.element->Name());
     const bool inherited = SameText(className, "inherited");
-    const TClassInfo *cls = inherited ? nullptr : GetClass(className);
+    const TClassInfo *cls = nullptr;
+    if (!inherited) {
+      if (!lastElementClass || current.element->Name() != lastElementName) {
+        lastElementClass = GetClass(className);
+        lastElementName = current.element->Name();
+      }
+      cls = lastElementClass;
+    }
     if (!inherited && (!cls || !cls->InheritsFrom(TqlxComponent::StaticClassInfo()))) {
       errors_.Add(qlxResources().Get("xrCantFindClass") + " " + className);
       continue;
@@ -205,7 +352,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     if (current.parent) {
       // An element without a name never stands for an existing object.
       const QString name = DecodeBytes(current.element->Prop("Name"));
-      object = name.isEmpty() || !owner_ ? nullptr : dynamic_cast<TqlxComponent *>(owner_->FindComponent(name));
+      object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
       if (!object && inherited)
         continue;
       if (!object) {
@@ -259,17 +406,22 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
     name.remove_prefix(dot + 1);
   }
   if (name == "Text") {
-    if (TStrings *list = qlx::AsStringList(target)) {
-      list->SetText(DecodeString(value));
+    const TTextTarget &text = TextTargetOf(target);
+    switch (text.kind) {
+    case TTextTarget::kStringList:
+      qlx::AsStringList(target)->SetText(DecodeString(value));
       return;
-    }
-    if (TqlxWideStrings *lines = qlx::AsWideStrings(target)) {
-      lines->SetTextStr(SystemToWide(XMLUnescape(value)));
+    case TTextTarget::kWideStrings:
+      qlx::AsWideStrings(target)->SetTextStr(SystemToWide(XMLUnescape(value)));
       return;
-    }
-    if (TqlxWideStrings *lines = qlx::TextObjectLines(target)) {
-      lines->SetTextStr(QString::fromUtf8(XMLUnescape(value)));
-      return;
+    case TTextTarget::kTextObject:
+      if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObject(target))) {
+        lines->SetTextStr(Utf8ToWide(value));
+        return;
+      }
+      break;
+    case TTextTarget::kNone:
+      break;
     }
   }
   if (name == "PropData") {
@@ -285,7 +437,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
 }
 
 bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string_view value) {
-  auto *component = dynamic_cast<TqlxComponent *>(object);
+  TqlxComponent *component = AsReportObject(object);
   switch (key) {
   case 'l':
   case 't':
@@ -308,7 +460,7 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string
   case 'x':
     // The text of a text object; on other objects the keys mean nothing.
     if (TqlxWideStrings *lines = qlx::TextObjectLines(object))
-      lines->SetTextStr(key == 'u' ? QString::fromUtf8(XMLUnescape(value)) : SystemToWide(XMLUnescape(value)));
+      lines->SetTextStr(key == 'u' ? Utf8ToWide(value) : SystemToWide(XMLUnescape(value)));
     return true;
   default:
     return false;
@@ -324,7 +476,7 @@ void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, s
   case pkInteger:
   case pkChar:
   case pkSet:
-    prop.SetOrdValue(object, ParseOrdinal(FromBytes(value), prop.Kind()));
+    prop.SetOrdValue(object, ParseOrdinalText(value, prop.Kind()));
     return;
   case pkFloat:
     prop.SetValue(object, Variant(ParseFloat(value)));

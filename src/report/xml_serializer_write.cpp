@@ -211,11 +211,11 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
 
 void TqlxXMLSerializer::WriteTextObjectText(AnsiString &text, TPersistent *object, const AnsiString &prefix,
                                             TPersistent *ancestor) {
-  TqlxWideStrings *lines = qlx::TextObjectLines(object);
+  TqlxWideStrings *lines = TextObjectLinesOf(object);
   if (!lines)
     return;
   const QString value = WideListText(*lines);
-  TqlxWideStrings *ancestorLines = qlx::TextObjectLines(ancestor);
+  TqlxWideStrings *ancestorLines = TextObjectLinesOf(ancestor);
   if (ancestorLines && !writeAll_ && WideListText(*ancestorLines) == value)
     return;
   AppendAttribute(text, prefix, "Text", XMLEscape(value.toUtf8().toStdString()));

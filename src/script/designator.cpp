@@ -9,7 +9,7 @@
 #include "script/xml_document.h"
 
 #include <algorithm>
-#include <array>
+#include <new>
 
 namespace {
 
@@ -20,18 +20,38 @@ TvnDesignatorRebuilder &Rebuilder() {
 
 // Argument values of one step: on the stack for the usual few arguments, so a
 // call allocates nothing; a nested evaluation of the same step gets its own.
+// Only the values added are ever made.
 class ArgumentValues {
 public:
-  explicit ArgumentValues(int count) : count_(count) {
-    if (count > int(local_.size()))
-      heap_.resize(std::size_t(count));
+  explicit ArgumentValues(int count) {
+    if (count > kLocal)
+      heap_.reserve(std::size_t(count));
   }
-  Variant &operator[](int index) { return heap_.empty() ? local_[std::size_t(index)] : heap_[std::size_t(index)]; }
-  int Count() const { return count_; }
+  ~ArgumentValues() {
+    for (int i = 0; i < localCount_; ++i)
+      local_.values[i].~Variant();
+  }
+  ArgumentValues(const ArgumentValues &) = delete;
+  ArgumentValues &operator=(const ArgumentValues &) = delete;
+
+  void Add(Variant &&value) {
+    if (heap_.capacity() > 0)
+      heap_.push_back(std::move(value));
+    else
+      new (&local_.values[localCount_++]) Variant(std::move(value));
+  }
+  Variant &operator[](int index) {
+    return heap_.capacity() > 0 ? heap_[std::size_t(index)] : local_.values[index];
+  }
 
 private:
-  int count_;
-  std::array<Variant, 8> local_;
+  static constexpr int kLocal = 8;
+  union Storage {
+    Storage() {}
+    ~Storage() {}
+    Variant values[kLocal];
+  } local_;
+  int localCount_ = 0;
   std::vector<Variant> heap_;
 };
 
@@ -42,7 +62,7 @@ void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
   ArgumentValues values(count);
   for (int i = 0; i < count; ++i) {
     TvnCustomExpression *arg = step.Args(i);
-    values[i] = item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue();
+    values.Add(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
   }
   for (int i = 0; i < count; ++i)
     item.Params(i)->WriteValue(values[i]);
@@ -156,8 +176,7 @@ Variant TvnDesignator::Evaluate(const Variant *written) {
     const int count = std::min(step.Count(), item->ParamCount());
     ArgumentValues results(count);
     for (int p = 0; p < count; ++p)
-      if (item->Params(p)->ByRef())
-        results[p] = item->Params(p)->StoredValue();
+      results.Add(item->Params(p)->ByRef() ? Variant(item->Params(p)->StoredValue()) : Variant());
     frame.Restore();
     for (int p = 0; p < count; ++p)
       if (item->Params(p)->ByRef())
@@ -181,7 +200,8 @@ void TvnDesignator::Complete() {
   indexSource_ = nullptr;
   indexStep_ = nullptr;
   TvnCustomVariable *first = steps_.front()->Item();
-  if (steps_.size() == 1 && dynamic_cast<TvnVariable *>(first)) {
+  // Parameters read and write their stored value as plain variables do.
+  if (steps_.size() == 1 && (dynamic_cast<TvnVariable *>(first) || dynamic_cast<TvnParamItem *>(first))) {
     shape_ = dsVariable;
     SetLinkedItem(first);
   } else if (steps_.size() == 2 && dynamic_cast<TvnStringVariable *>(first) && steps_[1]->Count() > 0) {

@@ -26,8 +26,6 @@ TvnExpression::TvnExpression(TvnScript *script)
 
 TvnExpression::~TvnExpression() = default;
 
-Variant TvnExpression::ReadValue() { return root_ ? root_->ReadValue() : Variant::Null(); }
-
 void TvnExpression::WriteValue(const Variant &value) {
   if (ReadOnly())
     return;

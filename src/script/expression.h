@@ -18,13 +18,13 @@
 
 class TvnScript;
 
-class TvnExpression : public TvnCustomExpression {
+class TvnExpression final : public TvnCustomExpression {
 public:
   explicit TvnExpression(TvnScript *script);
   ~TvnExpression() override;
 
   // The root node's value; Null for an empty expression.
-  Variant ReadValue() override;
+  Variant ReadValue() override { return root_ ? root_->ReadValue() : Variant::Null(); }
   // Writes through the root's designator unless the expression is read-only.
   void WriteValue(const Variant &value) override;
 

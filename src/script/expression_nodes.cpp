@@ -9,6 +9,8 @@
 #include "script/names.h"
 #include "script/set_expression.h"
 
+#include <typeinfo>
+
 namespace {
 
 TvnVarType KindOfValue(const Variant &value) {
@@ -35,18 +37,31 @@ TvnExpressionNode::~TvnExpressionNode() = default;
 
 TvnOperandNode::TvnOperandNode(const Variant &value) : TvnExpressionNode(KindOfValue(value)) {
   SetStoredValue(value);
+  SetPlace(TPlace::Constant, this);
 }
 
 TvnDesignatorNode::TvnDesignatorNode(std::unique_ptr<TvnDesignator> designator)
     : TvnOperandNode(designator->ValueType()), designator_(std::move(designator)) {
   SetDeclType(designator_->DeclType());
-  if (designator_->Shape() == dsVariable && dynamic_cast<TvnVariableDesignator *>(designator_.get()))
-    variable_ = designator_->LinkedItem();
+  if (designator_->Shape() != dsVariable || !dynamic_cast<TvnVariableDesignator *>(designator_.get()))
+    return;
+  variable_ = designator_->LinkedItem();
+  // The kinds whose reading is known: variables give their stored value unless
+  // a value hook answers, parameters always give it.
+  const std::type_info &type = typeid(*variable_);
+  if (type == typeid(TvnVariable) || type == typeid(TvnStringVariable))
+    SetPlace(TPlace::UnlessHooked, variable_);
+  else if (type == typeid(TvnParamItem))
+    SetPlace(TPlace::Stored, variable_);
 }
 
 TvnDesignatorNode::~TvnDesignatorNode() = default;
 
-Variant TvnDesignatorNode::ReadValue() { return variable_ ? variable_->ReadValue() : designator_->ReadValue(); }
+Variant TvnDesignatorNode::ReadValue() {
+  if (const Variant *value = ValueInPlace())
+    return *value;
+  return variable_ ? variable_->ReadValue() : designator_->ReadValue();
+}
 
 TvnSetNode::TvnSetNode(std::unique_ptr<TvnSetExpression> setExpression)
     : TvnOperandNode(fvtVariant), set_(std::move(setExpression)) {}
@@ -60,33 +75,46 @@ Variant TvnSetNode::ReadValue() { return set_->ReadValue(); }
 TvnOperatorNode::TvnOperatorNode(int code, int priority) : TvnExpressionNode(fvtVariant), code_(code), priority_(priority) {}
 
 Variant TvnBinaryNode::ReadValue() {
-  const Variant left = Left()->ReadValue();
-  const Variant right = Right()->ReadValue();
-  return Operate(left, right);
+  // Operands are read where they live when nothing can change them before the
+  // operator runs: the right one always (it is read last), the left one when
+  // it is a constant or when reading the right one runs nothing.
+  TvnExpressionNode *left = Left();
+  TvnExpressionNode *right = Right();
+  if (const Variant *leftValue = left->ValueInPlace()) {
+    if (const Variant *rightValue = right->ValueInPlace())
+      return Operate(*leftValue, *rightValue);
+    if (left->IsConstant())
+      return Operate(*leftValue, right->ReadValue());
+  }
+  const Variant leftValue = left->ReadValue();
+  if (const Variant *rightValue = right->ValueInPlace())
+    return Operate(leftValue, *rightValue);
+  return Operate(leftValue, right->ReadValue());
 }
 
-Variant TGreatNode::Operate(const Variant &l, const Variant &r) const { return Variant(VarLess(r, l)); }
-Variant TLessNode::Operate(const Variant &l, const Variant &r) const { return Variant(VarLess(l, r)); }
-Variant TLessEqNode::Operate(const Variant &l, const Variant &r) const { return Variant(VarLessOrEqual(l, r)); }
-Variant TGreatEqNode::Operate(const Variant &l, const Variant &r) const { return Variant(VarLessOrEqual(r, l)); }
-Variant TNonEqNode::Operate(const Variant &l, const Variant &r) const { return Variant(!VarEquals(l, r)); }
-Variant TEqNode::Operate(const Variant &l, const Variant &r) const { return Variant(VarEquals(l, r)); }
-Variant TPlusNode::Operate(const Variant &l, const Variant &r) const { return VarAdd(l, r); }
-Variant TMinusNode::Operate(const Variant &l, const Variant &r) const { return VarSub(l, r); }
-Variant TXorNode::Operate(const Variant &l, const Variant &r) const { return VarXor(l, r); }
-Variant TMulNode::Operate(const Variant &l, const Variant &r) const { return VarMul(l, r); }
-Variant TDivFloatNode::Operate(const Variant &l, const Variant &r) const { return VarDiv(l, r); }
-Variant TDivIntNode::Operate(const Variant &l, const Variant &r) const { return VarIntDiv(l, r); }
-Variant TModNode::Operate(const Variant &l, const Variant &r) const { return VarMod(l, r); }
-Variant TShlNode::Operate(const Variant &l, const Variant &r) const { return VarShl(l, r); }
-Variant TShrNode::Operate(const Variant &l, const Variant &r) const { return VarShr(l, r); }
-
-// Text on the left joins the right value's text; anything else adds. Script
-// text is wide throughout, so both text kinds join.
-Variant TStrCatNode::Operate(const Variant &l, const Variant &r) const {
-  if (IsText(l))
-    return Variant(l.ToString() + VarToStr(r));
-  return VarAdd(l, r);
+Variant TvnBinaryNode::Operate(const Variant &l, const Variant &r) const {
+  switch (Code()) {
+  case 1: return Variant(VarLess(r, l));
+  case 2: return Variant(VarLess(l, r));
+  case 3: return Variant(VarLessOrEqual(l, r));
+  case 4: return Variant(VarLessOrEqual(r, l));
+  case 5: return Variant(!VarEquals(l, r));
+  case 6: return Variant(VarEquals(l, r));
+  case 7:
+    // Script text is wide throughout, so both text kinds join.
+    if (joinsTexts_ && IsText(l))
+      return Variant(l.ToString() + VarToStr(r));
+    return VarAdd(l, r);
+  case 8: return VarSub(l, r);
+  case 10: return VarXor(l, r);
+  case 11: return VarMul(l, r);
+  case 12: return VarDiv(l, r);
+  case 13: return VarIntDiv(l, r);
+  case 14: return VarMod(l, r);
+  case 16: return VarShl(l, r);
+  case 17: return VarShr(l, r);
+  default: throw Exception(QString("Invalid expression: operator %1 is not binary").arg(Code()));
+  }
 }
 
 Variant TNoneNode::ReadValue() { return Left() ? Left()->ReadValue() : Variant::Null(); }

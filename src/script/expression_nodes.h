@@ -21,11 +21,37 @@ public:
   TvnExpressionNode *Right() const { return right_.get(); }
   TvnExpressionNode *Parent() const { return parent_; }
 
+  // The node's value where it lives, when reading it runs nothing and changes
+  // nothing (a constant, a parameter, a variable without value hook); nullptr
+  // when the value must be computed with ReadValue.
+  const Variant *ValueInPlace() const {
+    switch (place_) {
+    case TPlace::Constant:
+    case TPlace::Stored: return &placeSource_->StoredValue();
+    case TPlace::UnlessHooked: return placeSource_->ValueHook() ? nullptr : &placeSource_->StoredValue();
+    default: return nullptr;
+    }
+  }
+
+  // A constant: its value in place never changes while an expression runs.
+  bool IsConstant() const { return place_ == TPlace::Constant; }
+
+protected:
+  // What ValueInPlace gives: source's stored value (Constant, Stored), the
+  // same unless source has a value hook (UnlessHooked), or nothing (None).
+  enum class TPlace : std::uint8_t { None, Constant, Stored, UnlessHooked };
+  void SetPlace(TPlace place, const TvnCustomVariable *source) {
+    place_ = place;
+    placeSource_ = source;
+  }
+
 private:
   friend class TvnExpression;
   std::unique_ptr<TvnExpressionNode> left_;
   std::unique_ptr<TvnExpressionNode> right_;
   TvnExpressionNode *parent_ = nullptr;
+  TPlace place_ = TPlace::None;
+  const TvnCustomVariable *placeSource_ = nullptr;
 };
 
 // A constant; its kind follows the value: Boolean, Float (single, double,
@@ -78,23 +104,26 @@ private:
   bool shortcut_ = false;
 };
 
-// Operators that evaluate the left child, then the right one, and combine them.
+// Operators that evaluate the left child, then the right one, and combine them
+// by their code with the variant operators.
 class TvnBinaryNode : public TvnOperatorNode {
 public:
-  using TvnOperatorNode::TvnOperatorNode;
+  // joinsTexts: "+" of texts, which joins a text on the left with the right
+  // value's text and adds anything else.
+  TvnBinaryNode(int code, int priority, bool joinsTexts = false)
+      : TvnOperatorNode(code, priority), joinsTexts_(joinsTexts) {}
   Variant ReadValue() override;
 
-protected:
-  virtual Variant Operate(const Variant &left, const Variant &right) const = 0;
+private:
+  Variant Operate(const Variant &left, const Variant &right) const;
+
+  bool joinsTexts_;
 };
 
 #define QLX_BINARY_NODE(Name, Code, Priority)                                                                      \
   class Name : public TvnBinaryNode {                                                                              \
   public:                                                                                                          \
     Name() : TvnBinaryNode(Code, Priority) {}                                                                      \
-                                                                                                                   \
-  protected:                                                                                                       \
-    Variant Operate(const Variant &left, const Variant &right) const override;                                    \
   };
 
 QLX_BINARY_NODE(TGreatNode, 1, 4)
@@ -104,7 +133,6 @@ QLX_BINARY_NODE(TGreatEqNode, 4, 4)
 QLX_BINARY_NODE(TNonEqNode, 5, 4)
 QLX_BINARY_NODE(TEqNode, 6, 4)
 QLX_BINARY_NODE(TPlusNode, 7, 3)
-QLX_BINARY_NODE(TStrCatNode, 7, 3)
 QLX_BINARY_NODE(TMinusNode, 8, 3)
 QLX_BINARY_NODE(TXorNode, 10, 3)
 QLX_BINARY_NODE(TMulNode, 11, 2)
@@ -115,6 +143,11 @@ QLX_BINARY_NODE(TShlNode, 16, 2)
 QLX_BINARY_NODE(TShrNode, 17, 2)
 
 #undef QLX_BINARY_NODE
+
+class TStrCatNode : public TvnBinaryNode {
+public:
+  TStrCatNode() : TvnBinaryNode(7, 3, true) {}
+};
 
 // The placeholder root while the tree is built: the value of its left child.
 class TNoneNode : public TvnOperatorNode {

@@ -61,21 +61,20 @@ Variant TvnProcVariable::ReadValue() {
   return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
 }
 
-TvnProcFrame::TvnProcFrame(TvnProcVariable *procedure) {
-  if (!procedure || !procedure->Running())
-    return;
-  saving_ = true;
-  TvnScript *program = procedure->LocalProgram();
-  saved_.reserve(std::size_t(program->Count()));
+void TvnProcFrame::Save(TvnProcVariable *procedure) {
+  procedure_ = procedure;
+  std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
+  first_ = saved.size();
+  const TvnScript *program = procedure->LocalProgram();
   for (int i = 0; i < program->Count(); ++i)
-    if (auto *item = dynamic_cast<TvnCustomVariable *>(program->Items(i)))
-      saved_.push_back({item, item->StoredValue()});
+    if (TvnCustomVariable *item = program->Variables(i))
+      saved.push_back({item, item->StoredValue()});
 }
 
-void TvnProcFrame::Restore() {
-  if (!saving_)
-    return;
-  saving_ = false;
-  for (Saved &entry : saved_)
-    entry.item->SetStoredValue(entry.value);
+void TvnProcFrame::WriteBack() {
+  std::vector<TvnProcVariable::SavedValue> &saved = procedure_->savedValues_;
+  procedure_ = nullptr;
+  for (std::size_t i = first_; i < saved.size(); ++i)
+    saved[i].item->StoredValueRef() = std::move(saved[i].value);
+  saved.erase(saved.begin() + std::ptrdiff_t(first_), saved.end());
 }

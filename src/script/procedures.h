@@ -38,31 +38,47 @@ public:
   TvnParamItem *AddProcParam(std::unique_ptr<TvnParamItem> param);
 
 private:
+  friend class TvnProcFrame;
+  struct SavedValue {
+    TvnCustomVariable *item;
+    Variant value;
+  };
+
   bool running_ = false;
   bool isFunction_;
   std::unique_ptr<TvnScript> localProgram_;
+  // The values of the running calls that were entered again, innermost last:
+  // frames push and pop here in nesting order, so a call allocates nothing
+  // once the stack has grown to the deepest recursion.
+  std::vector<SavedValue> savedValues_;
 };
 
 // Saves the stored values of every variable and parameter of a procedure's
 // local program when the procedure is running, and writes them back when the
 // frame is restored or destroyed (also during error unwinding). For a procedure
 // that is not running, or nullptr, it does nothing. Callers that call a procedure write its
-// arguments only after making the frame.
+// arguments only after making the frame. Frames of one procedure are restored
+// in the reverse order of their making, as scoped objects are.
 class TvnProcFrame {
 public:
-  explicit TvnProcFrame(TvnProcVariable *procedure);
+  explicit TvnProcFrame(TvnProcVariable *procedure) {
+    if (procedure && procedure->Running())
+      Save(procedure);
+  }
   TvnProcFrame(const TvnProcFrame &) = delete;
   TvnProcFrame &operator=(const TvnProcFrame &) = delete;
   ~TvnProcFrame() { Restore(); }
 
   // Writes the saved values back; later calls do nothing.
-  void Restore();
+  void Restore() {
+    if (procedure_)
+      WriteBack();
+  }
 
 private:
-  struct Saved {
-    TvnCustomVariable *item;
-    Variant value;
-  };
-  std::vector<Saved> saved_;
-  bool saving_ = false;
+  void Save(TvnProcVariable *procedure);
+  void WriteBack();
+
+  TvnProcVariable *procedure_ = nullptr;
+  std::size_t first_ = 0; // this frame's first entry in the procedure's saved values
 };

@@ -124,11 +124,12 @@ const void *TvnScript::RegistrationMark() { return &kRegistrationMark; }
 // --- Registry -------------------------------------------------------------------------------
 
 void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned) {
-  if (auto *variable = dynamic_cast<TvnCustomVariable *>(object))
+  auto *variable = dynamic_cast<TvnCustomVariable *>(object);
+  if (variable)
     variable->SetOwnerTag(currentOwner_);
   auto at = std::lower_bound(items_.begin(), items_.end(), name,
                              [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
-  items_.insert(at, Entry{name, object, std::move(owned)});
+  items_.insert(at, Entry{name, object, variable, std::move(owned), compiling_});
 }
 
 void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { Insert(name, item, nullptr); }
@@ -148,7 +149,7 @@ TvnCustomVariable *TvnScript::FindLocal(const AnsiString &name) const {
                              [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
   if (at == items_.end() || CompareNames(at->name, name) != 0)
     return nullptr;
-  return dynamic_cast<TvnCustomVariable *>(at->object);
+  return at->variable;
 }
 
 TvnCustomVariable *TvnScript::Find(const AnsiString &name) const {
@@ -333,7 +334,7 @@ void TvnScript::ClearRTTI() {
   if (!modulesAdded_)
     return;
   RemoveWhere([](const Entry &entry) {
-    auto *variable = dynamic_cast<TvnCustomVariable *>(entry.object);
+    TvnCustomVariable *variable = entry.variable;
     return variable ? variable->OwnerTag() == RegistrationMark() : dynamic_cast<TvnRTTIModule *>(entry.object) != nullptr;
   });
   modulesAdded_ = false;
@@ -341,7 +342,7 @@ void TvnScript::ClearRTTI() {
 
 void TvnScript::Clear() {
   RemoveWhere([](const Entry &entry) {
-    auto *variable = dynamic_cast<TvnCustomVariable *>(entry.object);
+    TvnCustomVariable *variable = entry.variable;
     return variable ? variable->OwnerTag() != RegistrationMark() : dynamic_cast<TvnRTTIModule *>(entry.object) == nullptr;
   });
   mainBlock_->Clear();
@@ -353,8 +354,7 @@ void TvnScript::Clear() {
 
 void TvnScript::RemoveItems(const void *owner) {
   RemoveWhere([owner](const Entry &entry) {
-    auto *variable = dynamic_cast<TvnCustomVariable *>(entry.object);
-    return variable && variable->OwnerTag() == owner;
+    return entry.variable && entry.variable->OwnerTag() == owner;
   });
 }
 
@@ -371,6 +371,16 @@ AnsiString TvnScript::ProgramText() const { return NormalizeLineEnds(WideToSyste
 bool TvnScript::Compile() {
   errorText_.clear();
   GetLanguageGrammar(syntaxType_); // an unknown dialect raises "Language '...' not found"
+  // A second compilation replaces the first: its procedures, variables and
+  // statements would otherwise live on beside the new ones and run again.
+  RemoveWhere([](const Entry &entry) { return entry.compiled; });
+  mainBlock_->Clear();
+  executableLines_.Clear();
+  struct Building {
+    bool &flag;
+    explicit Building(bool &f) : flag(f) { flag = true; }
+    ~Building() { flag = false; }
+  } building(compiling_);
   if (!Compiler())
     errorText_ = "No script compiler is installed";
   else
@@ -490,14 +500,6 @@ Variant TvnScript::Evaluate(const QString &expression) {
 }
 
 // --- Debugging ----------------------------------------------------------------------------------------
-
-void TvnScript::RunLine(const AnsiString &unitName, const AnsiString &sourcePos) {
-  for (TvnScript *program = this; program; program = program->parentScript_)
-    if (program->onRunLine_) {
-      program->onRunLine_(this, unitName, sourcePos);
-      return;
-    }
-}
 
 void TvnScript::AddCodeLine(const AnsiString &unitName, const AnsiString &sourcePos) {
   const QString unit = Wide(unitName);

@@ -93,6 +93,8 @@ public:
   int Count() const { return int(items_.size()); }
   const AnsiString &Names(int index) const { return items_[std::size_t(index)].name; }
   TObject *Items(int index) const { return items_[std::size_t(index)].object; }
+  // The item at index when it is a variable-kind item, else nullptr.
+  TvnCustomVariable *Variables(int index) const { return items_[std::size_t(index)].variable; }
   // The newest item of that name in this program when it is a variable-kind
   // item; nullptr otherwise.
   TvnCustomVariable *FindLocal(const AnsiString &name) const;
@@ -146,9 +148,11 @@ public:
   void ClearItems(const void *owner);
 
   // --- Compiling and running ---------------------------------------------------------
-  // Compiles Lines in SyntaxType's dialect, adding to what the script holds.
-  // False with ErrorText, ErrorPlace and ErrorUnitName on a compile error; an
-  // unknown dialect raises "Language '%s' not found".
+  // Compiles Lines in SyntaxType's dialect in place of the program the last
+  // Compile built: its declarations, main block and executable lines go first,
+  // while the host's registrations and the modules' stay. False with ErrorText,
+  // ErrorPlace and ErrorUnitName on a compile error; an unknown dialect raises
+  // "Language '%s' not found".
   bool Compile();
   // Lines as program text: system code page, CR LF line ends.
   AnsiString ProgramText() const;
@@ -167,7 +171,13 @@ public:
 
   // --- Debugging ------------------------------------------------------------------------
   // Calls the OnRunLine of the nearest program up the parent chain that has one.
-  void RunLine(const AnsiString &unitName, const AnsiString &sourcePos);
+  void RunLine(const AnsiString &unitName, const AnsiString &sourcePos) {
+    for (TvnScript *program = this; program; program = program->parentScript_)
+      if (program->onRunLine_) {
+        program->onRunLine_(this, unitName, sourcePos);
+        return;
+      }
+  }
   // Records the line of sourcePos as executable in unitName.
   void AddCodeLine(const AnsiString &unitName, const AnsiString &sourcePos);
   bool IsExecutableLine(int line, const AnsiString &unitName) const;
@@ -232,7 +242,9 @@ private:
   struct Entry {
     AnsiString name;
     TObject *object;
+    TvnCustomVariable *variable; // object when it is a variable-kind item, else nullptr
     std::unique_ptr<TObject> owned; // empty for references
+    bool compiled;                  // added while Compile built the program
   };
 
   void Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned);
@@ -265,6 +277,7 @@ private:
   TvnScript *runningProgram_ = nullptr;
   bool modulesAdded_ = false;
   std::unique_ptr<TvnStatement> mainBlock_;
+  bool compiling_ = false;
   bool stopRequested_ = false;
   TStringList executableLines_;
   TStringList unitSearchPaths_;

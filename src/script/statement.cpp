@@ -47,7 +47,13 @@ private:
 } // namespace
 
 void CheckStackRoom() {
-  thread_local const char *const limit = ComputeStackLimit();
+  // Plain thread-locals, found on first use: each check is two loads and a compare.
+  thread_local const char *limit = nullptr;
+  thread_local bool limitKnown = false;
+  if (!limitKnown) {
+    limit = ComputeStackLimit();
+    limitKnown = true;
+  }
   if (limit && static_cast<const char *>(__builtin_frame_address(0)) < limit)
     throw EStackOverflow(QStringLiteral("Stack overflow"));
 }

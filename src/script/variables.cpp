@@ -63,17 +63,18 @@ Variant TvnCustomVariable::HookedValue(const Variant &value) const {
 void TvnVariable::WriteValue(const Variant &value) {
   if (ReadOnly())
     return;
-  // Converted before anything is stored, so a failed conversion changes nothing.
+  // Converted before anything is stored, so a failed conversion changes nothing;
+  // a value of the variable's own kind is stored as it is.
   switch (ValueType()) {
-  case fvtInt: StoredValueRef() = Variant(value.ToInt()); break;
-  case fvtBool: StoredValueRef() = Variant(value.ToBool()); break;
-  case fvtFloat: StoredValueRef() = Variant(value.ToDouble()); break;
-  case fvtString: StoredValueRef() = Variant(value.ToString()); break;
+  case fvtInt: StoredValueRef() = value.VarType() == varInteger ? value : Variant(value.ToInt()); break;
+  case fvtBool: StoredValueRef() = value.VarType() == varBoolean ? value : Variant(value.ToBool()); break;
+  case fvtFloat: StoredValueRef() = value.VarType() == varDouble ? value : Variant(value.ToDouble()); break;
+  case fvtString: StoredValueRef() = value.VarType() == varOleStr ? value : Variant(value.ToString()); break;
   default: StoredValueRef() = value; break;
   }
 }
 
-Variant TvnVariable::ReadValue() { return HookedValue(StoredValue()); }
+Variant TvnVariable::ReadValue() { return ValueHook() ? HookedValue(StoredValue()) : StoredValue(); }
 
 // --- TvnStringVariable -----------------------------------------------------------
 
@@ -84,7 +85,7 @@ TvnStringVariable::TvnStringVariable(const AnsiString &name, const AnsiString &d
 
 void TvnStringVariable::WriteValue(const Variant &value) { StoredValueRef() = Variant(value.ToString()); }
 
-Variant TvnStringVariable::ReadValue() { return HookedValue(StoredValue()); }
+Variant TvnStringVariable::ReadValue() { return ValueHook() ? HookedValue(StoredValue()) : StoredValue(); }
 
 // --- TvnParamItem ------------------------------------------------------------------
 

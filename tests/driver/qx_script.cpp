@@ -17,8 +17,8 @@
 #include "script/script.h"
 #include "startup/startup.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStringDecoder>
 #include <cstdio>
 #include <exception>
@@ -94,9 +94,10 @@ int Run(const QString &fileName, const QString &language) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
+  // Scripts here need no windows or fonts: a plain application starts in a
+  // fraction of the time a GUI one takes (the font configuration alone costs more
+  // than many scripts run).
+  QCoreApplication application(argc, argv);
   const QStringList arguments = application.arguments();
   QString fileName;
   QString language;

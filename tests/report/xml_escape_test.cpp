@@ -44,13 +44,16 @@ TEST(XMLUnescape, DecodesReferencesAndTheFourNamedEntities) {
       {"&", "&"},
       {"tail&", "tail&"},
       {"&#256;", std::string(1, '\0')},
+      // Plain decimal digits are read directly; other forms as the integer conversion reads them.
+      {"&#0065;&#x42;&#$43;&# 68;", "ABCD"},
+      {"&#999999999;&#1234567890;", std::string{char(999999999 & 0xFF), char(1234567890 & 0xFF)}},
   };
   for (const auto &c : cases)
     EXPECT_EQ(XMLUnescape(c.value), c.escaped) << c.value;
 }
 
 TEST(XMLUnescape, NonNumericReferenceRaisesConversionError) {
-  for (const char *bad : {"&#abc;", "x&#1a;y", "&#;;"})
+  for (const char *bad : {"&#abc;", "x&#1a;y", "&#;;", "&#4294967296;", "&#-;"})
     EXPECT_THROW(XMLUnescape(bad), EConvertError) << bad;
 }
 

@@ -13,6 +13,11 @@
 #include "report/xml_serializer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <thread>
 
 using namespace qlx::test;
@@ -117,7 +122,15 @@ TEST_F(SerializerTest, FloatsFollowTheDecimalSeparatorAndReadEitherOne) {
                {"-", 7, 1},
                {"", 7, 1},
                {"--1", 7, 1},
-               {"abc", 7, 1}};
+               {"abc", 7, 1},
+               // Beyond what the direct reading takes: too many digits for an exact
+               // integer in a double, or a power of ten beyond the exact ones.
+               {"0.30000000000000004", 0.30000000000000004, 0},
+               {"9007199254740993", 9007199254740993.0, 0},
+               {"123456789.123456789", 123456789.123456789, 0},
+               {"0.000000000000000000000001", 1e-24, 0},
+               {"12345678901234567890123", 12345678901234567890123.0, 0},
+               {"-.5", -0.5, 0}};
   for (const Case &c : cases) {
     TqlxXMLSerializer reader;
     band->SetLeft(7);
@@ -211,6 +224,27 @@ TEST_F(SerializerTest, AttributePaths) {
   EXPECT_EQ(serializer.Errors().Count(), 0);
 }
 
+// Plain decimal floats are read directly; whatever their digits and separator,
+// the value is the correctly rounded one of the general conversion.
+TEST_F(SerializerTest, PlainFloatsReadExactly) {
+  auto *band = Make<TTestBand>(&report, "Band1");
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 3000; ++i) {
+    std::string digits = std::to_string(random() % 10000000000000000000ull).substr(0, 1 + random() % 19);
+    const size_t separator = random() % (digits.size() + 1);
+    std::string text = digits.substr(0, separator) + (random() % 2 ? "." : ",") + digits.substr(separator);
+    if (random() % 2)
+      text = "-" + text;
+    std::string expected = text;
+    std::replace(expected.begin(), expected.end(), ',', '.');
+    TqlxXMLSerializer reader;
+    reader.XMLToProps(AnsiString("Left=\"") + text + "\"", band);
+    ASSERT_EQ(reader.Errors().Count(), 0) << text;
+    ASSERT_EQ(band->Left(), std::strtod(expected.c_str(), nullptr)) << text;
+    ASSERT_EQ(std::signbit(band->Left()), text[0] == '-') << text;
+  }
+}
+
 TEST_F(SerializerTest, OrdinalValues) {
   struct Case {
     const char *attribute;
@@ -230,6 +264,14 @@ TEST_F(SerializerTest, OrdinalValues) {
       {"Curve=\"$1F\"", "Curve", 31, 0},
       {"Curve=\"1x\"", "Curve", 5, 1},
       {"Curve=\"4294967296\"", "Curve", 5, 1},
+      {"Curve=\"-2147483648\"", "Curve", -2147483648LL, 0},
+      {"Curve=\"2147483648\"", "Curve", 5, 1},
+      {"Curve=\"999999999999999999\"", "Curve", 5, 1},
+      {"Curve=\"9999999999999999999\"", "Curve", 5, 1},
+      {"Curve=\"007\"", "Curve", 7, 0},
+      {"Curve=\"+7\"", "Curve", 7, 0},
+      {"Curve=\" 7\"", "Curve", 7, 0},
+      {"Curve=\"-\"", "Curve", 5, 1},
       {"Color=\"$80000005\"", "Color", std::int32_t(0x80000005u), 0},
       {"Symbol=\"66\"", "Symbol", 'B', 0},
       {"Restrictions=\"6\"", "Restrictions", 6, 0},

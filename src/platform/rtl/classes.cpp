@@ -141,11 +141,12 @@ TComponent *TComponent::FindComponent(const QString &name) const {
 void TComponent::IndexName(TComponent *component) {
   if (component->name_.isEmpty())
     return;
-  const TNameKey key{component->name_};
-  if (nameIndex_.contains(key))
+  // One lookup: a new key comes in empty, as no entry holds nullptr.
+  TComponent *&indexed = nameIndex_[TNameKey{component->name_}];
+  if (indexed)
     ++nameClashes_;
   else
-    nameIndex_.insert(key, component);
+    indexed = component;
 }
 
 void TComponent::UnindexName(TComponent *component, const QString &name) {

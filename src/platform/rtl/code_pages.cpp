@@ -191,7 +191,7 @@ void FillEncoding(CodePageTable &table, const CodePageDef &def) {
   }
 }
 
-const CodePageTable &TableFor(int codePage) {
+const CodePageTable &LockedTableFor(int codePage) {
   static std::mutex mutex;
   static std::map<int, std::unique_ptr<CodePageTable>> tables;
   std::lock_guard<std::mutex> lock(mutex);
@@ -205,6 +205,20 @@ const CodePageTable &TableFor(int codePage) {
   FillDecoding(*table, *def);
   FillEncoding(*table, *def);
   return *tables.emplace(codePage, std::move(table)).first->second;
+}
+
+// Tables are made once and kept for the whole run, so each thread may keep the
+// last one it used without the lock.
+thread_local int lastCodePage = -1;
+thread_local const CodePageTable *lastTable = nullptr;
+
+const CodePageTable &TableFor(int codePage) {
+  if (lastTable && codePage == lastCodePage)
+    return *lastTable;
+  const CodePageTable &table = LockedTableFor(codePage);
+  lastCodePage = codePage;
+  lastTable = &table;
+  return table;
 }
 
 QString DecodeWithTable(const CodePageTable &table, const AnsiString &text) {
@@ -229,31 +243,31 @@ QString DecodeWithTable(const CodePageTable &table, const AnsiString &text) {
   return result;
 }
 
-void AppendCode(AnsiString &out, std::uint16_t code) {
-  if (code > 0xFF)
-    out += char(code >> 8);
-  out += char(code & 0xFF);
-}
-
 AnsiString EncodeWithTable(const CodePageTable &table, const QString &text) {
-  AnsiString out;
-  out.reserve(size_t(text.size()) * (table.dbcs ? 2 : 1));
   const qsizetype size = text.size();
+  const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+  // Written in place into room for the longest result, then cut to what was written.
+  AnsiString out(size_t(size) * (table.dbcs ? 2 : 1), '\0');
+  char *p = out.data();
   for (qsizetype i = 0; i < size; ++i) {
-    const char16_t unit = text[i].unicode();
+    const char16_t unit = units[i];
     if (QChar::isSurrogate(unit)) {
       // A pair is one character beyond every code page here; either way one "?".
-      if (QChar::isHighSurrogate(unit) && i + 1 < size && text[i + 1].isLowSurrogate())
+      if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
         ++i;
-      out += '?';
+      *p++ = '?';
       continue;
     }
     const std::uint16_t code = table.encode[unit];
-    if (code != kNoCode)
-      AppendCode(out, code);
-    else
-      out += '?';
+    if (code == kNoCode) {
+      *p++ = '?';
+      continue;
+    }
+    if (code > 0xFF)
+      *p++ = char(code >> 8);
+    *p++ = char(code & 0xFF);
   }
+  out.resize(size_t(p - out.data()));
   return out;
 }
 
@@ -284,7 +298,8 @@ AnsiString EncodeSymbol(const QString &text) {
   return out;
 }
 
-bool IsEightBitPage(int codePage) { return FindDef(codePage) != nullptr; }
+// A page with a table made is one of the defined pages.
+bool IsEightBitPage(int codePage) { return (lastTable && codePage == lastCodePage) || FindDef(codePage) != nullptr; }
 
 } // namespace
 

@@ -216,30 +216,87 @@ QString FormatGeneralDigits(DecimalDigits d, int precision, const TFormatSetting
   RoundDigits(d, precision, true);
   if (d.IsZero())
     return QStringLiteral("0");
-  QString text = d.negative ? QStringLiteral("-") : QString();
-  int scientificExponent = d.exponent - 1;
-  int n = static_cast<int>(d.digits.size());
+  // Composed in place: a sign, at most 19 digits (the callers cap the precision
+  // there) with up to 5 leading zeros, a separator and an exponent fit easily.
+  char16_t text[64];
+  int length = 0;
+  if (d.negative)
+    text[length++] = '-';
+  const int scientificExponent = d.exponent - 1;
+  const int n = static_cast<int>(d.digits.size());
   if (scientificExponent < precision && scientificExponent > -6) {
-    text += IntegerPart(d, QChar());
+    if (d.exponent <= 0)
+      text[length++] = '0';
+    for (int i = 0; i < d.exponent; ++i)
+      text[length++] = char16_t(i < n ? d.digits[i] : '0');
     if (n > d.exponent) {
-      text += settings.DecimalSeparator;
+      text[length++] = settings.DecimalSeparator.unicode();
       for (int pos = d.exponent; pos < n; ++pos)
-        text += QLatin1Char(pos >= 0 ? d.digits[pos] : '0');
+        text[length++] = char16_t(pos >= 0 ? d.digits[pos] : '0');
     }
-    return text;
+    return QString(reinterpret_cast<const QChar *>(text), length);
   }
-  text += QLatin1Char(d.digits[0]);
-  if (n > 1)
-    text += settings.DecimalSeparator + QString::fromLatin1(d.digits.data() + 1, n - 1);
-  text += 'E' + QString::number(scientificExponent);
-  return text;
+  text[length++] = char16_t(d.digits[0]);
+  if (n > 1) {
+    text[length++] = settings.DecimalSeparator.unicode();
+    for (int i = 1; i < n; ++i)
+      text[length++] = char16_t(d.digits[i]);
+  }
+  text[length++] = 'E';
+  char exponent[8];
+  const char *end = std::to_chars(exponent, exponent + sizeof exponent, scientificExponent).ptr;
+  for (const char *p = exponent; p < end; ++p)
+    text[length++] = char16_t(*p);
+  return QString(reinterpret_cast<const QChar *>(text), length);
 }
+
+namespace {
+
+// The digits of the shortest text that reads back as value, when it has at most
+// `significant` digits (and value is normal): then, for up to 15 significant
+// digits, they are exactly what rounding the 17-digit expansion gives. The
+// expansion lies within 0.12 units of the last kept digit of them (half a unit
+// of the double's precision plus half a unit of the 17th digit), so it rounds
+// to them, and its 16th digit is 0, 1, 8 or 9, never the 4 the smoothing of
+// binary tails looks for.
+bool ShortDigits(double value, int significant, DecimalDigits &d) {
+  const double magnitude = std::fabs(value);
+  if (significant > 15 || !std::isfinite(value) || magnitude < 1e-300)
+    return false;
+  char buffer[64];
+  const char *end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+  // buffer: d[.ddd]e(+|-)xx
+  const char *p = buffer;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.')
+      d.digits.push_back(*p);
+  if (int(d.digits.size()) > significant)
+    return false;
+  int exponent = 0;
+  const char *expBegin = p + 1;
+  if (expBegin < end && *expBegin == '+')
+    ++expBegin;
+  std::from_chars(expBegin, end, exponent);
+  d.negative = std::signbit(value);
+  d.exponent = exponent + 1;
+  StripTrailingZeros(d.digits);
+  return true;
+}
+
+} // namespace
 
 QString FloatToTextCore(double value, TFloatFormat format, int precision, int digits, FloatSource source,
                         const TFormatSettings &settings) {
   QString special = SpecialFloatText(value);
   if (!special.isEmpty())
     return special;
+  if (format == ffGeneral && source == FloatSource::Double) {
+    const int significant = std::clamp(precision, 2, 17);
+    DecimalDigits d;
+    if (ShortDigits(value, significant, d))
+      return FormatGeneralDigits(std::move(d), significant, settings);
+  }
   return DigitsToText(DigitsOf(value, source), format, precision, digits, 17, true, settings);
 }
 

@@ -178,6 +178,12 @@ bool TPropInfo::IsStored(const TObject *instance) const {
 const TObject &TPropInfo::Checked(const TObject *instance) const {
   if (!instance)
     throw EPropertyError(QString("Property %1 cannot be used without an object").arg(d_.name));
+  // The metadata chain mirrors the C++ bases (TClassBuilder checks each parent),
+  // so an object whose class inherits the declaring class is of its type; the
+  // cast decides every other case, such as a call from inside a constructor.
+  const TClassInfo *cls = instance->ClassInfo();
+  if (cls && cls->InheritsFrom(*declaringClass_))
+    return *instance;
   if (!d_.isInstance(*instance))
     throw EPropertyError(QString("Property %1 of %2 does not belong to an object of class %3")
                              .arg(d_.name, declaringClass_->ClassName(), ClassNameOf(*instance)));
@@ -278,6 +284,9 @@ TClassInfo::TClassInfo(qlx::meta::TClassDecl decl)
     : name_(std::move(decl.name)), parent_(decl.parent), create_(std::move(decl.create)),
       createItem_(std::move(decl.createItem)) {
   if (parent_)
+    lineage_ = parent_->lineage_;
+  lineage_.push_back(this);
+  if (parent_)
     all_ = parent_->all_;
   QHash<QString, std::size_t> position;
   for (std::size_t i = 0; i < all_.size(); ++i)
@@ -304,10 +313,8 @@ TClassInfo::TClassInfo(qlx::meta::TClassDecl decl)
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo &ancestor) const {
-  for (const TClassInfo *info = this; info; info = info->parent_)
-    if (info == &ancestor)
-      return true;
-  return false;
+  const size_t depth = ancestor.lineage_.size() - 1;
+  return depth < lineage_.size() && lineage_[depth] == &ancestor;
 }
 
 const TPropInfo *TClassInfo::FindProperty(const QString &name) const { return byName_.value(TNameKey{name}, nullptr); }

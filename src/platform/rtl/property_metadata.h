@@ -251,6 +251,9 @@ private:
 
   QString name_;
   const TClassInfo *parent_;
+  // The class's ancestors from the root down to itself, so that InheritsFrom
+  // needs one comparison.
+  std::vector<const TClassInfo *> lineage_;
   std::vector<std::unique_ptr<TPropInfo>> own_;
   std::vector<const TPropInfo *> declared_;
   std::vector<const TPropInfo *> all_;

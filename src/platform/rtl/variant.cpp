@@ -31,11 +31,7 @@ Variant::Variant(const AnsiString &value) : type_(varString) {
 
 Variant::Variant(TObject *object) : type_(varObject) { u_.u32 = TObjectHandles::HandleOf(object); }
 
-Variant::Variant(const Variant &other) : type_(varEmpty) { CopyFrom(other); }
-
-Variant::Variant(Variant &&other) noexcept : type_(varEmpty) { MoveFrom(other); }
-
-Variant &Variant::operator=(const Variant &other) {
+Variant &Variant::AssignFrom(const Variant &other) {
   if (this != &other) {
     Variant copy(other);
     Clear();
@@ -44,16 +40,8 @@ Variant &Variant::operator=(const Variant &other) {
   return *this;
 }
 
-Variant &Variant::operator=(Variant &&other) noexcept {
-  if (this != &other) {
-    Clear();
-    MoveFrom(other);
-  }
-  return *this;
-}
-
 void Variant::Clear() noexcept {
-  if (type_ >= varOleStr)
+  if (OwnsPayload(type_))
     Release();
   type_ = varEmpty;
   u_.i64 = 0;
@@ -98,9 +86,13 @@ void Variant::MoveFrom(Variant &other) noexcept {
 // --- Makers ------------------------------------------------------------------
 
 template <class T> Variant Variant::Make(TVarType type, T Payload::*field, T value) noexcept {
+  // The field is set in a local payload whose 8 bytes are then stored at once
+  // (see the scalar constructors).
+  Payload payload;
+  payload.*field = value;
   Variant v;
   v.type_ = type;
-  v.u_.*field = value;
+  v.u_.i64 = payload.i64;
   return v;
 }
 
@@ -278,9 +270,7 @@ Int64 ToScaledCurrency(const Variant &v) {
 
 } // namespace
 
-int Variant::ToInt() const {
-  if (type_ == varInteger)
-    return u_.i32;
+int Variant::ConvertToInt() const {
   return static_cast<int>(ToInteger(*this, varInteger, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max()));
 }
@@ -291,9 +281,7 @@ Int64 Variant::ToInt64() const {
   return ToInteger(*this, varInt64, std::numeric_limits<Int64>::min(), std::numeric_limits<Int64>::max());
 }
 
-double Variant::ToDouble() const {
-  if (type_ == varDouble)
-    return u_.dbl;
+double Variant::ConvertToDouble() const {
   return ToFloat(*this, varDouble);
 }
 
@@ -304,7 +292,7 @@ float Variant::ToSingle() const {
   return static_cast<float>(value);
 }
 
-bool Variant::ToBool() const {
+bool Variant::ConvertToBool() const {
   switch (ClassOf(type_)) {
   case VarClass::Empty: return false;
   case VarClass::Boolean: return u_.b;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -76,13 +77,16 @@ class TVarRec;
 
 class Variant {
 public:
+  // Scalars fill the whole 8-byte payload in one store (the narrow fields read
+  // its low bytes): copies read all 8 bytes, and a narrower store before that
+  // read would stall the processor's store forwarding.
   Variant() noexcept : type_(varEmpty) { u_.i64 = 0; }
-  Variant(bool value) noexcept : type_(varBoolean) { u_.b = value; }
-  Variant(int value) noexcept : type_(varInteger) { u_.i32 = value; }
-  Variant(unsigned value) noexcept : type_(varLongWord) { u_.u32 = value; }
+  Variant(bool value) noexcept : type_(varBoolean) { u_.i64 = value ? 1 : 0; }
+  Variant(int value) noexcept : type_(varInteger) { u_.i64 = static_cast<std::uint32_t>(value); }
+  Variant(unsigned value) noexcept : type_(varLongWord) { u_.i64 = value; }
   Variant(Int64 value) noexcept : type_(varInt64) { u_.i64 = value; }
   Variant(long long value) noexcept : type_(varInt64) { u_.i64 = value; } // qint64
-  Variant(float value) noexcept : type_(varSingle) { u_.sgl = value; }
+  Variant(float value) noexcept : type_(varSingle) { u_.i64 = std::bit_cast<std::uint32_t>(value); }
   Variant(double value) noexcept : type_(varDouble) { u_.dbl = value; }
   // Text from scripts and the UI: the platform's wide string (varOleStr).
   Variant(const QString &value);
@@ -98,11 +102,56 @@ public:
     requires(!std::is_convertible_v<T *, TObject *> && !std::is_same_v<std::remove_cv_t<T>, char>)
   Variant(T *) = delete;
 
-  Variant(const Variant &other);
-  Variant(Variant &&other) noexcept;
-  Variant &operator=(const Variant &other);
-  Variant &operator=(Variant &&other) noexcept;
-  ~Variant() { if (type_ >= varOleStr) Release(); }
+  // Values without a payload to share (numbers, dates, Booleans, handles) copy
+  // and move inline; texts and arrays take the out-of-line way.
+  Variant(const Variant &other) {
+    if (OwnsPayload(other.type_)) {
+      type_ = varEmpty;
+      CopyFrom(other);
+    } else {
+      type_ = other.type_;
+      u_.i64 = other.u_.i64;
+    }
+  }
+  Variant(Variant &&other) noexcept {
+    if (OwnsPayload(other.type_)) {
+      type_ = varEmpty;
+      MoveFrom(other);
+    } else {
+      type_ = other.type_;
+      u_.i64 = other.u_.i64;
+      other.type_ = varEmpty;
+      other.u_.i64 = 0;
+    }
+  }
+  Variant &operator=(const Variant &other) {
+    if (!OwnsPayload(type_) && !OwnsPayload(other.type_)) {
+      type_ = other.type_;
+      u_.i64 = other.u_.i64;
+      return *this;
+    }
+    return AssignFrom(other);
+  }
+  Variant &operator=(Variant &&other) noexcept {
+    if (this != &other) {
+      if (OwnsPayload(type_))
+        Release();
+      if (OwnsPayload(other.type_)) {
+        type_ = varEmpty;
+        MoveFrom(other);
+      } else {
+        type_ = other.type_;
+        u_.i64 = other.u_.i64;
+        other.type_ = varEmpty;
+        other.u_.i64 = 0;
+      }
+    }
+    return *this;
+  }
+  ~Variant() {
+    if (OwnsPayload(type_))
+      Release();
+  }
 
   static Variant Null() noexcept;
   static Variant Empty() noexcept { return Variant(); }
@@ -127,11 +176,11 @@ public:
 
   // Conversions with the platform's rules; a value that does not convert raises
   // EVariantTypeCastError, one out of range EVariantOverflowError.
-  int ToInt() const;
+  int ToInt() const { return type_ == varInteger ? u_.i32 : ConvertToInt(); }
   Int64 ToInt64() const;
-  double ToDouble() const;
+  double ToDouble() const { return type_ == varDouble ? u_.dbl : ConvertToDouble(); }
   float ToSingle() const;
-  bool ToBool() const;
+  bool ToBool() const { return type_ == varBoolean ? u_.b : ConvertToBool(); }
   QString ToString() const;
   AnsiString ToAnsiString() const;
   TDateTime ToDate() const;
@@ -152,8 +201,17 @@ public:
 private:
   friend struct VariantAccess; // payload access for the operator and array sources
 
-  // Types from varOleStr upwards that own a payload needing destruction.
+  // The kinds whose payload needs copying and destruction: texts and arrays.
+  static bool OwnsPayload(TVarType type) noexcept {
+    // The first test settles the commonest kinds (Empty, Null, numbers) at once.
+    return type >= varOleStr && (type == varOleStr || type == varString || (type & varArray) != 0);
+  }
+  // Destroys the payload of a kind that owns one.
   void Release() noexcept;
+  Variant &AssignFrom(const Variant &other);
+  int ConvertToInt() const;
+  double ConvertToDouble() const;
+  bool ConvertToBool() const;
   void CopyFrom(const Variant &other);
   void MoveFrom(Variant &other) noexcept;
 
@@ -220,12 +278,63 @@ TVarRec VariantToVarRec(const Variant &value);
 // - Arrays and objects take part in no operator (EVariantInvalidOpError); objects may
 //   be compared with objects and integers (their handles: nil is the integer 0).
 
-Variant VarAdd(const Variant &a, const Variant &b);
-Variant VarSub(const Variant &a, const Variant &b);
-Variant VarMul(const Variant &a, const Variant &b);
-Variant VarDiv(const Variant &a, const Variant &b);    // "/": Double; Currency when a Currency is divided
-Variant VarIntDiv(const Variant &a, const Variant &b); // div
-Variant VarMod(const Variant &a, const Variant &b);
+namespace qlx::variants {
+
+// An Integer when the value fits 32 bits, else an Int64: the platform widens
+// rather than wrapping.
+inline Variant IntegerResult(Int64 value) {
+  return value >= INT32_MIN && value <= INT32_MAX ? Variant(static_cast<int>(value)) : Variant(value);
+}
+
+inline bool BothInteger(const Variant &a, const Variant &b) {
+  return a.VarType() == varInteger && b.VarType() == varInteger;
+}
+
+// The operators below for every pair of operands but two Integers, which they
+// handle inline (64 bits wide, so nothing overflows).
+Variant AddOther(const Variant &a, const Variant &b);
+Variant SubtractOther(const Variant &a, const Variant &b);
+Variant MultiplyOther(const Variant &a, const Variant &b);
+Variant IntDivideOther(const Variant &a, const Variant &b);
+Variant ModulusOther(const Variant &a, const Variant &b);
+TVariantRelationship CompareOther(const Variant &a, const Variant &b);
+
+} // namespace qlx::variants
+
+inline Variant VarAdd(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) + b.RawInt());
+  return qlx::variants::AddOther(a, b);
+}
+
+inline Variant VarSub(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) - b.RawInt());
+  return qlx::variants::SubtractOther(a, b);
+}
+
+inline Variant VarMul(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return qlx::variants::IntegerResult(Int64(a.RawInt()) * b.RawInt());
+  return qlx::variants::MultiplyOther(a, b);
+}
+
+Variant VarDiv(const Variant &a, const Variant &b); // "/": Double; Currency when a Currency is divided
+
+// div and mod divide two Integers in 32 bits (a fraction of the time 64 bits
+// take); a divisor of 0 (the error) or -1 (the lowest Integer widens) takes the
+// general way.
+inline Variant VarIntDiv(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0 && b.RawInt() != -1)
+    return Variant(a.RawInt() / b.RawInt());
+  return qlx::variants::IntDivideOther(a, b);
+}
+
+inline Variant VarMod(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b) && b.RawInt() != 0 && b.RawInt() != -1)
+    return Variant(a.RawInt() % b.RawInt());
+  return qlx::variants::ModulusOther(a, b);
+}
 Variant VarShl(const Variant &a, const Variant &b);
 Variant VarShr(const Variant &a, const Variant &b);
 Variant VarAnd(const Variant &a, const Variant &b); // logical for booleans, bitwise for integers
@@ -237,12 +346,22 @@ Variant VarNeg(const Variant &a);
 Variant VarBinaryOp(const Variant &a, const Variant &b, TVarOp op);
 Variant VarUnaryOp(const Variant &a, TVarOp op);
 
-TVariantRelationship VarCompareValue(const Variant &a, const Variant &b);
+inline TVariantRelationship VarCompareValue(const Variant &a, const Variant &b) {
+  if (qlx::variants::BothInteger(a, b))
+    return a.RawInt() < b.RawInt() ? vrLessThan : b.RawInt() < a.RawInt() ? vrGreaterThan : vrEqual;
+  return qlx::variants::CompareOther(a, b);
+}
 // The comparison of the "=" operator (Null = Null is true, Null = anything else false).
-bool VarEquals(const Variant &a, const Variant &b);
-// The comparisons of the < <= > >= operators.
-bool VarLess(const Variant &a, const Variant &b);
-bool VarLessOrEqual(const Variant &a, const Variant &b);
+inline bool VarEquals(const Variant &a, const Variant &b) { return VarCompareValue(a, b) == vrEqual; }
+// The comparisons of the < <= > >= operators; Null sorts before every other value.
+inline bool VarLess(const Variant &a, const Variant &b) {
+  const TVariantRelationship relation = VarCompareValue(a, b);
+  return relation == vrLessThan || (relation == vrNotEqual && a.IsNull());
+}
+inline bool VarLessOrEqual(const Variant &a, const Variant &b) {
+  const TVariantRelationship relation = VarCompareValue(a, b);
+  return relation == vrLessThan || relation == vrEqual || (relation == vrNotEqual && a.IsNull());
+}
 
 inline Variant operator+(const Variant &a, const Variant &b) { return VarAdd(a, b); }
 inline Variant operator-(const Variant &a, const Variant &b) { return VarSub(a, b); }

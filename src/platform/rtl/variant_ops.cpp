@@ -18,12 +18,6 @@ constexpr Int64 kInt64Min = std::numeric_limits<Int64>::min();
 
 bool FitsInt32(Int64 value) { return value >= kInt32Min && value <= kInt32Max; }
 
-// An Integer when the value fits 32 bits, else an Int64: the platform widens
-// rather than wrapping.
-Variant IntegerResult(Int64 value) {
-  return FitsInt32(value) ? Variant(static_cast<int>(value)) : Variant(value);
-}
-
 bool IsWideInteger(const Variant &v) { return v.VarType() == varLongWord || v.VarType() == varInt64; }
 
 bool IsIntegral(VarClass c) {
@@ -346,44 +340,35 @@ TVariantRelationship Compare(const Variant &a, const Variant &b) {
 
 // --- Public operators --------------------------------------------------------
 
-Variant VarAdd(const Variant &a, const Variant &b) {
-  if (a.VarType() == varInteger && b.VarType() == varInteger)
-    return IntegerResult(Int64(a.RawInt()) + b.RawInt());
+namespace qlx::variants {
+
+Variant AddOther(const Variant &a, const Variant &b) {
   if (a.VarType() == varDouble && b.VarType() == varDouble)
     return Variant(a.RawDouble() + b.RawDouble());
   return Arithmetic(opAdd, a, b);
 }
 
-Variant VarSub(const Variant &a, const Variant &b) {
-  if (a.VarType() == varInteger && b.VarType() == varInteger)
-    return IntegerResult(Int64(a.RawInt()) - b.RawInt());
+Variant SubtractOther(const Variant &a, const Variant &b) {
   if (a.VarType() == varDouble && b.VarType() == varDouble)
     return Variant(a.RawDouble() - b.RawDouble());
   return Arithmetic(opSubtract, a, b);
 }
 
-Variant VarMul(const Variant &a, const Variant &b) {
-  if (a.VarType() == varInteger && b.VarType() == varInteger)
-    return IntegerResult(Int64(a.RawInt()) * b.RawInt());
+Variant MultiplyOther(const Variant &a, const Variant &b) {
   if (a.VarType() == varDouble && b.VarType() == varDouble)
     return Variant(a.RawDouble() * b.RawDouble());
   return Arithmetic(opMultiply, a, b);
 }
 
-Variant VarDiv(const Variant &a, const Variant &b) { return Divide(a, b); }
-// Two Integers with a divisor other than 0 take the short way (64 bits wide, so
-// the lowest Integer divided by -1 widens as the general path does).
-Variant VarIntDiv(const Variant &a, const Variant &b) {
-  if (a.VarType() == varInteger && b.VarType() == varInteger && b.RawInt() != 0)
-    return IntegerResult(Int64(a.RawInt()) / b.RawInt());
-  return IntegerOperation(opIntDivide, a, b);
-}
+Variant IntDivideOther(const Variant &a, const Variant &b) { return IntegerOperation(opIntDivide, a, b); }
 
-Variant VarMod(const Variant &a, const Variant &b) {
-  if (a.VarType() == varInteger && b.VarType() == varInteger && b.RawInt() != 0)
-    return IntegerResult(Int64(a.RawInt()) % b.RawInt());
-  return IntegerOperation(opModulus, a, b);
-}
+Variant ModulusOther(const Variant &a, const Variant &b) { return IntegerOperation(opModulus, a, b); }
+
+TVariantRelationship CompareOther(const Variant &a, const Variant &b) { return Compare(a, b); }
+
+} // namespace qlx::variants
+
+Variant VarDiv(const Variant &a, const Variant &b) { return Divide(a, b); }
 Variant VarShl(const Variant &a, const Variant &b) { return IntegerOperation(opShiftLeft, a, b); }
 Variant VarShr(const Variant &a, const Variant &b) { return IntegerOperation(opShiftRight, a, b); }
 Variant VarAnd(const Variant &a, const Variant &b) { return Logical(opAnd, a, b); }
@@ -484,21 +469,3 @@ Variant VarUnaryOp(const Variant &a, TVarOp op) {
   RaiseInvalidOp();
 }
 
-TVariantRelationship VarCompareValue(const Variant &a, const Variant &b) {
-  if (a.VarType() == varInteger && b.VarType() == varInteger)
-    return Relation(a.RawInt(), b.RawInt());
-  return Compare(a, b);
-}
-
-bool VarEquals(const Variant &a, const Variant &b) { return VarCompareValue(a, b) == vrEqual; }
-
-// Null sorts before every other value.
-bool VarLess(const Variant &a, const Variant &b) {
-  const TVariantRelationship relation = VarCompareValue(a, b);
-  return relation == vrLessThan || (relation == vrNotEqual && a.IsNull());
-}
-
-bool VarLessOrEqual(const Variant &a, const Variant &b) {
-  const TVariantRelationship relation = VarCompareValue(a, b);
-  return relation == vrLessThan || relation == vrEqual || (relation == vrNotEqual && a.IsNull());
-}

@@ -2,6 +2,7 @@
 // the layouts where the platform's rules go beyond the reference comparison.
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/float_digits.h"
 #include "platform/rtl/format.h"
 
 #include "rtl_test_helpers.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -118,6 +122,44 @@ TEST(FloatToStr, SpecialValuesAndSeparators) {
   TFormatSettings noThousands = s;
   noThousands.ThousandSeparator = QChar();
   EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 1, noThousands), "1234567.5");
+}
+
+// The general layout takes the shortest digits of a value when they are few;
+// they must be exactly what rounding the full 17-digit expansion gives, with the
+// smoothing of binary tails, at every precision up to 15.
+TEST(FloatToStr, ShortDigitsMatchTheFullExpansion) {
+  using namespace qlx::rtl;
+  std::vector<double> values = {0.1,    0.2,     0.3,         0.1 + 0.2,  1.0 / 3,   2.675,  18.9,  71.81,
+                                793.7,  1122.52, 0.5,         1e-5,       9.5e-6,    1e15,   1e22,  1e23,
+                                5e-324, 1e-300,  2.2250738585072014e-308, 1e300, 123456789012345.6,
+                                999999999999999.5, 0.000015, 4.35, 1.005, 2.5e-7};
+  std::mt19937_64 random(20261212);
+  for (int i = 0; i < 5000; ++i) {
+    // Short decimals of every magnitude, their neighbours, and arbitrary bit patterns.
+    const double decimal = double(random() % 2000001) * std::pow(10.0, int(random() % 40) - 20);
+    values.push_back(decimal);
+    values.push_back(std::nextafter(decimal, INFINITY));
+    values.push_back(std::nextafter(decimal, -INFINITY));
+    const UInt64 bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any))
+      values.push_back(any);
+  }
+  for (int k = -20; k <= 20; ++k) {
+    const double power = std::pow(10.0, k);
+    values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, INFINITY)});
+  }
+  const TFormatSettings s = DefaultFormatSettings();
+  for (double value : values)
+    for (double signedValue : {value, -value}) {
+      ASSERT_EQ(FloatToStr(signedValue, s), FormatGeneralDigits(DigitsOf(signedValue, FloatSource::Double), 15, s))
+          << std::hexfloat << signedValue;
+      for (int precision : {2, 7, 12})
+        ASSERT_EQ(FloatToStrF(signedValue, ffGeneral, precision, 0, s),
+                  FormatGeneralDigits(DigitsOf(signedValue, FloatSource::Double), precision, s))
+            << std::hexfloat << signedValue << " at precision " << precision;
+    }
 }
 
 // Where Free Pascal departs from the platform (its extended type gives 17 digits
