@@ -498,3 +498,25 @@ TEST_F(ReportDocument, InheritFromGivesASubreportANewPageOfItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportDocument, TheDesignPositionIsWrittenButNeverTakenFromATemplate) {
+  TqlxReport report;
+  const AnsiString withoutPosition = Saved(report);
+  EXPECT_EQ(withoutPosition.find("044C656674"), AnsiString::npos) << "no Left in PropData while it is 0";
+  report.SetLeft(12);
+  report.SetTop(30);
+  const AnsiString saved = Saved(report);
+  EXPECT_NE(saved.find("044C656674"), AnsiString::npos) << saved; // the name "Left"
+  EXPECT_NE(saved.find("03546F70"), AnsiString::npos) << saved;   // the name "Top"
+
+  TqlxReport host;
+  host.SetLeft(200);
+  Load(host, saved);
+  EXPECT_EQ(host.Errors().Count(), 0) << host.Errors().Text().toStdString();
+  EXPECT_EQ(host.Left(), 200);
+  EXPECT_EQ(host.Top(), 0);
+}
+
+} // namespace
