@@ -10,6 +10,7 @@
 #include "report/prepared_pictures.h"
 #include "report/report_hooks.h"
 #include "report/report_services.h"
+#include "report/text_object_hooks.h"
 
 #include <QStringList>
 #include <functional>
@@ -40,7 +41,8 @@ using TqlxInheritQuestion = std::function<std::optional<bool>()>;
 class TqlxReport : public TqlxComponent,
                    public IqlxReportServices,
                    public IqlxReportHooks,
-                   public IqlxPreparedPictures {
+                   public IqlxPreparedPictures,
+                   public IqlxTextObjectHooks {
   QLX_CLASS_INFO(TqlxReport)
 public:
   // The version every template is written with.
@@ -144,7 +146,11 @@ public:
   bool Reloading() const { return reloading_; }
   void SetReloading(bool value) { reloading_ = value; }
   TqlxVariables &Variables() { return *variables_; }
-  TqlxStyles &Styles() { return *styles_; }
+  TqlxStyles &Styles() override { return *styles_; }
+  // The report's own text renderer, which its text objects measure and draw with.
+  TqlxDrawText &DrawText() override { return *drawText_; }
+  // Sets a variable of the report's script; nothing without run-time services.
+  void SetScriptVariable(const QString &name, const Variant &value) override;
   // Date, Time, Page, ... in the order the run-time services rely on.
   const QStringList &SystemVariables() const { return systemVariables_; }
   // The folder the report's relative paths start from: the current folder
@@ -218,6 +224,7 @@ private:
   std::unique_ptr<TqlxReportDataSets> dataSets_, enabledDataSets_;
   std::unique_ptr<TqlxVariables> variables_;
   std::unique_ptr<TqlxStyles> styles_;
+  std::unique_ptr<TqlxDrawText> drawText_;
   std::unique_ptr<TqlxEngineOptions> engineOptions_;
   std::unique_ptr<TqlxPreviewOptions> previewOptions_;
   std::unique_ptr<TqlxPrintOptions> printOptions_;

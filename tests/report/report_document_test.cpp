@@ -13,12 +13,15 @@
 #include "report/data_set.h"
 #include "report/gzip_member.h"
 #include "report/line_view.h"
+#include "report/memo_view.h"
 #include "report/report.h"
 #include "report/report_data_sets.h"
 #include "report/report_options.h"
 #include "report/report_page.h"
 #include "report/report_runtime.h"
 #include "report/shape_view.h"
+#include "report/shared_draw_text.h"
+#include "report/styles.h"
 #include "report/subreport.h"
 #include "support/test_support.h"
 
@@ -448,6 +451,7 @@ public:
     return Variant(42);
   }
   void SetSelfObject(TqlxComponent *object) override { log_ << "Self=" + object->Name(); }
+  void SetVariable(const QString &name, const Variant &value) override { log_ << name + "=" + VarToStr(value); }
 
 private:
   QStringList &log_;
@@ -464,6 +468,28 @@ TEST_F(ReportDocument, ExpressionsGoToTheRunTimeServices) {
   report.SetName("Report1");
   hooks->SetSelfObject(&report);
   EXPECT_EQ(log, (QStringList{"[Total]", "Self=Report1"}));
+}
+
+// Text objects of a report measure with the report's own renderer, take its
+// style items and hand their value to its script.
+TEST_F(ReportDocument, TextObjectsUseTheReportsRendererStylesAndScript) {
+  TqlxReport report;
+  auto *memo = new TqlxMemoView(&report);
+  ASSERT_EQ(TextObjectHooks(memo), static_cast<IqlxTextObjectHooks *>(&report));
+  EXPECT_NE(&report.DrawText(), SharedDrawText());
+
+  TqlxStyleItem *item = report.Styles().Add();
+  item->SetName("Warning");
+  item->SetColor(clRed);
+  memo->SetStyle("Warning");
+  EXPECT_EQ(memo->Color(), clRed);
+
+  QStringList log;
+  report.SetRunTime(std::make_unique<TFakeRunTime>(log));
+  memo->Memo()->SetText("plain");
+  memo->SaveForPrint();
+  memo->FetchData();
+  EXPECT_TRUE(log.contains("Value=")) << log.join(", ").toStdString();
 }
 
 } // namespace
