@@ -18,7 +18,10 @@ using qlx::layout::RoundInt;
 
 // --- TqlxBand ------------------------------------------------------------------------
 
-TqlxBand::TqlxBand(TComponent *owner) : TqlxReportComponent(owner) { ListenToNotifications(); }
+// A band hears of its child band and data set through their free-notification
+// links; listening to every insert and removal of the report would make loading
+// a template quadratic in its object count.
+TqlxBand::TqlxBand(TComponent *owner) : TqlxReportComponent(owner) {}
 
 TqlxBand::~TqlxBand() = default;
 

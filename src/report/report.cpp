@@ -13,6 +13,7 @@
 #include "report/class_kinds.h"
 #include "report/collection_xml.h"
 #include "report/data_set.h"
+#include "report/draw_text.h"
 #include "report/global_data_sets.h"
 #include "report/printers.h"
 #include "report/report_data_sets.h"
@@ -61,7 +62,7 @@ TqlxReport::TqlxReport(TComponent *owner)
     : TqlxComponent(owner), errors_(std::make_unique<TStringList>()),
       dataSets_(std::make_unique<TqlxReportDataSets>(this)),
       enabledDataSets_(std::make_unique<TqlxReportDataSets>(this)), variables_(std::make_unique<TqlxVariables>()),
-      styles_(std::make_unique<TqlxStyles>(this)), engineOptions_(std::make_unique<TqlxEngineOptions>()),
+      styles_(std::make_unique<TqlxStyles>(this)), drawText_(std::make_unique<TqlxDrawText>()), engineOptions_(std::make_unique<TqlxEngineOptions>()),
       previewOptions_(std::make_unique<TqlxPreviewOptions>()), printOptions_(std::make_unique<TqlxPrintOptions>()),
       reportOptions_(std::make_unique<TqlxReportOptions>(this)), scriptText_(std::make_unique<TStringList>()),
       iniFile_(QStringLiteral("\\Software\\Brennick")) {
@@ -242,6 +243,11 @@ Variant TqlxReport::Calc(const QString &expression) {
 void TqlxReport::SetSelfObject(TqlxComponent *object) {
   if (runTime_)
     runTime_->SetSelfObject(object);
+}
+
+void TqlxReport::SetScriptVariable(const QString &name, const Variant &value) {
+  if (runTime_)
+    runTime_->SetVariable(name, value);
 }
 
 void TqlxReport::CachePicture(TqlxPictureView *picture) {

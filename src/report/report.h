@@ -10,6 +10,7 @@
 #include "report/prepared_pictures.h"
 #include "report/report_hooks.h"
 #include "report/report_services.h"
+#include "report/text_object_hooks.h"
 
 #include <QStringList>
 #include <functional>
@@ -40,7 +41,8 @@ using TqlxInheritQuestion = std::function<std::optional<bool>()>;
 class TqlxReport : public TqlxComponent,
                    public IqlxReportServices,
                    public IqlxReportHooks,
-                   public IqlxPreparedPictures {
+                   public IqlxPreparedPictures,
+                   public IqlxTextObjectHooks {
   QLX_CLASS_INFO(TqlxReport)
 public:
   // The version every template is written with.
@@ -144,7 +146,11 @@ public:
   bool Reloading() const { return reloading_; }
   void SetReloading(bool value) { reloading_ = value; }
   TqlxVariables &Variables() { return *variables_; }
-  TqlxStyles &Styles() { return *styles_; }
+  TqlxStyles &Styles() override { return *styles_; }
+  // The report's own text renderer, which its text objects measure and draw with.
+  TqlxDrawText &DrawText() override { return *drawText_; }
+  // Sets a variable of the report's script; nothing without run-time services.
+  void SetScriptVariable(const QString &name, const Variant &value) override;
   // Date, Time, Page, ... in the order the run-time services rely on.
   const QStringList &SystemVariables() const { return systemVariables_; }
   // The folder the report's relative paths start from: the current folder
@@ -204,6 +210,8 @@ private:
   // The tree of this report copied into report, read and written by the
   // object-tree operations only (no layers, no option keeping).
   void CopyTreeInto(TqlxReport &report);
+  // base + the smallest number from 1 that names no object here or in other.
+  QString FreeName(const QString &base, TqlxReport &other);
   // Marks the report and every object inherited, or drops the marks.
   void MarkInherited(bool value);
   // The parent template's path as a local file, relative paths from the
@@ -216,6 +224,7 @@ private:
   std::unique_ptr<TqlxReportDataSets> dataSets_, enabledDataSets_;
   std::unique_ptr<TqlxVariables> variables_;
   std::unique_ptr<TqlxStyles> styles_;
+  std::unique_ptr<TqlxDrawText> drawText_;
   std::unique_ptr<TqlxEngineOptions> engineOptions_;
   std::unique_ptr<TqlxPreviewOptions> previewOptions_;
   std::unique_ptr<TqlxPrintOptions> printOptions_;

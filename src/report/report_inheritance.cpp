@@ -9,6 +9,7 @@
 #include "report/data_set.h"
 #include "report/report_data_sets.h"
 #include "report/report_page.h"
+#include "report/subreport.h"
 #include "report/xml_serializer.h"
 
 #include <QDir>
@@ -84,6 +85,13 @@ void TqlxReport::SetParentReport(const QString &value) {
   parentReport_ = value;
 }
 
+QString TqlxReport::FreeName(const QString &base, TqlxReport &other) {
+  QString name;
+  for (int n = 1; name.isEmpty() || FindObject(name) || other.FindObject(name); ++n)
+    name = base + QString::number(n);
+  return name;
+}
+
 bool TqlxReport::InheritFrom(const QString &fileName, int duplicateMode) {
   auto copy = std::make_unique<TqlxReport>(nullptr);
   CopyTreeInto(*copy);
@@ -115,34 +123,56 @@ bool TqlxReport::InheritFrom(const QString &fileName, int duplicateMode) {
     for (TqlxComponent *object : copy->AllObjects()) {
       if (!duplicates.contains(object->Name().toUpper()))
         continue;
-      const QString base = object->BaseName();
-      QString name;
-      for (int n = 1; name.isEmpty() || FindObject(name) || copy->FindObject(name); ++n)
-        name = base + QString::number(n);
+      const QString name = FreeName(object->BaseName(), *copy);
       object->SetName(name);
       if (auto *dataSet = dynamic_cast<TqlxDataSet *>(object))
         dataSet->SetUserName(name);
     }
   }
 
-  TqlxXMLSerializer serializer;
+  // The copy's attributes are written with its names and read against the report's.
+  TqlxXMLSerializer writer, serializer;
+  writer.SetOwner(copy.get());
   serializer.SetOwner(this);
   // The report's own attributes against the defaults; every object's in full.
-  serializer.XMLToProps(serializer.PropsToXML(copy.get()), this);
+  serializer.XMLToProps(writer.PropsToXML(copy.get()), this);
+  writer.SetWriteAll(true);
+  // Pages of sub-reports are merged with their sub-report, each into a new page.
+  QSet<const TqlxComponent *> subreportPages, mergedPages;
+  for (TqlxComponent *object : copy->AllObjects())
+    if (auto *subreport = dynamic_cast<TqlxSubreport *>(object); subreport && subreport->Page())
+      subreportPages.insert(subreport->Page());
   std::function<void(TqlxComponent *, TqlxComponent *)> merge = [&](TqlxComponent *target, TqlxComponent *source) {
-    for (TqlxComponent *child : source->Objects()) {
-      if (deleteDuplicates && duplicates.contains(child->Name().toUpper()))
+    const std::vector<TqlxComponent *> children = source->Objects();
+    for (TqlxComponent *child : children) {
+      if ((deleteDuplicates && duplicates.contains(child->Name().toUpper())) || subreportPages.contains(child))
         continue;
+      // The sub-report's page takes a name free in the report before the
+      // sub-report's reference to it is read.
+      auto *subreport = dynamic_cast<TqlxSubreport *>(child);
+      TqlxComponent *sourcePage = subreport ? subreport->Page() : nullptr;
+      if (sourcePage && !mergedPages.contains(sourcePage)) {
+        mergedPages.insert(sourcePage);
+        if (FindObject(sourcePage->Name()))
+          sourcePage->SetName(FreeName(sourcePage->BaseName(), *copy));
+      } else {
+        sourcePage = nullptr;
+      }
       TqlxComponent *counterpart = IsPage(child) ? FindObject(child->Name()) : nullptr;
       if (!counterpart || counterpart->Parent() != target) {
         counterpart = static_cast<TqlxComponent *>(child->ClassInfo()->Create(target));
         counterpart->SetName(child->Name());
       }
-      serializer.SetWriteAll(true);
-      serializer.XMLToProps(serializer.PropsToXML(child), counterpart);
+      serializer.XMLToProps(writer.PropsToXML(child), counterpart);
       if (auto *dataSet = dynamic_cast<TqlxDataSet *>(counterpart); dataSet && !dataSets_->FindByDataSet(dataSet))
         dataSets_->AddDataSet(dataSet);
       merge(counterpart, child);
+      if (sourcePage) {
+        auto *page = new TqlxReportPage(this);
+        page->SetName(sourcePage->Name());
+        serializer.XMLToProps(writer.PropsToXML(sourcePage), page);
+        merge(page, sourcePage);
+      }
     }
   };
   merge(this, copy.get());

@@ -13,7 +13,7 @@
 namespace qlx::report {
 
 void RegisterReportObjectClasses() {
-  RegisterReportClasses({&TqlxLineView::StaticClassInfo(), &TqlxShapeView::StaticClassInfo(),
+  RegisterReportClasses({&TqlxCustomLineView::StaticClassInfo(), &TqlxLineView::StaticClassInfo(), &TqlxShapeView::StaticClassInfo(),
                          &TqlxPictureView::StaticClassInfo(), &TqlxSubreport::StaticClassInfo()});
   RegisterReportClasses({&TqlxReportTitle::StaticClassInfo(),   &TqlxReportSummary::StaticClassInfo(),
                          &TqlxPageHeader::StaticClassInfo(),    &TqlxPageFooter::StaticClassInfo(),

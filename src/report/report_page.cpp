@@ -108,7 +108,6 @@ const TClassInfo &TqlxReportPage::StaticClassInfo() {
 TqlxReportPage::TqlxReportPage(TComponent *owner)
     : TqlxPage(owner), columnPositions_(std::make_unique<TStringList>()), hGuides_(std::make_unique<TStringList>()),
       vGuides_(std::make_unique<TStringList>()), backPicture_(std::make_unique<TqlxPictureView>(nullptr)) {
-  ListenToNotifications();
   SetBaseName("Page");
   backPicture_->SetColor(clTransparent);
   backPicture_->SetKeepAspectRatio(false);

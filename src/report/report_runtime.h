@@ -16,4 +16,6 @@ public:
   virtual Variant Calc(const QString &expression) = 0;
   // Makes object the value of the script variable "Self".
   virtual void SetSelfObject(TqlxComponent *object) = 0;
+  // Sets a variable of the script, creating it when missing.
+  virtual void SetVariable(const QString &name, const Variant &value) = 0;
 };

@@ -10,7 +10,7 @@
 namespace qlx::report {
 
 void RegisterTextObjectClasses() {
-  RegisterReportClasses({&TqlxFormat::StaticClassInfo(), &TqlxHighlight::StaticClassInfo(),
+  RegisterReportClasses({&TqlxFormat::StaticClassInfo(), &TqlxHighlight::StaticClassInfo(), &TqlxCustomMemoView::StaticClassInfo(),
                          &TqlxMemoView::StaticClassInfo(), &TqlxSysMemoView::StaticClassInfo()});
   // Dot-matrix objects are offered on dot-matrix pages only.
   RegisterReportClasses({&TqlxDMPPage::StaticClassInfo(), &TqlxDMPMemoView::StaticClassInfo(), &TqlxDMPLineView::StaticClassInfo(),

@@ -53,11 +53,12 @@ const TClassInfo &TqlxView::StaticClassInfo() {
   return info;
 }
 
+// A view hears of its data set through the data set's free-notification link,
+// not by listening to every insert and removal of the report.
 TqlxView::TqlxView(TComponent *owner) : TqlxReportComponent(owner), frame_(std::make_unique<TqlxFrame>()) {
   TqlxComponentStyle style = ComponentStyle();
   style.Include(sfDefaultDiff);
   SetComponentStyle(style);
-  ListenToNotifications();
 }
 
 TqlxView::~TqlxView() = default;

@@ -13,12 +13,16 @@
 #include "report/data_set.h"
 #include "report/gzip_member.h"
 #include "report/line_view.h"
+#include "report/memo_view.h"
 #include "report/report.h"
 #include "report/report_data_sets.h"
 #include "report/report_options.h"
 #include "report/report_page.h"
 #include "report/report_runtime.h"
 #include "report/shape_view.h"
+#include "report/shared_draw_text.h"
+#include "report/styles.h"
+#include "report/subreport.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -447,6 +451,7 @@ public:
     return Variant(42);
   }
   void SetSelfObject(TqlxComponent *object) override { log_ << "Self=" + object->Name(); }
+  void SetVariable(const QString &name, const Variant &value) override { log_ << name + "=" + VarToStr(value); }
 
 private:
   QStringList &log_;
@@ -463,6 +468,81 @@ TEST_F(ReportDocument, ExpressionsGoToTheRunTimeServices) {
   report.SetName("Report1");
   hooks->SetSelfObject(&report);
   EXPECT_EQ(log, (QStringList{"[Total]", "Self=Report1"}));
+}
+
+// Text objects of a report measure with the report's own renderer, take its
+// style items and hand their value to its script.
+TEST_F(ReportDocument, TextObjectsUseTheReportsRendererStylesAndScript) {
+  TqlxReport report;
+  auto *memo = new TqlxMemoView(&report);
+  ASSERT_EQ(TextObjectHooks(memo), static_cast<IqlxTextObjectHooks *>(&report));
+  EXPECT_NE(&report.DrawText(), SharedDrawText());
+
+  TqlxStyleItem *item = report.Styles().Add();
+  item->SetName("Warning");
+  item->SetColor(clRed);
+  memo->SetStyle("Warning");
+  EXPECT_EQ(memo->Color(), clRed);
+
+  QStringList log;
+  report.SetRunTime(std::make_unique<TFakeRunTime>(log));
+  memo->Memo()->SetText("plain");
+  memo->SaveForPrint();
+  memo->FetchData();
+  EXPECT_TRUE(log.contains("Value=")) << log.join(", ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportDocument, InheritFromGivesASubreportANewPageOfItsOwn) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\"/><TqlxReportPage Name=\"Page2\"/>"));
+  TqlxReport report;
+  report.SetFileName(dir.File("child.qx3"));
+  auto *page1 = new TqlxReportPage(&report);
+  page1->SetName("Page1");
+  auto *inner = new TqlxReportPage(&report);
+  inner->SetName("Page2");
+  auto *band = new TqlxMasterData(inner);
+  band->SetName("InnerBand");
+  auto *subreport = new TqlxSubreport(page1);
+  subreport->SetName("Subreport1");
+  subreport->SetPage(inner);
+
+  ASSERT_TRUE(report.InheritFrom(dir.File("base.qx3"), 2));
+  auto *merged = dynamic_cast<TqlxSubreport *>(report.FindObject("Subreport1"));
+  ASSERT_NE(merged, nullptr);
+  ASSERT_NE(merged->Page(), nullptr);
+  EXPECT_NE(merged->Page(), report.FindObject("Page2")) << "the parent's Page2 stays the parent's";
+  EXPECT_FALSE(merged->Page()->IsAncestor());
+  TqlxComponent *innerBand = report.FindObject("InnerBand");
+  ASSERT_NE(innerBand, nullptr);
+  EXPECT_EQ(innerBand->Parent(), merged->Page());
+  EXPECT_TRUE(report.FindObject("Page2")->Objects().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportDocument, TheDesignPositionIsWrittenButNeverTakenFromATemplate) {
+  TqlxReport report;
+  const AnsiString withoutPosition = Saved(report);
+  EXPECT_EQ(withoutPosition.find("044C656674"), AnsiString::npos) << "no Left in PropData while it is 0";
+  report.SetLeft(12);
+  report.SetTop(30);
+  const AnsiString saved = Saved(report);
+  EXPECT_NE(saved.find("044C656674"), AnsiString::npos) << saved; // the name "Left"
+  EXPECT_NE(saved.find("03546F70"), AnsiString::npos) << saved;   // the name "Top"
+
+  TqlxReport host;
+  host.SetLeft(200);
+  Load(host, saved);
+  EXPECT_EQ(host.Errors().Count(), 0) << host.Errors().Text().toStdString();
+  EXPECT_EQ(host.Left(), 200);
+  EXPECT_EQ(host.Top(), 0);
 }
 
 } // namespace

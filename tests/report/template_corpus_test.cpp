@@ -10,7 +10,10 @@
 #include "report/bands.h"
 #include "report/compressor.h"
 #include "report/crypter.h"
+#include "report/dot_matrix_objects.h"
+#include "report/dot_matrix_page.h"
 #include "report/line_view.h"
+#include "report/memo_view.h"
 #include "report/picture_view.h"
 #include "report/report.h"
 #include "report/report_options.h"
@@ -51,6 +54,22 @@ const std::vector<Fixture> &Corpus() {
          if (auto *line = Find<TqlxLineView>(r, "Line2"))
            EXPECT_TRUE(line->ArrowEnd());
          Find<TqlxComponent>(r, "Shape2");
+       }},
+      {"text_objects.qx3", nullptr,
+       [](TqlxReport &r) {
+         if (auto *title = Find<TqlxCustomMemoView>(r, "Title"))
+           EXPECT_EQ(title->Text(), QString::fromUtf8("Grüße aus Zürich – Ђорђе, Łódź, 東京 \r\nZweite Zeile\r\n"));
+         if (auto *amount = Find<TqlxCustomMemoView>(r, "Amount"))
+           EXPECT_TRUE(amount->HideZeros());
+         Find<TqlxSysMemoView>(r, "PageNo");
+       }},
+      {"dot_matrix.qx3", nullptr,
+       [](TqlxReport &r) {
+         EXPECT_TRUE(r.DotMatrixReport());
+         Find<TqlxDMPPage>(r, "Page1");
+         Find<TqlxDMPMemoView>(r, "DMPMemo1");
+         if (auto *command = Find<TqlxDMPCommand>(r, "DMPCommand1"))
+           EXPECT_EQ(command->Command(), "#27#69");
        }},
       {"bands.qx3", nullptr,
        [](TqlxReport &r) {

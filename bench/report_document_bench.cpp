@@ -1,0 +1,118 @@
+// Report document benchmark: a template of about 5 MB made of the model's own
+// classes (report pages, bands, lines and shapes) saved and loaded through the
+// report's file layers, plain and gzip-compressed. Prints MB/s and objects/s.
+#include "platform/rtl/string_lists.h"
+#include "report/bands.h"
+#include "report/compressor.h"
+#include "report/line_view.h"
+#include "report/report.h"
+#include "report/report_options.h"
+#include "report/report_page.h"
+#include "report/shape_view.h"
+#include "startup/startup.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPages = 10;
+constexpr int kBandsPerPage = 20;
+constexpr int kObjectsPerBand = 300;
+constexpr int kObjects = kPages * kBandsPerPage * (kObjectsPerBand + 1) + kPages;
+
+std::unique_ptr<TqlxReport> BuildReport(bool compressed) {
+  auto report = std::make_unique<TqlxReport>();
+  report->ReportOptions()->SetCompressed(compressed);
+  for (int p = 0; p < kPages; ++p) {
+    auto *page = new TqlxReportPage(report.get());
+    page->SetName(QString("Page%1").arg(p + 1));
+    for (int b = 0; b < kBandsPerPage; ++b) {
+      auto *band = new TqlxMasterData(page);
+      band->SetName(QString("MasterData%1_%2").arg(p + 1).arg(b + 1));
+      band->SetBounds(0, 20 + b * 50, 718, 40);
+      for (int i = 0; i < kObjectsPerBand; ++i) {
+        TqlxView *view = i % 2 ? static_cast<TqlxView *>(new TqlxShapeView(band)) : new TqlxLineView(band);
+        view->SetName(QString("%1_%2_%3").arg(i % 2 ? "Shape" : "Line").arg(p * kBandsPerPage + b).arg(i));
+        view->SetBounds(i * 2.5, 3.25, 20.5, i % 2 ? 15 : 0);
+      }
+    }
+  }
+  return report;
+}
+
+AnsiString Saved(TqlxReport &report) {
+  TMemoryStream stream;
+  report.SaveToStream(stream);
+  return stream.TakeBytes();
+}
+
+const AnsiString &PlainTemplate() {
+  static const AnsiString bytes = Saved(*BuildReport(false));
+  return bytes;
+}
+const AnsiString &PackedTemplate() {
+  static const AnsiString bytes = Saved(*BuildReport(true));
+  return bytes;
+}
+
+void Count(benchmark::State &state) {
+  state.SetBytesProcessed(Int64(state.iterations()) * Int64(PlainTemplate().size()));
+  state.counters["objects/s"] = benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Save(benchmark::State &state, bool compressed) {
+  std::unique_ptr<TqlxReport> report = BuildReport(compressed);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Saved(*report).size());
+  Count(state);
+}
+
+void Load(benchmark::State &state, const AnsiString &bytes) {
+  for (auto _ : state) {
+    auto report = std::make_unique<TqlxReport>();
+    TMemoryStream source(bytes);
+    report->LoadFromStream(source);
+    if (report->LoadFailed() || report->Errors().Count() > 0) {
+      state.SkipWithError("the template did not load");
+      return;
+    }
+    state.PauseTiming();
+    report.reset();
+    state.ResumeTiming();
+  }
+  Count(state);
+}
+
+void BM_SavePlain(benchmark::State &state) { Save(state, false); }
+void BM_SaveGzip(benchmark::State &state) { Save(state, true); }
+void BM_LoadPlain(benchmark::State &state) { Load(state, PlainTemplate()); }
+void BM_LoadGzip(benchmark::State &state) { Load(state, PackedTemplate()); }
+BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGzip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGzip)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 2;
+  qlx::StartupAll();
+  {
+    TqlxGZipCompressor compressor(nullptr); // makes gzip the current compressor class
+    std::printf("template: %d objects, %.2f MB plain, %.2f MB gzip\n", kObjects,
+                double(PlainTemplate().size()) / (1 << 20), double(PackedTemplate().size()) / (1 << 20));
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  benchmark::Shutdown();
+  qlx::ShutdownAll();
+  return 0;
+}
