@@ -39,6 +39,18 @@ QString FromBytes(std::string_view bytes) {
   return SystemToWide(AnsiString(bytes));
 }
 
+// "inherited" in any case. Bytes of 0x80 and above never decode to an ASCII
+// letter, so comparing the bytes answers as comparing the decoded text would.
+bool IsInheritedTag(std::string_view name) {
+  constexpr std::string_view tag = "inherited";
+  if (name.size() != tag.size())
+    return false;
+  for (size_t i = 0; i < tag.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) | 0x20) != static_cast<unsigned char>(tag[i]))
+      return false;
+  return true;
+}
+
 // The UTF-8 text of an escaped value.
 QString Utf8ToWide(std::string_view escaped) {
   if (escaped.find('&') == std::string_view::npos)
@@ -357,18 +369,19 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
   while (!pending.empty()) {
     const Pending current = pending.back();
     pending.pop_back();
-    const QString className = FromBytes(current.element->Name());
-    const bool inherited = SameText(className, "inherited");
+    // The element name is decoded only when its class must be looked up or named.
+    const AnsiString &elementName = current.element->Name();
+    const bool inherited = IsInheritedTag(elementName);
     const TClassInfo *cls = nullptr;
     if (!inherited) {
-      if (!lastElementClass || current.element->Name() != lastElementName) {
-        lastElementClass = GetClass(className);
-        lastElementName = current.element->Name();
+      if (!lastElementClass || elementName != lastElementName) {
+        lastElementClass = GetClass(FromBytes(elementName));
+        lastElementName = elementName;
       }
       cls = lastElementClass;
     }
     if (!inherited && (!cls || !cls->InheritsFrom(TqlxComponent::StaticClassInfo()))) {
-      errors_.Add(qlxResources().Get("xrCantFindClass") + " " + className);
+      errors_.Add(qlxResources().Get("xrCantFindClass") + " " + FromBytes(elementName));
       continue;
     }
     TqlxComponent *object = root;

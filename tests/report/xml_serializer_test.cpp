@@ -310,6 +310,8 @@ TEST_F(SerializerTest, ReadingAHandWrittenTemplate) {
                      "<TqlxTestShapeView Name=\"C\" Link=\"Missing\"/>"
                      "<TqlxNoSuchView Name=\"Y\"/>"
                      "<inherited Name=\"Ghost\"><TqlxTestMemoView Name=\"Hidden2\"/></inherited>"
+                     "<INHERITED Name=\"Ghost\"><TqlxTestMemoView Name=\"Hidden3\"/></INHERITED>"
+                     "<inheritex Name=\"Z\"/>"
                      "<TqlxTestShapeView Name=\"D\" Shape=\"9\" Caption=\"ok\"/>"
                      "</TqlxTestPage></TTestReport>");
   EXPECT_EQ(hostedReport.Name(), "");
@@ -329,10 +331,11 @@ TEST_F(SerializerTest, ReadingAHandWrittenTemplate) {
   EXPECT_EQ(d->Shape(), skRectangle);
   EXPECT_EQ(d->Caption(), "ok");
   EXPECT_EQ(Lines(hostedReport.Errors()),
-            (QStringList{"Cannot find class TqlxNoSuchView",
+            (QStringList{"Cannot find class inheritex", "Cannot find class TqlxNoSuchView",
                          "Invalid value 9 for property Shape: TTestShapeKind has the ordinals 0 to 3"}));
   EXPECT_EQ(hostedReport.FindObject("Hidden1"), nullptr);
   EXPECT_EQ(hostedReport.FindObject("Hidden2"), nullptr);
+  EXPECT_EQ(hostedReport.FindObject("Hidden3"), nullptr);
 }
 
 TEST_F(SerializerTest, LoadedRunsAfterReferencesAreSetAndLoadingEnds) {
