@@ -77,10 +77,18 @@ int ReferenceCode(std::string_view digits) {
 } // namespace
 
 AnsiString XMLUnescape(std::string_view value) {
-  size_t amp = value.find('&');
-  if (amp == std::string_view::npos)
-    return AnsiString(value);
   AnsiString out;
+  XMLUnescapeInto(value, out);
+  return out;
+}
+
+void XMLUnescapeInto(std::string_view value, AnsiString &out) {
+  out.clear();
+  size_t amp = value.find('&');
+  if (amp == std::string_view::npos) {
+    out.assign(value);
+    return;
+  }
   out.reserve(value.size());
   size_t i = 0;
   // Only positions up to the last-but-one byte can start a reference.
@@ -104,5 +112,4 @@ AnsiString XMLUnescape(std::string_view value) {
     amp = value.find('&', i);
   }
   out.append(value.substr(i));
-  return out;
 }

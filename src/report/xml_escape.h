@@ -17,3 +17,6 @@ AnsiString XMLEscape(std::string_view value);
 // "&amp;lt;" gives "&lt;". A "&#" with no ";" after it leaves the rest of the
 // value as written. A reference that is not a number raises EConvertError.
 AnsiString XMLUnescape(std::string_view value);
+// The same into out, whose storage is reused: for callers that unescape many
+// values in a row. out must not overlap value; on an error it holds a part.
+void XMLUnescapeInto(std::string_view value, AnsiString &out);

@@ -134,6 +134,11 @@ private:
   // String values: UTF-8, or system code page text while OldFormat.
   QString DecodeBytes(const AnsiString &bytes) const;
   QString DecodeString(std::string_view escaped) const;
+  // The unescaped bytes of a value, in a buffer reused from value to value:
+  // valid until the next call.
+  const AnsiString &Unescaped(std::string_view escaped) const;
+  // The text of an escaped UTF-8 value.
+  QString Utf8ToWide(std::string_view escaped) const;
   void StartReferences();
   // The published property of cls named name (as written in the attribute);
   // nullptr for none.
@@ -191,4 +196,5 @@ private:
   // Text targets by dynamic type: the casts and kind tests that decide them
   // depend on the type alone.
   std::unordered_map<std::type_index, TTextTarget> textTargets_;
+  mutable AnsiString unescaped_;
 };

@@ -51,14 +51,6 @@ bool IsInheritedTag(std::string_view name) {
   return true;
 }
 
-// The UTF-8 text of an escaped value.
-QString Utf8ToWide(std::string_view escaped) {
-  if (escaped.find('&') == std::string_view::npos)
-    return QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
-  const AnsiString bytes = XMLUnescape(escaped);
-  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 bool IsReport(TPersistent *object) {
   const TqlxComponent *component = AsReportObject(object);
   return component && component->AsReportServices();
@@ -217,7 +209,19 @@ QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
   // Without a reference the text is its own unescaped form.
   if (escaped.find('&') == std::string_view::npos)
     return oldFormat_ ? FromBytes(escaped) : QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
-  return DecodeBytes(XMLUnescape(escaped));
+  return DecodeBytes(Unescaped(escaped));
+}
+
+const AnsiString &TqlxXMLSerializer::Unescaped(std::string_view escaped) const {
+  XMLUnescapeInto(escaped, unescaped_);
+  return unescaped_;
+}
+
+QString TqlxXMLSerializer::Utf8ToWide(std::string_view escaped) const {
+  if (escaped.find('&') == std::string_view::npos)
+    return QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
+  const AnsiString &bytes = Unescaped(escaped);
+  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
@@ -448,7 +452,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
       qlx::AsStringList(target)->SetText(DecodeString(value));
       return;
     case TTextTarget::kWideStrings:
-      qlx::AsWideStrings(target)->SetTextStr(SystemToWide(XMLUnescape(value)));
+      qlx::AsWideStrings(target)->SetTextStr(SystemToWide(Unescaped(value)));
       return;
     case TTextTarget::kTextObject:
       if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObject(target))) {
@@ -496,7 +500,7 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string
   case 'x':
     // The text of a text object; on other objects the keys mean nothing.
     if (TqlxWideStrings *lines = qlx::TextObjectLines(object))
-      lines->SetTextStr(key == 'u' ? Utf8ToWide(value) : SystemToWide(XMLUnescape(value)));
+      lines->SetTextStr(key == 'u' ? Utf8ToWide(value) : SystemToWide(Unescaped(value)));
     return true;
   default:
     return false;
