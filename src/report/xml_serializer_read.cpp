@@ -519,12 +519,12 @@ void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, s
     prop.SetOrdValue(object, ParseOrdinalText(value, prop.Kind()));
     return;
   case pkFloat:
-    prop.SetValue(object, Variant(ParseFloat(value)));
+    prop.SetFloatValue(object, ParseFloat(value));
     return;
   case pkString:
   case pkEvent:
   case pkVariant:
-    prop.SetValue(object, Variant(DecodeString(value)));
+    prop.SetStringValue(object, DecodeString(value));
     return;
   case pkReference: {
     const QString name = DecodeString(value);

@@ -213,6 +213,18 @@ void TPropInfo::SetValue(TObject *instance, const Variant &value) const {
   d_.set(checked, value);
 }
 
+void TPropInfo::SetStringValue(TObject *instance, const QString &value) const {
+  if (!d_.setString)
+    return SetValue(instance, Variant(value));
+  d_.setString(const_cast<TObject &>(Checked(instance)), value);
+}
+
+void TPropInfo::SetFloatValue(TObject *instance, double value) const {
+  if (!d_.setFloat)
+    return SetValue(instance, Variant(value));
+  d_.setFloat(const_cast<TObject &>(Checked(instance)), value);
+}
+
 Int64 TPropInfo::GetOrdValue(const TObject *instance) const {
   CheckKind(IsOrdinal(), "GetOrdValue");
   Variant value = GetValue(instance);

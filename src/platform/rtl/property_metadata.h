@@ -139,6 +139,9 @@ struct TPropDecl {
   TStoredFunc storedFunc;
   TGetter get;
   TSetter set;
+  // Beside set for text and Extended properties: the same setter without a Variant.
+  std::function<void(TObject &, const QString &)> setString;
+  std::function<void(TObject &, double)> setFloat;
   TObjectGetter getObject;
   TObjectSetter setObject;
   // Whether an object is of the C++ class whose accessors these are.
@@ -196,6 +199,10 @@ public:
   // Variant's conversion errors, ordinals outside an enumeration or set EConvertError.
   Variant GetValue(const TObject *instance) const;
   void SetValue(TObject *instance, const Variant &value) const;
+  // SetValue with a text or a float, without building the Variant where the
+  // property's type is exactly QString or double; the same checks and errors.
+  void SetStringValue(TObject *instance, const QString &value) const;
+  void SetFloatValue(TObject *instance, double value) const;
   // Ordinal kinds: the value as a number (Boolean 0/1, Char its code, enumeration
   // its ordinal, set its mask).
   Int64 GetOrdValue(const TObject *instance) const;
@@ -529,6 +536,10 @@ private:
       p.set = [setter](TObject &o, const Variant &value) {
         std::invoke(setter, qlx::meta::Cast<T>(o), P::FromVariant(value));
       };
+      if constexpr (std::is_same_v<R, QString>)
+        p.setString = [setter](TObject &o, const QString &value) { std::invoke(setter, qlx::meta::Cast<T>(o), value); };
+      else if constexpr (std::is_same_v<R, double>)
+        p.setFloat = [setter](TObject &o, double value) { std::invoke(setter, qlx::meta::Cast<T>(o), value); };
     }
   }
 

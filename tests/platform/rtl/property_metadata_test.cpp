@@ -137,6 +137,34 @@ TEST(PropertyMetadata, ValuesPassAsVariants) {
   EXPECT_EQ(style.GetValue(&font).ToInt(), 0b101);
 }
 
+TEST(PropertyMetadata, TextAndFloatWritesWithoutAVariantActAsVariantWrites) {
+  TTestMemo memo(nullptr);
+  TTestFont font;
+  const TClassInfo &info = memo.StaticClassInfo();
+  Prop(info, "Caption").SetStringValue(&memo, "Total");
+  EXPECT_EQ(memo.Caption(), "Total");
+  Prop(info, "OnBeforePrint").SetStringValue(&memo, "Memo1OnBeforePrint");
+  EXPECT_EQ(memo.OnBeforePrint(), "Memo1OnBeforePrint");
+  Prop(info, "Left").SetFloatValue(&memo, 12.5);
+  EXPECT_DOUBLE_EQ(memo.Left(), 12.5);
+  // Properties of other types convert the value as from a Variant.
+  Prop(info, "Left").SetStringValue(&memo, "7");
+  EXPECT_DOUBLE_EQ(memo.Left(), 7);
+  Prop(info, "Caption").SetFloatValue(&memo, 2);
+  EXPECT_EQ(memo.Caption(), "2");
+  Prop(info, "Hint").SetStringValue(&memo, "x");
+  EXPECT_EQ(memo.Hint().ToString(), "x");
+  // The same refusals, and the value is left alone.
+  EXPECT_THROW(Prop(info, "Caption").SetStringValue(&font, "x"), EPropertyError);
+  EXPECT_THROW(Prop(info, "Caption").SetStringValue(nullptr, "x"), EPropertyError);
+  EXPECT_THROW(Prop(info, "Left").SetFloatValue(&font, 1), EPropertyError);
+  EXPECT_THROW(Prop(info, "Left").SetStringValue(&memo, "abc"), EVariantError);
+  EXPECT_THROW(Prop(info, "Version").SetStringValue(&memo, "4"), EPropertyError);
+  EXPECT_THROW(Prop(info, "Version").SetFloatValue(&memo, 4), EPropertyError);
+  EXPECT_EQ(memo.Caption(), "2");
+  EXPECT_DOUBLE_EQ(memo.Left(), 7);
+}
+
 TEST(PropertyMetadata, RefusedWritesLeaveTheValueAlone) {
   TTestMemo memo(nullptr);
   TTestFont font;
