@@ -248,13 +248,13 @@ void TPropInfo::SetOrdValue(TObject *instance, Int64 value) const {
   case pkInteger:
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
       throw EConvertError(QString("%1 is out of range for property %2 (Integer)").arg(value).arg(d_.name));
-    SetValue(instance, Variant(int(value)));
+    SetCheckedOrd(instance, value, Variant(int(value)));
     break;
   case pkInt64:
-    SetValue(instance, Variant(value));
+    SetCheckedOrd(instance, value, Variant(value));
     break;
   case pkBoolean:
-    SetValue(instance, Variant(value != 0));
+    SetCheckedOrd(instance, value != 0, Variant(value != 0));
     break;
   case pkChar:
     if (value < 0 || value > 0xFFFF)
@@ -263,14 +263,22 @@ void TPropInfo::SetOrdValue(TObject *instance, Int64 value) const {
     break;
   case pkEnumeration:
     d_.enumInfo->CheckOrdinal(value);
-    SetValue(instance, Variant(int(value)));
+    SetCheckedOrd(instance, value, Variant(int(value)));
     break;
-  case pkSet:
-    SetValue(instance, Variant(int(qlx::meta::CheckSetMask(*d_.enumInfo, value))));
+  case pkSet: {
+    const std::uint32_t mask = qlx::meta::CheckSetMask(*d_.enumInfo, value);
+    SetCheckedOrd(instance, mask, Variant(int(mask)));
     break;
+  }
   default:
     break;
   }
+}
+
+void TPropInfo::SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant) const {
+  if (!d_.setOrd)
+    return SetValue(instance, asVariant);
+  d_.setOrd(const_cast<TObject &>(Checked(instance)), ordinal);
 }
 
 TPersistent *TPropInfo::GetObject(const TObject *instance) const {

@@ -142,6 +142,8 @@ struct TPropDecl {
   // Beside set for text and Extended properties: the same setter without a Variant.
   std::function<void(TObject &, const QString &)> setString;
   std::function<void(TObject &, double)> setFloat;
+  // And for ordinal properties but Char: the ordinal, already checked against the type.
+  std::function<void(TObject &, Int64)> setOrd;
   TObjectGetter getObject;
   TObjectSetter setObject;
   // Whether an object is of the C++ class whose accessors these are.
@@ -217,6 +219,9 @@ private:
   friend qlx::meta::TPropDecl qlx::meta::CopyPropDecl(const TPropInfo &);
   const TObject &Checked(const TObject *instance) const;
   void CheckKind(bool ok, const char *operation) const;
+  // Writes an ordinal checked against the property's type: through the typed
+  // setter where there is one, else as asVariant.
+  void SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant) const;
 
   qlx::meta::TPropDecl d_;
   const TClassInfo *declaringClass_;
@@ -285,6 +290,7 @@ template <> struct TPropType<int> {
   static Variant ToVariant(int v) { return Variant(v); }
   static int FromVariant(const Variant &v) { return v.ToInt(); }
   static Int64 ToOrd(int v) { return v; }
+  static int FromOrd(Int64 v) { return int(v); }
 };
 template <> struct TPropType<Int64> {
   static constexpr bool supported = true;
@@ -293,6 +299,7 @@ template <> struct TPropType<Int64> {
   static Variant ToVariant(Int64 v) { return Variant(v); }
   static Int64 FromVariant(const Variant &v) { return v.ToInt64(); }
   static Int64 ToOrd(Int64 v) { return v; }
+  static Int64 FromOrd(Int64 v) { return v; }
 };
 template <> struct TPropType<double> {
   static constexpr bool supported = true;
@@ -323,6 +330,7 @@ template <> struct TPropType<bool> {
   static Variant ToVariant(bool v) { return Variant(v); }
   static bool FromVariant(const Variant &v) { return v.ToBool(); }
   static Int64 ToOrd(bool v) { return v ? 1 : 0; }
+  static bool FromOrd(Int64 v) { return v != 0; }
 };
 // A character travels as a one-character text; an empty text stands for #0.
 template <> struct TPropType<QChar> {
@@ -359,6 +367,7 @@ template <typename E> struct TPropType<E, std::enable_if_t<std::is_enum_v<E>>> {
     return static_cast<E>(ordinal);
   }
   static Int64 ToOrd(E v) { return Int64(v); }
+  static E FromOrd(Int64 v) { return static_cast<E>(int(v)); }
 };
 
 template <typename E> struct TPropType<TSet<E>> {
@@ -371,6 +380,7 @@ template <typename E> struct TPropType<TSet<E>> {
     return TSet<E>::FromMask(CheckSetMask(*Enum(), Int64(std::uint32_t(v.ToInt64()))));
   }
   static Int64 ToOrd(TSet<E> v) { return v.Mask(); }
+  static TSet<E> FromOrd(Int64 v) { return TSet<E>::FromMask(std::uint32_t(v)); }
 };
 
 // Pointers to TPersistent classes: references to components, sub-objects otherwise.
@@ -540,6 +550,10 @@ private:
         p.setString = [setter](TObject &o, const QString &value) { std::invoke(setter, qlx::meta::Cast<T>(o), value); };
       else if constexpr (std::is_same_v<R, double>)
         p.setFloat = [setter](TObject &o, double value) { std::invoke(setter, qlx::meta::Cast<T>(o), value); };
+      if constexpr (requires { P::FromOrd(Int64{}); })
+        p.setOrd = [setter](TObject &o, Int64 value) {
+          std::invoke(setter, qlx::meta::Cast<T>(o), P::FromOrd(value));
+        };
     }
   }
 

@@ -163,6 +163,19 @@ TEST(PropertyMetadata, TextAndFloatWritesWithoutAVariantActAsVariantWrites) {
   EXPECT_THROW(Prop(info, "Version").SetFloatValue(&memo, 4), EPropertyError);
   EXPECT_EQ(memo.Caption(), "2");
   EXPECT_DOUBLE_EQ(memo.Left(), 7);
+
+  // Ordinals go to the setter of their own type, after the same checks.
+  Prop(info, "Visible").SetOrdValue(&memo, 2);
+  EXPECT_TRUE(memo.Visible());
+  Prop(info, "Visible").SetOrdValue(&memo, 0);
+  EXPECT_FALSE(memo.Visible());
+  Prop(info, "Big").SetOrdValue(&memo, Int64(1) << 40);
+  EXPECT_EQ(memo.Big(), Int64(1) << 40);
+  Prop(info, "Shape").SetOrdValue(&memo, 2);
+  EXPECT_EQ(memo.Shape(), tshTriangle);
+  EXPECT_THROW(Prop(info, "Shape").SetOrdValue(&font, 1), EPropertyError);
+  EXPECT_THROW(Prop(info, "Version").SetOrdValue(&memo, 4), EPropertyError);
+  EXPECT_EQ(memo.Shape(), tshTriangle);
 }
 
 TEST(PropertyMetadata, RefusedWritesLeaveTheValueAlone) {
