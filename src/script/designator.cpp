@@ -126,9 +126,7 @@ TvnScript *TvnDesignator::MainProgram() const {
 
 void TvnDesignator::SetPendingSource(std::unique_ptr<TvnXMLItem> element) { pendingSource_ = std::move(element); }
 
-void TvnDesignator::ResolvePending() {
-  if (!pendingSource_)
-    return;
+void TvnDesignator::BindPending() {
   if (!Rebuilder() || !program_)
     throw EInvalidOperation("A late-bound designator cannot be resolved: no program builder is installed");
   std::unique_ptr<TvnDesignator> built = Rebuilder()(*pendingSource_, *program_);

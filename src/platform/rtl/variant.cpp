@@ -96,7 +96,6 @@ template <class T> Variant Variant::Make(TVarType type, T Payload::*field, T val
   return v;
 }
 
-Variant Variant::Null() noexcept { return Make(varNull, &Payload::i64, Int64(0)); }
 Variant Variant::FromCurrency(Int64 scaledBy10000) noexcept { return Make(varCurrency, &Payload::i64, scaledBy10000); }
 Variant Variant::FromDate(TDateTime value) noexcept { return Make(varDate, &Payload::dbl, value); }
 Variant Variant::FromSingle(float value) noexcept { return Make(varSingle, &Payload::sgl, value); }
