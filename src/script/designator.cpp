@@ -59,6 +59,11 @@ private:
 // argument may call the same procedure) and writes them into the parameters.
 void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
   const int count = std::min(step.Count(), item.ParamCount());
+  if (count == 1) { // nothing to keep apart
+    TvnCustomExpression *arg = step.Args(0);
+    item.Params(0)->WriteValue(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
+    return;
+  }
   ArgumentValues values(count);
   for (int i = 0; i < count; ++i) {
     TvnCustomExpression *arg = step.Args(i);

@@ -270,6 +270,8 @@ Int64 ToScaledCurrency(const Variant &v) {
 } // namespace
 
 int Variant::ConvertToInt() const {
+  if (type_ == varEmpty)
+    return 0;
   return static_cast<int>(ToInteger(*this, varInteger, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max()));
 }
