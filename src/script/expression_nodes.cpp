@@ -93,6 +93,28 @@ Variant TvnBinaryNode::ReadValue() {
 }
 
 Variant TvnBinaryNode::Operate(const Variant &l, const Variant &r) const {
+  // Two Integers, the commonest operands, take a short function of their own
+  // (the operators' inline Integer ways); everything else the general one.
+  if (qlx::variants::BothInteger(l, r)) {
+    switch (Code()) {
+    case 1: return Variant(VarLess(r, l));
+    case 2: return Variant(VarLess(l, r));
+    case 3: return Variant(VarLessOrEqual(l, r));
+    case 4: return Variant(VarLessOrEqual(r, l));
+    case 5: return Variant(!VarEquals(l, r));
+    case 6: return Variant(VarEquals(l, r));
+    case 7: return VarAdd(l, r);
+    case 8: return VarSub(l, r);
+    case 11: return VarMul(l, r);
+    case 13: return VarIntDiv(l, r);
+    case 14: return VarMod(l, r);
+    default: break;
+    }
+  }
+  return OperateOther(l, r);
+}
+
+Variant TvnBinaryNode::OperateOther(const Variant &l, const Variant &r) const {
   switch (Code()) {
   case 1: return Variant(VarLess(r, l));
   case 2: return Variant(VarLess(l, r));

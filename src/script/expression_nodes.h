@@ -116,6 +116,7 @@ public:
 
 private:
   Variant Operate(const Variant &left, const Variant &right) const;
+  [[gnu::noinline]] Variant OperateOther(const Variant &left, const Variant &right) const;
 
   bool joinsTexts_;
 };
