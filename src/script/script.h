@@ -148,11 +148,9 @@ public:
   void ClearItems(const void *owner);
 
   // --- Compiling and running ---------------------------------------------------------
-  // Compiles Lines in SyntaxType's dialect in place of the program the last
-  // Compile built: its declarations, main block and executable lines go first,
-  // while the host's registrations and the modules' stay. False with ErrorText,
-  // ErrorPlace and ErrorUnitName on a compile error; an unknown dialect raises
-  // "Language '%s' not found".
+  // Compiles Lines in SyntaxType's dialect, adding to what the script holds.
+  // False with ErrorText, ErrorPlace and ErrorUnitName on a compile error; an
+  // unknown dialect raises "Language '%s' not found".
   bool Compile();
   // Lines as program text: system code page, CR LF line ends.
   AnsiString ProgramText() const;
@@ -244,7 +242,6 @@ private:
     TObject *object;
     TvnCustomVariable *variable; // object when it is a variable-kind item, else nullptr
     std::unique_ptr<TObject> owned; // empty for references
-    bool compiled;                  // added while Compile built the program
   };
 
   void Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned);
@@ -277,7 +274,6 @@ private:
   TvnScript *runningProgram_ = nullptr;
   bool modulesAdded_ = false;
   std::unique_ptr<TvnStatement> mainBlock_;
-  bool compiling_ = false;
   bool stopRequested_ = false;
   TStringList executableLines_;
   TStringList unitSearchPaths_;
