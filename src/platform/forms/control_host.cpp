@@ -10,12 +10,18 @@ TParentForm::~TParentForm() { ReleaseHostedControls(); }
 std::intptr_t TParentForm::Perform(unsigned message, IHostedControl *control) {
   switch (message) {
   case CM_CREATEHOSTEDHANDLE:
-    if (control && !control->HandleAllocated())
-      control->CreateHandle();
+    if (control)
+      RunOnWindowThread([control] {
+        if (!control->HandleAllocated())
+          control->CreateHandle();
+      });
     return 0;
   case CM_DESTROYHOSTEDHANDLE:
-    if (control && control->HandleAllocated())
-      control->DestroyHandle();
+    if (control)
+      RunOnWindowThread([control] {
+        if (control->HandleAllocated())
+          control->DestroyHandle();
+      });
     return 0;
   default:
     return DefaultHandler(message, control);

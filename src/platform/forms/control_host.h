@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,10 @@ public:
 
   // The host's window procedure: CM_CREATEHOSTEDHANDLE and CM_DESTROYHOSTEDHANDLE
   // act on control (nothing for none, nothing when the window already exists
-  // or does not exist); every other message goes to DefaultHandler.
+  // or does not exist); every other message goes to DefaultHandler. Windows
+  // are made and destroyed on the thread that owns the host's window, so a
+  // report run in another thread can ask for them; that thread waits, and
+  // the window thread must be processing events meanwhile.
   std::intptr_t Perform(unsigned message, IHostedControl *control);
 
   virtual bool HandleAllocated() const = 0;
@@ -63,6 +67,8 @@ public:
   void ReleaseHostedControls();
 
 protected:
+  // Runs work on the thread that owns the host's window and waits for it.
+  virtual void RunOnWindowThread(const std::function<void()> &work) { work(); }
   // The standard handling of messages the host does not know; answers 0.
   virtual std::intptr_t DefaultHandler(unsigned message, IHostedControl *control);
 

@@ -1,6 +1,8 @@
 // The hidden Qt widget that stands for the control host's window.
 #include "platform/forms_ui/qt_control_host.h"
 
+#include <QMetaObject>
+#include <QThread>
 #include <QWidget>
 
 TQtParentForm::TQtParentForm() : window_(std::make_unique<QWidget>()) {
@@ -12,3 +14,10 @@ TQtParentForm::TQtParentForm() : window_(std::make_unique<QWidget>()) {
 TQtParentForm::~TQtParentForm() { ReleaseHostedControls(); }
 
 bool TQtParentForm::HandleAllocated() const { return window_->testAttribute(Qt::WA_WState_Created); }
+
+void TQtParentForm::RunOnWindowThread(const std::function<void()> &work) {
+  if (QThread::currentThread() == window_->thread())
+    work();
+  else
+    QMetaObject::invokeMethod(window_.get(), work, Qt::BlockingQueuedConnection);
+}

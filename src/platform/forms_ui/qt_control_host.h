@@ -18,6 +18,10 @@ public:
   bool HandleAllocated() const override;
   QWidget &Window() const { return *window_; }
 
+protected:
+  // Through the window's event loop when called from another thread.
+  void RunOnWindowThread(const std::function<void()> &work) override;
+
 private:
   std::unique_ptr<QWidget> window_;
 };

@@ -5,9 +5,12 @@
 #include "platform/forms_ui/qt_control_host.h"
 #include "platform/forms_ui/qt_ui_services.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -144,6 +147,23 @@ TEST(QtControlHost, HiddenTopLevelWindowHoldsTheControlsWidgets) {
 
   TQtUIServices services; // the program's services make this kind of host
   EXPECT_NE(dynamic_cast<TQtParentForm *>(services.CreateControlHost().get()), nullptr);
+}
+
+TEST(QtControlHost, WindowsAskedForFromAnotherThreadAreMadeOnTheWindowThread) {
+  TQtParentForm host;
+  TWidgetControl control;
+  control.SetParent(&host);
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    host.Perform(CM_CREATEHOSTEDHANDLE, &control);
+    done = true;
+  });
+  while (!done)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  ASSERT_TRUE(control.HandleAllocated());
+  EXPECT_EQ(control.widget->thread(), host.Window().thread());
+  EXPECT_EQ(control.widget->parentWidget(), &host.Window());
 }
 
 } // namespace
