@@ -16,10 +16,3 @@ const TScreenCursor *ScreenCursor(int id) {
   auto found = Cursors().find(id);
   return found == Cursors().end() ? nullptr : &found->second;
 }
-
-std::vector<int> ScreenCursorIds() {
-  std::vector<int> ids;
-  for (const auto &entry : Cursors())
-    ids.push_back(entry.first);
-  return ids;
-}

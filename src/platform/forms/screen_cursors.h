@@ -3,8 +3,6 @@
 // needs no graphics library; the Qt side turns an entry into a QCursor.
 #pragma once
 
-#include <vector>
-
 // Cursors of the report model, also seen by scripts.
 enum : int { crHand = 150, crZoom = 151, crFormat = 152 };
 
@@ -20,5 +18,3 @@ struct TScreenCursor {
 void SetScreenCursor(int id, const TScreenCursor &cursor);
 // The cursor with the id; nullptr when none is set.
 const TScreenCursor *ScreenCursor(int id);
-// The ids that have a cursor, ascending.
-std::vector<int> ScreenCursorIds();
