@@ -382,14 +382,14 @@ bool TvnScript::Compile() {
 }
 
 void TvnScript::Execute() {
-  exitRequested_ = false;
+  SetExitRequested(false);
   stopRequested_ = false;
   inExecution_ = true;
   isMainScript_ = true;
   struct Reset {
     TvnScript &script;
     ~Reset() {
-      script.exitRequested_ = false;
+      script.SetExitRequested(false);
       script.stopRequested_ = false;
       script.inExecution_ = false;
     }
@@ -398,7 +398,7 @@ void TvnScript::Execute() {
 }
 
 void TvnScript::Terminate() {
-  exitRequested_ = true;
+  SetExitRequested(true);
   stopRequested_ = true;
   for (const Entry &entry : items_)
     if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry.object))

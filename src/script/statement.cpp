@@ -93,7 +93,7 @@ void TvnStatement::ExecuteChildren() {
     if (program_->StopRequested())
       return;
     child->Execute();
-    if (program_->BreakRequested() || program_->ContinueRequested() || program_->ExitRequested())
+    if (program_->JumpRequested())
       return;
   }
 }

@@ -36,7 +36,7 @@ private:
   TvnScript *program_;
 };
 
-bool IsTrue(TvnExpression &condition) { return condition.ReadValue().ToBool(); }
+bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 
 std::unique_ptr<TvnStatement> NewBlock(TvnScript *program, const AnsiString &pos, const AnsiString &unit) {
   return std::make_unique<TvnStatement>(program, pos, unit);
@@ -124,7 +124,7 @@ void TvnIfStmt::Execute() {
     return;
   if (IsTrue(*condition_))
     ExecuteChildren();
-  else
+  else if (elseBlock_->Count() > 0) // an empty else block would do nothing
     elseBlock_->Execute();
 }
 
