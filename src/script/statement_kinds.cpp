@@ -124,8 +124,8 @@ void TvnIfStmt::Execute() {
     return;
   if (IsTrue(*condition_))
     ExecuteChildren();
-  else if (elseBlock_->Count() > 0) // an empty else block would do nothing
-    elseBlock_->Execute();
+  else
+    elseBlock_->ExecuteChildren();
 }
 
 TvnCaseSelector::~TvnCaseSelector() = default;
