@@ -1,4 +1,6 @@
 // Program entry: starts the libraries, shows the main window, shuts down in reverse.
+#include "platform/forms/ui_services.h"
+#include "platform/forms_ui/qt_ui_services.h"
 #include "startup/startup.h"
 
 #include <QApplication>
@@ -6,6 +8,10 @@
 
 int main(int argc, char **argv) {
   QApplication application(argc, argv);
+  // Message boxes, dialogs and the control host are real windows here; the
+  // libraries' start-up already uses them.
+  TQtUIServices uiServices;
+  SetUIServices(&uiServices);
   qlx::StartupAll();
   int result = 0;
   {
@@ -16,5 +22,6 @@ int main(int argc, char **argv) {
     result = application.exec();
   }
   qlx::ShutdownAll();
+  SetUIServices(nullptr);
   return result;
 }

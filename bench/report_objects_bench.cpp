@@ -2,8 +2,7 @@
 // onto a 96-dpi image canvas of an A4 page, and stores and restores 1,000
 // pictures through the picture cache in memory and in files. Prints objects
 // per second and, for the cache, MB per second.
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/canvas.h"
+#include "draw_on_page.h"
 #include "report/line_view.h"
 #include "report/picture_cache.h"
 #include "report/picture_view.h"
@@ -20,7 +19,8 @@
 namespace {
 
 constexpr int ObjectCount = 1000;
-constexpr int PageWidth = 794, PageHeight = 1123; // A4 at 96 dpi
+using qlx::bench::PageHeight;
+using qlx::bench::PageWidth;
 
 // A small 24-bit picture with a gradient, as a bitmap file's bytes.
 AnsiString PictureBytes(int width, int height, int seed) {
@@ -80,20 +80,7 @@ std::vector<std::unique_ptr<TqlxReportComponent>> MakeObjects() {
   return objects;
 }
 
-void BM_DrawMixedObjects(benchmark::State &state) {
-  auto objects = MakeObjects();
-  TBitmap page;
-  page.SetPixelFormat(pf32bit);
-  page.SetSize(PageWidth, PageHeight);
-  TCanvas *canvas = page.Canvas();
-  for (auto _ : state) {
-    for (auto &object : objects)
-      object->Draw(canvas, 1, 1, 0, 0);
-    benchmark::DoNotOptimize(canvas->Pixels(PageWidth / 2, PageHeight / 2));
-  }
-  state.counters["objects/s"] =
-      benchmark::Counter(double(objects.size()), benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_DrawMixedObjects(benchmark::State &state) { qlx::bench::DrawObjectsOnPage(state, MakeObjects()); }
 BENCHMARK(BM_DrawMixedObjects)->Unit(benchmark::kMillisecond);
 
 // Stores 1,000 distinct 64 x 64 pictures and restores each one.

@@ -3,8 +3,7 @@
 // canvas of an A4 page with the real substituted fonts; formats 10,000 values
 // by numeric, date and Boolean display formats; and splits a 2,000-line text
 // into page-high pieces. Prints objects, values and pieces per second.
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/canvas.h"
+#include "draw_on_page.h"
 #include "platform/rtl/date_time.h"
 #include "report/dot_matrix_objects.h"
 #include "report/memo_view.h"
@@ -20,7 +19,8 @@
 namespace {
 
 constexpr int ObjectCount = 1000;
-constexpr int PageWidth = 794, PageHeight = 1123; // A4 at 96 dpi
+using qlx::bench::PageHeight;
+using qlx::bench::PageWidth;
 
 std::vector<std::unique_ptr<TqlxCustomMemoView>> MakeTextObjects() {
   std::mt19937 random(42);
@@ -59,20 +59,7 @@ std::vector<std::unique_ptr<TqlxCustomMemoView>> MakeTextObjects() {
   return objects;
 }
 
-void BM_DrawTextObjects(benchmark::State &state) {
-  auto objects = MakeTextObjects();
-  TBitmap page;
-  page.SetPixelFormat(pf32bit);
-  page.SetSize(PageWidth, PageHeight);
-  TCanvas *canvas = page.Canvas();
-  for (auto _ : state) {
-    for (auto &object : objects)
-      object->Draw(canvas, 1, 1, 0, 0);
-    benchmark::DoNotOptimize(canvas->Pixels(PageWidth / 2, PageHeight / 2));
-  }
-  state.counters["objects/s"] =
-      benchmark::Counter(double(objects.size()), benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_DrawTextObjects(benchmark::State &state) { qlx::bench::DrawObjectsOnPage(state, MakeTextObjects()); }
 BENCHMARK(BM_DrawTextObjects)->Unit(benchmark::kMillisecond);
 
 void BM_FormatValues(benchmark::State &state) {

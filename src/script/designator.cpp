@@ -59,6 +59,11 @@ private:
 // argument may call the same procedure) and writes them into the parameters.
 void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
   const int count = std::min(step.Count(), item.ParamCount());
+  if (count == 1) { // nothing to keep apart
+    TvnCustomExpression *arg = step.Args(0);
+    item.Params(0)->WriteValue(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
+    return;
+  }
   ArgumentValues values(count);
   for (int i = 0; i < count; ++i) {
     TvnCustomExpression *arg = step.Args(i);
@@ -126,9 +131,7 @@ TvnScript *TvnDesignator::MainProgram() const {
 
 void TvnDesignator::SetPendingSource(std::unique_ptr<TvnXMLItem> element) { pendingSource_ = std::move(element); }
 
-void TvnDesignator::ResolvePending() {
-  if (!pendingSource_)
-    return;
+void TvnDesignator::BindPending() {
   if (!Rebuilder() || !program_)
     throw EInvalidOperation("A late-bound designator cannot be resolved: no program builder is installed");
   std::unique_ptr<TvnDesignator> built = Rebuilder()(*pendingSource_, *program_);

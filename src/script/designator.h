@@ -105,9 +105,13 @@ public:
 
 protected:
   // Resolves a pending late binding (with the installed rebuilder).
-  void ResolvePending();
+  void ResolvePending() {
+    if (pendingSource_)
+      BindPending();
+  }
 
 private:
+  void BindPending();
   Variant Evaluate(const Variant *written);
 
   TvnDesignatorShape shape_ = dsGeneral;

@@ -25,6 +25,8 @@ public:
 
   // The root node's value; Null for an empty expression.
   Variant ReadValue() override { return root_ ? root_->ReadValue() : Variant::Null(); }
+  // ReadValue().ToBool(): what conditions test.
+  bool ReadBool() { return root_ ? root_->ReadBool() : Variant::Null().ToBool(); }
   // Writes through the root's designator unless the expression is read-only.
   void WriteValue(const Variant &value) override;
 

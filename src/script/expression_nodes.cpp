@@ -74,7 +74,7 @@ Variant TvnSetNode::ReadValue() { return set_->ReadValue(); }
 
 TvnOperatorNode::TvnOperatorNode(int code, int priority) : TvnExpressionNode(fvtVariant), code_(code), priority_(priority) {}
 
-Variant TvnBinaryNode::ReadValue() {
+template <class TOperate> [[gnu::always_inline]] inline auto TvnBinaryNode::WithOperands(TOperate operate) {
   // Operands are read where they live when nothing can change them before the
   // operator runs: the right one always (it is read last), the left one when
   // it is a constant or when reading the right one runs nothing.
@@ -82,17 +82,62 @@ Variant TvnBinaryNode::ReadValue() {
   TvnExpressionNode *right = Right();
   if (const Variant *leftValue = left->ValueInPlace()) {
     if (const Variant *rightValue = right->ValueInPlace())
-      return Operate(*leftValue, *rightValue);
+      return operate(*leftValue, *rightValue);
     if (left->IsConstant())
-      return Operate(*leftValue, right->ReadValue());
+      return operate(*leftValue, right->ReadValue());
   }
   const Variant leftValue = left->ReadValue();
   if (const Variant *rightValue = right->ValueInPlace())
-    return Operate(leftValue, *rightValue);
-  return Operate(leftValue, right->ReadValue());
+    return operate(leftValue, *rightValue);
+  return operate(leftValue, right->ReadValue());
+}
+
+Variant TvnBinaryNode::ReadValue() {
+  return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) { return Operate(l, r); });
+}
+
+bool TvnBinaryNode::ReadBool() {
+  return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) {
+    // Integer comparisons, the commonest conditions, answer directly (the same
+    // operators Operate calls); anything else is the value's truth.
+    if (qlx::variants::BothInteger(l, r)) {
+      switch (Code()) {
+      case 1: return VarLess(r, l);
+      case 2: return VarLess(l, r);
+      case 3: return VarLessOrEqual(l, r);
+      case 4: return VarLessOrEqual(r, l);
+      case 5: return !VarEquals(l, r);
+      case 6: return VarEquals(l, r);
+      default: break;
+      }
+    }
+    return Operate(l, r).ToBool();
+  });
 }
 
 Variant TvnBinaryNode::Operate(const Variant &l, const Variant &r) const {
+  // Two Integers, the commonest operands, take a short function of their own
+  // (the operators' inline Integer ways); everything else the general one.
+  if (qlx::variants::BothInteger(l, r)) {
+    switch (Code()) {
+    case 1: return Variant(VarLess(r, l));
+    case 2: return Variant(VarLess(l, r));
+    case 3: return Variant(VarLessOrEqual(l, r));
+    case 4: return Variant(VarLessOrEqual(r, l));
+    case 5: return Variant(!VarEquals(l, r));
+    case 6: return Variant(VarEquals(l, r));
+    case 7: return VarAdd(l, r);
+    case 8: return VarSub(l, r);
+    case 11: return VarMul(l, r);
+    case 13: return VarIntDiv(l, r);
+    case 14: return VarMod(l, r);
+    default: break;
+    }
+  }
+  return OperateOther(l, r);
+}
+
+Variant TvnBinaryNode::OperateOther(const Variant &l, const Variant &r) const {
   switch (Code()) {
   case 1: return Variant(VarLess(r, l));
   case 2: return Variant(VarLess(l, r));
@@ -119,7 +164,11 @@ Variant TvnBinaryNode::Operate(const Variant &l, const Variant &r) const {
 
 Variant TNoneNode::ReadValue() { return Left() ? Left()->ReadValue() : Variant::Null(); }
 
+bool TNoneNode::ReadBool() { return Left() ? Left()->ReadBool() : Variant::Null().ToBool(); }
+
 Variant TLeftBracketNode::ReadValue() { return Left() ? Left()->ReadValue() : Variant::Null(); }
+
+bool TLeftBracketNode::ReadBool() { return Left() ? Left()->ReadBool() : Variant::Null().ToBool(); }
 
 Variant TOrNode::ReadValue() {
   Variant left = Left()->ReadValue();

@@ -17,6 +17,10 @@ public:
   // 0 for operands, 1 to 4 for operators, 5 and 6 for brackets, 7 for the root.
   virtual int Priority() const = 0;
 
+  // ReadValue().ToBool(), with the same effects and errors; conditions use it
+  // so that comparisons give their answer without making a variant of it.
+  virtual bool ReadBool() { return ReadValue().ToBool(); }
+
   TvnExpressionNode *Left() const { return left_.get(); }
   TvnExpressionNode *Right() const { return right_.get(); }
   TvnExpressionNode *Parent() const { return parent_; }
@@ -113,9 +117,14 @@ public:
   TvnBinaryNode(int code, int priority, bool joinsTexts = false)
       : TvnOperatorNode(code, priority), joinsTexts_(joinsTexts) {}
   Variant ReadValue() override;
+  bool ReadBool() override;
 
 private:
+  // Calls operate(left, right) with the operands' values, read in place where
+  // that is safe.
+  template <class TOperate> auto WithOperands(TOperate operate);
   Variant Operate(const Variant &left, const Variant &right) const;
+  [[gnu::noinline]] Variant OperateOther(const Variant &left, const Variant &right) const;
 
   bool joinsTexts_;
 };
@@ -154,6 +163,7 @@ class TNoneNode : public TvnOperatorNode {
 public:
   TNoneNode() : TvnOperatorNode(0, 7) {}
   Variant ReadValue() override;
+  bool ReadBool() override;
 };
 
 class TOrNode : public TvnOperatorNode {
@@ -173,6 +183,7 @@ class TLeftBracketNode : public TvnOperatorNode {
 public:
   TLeftBracketNode() : TvnOperatorNode(18, 6) {}
   Variant ReadValue() override;
+  bool ReadBool() override;
 };
 
 class TRightBracketNode : public TvnOperatorNode {

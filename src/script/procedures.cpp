@@ -65,16 +65,19 @@ void TvnProcFrame::Save(TvnProcVariable *procedure) {
   procedure_ = procedure;
   std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
   first_ = saved.size();
-  const TvnScript *program = procedure->LocalProgram();
-  for (int i = 0; i < program->Count(); ++i)
-    if (TvnCustomVariable *item = program->Variables(i))
-      saved.push_back({item, item->StoredValue()});
+  const TvnScript &program = *procedure->LocalProgram();
+  const int count = program.Count();
+  saved.reserve(first_ + std::size_t(count));
+  for (int i = 0; i < count; ++i)
+    if (TvnCustomVariable *item = program.Variables(i))
+      saved.emplace_back(item, item->StoredValue());
 }
 
 void TvnProcFrame::WriteBack() {
   std::vector<TvnProcVariable::SavedValue> &saved = procedure_->savedValues_;
   procedure_ = nullptr;
-  for (std::size_t i = first_; i < saved.size(); ++i)
-    saved[i].item->StoredValueRef() = std::move(saved[i].value);
-  saved.erase(saved.begin() + std::ptrdiff_t(first_), saved.end());
+  const auto first = saved.begin() + std::ptrdiff_t(first_);
+  for (auto entry = first; entry != saved.end(); ++entry)
+    entry->item->StoredValueRef() = std::move(entry->value);
+  saved.erase(first, saved.end());
 }

@@ -129,7 +129,7 @@ void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<
     variable->SetOwnerTag(currentOwner_);
   auto at = std::lower_bound(items_.begin(), items_.end(), name,
                              [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
-  items_.insert(at, Entry{name, object, variable, std::move(owned), compiling_});
+  items_.insert(at, Entry{name, object, variable, std::move(owned)});
 }
 
 void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { Insert(name, item, nullptr); }
@@ -371,16 +371,6 @@ AnsiString TvnScript::ProgramText() const { return NormalizeLineEnds(WideToSyste
 bool TvnScript::Compile() {
   errorText_.clear();
   GetLanguageGrammar(syntaxType_); // an unknown dialect raises "Language '...' not found"
-  // A second compilation replaces the first: its procedures, variables and
-  // statements would otherwise live on beside the new ones and run again.
-  RemoveWhere([](const Entry &entry) { return entry.compiled; });
-  mainBlock_->Clear();
-  executableLines_.Clear();
-  struct Building {
-    bool &flag;
-    explicit Building(bool &f) : flag(f) { flag = true; }
-    ~Building() { flag = false; }
-  } building(compiling_);
   if (!Compiler())
     errorText_ = "No script compiler is installed";
   else
@@ -392,14 +382,14 @@ bool TvnScript::Compile() {
 }
 
 void TvnScript::Execute() {
-  exitRequested_ = false;
+  SetExitRequested(false);
   stopRequested_ = false;
   inExecution_ = true;
   isMainScript_ = true;
   struct Reset {
     TvnScript &script;
     ~Reset() {
-      script.exitRequested_ = false;
+      script.SetExitRequested(false);
       script.stopRequested_ = false;
       script.inExecution_ = false;
     }
@@ -408,7 +398,7 @@ void TvnScript::Execute() {
 }
 
 void TvnScript::Terminate() {
-  exitRequested_ = true;
+  SetExitRequested(true);
   stopRequested_ = true;
   for (const Entry &entry : items_)
     if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry.object))

@@ -30,6 +30,7 @@
 #include "script/declarations.h"
 #include "script/statement.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -148,11 +149,9 @@ public:
   void ClearItems(const void *owner);
 
   // --- Compiling and running ---------------------------------------------------------
-  // Compiles Lines in SyntaxType's dialect in place of the program the last
-  // Compile built: its declarations, main block and executable lines go first,
-  // while the host's registrations and the modules' stay. False with ErrorText,
-  // ErrorPlace and ErrorUnitName on a compile error; an unknown dialect raises
-  // "Language '%s' not found".
+  // Compiles Lines in SyntaxType's dialect, adding to what the script holds.
+  // False with ErrorText, ErrorPlace and ErrorUnitName on a compile error; an
+  // unknown dialect raises "Language '%s' not found".
   bool Compile();
   // Lines as program text: system code page, CR LF line ends.
   AnsiString ProgramText() const;
@@ -200,12 +199,14 @@ public:
   // --- State ---------------------------------------------------------------------------------
   const void *CurrentOwner() const { return currentOwner_; }
   void SetCurrentOwner(const void *owner) { currentOwner_ = owner; }
-  bool BreakRequested() const { return breakRequested_; }
-  void SetBreakRequested(bool value) { breakRequested_ = value; }
-  bool ContinueRequested() const { return continueRequested_; }
-  void SetContinueRequested(bool value) { continueRequested_ = value; }
-  bool ExitRequested() const { return exitRequested_; }
-  void SetExitRequested(bool value) { exitRequested_ = value; }
+  bool BreakRequested() const { return jumps_ & kBreakJump; }
+  void SetBreakRequested(bool value) { SetJump(kBreakJump, value); }
+  bool ContinueRequested() const { return jumps_ & kContinueJump; }
+  void SetContinueRequested(bool value) { SetJump(kContinueJump, value); }
+  bool ExitRequested() const { return jumps_ & kExitJump; }
+  void SetExitRequested(bool value) { SetJump(kExitJump, value); }
+  // A break, continue or exit is pending: blocks test this after every statement.
+  bool JumpRequested() const { return jumps_ != 0; }
   bool StopRequested() const { return stopRequested_; }
   void SetStopRequested(bool value) { stopRequested_ = value; }
   const QString &ErrorText() const { return errorText_; }
@@ -244,7 +245,6 @@ private:
     TObject *object;
     TvnCustomVariable *variable; // object when it is a variable-kind item, else nullptr
     std::unique_ptr<TObject> owned; // empty for references
-    bool compiled;                  // added while Compile built the program
   };
 
   void Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned);
@@ -257,9 +257,10 @@ private:
   bool ChainHasModules() const;
 
   const void *currentOwner_ = nullptr;
-  bool breakRequested_ = false;
-  bool continueRequested_ = false;
-  bool exitRequested_ = false;
+  // The pending jumps, one bit each, so that a block tests them all at once.
+  enum : std::uint8_t { kBreakJump = 1, kContinueJump = 2, kExitJump = 4 };
+  void SetJump(std::uint8_t jump, bool value) { jumps_ = value ? std::uint8_t(jumps_ | jump) : std::uint8_t(jumps_ & ~jump); }
+  std::uint8_t jumps_ = 0;
   QString errorText_;
   AnsiString errorPlace_;
   AnsiString errorUnitName_;
@@ -277,7 +278,6 @@ private:
   TvnScript *runningProgram_ = nullptr;
   bool modulesAdded_ = false;
   std::unique_ptr<TvnStatement> mainBlock_;
-  bool compiling_ = false;
   bool stopRequested_ = false;
   TStringList executableLines_;
   TStringList unitSearchPaths_;

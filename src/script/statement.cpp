@@ -46,16 +46,26 @@ private:
 
 } // namespace
 
+namespace {
+
+// Plain thread-locals, found on first use: each check is two loads and a compare.
+thread_local const char *stackLimit = nullptr;
+thread_local bool stackLimitKnown = false;
+
+[[gnu::noinline]] void FindStackLimit() {
+  stackLimit = ComputeStackLimit();
+  stackLimitKnown = true;
+}
+
+[[gnu::noinline, noreturn]] void RaiseStackOverflow() { throw EStackOverflow(QStringLiteral("Stack overflow")); }
+
+} // namespace
+
 void CheckStackRoom() {
-  // Plain thread-locals, found on first use: each check is two loads and a compare.
-  thread_local const char *limit = nullptr;
-  thread_local bool limitKnown = false;
-  if (!limitKnown) {
-    limit = ComputeStackLimit();
-    limitKnown = true;
-  }
-  if (limit && static_cast<const char *>(__builtin_frame_address(0)) < limit)
-    throw EStackOverflow(QStringLiteral("Stack overflow"));
+  if (!stackLimitKnown)
+    FindStackLimit();
+  if (stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < stackLimit)
+    RaiseStackOverflow();
 }
 
 TvnStatement::TvnStatement(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
@@ -83,7 +93,7 @@ void TvnStatement::ExecuteChildren() {
     if (program_->StopRequested())
       return;
     child->Execute();
-    if (program_->BreakRequested() || program_->ContinueRequested() || program_->ExitRequested())
+    if (program_->JumpRequested())
       return;
   }
 }

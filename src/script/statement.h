@@ -42,9 +42,12 @@ public:
   TvnStatement *Add(std::unique_ptr<TvnStatement> statement);
   void Clear() { children_.clear(); }
 
-protected:
-  // Runs the children as a block does.
+  // Runs the children as a block does, without the checks Execute makes first:
+  // for blocks that run inside a statement of the same body (branches of a
+  // condition), which is never a program's main block and takes no more stack.
   void ExecuteChildren();
+
+protected:
   // Reports the line to the debugger hook; false when the program is stopped
   // (also when the hook stopped it), and the statement then does nothing.
   bool ReportLine();

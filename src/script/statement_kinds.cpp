@@ -36,7 +36,7 @@ private:
   TvnScript *program_;
 };
 
-bool IsTrue(TvnExpression &condition) { return condition.ReadValue().ToBool(); }
+bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 
 std::unique_ptr<TvnStatement> NewBlock(TvnScript *program, const AnsiString &pos, const AnsiString &unit) {
   return std::make_unique<TvnStatement>(program, pos, unit);
@@ -125,7 +125,7 @@ void TvnIfStmt::Execute() {
   if (IsTrue(*condition_))
     ExecuteChildren();
   else
-    elseBlock_->Execute();
+    elseBlock_->ExecuteChildren();
 }
 
 TvnCaseSelector::~TvnCaseSelector() = default;

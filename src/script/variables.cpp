@@ -65,12 +65,33 @@ void TvnVariable::WriteValue(const Variant &value) {
     return;
   // Converted before anything is stored, so a failed conversion changes nothing;
   // a value of the variable's own kind is stored as it is.
+  Variant &stored = StoredValueRef();
   switch (ValueType()) {
-  case fvtInt: StoredValueRef() = value.VarType() == varInteger ? value : Variant(value.ToInt()); break;
-  case fvtBool: StoredValueRef() = value.VarType() == varBoolean ? value : Variant(value.ToBool()); break;
-  case fvtFloat: StoredValueRef() = value.VarType() == varDouble ? value : Variant(value.ToDouble()); break;
-  case fvtString: StoredValueRef() = value.VarType() == varOleStr ? value : Variant(value.ToString()); break;
-  default: StoredValueRef() = value; break;
+  case fvtInt:
+    if (value.VarType() == varInteger)
+      stored = value;
+    else
+      stored = Variant(value.ToInt());
+    break;
+  case fvtBool:
+    if (value.VarType() == varBoolean)
+      stored = value;
+    else
+      stored = Variant(value.ToBool());
+    break;
+  case fvtFloat:
+    if (value.VarType() == varDouble)
+      stored = value;
+    else
+      stored = Variant(value.ToDouble());
+    break;
+  case fvtString:
+    if (value.VarType() == varOleStr)
+      stored = value;
+    else
+      stored = Variant(value.ToString());
+    break;
+  default: stored = value; break;
   }
 }
 

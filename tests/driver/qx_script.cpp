@@ -15,7 +15,8 @@
 #include "platform/rtl/streams.h"
 #include "script/methods.h"
 #include "script/script.h"
-#include "startup/startup.h"
+#include "platform/rtl/startup.h"
+#include "script/startup.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -116,9 +117,13 @@ int main(int argc, char **argv) {
   }
   if (language.isEmpty())
     language = LanguageOfFile(fileName);
-  qlx::StartupUpTo(qlx::TLayer::Script);
+  // Only the layers a script needs: linking the whole program would load the
+  // GUI and printing libraries, which take longer than many scripts run.
+  qlx::rtl::Startup();
+  qlx::script::Startup();
   const int code = Run(fileName, language);
   std::fflush(stdout);
-  qlx::ShutdownFrom(qlx::TLayer::Script);
+  qlx::script::Shutdown();
+  qlx::rtl::Shutdown();
   return code;
 }

@@ -2,12 +2,15 @@
 // and the modifier bits.
 #include "model_test_classes.h"
 
+#include "platform/forms/control_host.h"
+#include "platform/forms/screen_cursors.h"
 #include "platform/rtl/property_metadata.h"
 #include "report/model_floats.h"
 #include "report/model_globals.h"
 #include "report/shift_state.h"
 #include "report/variables.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +30,64 @@ TEST(ModelGlobals, ExistBetweenStartupAndShutdown) {
   EXPECT_ANY_THROW(qlxGlobalVariables());
   StartupModelGlobals();
   EXPECT_EQ(qlxGlobalVariables().Count(), 0);
+}
+
+// A control that joins and leaves the host as dialog controls will.
+class THostedStandIn : public IHostedControl {
+public:
+  ~THostedStandIn() override { THostedStandIn::SetParent(nullptr); }
+  bool HandleAllocated() const override { return false; }
+  void CreateHandle() override {}
+  void DestroyHandle() override {}
+  void SetParent(TParentForm *value) override {
+    if (parent)
+      parent->RemoveControl(*this);
+    parent = value;
+    if (parent)
+      parent->InsertControl(*this);
+  }
+  TParentForm *parent = nullptr;
+};
+
+TEST(ModelGlobals, ControlHostLivesFromStartupToShutdown) {
+  TParentForm *host = ExistingControlHostForm();
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(host->HandleAllocated());
+  THostedStandIn control;
+  control.SetParent(host);
+
+  ShutdownModelGlobals();
+  EXPECT_EQ(ExistingControlHostForm(), nullptr);
+  EXPECT_EQ(control.parent, nullptr);
+  StartupModelGlobals();
+  EXPECT_NE(ExistingControlHostForm(), nullptr);
+}
+
+TEST(ModelGlobals, CursorsAreRegisteredWithTheirHotSpotsOnThePicture) {
+  std::vector<QImage> pictures;
+  for (int id : {150, 151, 152}) {
+    SCOPED_TRACE(id);
+    const TScreenCursor *cursor = ScreenCursor(id);
+    ASSERT_NE(cursor, nullptr);
+    QImage picture(cursor->xpm);
+    ASSERT_EQ(picture.size(), QSize(16, 16));
+    ASSERT_TRUE(picture.rect().contains(cursor->hotX, cursor->hotY));
+    EXPECT_EQ(qAlpha(picture.pixel(cursor->hotX, cursor->hotY)), 255);
+    EXPECT_EQ(qAlpha(picture.pixel(15, 0)), 0); // the corners show through
+    for (const QImage &other : pictures)
+      EXPECT_NE(picture, other);
+    pictures.push_back(picture);
+  }
+  EXPECT_EQ(crHand, 150);
+  EXPECT_EQ(crZoom, 151);
+  EXPECT_EQ(crFormat, 152);
+}
+
+TEST(ModelGlobals, DesignerClassIsNoneUntilSet) {
+  EXPECT_EQ(DesignerFormClass(), nullptr);
+  SetDesignerFormClass(&TComponent::StaticClassInfo());
+  EXPECT_EQ(DesignerFormClass(), &TComponent::StaticClassInfo());
+  SetDesignerFormClass(nullptr);
 }
 
 TEST(ModelFloats, ToleranceAndRounding) {

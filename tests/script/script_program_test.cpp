@@ -6,7 +6,6 @@
 #include "platform/rtl/exceptions.h"
 #include "script/host_class.h"
 #include "script/names.h"
-#include "script_run_support.h"
 #include "script_test_support.h"
 
 #include <gtest/gtest.h>
@@ -212,48 +211,6 @@ TEST_F(ScriptProgramTest, CompileReportsThroughTheErrorFields) {
     EXPECT_EQ(e.Message(), "Language 'Klingon' not found");
   }
   SetScriptCompiler(nullptr);
-}
-
-int ItemsNamed(const TvnScript &script, const AnsiString &name) {
-  int count = 0;
-  for (int i = 0; i < script.Count(); ++i)
-    count += CompareNames(script.Names(i), name) == 0 ? 1 : 0;
-  return count;
-}
-
-TEST(ScriptCompileTest, ASecondCompileReplacesTheProgramOfTheFirst) {
-  qlx::test::TScriptHost host;
-  TvnScript &script = host.Script();
-  script.AddVariable("HostValue", "Integer", Variant(5));
-  ASSERT_TRUE(host.CompileAndRun("var Counter: Integer;\n"
-                                 "procedure Old; begin WriteLn('old') end;\n"
-                                 "begin\n"
-                                 "  Counter := HostValue; Old; WriteLn(Counter)\n"
-                                 "end."))
-      << host.CompileError();
-  EXPECT_EQ(host.Output(), "old\n5\n");
-  EXPECT_TRUE(script.IsExecutableLine(4, ""));
-
-  host.ClearOutput();
-  ASSERT_TRUE(host.CompileAndRun("var Counter: Integer;\nbegin Counter := HostValue + 1; WriteLn(Counter) end."))
-      << host.CompileError();
-  // Only the new main block runs, over one Counter; the old procedure and line records are gone.
-  EXPECT_EQ(host.Output(), "6\n");
-  EXPECT_EQ(ItemsNamed(script, "Counter"), 1);
-  EXPECT_EQ(script.FindLocal("Old"), nullptr);
-  EXPECT_FALSE(script.IsExecutableLine(4, ""));
-  // What the host and the modules registered stays.
-  EXPECT_NE(script.FindLocal("HostValue"), nullptr);
-  EXPECT_NE(script.FindLocal("WriteLn"), nullptr);
-  EXPECT_NE(script.FindLocal("IntToStr"), nullptr);
-
-  // What a failed compilation built is gone with the next one as well.
-  EXPECT_FALSE(host.Compile("var Partial: Integer;\nbegin Partial := Missing end."));
-  host.ClearOutput();
-  ASSERT_TRUE(host.CompileAndRun("begin WriteLn(HostValue) end.")) << host.CompileError();
-  EXPECT_EQ(host.Output(), "5\n");
-  EXPECT_EQ(script.FindLocal("Partial"), nullptr);
-  EXPECT_EQ(ItemsNamed(script, "Counter"), 0);
 }
 
 TEST_F(ScriptProgramTest, TerminateStopsTheRunAfterTheCurrentStatement) {

@@ -122,7 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         TRunCase{"TwoWithBlocksOverVariants", "PascalScript",
                  "var a, b: Variant;\nbegin a := 'xy'; b := 'zw'; with a do WriteLn(Length(a)); "
                  "with b do WriteLn(b) end.",
-                 "2\nzw\n"}),
+                 "2\nzw\n"},
+        // An error unwinding three recursive calls gives every level its own
+        // locals back, and the next run of the same recursion starts clean.
+        TRunCase{"ErrorsUnwindRecursiveFrames", "PascalScript",
+                 "function Walk(n: Integer): Integer;\nvar mine: Integer;\nbegin\n  mine := n * 10;\n"
+                 "  if n = 4 then Result := 1 div (n - 4)\n"
+                 "  else if n = 2 then\n    try Result := Walk(n + 1) except Result := mine + n end\n"
+                 "  else Result := Walk(n + 1) + mine\nend;\n"
+                 "begin WriteLn(Walk(0)); WriteLn(Walk(1)) end.",
+                 "32\n32\n"}),
     CaseName);
 
 struct TBuildErrorCase {

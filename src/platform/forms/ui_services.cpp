@@ -1,6 +1,8 @@
 // The current UI services and the headless implementation used by tests and batch runs.
 #include "platform/forms/ui_services.h"
 
+#include "platform/forms/control_host.h"
+
 namespace {
 THeadlessUIServices &DefaultServices() {
   static THeadlessUIServices services;
@@ -108,3 +110,5 @@ std::unique_ptr<IProgressView> THeadlessUIServices::CreateProgressView() {
 TScopedHeadlessUI::TScopedHeadlessUI() : previous_(current) { current = &services_; }
 
 TScopedHeadlessUI::~TScopedHeadlessUI() { current = previous_; }
+
+std::unique_ptr<TParentForm> THeadlessUIServices::CreateControlHost() { return std::make_unique<THeadlessParentForm>(); }

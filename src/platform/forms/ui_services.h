@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class TParentForm;
+
 // Message-box buttons and icons, combinable as flags.
 enum : unsigned {
   MB_OK = 0x0,
@@ -75,6 +77,8 @@ public:
   // Opens a file or an address with the desktop's default program.
   virtual bool OpenDocument(const QString &target) = 0;
   virtual std::unique_ptr<IProgressView> CreateProgressView() = 0;
+  // A new control host (control_host.h) with its window created.
+  virtual std::unique_ptr<TParentForm> CreateControlHost() = 0;
 };
 
 // The services in use; never null (the headless implementation until another
@@ -121,6 +125,7 @@ public:
   void SetClipboardText(const QString &text) override { clipboard = text; }
   bool OpenDocument(const QString &target) override;
   std::unique_ptr<IProgressView> CreateProgressView() override;
+  std::unique_ptr<TParentForm> CreateControlHost() override;
 
   std::deque<int> messageAnswers;
   std::deque<std::pair<bool, QString>> inputAnswers;

@@ -2,6 +2,7 @@
 #include "platform/forms_ui/qt_ui_services.h"
 
 #include "platform/forms_ui/progress_window.h"
+#include "platform/forms_ui/qt_control_host.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -145,3 +146,5 @@ bool TQtUIServices::OpenDocument(const QString &target) {
 std::unique_ptr<IProgressView> TQtUIServices::CreateProgressView() {
   return std::make_unique<TProgressWindow>(QApplication::activeWindow());
 }
+
+std::unique_ptr<TParentForm> TQtUIServices::CreateControlHost() { return std::make_unique<TQtParentForm>(); }

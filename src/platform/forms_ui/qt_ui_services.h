@@ -17,6 +17,8 @@ public:
   bool OpenDocument(const QString &target) override;
   // A progress window that disables the window active at this moment.
   std::unique_ptr<IProgressView> CreateProgressView() override;
+  // A hidden top-level widget (TQtParentForm).
+  std::unique_ptr<TParentForm> CreateControlHost() override;
 };
 
 class QDialog;

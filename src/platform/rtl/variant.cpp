@@ -96,7 +96,6 @@ template <class T> Variant Variant::Make(TVarType type, T Payload::*field, T val
   return v;
 }
 
-Variant Variant::Null() noexcept { return Make(varNull, &Payload::i64, Int64(0)); }
 Variant Variant::FromCurrency(Int64 scaledBy10000) noexcept { return Make(varCurrency, &Payload::i64, scaledBy10000); }
 Variant Variant::FromDate(TDateTime value) noexcept { return Make(varDate, &Payload::dbl, value); }
 Variant Variant::FromSingle(float value) noexcept { return Make(varSingle, &Payload::sgl, value); }
@@ -271,6 +270,8 @@ Int64 ToScaledCurrency(const Variant &v) {
 } // namespace
 
 int Variant::ConvertToInt() const {
+  if (type_ == varEmpty)
+    return 0;
   return static_cast<int>(ToInteger(*this, varInteger, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max()));
 }

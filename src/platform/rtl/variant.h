@@ -153,7 +153,11 @@ public:
       Release();
   }
 
-  static Variant Null() noexcept;
+  static Variant Null() noexcept {
+    Variant v;
+    v.type_ = varNull;
+    return v;
+  }
   static Variant Empty() noexcept { return Variant(); }
   static Variant FromCurrency(Int64 scaledBy10000) noexcept;
   static Variant FromDate(TDateTime value) noexcept;
