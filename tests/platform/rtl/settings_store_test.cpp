@@ -50,8 +50,9 @@ TEST_F(SettingsStore, ChoosesRegistryOrIniFileByPrefix) {
     ASSERT_TRUE(settings) << c.setting.toStdString();
     EXPECT_EQ(dynamic_cast<TRegistryIniFile *>(settings.get()) != nullptr, c.registry) << c.setting.toStdString();
     EXPECT_EQ(dynamic_cast<TIniFile *>(settings.get()) != nullptr, !c.registry) << c.setting.toStdString();
-    if (!c.fileName.isEmpty())
+    if (!c.fileName.isEmpty()) {
       EXPECT_EQ(settings->FileName(), c.fileName);
+    }
   }
   // A bare ini name lives in the settings folder, which is created for it.
   OpenSettings("designer.ini")->WriteInteger("Form4.TqlxDesignerForm", "Units", 1);
