@@ -102,7 +102,13 @@ void TvnAssignmentStmt::UpdateTarget(IntegerOp integerOp, VariantOp variantOp) {
 void TvnAssignmentStmt::Execute() {
   if (!ReportLine())
     return;
-  target_->WriteValue(source_->ReadValue());
+  Variant value = source_->ReadValue();
+  // What TvnVariable::WriteValue does with an Integer for this target, without the call.
+  if (plainTarget_ && value.VarType() == varInteger && !plainTarget_->ReadOnly()) {
+    plainTarget_->StoredValueRef() = value;
+    return;
+  }
+  target_->WriteValue(value);
 }
 
 void TvnAssignPlusStmt::Execute() {

@@ -58,7 +58,7 @@ private:
   // The target's stored Integer when ReadValue would return it unchanged and
   // WriteValue would store an Integer as it is; nullptr otherwise.
   Variant *IntegerInPlace() const;
-  // target_ when it is a plain variable whose writes keep an Integer an Integer.
+  // target_ when it is a plain variable whose writes store an Integer as it is.
   TvnVariable *plainTarget_ = nullptr;
 };
 
