@@ -113,6 +113,7 @@ TvnScript::TvnScript(TComponent *owner)
 }
 
 TvnScript::~TvnScript() {
+  SetOnRunLine(nullptr);
   Clear();
   ClearRTTI();
   // What Clear keeps when the modules were never added (marked items) goes too.
@@ -453,6 +454,11 @@ bool TvnScript::ChainHasModules() const {
   return false;
 }
 
+void TvnScript::SetOnRunLine(TvnRunLineEvent handler) {
+  hookedPrograms_.fetch_add(int(bool(handler)) - int(bool(onRunLine_)), std::memory_order_relaxed);
+  onRunLine_ = std::move(handler);
+}
+
 Variant TvnScript::Evaluate(const QString &expression) {
   TvnScript *context = runningProgram_ ? runningProgram_ : this;
   TvnScript temporary(nullptr);
@@ -463,12 +469,12 @@ Variant TvnScript::Evaluate(const QString &expression) {
   temporary.SetParentScript(context);
   temporary.SetOnGetVarValue(context->OnGetVarValue());
 
-  TvnRunLineEvent savedRunLine = std::move(onRunLine_);
-  onRunLine_ = nullptr;
+  TvnRunLineEvent savedRunLine = onRunLine_;
+  SetOnRunLine(nullptr);
   struct RestoreRunLine {
     TvnScript &script;
     TvnRunLineEvent &saved;
-    ~RestoreRunLine() { script.onRunLine_ = std::move(saved); }
+    ~RestoreRunLine() { script.SetOnRunLine(std::move(saved)); }
   } restore{*this, savedRunLine};
 
   temporary.SetSyntaxType(syntaxType_);

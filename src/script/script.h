@@ -30,6 +30,7 @@
 #include "script/declarations.h"
 #include "script/statement.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -171,6 +172,9 @@ public:
   // --- Debugging ------------------------------------------------------------------------
   // Calls the OnRunLine of the nearest program up the parent chain that has one.
   void RunLine(const AnsiString &unitName, const AnsiString &sourcePos) {
+    // Every statement reports its line; with no hook anywhere the chain walk is skipped.
+    if (hookedPrograms_.load(std::memory_order_relaxed) == 0)
+      return;
     for (TvnScript *program = this; program; program = program->parentScript_)
       if (program->onRunLine_) {
         program->onRunLine_(this, unitName, sourcePos);
@@ -192,7 +196,7 @@ public:
   const TvnGetUnitEvent &OnGetUnit() const { return onGetUnit_; }
   void SetOnGetUnit(TvnGetUnitEvent handler) { onGetUnit_ = std::move(handler); }
   const TvnRunLineEvent &OnRunLine() const { return onRunLine_; }
-  void SetOnRunLine(TvnRunLineEvent handler) { onRunLine_ = std::move(handler); }
+  void SetOnRunLine(TvnRunLineEvent handler);
   const TvnGetVariableValueEvent &OnGetVarValue() const { return onGetVarValue_; }
   void SetOnGetVarValue(TvnGetVariableValueEvent handler) { onGetVarValue_ = std::move(handler); }
 
@@ -272,6 +276,8 @@ private:
   TvnGetUnitEvent onGetILUnit_;
   TvnGetUnitEvent onGetUnit_;
   TvnRunLineEvent onRunLine_;
+  // How many live programs hold an OnRunLine; kept by SetOnRunLine and the destructor.
+  static inline std::atomic<int> hookedPrograms_{0};
   TvnGetVariableValueEvent onGetVarValue_;
   bool isMainScript_ = false;
   TvnScript *parentScript_ = nullptr;

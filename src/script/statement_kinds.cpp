@@ -7,8 +7,10 @@
 #include "script/host_class.h"
 #include "script/script.h"
 #include "script/set_expression.h"
+#include "script/variables.h"
 
 #include <exception>
+#include <typeinfo>
 
 namespace {
 
@@ -60,30 +62,71 @@ void TvnAssignmentStmt::PrepareOperands() {
   target_ = designator_->Shape() == dsVariable ? designator_->LinkedItem() : designator_.get();
   TvnCustomVariable *direct = expression_->DirectItem();
   source_ = direct ? direct : expression_.get();
+  // Only TvnVariable itself: its WriteValue stores an Integer unchanged for an
+  // Integer or untyped variable (the other kinds convert it).
+  plainTarget_ = nullptr;
+  if (target_ && typeid(*target_) == typeid(TvnVariable)) {
+    const TvnVarType kind = target_->ValueType();
+    if (kind != fvtBool && kind != fvtFloat && kind != fvtString)
+      plainTarget_ = static_cast<TvnVariable *>(target_);
+  }
+}
+
+Variant *TvnAssignmentStmt::IntegerInPlace() const {
+  if (!plainTarget_ || plainTarget_->ValueHook() || plainTarget_->ReadOnly())
+    return nullptr;
+  Variant &stored = plainTarget_->StoredValueRef();
+  return stored.VarType() == varInteger ? &stored : nullptr;
+}
+
+template <typename IntegerOp, typename VariantOp>
+void TvnAssignmentStmt::UpdateTarget(IntegerOp integerOp, VariantOp variantOp) {
+  Variant *place = IntegerInPlace();
+  if (!place) {
+    target_->WriteValue(variantOp(target_->ReadValue(), source_->ReadValue()));
+    return;
+  }
+  // Read before the source runs, as the general way reads it.
+  const int current = place->RawInt();
+  const Variant operand = source_->ReadValue();
+  if (operand.VarType() == varInteger && !plainTarget_->ReadOnly()) {
+    const Int64 result = integerOp(Int64(current), Int64(operand.RawInt()));
+    if (result >= INT32_MIN && result <= INT32_MAX) {
+      *place = Variant(static_cast<int>(result));
+      return;
+    }
+  }
+  target_->WriteValue(variantOp(Variant(current), operand));
 }
 
 void TvnAssignmentStmt::Execute() {
   if (!ReportLine())
     return;
-  target_->WriteValue(source_->ReadValue());
+  Variant value = source_->ReadValue();
+  // What TvnVariable::WriteValue does with an Integer for this target, without the call.
+  if (plainTarget_ && value.VarType() == varInteger && !plainTarget_->ReadOnly()) {
+    plainTarget_->StoredValueRef() = value;
+    return;
+  }
+  target_->WriteValue(value);
 }
 
 void TvnAssignPlusStmt::Execute() {
   if (!ReportLine())
     return;
-  target_->WriteValue(VarAdd(target_->ReadValue(), source_->ReadValue()));
+  UpdateTarget([](Int64 a, Int64 b) { return a + b; }, VarAdd);
 }
 
 void TvnAssignMinusStmt::Execute() {
   if (!ReportLine())
     return;
-  target_->WriteValue(VarSub(target_->ReadValue(), source_->ReadValue()));
+  UpdateTarget([](Int64 a, Int64 b) { return a - b; }, VarSub);
 }
 
 void TvnAssignMulStmt::Execute() {
   if (!ReportLine())
     return;
-  target_->WriteValue(VarMul(target_->ReadValue(), source_->ReadValue()));
+  UpdateTarget([](Int64 a, Int64 b) { return a * b; }, VarMul);
 }
 
 void TvnAssignDivStmt::Execute() {

@@ -22,6 +22,7 @@ class TvnCustomVariable;
 class TvnDesignator;
 class TvnExpression;
 class TvnSetExpression;
+class TvnVariable;
 
 // Target := Source. The builder gives the designator and the expression, then
 // calls PrepareOperands, which picks what a run reads and writes directly.
@@ -46,6 +47,19 @@ protected:
   std::unique_ptr<TvnExpression> expression_;
   TvnCustomVariable *target_ = nullptr;
   TvnCustomVariable *source_ = nullptr;
+
+  // Target op= Source where the target holds an Integer that reading and
+  // writing reach directly: a result that stays an Integer is stored in place,
+  // anything else takes the general way with the same values.
+  template <typename IntegerOp, typename VariantOp>
+  void UpdateTarget(IntegerOp integerOp, VariantOp variantOp);
+
+private:
+  // The target's stored Integer when ReadValue would return it unchanged and
+  // WriteValue would store an Integer as it is; nullptr otherwise.
+  Variant *IntegerInPlace() const;
+  // target_ when it is a plain variable whose writes store an Integer as it is.
+  TvnVariable *plainTarget_ = nullptr;
 };
 
 // Target := Target op Source, with variant arithmetic ("/" always divides as

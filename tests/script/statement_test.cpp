@@ -43,6 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "var i, n: Integer;\nbegin n := 0; for i := 2147483645 to 2147483647 do n := n + 1; WriteLn(n);\n"
                  "WriteLn(i); for i := -2147483647 - 1 downto -2147483647 - 1 do n := n + 1; WriteLn(n) end.",
                  "3\n2147483647\n4\n"},
+        // Folded x := x op e: Integers widen past 32 bits in a Variant, other
+        // kinds follow the variant rules, and the target is read before e runs.
+        TRunCase{"FoldedAssignmentsKeepVariantRules", "PascalScript",
+                 "var n: Integer; v: Variant; d: Double;\n"
+                 "function Bump: Integer; begin n := 100; v := 100; Result := 1 end;\n"
+                 "begin v := 2147483647; v := v + 1; WriteLn(v); WriteLn(VarType(v));\n"
+                 "v := -2147483647 - 1; v := v - 1; WriteLn(v); v := 65536; v := v * 65536; WriteLn(v);\n"
+                 "v := 5; v := v + 0.5; WriteLn(v); d := 1; d := d + 1; WriteLn(d);\n"
+                 "n := 7; n := n - Bump; WriteLn(n); v := 7; v := v + Bump; WriteLn(v);\n"
+                 "n := 3; n := n * 4; WriteLn(n) end.",
+                 "2147483648\n20\n-2147483649\n4294967296\n5.5\n2\n6\n8\n12\n"},
         TRunCase{"BasicForWithFractionalAndNegativeSteps", "BasicScript",
                  "Dim i\nFor i = 1 To 0 Step -0.5\n  WriteLn(i)\nNext\nFor i = 1 To 3\n  WriteLn(i)\nNext\n",
                  "1\n0.5\n0\n1\n2\n3\n"},
