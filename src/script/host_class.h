@@ -62,7 +62,12 @@ AnsiString ObjectClassName(const TObject &object);
 
 namespace qlx::script {
 
-template <class T> bool IsInstanceOf(const TObject &object) { return dynamic_cast<const T *>(&object) != nullptr; }
+template <class T> bool IsInstanceOf(const TObject &object) {
+  if constexpr (std::is_same_v<T, TObject>)
+    return true;
+  else
+    return dynamic_cast<const T *>(&object) != nullptr;
+}
 
 // Components are made with their owner; other classes with their default constructor.
 template <class T> TvnHostClass::TFactory FactoryOf() {

@@ -102,8 +102,9 @@ TEST_F(ProgressTest, CancelDuringTheWorkTerminatesAndHides) {
   progress.Start(100, "Printing", true, true);
   int pumps = 0;
   ui->onProcessMessages = [&] {
-    if (++pumps == 4)
+    if (++pumps == 4) {
       EXPECT_TRUE(View().PressCancel());
+    }
   };
   int steps = 0;
   while (!progress.Terminated() && steps < 100) {

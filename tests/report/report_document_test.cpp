@@ -275,8 +275,9 @@ TEST_F(ReportDocument, DamagedTemplatesGiveErrorLinesAndTheReportStaysUsable) {
     ASSERT_EQ(target.Errors().Count(), 0);
     Load(target, c.bytes);
     ASSERT_GT(target.Errors().Count(), 0);
-    if (c.line)
+    if (c.line) {
       EXPECT_EQ(target.Errors().Strings(0), c.line);
+    }
     // Usable: it loads and saves again.
     Load(target, packed);
     EXPECT_EQ(target.Errors().Count(), 0) << target.Errors().Text().toStdString();

@@ -51,16 +51,19 @@ const std::vector<Fixture> &Corpus() {
   static const std::vector<Fixture> corpus = {
       {"lines_shapes.qx3", nullptr,
        [](TqlxReport &r) {
-         if (auto *line = Find<TqlxLineView>(r, "Line2"))
+         if (auto *line = Find<TqlxLineView>(r, "Line2")) {
            EXPECT_TRUE(line->ArrowEnd());
+         }
          Find<TqlxComponent>(r, "Shape2");
        }},
       {"text_objects.qx3", nullptr,
        [](TqlxReport &r) {
-         if (auto *title = Find<TqlxCustomMemoView>(r, "Title"))
+         if (auto *title = Find<TqlxCustomMemoView>(r, "Title")) {
            EXPECT_EQ(title->Text(), QString::fromUtf8("Grüße aus Zürich – Ђорђе, Łódź, 東京 \r\nZweite Zeile\r\n"));
-         if (auto *amount = Find<TqlxCustomMemoView>(r, "Amount"))
+         }
+         if (auto *amount = Find<TqlxCustomMemoView>(r, "Amount")) {
            EXPECT_TRUE(amount->HideZeros());
+         }
          Find<TqlxSysMemoView>(r, "PageNo");
        }},
       {"dot_matrix.qx3", nullptr,
@@ -68,8 +71,9 @@ const std::vector<Fixture> &Corpus() {
          EXPECT_TRUE(r.DotMatrixReport());
          Find<TqlxDMPPage>(r, "Page1");
          Find<TqlxDMPMemoView>(r, "DMPMemo1");
-         if (auto *command = Find<TqlxDMPCommand>(r, "DMPCommand1"))
+         if (auto *command = Find<TqlxDMPCommand>(r, "DMPCommand1")) {
            EXPECT_EQ(command->Command(), "#27#69");
+         }
        }},
       {"bands.qx3", nullptr,
        [](TqlxReport &r) {
@@ -88,10 +92,12 @@ const std::vector<Fixture> &Corpus() {
        }},
       {"pictures.qx3", nullptr,
        [](TqlxReport &r) {
-         if (auto *picture = Find<TqlxPictureView>(r, "Picture1"))
+         if (auto *picture = Find<TqlxPictureView>(r, "Picture1")) {
            EXPECT_EQ(picture->Picture()->Width(), 4);
-         if (auto *linked = Find<TqlxPictureView>(r, "Picture2"))
+         }
+         if (auto *linked = Find<TqlxPictureView>(r, "Picture2")) {
            EXPECT_EQ(linked->FileLink(), "C:\\Images\\Logo.PNG");
+         }
        }},
       {"inherited.qx3", nullptr,
        [](TqlxReport &r) {
@@ -115,8 +121,9 @@ const std::vector<Fixture> &Corpus() {
          EXPECT_EQ(r.ReportOptions()->Author(), QString::fromUtf8("Jürgen Größe"));
          EXPECT_EQ(r.ReportOptions()->Description()->Strings(0), QString::fromUtf8("Übersicht der Aufträge – Café €"));
          EXPECT_EQ(r.ScriptText()->Strings(1), QString::fromUtf8("  // Grüße, ñandú"));
-         if (auto *band = Find<TqlxBand>(r, "MasterData1"))
+         if (auto *band = Find<TqlxBand>(r, "MasterData1")) {
            EXPECT_EQ(band->OutlineText(), QString::fromUtf8("Straße"));
+         }
        }},
       {"comma_decimals.qx3", nullptr,
        [](TqlxReport &r) {
@@ -124,8 +131,9 @@ const std::vector<Fixture> &Corpus() {
          ASSERT_NE(page, nullptr);
          EXPECT_DOUBLE_EQ(page->PaperWidth(), 210.5);
          EXPECT_DOUBLE_EQ(page->RightMargin(), 7.75);
-         if (auto *line = Find<TqlxLineView>(r, "Line1"))
+         if (auto *line = Find<TqlxLineView>(r, "Line1")) {
            EXPECT_DOUBLE_EQ(line->Width(), 100.125);
+         }
        }},
   };
   return corpus;

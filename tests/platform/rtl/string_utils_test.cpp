@@ -94,8 +94,9 @@ TEST(StringUtils, NameKeysMatchAsSameTextDoes) {
     const TNameKey a{W(c.a)}, b{W(c.b)};
     EXPECT_EQ(a == b, c.same) << c.a << " " << c.b;
     EXPECT_EQ(a == b, SameText(a.text, b.text)) << c.a << " " << c.b;
-    if (c.same)
+    if (c.same) {
       EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+    }
   }
   // Names differing in one character spread over the buckets.
   QSet<size_t> lowBits;
