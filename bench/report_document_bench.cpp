@@ -1,6 +1,7 @@
 // Report document benchmark: a template of about 5 MB made of the model's own
 // classes (report pages, bands, lines and shapes) saved and loaded through the
 // report's file layers, plain and gzip-compressed. Prints MB/s and objects/s.
+#include "bench_run.h"
 #include "platform/rtl/string_lists.h"
 #include "report/bands.h"
 #include "report/compressor.h"
@@ -11,7 +12,6 @@
 #include "report/shape_view.h"
 #include "startup/startup.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,19 +100,12 @@ BENCHMARK(BM_LoadGzip)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+  qlx::bench::TReportModelRun run(argc, argv);
+  if (!run.ArgumentsUnderstood())
     return 2;
-  qlx::StartupAll();
-  {
-    TqlxGZipCompressor compressor(nullptr); // makes gzip the current compressor class
-    std::printf("template: %d objects, %.2f MB plain, %.2f MB gzip\n", kObjects,
-                double(PlainTemplate().size()) / (1 << 20), double(PackedTemplate().size()) / (1 << 20));
-    benchmark::RunSpecifiedBenchmarks();
-  }
-  benchmark::Shutdown();
-  qlx::ShutdownAll();
+  TqlxGZipCompressor compressor(nullptr); // makes gzip the current compressor class
+  std::printf("template: %d objects, %.2f MB plain, %.2f MB gzip\n", kObjects,
+              double(PlainTemplate().size()) / (1 << 20), double(PackedTemplate().size()) / (1 << 20));
+  benchmark::RunSpecifiedBenchmarks();
   return 0;
 }

@@ -2,6 +2,7 @@
 // onto a 96-dpi image canvas of an A4 page, and stores and restores 1,000
 // pictures through the picture cache in memory and in files. Prints objects
 // per second and, for the cache, MB per second.
+#include "bench_run.h"
 #include "draw_on_page.h"
 #include "report/line_view.h"
 #include "report/picture_cache.h"
@@ -9,7 +10,6 @@
 #include "report/shape_view.h"
 #include "startup/startup.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -121,12 +121,9 @@ BENCHMARK(BM_PictureCacheInFiles)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  qlx::StartupAll();
+  qlx::bench::TReportModelRun run(argc, argv);
+  if (!run.ArgumentsUnderstood())
+    return 2;
   benchmark::RunSpecifiedBenchmarks();
-  qlx::ShutdownAll();
-  benchmark::Shutdown();
   return 0;
 }

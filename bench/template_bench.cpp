@@ -9,6 +9,7 @@
 // published properties a text object of a real template carries (bounds, font,
 // alignment, data binding, frame, colour, text); the serializer sees them
 // exactly as it sees the model's own classes.
+#include "bench_run.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 #include "report/compressor.h"
@@ -21,7 +22,6 @@
 #include "report/xml_document.h"
 #include "startup/startup.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -334,44 +334,30 @@ void BM_Libxml2Parse(benchmark::State &state) {
 }
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
 
-// Shows the usual table and remembers the seconds per iteration of each run.
-class TSummaryReporter : public benchmark::ConsoleReporter {
+class TSummaryReporter : public qlx::bench::TTimesReporter {
 public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintSummary() const {
     const double mb = double(Templates().plain.size()) / (1 << 20);
     std::printf("\ntemplate: %d objects, %.2f MB plain, %.2f MB gzip\n", kObjects, mb,
                 double(Templates().gzip.size()) / (1 << 20));
-    for (const auto &[name, seconds] : seconds_)
+    for (const auto &[name, seconds] : AllSeconds())
       std::printf("%-16s %8.1f ms %8.1f MB/s %10.0f objects/s\n", name.c_str(), seconds * 1000.0, mb / seconds,
                   kObjects / seconds);
     for (const char *parse : {"BM_BareXMLParse", "BM_Libxml2Parse"})
       for (const char *read : {"BM_ReadPlain", "BM_ReadGzip"}) {
-        auto r = seconds_.find(read), p = seconds_.find(parse);
-        if (r != seconds_.end() && p != seconds_.end())
-          std::printf("%s / %s: %.2f (target for the plain read: at most 4)\n", read, parse,
-                      r->second / p->second);
+        auto r = Seconds(read), p = Seconds(parse);
+        if (r && p)
+          std::printf("%s / %s: %.2f (target for the plain read: at most 4)\n", read, parse, *r / *p);
       }
   }
-
-private:
-  std::map<std::string, double> seconds_;
 };
 
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+  qlx::bench::TReportModelRun run(argc, argv);
+  if (!run.ArgumentsUnderstood())
     return 2;
-  qlx::StartupAll();
   RegisterReportClasses({&TBenchReport::StaticClassInfo(), &TBenchPage::StaticClassInfo(),
                          &TBenchBand::StaticClassInfo(), &TBenchMemoView::StaticClassInfo()});
   xmlInitParser();
@@ -379,8 +365,6 @@ int main(int argc, char **argv) {
   TSummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary();
-  benchmark::Shutdown();
-  qlx::ShutdownAll();
   xmlCleanupParser();
   return 0;
 }

@@ -2,10 +2,10 @@
 // substituted fonts (word wrap on), as text objects do when they compute their
 // height and width: short one-line objects, long 2,000-character objects and a
 // mix of 10 to 2,000 characters. Prints objects per second against the targets.
+#include "bench_run.h"
 #include "platform/graphics/graphics_objects.h"
 #include "report/draw_text.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -106,9 +106,9 @@ public:
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  qlx::bench::TGuiBenchmarkRun run(argc, argv);
+  if (!run.ArgumentsUnderstood())
+    return 2;
   TSummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nText layout, one core, Arial 10 pt (Liberation Sans), word wrap on:\n");
@@ -129,6 +129,5 @@ int main(int argc, char **argv) {
     else
       std::printf("  %-32s %10.0f objects/s\n", t.label, it->second);
   }
-  benchmark::Shutdown();
   return 0;
 }

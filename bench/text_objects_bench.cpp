@@ -3,13 +3,13 @@
 // canvas of an A4 page with the real substituted fonts; formats 10,000 values
 // by numeric, date and Boolean display formats; and splits a 2,000-line text
 // into page-high pieces. Prints objects, values and pieces per second.
+#include "bench_run.h"
 #include "draw_on_page.h"
 #include "platform/rtl/date_time.h"
 #include "report/dot_matrix_objects.h"
 #include "report/memo_view.h"
 #include "startup/startup.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -109,12 +109,9 @@ BENCHMARK(BM_SplitLongText)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  qlx::StartupAll();
+  qlx::bench::TReportModelRun run(argc, argv);
+  if (!run.ArgumentsUnderstood())
+    return 2;
   benchmark::RunSpecifiedBenchmarks();
-  qlx::ShutdownAll();
-  benchmark::Shutdown();
   return 0;
 }

@@ -3,6 +3,7 @@
 //
 // Usage: xml_bench [--size_mb=N] [Google Benchmark options]
 //   --size_mb=N   size of the generated document in megabytes (default 50)
+#include "bench_run.h"
 #include "platform/rtl/streams.h"
 #include "report/xml_document.h"
 #include "report/xml_item.h"
@@ -120,27 +121,17 @@ BENCHMARK(BM_QlxReadPartial)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QlxWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Libxml2Read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Shows the usual table and remembers the seconds per iteration of each run.
-class TSummaryReporter : public benchmark::ConsoleReporter {
+class TSummaryReporter : public qlx::bench::TTimesReporter {
 public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintSummary() const {
-    auto ours = seconds_.find("BM_QlxRead");
-    auto theirs = seconds_.find("BM_Libxml2Read");
+    auto ours = Seconds("BM_QlxRead");
+    auto theirs = Seconds("BM_Libxml2Read");
     std::printf("\ndocument: %.1f MB\n", double(Document().size()) / (1 << 20));
-    for (const auto &[name, seconds] : seconds_)
+    for (const auto &[name, seconds] : AllSeconds())
       std::printf("%-18s %9.1f ms\n", name.c_str(), seconds * 1000.0);
-    if (ours != seconds_.end() && theirs != seconds_.end())
-      std::printf("read ratio (ours / libxml2): %.2f\n", ours->second / theirs->second);
+    if (ours && theirs)
+      std::printf("read ratio (ours / libxml2): %.2f\n", *ours / *theirs);
   }
-
-private:
-  std::map<std::string, double> seconds_;
 };
 
 } // namespace
