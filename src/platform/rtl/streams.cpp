@@ -153,11 +153,14 @@ TFileStream::~TFileStream() {
     ::close(fd_);
 }
 
-Int64 TFileStream::Read(void *buffer, Int64 count) {
+namespace {
+
+// Repeats a read or write of the part not yet done until all count bytes are
+// done, the file ends or the call fails; a call cut short by a signal is retried.
+template <class Transfer> Int64 TransferFully(Int64 count, Transfer transfer) {
   Int64 done = 0;
-  char *out = static_cast<char *>(buffer);
   while (done < count) {
-    ssize_t n = ::read(fd_, out + done, size_t(count - done));
+    ssize_t n = transfer(done, size_t(count - done));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
@@ -167,18 +170,16 @@ Int64 TFileStream::Read(void *buffer, Int64 count) {
   return done;
 }
 
+} // namespace
+
+Int64 TFileStream::Read(void *buffer, Int64 count) {
+  char *out = static_cast<char *>(buffer);
+  return TransferFully(count, [&](Int64 done, size_t rest) { return ::read(fd_, out + done, rest); });
+}
+
 Int64 TFileStream::Write(const void *buffer, Int64 count) {
-  Int64 done = 0;
   const char *in = static_cast<const char *>(buffer);
-  while (done < count) {
-    ssize_t n = ::write(fd_, in + done, size_t(count - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    done += n;
-  }
-  return done;
+  return TransferFully(count, [&](Int64 done, size_t rest) { return ::write(fd_, in + done, rest); });
 }
 
 Int64 TFileStream::Seek(Int64 offset, TSeekOrigin origin) {
