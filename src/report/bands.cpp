@@ -73,9 +73,7 @@ QString TqlxBand::ShortName() const {
   return name;
 }
 
-int TqlxBand::KindIndex() const {
-  // In kind-number order; a data band of a numbered kind is also a TqlxDataBand,
-  // so the last match wins.
+std::span<const TClassInfo *const> BandKindClasses() {
   static const TClassInfo *const kinds[] = {
       &TqlxReportTitle::StaticClassInfo(),   &TqlxReportSummary::StaticClassInfo(),
       &TqlxPageHeader::StaticClassInfo(),    &TqlxPageFooter::StaticClassInfo(),
@@ -86,8 +84,14 @@ int TqlxBand::KindIndex() const {
       &TqlxGroupHeader::StaticClassInfo(),   &TqlxGroupFooter::StaticClassInfo(),
       &TqlxChild::StaticClassInfo(),         &TqlxColumnHeader::StaticClassInfo(),
       &TqlxColumnFooter::StaticClassInfo(),  &TqlxOverlay::StaticClassInfo()};
+  return kinds;
+}
+
+int TqlxBand::KindIndex() const {
+  // A data band of a numbered kind is also a TqlxDataBand, so the last match wins.
+  const auto kinds = BandKindClasses();
   int kind = 0;
-  for (int i = 0; i < int(std::size(kinds)); ++i)
+  for (int i = 0; i < int(kinds.size()); ++i)
     if (ClassInfo()->InheritsFrom(*kinds[i]))
       kind = i;
   return kind;

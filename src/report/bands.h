@@ -10,6 +10,7 @@
 #include "report/report_component.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class TqlxChild;
@@ -275,3 +276,6 @@ private:
   bool resetPageNumbers_ = false, showFooterIfDrillDown_ = false, showChildIfDrillDown_ = false;
   QString drillName_;
 };
+
+// The classes of the eighteen band kinds, in kind-number order.
+std::span<const TClassInfo *const> BandKindClasses();

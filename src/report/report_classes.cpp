@@ -14,12 +14,16 @@ std::vector<const TClassInfo *> &Classes() {
 
 } // namespace
 
-void RegisterReportClasses(std::initializer_list<const TClassInfo *> classes) {
+void RegisterReportClasses(std::span<const TClassInfo *const> classes) {
   for (const TClassInfo *info : classes) {
     RegisterClass(*info);
     if (std::find(Classes().begin(), Classes().end(), info) == Classes().end())
       Classes().push_back(info);
   }
+}
+
+void RegisterReportClasses(std::initializer_list<const TClassInfo *> classes) {
+  RegisterReportClasses(std::span<const TClassInfo *const>(classes.begin(), classes.size()));
 }
 
 void UnRegisterReportClasses() {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 class TClassInfo;
 
 // Registers each class by name (class_registry.h) and remembers it; registering
 // a class again does nothing.
+void RegisterReportClasses(std::span<const TClassInfo *const> classes);
 void RegisterReportClasses(std::initializer_list<const TClassInfo *> classes);
 // Unregisters every remembered class, last first.
 void UnRegisterReportClasses();

@@ -15,16 +15,8 @@ namespace qlx::report {
 void RegisterReportObjectClasses() {
   RegisterReportClasses({&TqlxCustomLineView::StaticClassInfo(), &TqlxLineView::StaticClassInfo(), &TqlxShapeView::StaticClassInfo(),
                          &TqlxPictureView::StaticClassInfo(), &TqlxSubreport::StaticClassInfo()});
-  RegisterReportClasses({&TqlxReportTitle::StaticClassInfo(),   &TqlxReportSummary::StaticClassInfo(),
-                         &TqlxPageHeader::StaticClassInfo(),    &TqlxPageFooter::StaticClassInfo(),
-                         &TqlxHeader::StaticClassInfo(),        &TqlxFooter::StaticClassInfo(),
-                         &TqlxMasterData::StaticClassInfo(),    &TqlxDetailData::StaticClassInfo(),
-                         &TqlxSubdetailData::StaticClassInfo(), &TqlxDataBand4::StaticClassInfo(),
-                         &TqlxDataBand5::StaticClassInfo(),     &TqlxDataBand6::StaticClassInfo(),
-                         &TqlxGroupHeader::StaticClassInfo(),   &TqlxGroupFooter::StaticClassInfo(),
-                         &TqlxChild::StaticClassInfo(),         &TqlxColumnHeader::StaticClassInfo(),
-                         &TqlxColumnFooter::StaticClassInfo(),  &TqlxOverlay::StaticClassInfo(),
-                         &TqlxNullBand::StaticClassInfo()});
+  RegisterReportClasses(BandKindClasses());
+  RegisterReportClasses({&TqlxNullBand::StaticClassInfo()});
   RegisterReportClasses({&TqlxReportPage::StaticClassInfo(), &TqlxDataPage::StaticClassInfo(),
                          &TqlxReport::StaticClassInfo()});
 }
