@@ -415,3 +415,33 @@ TEST(SharedPrinters, AreBuiltFromTheChosenSpooler) {
 }
 
 } // namespace
+
+TEST(PrinterList, ListsOfAnyLengthAreTakenWhole) {
+  // More printers, papers and trays than a fixed table of 256 entries would hold.
+  constexpr int Many = 300;
+  TPrinterAttributes attributes = TFakePrinterBackEnd::OfficeLaser();
+  for (int i = 0; i < Many; ++i) {
+    const QString size = QString::number(100 + i);
+    attributes.media.push_back({"custom_label-" + size + "_" + size + "x50mm", "Label " + size, (100 + i) * 100, 5000});
+    attributes.trays.push_back({"tray-" + QString::number(i + 2), "Tray " + QString::number(i + 2)});
+  }
+  auto spooler = std::make_shared<TFakePrinterBackEnd>();
+  for (int i = 0; i < Many; ++i)
+    spooler->AddPrinter("Printer " + QString::number(i), attributes);
+  spooler->SetDefaultPrinter("Printer 299");
+
+  TqlxPrinters printers(spooler);
+  EXPECT_EQ(printers.Count(), Many);
+  EXPECT_EQ(printers.CurrentIndex(), Many - 1);
+  TqlxCustomPrinter *printer = printers.Current();
+  ASSERT_NE(printer, nullptr);
+  ASSERT_TRUE(printer->DeviceZozoLoaded());
+  const int papers = printer->PaperList()->Count(), bins = printer->BinList()->Count();
+  EXPECT_EQ(papers, 6 + Many); // "Custom", the five office papers and the labels
+  EXPECT_EQ(bins, 3 + Many);
+  EXPECT_EQ(printer->PaperList()->Strings(papers - 1), "Label 399");
+  EXPECT_EQ(printer->BinList()->Strings(bins - 1), "Tray 301");
+  const int lastPaper = printer->PaperNumberByName("Label 399");
+  EXPECT_EQ(printer->IndexOfPaper(lastPaper), papers - 1);
+  EXPECT_EQ(printer->IndexOfBin(printer->BinNumberByName("Tray 301")), bins - 1);
+}

@@ -236,6 +236,23 @@ TEST(LateBindingTest, AMemberOfNothingFailsWhenItRuns) {
   EXPECT_EQ(host.RunError().toStdString(), "Member Caption used on a Null or nil value");
 }
 
+// A jump taken outside every loop ends the main program; nothing of it is left
+// for the next run, nor for a procedure called after it.
+TEST(JumpFlagTest, AJumpOutsideEveryLoopIsGoneInTheNextRun) {
+  for (const std::string jump : {"Break", "Continue", "Exit"}) {
+    TScriptHost host;
+    ASSERT_TRUE(host.Compile("var i: Integer;\nprocedure P;\nbegin for i := 1 to 2 do WriteLn(i) end;\n"
+                             "begin WriteLn('run'); P; " + jump + "; WriteLn('not after " + jump + "') end."))
+        << host.CompileError();
+    host.Run();
+    host.Run();
+    EXPECT_EQ(host.RunError().toStdString(), "") << jump;
+    EXPECT_EQ(host.Output(), "run\n1\n2\nrun\n1\n2\n") << jump;
+    host.Script().CallFunction("P", Variant());
+    EXPECT_EQ(host.Output(), "run\n1\n2\nrun\n1\n2\n1\n2\n") << jump;
+  }
+}
+
 // The debugger hook may end the run: a loop without end stops at the line
 // where the hook called Terminate, and that line's statement does not run.
 TEST(TerminateTest, ALongLoopStopsAtTerminateFromTheLineHook) {
