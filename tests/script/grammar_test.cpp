@@ -181,7 +181,7 @@ Node RuleFromRow(const std::string &row) {
 
 std::map<std::string, DialectTables> ReadTables() {
   std::map<std::string, DialectTables> dialects;
-  std::istringstream in(qlx::test::ReadFile(qlx::test::FixturePath("script/grammar_tables.txt")));
+  std::istringstream in(qlx::test::ReadFile(qlx::test::SourcePath("tools/grammars/grammar_tables.txt")));
   DialectTables *current = nullptr;
   Node keywords{"keywords", {}, {}};
   Node errors{"errors", {}, {}};

@@ -25,6 +25,8 @@ ScratchDir::~ScratchDir() { QDir(path_).removeRecursively(); }
 
 QString FixturePath(const QString &relative) { return QString(QLX_FIXTURES_DIR) + "/" + relative; }
 
+QString SourcePath(const QString &relative) { return QString(QLX_SOURCE_DIR) + "/" + relative; }
+
 std::string ReadFile(const QString &fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))

@@ -22,6 +22,8 @@ private:
 };
 
 QString FixturePath(const QString &relative);
+// A file of the source tree, such as the tables the built-in data is made from.
+QString SourcePath(const QString &relative);
 std::string ReadFile(const QString &fileName);
 void WriteFile(const QString &fileName, const std::string &bytes);
 
