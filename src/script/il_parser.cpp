@@ -466,7 +466,7 @@ void TvnILParser::Wrap(const TGrammarItem &item, int entryPos, std::size_t entry
   if (item.node.empty())
     return;
   if (item.node == "uses") {
-    PullInUnits(entryCount, entryPos);
+    PullInUnits(entryCount);
     return;
   }
   if (!success) {
@@ -518,34 +518,47 @@ void TvnILParser::BuildDocument() {
 
 // --- Used units -----------------------------------------------------------------------------------
 
-void TvnILParser::PullInUnits(std::size_t entryCount, int entryPos) {
+namespace {
+
+// The value of an attribute of a one-line element written by the walk; empty when it has none.
+AnsiString AttributeOfLine(const AnsiString &line, const char *name) {
+  const AnsiString key = AnsiString(" ") + name + "=\"";
+  const std::size_t start = line.find(key);
+  if (start == AnsiString::npos)
+    return {};
+  const std::size_t end = line.find('"', start + key.size());
+  return end == AnsiString::npos ? AnsiString() : ScriptXMLUnescape(line.substr(start + key.size(), end - start - key.size()));
+}
+
+} // namespace
+
+void TvnILParser::PullInUnits(std::size_t entryCount) {
   // The file lines, from the last to the first; each unit goes after the one
   // handled before it, so the units end up in the reverse order of the clause.
-  std::vector<AnsiString> names;
+  struct TUsedFile {
+    AnsiString name, pos;
+  };
+  std::vector<TUsedFile> files;
   for (std::size_t i = lines_.size(); i-- > entryCount;) {
     const AnsiString &line = lines_[i];
     if (line.compare(0, 6, "<file ") != 0)
       continue;
-    const std::size_t start = line.find("text=\"");
-    const std::size_t end = start == AnsiString::npos ? start : line.find('"', start + 6);
-    if (end != AnsiString::npos) {
-      const AnsiString literal = ScriptXMLUnescape(line.substr(start + 6, end - start - 6));
-      names.push_back(literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : AnsiString());
-    }
+    const AnsiString literal = AttributeOfLine(line, "text");
+    files.push_back({literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : AnsiString(), AttributeOfLine(line, "pos")});
     lines_.erase(lines_.begin() + std::ptrdiff_t(i));
   }
   std::size_t insertAt = entryCount;
-  for (const AnsiString &name : names)
-    PullInUnit(name, insertAt, entryPos);
+  for (const TUsedFile &file : files)
+    PullInUnit(file.name, insertAt, file.pos);
 }
 
-void TvnILParser::PullInUnit(const AnsiString &unitName, std::size_t &insertAt, int entryPos) {
+void TvnILParser::PullInUnit(const AnsiString &unitName, std::size_t &insertAt, const AnsiString &pos) {
   for (const AnsiString &used : usesList_)
     if (SameName(used, unitName))
       return;
   usesList_.push_back(unitName);
   AnsiString text;
-  if (!ReadUnitText(unitName, text, entryPos))
+  if (!ReadUnitText(unitName, text, pos))
     return;
   AnsiString embedded;
   if (!text.empty()) {
@@ -573,7 +586,7 @@ void TvnILParser::PullInUnit(const AnsiString &unitName, std::size_t &insertAt, 
   insertAt += 3;
 }
 
-bool TvnILParser::ReadUnitText(const AnsiString &unitName, AnsiString &text, int entryPos) {
+bool TvnILParser::ReadUnitText(const AnsiString &unitName, AnsiString &text, const AnsiString &pos) {
   if (program_.OnGetUnit()) {
     program_.OnGetUnit()(&program_, unitName, text);
     return true;
@@ -594,7 +607,7 @@ bool TvnILParser::ReadUnitText(const AnsiString &unitName, AnsiString &text, int
     }
   }
   if (!error_.Set() || error_.forgivable)
-    error_ = {reason, TokenPosText(entryPos), {}, false};
+    error_ = {reason, pos, {}, false};
   return false;
 }
 

@@ -84,9 +84,10 @@ private:
   AnsiString TokenPosText(int position);
   AnsiString CurrentPosText() { return TokenPosText(-1); }
   // The used-units wrapper: turns the file lines since entryCount into embedded units.
-  void PullInUnits(std::size_t entryCount, int entryPos);
-  void PullInUnit(const AnsiString &unitName, std::size_t &insertAt, int entryPos);
-  bool ReadUnitText(const AnsiString &unitName, AnsiString &text, int entryPos);
+  void PullInUnits(std::size_t entryCount);
+  // pos: where the unit's name stands in the uses clause, for the error of a unit not found.
+  void PullInUnit(const AnsiString &unitName, std::size_t &insertAt, const AnsiString &pos);
+  bool ReadUnitText(const AnsiString &unitName, AnsiString &text, const AnsiString &pos);
   // Where the walk stopped, when the program must consume the whole text: an
   // error at the first token the program did not take.
   void CheckWholeTextTaken();

@@ -167,7 +167,7 @@ TEST(UsedUnitTest, ErrorsOfUnitsNameTheUnit) {
   // A unit that is nowhere is a compile error naming it, not an exception.
   EXPECT_FALSE(host.Compile("begin end;\n"));
   EXPECT_FALSE(host.Compile("uses\n  'missing.pas';\nbegin end."));
-  EXPECT_EQ(host.CompileError(), "1:1: Unit 'missing.pas' not found");
+  EXPECT_EQ(host.CompileError(), "2:16: Unit 'missing.pas' not found"); // after the name, like other errors at a token
   EXPECT_EQ(host.Script().ErrorUnitName(), "");
 }
 

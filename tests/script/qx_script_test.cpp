@@ -57,7 +57,7 @@ TEST(QxScriptTest, ExitCodesTellUsageCompileAndRunTimeErrorsApart) {
 
   run = RunQxScript({folder.File("unit.pas")});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_TRUE(HasLine(run.err, "1:1: Unit 'missing_unit.pas' not found")) << run.err;
+  EXPECT_TRUE(HasLine(run.err, "1:24: Unit 'missing_unit.pas' not found")) << run.err;
 
   EXPECT_EQ(RunQxScript({folder.File("nothing.pas")}).exitCode, 1);
   EXPECT_EQ(RunQxScript({}).exitCode, 1);
