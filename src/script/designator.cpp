@@ -217,6 +217,8 @@ void TvnDesignator::Complete() {
     SetLinkedItem(first);
     indexSource_ = first->LinkedItem();
     indexStep_ = steps_[1].get();
+  } else if (steps_.size() == 1 && steps_[0]->ItemAsProcedure()) {
+    shape_ = dsProcedureCall;
   }
 }
 
@@ -266,6 +268,18 @@ void TvnArrayDesignator::WriteValue(const Variant &value) {
   IndexSource()->WriteValue(value);
 }
 
+Variant TvnProcedureCallDesignator::ReadValue() {
+  const TvnDesignatorItem &step = *Items(0);
+  TvnProcVariable *procedure = step.ItemAsProcedure();
+  if (HasByRefParams(*procedure))
+    return Evaluate(nullptr);
+  TvnProcFrame frame(procedure);
+  if (procedure->ParamCount() > 0)
+    PassArguments(step, *procedure);
+  procedure->SetResultWanted(ResultWanted());
+  return procedure->ReadValue();
+}
+
 std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator> designator) {
   designator->Complete();
   std::unique_ptr<TvnDesignator> special;
@@ -273,6 +287,7 @@ std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator>
   case dsVariable: special = std::make_unique<TvnVariableDesignator>(designator->HostProgram()); break;
   case dsStringIndex: special = std::make_unique<TvnStringDesignator>(designator->HostProgram()); break;
   case dsArrayIndex: special = std::make_unique<TvnArrayDesignator>(designator->HostProgram()); break;
+  case dsProcedureCall: special = std::make_unique<TvnProcedureCallDesignator>(designator->HostProgram()); break;
   default: return designator;
   }
   special->TakeOver(*designator);

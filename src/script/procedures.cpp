@@ -11,6 +11,10 @@ TvnProcVariable::TvnProcVariable(const AnsiString &name, bool isFunction, TvnScr
   localProgram_->SetParentScript(declaringProgram);
   if (isFunction_) {
     auto result = std::make_unique<TvnVariable>("Result", declType, valueType);
+    // What writing Empty stores in a variable of Result's kind.
+    TvnVariable empty(AnsiString(), declType, valueType);
+    empty.WriteValue(Variant());
+    resultStart_ = empty.StoredValue();
     SetLinkedItem(localProgram_->Add("Result", std::move(result)));
   }
 }
@@ -50,8 +54,9 @@ Variant TvnProcVariable::ReadValue() {
     }
   } restore{*this, local, main, previousRunning, wasRunning};
 
-  if (isFunction_)
-    ResultVariable()->WriteValue(Variant());
+  // As writing Empty would, without converting it on every call.
+  if (isFunction_ && !ResultVariable()->ReadOnly())
+    ResultVariable()->StoredValueRef() = resultStart_;
   if (main)
     main->SetRunningProgram(local);
   local->SetExitRequested(false);
@@ -61,23 +66,34 @@ Variant TvnProcVariable::ReadValue() {
   return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
 }
 
+inline const std::vector<TvnCustomVariable *> &TvnProcVariable::FrameItems() {
+  if (frameItemsRevision_ != localProgram_->ItemsRevision())
+    FindFrameItems();
+  return frameItems_;
+}
+
+[[gnu::noinline]] void TvnProcVariable::FindFrameItems() {
+  const TvnScript &program = *localProgram_;
+  frameItems_.clear();
+  for (int i = 0; i < program.Count(); ++i)
+    if (TvnCustomVariable *item = program.Variables(i))
+      frameItems_.push_back(item);
+  frameItemsRevision_ = program.ItemsRevision();
+}
+
 void TvnProcFrame::Save(TvnProcVariable *procedure) {
   procedure_ = procedure;
   std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
   first_ = saved.size();
-  const TvnScript &program = *procedure->LocalProgram();
-  const int count = program.Count();
-  saved.reserve(first_ + std::size_t(count));
-  for (int i = 0; i < count; ++i)
-    if (TvnCustomVariable *item = program.Variables(i))
-      saved.emplace_back(item, item->StoredValue());
+  for (TvnCustomVariable *item : procedure->FrameItems())
+    saved.emplace_back(item, item->StoredValue());
 }
 
 void TvnProcFrame::WriteBack() {
   std::vector<TvnProcVariable::SavedValue> &saved = procedure_->savedValues_;
   procedure_ = nullptr;
-  const auto first = saved.begin() + std::ptrdiff_t(first_);
-  for (auto entry = first; entry != saved.end(); ++entry)
+  TvnProcVariable::SavedValue *const end = saved.data() + saved.size();
+  for (TvnProcVariable::SavedValue *entry = saved.data() + first_; entry != end; ++entry)
     entry->item->StoredValueRef() = std::move(entry->value);
-  saved.erase(first, saved.end());
+  saved.resize(first_);
 }

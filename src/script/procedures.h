@@ -6,6 +6,7 @@
 
 #include "script/variables.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,9 +45,17 @@ private:
     Variant value;
   };
 
+  // The variable-kind items of the local program, what a frame saves; found
+  // again only when the program's list of items has changed.
+  const std::vector<TvnCustomVariable *> &FrameItems();
+  void FindFrameItems();
+
   bool running_ = false;
   bool isFunction_;
+  Variant resultStart_;
   std::unique_ptr<TvnScript> localProgram_;
+  std::vector<TvnCustomVariable *> frameItems_;
+  std::uint64_t frameItemsRevision_ = UINT64_MAX;
   // The values of the running calls that were entered again, innermost last:
   // frames push and pop here in nesting order, so a call allocates nothing
   // once the stack has grown to the deepest recursion.

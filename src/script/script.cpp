@@ -118,6 +118,7 @@ TvnScript::~TvnScript() {
   ClearRTTI();
   // What Clear keeps when the modules were never added (marked items) goes too.
   items_.clear();
+  ++itemsRevision_;
 }
 
 const void *TvnScript::RegistrationMark() { return &kRegistrationMark; }
@@ -131,6 +132,7 @@ void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<
   auto at = std::lower_bound(items_.begin(), items_.end(), name,
                              [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
   items_.insert(at, Entry{name, object, variable, std::move(owned)});
+  ++itemsRevision_;
 }
 
 void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { Insert(name, item, nullptr); }
@@ -140,6 +142,7 @@ std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
     if (it->object == item) {
       std::unique_ptr<TObject> owned = std::move(it->owned);
       items_.erase(it);
+      ++itemsRevision_;
       return owned;
     }
   return nullptr;
@@ -178,6 +181,7 @@ template <class Pred> void TvnScript::RemoveWhere(Pred pred) {
       continue;
     std::unique_ptr<TObject> owned = std::move(items_[i].owned);
     items_.erase(items_.begin() + std::ptrdiff_t(i));
+    ++itemsRevision_;
     owned.reset();
   }
 }

@@ -97,6 +97,9 @@ public:
   TObject *Items(int index) const { return items_[std::size_t(index)].object; }
   // The item at index when it is a variable-kind item, else nullptr.
   TvnCustomVariable *Variables(int index) const { return items_[std::size_t(index)].variable; }
+  // Changes whenever an item enters or leaves the list: what was learnt of the
+  // list holds while it stays the same.
+  std::uint64_t ItemsRevision() const { return itemsRevision_; }
   // The newest item of that name in this program when it is a variable-kind
   // item; nullptr otherwise.
   TvnCustomVariable *FindLocal(const AnsiString &name) const;
@@ -270,6 +273,7 @@ private:
   AnsiString errorUnitName_;
   bool nationalIdentChars_ = false;
   std::vector<Entry> items_;
+  std::uint64_t itemsRevision_ = 0;
   bool inExecution_ = false;
   TStringList lines_;
   AnsiString syntaxType_ = "PascalScript";
