@@ -82,18 +82,27 @@ inline const std::vector<TvnCustomVariable *> &TvnProcVariable::FrameItems() {
 }
 
 void TvnProcFrame::Save(TvnProcVariable *procedure) {
-  procedure_ = procedure;
+  const std::vector<TvnCustomVariable *> &items = procedure->FrameItems();
   std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
-  first_ = saved.size();
-  for (TvnCustomVariable *item : procedure->FrameItems())
-    saved.emplace_back(item, item->StoredValue());
+  first_ = procedure->savedCount_;
+  const std::size_t end = first_ + items.size();
+  if (saved.size() < end)
+    saved.resize(end);
+  TvnProcVariable::SavedValue *slot = saved.data() + first_;
+  for (TvnCustomVariable *item : items) {
+    slot->item = item;
+    slot->value = item->StoredValue();
+    ++slot;
+  }
+  procedure->savedCount_ = end;
+  procedure_ = procedure;
 }
 
 void TvnProcFrame::WriteBack() {
-  std::vector<TvnProcVariable::SavedValue> &saved = procedure_->savedValues_;
+  TvnProcVariable &procedure = *procedure_;
   procedure_ = nullptr;
-  TvnProcVariable::SavedValue *const end = saved.data() + saved.size();
-  for (TvnProcVariable::SavedValue *entry = saved.data() + first_; entry != end; ++entry)
-    entry->item->StoredValueRef() = std::move(entry->value);
-  saved.resize(first_);
+  TvnProcVariable::SavedValue *const end = procedure.savedValues_.data() + procedure.savedCount_;
+  for (TvnProcVariable::SavedValue *slot = procedure.savedValues_.data() + first_; slot != end; ++slot)
+    slot->item->StoredValueRef() = std::move(slot->value);
+  procedure.savedCount_ = first_;
 }

@@ -41,10 +41,9 @@ public:
 private:
   friend class TvnProcFrame;
   struct SavedValue {
-    TvnCustomVariable *item;
+    TvnCustomVariable *item = nullptr;
     Variant value;
   };
-
   // The variable-kind items of the local program, what a frame saves; found
   // again only when the program's list of items has changed.
   const std::vector<TvnCustomVariable *> &FrameItems();
@@ -56,10 +55,12 @@ private:
   std::unique_ptr<TvnScript> localProgram_;
   std::vector<TvnCustomVariable *> frameItems_;
   std::uint64_t frameItemsRevision_ = UINT64_MAX;
-  // The values of the running calls that were entered again, innermost last:
-  // frames push and pop here in nesting order, so a call allocates nothing
-  // once the stack has grown to the deepest recursion.
+  // The values of the running calls that were entered again, innermost last,
+  // in the first savedCount_ slots: frames take and give back slots in nesting
+  // order, and a slot given back stays, Empty, for the next call, so a call
+  // allocates nothing once the slots reach the deepest recursion.
   std::vector<SavedValue> savedValues_;
+  std::size_t savedCount_ = 0;
 };
 
 // Saves the stored values of every variable and parameter of a procedure's
