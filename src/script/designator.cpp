@@ -55,15 +55,7 @@ private:
   std::vector<Variant> heap_;
 };
 
-// Evaluates the step's arguments (all of them, before any is written, since an
-// argument may call the same procedure) and writes them into the parameters.
-void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
-  const int count = std::min(step.Count(), item.ParamCount());
-  if (count == 1) { // nothing to keep apart
-    TvnCustomExpression *arg = step.Args(0);
-    item.Params(0)->WriteValue(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
-    return;
-  }
+[[gnu::noinline]] void PassSeveralArguments(const TvnDesignatorItem &step, TvnCustomVariable &item, int count) {
   ArgumentValues values(count);
   for (int i = 0; i < count; ++i) {
     TvnCustomExpression *arg = step.Args(i);
@@ -71,6 +63,19 @@ void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
   }
   for (int i = 0; i < count; ++i)
     item.Params(i)->WriteValue(values[i]);
+}
+
+// Evaluates the step's arguments (all of them, before any is written, since an
+// argument may call the same procedure) and writes them into the parameters.
+inline void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
+  const int count = std::min(step.Count(), item.ParamCount());
+  if (count == 1) { // nothing to keep apart
+    TvnCustomExpression *arg = step.Args(0);
+    item.Params(0)->WriteValue(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
+    return;
+  }
+  if (count > 1)
+    PassSeveralArguments(step, item, count);
 }
 
 bool HasByRefParams(const TvnCustomVariable &item) {

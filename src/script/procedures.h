@@ -12,7 +12,7 @@
 
 class TvnScript;
 
-class TvnProcVariable : public TvnCustomVariable {
+class TvnProcVariable final : public TvnCustomVariable {
 public:
   // The local program is made without owner, its parent being declaringProgram;
   // a function also gets its "Result" variable there.
