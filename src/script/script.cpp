@@ -388,14 +388,14 @@ bool TvnScript::Compile() {
 
 void TvnScript::Execute() {
   SetExitRequested(false);
-  stopRequested_ = false;
+  flags_.stopRequested = false;
   inExecution_ = true;
   isMainScript_ = true;
   struct Reset {
     TvnScript &script;
     ~Reset() {
       script.SetExitRequested(false);
-      script.stopRequested_ = false;
+      script.flags_.stopRequested = false;
       script.inExecution_ = false;
     }
   } reset{*this};
@@ -404,7 +404,7 @@ void TvnScript::Execute() {
 
 void TvnScript::Terminate() {
   SetExitRequested(true);
-  stopRequested_ = true;
+  flags_.stopRequested = true;
   for (const Entry &entry : items_)
     if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry.object))
       procedure->LocalProgram()->Terminate();
@@ -459,7 +459,7 @@ bool TvnScript::ChainHasModules() const {
 }
 
 void TvnScript::SetOnRunLine(TvnRunLineEvent handler) {
-  hookedPrograms_.fetch_add(int(bool(handler)) - int(bool(onRunLine_)), std::memory_order_relaxed);
+  TvnRunFlags::hookedPrograms.fetch_add(int(bool(handler)) - int(bool(onRunLine_)), std::memory_order_relaxed);
   onRunLine_ = std::move(handler);
 }
 

@@ -69,7 +69,7 @@ void CheckStackRoom() {
 }
 
 TvnStatement::TvnStatement(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
-    : program_(program), pos_(pos), sourceUnit_(sourceUnit) {}
+    : program_(program), flags_(program ? &program->RunFlags() : nullptr), pos_(pos), sourceUnit_(sourceUnit) {}
 
 TvnStatement::~TvnStatement() = default;
 
@@ -90,19 +90,15 @@ TvnStatement *TvnStatement::Add(std::unique_ptr<TvnStatement> statement) {
 
 void TvnStatement::ExecuteChildren() {
   for (const auto &child : children_) {
-    if (program_->StopRequested())
+    if (flags_->stopRequested)
       return;
     child->Execute();
-    if (program_->JumpRequested())
+    if (flags_->jumps != 0)
       return;
   }
 }
 
-bool TvnStatement::ReportLine() {
-  if (program_->StopRequested())
-    return false;
+bool TvnStatement::ReportHookedLine() {
   program_->RunLine(sourceUnit_, pos_);
-  return !program_->StopRequested();
+  return !flags_->stopRequested;
 }
-
-bool TvnStatement::Stopped() const { return program_->StopRequested(); }

@@ -16,10 +16,24 @@
 
 #include "platform/rtl/types.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class TvnScript;
+
+// What the statements of a program test at every step: the pending jumps
+// (break, continue, exit; one bit each) and the stop request. The program owns
+// them; its statements hold their address.
+struct TvnRunFlags {
+  enum : std::uint8_t { kBreakJump = 1, kContinueJump = 2, kExitJump = 4 };
+  std::uint8_t jumps = 0;
+  bool stopRequested = false;
+  // How many live programs hold a line hook (TvnScript::SetOnRunLine counts
+  // them); while none does, statements report no lines.
+  static inline std::atomic<int> hookedPrograms{0};
+};
 
 class TvnStatement {
 public:
@@ -50,11 +64,18 @@ public:
 protected:
   // Reports the line to the debugger hook; false when the program is stopped
   // (also when the hook stopped it), and the statement then does nothing.
-  bool ReportLine();
-  bool Stopped() const;
+  bool ReportLine() {
+    if (flags_->stopRequested)
+      return false;
+    return TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0 || ReportHookedLine();
+  }
+  bool Stopped() const { return flags_->stopRequested; }
 
 private:
+  bool ReportHookedLine();
+
   TvnScript *program_;
+  TvnRunFlags *flags_;
   AnsiString pos_;
   AnsiString sourceUnit_;
   std::vector<std::unique_ptr<TvnStatement>> children_;
