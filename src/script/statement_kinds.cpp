@@ -61,7 +61,9 @@ void TvnAssignmentStmt::SetExpression(std::unique_ptr<TvnExpression> expression)
 void TvnAssignmentStmt::PrepareOperands() {
   target_ = designator_->Shape() == dsVariable ? designator_->LinkedItem() : designator_.get();
   TvnCustomVariable *direct = expression_->DirectItem();
-  source_ = direct ? direct : expression_.get();
+  // The root node gives the expression's value without the expression's own call.
+  TvnCustomVariable *root = expression_->Root();
+  source_ = direct ? direct : root ? root : expression_.get();
   // Only TvnVariable itself: its WriteValue stores an Integer unchanged for an
   // Integer or untyped variable (the other kinds convert it).
   plainTarget_ = nullptr;
