@@ -66,43 +66,11 @@ Variant TvnProcVariable::ReadValue() {
   return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
 }
 
-inline const std::vector<TvnCustomVariable *> &TvnProcVariable::FrameItems() {
-  if (frameItemsRevision_ != localProgram_->ItemsRevision())
-    FindFrameItems();
-  return frameItems_;
-}
-
-[[gnu::noinline]] void TvnProcVariable::FindFrameItems() {
+void TvnProcVariable::FindFrameItems() {
   const TvnScript &program = *localProgram_;
   frameItems_.clear();
   for (int i = 0; i < program.Count(); ++i)
     if (TvnCustomVariable *item = program.Variables(i))
       frameItems_.push_back(item);
   frameItemsRevision_ = program.ItemsRevision();
-}
-
-void TvnProcFrame::Save(TvnProcVariable *procedure) {
-  const std::vector<TvnCustomVariable *> &items = procedure->FrameItems();
-  std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
-  first_ = procedure->savedCount_;
-  const std::size_t end = first_ + items.size();
-  if (saved.size() < end)
-    saved.resize(end);
-  TvnProcVariable::SavedValue *slot = saved.data() + first_;
-  for (TvnCustomVariable *item : items) {
-    slot->item = item;
-    slot->value = item->StoredValue();
-    ++slot;
-  }
-  procedure->savedCount_ = end;
-  procedure_ = procedure;
-}
-
-void TvnProcFrame::WriteBack() {
-  TvnProcVariable &procedure = *procedure_;
-  procedure_ = nullptr;
-  TvnProcVariable::SavedValue *const end = procedure.savedValues_.data() + procedure.savedCount_;
-  for (TvnProcVariable::SavedValue *slot = procedure.savedValues_.data() + first_; slot != end; ++slot)
-    slot->item->StoredValueRef() = std::move(slot->value);
-  procedure.savedCount_ = first_;
 }

@@ -4,13 +4,12 @@
 // entered again (recursion, or a host call-back or event that calls back in).
 #pragma once
 
+#include "script/script.h"
 #include "script/variables.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class TvnScript;
 
 class TvnProcVariable final : public TvnCustomVariable {
 public:
@@ -46,7 +45,11 @@ private:
   };
   // The variable-kind items of the local program, what a frame saves; found
   // again only when the program's list of items has changed.
-  const std::vector<TvnCustomVariable *> &FrameItems();
+  const std::vector<TvnCustomVariable *> &FrameItems() {
+    if (frameItemsRevision_ != localProgram_->ItemsRevision())
+      FindFrameItems();
+    return frameItems_;
+  }
   void FindFrameItems();
 
   bool running_ = false;
@@ -92,3 +95,30 @@ private:
   TvnProcVariable *procedure_ = nullptr;
   std::size_t first_ = 0; // this frame's first entry in the procedure's saved values
 };
+
+// Inline, as they run on every call of a running procedure.
+inline void TvnProcFrame::Save(TvnProcVariable *procedure) {
+  const std::vector<TvnCustomVariable *> &items = procedure->FrameItems();
+  std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
+  first_ = procedure->savedCount_;
+  const std::size_t end = first_ + items.size();
+  if (saved.size() < end)
+    saved.resize(end);
+  TvnProcVariable::SavedValue *slot = saved.data() + first_;
+  for (TvnCustomVariable *item : items) {
+    slot->item = item;
+    slot->value = item->StoredValue();
+    ++slot;
+  }
+  procedure->savedCount_ = end;
+  procedure_ = procedure;
+}
+
+inline void TvnProcFrame::WriteBack() {
+  TvnProcVariable &procedure = *procedure_;
+  procedure_ = nullptr;
+  TvnProcVariable::SavedValue *const end = procedure.savedValues_.data() + procedure.savedCount_;
+  for (TvnProcVariable::SavedValue *slot = procedure.savedValues_.data() + first_; slot != end; ++slot)
+    slot->item->StoredValueRef() = std::move(slot->value);
+  procedure.savedCount_ = first_;
+}
