@@ -59,7 +59,15 @@ public:
   // Runs the children as a block does, without the checks Execute makes first:
   // for blocks that run inside a statement of the same body (branches of a
   // condition), which is never a program's main block and takes no more stack.
-  void ExecuteChildren();
+  void ExecuteChildren() {
+    for (const auto &child : children_) {
+      if (flags_->stopRequested)
+        return;
+      child->Execute();
+      if (flags_->jumps != 0)
+        return;
+    }
+  }
 
 protected:
   // Reports the line to the debugger hook; false when the program is stopped
