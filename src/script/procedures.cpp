@@ -30,42 +30,6 @@ TvnParamItem *TvnProcVariable::AddProcParam(std::unique_ptr<TvnParamItem> param)
   return added;
 }
 
-Variant TvnProcVariable::ReadValue() {
-  const bool wasRunning = running_;
-  running_ = true;
-  TvnScript *local = localProgram_.get();
-  TvnScript *main = local->MainProgram();
-  TvnScript *previousRunning = main ? main->RunningProgram() : nullptr;
-
-  // Flags, the running program and Running come back also when the body raises.
-  struct Restore {
-    TvnProcVariable &proc;
-    TvnScript *local;
-    TvnScript *main;
-    TvnScript *previousRunning;
-    bool wasRunning;
-    ~Restore() {
-      local->SetExitRequested(false);
-      local->SetStopRequested(false);
-      local->SetInExecution(false);
-      if (main)
-        main->SetRunningProgram(previousRunning);
-      proc.running_ = wasRunning;
-    }
-  } restore{*this, local, main, previousRunning, wasRunning};
-
-  // As writing Empty would, without converting it on every call.
-  if (isFunction_ && !ResultVariable()->ReadOnly())
-    ResultVariable()->StoredValueRef() = resultStart_;
-  if (main)
-    main->SetRunningProgram(local);
-  local->SetExitRequested(false);
-  local->SetStopRequested(false);
-  local->SetInExecution(true);
-  local->MainBlock().Execute();
-  return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
-}
-
 void TvnProcVariable::FindFrameItems() {
   const TvnScript &program = *localProgram_;
   frameItems_.clear();

@@ -96,7 +96,43 @@ private:
   std::size_t first_ = 0; // this frame's first entry in the procedure's saved values
 };
 
-// Inline, as they run on every call of a running procedure.
+// Inline, as they run on every call of a script procedure.
+inline Variant TvnProcVariable::ReadValue() {
+  const bool wasRunning = running_;
+  running_ = true;
+  TvnScript *local = localProgram_.get();
+  TvnScript *main = local->MainProgram();
+  TvnScript *previousRunning = main ? main->RunningProgram() : nullptr;
+
+  // Flags, the running program and Running come back also when the body raises.
+  struct Restore {
+    TvnProcVariable &proc;
+    TvnScript *local;
+    TvnScript *main;
+    TvnScript *previousRunning;
+    bool wasRunning;
+    ~Restore() {
+      local->SetExitRequested(false);
+      local->SetStopRequested(false);
+      local->SetInExecution(false);
+      if (main)
+        main->SetRunningProgram(previousRunning);
+      proc.running_ = wasRunning;
+    }
+  } restore{*this, local, main, previousRunning, wasRunning};
+
+  // As writing Empty would, without converting it on every call.
+  if (isFunction_ && !ResultVariable()->ReadOnly())
+    ResultVariable()->StoredValueRef() = resultStart_;
+  if (main)
+    main->SetRunningProgram(local);
+  local->SetExitRequested(false);
+  local->SetStopRequested(false);
+  local->SetInExecution(true);
+  local->MainBlock().ExecuteBody();
+  return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
+}
+
 inline void TvnProcFrame::Save(TvnProcVariable *procedure) {
   const std::vector<TvnCustomVariable *> &items = procedure->FrameItems();
   std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;

@@ -74,12 +74,17 @@ TvnStatement::TvnStatement(TvnScript *program, const AnsiString &pos, const Ansi
 TvnStatement::~TvnStatement() = default;
 
 void TvnStatement::Execute() {
-  CheckStackRoom();
   if (program_ && &program_->MainBlock() == this) {
-    TBodyFlags flags(program_);
-    ExecuteChildren();
+    ExecuteBody();
     return;
   }
+  CheckStackRoom();
+  ExecuteChildren();
+}
+
+void TvnStatement::ExecuteBody() {
+  CheckStackRoom();
+  TBodyFlags flags(program_);
   ExecuteChildren();
 }
 

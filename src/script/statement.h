@@ -56,6 +56,10 @@ public:
   TvnStatement *Add(std::unique_ptr<TvnStatement> statement);
   void Clear() { children_.clear(); }
 
+  // Runs the block as its program's main block (the main program or a
+  // procedure body), as Execute does for that block.
+  void ExecuteBody();
+
   // Runs the children as a block does, without the checks Execute makes first:
   // for blocks that run inside a statement of the same body (branches of a
   // condition), which is never a program's main block and takes no more stack.
