@@ -46,11 +46,7 @@ private:
 
 } // namespace
 
-namespace {
-
-// Plain thread-locals, found on first use: each check is two loads and a compare.
-thread_local const char *stackLimit = nullptr;
-thread_local bool stackLimitKnown = false;
+namespace qlx::script {
 
 [[gnu::noinline]] void FindStackLimit() {
   stackLimit = ComputeStackLimit();
@@ -59,14 +55,7 @@ thread_local bool stackLimitKnown = false;
 
 [[gnu::noinline, noreturn]] void RaiseStackOverflow() { throw EStackOverflow(QStringLiteral("Stack overflow")); }
 
-} // namespace
-
-void CheckStackRoom() {
-  if (!stackLimitKnown)
-    FindStackLimit();
-  if (stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < stackLimit)
-    RaiseStackOverflow();
-}
+} // namespace qlx::script
 
 TvnStatement::TvnStatement(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
     : program_(program), flags_(program ? &program->RunFlags() : nullptr), pos_(pos), sourceUnit_(sourceUnit) {}

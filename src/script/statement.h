@@ -93,6 +93,20 @@ private:
   std::vector<std::unique_ptr<TvnStatement>> children_;
 };
 
+namespace qlx::script {
+// The lowest address of the calling thread's stack that scripts may reach
+// (nullptr when the stack cannot be found), set by FindStackLimit on first use.
+inline thread_local constinit const char *stackLimit = nullptr;
+inline thread_local constinit bool stackLimitKnown = false;
+void FindStackLimit();
+[[noreturn]] void RaiseStackOverflow();
+} // namespace qlx::script
+
 // Raises EStackOverflow when less room than one statement may need is left on
 // the stack of the calling thread.
-void CheckStackRoom();
+inline void CheckStackRoom() {
+  if (!qlx::script::stackLimitKnown)
+    qlx::script::FindStackLimit();
+  if (qlx::script::stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < qlx::script::stackLimit)
+    qlx::script::RaiseStackOverflow();
+}

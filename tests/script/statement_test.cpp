@@ -236,6 +236,20 @@ TEST(LateBindingTest, AMemberOfNothingFailsWhenItRuns) {
   EXPECT_EQ(host.RunError().toStdString(), "Member Caption used on a Null or nil value");
 }
 
+// Recursion without end is a script error, and the script runs again afterwards.
+TEST(StackRoomTest, RunawayRecursionIsAStackOverflowError) {
+  TScriptHost host;
+  ASSERT_TRUE(host.Compile("var depth: Integer;\nfunction Deeper(n: Integer): Integer;\n"
+                           "begin depth := n; Result := Deeper(n + 1) end;\n"
+                           "begin depth := 0; Deeper(1) end."))
+      << host.CompileError();
+  host.Run();
+  EXPECT_EQ(host.RunError().toStdString(), "Stack overflow");
+  host.Run();
+  EXPECT_EQ(host.RunError().toStdString(), "Stack overflow");
+  EXPECT_GT(host.Script().FindLocal("depth")->ReadValue().ToInt(), 1000);
+}
+
 // The debugger hook may end the run: a loop without end stops at the line
 // where the hook called Terminate, and that line's statement does not run.
 TEST(TerminateTest, ALongLoopStopsAtTerminateFromTheLineHook) {
