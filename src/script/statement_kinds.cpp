@@ -28,6 +28,8 @@ public:
   TLoopFlags &operator=(const TLoopFlags &) = delete;
 
   bool GoOn() {
+    if (!program_->JumpRequested())
+      return true;
     if (program_->BreakRequested() || program_->ExitRequested())
       return false;
     program_->SetContinueRequested(false);
@@ -74,7 +76,7 @@ void TvnAssignmentStmt::PrepareOperands() {
   }
 }
 
-Variant *TvnAssignmentStmt::IntegerInPlace() const {
+inline Variant *TvnAssignmentStmt::IntegerInPlace() const {
   if (!plainTarget_ || plainTarget_->ValueHook() || plainTarget_->ReadOnly())
     return nullptr;
   Variant &stored = plainTarget_->StoredValueRef();
