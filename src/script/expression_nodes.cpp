@@ -58,9 +58,12 @@ TvnDesignatorNode::TvnDesignatorNode(std::unique_ptr<TvnDesignator> designator)
 TvnDesignatorNode::~TvnDesignatorNode() = default;
 
 Variant TvnDesignatorNode::ReadValue() {
+  // Only a plain variable's value can be in place.
+  if (!variable_)
+    return designator_->ReadValue();
   if (const Variant *value = ValueInPlace())
     return *value;
-  return variable_ ? variable_->ReadValue() : designator_->ReadValue();
+  return variable_->ReadValue();
 }
 
 TvnSetNode::TvnSetNode(std::unique_ptr<TvnSetExpression> setExpression)

@@ -522,9 +522,3 @@ bool TvnScript::IsExecutableLine(int line, const AnsiString &unitName) const {
   return CommaListHas(text.mid(text.indexOf('=') + 1), QString::number(line));
 }
 
-TvnScript *TvnScript::MainProgram() {
-  for (TvnScript *program = this; program; program = program->parentScript_)
-    if (program->isMainScript_)
-      return program;
-  return nullptr;
-}

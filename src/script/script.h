@@ -240,7 +240,12 @@ public:
   const TStringList &ExecutableLines() const { return executableLines_; }
   TStringList &UnitSearchPaths() { return unitSearchPaths_; }
   // The first main program up the parent chain from this one; nullptr for none.
-  TvnScript *MainProgram();
+  TvnScript *MainProgram() {
+    for (TvnScript *program = this; program; program = program->parentScript_)
+      if (program->isMainScript_)
+        return program;
+    return nullptr;
+  }
 
   // --- TvnTypeResolver --------------------------------------------------------------------
   TvnVarType KindOfTypeName(const AnsiString &typeName) const override;

@@ -37,10 +37,7 @@ public:
   TBodyFlags &operator=(const TBodyFlags &) = delete;
 
 private:
-  void Reset() {
-    program_->SetBreakRequested(false);
-    program_->SetContinueRequested(false);
-  }
+  void Reset() { program_->RunFlags().jumps &= ~(TvnRunFlags::kBreakJump | TvnRunFlags::kContinueJump); }
   TvnScript *program_;
 };
 
