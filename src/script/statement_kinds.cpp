@@ -87,7 +87,9 @@ template <typename IntegerOp, typename VariantOp>
 void TvnAssignmentStmt::UpdateTarget(IntegerOp integerOp, VariantOp variantOp) {
   Variant *place = IntegerInPlace();
   if (!place) {
-    target_->WriteValue(variantOp(target_->ReadValue(), source_->ReadValue()));
+    // The target is read before the source runs, as in the unfolded expression.
+    const Variant current = target_->ReadValue();
+    target_->WriteValue(variantOp(current, source_->ReadValue()));
     return;
   }
   // Read before the source runs, as the general way reads it.
@@ -136,7 +138,8 @@ void TvnAssignMulStmt::Execute() {
 void TvnAssignDivStmt::Execute() {
   if (!ReportLine())
     return;
-  target_->WriteValue(VarDiv(target_->ReadValue(), source_->ReadValue()));
+  const Variant current = target_->ReadValue();
+  target_->WriteValue(VarDiv(current, source_->ReadValue()));
 }
 
 // --- Calls ---------------------------------------------------------------------------------
