@@ -112,8 +112,7 @@ inline Variant TvnProcVariable::ReadValue() {
     TvnScript *previousRunning;
     bool wasRunning;
     ~Restore() {
-      local->SetExitRequested(false);
-      local->SetStopRequested(false);
+      local->RunFlags() = TvnRunFlags(); // no jump pending, not stopped
       local->SetInExecution(false);
       if (main)
         main->SetRunningProgram(previousRunning);
@@ -126,8 +125,7 @@ inline Variant TvnProcVariable::ReadValue() {
     ResultVariable()->StoredValueRef() = resultStart_;
   if (main)
     main->SetRunningProgram(local);
-  local->SetExitRequested(false);
-  local->SetStopRequested(false);
+  local->RunFlags() = TvnRunFlags();
   local->SetInExecution(true);
   local->MainBlock().ExecuteBody();
   return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
