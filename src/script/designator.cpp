@@ -55,15 +55,7 @@ private:
   std::vector<Variant> heap_;
 };
 
-// Evaluates the step's arguments (all of them, before any is written, since an
-// argument may call the same procedure) and writes them into the parameters.
-void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
-  const int count = std::min(step.Count(), item.ParamCount());
-  if (count == 1) { // nothing to keep apart
-    TvnCustomExpression *arg = step.Args(0);
-    item.Params(0)->WriteValue(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
-    return;
-  }
+[[gnu::noinline]] void PassSeveralArguments(const TvnDesignatorItem &step, TvnCustomVariable &item, int count) {
   ArgumentValues values(count);
   for (int i = 0; i < count; ++i) {
     TvnCustomExpression *arg = step.Args(i);
@@ -71,6 +63,19 @@ void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
   }
   for (int i = 0; i < count; ++i)
     item.Params(i)->WriteValue(values[i]);
+}
+
+// Evaluates the step's arguments (all of them, before any is written, since an
+// argument may call the same procedure) and writes them into the parameters.
+inline void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item) {
+  const int count = std::min(step.Count(), item.ParamCount());
+  if (count == 1) { // nothing to keep apart
+    TvnCustomExpression *arg = step.Args(0);
+    item.Params(0)->WriteValue(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
+    return;
+  }
+  if (count > 1)
+    PassSeveralArguments(step, item, count);
 }
 
 bool HasByRefParams(const TvnCustomVariable &item) {
@@ -217,6 +222,8 @@ void TvnDesignator::Complete() {
     SetLinkedItem(first);
     indexSource_ = first->LinkedItem();
     indexStep_ = steps_[1].get();
+  } else if (steps_.size() == 1 && steps_[0]->ItemAsProcedure()) {
+    shape_ = dsProcedureCall;
   }
 }
 
@@ -266,6 +273,18 @@ void TvnArrayDesignator::WriteValue(const Variant &value) {
   IndexSource()->WriteValue(value);
 }
 
+Variant TvnProcedureCallDesignator::ReadValue() {
+  const TvnDesignatorItem &step = *Items(0);
+  TvnProcVariable *procedure = step.ItemAsProcedure();
+  if (HasByRefParams(*procedure))
+    return Evaluate(nullptr);
+  TvnProcFrame frame(procedure);
+  if (procedure->ParamCount() > 0)
+    PassArguments(step, *procedure);
+  procedure->SetResultWanted(ResultWanted());
+  return procedure->ReadValue();
+}
+
 std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator> designator) {
   designator->Complete();
   std::unique_ptr<TvnDesignator> special;
@@ -273,6 +292,7 @@ std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator>
   case dsVariable: special = std::make_unique<TvnVariableDesignator>(designator->HostProgram()); break;
   case dsStringIndex: special = std::make_unique<TvnStringDesignator>(designator->HostProgram()); break;
   case dsArrayIndex: special = std::make_unique<TvnArrayDesignator>(designator->HostProgram()); break;
+  case dsProcedureCall: special = std::make_unique<TvnProcedureCallDesignator>(designator->HostProgram()); break;
   default: return designator;
   }
   special->TakeOver(*designator);

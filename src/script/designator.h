@@ -1,7 +1,7 @@
 // Designators: the compiled form of a name with what follows it (members,
 // indexes, arguments), a chain of steps (TvnDesignatorItem) that evaluation
-// walks. Plain variables, indexed string variables and indexed array variables
-// have specialised designators that skip the walk.
+// walks. Plain variables, indexed string variables, indexed array variables and
+// calls of script procedures have specialised designators that skip the walk.
 #pragma once
 
 #include "script/variables.h"
@@ -66,7 +66,7 @@ private:
 using TvnDesignatorRebuilder = std::unique_ptr<TvnDesignator> (*)(const TvnXMLItem &element, TvnScript &program);
 void SetDesignatorRebuilder(TvnDesignatorRebuilder rebuilder);
 
-enum TvnDesignatorShape { dsGeneral = 0, dsVariable = 1, dsStringIndex = 2, dsArrayIndex = 3 };
+enum TvnDesignatorShape { dsGeneral = 0, dsVariable = 1, dsStringIndex = 2, dsArrayIndex = 3, dsProcedureCall = 4 };
 
 class TvnDesignator : public TvnCustomVariable {
 public:
@@ -104,6 +104,8 @@ public:
   void SetPendingSource(std::unique_ptr<TvnXMLItem> element);
 
 protected:
+  // Walks the steps; written, when given, goes into the last one.
+  Variant Evaluate(const Variant *written);
   // Resolves a pending late binding (with the installed rebuilder).
   void ResolvePending() {
     if (pendingSource_)
@@ -112,7 +114,6 @@ protected:
 
 private:
   void BindPending();
-  Variant Evaluate(const Variant *written);
 
   TvnDesignatorShape shape_ = dsGeneral;
   TvnScript *program_;
@@ -149,6 +150,15 @@ private:
   void PrepareIndexer();
 };
 
-// Completes designator and, for shapes 1 to 3, returns the specialised
+// Shape 4: a call of a script procedure: the frame, the arguments and the call
+// without the walk. A procedure with var parameters takes the general way,
+// which hands their results back.
+class TvnProcedureCallDesignator : public TvnDesignator {
+public:
+  using TvnDesignator::TvnDesignator;
+  Variant ReadValue() override;
+};
+
+// Completes designator and, for shapes 1 to 4, returns the specialised
 // designator that took over its steps; otherwise designator itself.
 std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator> designator);

@@ -58,9 +58,12 @@ TvnDesignatorNode::TvnDesignatorNode(std::unique_ptr<TvnDesignator> designator)
 TvnDesignatorNode::~TvnDesignatorNode() = default;
 
 Variant TvnDesignatorNode::ReadValue() {
+  // Only a plain variable's value can be in place.
+  if (!variable_)
+    return designator_->ReadValue();
   if (const Variant *value = ValueInPlace())
     return *value;
-  return variable_ ? variable_->ReadValue() : designator_->ReadValue();
+  return variable_->ReadValue();
 }
 
 TvnSetNode::TvnSetNode(std::unique_ptr<TvnSetExpression> setExpression)
@@ -92,74 +95,63 @@ template <class TOperate> [[gnu::always_inline]] inline auto TvnBinaryNode::With
   return operate(leftValue, right->ReadValue());
 }
 
-Variant TvnBinaryNode::ReadValue() {
-  return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) { return Operate(l, r); });
-}
+namespace {
 
-bool TvnBinaryNode::ReadBool() {
-  return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) {
-    // Integer comparisons, the commonest conditions, answer directly (the same
-    // operators Operate calls); anything else is the value's truth.
-    if (qlx::variants::BothInteger(l, r)) {
-      switch (Code()) {
-      case 1: return VarLess(r, l);
-      case 2: return VarLess(l, r);
-      case 3: return VarLessOrEqual(l, r);
-      case 4: return VarLessOrEqual(r, l);
-      case 5: return !VarEquals(l, r);
-      case 6: return VarEquals(l, r);
-      default: break;
-      }
-    }
-    return Operate(l, r).ToBool();
-  });
-}
-
-Variant TvnBinaryNode::Operate(const Variant &l, const Variant &r) const {
-  // Two Integers, the commonest operands, take a short function of their own
-  // (the operators' inline Integer ways); everything else the general one.
-  if (qlx::variants::BothInteger(l, r)) {
-    switch (Code()) {
-    case 1: return Variant(VarLess(r, l));
-    case 2: return Variant(VarLess(l, r));
-    case 3: return Variant(VarLessOrEqual(l, r));
-    case 4: return Variant(VarLessOrEqual(r, l));
-    case 5: return Variant(!VarEquals(l, r));
-    case 6: return Variant(VarEquals(l, r));
-    case 7: return VarAdd(l, r);
-    case 8: return VarSub(l, r);
-    case 11: return VarMul(l, r);
-    case 13: return VarIntDiv(l, r);
-    case 14: return VarMod(l, r);
-    default: break;
-    }
-  }
-  return OperateOther(l, r);
-}
-
-Variant TvnBinaryNode::OperateOther(const Variant &l, const Variant &r) const {
-  switch (Code()) {
-  case 1: return Variant(VarLess(r, l));
-  case 2: return Variant(VarLess(l, r));
-  case 3: return Variant(VarLessOrEqual(l, r));
-  case 4: return Variant(VarLessOrEqual(r, l));
-  case 5: return Variant(!VarEquals(l, r));
-  case 6: return Variant(VarEquals(l, r));
-  case 7:
+// The value of the binary operator Code; comparisons answer as a bool.
+template <int Code, bool JoinsTexts> [[gnu::always_inline]] inline auto Combine(const Variant &l, const Variant &r) {
+  if constexpr (Code == 1)
+    return VarLess(r, l);
+  else if constexpr (Code == 2)
+    return VarLess(l, r);
+  else if constexpr (Code == 3)
+    return VarLessOrEqual(l, r);
+  else if constexpr (Code == 4)
+    return VarLessOrEqual(r, l);
+  else if constexpr (Code == 5)
+    return !VarEquals(l, r);
+  else if constexpr (Code == 6)
+    return VarEquals(l, r);
+  else if constexpr (Code == 7) {
     // Script text is wide throughout, so both text kinds join.
-    if (joinsTexts_ && IsText(l))
+    if (JoinsTexts && IsText(l))
       return Variant(l.ToString() + VarToStr(r));
     return VarAdd(l, r);
-  case 8: return VarSub(l, r);
-  case 10: return VarXor(l, r);
-  case 11: return VarMul(l, r);
-  case 12: return VarDiv(l, r);
-  case 13: return VarIntDiv(l, r);
-  case 14: return VarMod(l, r);
-  case 16: return VarShl(l, r);
-  case 17: return VarShr(l, r);
-  default: throw Exception(QString("Invalid expression: operator %1 is not binary").arg(Code()));
+  } else if constexpr (Code == 8)
+    return VarSub(l, r);
+  else if constexpr (Code == 10)
+    return VarXor(l, r);
+  else if constexpr (Code == 11)
+    return VarMul(l, r);
+  else if constexpr (Code == 12)
+    return VarDiv(l, r);
+  else if constexpr (Code == 13)
+    return VarIntDiv(l, r);
+  else if constexpr (Code == 14)
+    return VarMod(l, r);
+  else if constexpr (Code == 16)
+    return VarShl(l, r);
+  else {
+    static_assert(Code == 17, "not a binary operator");
+    return VarShr(l, r);
   }
+}
+
+} // namespace
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadValue() {
+  return WithOperands([](const Variant &l, const Variant &r)
+                          __attribute__((always_inline)) { return Variant(Combine<OpCode, JoinsTexts>(l, r)); });
+}
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadBool() {
+  return WithOperands([](const Variant &l, const Variant &r) __attribute__((always_inline)) {
+    if constexpr (OpCode <= 6)
+      return Combine<OpCode, JoinsTexts>(l, r);
+    else
+      return Combine<OpCode, JoinsTexts>(l, r).ToBool();
+  });
 }
 
 Variant TNoneNode::ReadValue() { return Left() ? Left()->ReadValue() : Variant::Null(); }

@@ -109,54 +109,44 @@ private:
 };
 
 // Operators that evaluate the left child, then the right one, and combine them
-// by their code with the variant operators.
+// with the variant operator of their code.
 class TvnBinaryNode : public TvnOperatorNode {
 public:
-  // joinsTexts: "+" of texts, which joins a text on the left with the right
-  // value's text and adds anything else.
-  TvnBinaryNode(int code, int priority, bool joinsTexts = false)
-      : TvnOperatorNode(code, priority), joinsTexts_(joinsTexts) {}
-  Variant ReadValue() override;
-  bool ReadBool() override;
+  using TvnOperatorNode::TvnOperatorNode;
 
-private:
+protected:
   // Calls operate(left, right) with the operands' values, read in place where
   // that is safe.
   template <class TOperate> auto WithOperands(TOperate operate);
-  Variant Operate(const Variant &left, const Variant &right) const;
-  [[gnu::noinline]] Variant OperateOther(const Variant &left, const Variant &right) const;
-
-  bool joinsTexts_;
 };
 
-#define QLX_BINARY_NODE(Name, Code, Priority)                                                                      \
-  class Name : public TvnBinaryNode {                                                                              \
-  public:                                                                                                          \
-    Name() : TvnBinaryNode(Code, Priority) {}                                                                      \
-  };
-
-QLX_BINARY_NODE(TGreatNode, 1, 4)
-QLX_BINARY_NODE(TLessNode, 2, 4)
-QLX_BINARY_NODE(TLessEqNode, 3, 4)
-QLX_BINARY_NODE(TGreatEqNode, 4, 4)
-QLX_BINARY_NODE(TNonEqNode, 5, 4)
-QLX_BINARY_NODE(TEqNode, 6, 4)
-QLX_BINARY_NODE(TPlusNode, 7, 3)
-QLX_BINARY_NODE(TMinusNode, 8, 3)
-QLX_BINARY_NODE(TXorNode, 10, 3)
-QLX_BINARY_NODE(TMulNode, 11, 2)
-QLX_BINARY_NODE(TDivFloatNode, 12, 2)
-QLX_BINARY_NODE(TDivIntNode, 13, 2)
-QLX_BINARY_NODE(TModNode, 14, 2)
-QLX_BINARY_NODE(TShlNode, 16, 2)
-QLX_BINARY_NODE(TShrNode, 17, 2)
-
-#undef QLX_BINARY_NODE
-
-class TStrCatNode : public TvnBinaryNode {
+// One binary operator, its code known when compiled, so that evaluation goes
+// straight to its variant operator. JoinsTexts: "+" of texts, which joins a
+// text on the left with the right value's text and adds anything else.
+template <int OpCode, int OpPriority, bool JoinsTexts = false>
+class TvnBinaryOperatorNode final : public TvnBinaryNode {
 public:
-  TStrCatNode() : TvnBinaryNode(7, 3, true) {}
+  TvnBinaryOperatorNode() : TvnBinaryNode(OpCode, OpPriority) {}
+  Variant ReadValue() override;
+  bool ReadBool() override;
 };
+
+using TGreatNode = TvnBinaryOperatorNode<1, 4>;
+using TLessNode = TvnBinaryOperatorNode<2, 4>;
+using TLessEqNode = TvnBinaryOperatorNode<3, 4>;
+using TGreatEqNode = TvnBinaryOperatorNode<4, 4>;
+using TNonEqNode = TvnBinaryOperatorNode<5, 4>;
+using TEqNode = TvnBinaryOperatorNode<6, 4>;
+using TPlusNode = TvnBinaryOperatorNode<7, 3>;
+using TStrCatNode = TvnBinaryOperatorNode<7, 3, true>;
+using TMinusNode = TvnBinaryOperatorNode<8, 3>;
+using TXorNode = TvnBinaryOperatorNode<10, 3>;
+using TMulNode = TvnBinaryOperatorNode<11, 2>;
+using TDivFloatNode = TvnBinaryOperatorNode<12, 2>;
+using TDivIntNode = TvnBinaryOperatorNode<13, 2>;
+using TModNode = TvnBinaryOperatorNode<14, 2>;
+using TShlNode = TvnBinaryOperatorNode<16, 2>;
+using TShrNode = TvnBinaryOperatorNode<17, 2>;
 
 // The placeholder root while the tree is built: the value of its left child.
 class TNoneNode : public TvnOperatorNode {

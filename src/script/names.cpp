@@ -49,7 +49,7 @@ AnsiString UpperName(const AnsiString &name) {
   return result;
 }
 
-bool SameName(const AnsiString &a, const AnsiString &b) {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;
   for (std::size_t i = 0; i < a.size(); ++i)

@@ -11,6 +11,10 @@ TvnProcVariable::TvnProcVariable(const AnsiString &name, bool isFunction, TvnScr
   localProgram_->SetParentScript(declaringProgram);
   if (isFunction_) {
     auto result = std::make_unique<TvnVariable>("Result", declType, valueType);
+    // What writing Empty stores in a variable of Result's kind.
+    TvnVariable empty(AnsiString(), declType, valueType);
+    empty.WriteValue(Variant());
+    resultStart_ = empty.StoredValue();
     SetLinkedItem(localProgram_->Add("Result", std::move(result)));
   }
 }
@@ -26,58 +30,11 @@ TvnParamItem *TvnProcVariable::AddProcParam(std::unique_ptr<TvnParamItem> param)
   return added;
 }
 
-Variant TvnProcVariable::ReadValue() {
-  const bool wasRunning = running_;
-  running_ = true;
-  TvnScript *local = localProgram_.get();
-  TvnScript *main = local->MainProgram();
-  TvnScript *previousRunning = main ? main->RunningProgram() : nullptr;
-
-  // Flags, the running program and Running come back also when the body raises.
-  struct Restore {
-    TvnProcVariable &proc;
-    TvnScript *local;
-    TvnScript *main;
-    TvnScript *previousRunning;
-    bool wasRunning;
-    ~Restore() {
-      local->SetExitRequested(false);
-      local->SetStopRequested(false);
-      local->SetInExecution(false);
-      if (main)
-        main->SetRunningProgram(previousRunning);
-      proc.running_ = wasRunning;
-    }
-  } restore{*this, local, main, previousRunning, wasRunning};
-
-  if (isFunction_)
-    ResultVariable()->WriteValue(Variant());
-  if (main)
-    main->SetRunningProgram(local);
-  local->SetExitRequested(false);
-  local->SetStopRequested(false);
-  local->SetInExecution(true);
-  local->MainBlock().Execute();
-  return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
-}
-
-void TvnProcFrame::Save(TvnProcVariable *procedure) {
-  procedure_ = procedure;
-  std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
-  first_ = saved.size();
-  const TvnScript &program = *procedure->LocalProgram();
-  const int count = program.Count();
-  saved.reserve(first_ + std::size_t(count));
-  for (int i = 0; i < count; ++i)
+void TvnProcVariable::FindFrameItems() {
+  const TvnScript &program = *localProgram_;
+  frameItems_.clear();
+  for (int i = 0; i < program.Count(); ++i)
     if (TvnCustomVariable *item = program.Variables(i))
-      saved.emplace_back(item, item->StoredValue());
-}
-
-void TvnProcFrame::WriteBack() {
-  std::vector<TvnProcVariable::SavedValue> &saved = procedure_->savedValues_;
-  procedure_ = nullptr;
-  const auto first = saved.begin() + std::ptrdiff_t(first_);
-  for (auto entry = first; entry != saved.end(); ++entry)
-    entry->item->StoredValueRef() = std::move(entry->value);
-  saved.erase(first, saved.end());
+      frameItems_.push_back(item);
+  frameItemsRevision_ = program.ItemsRevision();
 }

@@ -4,14 +4,14 @@
 // entered again (recursion, or a host call-back or event that calls back in).
 #pragma once
 
+#include "script/script.h"
 #include "script/variables.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-class TvnScript;
-
-class TvnProcVariable : public TvnCustomVariable {
+class TvnProcVariable final : public TvnCustomVariable {
 public:
   // The local program is made without owner, its parent being declaringProgram;
   // a function also gets its "Result" variable there.
@@ -40,17 +40,30 @@ public:
 private:
   friend class TvnProcFrame;
   struct SavedValue {
-    TvnCustomVariable *item;
+    TvnCustomVariable *item = nullptr;
     Variant value;
   };
+  // The variable-kind items of the local program, what a frame saves; found
+  // again only when the program's list of items has changed.
+  const std::vector<TvnCustomVariable *> &FrameItems() {
+    if (frameItemsRevision_ != localProgram_->ItemsRevision())
+      FindFrameItems();
+    return frameItems_;
+  }
+  void FindFrameItems();
 
   bool running_ = false;
   bool isFunction_;
+  Variant resultStart_;
   std::unique_ptr<TvnScript> localProgram_;
-  // The values of the running calls that were entered again, innermost last:
-  // frames push and pop here in nesting order, so a call allocates nothing
-  // once the stack has grown to the deepest recursion.
+  std::vector<TvnCustomVariable *> frameItems_;
+  std::uint64_t frameItemsRevision_ = UINT64_MAX;
+  // The values of the running calls that were entered again, innermost last,
+  // in the first savedCount_ slots: frames take and give back slots in nesting
+  // order, and a slot given back stays, Empty, for the next call, so a call
+  // allocates nothing once the slots reach the deepest recursion.
   std::vector<SavedValue> savedValues_;
+  std::size_t savedCount_ = 0;
 };
 
 // Saves the stored values of every variable and parameter of a procedure's
@@ -82,3 +95,64 @@ private:
   TvnProcVariable *procedure_ = nullptr;
   std::size_t first_ = 0; // this frame's first entry in the procedure's saved values
 };
+
+// Inline, as they run on every call of a script procedure.
+inline Variant TvnProcVariable::ReadValue() {
+  const bool wasRunning = running_;
+  running_ = true;
+  TvnScript *local = localProgram_.get();
+  TvnScript *main = local->MainProgram();
+  TvnScript *previousRunning = main ? main->RunningProgram() : nullptr;
+
+  // Flags, the running program and Running come back also when the body raises.
+  struct Restore {
+    TvnProcVariable &proc;
+    TvnScript *local;
+    TvnScript *main;
+    TvnScript *previousRunning;
+    bool wasRunning;
+    ~Restore() {
+      local->RunFlags() = TvnRunFlags(); // no jump pending, not stopped
+      local->SetInExecution(false);
+      if (main)
+        main->SetRunningProgram(previousRunning);
+      proc.running_ = wasRunning;
+    }
+  } restore{*this, local, main, previousRunning, wasRunning};
+
+  // As writing Empty would, without converting it on every call.
+  if (isFunction_ && !ResultVariable()->ReadOnly())
+    ResultVariable()->StoredValueRef() = resultStart_;
+  if (main)
+    main->SetRunningProgram(local);
+  local->RunFlags() = TvnRunFlags();
+  local->SetInExecution(true);
+  local->MainBlock().ExecuteBody();
+  return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
+}
+
+inline void TvnProcFrame::Save(TvnProcVariable *procedure) {
+  const std::vector<TvnCustomVariable *> &items = procedure->FrameItems();
+  std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
+  first_ = procedure->savedCount_;
+  const std::size_t end = first_ + items.size();
+  if (saved.size() < end)
+    saved.resize(end);
+  TvnProcVariable::SavedValue *slot = saved.data() + first_;
+  for (TvnCustomVariable *item : items) {
+    slot->item = item;
+    slot->value = item->StoredValue();
+    ++slot;
+  }
+  procedure->savedCount_ = end;
+  procedure_ = procedure;
+}
+
+inline void TvnProcFrame::WriteBack() {
+  TvnProcVariable &procedure = *procedure_;
+  procedure_ = nullptr;
+  TvnProcVariable::SavedValue *const end = procedure.savedValues_.data() + procedure.savedCount_;
+  for (TvnProcVariable::SavedValue *slot = procedure.savedValues_.data() + first_; slot != end; ++slot)
+    slot->item->StoredValueRef() = std::move(slot->value);
+  procedure.savedCount_ = first_;
+}

@@ -118,6 +118,7 @@ TvnScript::~TvnScript() {
   ClearRTTI();
   // What Clear keeps when the modules were never added (marked items) goes too.
   items_.clear();
+  ++itemsRevision_;
 }
 
 const void *TvnScript::RegistrationMark() { return &kRegistrationMark; }
@@ -131,6 +132,7 @@ void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<
   auto at = std::lower_bound(items_.begin(), items_.end(), name,
                              [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
   items_.insert(at, Entry{name, object, variable, std::move(owned)});
+  ++itemsRevision_;
 }
 
 void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { Insert(name, item, nullptr); }
@@ -140,6 +142,7 @@ std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
     if (it->object == item) {
       std::unique_ptr<TObject> owned = std::move(it->owned);
       items_.erase(it);
+      ++itemsRevision_;
       return owned;
     }
   return nullptr;
@@ -178,6 +181,7 @@ template <class Pred> void TvnScript::RemoveWhere(Pred pred) {
       continue;
     std::unique_ptr<TObject> owned = std::move(items_[i].owned);
     items_.erase(items_.begin() + std::ptrdiff_t(i));
+    ++itemsRevision_;
     owned.reset();
   }
 }
@@ -384,14 +388,14 @@ bool TvnScript::Compile() {
 
 void TvnScript::Execute() {
   SetExitRequested(false);
-  stopRequested_ = false;
+  flags_.stopRequested = false;
   inExecution_ = true;
   isMainScript_ = true;
   struct Reset {
     TvnScript &script;
     ~Reset() {
       script.SetExitRequested(false);
-      script.stopRequested_ = false;
+      script.flags_.stopRequested = false;
       script.inExecution_ = false;
     }
   } reset{*this};
@@ -400,7 +404,7 @@ void TvnScript::Execute() {
 
 void TvnScript::Terminate() {
   SetExitRequested(true);
-  stopRequested_ = true;
+  flags_.stopRequested = true;
   for (const Entry &entry : items_)
     if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry.object))
       procedure->LocalProgram()->Terminate();
@@ -455,7 +459,7 @@ bool TvnScript::ChainHasModules() const {
 }
 
 void TvnScript::SetOnRunLine(TvnRunLineEvent handler) {
-  hookedPrograms_.fetch_add(int(bool(handler)) - int(bool(onRunLine_)), std::memory_order_relaxed);
+  TvnRunFlags::hookedPrograms.fetch_add(int(bool(handler)) - int(bool(onRunLine_)), std::memory_order_relaxed);
   onRunLine_ = std::move(handler);
 }
 
@@ -518,9 +522,3 @@ bool TvnScript::IsExecutableLine(int line, const AnsiString &unitName) const {
   return CommaListHas(text.mid(text.indexOf('=') + 1), QString::number(line));
 }
 
-TvnScript *TvnScript::MainProgram() {
-  for (TvnScript *program = this; program; program = program->parentScript_)
-    if (program->isMainScript_)
-      return program;
-  return nullptr;
-}

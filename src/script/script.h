@@ -97,6 +97,9 @@ public:
   TObject *Items(int index) const { return items_[std::size_t(index)].object; }
   // The item at index when it is a variable-kind item, else nullptr.
   TvnCustomVariable *Variables(int index) const { return items_[std::size_t(index)].variable; }
+  // Changes whenever an item enters or leaves the list: what was learnt of the
+  // list holds while it stays the same.
+  std::uint64_t ItemsRevision() const { return itemsRevision_; }
   // The newest item of that name in this program when it is a variable-kind
   // item; nullptr otherwise.
   TvnCustomVariable *FindLocal(const AnsiString &name) const;
@@ -173,7 +176,7 @@ public:
   // Calls the OnRunLine of the nearest program up the parent chain that has one.
   void RunLine(const AnsiString &unitName, const AnsiString &sourcePos) {
     // Every statement reports its line; with no hook anywhere the chain walk is skipped.
-    if (hookedPrograms_.load(std::memory_order_relaxed) == 0)
+    if (TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0)
       return;
     for (TvnScript *program = this; program; program = program->parentScript_)
       if (program->onRunLine_) {
@@ -203,16 +206,17 @@ public:
   // --- State ---------------------------------------------------------------------------------
   const void *CurrentOwner() const { return currentOwner_; }
   void SetCurrentOwner(const void *owner) { currentOwner_ = owner; }
-  bool BreakRequested() const { return jumps_ & kBreakJump; }
-  void SetBreakRequested(bool value) { SetJump(kBreakJump, value); }
-  bool ContinueRequested() const { return jumps_ & kContinueJump; }
-  void SetContinueRequested(bool value) { SetJump(kContinueJump, value); }
-  bool ExitRequested() const { return jumps_ & kExitJump; }
-  void SetExitRequested(bool value) { SetJump(kExitJump, value); }
+  bool BreakRequested() const { return flags_.jumps & TvnRunFlags::kBreakJump; }
+  void SetBreakRequested(bool value) { SetJump(TvnRunFlags::kBreakJump, value); }
+  bool ContinueRequested() const { return flags_.jumps & TvnRunFlags::kContinueJump; }
+  void SetContinueRequested(bool value) { SetJump(TvnRunFlags::kContinueJump, value); }
+  bool ExitRequested() const { return flags_.jumps & TvnRunFlags::kExitJump; }
+  void SetExitRequested(bool value) { SetJump(TvnRunFlags::kExitJump, value); }
   // A break, continue or exit is pending: blocks test this after every statement.
-  bool JumpRequested() const { return jumps_ != 0; }
-  bool StopRequested() const { return stopRequested_; }
-  void SetStopRequested(bool value) { stopRequested_ = value; }
+  bool JumpRequested() const { return flags_.jumps != 0; }
+  bool StopRequested() const { return flags_.stopRequested; }
+  void SetStopRequested(bool value) { flags_.stopRequested = value; }
+  TvnRunFlags &RunFlags() { return flags_; }
   const QString &ErrorText() const { return errorText_; }
   void SetErrorText(const QString &value) { errorText_ = value; }
   const AnsiString &ErrorPlace() const { return errorPlace_; }
@@ -236,7 +240,12 @@ public:
   const TStringList &ExecutableLines() const { return executableLines_; }
   TStringList &UnitSearchPaths() { return unitSearchPaths_; }
   // The first main program up the parent chain from this one; nullptr for none.
-  TvnScript *MainProgram();
+  TvnScript *MainProgram() {
+    for (TvnScript *program = this; program; program = program->parentScript_)
+      if (program->isMainScript_)
+        return program;
+    return nullptr;
+  }
 
   // --- TvnTypeResolver --------------------------------------------------------------------
   TvnVarType KindOfTypeName(const AnsiString &typeName) const override;
@@ -261,30 +270,29 @@ private:
   bool ChainHasModules() const;
 
   const void *currentOwner_ = nullptr;
-  // The pending jumps, one bit each, so that a block tests them all at once.
-  enum : std::uint8_t { kBreakJump = 1, kContinueJump = 2, kExitJump = 4 };
-  void SetJump(std::uint8_t jump, bool value) { jumps_ = value ? std::uint8_t(jumps_ | jump) : std::uint8_t(jumps_ & ~jump); }
-  std::uint8_t jumps_ = 0;
+  void SetJump(std::uint8_t jump, bool value) {
+    flags_.jumps = value ? std::uint8_t(flags_.jumps | jump) : std::uint8_t(flags_.jumps & ~jump);
+  }
+  // The pending jumps and the stop request, which the statements test directly.
+  TvnRunFlags flags_;
   QString errorText_;
   AnsiString errorPlace_;
   AnsiString errorUnitName_;
   bool nationalIdentChars_ = false;
   std::vector<Entry> items_;
+  std::uint64_t itemsRevision_ = 0;
   bool inExecution_ = false;
   TStringList lines_;
   AnsiString syntaxType_ = "PascalScript";
   TvnGetUnitEvent onGetILUnit_;
   TvnGetUnitEvent onGetUnit_;
   TvnRunLineEvent onRunLine_;
-  // How many live programs hold an OnRunLine; kept by SetOnRunLine and the destructor.
-  static inline std::atomic<int> hookedPrograms_{0};
   TvnGetVariableValueEvent onGetVarValue_;
   bool isMainScript_ = false;
   TvnScript *parentScript_ = nullptr;
   TvnScript *runningProgram_ = nullptr;
   bool modulesAdded_ = false;
   std::unique_ptr<TvnStatement> mainBlock_;
-  bool stopRequested_ = false;
   TStringList executableLines_;
   TStringList unitSearchPaths_;
 };

@@ -37,20 +37,13 @@ public:
   TBodyFlags &operator=(const TBodyFlags &) = delete;
 
 private:
-  void Reset() {
-    program_->SetBreakRequested(false);
-    program_->SetContinueRequested(false);
-  }
+  void Reset() { program_->RunFlags().jumps &= ~(TvnRunFlags::kBreakJump | TvnRunFlags::kContinueJump); }
   TvnScript *program_;
 };
 
 } // namespace
 
-namespace {
-
-// Plain thread-locals, found on first use: each check is two loads and a compare.
-thread_local const char *stackLimit = nullptr;
-thread_local bool stackLimitKnown = false;
+namespace qlx::script {
 
 [[gnu::noinline]] void FindStackLimit() {
   stackLimit = ComputeStackLimit();
@@ -59,27 +52,25 @@ thread_local bool stackLimitKnown = false;
 
 [[gnu::noinline, noreturn]] void RaiseStackOverflow() { throw EStackOverflow(QStringLiteral("Stack overflow")); }
 
-} // namespace
-
-void CheckStackRoom() {
-  if (!stackLimitKnown)
-    FindStackLimit();
-  if (stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < stackLimit)
-    RaiseStackOverflow();
-}
+} // namespace qlx::script
 
 TvnStatement::TvnStatement(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit)
-    : program_(program), pos_(pos), sourceUnit_(sourceUnit) {}
+    : program_(program), flags_(program ? &program->RunFlags() : nullptr), pos_(pos), sourceUnit_(sourceUnit) {}
 
 TvnStatement::~TvnStatement() = default;
 
 void TvnStatement::Execute() {
-  CheckStackRoom();
   if (program_ && &program_->MainBlock() == this) {
-    TBodyFlags flags(program_);
-    ExecuteChildren();
+    ExecuteBody();
     return;
   }
+  CheckStackRoom();
+  ExecuteChildren();
+}
+
+void TvnStatement::ExecuteBody() {
+  CheckStackRoom();
+  TBodyFlags flags(program_);
   ExecuteChildren();
 }
 
@@ -88,21 +79,7 @@ TvnStatement *TvnStatement::Add(std::unique_ptr<TvnStatement> statement) {
   return children_.back().get();
 }
 
-void TvnStatement::ExecuteChildren() {
-  for (const auto &child : children_) {
-    if (program_->StopRequested())
-      return;
-    child->Execute();
-    if (program_->JumpRequested())
-      return;
-  }
-}
-
-bool TvnStatement::ReportLine() {
-  if (program_->StopRequested())
-    return false;
+bool TvnStatement::ReportHookedLine() {
   program_->RunLine(sourceUnit_, pos_);
-  return !program_->StopRequested();
+  return !flags_->stopRequested;
 }
-
-bool TvnStatement::Stopped() const { return program_->StopRequested(); }

@@ -16,10 +16,24 @@
 
 #include "platform/rtl/types.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class TvnScript;
+
+// What the statements of a program test at every step: the pending jumps
+// (break, continue, exit; one bit each) and the stop request. The program owns
+// them; its statements hold their address.
+struct TvnRunFlags {
+  enum : std::uint8_t { kBreakJump = 1, kContinueJump = 2, kExitJump = 4 };
+  std::uint8_t jumps = 0;
+  bool stopRequested = false;
+  // How many live programs hold a line hook (TvnScript::SetOnRunLine counts
+  // them); while none does, statements report no lines.
+  static inline std::atomic<int> hookedPrograms{0};
+};
 
 class TvnStatement {
 public:
@@ -42,24 +56,57 @@ public:
   TvnStatement *Add(std::unique_ptr<TvnStatement> statement);
   void Clear() { children_.clear(); }
 
+  // Runs the block as its program's main block (the main program or a
+  // procedure body), as Execute does for that block.
+  void ExecuteBody();
+
   // Runs the children as a block does, without the checks Execute makes first:
   // for blocks that run inside a statement of the same body (branches of a
   // condition), which is never a program's main block and takes no more stack.
-  void ExecuteChildren();
+  void ExecuteChildren() {
+    for (const auto &child : children_) {
+      if (flags_->stopRequested)
+        return;
+      child->Execute();
+      if (flags_->jumps != 0)
+        return;
+    }
+  }
 
 protected:
   // Reports the line to the debugger hook; false when the program is stopped
   // (also when the hook stopped it), and the statement then does nothing.
-  bool ReportLine();
-  bool Stopped() const;
+  bool ReportLine() {
+    if (flags_->stopRequested)
+      return false;
+    return TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0 || ReportHookedLine();
+  }
+  bool Stopped() const { return flags_->stopRequested; }
 
 private:
+  bool ReportHookedLine();
+
   TvnScript *program_;
+  TvnRunFlags *flags_;
   AnsiString pos_;
   AnsiString sourceUnit_;
   std::vector<std::unique_ptr<TvnStatement>> children_;
 };
 
+namespace qlx::script {
+// The lowest address of the calling thread's stack that scripts may reach
+// (nullptr when the stack cannot be found), set by FindStackLimit on first use.
+inline thread_local constinit const char *stackLimit = nullptr;
+inline thread_local constinit bool stackLimitKnown = false;
+void FindStackLimit();
+[[noreturn]] void RaiseStackOverflow();
+} // namespace qlx::script
+
 // Raises EStackOverflow when less room than one statement may need is left on
 // the stack of the calling thread.
-void CheckStackRoom();
+inline void CheckStackRoom() {
+  if (!qlx::script::stackLimitKnown)
+    qlx::script::FindStackLimit();
+  if (qlx::script::stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < qlx::script::stackLimit)
+    qlx::script::RaiseStackOverflow();
+}

@@ -28,6 +28,8 @@ public:
   TLoopFlags &operator=(const TLoopFlags &) = delete;
 
   bool GoOn() {
+    if (!program_->JumpRequested())
+      return true;
     if (program_->BreakRequested() || program_->ExitRequested())
       return false;
     program_->SetContinueRequested(false);
@@ -61,7 +63,9 @@ void TvnAssignmentStmt::SetExpression(std::unique_ptr<TvnExpression> expression)
 void TvnAssignmentStmt::PrepareOperands() {
   target_ = designator_->Shape() == dsVariable ? designator_->LinkedItem() : designator_.get();
   TvnCustomVariable *direct = expression_->DirectItem();
-  source_ = direct ? direct : expression_.get();
+  // The root node gives the expression's value without the expression's own call.
+  TvnCustomVariable *root = expression_->Root();
+  source_ = direct ? direct : root ? root : expression_.get();
   // Only TvnVariable itself: its WriteValue stores an Integer unchanged for an
   // Integer or untyped variable (the other kinds convert it).
   plainTarget_ = nullptr;
@@ -72,7 +76,7 @@ void TvnAssignmentStmt::PrepareOperands() {
   }
 }
 
-Variant *TvnAssignmentStmt::IntegerInPlace() const {
+inline Variant *TvnAssignmentStmt::IntegerInPlace() const {
   if (!plainTarget_ || plainTarget_->ValueHook() || plainTarget_->ReadOnly())
     return nullptr;
   Variant &stored = plainTarget_->StoredValueRef();
@@ -83,7 +87,9 @@ template <typename IntegerOp, typename VariantOp>
 void TvnAssignmentStmt::UpdateTarget(IntegerOp integerOp, VariantOp variantOp) {
   Variant *place = IntegerInPlace();
   if (!place) {
-    target_->WriteValue(variantOp(target_->ReadValue(), source_->ReadValue()));
+    // The target is read before the source runs, as in the unfolded expression.
+    const Variant current = target_->ReadValue();
+    target_->WriteValue(variantOp(current, source_->ReadValue()));
     return;
   }
   // Read before the source runs, as the general way reads it.
@@ -132,7 +138,8 @@ void TvnAssignMulStmt::Execute() {
 void TvnAssignDivStmt::Execute() {
   if (!ReportLine())
     return;
-  target_->WriteValue(VarDiv(target_->ReadValue(), source_->ReadValue()));
+  const Variant current = target_->ReadValue();
+  target_->WriteValue(VarDiv(current, source_->ReadValue()));
 }
 
 // --- Calls ---------------------------------------------------------------------------------

@@ -37,7 +37,8 @@ public:
   TvnExpression *Expression() const { return expression_.get(); }
   void SetExpression(std::unique_ptr<TvnExpression> expression);
   // Target: the variable of a plain-variable designator, else the designator;
-  // Source: the single operand of a one-operand expression, else the expression.
+  // Source: the single operand of a one-operand expression, else the
+  // expression's root node (the expression itself when it is empty).
   void PrepareOperands();
   TvnCustomVariable *Target() const { return target_; }
   TvnCustomVariable *Source() const { return source_; }

@@ -26,13 +26,6 @@ TvnCustomVariable::TvnCustomVariable(const AnsiString &name, const AnsiString &d
 
 TvnCustomVariable::~TvnCustomVariable() = default;
 
-void TvnCustomVariable::WriteValue(const Variant &value) {
-  if (!readOnly_)
-    storedValue_ = value;
-}
-
-Variant TvnCustomVariable::ReadValue() { return storedValue_; }
-
 void TvnCustomVariable::SetItemName(const AnsiString &name) {
   itemName_ = name;
   upperName_ = ::UpperName(name);

@@ -31,9 +31,12 @@ public:
   ~TvnCustomVariable() override;
 
   // The stored value as given, unless the item is read-only.
-  virtual void WriteValue(const Variant &value);
+  virtual void WriteValue(const Variant &value) {
+    if (!readOnly_)
+      storedValue_ = value;
+  }
   // The stored value.
-  virtual Variant ReadValue();
+  virtual Variant ReadValue() { return storedValue_; }
 
   // The object that registered the item (TvnScript::CurrentOwner when it was
   // added), TvnScript::RegistrationMark() for module registrations.
@@ -127,7 +130,7 @@ public:
 };
 
 // A parameter of a script procedure or a host method; arguments are stored as given.
-class TvnParamItem : public TvnCustomVariable {
+class TvnParamItem final : public TvnCustomVariable {
 public:
   TvnParamItem(const AnsiString &name, bool byRef, bool optional, const AnsiString &declType, TvnVarType valueType);
 

@@ -19,9 +19,14 @@ namespace {
 // Position of " name=\"" in " " + text, compared without regard to case, as an
 // index into text of the name's first character; npos when missing.
 std::size_t FindAttribute(const AnsiString &text, const AnsiString &name) {
-  const AnsiString haystack = UpperName(" " + text);
-  const AnsiString needle = UpperName(" " + name + "=\"");
-  return haystack.find(needle);
+  // The name starts the text or follows a blank, and "=\"" follows it.
+  const std::string_view view(text);
+  const std::size_t length = name.size();
+  for (std::size_t at = 0; at + length + 2 <= view.size(); ++at)
+    if ((at == 0 || view[at - 1] == ' ') && view[at + length] == '=' && view[at + length + 1] == '"' &&
+        SameName(view.substr(at, length), name))
+      return at;
+  return AnsiString::npos;
 }
 
 } // namespace

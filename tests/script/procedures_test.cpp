@@ -75,6 +75,21 @@ TEST_F(ProcedureTest, RecursiveFunctionSeesItsOwnParameterAtEveryLevel) {
   EXPECT_FALSE(fact->Running());
 }
 
+// Frames learn the procedure's items once; a local declared after the
+// procedure has run is kept for the running calls as the others are.
+TEST_F(ProcedureTest, LocalAddedAfterARunIsKeptAcrossRecursiveCalls) {
+  TvnProcVariable *digits = DeclareProcedure(script, "Digits", "Integer", {{"n", "Integer"}});
+  TvnScript &body = *digits->LocalProgram();
+  AddIf(body, "n <= 0", "Result", "0", "Digits(n - 1) * 10 + n");
+  EXPECT_EQ(Eval(script, "Digits(3)").ToInt(), 123);
+
+  DeclareLocal(*digits, "late", "Integer");
+  body.MainBlock().Clear();
+  AddAssignment(body, "late", "n");
+  AddIf(body, "n <= 0", "Result", "0", "Digits(n - 1) * 10 + late");
+  EXPECT_EQ(Eval(script, "Digits(3)").ToInt(), 123);
+}
+
 // A var argument that is a local of the running call receives the inner call's
 // result, and keeps it after the frame of the outer call comes back.
 TEST_F(ProcedureTest, VarArgumentLocalOfARecursiveCallKeepsTheInnerResult) {

@@ -54,6 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "n := 7; n := n - Bump; WriteLn(n); v := 7; v := v + Bump; WriteLn(v);\n"
                  "n := 3; n := n * 4; WriteLn(n) end.",
                  "2147483648\n20\n-2147483649\n4294967296\n5.5\n2\n6\n8\n12\n"},
+        // As unfolded, the target is read before the source runs for every kind.
+        TRunCase{"FoldedAssignmentsReadTheTargetFirst", "PascalScript",
+                 "var s: String; d: Double;\n"
+                 "function F: String; begin s := 'changed'; Result := '!' end;\n"
+                 "function G: Double; begin d := 100; Result := 2 end;\n"
+                 "begin s := 'orig'; s := s + F; WriteLn(s); s := 'orig'; s := s + F + ''; WriteLn(s);\n"
+                 "d := 5; d := d + G; WriteLn(d); d := 5; d := d - G; WriteLn(d);\n"
+                 "d := 5; d := d * G; WriteLn(d); d := 5; d := d / G; WriteLn(d) end.",
+                 "orig!\norig!\n7\n3\n10\n2.5\n"},
         TRunCase{"BasicForWithFractionalAndNegativeSteps", "BasicScript",
                  "Dim i\nFor i = 1 To 0 Step -0.5\n  WriteLn(i)\nNext\nFor i = 1 To 3\n  WriteLn(i)\nNext\n",
                  "1\n0.5\n0\n1\n2\n3\n"},
@@ -251,6 +260,20 @@ TEST(JumpFlagTest, AJumpOutsideEveryLoopIsGoneInTheNextRun) {
     host.Script().CallFunction("P", Variant());
     EXPECT_EQ(host.Output(), "run\n1\n2\nrun\n1\n2\n1\n2\n") << jump;
   }
+}
+
+// Recursion without end is a script error, and the script runs again afterwards.
+TEST(StackRoomTest, RunawayRecursionIsAStackOverflowError) {
+  TScriptHost host;
+  ASSERT_TRUE(host.Compile("var depth: Integer;\nfunction Deeper(n: Integer): Integer;\n"
+                           "begin depth := n; Result := Deeper(n + 1) end;\n"
+                           "begin depth := 0; Deeper(1) end."))
+      << host.CompileError();
+  host.Run();
+  EXPECT_EQ(host.RunError().toStdString(), "Stack overflow");
+  host.Run();
+  EXPECT_EQ(host.RunError().toStdString(), "Stack overflow");
+  EXPECT_GT(host.Script().FindLocal("depth")->ReadValue().ToInt(), 1000);
 }
 
 // The debugger hook may end the run: a loop without end stops at the line
