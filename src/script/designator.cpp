@@ -247,7 +247,9 @@ Variant TvnVariableDesignator::ReadValue() { return LinkedItem()->ReadValue(); }
 void TvnVariableDesignator::WriteValue(const Variant &value) { LinkedItem()->WriteValue(value); }
 
 Variant TvnStringDesignator::ReadValue() {
-  return Variant(StringCharAt(LinkedItem()->ReadValue().ToString(), IndexSource()->ReadValue().ToInt()));
+  // The text before its index, as the source reads, whatever the index's evaluation changes.
+  const QString text = LinkedItem()->ReadValue().ToString();
+  return Variant(StringCharAt(text, IndexSource()->ReadValue().ToInt()));
 }
 
 void TvnStringDesignator::WriteValue(const Variant &value) {
