@@ -197,4 +197,11 @@ private:
   // depend on the type alone.
   std::unordered_map<std::type_index, TTextTarget> textTargets_;
   mutable AnsiString unescaped_;
+  // The Name value of the element being read, decoded when its object was looked
+  // up; DecodeString answers it for that same span of the element's text.
+  struct TDecodedName {
+    std::string_view escaped;
+    QString text;
+  };
+  TDecodedName elementName_;
 };

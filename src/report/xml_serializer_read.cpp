@@ -206,6 +206,8 @@ QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
 }
 
 QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
+  if (escaped.data() == elementName_.escaped.data() && escaped.size() == elementName_.escaped.size())
+    return elementName_.text;
   // Without a reference the text is its own unescaped form.
   if (escaped.find('&') == std::string_view::npos)
     return oldFormat_ ? FromBytes(escaped) : QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
@@ -367,6 +369,10 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     TqlxComponent *parent;
   };
   std::vector<Pending> pending{{rootElement, nullptr}};
+  struct TNameScope {
+    TDecodedName &name;
+    ~TNameScope() { name = {}; }
+  } nameScope{elementName_};
   // Sibling elements mostly share their class: the last element name's class is kept.
   AnsiString lastElementName;
   const TClassInfo *lastElementClass = nullptr;
@@ -389,9 +395,13 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
       continue;
     }
     TqlxComponent *object = root;
+    // Reset before anything else reads: a span of a freed element's text may recur.
+    elementName_ = {};
     if (current.parent) {
       // An element without a name never stands for an existing object.
-      const QString name = DecodeBytes(current.element->Prop("Name"));
+      const std::string_view escapedName = current.element->EscapedProp("Name");
+      const QString name = DecodeString(escapedName);
+      elementName_ = {escapedName, name};
       object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
       if (!object && inherited)
         continue;
