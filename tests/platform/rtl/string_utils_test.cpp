@@ -89,7 +89,9 @@ TEST(StringUtils, NameKeysMatchAsSameTextDoes) {
     const char *a, *b;
     bool same;
   } cases[] = {{"Memo1", "MEMO1", true}, {"memo1", "Memo1", true}, {"Memo1", "Memo10", false},
-               {"", "", true},           {"Ab", "Ac", false},      {"\xe9", "\xc9", false}};
+               {"", "", true},           {"Ab", "Ac", false},      {"\xe9", "\xc9", false},
+               {"MasterData12", "masterDATA12", true}, {"MasterData12", "MasterData13", false},
+               {"@", "`", false}};
   for (const auto &c : cases) {
     const TNameKey a{W(c.a)}, b{W(c.b)};
     EXPECT_EQ(a == b, c.same) << c.a << " " << c.b;
