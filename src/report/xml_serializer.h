@@ -30,7 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -151,6 +151,7 @@ private:
     const TPropInfo *memo = nullptr;
   };
   const TTextTarget &TextTargetOf(TPersistent *object);
+  const TTextTarget &TextTargetOfType(TPersistent *object);
   // The wide text of a text object (as qlx::TextObjectLines), nullptr for others and for nullptr.
   TqlxWideStrings *TextObjectLinesOf(TPersistent *object);
 
@@ -194,8 +195,12 @@ private:
   const TClassInfo *lastClass_ = nullptr;
   TPropertyNames *lastNames_ = nullptr;
   // Text targets by dynamic type: the casts and kind tests that decide them
-  // depend on the type alone.
-  std::unordered_map<std::type_index, TTextTarget> textTargets_;
+  // depend on the type alone. Keyed by the address of the type's record (a type
+  // with one record per shared library then has two equal entries); the last
+  // type asked for is kept beside.
+  std::unordered_map<const std::type_info *, TTextTarget> textTargets_;
+  const std::type_info *lastTextType_ = nullptr;
+  const TTextTarget *lastTextTarget_ = nullptr;
   mutable AnsiString unescaped_;
   // The Name value of the element being read, decoded when its object was looked
   // up; DecodeString answers it for that same span of the element's text.

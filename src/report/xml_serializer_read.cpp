@@ -319,7 +319,17 @@ void TqlxXMLSerializer::TPropertyNames::Add(std::string_view name, const TPropIn
 }
 
 const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersistent *object) {
-  auto found = textTargets_.find(std::type_index(typeid(*object)));
+  const std::type_info *type = &typeid(*object);
+  if (type != lastTextType_) {
+    lastTextTarget_ = &TextTargetOfType(object);
+    lastTextType_ = type;
+  }
+  return *lastTextTarget_;
+}
+
+const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersistent *object) {
+  const std::type_info *type = &typeid(*object);
+  auto found = textTargets_.find(type);
   if (found != textTargets_.end())
     return found->second;
   TTextTarget target;
@@ -334,7 +344,7 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersisten
     target.kind = TTextTarget::kWideStrings;
   else if (target.memo)
     target.kind = TTextTarget::kTextObject;
-  return textTargets_.emplace(std::type_index(typeid(*object)), target).first->second;
+  return textTargets_.emplace(type, target).first->second;
 }
 
 TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
