@@ -248,6 +248,16 @@ TqlxComponent *TqlxComponent::FindObject(const QString &name) {
   return nullptr;
 }
 
+void TqlxComponent::ReserveNames(int count) {
+  ReserveComponentNames(count);
+  if (parent_)
+    return;
+  QHash<TNameKey, int> &counts = NameCounts();
+  const qsizetype wanted = counts.size() + qsizetype(std::max(count, 0));
+  if (counts.capacity() < wanted)
+    counts.reserve(wanted);
+}
+
 TqlxComponent *TqlxComponent::Page() const {
   for (const TqlxComponent *p = this; p; p = p->parent_)
     if (qlx::IsKindOf(p, qlx::PageKind))

@@ -51,6 +51,20 @@ bool IsInheritedTag(std::string_view name) {
   return true;
 }
 
+// The elements below element, at every depth.
+int DescendantCount(const TqlxXMLItem *element) {
+  int count = 0;
+  std::vector<const TqlxXMLItem *> pending{element};
+  while (!pending.empty()) {
+    const TqlxXMLItem *current = pending.back();
+    pending.pop_back();
+    count += current->Count();
+    for (int i = 0; i < current->Count(); ++i)
+      pending.push_back(current->Items(i));
+  }
+  return count;
+}
+
 bool IsReport(TPersistent *object) {
   const TqlxComponent *component = AsReportObject(object);
   return component && component->AsReportServices();
@@ -383,6 +397,8 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     TDecodedName &name;
     ~TNameScope() { name = {}; }
   } nameScope{elementName_};
+  if (owner_)
+    owner_->ReserveNames(DescendantCount(rootElement));
   // Sibling elements mostly share their class: the last element name's class is kept.
   AnsiString lastElementName;
   const TClassInfo *lastElementClass = nullptr;

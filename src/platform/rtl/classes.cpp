@@ -138,6 +138,12 @@ TComponent *TComponent::FindComponent(const QString &name) const {
   return nullptr;
 }
 
+void TComponent::ReserveComponentNames(int count) {
+  const qsizetype wanted = nameIndex_.size() + qsizetype(std::max(count, 0));
+  if (nameIndex_.capacity() < wanted)
+    nameIndex_.reserve(wanted);
+}
+
 void TComponent::IndexName(TComponent *component) {
   if (component->name_.isEmpty())
     return;
