@@ -127,7 +127,8 @@ private:
   AnsiString DefinedPropertyBytes(TPersistent *object);
 
   void ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *root);
-  void ApplyAttribute(TPersistent *object, std::string_view name, std::string_view value);
+  // cls is the object's class metadata.
+  void ApplyAttribute(TPersistent *object, const TClassInfo *cls, std::string_view name, std::string_view value);
   bool ApplyShortKey(TPersistent *object, char key, std::string_view value);
   void ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value);
   void ReadPropData(TPersistent *object, std::string_view hex);

@@ -51,6 +51,14 @@ bool IsInheritedTag(std::string_view name) {
   return true;
 }
 
+// The first "." of an attribute name; a plain loop, as the names are short.
+size_t FindDot(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] == '.')
+      return i;
+  return std::string_view::npos;
+}
+
 // The elements below element, at every depth.
 int DescendantCount(const TqlxXMLItem *element) {
   int count = 0;
@@ -452,32 +460,36 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 // --- Attributes ------------------------------------------------------------------------
 
 void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
-  if (!object || !object->ClassInfo())
+  const TClassInfo *cls = object ? object->ClassInfo() : nullptr;
+  if (!cls)
     return;
   TqlxAttributeScanner scanner(text);
   TqlxAttribute attribute;
   while (scanner.Next(attribute)) {
     try {
-      ApplyAttribute(object, attribute.name, attribute.value);
+      ApplyAttribute(object, cls, attribute.name, attribute.value);
     } catch (const Exception &error) {
       errors_.Add(error.Message());
     }
   }
 }
 
-void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view name, std::string_view value) {
+void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cls, std::string_view name,
+                                       std::string_view value) {
   if (name.size() == 1 && ApplyShortKey(object, name[0], value))
     return;
   // Every part of a path but the last names an owned sub-object; a path through
   // anything else matches nothing.
   TPersistent *target = object;
+  const TClassInfo *targetClass = cls;
   size_t dot;
-  while ((dot = name.find('.')) != std::string_view::npos) {
-    const TPropInfo *holder = FindProperty(target->ClassInfo(), name.substr(0, dot));
+  while ((dot = FindDot(name)) != std::string_view::npos) {
+    const TPropInfo *holder = FindProperty(targetClass, name.substr(0, dot));
     if (!holder || holder->Kind() != pkObject)
       return;
     target = holder->GetObject(target);
-    if (!target || !target->ClassInfo())
+    targetClass = target ? target->ClassInfo() : nullptr;
+    if (!targetClass)
       return;
     name.remove_prefix(dot + 1);
   }
@@ -506,7 +518,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
   }
   if (name == "Name" && IsReport(target))
     return;
-  const TPropInfo *prop = FindProperty(target->ClassInfo(), name);
+  const TPropInfo *prop = FindProperty(targetClass, name);
   if (!prop || (prop->IsReadOnly() && prop->Kind() != pkObject))
     return;
   ApplyValue(target, *prop, value);
