@@ -516,7 +516,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cl
     ReadPropData(target, value);
     return;
   }
-  if (name == "Name" && IsReport(target))
+  if (name == "Name" && target == object && IsReport(target))
     return;
   const TPropInfo *prop = FindProperty(targetClass, name);
   if (!prop || (prop->IsReadOnly() && prop->Kind() != pkObject))
