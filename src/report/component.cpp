@@ -13,8 +13,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <mutex>
+#include <typeinfo>
 
 namespace {
 
@@ -49,6 +51,36 @@ private:
   IqlxReportServices *report_;
   TqlxXMLSerializer *saved_ = nullptr;
 };
+
+// The cross-cast to the report services walks the whole class hierarchy before
+// it fails, and a tree holds many objects of few types: the dynamic types found
+// to be no report are remembered, the last few per thread.
+class TNonReportTypes {
+public:
+  bool Contains(const std::type_info *type) const {
+    return std::find(types_.begin(), types_.end(), type) != types_.end();
+  }
+  void Add(const std::type_info *type) {
+    types_[next_] = type;
+    next_ = (next_ + 1) % types_.size();
+  }
+
+private:
+  std::array<const std::type_info *, 8> types_{};
+  size_t next_ = 0;
+};
+
+thread_local TNonReportTypes nonReportTypes;
+
+IqlxReportServices *CastToReportServices(TqlxComponent *object) {
+  const std::type_info *type = &typeid(*object);
+  if (nonReportTypes.Contains(type))
+    return nullptr;
+  auto *services = dynamic_cast<IqlxReportServices *>(object);
+  if (!services)
+    nonReportTypes.Add(type);
+  return services;
+}
 
 } // namespace
 
@@ -279,7 +311,7 @@ IqlxReportServices *TqlxComponent::ReportServices() const {
 
 IqlxReportServices *TqlxComponent::AsReportServices() const {
   if (!reportServicesKnown_) {
-    reportServices_ = dynamic_cast<IqlxReportServices *>(const_cast<TqlxComponent *>(this));
+    reportServices_ = CastToReportServices(const_cast<TqlxComponent *>(this));
     reportServicesKnown_ = true;
   }
   return reportServices_;
