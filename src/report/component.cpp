@@ -112,21 +112,21 @@ TComponent *TqlxComponent::PlatformOwnerFor(TComponent *owner) {
 }
 
 TqlxComponent::TqlxComponent(TComponent *owner)
-    : TComponent(PlatformOwnerFor(owner)), font_(std::make_unique<TFont>()) {
+    : TComponent(PlatformOwnerFor(owner)) {
   isDesigning_ = constructingForDesign;
   style_ = {sfPrepared};
-  font_->SetName(QStringLiteral("Arial")); // static text: no allocation per object
-  font_->SetSize(10);
-  font_->SetColor(clBlack);
-  font_->SetCharset(DefaultFontCharset);
-  font_->SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
+  font_.SetName(QStringLiteral("Arial")); // static text: no allocation per object
+  font_.SetSize(10);
+  font_.SetColor(clBlack);
+  font_.SetCharset(DefaultFontCharset);
+  font_.SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
   SetParentFont(true);
   if (TqlxComponent *parent = AsReportObject(owner))
     SetParent(parent);
 }
 
 TqlxComponent::~TqlxComponent() {
-  font_->SetOnChange(nullptr);
+  font_.SetOnChange(nullptr);
   SetParent(nullptr);
   Clear();
   // What Clear kept is inherited and belongs to the report; it only loses its parent.
@@ -363,8 +363,8 @@ double TqlxComponent::AbsLeft() const { return AbsoluteSum(&TqlxComponent::Left)
 double TqlxComponent::AbsTop() const { return AbsoluteSum(&TqlxComponent::Top); }
 
 void TqlxComponent::SetFont(TFont *value) {
-  if (value && value != font_.get())
-    font_->Assign(value);
+  if (value && value != &font_)
+    font_.Assign(value);
   parentFont_ = false;
 }
 

@@ -152,7 +152,7 @@ public:
   // parent is a dialog page.
   double AbsLeft() const;
   double AbsTop() const;
-  TFont *Font() const { return font_.get(); }
+  TFont *Font() const { return const_cast<TFont *>(&font_); }
   bool ParentFont() const { return parentFont_; }
   // The stored rule of a published Font: only when it does not follow the parent.
   bool IsFontStored() const { return !parentFont_; }
@@ -229,7 +229,7 @@ private:
   std::vector<TqlxComponent *> objects_;
   std::vector<TqlxComponent *> allObjects_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  std::unique_ptr<TFont> font_;
+  TFont font_; // a member, not a separate allocation: every object has one
   bool parentFont_ = true;
   bool visible_ = true;
   int groupIndex_ = 0;
