@@ -204,7 +204,7 @@ private:
   const TTextTarget *lastTextTarget_ = nullptr;
   mutable AnsiString unescaped_;
   // The Name value of the element being read, decoded when its object was looked
-  // up; DecodeString answers it for that same span of the element's text.
+  // up; DecodeString answers it for that same (non-empty) span of the element's text.
   struct TDecodedName {
     std::string_view escaped;
     QString text;

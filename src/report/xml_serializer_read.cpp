@@ -228,7 +228,8 @@ QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
 }
 
 QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
-  if (escaped.data() == elementName_.escaped.data() && escaped.size() == elementName_.escaped.size())
+  if (!elementName_.escaped.empty() && escaped.data() == elementName_.escaped.data() &&
+      escaped.size() == elementName_.escaped.size())
     return elementName_.text;
   // Without a reference the text is its own unescaped form.
   if (escaped.find('&') == std::string_view::npos)
@@ -413,6 +414,8 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
   while (!pending.empty()) {
     const Pending current = pending.back();
     pending.pop_back();
+    // Forgotten before anything else decodes: a span of a freed element's text may recur.
+    elementName_.escaped = {};
     // The element name is decoded only when its class must be looked up or named.
     const AnsiString &elementName = current.element->Name();
     const bool inherited = IsInheritedTag(elementName);
@@ -429,13 +432,12 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
       continue;
     }
     TqlxComponent *object = root;
-    // Reset before anything else reads: a span of a freed element's text may recur.
-    elementName_ = {};
     if (current.parent) {
       // An element without a name never stands for an existing object.
       const std::string_view escapedName = current.element->EscapedProp("Name");
-      const QString name = DecodeString(escapedName);
-      elementName_ = {escapedName, name};
+      elementName_.text = DecodeString(escapedName);
+      elementName_.escaped = escapedName;
+      const QString &name = elementName_.text;
       object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
       if (!object && inherited)
         continue;

@@ -388,6 +388,22 @@ TEST_F(SerializerTest, AnElementWithoutNameNeverStandsForAnUnnamedObject) {
   EXPECT_EQ(static_cast<TTestShapeView *>(report.Objects()[2])->Curve(), 3);
 }
 
+TEST_F(SerializerTest, AnEscapedNameFindsItsObjectAndNamesNoOtherElement) {
+  LoadText(report, kHeader +
+                       "<TTestReport><TqlxTestShapeView Name=\"Shape&#49;\" Caption=\"Shape&#49;\"/>"
+                       "<TqlxTestShapeView Curve=\"2\"/>"
+                       "<TqlxTestShapeView Name=\"Shape&#49;\" Curve=\"3\"/></TTestReport>");
+  ASSERT_EQ(report.Objects().size(), 2u);
+  auto *named = static_cast<TTestShapeView *>(report.Objects()[0]);
+  auto *unnamed = static_cast<TTestShapeView *>(report.Objects()[1]);
+  EXPECT_EQ(named->Name(), "Shape1");
+  EXPECT_EQ(named->Caption(), "Shape1");
+  EXPECT_EQ(named->Curve(), 3); // the third element stands for the first object
+  EXPECT_EQ(unnamed->Name(), "");
+  EXPECT_EQ(unnamed->Curve(), 2);
+  EXPECT_EQ(report.Errors().Count(), 0);
+}
+
 TEST_F(SerializerTest, MalformedXMLRaisesBeforeAnyObjectIsTouched) {
   auto *shape = Make<TTestShapeView>(&report, "Shape1");
   shape->SetCaption("kept");
