@@ -172,7 +172,7 @@ void TqlxComponent::CountName(const QString &name, int delta) {
     (*nameCounts_)[TNameKey{name}] += delta;
     return;
   }
-  auto found = nameCounts_->find(TNameKey{name});
+  auto found = nameCounts_->find(TNameKey::Borrowed(name));
   if (found != nameCounts_->end() && (found.value() += delta) <= 0)
     nameCounts_->erase(found);
 }
@@ -262,7 +262,7 @@ const std::vector<TqlxComponent *> &TqlxComponent::AllObjects() {
 }
 
 TqlxComponent *TqlxComponent::FindObject(const QString &name) {
-  if (name.isEmpty() || (!parent_ && !NameCounts().contains(TNameKey{name})))
+  if (name.isEmpty() || (!parent_ && !NameCounts().contains(TNameKey::Borrowed(name))))
     return nullptr;
   // Depth-first in tree order, without building AllObjects.
   std::vector<std::pair<TqlxComponent *, size_t>> path{{this, 0}};

@@ -327,7 +327,7 @@ TClassInfo::TClassInfo(qlx::meta::TClassDecl decl)
     byName_.insert(TNameKey{prop->Name()}, prop);
 }
 
-const TPropInfo *TClassInfo::FindProperty(const QString &name) const { return byName_.value(TNameKey{name}, nullptr); }
+const TPropInfo *TClassInfo::FindProperty(const QString &name) const { return byName_.value(TNameKey::Borrowed(name), nullptr); }
 
 TPersistent *TClassInfo::Create(TComponent *owner) const {
   if (createItem_)

@@ -138,6 +138,8 @@ size_t FoldedHash(const QString &text) {
 
 TNameKey::TNameKey(QString name) : text(std::move(name)), hash(FoldedHash(text)) {}
 
+TNameKey TNameKey::Borrowed(const QString &name) { return TNameKey(QString::fromRawData(name.constData(), name.size())); }
+
 bool operator==(const TNameKey &a, const TNameKey &b) noexcept {
   const qsizetype size = a.text.size();
   if (a.hash != b.hash || size != b.text.size())

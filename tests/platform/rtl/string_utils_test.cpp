@@ -98,6 +98,11 @@ TEST(StringUtils, NameKeysMatchAsSameTextDoes) {
     EXPECT_EQ(a == b, SameText(a.text, b.text)) << c.a << " " << c.b;
     if (c.same)
       EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+    // A borrowed key of the same text answers as the owning key.
+    const QString text = W(c.b);
+    const TNameKey borrowed = TNameKey::Borrowed(text);
+    EXPECT_EQ(a == borrowed, c.same) << c.a << " " << c.b;
+    EXPECT_EQ(borrowed.hash, b.hash) << c.b;
   }
   // Names differing in one character spread over the buckets.
   QSet<size_t> lowBits;
