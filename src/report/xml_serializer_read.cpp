@@ -187,6 +187,25 @@ Int64 ParseEnumeration(const QString &text, const TPropInfo &prop) {
   return ordinal;
 }
 
+// The ordinal of the identifier text names, compared as SameText compares
+// (ASCII letters in any case), read from the bytes without decoding them; -1
+// when no identifier matches or text holds a byte of 0x80 or above.
+int IdentifierOrdinal(const TEnumInfo &type, std::string_view text) {
+  auto upper = [](unsigned c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  for (int ordinal = 0; ordinal < type.Count(); ++ordinal) {
+    const QString &name = type.Names()[ordinal];
+    if (size_t(name.size()) != text.size())
+      continue;
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80 &&
+           upper(static_cast<unsigned char>(text[i])) == upper(name[qsizetype(i)].unicode()))
+      ++i;
+    if (i == text.size())
+      return ordinal;
+  }
+  return -1;
+}
+
 // Clears IsLoading of the objects read, also when reading fails.
 class TLoadingMarks {
 public:
@@ -560,9 +579,12 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string
 void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value) {
   switch (prop.Kind()) {
   case pkBoolean:
-  case pkEnumeration:
-    prop.SetOrdValue(object, ParseEnumeration(FromBytes(value), prop));
+  case pkEnumeration: {
+    // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
+    const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
+    prop.SetOrdValue(object, ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop));
     return;
+  }
   case pkInteger:
   case pkChar:
   case pkSet:

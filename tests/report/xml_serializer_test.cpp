@@ -258,7 +258,10 @@ TEST_F(SerializerTest, OrdinalValues) {
       {"Shape=\"7\"", "Shape", skRoundRect, 1},  // ordinal outside the type: refused
       {"Shape=\"-1\"", "Shape", skRoundRect, 1},
       {"Shape=\"skHexagon\"", "Shape", skRoundRect, 1},
+      {"Shape=\"skEllipse \"", "Shape", skRoundRect, 1},
+      {"Shape=\"sk\xC3\xA9\"", "Shape", skRoundRect, 1},
       {"Visible=\"False\"", "Visible", 0, 0},
+      {"Visible=\"tRUE\"", "Visible", 1, 0},
       {"Visible=\"0\"", "Visible", 0, 0},
       {"Curve=\"-12\"", "Curve", -12, 0},
       {"Curve=\"$1F\"", "Curve", 31, 0},
