@@ -13,8 +13,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <mutex>
+#include <typeinfo>
 
 namespace {
 
@@ -50,6 +52,36 @@ private:
   TqlxXMLSerializer *saved_ = nullptr;
 };
 
+// The cross-cast to the report services walks the whole class hierarchy before
+// it fails, and a tree holds many objects of few types: the dynamic types found
+// to be no report are remembered, the last few per thread.
+class TNonReportTypes {
+public:
+  bool Contains(const std::type_info *type) const {
+    return std::find(types_.begin(), types_.end(), type) != types_.end();
+  }
+  void Add(const std::type_info *type) {
+    types_[next_] = type;
+    next_ = (next_ + 1) % types_.size();
+  }
+
+private:
+  std::array<const std::type_info *, 8> types_{};
+  size_t next_ = 0;
+};
+
+thread_local TNonReportTypes nonReportTypes;
+
+IqlxReportServices *CastToReportServices(TqlxComponent *object) {
+  const std::type_info *type = &typeid(*object);
+  if (nonReportTypes.Contains(type))
+    return nullptr;
+  auto *services = dynamic_cast<IqlxReportServices *>(object);
+  if (!services)
+    nonReportTypes.Add(type);
+  return services;
+}
+
 } // namespace
 
 const TEnumInfo &GetEnumInfo(TqlxRestrictionFlag) {
@@ -80,21 +112,21 @@ TComponent *TqlxComponent::PlatformOwnerFor(TComponent *owner) {
 }
 
 TqlxComponent::TqlxComponent(TComponent *owner)
-    : TComponent(PlatformOwnerFor(owner)), font_(std::make_unique<TFont>()) {
+    : TComponent(PlatformOwnerFor(owner)) {
   isDesigning_ = constructingForDesign;
   style_ = {sfPrepared};
-  font_->SetName(QStringLiteral("Arial")); // static text: no allocation per object
-  font_->SetSize(10);
-  font_->SetColor(clBlack);
-  font_->SetCharset(DefaultFontCharset);
-  font_->SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
+  font_.SetName(QStringLiteral("Arial")); // static text: no allocation per object
+  font_.SetSize(10);
+  font_.SetColor(clBlack);
+  font_.SetCharset(DefaultFontCharset);
+  font_.SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
   SetParentFont(true);
   if (TqlxComponent *parent = AsReportObject(owner))
     SetParent(parent);
 }
 
 TqlxComponent::~TqlxComponent() {
-  font_->SetOnChange(nullptr);
+  font_.SetOnChange(nullptr);
   SetParent(nullptr);
   Clear();
   // What Clear kept is inherited and belongs to the report; it only loses its parent.
@@ -140,7 +172,7 @@ void TqlxComponent::CountName(const QString &name, int delta) {
     (*nameCounts_)[TNameKey{name}] += delta;
     return;
   }
-  auto found = nameCounts_->find(TNameKey{name});
+  auto found = nameCounts_->find(TNameKey::Borrowed(name));
   if (found != nameCounts_->end() && (found.value() += delta) <= 0)
     nameCounts_->erase(found);
 }
@@ -230,7 +262,7 @@ const std::vector<TqlxComponent *> &TqlxComponent::AllObjects() {
 }
 
 TqlxComponent *TqlxComponent::FindObject(const QString &name) {
-  if (name.isEmpty() || (!parent_ && !NameCounts().contains(TNameKey{name})))
+  if (name.isEmpty() || (!parent_ && !NameCounts().contains(TNameKey::Borrowed(name))))
     return nullptr;
   // Depth-first in tree order, without building AllObjects.
   std::vector<std::pair<TqlxComponent *, size_t>> path{{this, 0}};
@@ -246,6 +278,16 @@ TqlxComponent *TqlxComponent::FindObject(const QString &name) {
     path.push_back({child, 0});
   }
   return nullptr;
+}
+
+void TqlxComponent::ReserveNames(int count) {
+  ReserveComponentNames(count);
+  if (parent_)
+    return;
+  QHash<TNameKey, int> &counts = NameCounts();
+  const qsizetype wanted = counts.size() + qsizetype(std::max(count, 0));
+  if (counts.capacity() < wanted)
+    counts.reserve(wanted);
 }
 
 TqlxComponent *TqlxComponent::Page() const {
@@ -269,7 +311,7 @@ IqlxReportServices *TqlxComponent::ReportServices() const {
 
 IqlxReportServices *TqlxComponent::AsReportServices() const {
   if (!reportServicesKnown_) {
-    reportServices_ = dynamic_cast<IqlxReportServices *>(const_cast<TqlxComponent *>(this));
+    reportServices_ = CastToReportServices(const_cast<TqlxComponent *>(this));
     reportServicesKnown_ = true;
   }
   return reportServices_;
@@ -321,8 +363,8 @@ double TqlxComponent::AbsLeft() const { return AbsoluteSum(&TqlxComponent::Left)
 double TqlxComponent::AbsTop() const { return AbsoluteSum(&TqlxComponent::Top); }
 
 void TqlxComponent::SetFont(TFont *value) {
-  if (value && value != font_.get())
-    font_->Assign(value);
+  if (value && value != &font_)
+    font_.Assign(value);
   parentFont_ = false;
 }
 

@@ -128,6 +128,10 @@ public:
   // The first of AllObjects named name (case-insensitive); nullptr for none or
   // for an empty name.
   TqlxComponent *FindObject(const QString &name);
+  // Makes room in the name indexes (the owned components' and, on a tree root,
+  // the tree's) for count more named objects, for a reader that knows how many
+  // it is about to add.
+  void ReserveNames(int count);
   // The object itself or its nearest ancestor that is a page; nullptr for none.
   TqlxComponent *Page() const;
   // The object itself or its nearest ancestor that is a report; nullptr for none.
@@ -148,7 +152,7 @@ public:
   // parent is a dialog page.
   double AbsLeft() const;
   double AbsTop() const;
-  TFont *Font() const { return font_.get(); }
+  TFont *Font() const { return const_cast<TFont *>(&font_); }
   bool ParentFont() const { return parentFont_; }
   // The stored rule of a published Font: only when it does not follow the parent.
   bool IsFontStored() const { return !parentFont_; }
@@ -225,7 +229,7 @@ private:
   std::vector<TqlxComponent *> objects_;
   std::vector<TqlxComponent *> allObjects_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  std::unique_ptr<TFont> font_;
+  TFont font_; // a member, not a separate allocation: every object has one
   bool parentFont_ = true;
   bool visible_ = true;
   int groupIndex_ = 0;

@@ -34,7 +34,9 @@ AnsiString EncodeUtf16Le(const QString &text) {
   return bytes;
 }
 
-bool IsLineBreak(char16_t c) { return c == '\r' || c == '\n' || c == kLineSeparator; }
+// A line break or the NUL that ends a text; NUL, CR and LF all lie at or below
+// CR, so most characters take one comparison.
+bool EndsLine(char16_t c) { return c <= '\r' ? c == 0 || c == '\r' || c == '\n' : c == kLineSeparator; }
 
 } // namespace
 
@@ -121,20 +123,18 @@ void TqlxWideStrings::PutObject(int index, TObject *object) {
 
 void TqlxWideStrings::SetTextStr(const QString &text) {
   Clear();
+  // One pass: a NUL ends the text.
   const QChar *p = text.constData();
-  const QChar *end = p + text.size();
-  for (const QChar *nul = p; nul != end; ++nul)
-    if (nul->unicode() == 0) {
-      end = nul;
-      break;
-    }
-  while (p != end) {
+  const QChar *const end = p + text.size();
+  while (p != end && p->unicode() != 0) {
     const QChar *start = p;
-    while (p != end && !IsLineBreak(p->unicode()))
+    while (p != end && !EndsLine(p->unicode()))
       ++p;
     // A text of one line is kept as it is, sharing its data.
-    Add(start == text.constData() && p - start == text.size() ? text : QString(start, p - start));
-    if (p != end && p->unicode() == '\r')
+    Add(start == text.constData() && p == end ? text : QString(start, p - start));
+    if (p == end || p->unicode() == 0)
+      break;
+    if (p->unicode() == '\r')
       ++p;
     if (p != end && p->unicode() == '\n')
       ++p;

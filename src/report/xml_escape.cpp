@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -83,33 +84,35 @@ AnsiString XMLUnescape(std::string_view value) {
 }
 
 void XMLUnescapeInto(std::string_view value, AnsiString &out) {
-  out.clear();
-  size_t amp = value.find('&');
-  if (amp == std::string_view::npos) {
-    out.assign(value);
+  out.assign(value);
+  size_t i = value.find('&');
+  if (i == std::string_view::npos)
     return;
-  }
-  out.reserve(value.size());
-  size_t i = 0;
-  // Only positions up to the last-but-one byte can start a reference.
-  while (i + 1 < value.size()) {
-    if (amp == std::string_view::npos || amp + 1 >= value.size())
-      break; // no reference further on: the rest is copied as written
-    out.append(value.substr(i, amp - i));
-    i = amp;
-    if (value[i + 1] == '#' && value.size() - i >= 4) {
+  // Unescaping never lengthens the text: the bytes are written over the copy,
+  // which is then cut to what was written.
+  char *written = out.data() + i;
+  const size_t size = value.size();
+  while (i < size) {
+    while (i < size && value[i] != '&')
+      *written++ = value[i++];
+    // Only positions up to the last-but-one byte can start a reference.
+    if (i + 1 >= size)
+      break;
+    if (value[i + 1] == '#' && size - i >= 4) {
       const size_t semicolon = value.find(';', i + 2);
       if (semicolon == std::string_view::npos)
         break; // an unterminated reference: the rest stays as written
-      out += static_cast<char>(ReferenceCode(value.substr(i + 2, semicolon - i - 2)) & 0xFF);
+      *written++ = static_cast<char>(ReferenceCode(value.substr(i + 2, semicolon - i - 2)) & 0xFF);
       i = semicolon + 1;
     } else if (const NamedEntity *entity = EntityAt(value, i)) {
-      out += entity->character;
+      *written++ = entity->character;
       i += entity->name.size();
     } else {
-      out += value[i++];
+      *written++ = '&';
+      ++i;
     }
-    amp = value.find('&', i);
   }
-  out.append(value.substr(i));
+  std::memcpy(written, value.data() + i, size - i);
+  written += size - i;
+  out.resize(size_t(written - out.data()));
 }

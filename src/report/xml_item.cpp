@@ -131,14 +131,16 @@ int TqlxXMLItem::IndexOf(const TqlxXMLItem *element) const {
   return -1;
 }
 
-AnsiString TqlxXMLItem::Prop(std::string_view name) const {
+AnsiString TqlxXMLItem::Prop(std::string_view name) const { return XMLUnescape(EscapedProp(name)); }
+
+std::string_view TqlxXMLItem::EscapedProp(std::string_view name) const {
   const size_t at = qlx::FindXMLAttribute(text_, name);
   if (at == std::string_view::npos)
     return {};
   const size_t valueStart = at + name.size() + 2;
   const size_t quote = text_.find('"', valueStart);
   const std::string_view text(text_);
-  return XMLUnescape(text.substr(valueStart, quote == AnsiString::npos ? AnsiString::npos : quote - valueStart));
+  return text.substr(valueStart, quote == AnsiString::npos ? AnsiString::npos : quote - valueStart);
 }
 
 void TqlxXMLItem::SetProp(std::string_view name, std::string_view value) {

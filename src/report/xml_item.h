@@ -58,6 +58,8 @@ public:
 
   // The unescaped value of attribute name (case-insensitive); empty when missing.
   AnsiString Prop(std::string_view name) const;
+  // The same value still escaped, as it stands in Text (valid while Text is unchanged).
+  std::string_view EscapedProp(std::string_view name) const;
   // Replaces name="..." where it stands (the name takes this spelling) or appends it.
   void SetProp(std::string_view name, std::string_view value);
   bool HasProp(std::string_view name) const;

@@ -30,7 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -127,7 +127,8 @@ private:
   AnsiString DefinedPropertyBytes(TPersistent *object);
 
   void ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *root);
-  void ApplyAttribute(TPersistent *object, std::string_view name, std::string_view value);
+  // cls is the object's class metadata.
+  void ApplyAttribute(TPersistent *object, const TClassInfo *cls, std::string_view name, std::string_view value);
   bool ApplyShortKey(TPersistent *object, char key, std::string_view value);
   void ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value);
   void ReadPropData(TPersistent *object, std::string_view hex);
@@ -151,6 +152,7 @@ private:
     const TPropInfo *memo = nullptr;
   };
   const TTextTarget &TextTargetOf(TPersistent *object);
+  const TTextTarget &TextTargetOfType(TPersistent *object);
   // The wide text of a text object (as qlx::TextObjectLines), nullptr for others and for nullptr.
   TqlxWideStrings *TextObjectLinesOf(TPersistent *object);
 
@@ -194,7 +196,18 @@ private:
   const TClassInfo *lastClass_ = nullptr;
   TPropertyNames *lastNames_ = nullptr;
   // Text targets by dynamic type: the casts and kind tests that decide them
-  // depend on the type alone.
-  std::unordered_map<std::type_index, TTextTarget> textTargets_;
+  // depend on the type alone. Keyed by the address of the type's record (a type
+  // with one record per shared library then has two equal entries); the last
+  // type asked for is kept beside.
+  std::unordered_map<const std::type_info *, TTextTarget> textTargets_;
+  const std::type_info *lastTextType_ = nullptr;
+  const TTextTarget *lastTextTarget_ = nullptr;
   mutable AnsiString unescaped_;
+  // The Name value of the element being read, decoded when its object was looked
+  // up; DecodeString answers it for that same (non-empty) span of the element's text.
+  struct TDecodedName {
+    std::string_view escaped;
+    QString text;
+  };
+  TDecodedName elementName_;
 };

@@ -51,6 +51,28 @@ bool IsInheritedTag(std::string_view name) {
   return true;
 }
 
+// The first "." of an attribute name; a plain loop, as the names are short.
+size_t FindDot(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] == '.')
+      return i;
+  return std::string_view::npos;
+}
+
+// The elements below element, at every depth.
+int DescendantCount(const TqlxXMLItem *element) {
+  int count = 0;
+  std::vector<const TqlxXMLItem *> pending{element};
+  while (!pending.empty()) {
+    const TqlxXMLItem *current = pending.back();
+    pending.pop_back();
+    count += current->Count();
+    for (int i = 0; i < current->Count(); ++i)
+      pending.push_back(current->Items(i));
+  }
+  return count;
+}
+
 bool IsReport(TPersistent *object) {
   const TqlxComponent *component = AsReportObject(object);
   return component && component->AsReportServices();
@@ -165,6 +187,25 @@ Int64 ParseEnumeration(const QString &text, const TPropInfo &prop) {
   return ordinal;
 }
 
+// The ordinal of the identifier text names, compared as SameText compares
+// (ASCII letters in any case), read from the bytes without decoding them; -1
+// when no identifier matches or text holds a byte of 0x80 or above.
+int IdentifierOrdinal(const TEnumInfo &type, std::string_view text) {
+  auto upper = [](unsigned c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  for (int ordinal = 0; ordinal < type.Count(); ++ordinal) {
+    const QString &name = type.Names()[ordinal];
+    if (size_t(name.size()) != text.size())
+      continue;
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80 &&
+           upper(static_cast<unsigned char>(text[i])) == upper(name[qsizetype(i)].unicode()))
+      ++i;
+    if (i == text.size())
+      return ordinal;
+  }
+  return -1;
+}
+
 // Clears IsLoading of the objects read, also when reading fails.
 class TLoadingMarks {
 public:
@@ -206,6 +247,9 @@ QString TqlxXMLSerializer::DecodeBytes(const AnsiString &bytes) const {
 }
 
 QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
+  if (!elementName_.escaped.empty() && escaped.data() == elementName_.escaped.data() &&
+      escaped.size() == elementName_.escaped.size())
+    return elementName_.text;
   // Without a reference the text is its own unescaped form.
   if (escaped.find('&') == std::string_view::npos)
     return oldFormat_ ? FromBytes(escaped) : QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
@@ -317,7 +361,17 @@ void TqlxXMLSerializer::TPropertyNames::Add(std::string_view name, const TPropIn
 }
 
 const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersistent *object) {
-  auto found = textTargets_.find(std::type_index(typeid(*object)));
+  const std::type_info *type = &typeid(*object);
+  if (type != lastTextType_) {
+    lastTextTarget_ = &TextTargetOfType(object);
+    lastTextType_ = type;
+  }
+  return *lastTextTarget_;
+}
+
+const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersistent *object) {
+  const std::type_info *type = &typeid(*object);
+  auto found = textTargets_.find(type);
   if (found != textTargets_.end())
     return found->second;
   TTextTarget target;
@@ -332,7 +386,7 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersisten
     target.kind = TTextTarget::kWideStrings;
   else if (target.memo)
     target.kind = TTextTarget::kTextObject;
-  return textTargets_.emplace(std::type_index(typeid(*object)), target).first->second;
+  return textTargets_.emplace(type, target).first->second;
 }
 
 TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
@@ -367,12 +421,20 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     TqlxComponent *parent;
   };
   std::vector<Pending> pending{{rootElement, nullptr}};
+  struct TNameScope {
+    TDecodedName &name;
+    ~TNameScope() { name = {}; }
+  } nameScope{elementName_};
+  if (owner_)
+    owner_->ReserveNames(DescendantCount(rootElement));
   // Sibling elements mostly share their class: the last element name's class is kept.
   AnsiString lastElementName;
   const TClassInfo *lastElementClass = nullptr;
   while (!pending.empty()) {
     const Pending current = pending.back();
     pending.pop_back();
+    // Forgotten before anything else decodes: a span of a freed element's text may recur.
+    elementName_.escaped = {};
     // The element name is decoded only when its class must be looked up or named.
     const AnsiString &elementName = current.element->Name();
     const bool inherited = IsInheritedTag(elementName);
@@ -391,7 +453,10 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     TqlxComponent *object = root;
     if (current.parent) {
       // An element without a name never stands for an existing object.
-      const QString name = DecodeBytes(current.element->Prop("Name"));
+      const std::string_view escapedName = current.element->EscapedProp("Name");
+      elementName_.text = DecodeString(escapedName);
+      elementName_.escaped = escapedName;
+      const QString &name = elementName_.text;
       object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
       if (!object && inherited)
         continue;
@@ -416,32 +481,36 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 // --- Attributes ------------------------------------------------------------------------
 
 void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
-  if (!object || !object->ClassInfo())
+  const TClassInfo *cls = object ? object->ClassInfo() : nullptr;
+  if (!cls)
     return;
   TqlxAttributeScanner scanner(text);
   TqlxAttribute attribute;
   while (scanner.Next(attribute)) {
     try {
-      ApplyAttribute(object, attribute.name, attribute.value);
+      ApplyAttribute(object, cls, attribute.name, attribute.value);
     } catch (const Exception &error) {
       errors_.Add(error.Message());
     }
   }
 }
 
-void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view name, std::string_view value) {
+void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cls, std::string_view name,
+                                       std::string_view value) {
   if (name.size() == 1 && ApplyShortKey(object, name[0], value))
     return;
   // Every part of a path but the last names an owned sub-object; a path through
   // anything else matches nothing.
   TPersistent *target = object;
+  const TClassInfo *targetClass = cls;
   size_t dot;
-  while ((dot = name.find('.')) != std::string_view::npos) {
-    const TPropInfo *holder = FindProperty(target->ClassInfo(), name.substr(0, dot));
+  while ((dot = FindDot(name)) != std::string_view::npos) {
+    const TPropInfo *holder = FindProperty(targetClass, name.substr(0, dot));
     if (!holder || holder->Kind() != pkObject)
       return;
     target = holder->GetObject(target);
-    if (!target || !target->ClassInfo())
+    targetClass = target ? target->ClassInfo() : nullptr;
+    if (!targetClass)
       return;
     name.remove_prefix(dot + 1);
   }
@@ -468,9 +537,9 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, std::string_view nam
     ReadPropData(target, value);
     return;
   }
-  if (name == "Name" && IsReport(target))
+  if (name == "Name" && target == object && IsReport(target))
     return;
-  const TPropInfo *prop = FindProperty(target->ClassInfo(), name);
+  const TPropInfo *prop = FindProperty(targetClass, name);
   if (!prop || (prop->IsReadOnly() && prop->Kind() != pkObject))
     return;
   ApplyValue(target, *prop, value);
@@ -510,9 +579,12 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string
 void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value) {
   switch (prop.Kind()) {
   case pkBoolean:
-  case pkEnumeration:
-    prop.SetOrdValue(object, ParseEnumeration(FromBytes(value), prop));
+  case pkEnumeration: {
+    // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
+    const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
+    prop.SetOrdValue(object, ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop));
     return;
+  }
   case pkInteger:
   case pkChar:
   case pkSet:

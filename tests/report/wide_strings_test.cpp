@@ -45,6 +45,9 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
       {"\r\n", {""}},
       {"", {}},
       {QString(QChar(0)) + "x", {}},
+      {QString("a\r\n") + QChar(0) + "b", {"a"}},
+      {QString("a\r") + QChar(0), {"a"}},
+      {QString("ab") + QChar(0), {"ab"}},
   };
   TqlxWideStrings list;
   for (const Case &c : cases) {

@@ -258,7 +258,10 @@ TEST_F(SerializerTest, OrdinalValues) {
       {"Shape=\"7\"", "Shape", skRoundRect, 1},  // ordinal outside the type: refused
       {"Shape=\"-1\"", "Shape", skRoundRect, 1},
       {"Shape=\"skHexagon\"", "Shape", skRoundRect, 1},
+      {"Shape=\"skEllipse \"", "Shape", skRoundRect, 1},
+      {"Shape=\"sk\xC3\xA9\"", "Shape", skRoundRect, 1},
       {"Visible=\"False\"", "Visible", 0, 0},
+      {"Visible=\"tRUE\"", "Visible", 1, 0},
       {"Visible=\"0\"", "Visible", 0, 0},
       {"Curve=\"-12\"", "Curve", -12, 0},
       {"Curve=\"$1F\"", "Curve", 31, 0},
@@ -386,6 +389,22 @@ TEST_F(SerializerTest, AnElementWithoutNameNeverStandsForAnUnnamedObject) {
   EXPECT_EQ(unnamed->Curve(), 1);
   EXPECT_EQ(static_cast<TTestShapeView *>(report.Objects()[1])->Curve(), 2);
   EXPECT_EQ(static_cast<TTestShapeView *>(report.Objects()[2])->Curve(), 3);
+}
+
+TEST_F(SerializerTest, AnEscapedNameFindsItsObjectAndNamesNoOtherElement) {
+  LoadText(report, kHeader +
+                       "<TTestReport><TqlxTestShapeView Name=\"Shape&#49;\" Caption=\"Shape&#49;\"/>"
+                       "<TqlxTestShapeView Curve=\"2\"/>"
+                       "<TqlxTestShapeView Name=\"Shape&#49;\" Curve=\"3\"/></TTestReport>");
+  ASSERT_EQ(report.Objects().size(), 2u);
+  auto *named = static_cast<TTestShapeView *>(report.Objects()[0]);
+  auto *unnamed = static_cast<TTestShapeView *>(report.Objects()[1]);
+  EXPECT_EQ(named->Name(), "Shape1");
+  EXPECT_EQ(named->Caption(), "Shape1");
+  EXPECT_EQ(named->Curve(), 3); // the third element stands for the first object
+  EXPECT_EQ(unnamed->Name(), "");
+  EXPECT_EQ(unnamed->Curve(), 2);
+  EXPECT_EQ(report.Errors().Count(), 0);
 }
 
 TEST_F(SerializerTest, MalformedXMLRaisesBeforeAnyObjectIsTouched) {

@@ -60,6 +60,6 @@ const TClassInfo &FindClass(const QString &className) {
   return *info;
 }
 
-const TClassInfo *GetClass(const QString &className) { return Registry().value(TNameKey{className}, nullptr); }
+const TClassInfo *GetClass(const QString &className) { return Registry().value(TNameKey::Borrowed(className), nullptr); }
 
 std::vector<const TClassInfo *> RegisteredClasses() { return RegistrationOrder(); }

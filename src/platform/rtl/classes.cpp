@@ -130,12 +130,18 @@ TComponent *TComponent::FindComponent(const QString &name) const {
   if (name.isEmpty())
     return nullptr;
   if (nameClashes_ == 0)
-    return nameIndex_.value(TNameKey{name}, nullptr);
+    return nameIndex_.value(TNameKey::Borrowed(name), nullptr);
   // An override of ValidateRename let two names clash: the first in list order wins.
   for (TComponent *component : components_)
     if (SameText(component->name_, name))
       return component;
   return nullptr;
+}
+
+void TComponent::ReserveComponentNames(int count) {
+  const qsizetype wanted = nameIndex_.size() + qsizetype(std::max(count, 0));
+  if (nameIndex_.capacity() < wanted)
+    nameIndex_.reserve(wanted);
 }
 
 void TComponent::IndexName(TComponent *component) {

@@ -175,15 +175,10 @@ bool TPropInfo::IsStored(const TObject *instance) const {
   return d_.storedFunc(Checked(instance));
 }
 
-const TObject &TPropInfo::Checked(const TObject *instance) const {
+const TObject &TPropInfo::CheckedOtherwise(const TObject *instance) const {
   if (!instance)
     throw EPropertyError(QString("Property %1 cannot be used without an object").arg(d_.name));
-  // The metadata chain mirrors the C++ bases (TClassBuilder checks each parent),
-  // so an object whose class inherits the declaring class is of its type; the
-  // cast decides every other case, such as a call from inside a constructor.
-  const TClassInfo *cls = instance->ClassInfo();
-  if (cls && cls->InheritsFrom(*declaringClass_))
-    return *instance;
+  // The cast decides what the class metadata cannot, such as a call from inside a constructor.
   if (!d_.isInstance(*instance))
     throw EPropertyError(QString("Property %1 of %2 does not belong to an object of class %3")
                              .arg(d_.name, declaringClass_->ClassName(), ClassNameOf(*instance)));
@@ -332,12 +327,7 @@ TClassInfo::TClassInfo(qlx::meta::TClassDecl decl)
     byName_.insert(TNameKey{prop->Name()}, prop);
 }
 
-bool TClassInfo::InheritsFrom(const TClassInfo &ancestor) const {
-  const size_t depth = ancestor.lineage_.size() - 1;
-  return depth < lineage_.size() && lineage_[depth] == &ancestor;
-}
-
-const TPropInfo *TClassInfo::FindProperty(const QString &name) const { return byName_.value(TNameKey{name}, nullptr); }
+const TPropInfo *TClassInfo::FindProperty(const QString &name) const { return byName_.value(TNameKey::Borrowed(name), nullptr); }
 
 TPersistent *TClassInfo::Create(TComponent *owner) const {
   if (createItem_)

@@ -217,7 +217,10 @@ public:
 private:
   friend class TClassInfo;
   friend qlx::meta::TPropDecl qlx::meta::CopyPropDecl(const TPropInfo &);
+  // The instance, when it is of the declaring class; inline, as every access
+  // through the metadata asks it.
   const TObject &Checked(const TObject *instance) const;
+  const TObject &CheckedOtherwise(const TObject *instance) const;
   void CheckKind(bool ok, const char *operation) const;
   // Writes an ordinal checked against the property's type: through the typed
   // setter where there is one, else as asVariant.
@@ -237,7 +240,10 @@ public:
   const QString &ClassName() const { return name_; }
   const TClassInfo *Parent() const { return parent_; }
   // True for this class and each of its descendants.
-  bool InheritsFrom(const TClassInfo &ancestor) const;
+  bool InheritsFrom(const TClassInfo &ancestor) const {
+    const size_t depth = ancestor.lineage_.size() - 1;
+    return depth < lineage_.size() && lineage_[depth] == &ancestor;
+  }
 
   // All published properties, the parent's first, each class's in declaration
   // order; a redeclared property sits where its ancestor put it.
@@ -273,6 +279,15 @@ private:
   std::function<TPersistent *(TComponent *)> create_;
   std::function<TCollectionItem *(TCollection *)> createItem_;
 };
+
+inline const TObject &TPropInfo::Checked(const TObject *instance) const {
+  // The metadata chain mirrors the C++ bases (TClassBuilder checks each parent),
+  // so an object whose class inherits the declaring class is of its type.
+  const TClassInfo *cls = instance ? instance->ClassInfo() : nullptr;
+  if (cls && cls->InheritsFrom(*declaringClass_))
+    return *instance;
+  return CheckedOtherwise(instance);
+}
 
 // --- Declaring metadata ----------------------------------------------------
 

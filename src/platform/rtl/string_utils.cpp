@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -104,12 +105,26 @@ int CompareStr(const QString &s1, const QString &s2) {
 namespace {
 
 size_t FoldedHash(const QString &text) {
-  // FNV-1a over the folded code units, then a 64-bit finaliser so that the low
-  // bits, which pick the bucket, depend on every bit of the text.
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (QChar c : text) {
-    hash ^= AsciiUpper(c.unicode());
-    hash *= 0x100000001b3ull;
+  // Four code units at a time, each with bit 0x20 cleared: ASCII letters that
+  // differ in case only hash alike (so do a few other pairs, which the comparison
+  // tells apart). A 64-bit finaliser then makes the low bits, which pick the
+  // bucket, depend on every bit of the text.
+  constexpr std::uint64_t kFold = ~0x0020002000200020ull;
+  constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+  const QChar *units = text.constData();
+  const size_t size = size_t(text.size());
+  std::uint64_t hash = std::uint64_t(size) * kFactor;
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, units + i, sizeof word);
+    hash = (hash ^ (word & kFold)) * kFactor;
+    hash ^= hash >> 32;
+  }
+  if (i < size) {
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, units + i, (size - i) * sizeof(QChar));
+    hash = (hash ^ (tail & kFold)) * kFactor;
   }
   hash ^= hash >> 33;
   hash *= 0xff51afd7ed558ccdull;
@@ -122,6 +137,8 @@ size_t FoldedHash(const QString &text) {
 } // namespace
 
 TNameKey::TNameKey(QString name) : text(std::move(name)), hash(FoldedHash(text)) {}
+
+TNameKey TNameKey::Borrowed(const QString &name) { return TNameKey(QString::fromRawData(name.constData(), name.size())); }
 
 bool operator==(const TNameKey &a, const TNameKey &b) noexcept {
   const qsizetype size = a.text.size();

@@ -31,6 +31,10 @@ bool AnsiSameText(const QString &s1, const QString &s2);
 // growing table does not hash its keys again.
 struct TNameKey {
   TNameKey(QString name);
+  // A key that refers to name's characters without sharing its data (no
+  // reference count to touch): for lookups only, while name lives; a table
+  // must never keep it.
+  static TNameKey Borrowed(const QString &name);
   QString text;
   size_t hash;
 };

@@ -89,7 +89,9 @@ TEST(StringUtils, NameKeysMatchAsSameTextDoes) {
     const char *a, *b;
     bool same;
   } cases[] = {{"Memo1", "MEMO1", true}, {"memo1", "Memo1", true}, {"Memo1", "Memo10", false},
-               {"", "", true},           {"Ab", "Ac", false},      {"\xe9", "\xc9", false}};
+               {"", "", true},           {"Ab", "Ac", false},      {"\xe9", "\xc9", false},
+               {"MasterData12", "masterDATA12", true}, {"MasterData12", "MasterData13", false},
+               {"@", "`", false}};
   for (const auto &c : cases) {
     const TNameKey a{W(c.a)}, b{W(c.b)};
     EXPECT_EQ(a == b, c.same) << c.a << " " << c.b;
@@ -97,6 +99,11 @@ TEST(StringUtils, NameKeysMatchAsSameTextDoes) {
     if (c.same) {
       EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
     }
+    // A borrowed key of the same text answers as the owning key.
+    const QString text = W(c.b);
+    const TNameKey borrowed = TNameKey::Borrowed(text);
+    EXPECT_EQ(a == borrowed, c.same) << c.a << " " << c.b;
+    EXPECT_EQ(borrowed.hash, b.hash) << c.b;
   }
   // Names differing in one character spread over the buckets.
   QSet<size_t> lowBits;
