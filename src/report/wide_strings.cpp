@@ -8,6 +8,9 @@
 #include "platform/rtl/string_lists.h"
 #include "report/wide_strings_stream.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr char16_t kLineSeparator = 0x2028;
@@ -34,9 +37,61 @@ AnsiString EncodeUtf16Le(const QString &text) {
   return bytes;
 }
 
-// A line break or the NUL that ends a text; NUL, CR and LF all lie at or below
-// CR, so most characters take one comparison.
-bool EndsLine(char16_t c) { return c <= '\r' ? c == 0 || c == '\r' || c == '\n' : c == kLineSeparator; }
+// Where the line at p ends: at a line break or the NUL that ends a text. NUL, CR
+// and LF all lie at or below CR, so most characters take one comparison.
+const char16_t *LineEnd(const char16_t *p, const char16_t *end) {
+  while (p != end && (*p <= '\r' ? *p != 0 && *p != '\r' && *p != '\n' : *p != kLineSeparator))
+    ++p;
+  return p;
+}
+size_t SeparatorLength(const char16_t *p, const char16_t *end) { return p != end && *p == kLineSeparator ? 1 : 0; }
+
+// The same in UTF-8 bytes: the separator's three bytes start with a lead byte no
+// other sequence can swallow, so splitting the bytes splits as the decoded text would.
+size_t SeparatorLength(const char *p, const char *end) {
+  return end - p >= 3 && p[0] == '\xE2' && p[1] == '\x80' && p[2] == '\xA8' ? 3 : 0;
+}
+const char *LineEnd(const char *p, const char *end) {
+  // Eight bytes at a time while none lies below CR + 1 or is the separator's lead byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  for (;;) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t lead = word ^ (kOnes * 0xE2);
+      if ((((word - kOnes * ('\r' + 1)) & ~word) | ((lead - kOnes) & ~lead)) & kHighs)
+        break;
+      p += 8;
+    }
+    while (p != end && static_cast<unsigned char>(*p) > '\r' && static_cast<unsigned char>(*p) != 0xE2)
+      ++p;
+    if (p == end || *p == 0 || *p == '\r' || *p == '\n' || SeparatorLength(p, end) != 0)
+      return p;
+    ++p;
+  }
+}
+
+// Calls line(start, end) for each line of [p, end) as SetTextStr splits it.
+template <typename Unit, typename Line> void ForEachLine(const Unit *p, const Unit *const end, Line &&line) {
+  while (p != end && *p != 0) {
+    const Unit *start = p;
+    p = LineEnd(p, end);
+    line(start, p);
+    if (p == end || *p == 0)
+      break;
+    if (*p == '\r')
+      ++p;
+    if (p != end && *p == '\n')
+      ++p;
+    p += SeparatorLength(p, end);
+  }
+}
+
+template <typename Unit> size_t LineCount(const Unit *p, const Unit *end) {
+  size_t count = 0;
+  ForEachLine(p, end, [&count](const Unit *, const Unit *) { ++count; });
+  return count;
+}
 
 } // namespace
 
@@ -123,24 +178,32 @@ void TqlxWideStrings::PutObject(int index, TObject *object) {
 
 void TqlxWideStrings::SetTextStr(const QString &text) {
   Clear();
-  // One pass: a NUL ends the text.
-  const QChar *p = text.constData();
-  const QChar *const end = p + text.size();
-  while (p != end && p->unicode() != 0) {
-    const QChar *start = p;
-    while (p != end && !EndsLine(p->unicode()))
-      ++p;
+  const auto *begin = reinterpret_cast<const char16_t *>(text.constData());
+  const auto *end = begin + text.size();
+  items_.reserve(LineCount(begin, end));
+  ForEachLine(begin, end, [&](const char16_t *start, const char16_t *stop) {
     // A text of one line is kept as it is, sharing its data.
-    Add(start == text.constData() && p == end ? text : QString(start, p - start));
-    if (p == end || p->unicode() == 0)
-      break;
-    if (p->unicode() == '\r')
-      ++p;
-    if (p != end && p->unicode() == '\n')
-      ++p;
-    if (p != end && p->unicode() == kLineSeparator)
-      ++p;
-  }
+    Add(start == begin && stop == end ? text : QString(reinterpret_cast<const QChar *>(start), stop - start));
+  });
+}
+
+void TqlxWideStrings::SetTextUtf8(std::string_view text) {
+  Clear();
+  const char *begin = text.data(), *end = begin + text.size();
+  items_.reserve(LineCount(begin, end));
+  ForEachLine(begin, end, [&](const char *start, const char *stop) {
+    // The decoder drops a byte-order mark that starts its input; only the text's first one goes.
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    qsizetype marks = 0;
+    while (start != begin && std::string_view(start, size_t(stop - start)).substr(0, 3) == kMark) {
+      start += kMark.size();
+      ++marks;
+    }
+    QString line = QString::fromUtf8(start, stop - start);
+    if (marks > 0)
+      line.prepend(QString(marks, QChar(0xFEFF)));
+    items_.push_back({std::move(line), nullptr, 0});
+  });
 }
 
 int TqlxWideStrings::Add(const QString &s) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/types.h"
 
 #include <QString>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
   // Clears, then splits at CR, LF, CR LF and U+2028; a NUL character ends the text;
   // a break at the very end adds no empty line.
   void SetTextStr(const QString &text);
+  // SetTextStr of text decoded from UTF-8, each line decoded by itself.
+  void SetTextUtf8(std::string_view text);
   int Add(const QString &s);
   int AddObject(const QString &s, TObject *object);
   void AddStrings(const TqlxWideStrings &source);

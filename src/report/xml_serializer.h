@@ -138,8 +138,8 @@ private:
   // The unescaped bytes of a value, in a buffer reused from value to value:
   // valid until the next call.
   const AnsiString &Unescaped(std::string_view escaped) const;
-  // The text of an escaped UTF-8 value.
-  QString Utf8ToWide(std::string_view escaped) const;
+  // Sets lines to the text of an escaped UTF-8 value.
+  void SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const;
   void StartReferences();
   // The published property of cls named name (as written in the attribute);
   // nullptr for none.

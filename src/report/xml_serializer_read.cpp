@@ -261,11 +261,8 @@ const AnsiString &TqlxXMLSerializer::Unescaped(std::string_view escaped) const {
   return unescaped_;
 }
 
-QString TqlxXMLSerializer::Utf8ToWide(std::string_view escaped) const {
-  if (escaped.find('&') == std::string_view::npos)
-    return QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
-  const AnsiString &bytes = Unescaped(escaped);
-  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+void TqlxXMLSerializer::SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const {
+  lines.SetTextUtf8(escaped.find('&') == std::string_view::npos ? escaped : std::string_view(Unescaped(escaped)));
 }
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
@@ -525,7 +522,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cl
       return;
     case TTextTarget::kTextObject:
       if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObject(target))) {
-        lines->SetTextStr(Utf8ToWide(value));
+        SetUtf8Text(*lines, value);
         return;
       }
       break;
@@ -568,8 +565,12 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string
   case 'u':
   case 'x':
     // The text of a text object; on other objects the keys mean nothing.
-    if (TqlxWideStrings *lines = qlx::TextObjectLines(object))
-      lines->SetTextStr(key == 'u' ? Utf8ToWide(value) : SystemToWide(Unescaped(value)));
+    if (TqlxWideStrings *lines = qlx::TextObjectLines(object)) {
+      if (key == 'u')
+        SetUtf8Text(*lines, value);
+      else
+        lines->SetTextStr(SystemToWide(Unescaped(value)));
+    }
     return true;
   default:
     return false;

@@ -54,6 +54,10 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
     list.Add("old");
     list.SetTextStr(c.text);
     EXPECT_EQ(Lines(list), c.lines) << c.text.toStdString();
+    list.Add("old");
+    const QByteArray utf8 = c.text.toUtf8();
+    list.SetTextUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+    EXPECT_EQ(Lines(list), c.lines) << "UTF-8: " << c.text.toStdString();
   }
   Fill(list, {"a", "b"});
   EXPECT_EQ(list.GetTextStr(), "a\r\nb\r\n");
@@ -61,6 +65,46 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
   EXPECT_EQ(list.Text(), "\r\n\r\n");
   list.Clear();
   EXPECT_EQ(list.GetTextStr(), "");
+}
+
+// Splitting the bytes gives the lines of the decoded text, also where broken
+// sequences meet a break or mimic the line separator's bytes.
+TEST(TqlxWideStrings, SetTextUtf8SplitsAsTheDecodedText) {
+  const std::string texts[] = {
+      "Stra\xC3\x9F" "e\r\nline two",
+      "a\xE2\x80\xA8" "b",
+      "a\xE2\x80\r\nb",          // a sequence cut short by a break
+      "a\xE2\r\xA8" "b",
+      "a\xE1\xE2\x80\xA8" "b",      // a broken lead before the separator
+      "a\xF0\x9F\x98\x80\nb\xF0\x9F",
+      "\xE2\x80\xA8\xE2\x80\xA8x",
+      "\xEF\xBB\xBFmark\r\n\xEF\xBB\xBF",
+      "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF\xEF\xBB\xBF" "b\r\n\xEF\xBB",
+      "a\xC0\x8A" "b\xED\xA0\x80\n",  // overlong and surrogate forms
+      std::string("a\xE2\x80\0b\nc", 8),
+      "\x80\x80\r\xFF",
+  };
+  TqlxWideStrings bytes, decoded;
+  for (const std::string &text : texts) {
+    bytes.SetTextUtf8(text);
+    decoded.SetTextStr(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    EXPECT_EQ(Lines(bytes), Lines(decoded)) << text;
+    EXPECT_EQ(bytes.GetTextStr(), decoded.GetTextStr()) << text;
+  }
+  // Texts mixed from the bytes that matter, past the eight the scanner takes at once.
+  const std::string alphabet("ab\r\n\t\0\xE2\x80\xA8\xEF\xBB\xBF\xC3\x9F\xFF", 15);
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    seed = seed * 1103515245u + 12345u;
+    for (std::uint32_t n = (seed >> 16) % 40; n > 0; --n) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % alphabet.size()];
+    }
+    bytes.SetTextUtf8(text);
+    decoded.SetTextStr(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    ASSERT_EQ(Lines(bytes), Lines(decoded)) << QByteArray::fromStdString(text).toHex().toStdString();
+  }
 }
 
 TEST(TqlxWideStrings, InsertReplacesWithinTheListAndAppendsAtTheEnd) {
