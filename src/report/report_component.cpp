@@ -12,6 +12,20 @@ const TClassInfo &TqlxReportComponent::StaticClassInfo() {
 
 TqlxReportComponent::TqlxReportComponent(TComponent *owner) : TqlxComponent(owner) {}
 
+const QString &TqlxReportComponent::EventName(QString TEventNames::*event) const {
+  static const QString none;
+  return events_ ? events_.get()->*event : none;
+}
+
+void TqlxReportComponent::SetEventName(QString TEventNames::*event, const QString &value) {
+  if (!events_) {
+    if (value.isEmpty())
+      return;
+    events_ = std::make_unique<TEventNames>();
+  }
+  events_.get()->*event = value;
+}
+
 void TqlxReportComponent::SaveForPrint() { SetSavedBounds({Left(), Top(), Width(), Height()}); }
 
 void TqlxReportComponent::RestoreAfterPrint() {

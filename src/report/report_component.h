@@ -7,6 +7,7 @@
 #include "report/rect_area.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TCanvas;
@@ -30,16 +31,16 @@ public:
   virtual FloatRect AbsoluteRect() const;
 
   // Script events: names of script procedures (published by views).
-  const QString &OnAfterData() const { return onAfterData_; }
-  void SetOnAfterData(const QString &value) { onAfterData_ = value; }
-  const QString &OnAfterPrint() const { return onAfterPrint_; }
-  void SetOnAfterPrint(const QString &value) { onAfterPrint_ = value; }
-  const QString &OnBeforePrint() const { return onBeforePrint_; }
-  void SetOnBeforePrint(const QString &value) { onBeforePrint_ = value; }
-  const QString &OnPreviewClick() const { return onPreviewClick_; }
-  void SetOnPreviewClick(const QString &value) { onPreviewClick_ = value; }
-  const QString &OnPreviewDblClick() const { return onPreviewDblClick_; }
-  void SetOnPreviewDblClick(const QString &value) { onPreviewDblClick_ = value; }
+  const QString &OnAfterData() const { return EventName(&TEventNames::afterData); }
+  void SetOnAfterData(const QString &value) { SetEventName(&TEventNames::afterData, value); }
+  const QString &OnAfterPrint() const { return EventName(&TEventNames::afterPrint); }
+  void SetOnAfterPrint(const QString &value) { SetEventName(&TEventNames::afterPrint, value); }
+  const QString &OnBeforePrint() const { return EventName(&TEventNames::beforePrint); }
+  void SetOnBeforePrint(const QString &value) { SetEventName(&TEventNames::beforePrint, value); }
+  const QString &OnPreviewClick() const { return EventName(&TEventNames::previewClick); }
+  void SetOnPreviewClick(const QString &value) { SetEventName(&TEventNames::previewClick, value); }
+  const QString &OnPreviewDblClick() const { return EventName(&TEventNames::previewDblClick); }
+  void SetOnPreviewDblClick(const QString &value) { SetEventName(&TEventNames::previewDblClick, value); }
 
   // How far the engine moved the object down, and the objects that move with it.
   double ShiftAmount() const { return shiftAmount_; }
@@ -47,7 +48,14 @@ public:
   std::vector<TqlxReportComponent *> &ShiftChildren() { return shiftChildren_; }
 
 private:
-  QString onAfterData_, onAfterPrint_, onBeforePrint_, onPreviewClick_, onPreviewDblClick_;
+  struct TEventNames {
+    QString afterData, afterPrint, beforePrint, previewClick, previewDblClick;
+  };
+  const QString &EventName(QString TEventNames::*event) const;
+  void SetEventName(QString TEventNames::*event, const QString &value);
+
+  // Most objects have no event: the names exist from the first one set.
+  std::unique_ptr<TEventNames> events_;
   double shiftAmount_ = 0;
   std::vector<TqlxReportComponent *> shiftChildren_;
 };

@@ -196,6 +196,28 @@ TEST_F(SerializerTest, WithoutAnAncestorEveryFloatButNoEmptyTextIsWritten) {
   EXPECT_EQ(text.find("OnBeforePrint"), AnsiString::npos);
 }
 
+TEST_F(SerializerTest, EventNamesAreKeptApartAndReadBack) {
+  auto *shape = Make<TTestShapeView>(&report, "Shape1");
+  shape->SetOnAfterPrint("");
+  EXPECT_EQ(shape->OnAfterPrint(), "");
+  shape->SetOnPreviewClick("Click");
+  shape->SetOnBeforePrint("Before");
+  shape->SetOnAfterData("Data");
+  shape->SetOnAfterData("");
+  const QStringList names = {shape->OnAfterData(), shape->OnAfterPrint(), shape->OnBeforePrint(),
+                             shape->OnPreviewClick(), shape->OnPreviewDblClick()};
+  EXPECT_EQ(names, QStringList({"", "", "Before", "Click", ""}));
+
+  TqlxXMLSerializer serializer;
+  const AnsiString text = serializer.PropsToXML(shape);
+  EXPECT_NE(text.find(" OnBeforePrint=\"Before\""), AnsiString::npos) << text;
+  TTestReport copy;
+  auto *read = Make<TTestShapeView>(&copy, "Shape1");
+  serializer.ReadPersistentStr(&copy, read, text);
+  EXPECT_EQ(read->OnBeforePrint(), "Before");
+  EXPECT_EQ(read->OnPreviewClick(), "");
+}
+
 TEST_F(SerializerTest, WriteAllWritesEqualAndEmptyValues) {
   auto *shape = Make<TTestShapeView>(&report, "Shape1");
   auto *ancestor = Make<TTestShapeView>(&report, "Shape2");
