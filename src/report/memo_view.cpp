@@ -76,8 +76,7 @@ const TClassInfo &TqlxSysMemoView::StaticClassInfo() {
 }
 
 TqlxCustomMemoView::TqlxCustomMemoView(TComponent *owner)
-    : TqlxStretcheable(owner), displayFormat_(std::make_unique<TqlxFormat>()),
-      highlight_(std::make_unique<TqlxHighlight>()), memo_(std::make_unique<TqlxWideStrings>()) {
+    : TqlxStretcheable(owner) {
   // Prepared pages write a text object as its difference from its template object.
   TqlxComponentStyle style = ComponentStyle();
   style.Exclude(sfDefaultDiff);
@@ -106,7 +105,7 @@ void TqlxCustomMemoView::SetFlowTo(TqlxCustomMemoView *value) {
 
 void TqlxCustomMemoView::SetMemo(TqlxWideStrings *value) {
   if (value)
-    memo_->Assign(*value);
+    memo_.Assign(*value);
 }
 
 void TqlxCustomMemoView::SetStyle(const QString &value) {
@@ -154,7 +153,7 @@ QString TqlxCustomMemoView::FormatValue(const Variant &value, const TqlxFormat *
   } catch (const std::exception &) {
     // A value without a text of its own (an array, an object) shows none.
   }
-  return FormatByDisplayFormat(value, format ? *format : *displayFormat_, text);
+  return FormatByDisplayFormat(value, format ? *format : displayFormat_, text);
 }
 
 bool TqlxCustomMemoView::HidesValue(const Variant &value) const {
@@ -194,12 +193,12 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &expression) {
 void TqlxCustomMemoView::SaveForPrint() {
   TqlxStretcheable::SaveForPrint();
   if (!HasDataField())
-    savedText_ = memo_->Text();
+    savedText_ = memo_.Text();
 }
 
 void TqlxCustomMemoView::RestoreAfterPrint() {
   if (!HasDataField())
-    memo_->SetText(savedText_);
+    memo_.SetText(savedText_);
   TqlxStretcheable::RestoreAfterPrint();
 }
 
@@ -211,17 +210,17 @@ void TqlxCustomMemoView::FetchFieldText(QString &text) {
     if (convert)
       SetThreadLocale(CharsetToLocale(Font()->Charset()));
     try {
-      dataSet->CopyBlobTo(DataField(), *memo_);
+      dataSet->CopyBlobTo(DataField(), memo_);
     } catch (...) {
       SetThreadLocale(savedLocale);
       throw;
     }
     SetThreadLocale(savedLocale);
-    text = memo_->Text();
+    text = memo_.Text();
     return;
   }
   value_ = dataSet->FieldValue(DataField());
-  if (displayFormat_->Kind() != fkText)
+  if (displayFormat_.Kind() != fkText)
     text = FormatValue(value_);
   else if (convert)
     text = AnsiToWide(WideToSystem(dataSet->FieldDisplayText(DataField())), Font()->Charset());
@@ -253,24 +252,24 @@ void TqlxCustomMemoView::ExpandText(QString &text) {
 
 void TqlxCustomMemoView::FetchData() {
   TqlxStretcheable::FetchData();
-  QString text = memo_->Text();
+  QString text = memo_.Text();
   if (HasDataField())
     FetchFieldText(text);
   else if (allowExpressions_)
     ExpandText(text);
-  memo_->SetText(text);
+  memo_.SetText(text);
 
   IqlxReportHooks *hooks = ReportHooks(this);
   if (IqlxTextObjectHooks *textHooks = TextObjectHooks(this))
     textHooks->SetScriptVariable(QStringLiteral("Value"), value_);
-  highlight_->SetActive(false);
-  if (!highlight_->Condition().isEmpty() && hooks)
-    highlight_->SetActive(hooks->Calc(highlight_->Condition()).ToBool());
+  highlight_.SetActive(false);
+  if (!highlight_.Condition().isEmpty() && hooks)
+    highlight_.SetActive(hooks->Calc(highlight_.Condition()).ToBool());
 
   if (suppressRepeated_) {
-    const QString shown = memo_->Text();
+    const QString shown = memo_.Text();
     if (!previousText_.IsNull() && VarToStr(previousText_) == shown)
-      memo_->Clear();
+      memo_.Clear();
     else
       previousText_ = Variant(shown);
   }
@@ -278,7 +277,7 @@ void TqlxCustomMemoView::FetchData() {
   if (flowTo_) {
     InitPart();
     DrawPart();
-    flowTo_->memo_->SetText(pendingText_);
+    flowTo_->memo_.SetText(pendingText_);
     flowTo_->SetAllowExpressions(false);
   }
 }
@@ -299,7 +298,7 @@ void ReplaceEvery(QString &text, QLatin1String marker, const QString &replacemen
 void TqlxCustomMemoView::ExpandPageMacros() {
   if (!allowExpressions_)
     return;
-  QString text = memo_->Text();
+  QString text = memo_.Text();
   const QString original = text;
   ReplaceEvery(text, QLatin1String("[TOTALPAGES#]"), IntToStr(totalPages_));
   if (text.contains(QLatin1String("[COPYNAME#]"), Qt::CaseInsensitive)) {
@@ -309,11 +308,11 @@ void TqlxCustomMemoView::ExpandPageMacros() {
     ReplaceEvery(text, QLatin1String("[COPYNAME#]"), index >= 0 ? VarToStr(globals.Items(index)->Value()) : QString());
   }
   if (text != original)
-    memo_->SetText(text);
+    memo_.SetText(text);
 }
 
 QString TqlxCustomMemoView::ComponentText() const {
-  QString text = SystemToWide(WideToSystem(memo_->Text()));
+  QString text = SystemToWide(WideToSystem(memo_.Text()));
   if (allowExpressions_)
     ReplaceEvery(text, QLatin1String("[TOTALPAGES]"), IntToStr(totalPages_));
   return text;

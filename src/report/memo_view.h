@@ -79,8 +79,8 @@ public:
   void SetCharSpacing(double value) { charSpacing_ = value; }
   bool Clipped() const { return clipped_; }
   void SetClipped(bool value) { clipped_ = value; }
-  TqlxFormat *DisplayFormat() const { return displayFormat_.get(); }
-  void SetDisplayFormat(TqlxFormat *value) { displayFormat_->Assign(value); }
+  TqlxFormat *DisplayFormat() const { return const_cast<TqlxFormat *>(&displayFormat_); }
+  void SetDisplayFormat(TqlxFormat *value) { displayFormat_.Assign(value); }
   const QString &ExpressionDelimiters() const { return expressionDelimiters_; }
   void SetExpressionDelimiters(const QString &value) { expressionDelimiters_ = value; }
   TqlxCustomMemoView *FlowTo() const { return flowTo_; }
@@ -93,11 +93,11 @@ public:
   void SetHAlign(TqlxHAlign value) { hAlign_ = value; }
   bool HideZeros() const { return hideZeros_; }
   void SetHideZeros(bool value) { hideZeros_ = value; }
-  TqlxHighlight *Highlight() const { return highlight_.get(); }
-  void SetHighlight(TqlxHighlight *value) { highlight_->Assign(value); }
+  TqlxHighlight *Highlight() const { return const_cast<TqlxHighlight *>(&highlight_); }
+  void SetHighlight(TqlxHighlight *value) { highlight_.Assign(value); }
   double LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(double value) { lineSpacing_ = value; }
-  TqlxWideStrings *Memo() const { return memo_.get(); }
+  TqlxWideStrings *Memo() const { return const_cast<TqlxWideStrings *>(&memo_); }
   void SetMemo(TqlxWideStrings *value);
   double ParagraphGap() const { return paragraphGap_; }
   void SetParagraphGap(double value) { paragraphGap_ = value; }
@@ -131,14 +131,14 @@ public:
   bool IsExpressionDelimitersStored() const { return expressionDelimiters_ != QLatin1String("[,]"); }
   bool IsGapXStored() const { return gapX_ != 2; }
   bool IsGapYStored() const { return gapY_ != 1; }
-  bool IsHighlightStored() const { return !highlight_->Condition().trimmed().isEmpty(); }
+  bool IsHighlightStored() const { return !highlight_.Condition().trimmed().isEmpty(); }
   bool IsLineSpacingStored() const { return lineSpacing_ != 2; }
   bool IsParagraphGapStored() const { return paragraphGap_ != 0; }
 
   // The script's "Text" (the whole text) and "AnsiText" (the same in the code
   // page of the font's character set).
-  QString Text() const { return memo_->Text(); }
-  void SetText(const QString &value) { memo_->SetText(value); }
+  QString Text() const { return memo_.Text(); }
+  void SetText(const QString &value) { memo_.SetText(value); }
   AnsiString AnsiText() const;
   void SetAnsiText(const AnsiString &value);
 
@@ -185,15 +185,16 @@ private:
   bool allowHTMLTags_ = false;
   double charSpacing_ = 0;
   bool clipped_ = true;
-  std::unique_ptr<TqlxFormat> displayFormat_;
+  // Sub-objects are members, not separate allocations: every text object has them.
+  TqlxFormat displayFormat_;
   QString expressionDelimiters_ = QStringLiteral("[,]");
   TqlxCustomMemoView *flowTo_ = nullptr;
   double gapX_ = 2, gapY_ = 1;
   TqlxHAlign hAlign_ = haLeft;
   bool hideZeros_ = false;
-  std::unique_ptr<TqlxHighlight> highlight_;
+  TqlxHighlight highlight_;
   double lineSpacing_ = 2;
-  std::unique_ptr<TqlxWideStrings> memo_;
+  TqlxWideStrings memo_;
   double paragraphGap_ = 0;
   int rotation_ = 0;
   bool rtlReading_ = false;

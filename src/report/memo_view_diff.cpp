@@ -20,14 +20,14 @@ AnsiString TqlxCustomMemoView::WriteDiff(TqlxComponent *reference) {
     diff.Float("GapY", gapY_);
   if (hAlign_ != other->hAlign_)
     diff.Int("HAlign", hAlign_);
-  if (highlight_->Active() != other->highlight_->Active())
-    diff.Flag("Highlight.Active", highlight_->Active());
+  if (highlight_.Active() != other->highlight_.Active())
+    diff.Flag("Highlight.Active", highlight_.Active());
   if (FloatDiffers(lineSpacing_, other->lineSpacing_))
     diff.Float("LineSpacing", lineSpacing_);
   if (useDefaultCharset_ != other->useDefaultCharset_)
     diff.Flag("UseDefaultCharset", useDefaultCharset_);
 
-  QString lines = memo_->Text();
+  QString lines = memo_.Text();
   if (lines.endsWith(QLatin1String("\r\n")))
     lines.chop(2);
   else if (lines.endsWith('\n'))

@@ -72,14 +72,14 @@ void TqlxCustomMemoView::PrepareCanvasRect(TCanvas *canvas, double scaleX, doubl
 
 void TqlxCustomMemoView::SetRendererLook(TqlxDrawText &renderer) const {
   renderer.SetUseDefaultCharset(useDefaultCharset_);
-  renderer.SetFont(highlight_->Active() ? *highlight_->Font() : *Font());
+  renderer.SetFont(highlight_.Active() ? *highlight_.Font() : *Font());
   renderer.SetLayoutOptions(wordWrap_, allowHTMLTags_, rotation_, wysiwyg_, clipped_, wordBreak_, rtlReading_);
   renderer.SetSpacing(lineSpacing_, charSpacing_, paragraphGap_);
 }
 
 void TqlxCustomMemoView::AutoFitWidth(TqlxDrawText &renderer) {
   renderer.SetGeometry(UnboundedRect, UnboundedRect, 1, 1, 1);
-  renderer.LayoutText(*memo_);
+  renderer.LayoutText(memo_);
   const double oldWidth = Width();
   SetWidth(renderer.TextWidth() + TotalGapWidth());
   if (hAlign_ == haRight)
@@ -93,8 +93,8 @@ void TqlxCustomMemoView::AutoFitWidth(TqlxDrawText &renderer) {
 void TqlxCustomMemoView::PrepareRenderer(TqlxDrawText &renderer, TCanvas *canvas, double scaleX, double scaleY,
                                          double offsetX, double offsetY) {
   SetRendererLook(renderer);
-  if (highlight_->Active())
-    SetColor(highlight_->Color());
+  if (highlight_.Active())
+    SetColor(highlight_.Color());
   if (!IsDesigning() && autoWidth_)
     AutoFitWidth(renderer);
   PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
@@ -104,7 +104,7 @@ void TqlxCustomMemoView::PrepareRenderer(TqlxDrawText &renderer, TCanvas *canvas
   if (!IsPrinting())
     outputScale_ = 1;
   renderer.SetGeometry(layoutRect, drawRect, scaleX, scaleY, outputScale_);
-  renderer.LayoutText(*memo_);
+  renderer.LayoutText(memo_);
   renderer.SetParagraphEnds(firstParaBreak_, lastParaBreak_);
 }
 
@@ -114,7 +114,7 @@ void TqlxCustomMemoView::Draw(TCanvas *canvas, double scaleX, double scaleY, dou
   if (!IsDesigning())
     ExpandPageMacros();
   else if (HasDataField())
-    memo_->SetText("[" + DataSet()->UserName() + ".\"" + DataField() + "\"]");
+    memo_.SetText("[" + DataSet()->UserName() + ".\"" + DataField() + "\"]");
   TColorGuard color(*this);
   TqlxTextLock lock(renderer);
   PrepareRenderer(renderer, canvas, scaleX, scaleY, offsetX, offsetY);
@@ -149,7 +149,7 @@ double TqlxCustomMemoView::MeasureText(bool width) {
     rect = textRect_;
   }
   renderer.SetGeometry(rect, rect, 1, 1, 1);
-  renderer.LayoutText(*memo_);
+  renderer.LayoutText(memo_);
   return width ? double(Round(renderer.TextWidth() + TotalGapWidth()))
                : double(Round(renderer.TextHeight() + TotalGapHeight()));
 }
@@ -159,7 +159,7 @@ double TqlxCustomMemoView::CalcHeight() { return MeasureText(false); }
 double TqlxCustomMemoView::CalcWidth() { return MeasureText(true); }
 
 void TqlxCustomMemoView::InitPart() {
-  pendingText_ = memo_->Text();
+  pendingText_ = memo_.Text();
   firstParaBreak_ = false;
   lastParaBreak_ = false;
 }
@@ -168,11 +168,11 @@ double TqlxCustomMemoView::DrawPart() {
   TqlxDrawText &renderer = Renderer();
   TqlxTextLock lock(renderer);
   TColorGuard color(*this);
-  memo_->SetText(pendingText_);
+  memo_.SetText(pendingText_);
   PrepareRenderer(renderer, nullptr, 1, 1, 0, 0);
   bool continues = false;
   pendingText_ = renderer.CutOffOverflow(continues);
-  memo_->SetText(renderer.FittingText());
+  memo_.SetText(renderer.FittingText());
   lastParaBreak_ = continues;
   const double remaining = renderer.RemainingHeight();
   return remaining == 0 ? Height() : remaining;
@@ -183,5 +183,5 @@ QString TqlxCustomMemoView::WrappedText(bool wrapped) {
   TqlxTextLock lock(renderer);
   TColorGuard color(*this);
   PrepareRenderer(renderer, nullptr, 1, 1, 0, 0);
-  return wrapped ? renderer.WrappedText() : renderer.StripTags(memo_->Text());
+  return wrapped ? renderer.WrappedText() : renderer.StripTags(memo_.Text());
 }

@@ -49,10 +49,10 @@ const TClassInfo &TqlxHighlight::StaticClassInfo() {
   return info;
 }
 
-TqlxHighlight::TqlxHighlight() : font_(std::make_unique<TFont>()) {
-  font_->SetName(QStringLiteral("Arial"));
-  font_->SetSize(10);
-  font_->SetColor(clRed);
+TqlxHighlight::TqlxHighlight() {
+  font_.SetName(QStringLiteral("Arial"));
+  font_.SetSize(10);
+  font_.SetColor(clRed);
 }
 
 TqlxHighlight::~TqlxHighlight() = default;
@@ -61,7 +61,7 @@ void TqlxHighlight::Assign(TPersistent *source) {
   auto *other = dynamic_cast<TqlxHighlight *>(source);
   if (!other)
     return TPersistent::Assign(source);
-  font_->Assign(other->font_.get());
+  font_.Assign(&other->font_);
   color_ = other->color_;
   condition_ = other->condition_;
 }

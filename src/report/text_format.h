@@ -49,8 +49,8 @@ public:
   // Set at run time from Condition.
   bool Active() const { return active_; }
   void SetActive(bool value) { active_ = value; }
-  TFont *Font() const { return font_.get(); }
-  void SetFont(TFont *value) { font_->Assign(value); }
+  TFont *Font() const { return const_cast<TFont *>(&font_); }
+  void SetFont(TFont *value) { font_.Assign(value); }
   TColor Color() const { return color_; }
   void SetColor(TColor value) { color_ = value; }
   const QString &Condition() const { return condition_; }
@@ -58,7 +58,7 @@ public:
 
 private:
   bool active_ = false;
-  std::unique_ptr<TFont> font_;
+  TFont font_;
   TColor color_ = clTransparent;
   QString condition_;
 };
