@@ -72,9 +72,7 @@ const TClassInfo &TqlxFrame::StaticClassInfo() {
   return info;
 }
 
-TqlxFrame::TqlxFrame()
-    : leftLine_(std::make_unique<TqlxFrameLine>(this)), topLine_(std::make_unique<TqlxFrameLine>(this)),
-      rightLine_(std::make_unique<TqlxFrameLine>(this)), bottomLine_(std::make_unique<TqlxFrameLine>(this)) {}
+TqlxFrame::TqlxFrame() : leftLine_(this), topLine_(this), rightLine_(this), bottomLine_(this) {}
 
 TqlxFrame::~TqlxFrame() = default;
 
@@ -89,10 +87,10 @@ void TqlxFrame::Assign(TPersistent *source) {
   style_ = other->style_;
   typ_ = other->typ_;
   width_ = other->width_;
-  leftLine_->Assign(other->leftLine_.get());
-  topLine_->Assign(other->topLine_.get());
-  rightLine_->Assign(other->rightLine_.get());
-  bottomLine_->Assign(other->bottomLine_.get());
+  leftLine_.Assign(&other->leftLine_);
+  topLine_.Assign(&other->topLine_);
+  rightLine_.Assign(&other->rightLine_);
+  bottomLine_.Assign(&other->bottomLine_);
 }
 
 void TqlxFrame::SetColor(TColor value) {
@@ -116,13 +114,13 @@ void TqlxFrame::SetWidth(double value) {
 TqlxFrameLine *TqlxFrame::Line(TqlxFrameType side) const {
   switch (side) {
   case ftLeft:
-    return leftLine_.get();
+    return LeftLine();
   case ftRight:
-    return rightLine_.get();
+    return RightLine();
   case ftTop:
-    return topLine_.get();
+    return TopLine();
   case ftBottom:
     break;
   }
-  return bottomLine_.get();
+  return BottomLine();
 }

@@ -72,14 +72,14 @@ public:
   double Width() const { return width_; }
   void SetWidth(double value);
 
-  TqlxFrameLine *LeftLine() const { return leftLine_.get(); }
-  void SetLeftLine(TqlxFrameLine *value) { leftLine_->Assign(value); }
-  TqlxFrameLine *TopLine() const { return topLine_.get(); }
-  void SetTopLine(TqlxFrameLine *value) { topLine_->Assign(value); }
-  TqlxFrameLine *RightLine() const { return rightLine_.get(); }
-  void SetRightLine(TqlxFrameLine *value) { rightLine_->Assign(value); }
-  TqlxFrameLine *BottomLine() const { return bottomLine_.get(); }
-  void SetBottomLine(TqlxFrameLine *value) { bottomLine_->Assign(value); }
+  TqlxFrameLine *LeftLine() const { return const_cast<TqlxFrameLine *>(&leftLine_); }
+  void SetLeftLine(TqlxFrameLine *value) { leftLine_.Assign(value); }
+  TqlxFrameLine *TopLine() const { return const_cast<TqlxFrameLine *>(&topLine_); }
+  void SetTopLine(TqlxFrameLine *value) { topLine_.Assign(value); }
+  TqlxFrameLine *RightLine() const { return const_cast<TqlxFrameLine *>(&rightLine_); }
+  void SetRightLine(TqlxFrameLine *value) { rightLine_.Assign(value); }
+  TqlxFrameLine *BottomLine() const { return const_cast<TqlxFrameLine *>(&bottomLine_); }
+  void SetBottomLine(TqlxFrameLine *value) { bottomLine_.Assign(value); }
   // The side of a frame type.
   TqlxFrameLine *Line(TqlxFrameType side) const;
 
@@ -91,5 +91,6 @@ private:
   TqlxFrameStyle style_ = fsSolid;
   TqlxFrameTypes typ_;
   double width_ = 1;
-  std::unique_ptr<TqlxFrameLine> leftLine_, topLine_, rightLine_, bottomLine_;
+  // Members, not separate allocations: every visible object has a frame.
+  TqlxFrameLine leftLine_, topLine_, rightLine_, bottomLine_;
 };

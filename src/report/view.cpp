@@ -55,7 +55,7 @@ const TClassInfo &TqlxView::StaticClassInfo() {
 
 // A view hears of its data set through the data set's free-notification link,
 // not by listening to every insert and removal of the report.
-TqlxView::TqlxView(TComponent *owner) : TqlxReportComponent(owner), frame_(std::make_unique<TqlxFrame>()) {
+TqlxView::TqlxView(TComponent *owner) : TqlxReportComponent(owner) {
   TqlxComponentStyle style = ComponentStyle();
   style.Include(sfDefaultDiff);
   SetComponentStyle(style);
@@ -87,13 +87,13 @@ void TqlxView::PrepareCanvasRect(TCanvas *canvas, double scaleX, double scaleY, 
   y_ = RoundInt(offsetY + scaleY * AbsTop());
   x1_ = RoundInt(offsetX + scaleX * (AbsLeft() + Width()));
   y1_ = RoundInt(offsetY + scaleY * (AbsTop() + Height()));
-  if (frame_->DropShadow()) {
-    x1_ -= RoundInt(scaleX * frame_->ShadowWidth());
-    y1_ -= RoundInt(scaleY * frame_->ShadowWidth());
+  if (frame_.DropShadow()) {
+    x1_ -= RoundInt(scaleX * frame_.ShadowWidth());
+    y1_ -= RoundInt(scaleY * frame_.ShadowWidth());
   }
   dx_ = x1_ - x_;
   dy_ = y1_ - y_;
-  frameWidth_ = RoundInt(scaleX * frame_->Width());
+  frameWidth_ = RoundInt(scaleX * frame_.Width());
 }
 
 void TqlxView::DrawBackground() {
@@ -106,7 +106,7 @@ void TqlxView::DrawBackground() {
   if (brushStyle_ >= bsHorizontal && brushStyle_ <= bsDiagCross) {
     TBrush hatch;
     hatch.SetStyle(brushStyle_);
-    hatch.SetColor(frame_->Color());
+    hatch.SetColor(frame_.Color());
     TBrush saved;
     saved.Assign(canvas_->Brush());
     canvas_->SetBrush(&hatch);

@@ -78,8 +78,8 @@ public:
   QString DataSetName() const { return dataSet_.Name(); }
   // Stores the name and resolves the data set by it.
   void SetDataSetName(const QString &value) { dataSet_.SetName(value); }
-  TqlxFrame *Frame() const { return frame_.get(); }
-  void SetFrame(TqlxFrame *value) { frame_->Assign(value); }
+  TqlxFrame *Frame() const { return const_cast<TqlxFrame *>(&frame_); }
+  void SetFrame(TqlxFrame *value) { frame_.Assign(value); }
   const QString &TagStr() const { return tagStr_; }
   void SetTagStr(const QString &value) { tagStr_ = value; }
   const QString &URL() const { return url_; }
@@ -115,7 +115,7 @@ private:
   int cursor_ = 0;
   QString dataField_;
   TqlxDataSetLink dataSet_{*this};
-  std::unique_ptr<TqlxFrame> frame_;
+  TqlxFrame frame_; // a member, not a separate allocation
   QString tagStr_, url_;
   QString savedTagStr_, savedURL_;
   bool plainTextMode_ = false;

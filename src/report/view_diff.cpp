@@ -59,7 +59,7 @@ AnsiString TqlxView::WriteDiff(TqlxComponent *reference) {
     diff.Int("Align", align_);
   if (color_ != other->color_)
     diff.Int("Color", color_);
-  FrameDiff(diff, *frame_, *other->frame_);
+  FrameDiff(diff, frame_, other->frame_);
   if (cursor_ != other->cursor_)
     diff.Int("Cursor", cursor_);
   if (printable_ != other->printable_)
