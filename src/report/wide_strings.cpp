@@ -180,7 +180,6 @@ void TqlxWideStrings::SetTextStr(const QString &text) {
   Clear();
   const auto *begin = reinterpret_cast<const char16_t *>(text.constData());
   const auto *end = begin + text.size();
-  items_.reserve(LineCount(begin, end));
   ForEachLine(begin, end, [&](const char16_t *start, const char16_t *stop) {
     // A text of one line is kept as it is, sharing its data.
     Add(start == begin && stop == end ? text : QString(reinterpret_cast<const QChar *>(start), stop - start));
@@ -190,6 +189,7 @@ void TqlxWideStrings::SetTextStr(const QString &text) {
 void TqlxWideStrings::SetTextUtf8(std::string_view text) {
   Clear();
   const char *begin = text.data(), *end = begin + text.size();
+  // Eight bytes at a time, counting costs less than growing the list line by line.
   items_.reserve(LineCount(begin, end));
   ForEachLine(begin, end, [&](const char *start, const char *stop) {
     // The decoder drops a byte-order mark that starts its input; only the text's first one goes.
