@@ -68,9 +68,8 @@ TComponent *TNameIndex::Erase(const QString &name, const TComponent *component) 
 }
 
 void TNameIndex::Reserve(qsizetype count) {
-  const size_t capacity = CapacityFor(count);
-  if (capacity > slots_.size())
-    Rehash(capacity);
+  if (size_t(count) > slots_.size() / 4 * 3)
+    Rehash(CapacityFor(count));
 }
 
 void TNameIndex::Rehash(size_t capacity) {
