@@ -6,8 +6,6 @@
 
 namespace {
 
-size_t NameHash(const QString &name) { return TNameKey::Borrowed(name).hash; }
-
 // Room for count entries at three quarters' load at most.
 size_t CapacityFor(qsizetype count) {
   size_t capacity = 16;
@@ -30,13 +28,13 @@ size_t TNameIndex::SlotOf(const QString &name, size_t hash) const {
 TComponent *TNameIndex::Find(const QString &name) const {
   if (size_ == 0)
     return nullptr;
-  return slots_[SlotOf(name, NameHash(name))].component;
+  return slots_[SlotOf(name, FoldedHash(name))].component;
 }
 
 TComponent *TNameIndex::Insert(TComponent *component) {
   Reserve(size_ + 1);
   const QString &name = component->Name();
-  const size_t hash = NameHash(name);
+  const size_t hash = FoldedHash(name);
   Slot &slot = slots_[SlotOf(name, hash)];
   if (slot.component)
     return slot.component;
@@ -48,7 +46,7 @@ TComponent *TNameIndex::Insert(TComponent *component) {
 TComponent *TNameIndex::Erase(const QString &name, const TComponent *component) {
   if (size_ == 0)
     return nullptr;
-  size_t hole = SlotOf(name, NameHash(name));
+  size_t hole = SlotOf(name, FoldedHash(name));
   TComponent *held = slots_[hole].component;
   if (held != component)
     return held;
