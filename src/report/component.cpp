@@ -164,46 +164,66 @@ TqlxComponent *TqlxComponent::TreeRoot() {
   return root;
 }
 
-void TqlxComponent::CountName(const QString &name, int delta) {
+void TqlxComponent::CountForeignName(const QString &name, int delta) {
   if (name.isEmpty())
     return;
   if (delta > 0) {
     // Counts kept are positive, so a new key's 0 plus delta is its count.
-    (*nameCounts_)[TNameKey{name}] += delta;
+    (*foreignNames_)[TNameKey{name}] += delta;
     return;
   }
-  auto found = nameCounts_->find(TNameKey::Borrowed(name));
-  if (found != nameCounts_->end() && (found.value() += delta) <= 0)
-    nameCounts_->erase(found);
+  auto found = foreignNames_->find(TNameKey::Borrowed(name));
+  if (found != foreignNames_->end() && (found.value() += delta) <= 0)
+    foreignNames_->erase(found);
 }
 
-void TqlxComponent::CountNames(TqlxComponent *top, int delta) {
+void TqlxComponent::CountForeignNames(TqlxComponent *top, int delta) {
   if (top->objects_.empty()) { // the common case: one new or departing object
-    CountName(top->Name(), delta);
+    if (top->Owner() != this)
+      CountForeignName(top->Name(), delta);
     return;
   }
   std::vector<TqlxComponent *> pending{top};
   while (!pending.empty()) {
     TqlxComponent *object = pending.back();
     pending.pop_back();
-    CountName(object->Name(), delta);
+    if (object->Owner() != this)
+      CountForeignName(object->Name(), delta);
     pending.insert(pending.end(), object->objects_.begin(), object->objects_.end());
   }
 }
 
-QHash<TNameKey, int> &TqlxComponent::NameCounts() {
-  if (!nameCounts_) {
-    nameCounts_ = std::make_unique<QHash<TNameKey, int>>();
+QHash<TNameKey, int> &TqlxComponent::ForeignNames() {
+  if (!foreignNames_) {
+    foreignNames_ = std::make_unique<QHash<TNameKey, int>>();
     for (TqlxComponent *child : objects_)
-      CountNames(child, 1);
+      CountForeignNames(child, 1);
   }
-  return *nameCounts_;
+  return *foreignNames_;
+}
+
+bool TqlxComponent::MayHoldName(const QString &name) {
+  if (FindComponent(name))
+    return true;
+  const QHash<TNameKey, int> &foreign = ForeignNames();
+  return !foreign.isEmpty() && foreign.contains(TNameKey::Borrowed(name));
+}
+
+void TqlxComponent::Notification(TComponent *component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  // Only owner changes of named descendants matter; a component being built or
+  // destroyed is unnamed or no longer a report object, and outside the tree.
+  if (!foreignNames_ || !component || component->Owner() != this || component->Name().isEmpty())
+    return;
+  TqlxComponent *object = AsReportObject(component);
+  if (object && object != this && object->TreeRoot() == this)
+    CountForeignName(object->Name(), operation == opInsert ? -1 : 1);
 }
 
 void TqlxComponent::Detach(TqlxComponent *child) {
   TqlxComponent *root = TreeRoot();
-  if (root->nameCounts_)
-    root->CountNames(child, -1);
+  if (root->foreignNames_)
+    root->CountForeignNames(child, -1);
   // Searched from the end: Clear takes children from the end.
   auto found = std::find(objects_.rbegin(), objects_.rend(), child);
   if (found != objects_.rend())
@@ -222,12 +242,12 @@ void TqlxComponent::SetParent(TqlxComponent *value) {
   if (parent_)
     parent_->Detach(this);
   if (value) {
-    nameCounts_.reset(); // no longer a tree root
+    foreignNames_.reset(); // no longer a tree root
     parent_ = value;
     value->objects_.push_back(this);
     TqlxComponent *root = TreeRoot();
-    if (root->nameCounts_)
-      root->CountNames(this, 1);
+    if (root->foreignNames_)
+      root->CountForeignNames(this, 1);
     SetParentFont(parentFont_);
   }
 }
@@ -262,7 +282,7 @@ const std::vector<TqlxComponent *> &TqlxComponent::AllObjects() {
 }
 
 TqlxComponent *TqlxComponent::FindObject(const QString &name) {
-  if (name.isEmpty() || (!parent_ && !NameCounts().contains(TNameKey::Borrowed(name))))
+  if (name.isEmpty() || (!parent_ && !MayHoldName(name)))
     return nullptr;
   // Depth-first in tree order, without building AllObjects.
   std::vector<std::pair<TqlxComponent *, size_t>> path{{this, 0}};
@@ -280,15 +300,7 @@ TqlxComponent *TqlxComponent::FindObject(const QString &name) {
   return nullptr;
 }
 
-void TqlxComponent::ReserveNames(int count) {
-  ReserveComponentNames(count);
-  if (parent_)
-    return;
-  QHash<TNameKey, int> &counts = NameCounts();
-  const qsizetype wanted = counts.size() + qsizetype(std::max(count, 0));
-  if (counts.capacity() < wanted)
-    counts.reserve(wanted);
-}
+void TqlxComponent::ReserveNames(int count) { ReserveComponentNames(count); }
 
 TqlxComponent *TqlxComponent::Page() const {
   for (const TqlxComponent *p = this; p; p = p->parent_)
@@ -415,13 +427,15 @@ void TqlxComponent::SetName(const QString &newName) {
         throw Exception("Could not rename " + Name() + ", it was introduced in the ancestor report");
     }
   }
+  TqlxComponent *root = TreeRoot();
+  if (root == this || !root->foreignNames_ || Owner() == root) {
+    TComponent::SetName(newName);
+    return;
+  }
   const QString oldName = Name();
   TComponent::SetName(newName);
-  TqlxComponent *root = TreeRoot();
-  if (root != this && root->nameCounts_) {
-    root->CountName(oldName, -1);
-    root->CountName(newName, 1);
-  }
+  root->CountForeignName(oldName, -1);
+  root->CountForeignName(newName, 1);
 }
 
 void TqlxComponent::MakeUniqueName() {

@@ -128,9 +128,8 @@ public:
   // The first of AllObjects named name (case-insensitive); nullptr for none or
   // for an empty name.
   TqlxComponent *FindObject(const QString &name);
-  // Makes room in the name indexes (the owned components' and, on a tree root,
-  // the tree's) for count more named objects, for a reader that knows how many
-  // it is about to add.
+  // Makes room in the name index of the owned components for count more named
+  // objects, for a reader that knows how many it is about to add.
   void ReserveNames(int count);
   // The object itself or its nearest ancestor that is a page; nullptr for none.
   TqlxComponent *Page() const;
@@ -213,17 +212,26 @@ public:
   // differs from referenceFont, each as prefix + `key="value"`.
   static AnsiString WriteFontDiff(const TFont &font, const TFont &referenceFont, const AnsiString &prefix);
 
+protected:
+  // A tree root keeps its foreign names right as its descendants change owner.
+  void Notification(TComponent *component, TOperation operation) override;
+
 private:
   static TComponent *PlatformOwnerFor(TComponent *owner);
   void Detach(TqlxComponent *child);
   TqlxComponent *TreeRoot();
   double AbsoluteSum(double (TqlxComponent::*coordinate)() const) const;
-  // How many descendants of this tree root bear each name (ignoring case), built
-  // on first use and kept up to date while the tree changes, so that the
-  // duplicate check of a rename does not walk the whole report.
-  QHash<TNameKey, int> &NameCounts();
-  void CountNames(TqlxComponent *top, int delta);
-  void CountName(const QString &name, int delta);
+  // Whether a descendant of this tree root might bear name, answered without
+  // walking the tree: the root's own component index holds the names of the
+  // descendants it owns (inside a report, all of them), and ForeignNames those
+  // of the rest.
+  bool MayHoldName(const QString &name);
+  // How many descendants of this tree root that it does not own bear each name
+  // (ignoring case), built on first use and kept up to date while the tree and
+  // the ownership change.
+  QHash<TNameKey, int> &ForeignNames();
+  void CountForeignNames(TqlxComponent *top, int delta);
+  void CountForeignName(const QString &name, int delta);
 
   TqlxComponent *parent_ = nullptr;
   std::vector<TqlxComponent *> objects_;
@@ -246,7 +254,7 @@ private:
   TqlxComponent *sourceObject_ = nullptr;
   TqlxComponent *sourceBand_ = nullptr;
   TqlxSavedBounds savedBounds_;
-  std::unique_ptr<QHash<TNameKey, int>> nameCounts_; // only on tree roots
+  std::unique_ptr<QHash<TNameKey, int>> foreignNames_; // only on tree roots
   // The cross-cast of AsReportServices, made on first use (the object is then
   // fully constructed) and kept: tree walks ask it of every object they pass.
   mutable IqlxReportServices *reportServices_ = nullptr;

@@ -273,6 +273,71 @@ TEST_F(ComponentTreeTest, DuplicateChecksFollowTheTreeAsItChanges) {
   EXPECT_EQ(report.FindObject("Band1")->Parent(), page);
 }
 
+// Objects of the tree that the report does not own (loose ones placed into it,
+// ones whose owner changes while they stay) are found and block their names as
+// the report's own objects do; an object the report owns outside the tree is
+// not found.
+TEST_F(ComponentTreeTest, NamesOfObjectsTheReportDoesNotOwnCountInTheTree) {
+  auto *page = Make<TTestPage>(&report, "Page1");
+  auto *band = Make<TTestBand>(page, "Band1");
+  auto *owned = Make<TTestMemoView>(band, "Owned");
+  ASSERT_EQ(report.FindObject("Nothing"), nullptr); // the report's name checks are in use from here on
+  TComponent host(nullptr);
+  auto *hosted = new TTestMemoView(&host);
+  hosted->SetName("Hosted");
+  hosted->SetParent(band);
+  auto *loose = new TTestMemoView(nullptr);
+  loose->SetName("Loose");
+  loose->SetParent(page);
+  auto *outside = Make<TTestMemoView>(&report, "Outside");
+  outside->SetParent(nullptr);
+
+  auto expectDuplicate = [&](const QString &name) {
+    try {
+      owned->SetName(name);
+      ADD_FAILURE() << "a duplicate of " << name.toStdString() << " was accepted";
+    } catch (const Exception &error) {
+      EXPECT_EQ(error.Message(), "Duplicate name") << name.toStdString();
+    }
+    EXPECT_EQ(owned->Name(), "Owned");
+  };
+  EXPECT_EQ(report.FindObject("HOSTED"), hosted);
+  EXPECT_EQ(report.FindObject("loose"), loose);
+  EXPECT_EQ(report.FindObject("Outside"), nullptr);
+  expectDuplicate("hosted");
+  expectDuplicate("LOOSE");
+
+  // Renames of an object the report does not own move its entry.
+  loose->SetName("Wanderer");
+  EXPECT_EQ(report.FindObject("Loose"), nullptr);
+  EXPECT_EQ(report.FindObject("wanderer"), loose);
+  expectDuplicate("Wanderer");
+
+  // Owner changes while the objects stay in the tree.
+  report.InsertComponent(hosted);
+  report.RemoveComponent(owned);
+  std::unique_ptr<TqlxComponent> ownerless(owned);
+  EXPECT_EQ(report.FindObject("Hosted"), hosted);
+  EXPECT_EQ(report.FindObject("owned"), owned);
+  hosted->SetName("Settled");
+  EXPECT_EQ(report.FindObject("Hosted"), nullptr);
+  EXPECT_EQ(report.FindObject("SETTLED"), hosted);
+  expectDuplicate("settled");
+  owned->SetName("Freed");
+  EXPECT_EQ(report.FindObject("Owned"), nullptr);
+  EXPECT_EQ(report.FindObject("Freed"), owned);
+  owned->SetName("Owned");
+
+  // Leaving the tree takes the names along, whoever owns the object.
+  owned->SetParent(nullptr);
+  loose->SetParent(nullptr);
+  std::unique_ptr<TqlxComponent> looseAgain(loose);
+  EXPECT_EQ(report.FindObject("Owned"), nullptr);
+  EXPECT_EQ(report.FindObject("Wanderer"), nullptr);
+  hosted->SetName("Wanderer");
+  EXPECT_EQ(report.FindObject("wanderer"), hosted);
+}
+
 TEST_F(ComponentTreeTest, InheritedObjectsCannotBeRenamed) {
   auto *memo = Make<TTestMemoView>(&report, "Memo1");
   memo->SetAncestorFlag(true);

@@ -130,7 +130,7 @@ TComponent *TComponent::FindComponent(const QString &name) const {
   if (name.isEmpty())
     return nullptr;
   if (nameClashes_ == 0)
-    return nameIndex_.value(TNameKey::Borrowed(name), nullptr);
+    return nameIndex_.Find(name);
   // An override of ValidateRename let two names clash: the first in list order wins.
   for (TComponent *component : components_)
     if (SameText(component->name_, name))
@@ -138,40 +138,28 @@ TComponent *TComponent::FindComponent(const QString &name) const {
   return nullptr;
 }
 
-void TComponent::ReserveComponentNames(int count) {
-  const qsizetype wanted = nameIndex_.size() + qsizetype(std::max(count, 0));
-  if (nameIndex_.capacity() < wanted)
-    nameIndex_.reserve(wanted);
-}
+void TComponent::ReserveComponentNames(int count) { nameIndex_.Reserve(nameIndex_.Size() + std::max(count, 0)); }
 
 void TComponent::IndexName(TComponent *component) {
-  if (component->name_.isEmpty())
-    return;
-  // One lookup: a new key comes in empty, as no entry holds nullptr.
-  TComponent *&indexed = nameIndex_[TNameKey{component->name_}];
-  if (indexed)
+  if (!component->name_.isEmpty() && nameIndex_.Insert(component))
     ++nameClashes_;
-  else
-    indexed = component;
 }
 
 void TComponent::UnindexName(TComponent *component, const QString &name) {
   if (name.isEmpty())
     return;
-  const TNameKey key{name};
-  auto found = nameIndex_.find(key);
-  if (found == nameIndex_.end())
+  TComponent *indexed = nameIndex_.Erase(name, component);
+  if (!indexed)
     return;
-  if (found.value() != component) {
+  if (indexed != component) {
     --nameClashes_;
     return;
   }
-  nameIndex_.erase(found);
   if (nameClashes_ == 0)
     return;
   for (TComponent *other : components_)
     if (other != component && SameText(other->name_, name)) {
-      nameIndex_.insert(key, other);
+      nameIndex_.Insert(other);
       --nameClashes_;
       return;
     }

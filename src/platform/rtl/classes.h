@@ -8,6 +8,7 @@
 // A collection owns its items; destroying an item removes it from its collection.
 #pragma once
 
+#include "platform/rtl/name_index.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/sets.h"
 
@@ -178,7 +179,7 @@ private:
   TComponentState state_;
   std::vector<TComponent *> components_;    // owned
   std::vector<TComponent *> freeNotifies_; // mutual links, not owned
-  QHash<TNameKey, TComponent *> nameIndex_; // owned components by name
+  TNameIndex nameIndex_;                    // owned components by name
   int nameClashes_ = 0;                     // named components missing from nameIndex_
   std::vector<TComponent *> listeners_;     // owned components that hear notices
   long long orderKey_ = 0;                  // rises with the position in the owner's list

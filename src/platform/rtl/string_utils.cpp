@@ -102,8 +102,6 @@ int CompareStr(const QString &s1, const QString &s2) {
   return OrdinalCompare(s1, s2, [](char16_t c) { return c; });
 }
 
-namespace {
-
 size_t FoldedHash(const QString &text) {
   // Four code units at a time, each with bit 0x20 cleared: ASCII letters that
   // differ in case only hash alike (so do a few other pairs, which the comparison
@@ -133,8 +131,6 @@ size_t FoldedHash(const QString &text) {
   hash ^= hash >> 33;
   return size_t(hash);
 }
-
-} // namespace
 
 TNameKey::TNameKey(QString name) : text(std::move(name)), hash(FoldedHash(text)) {}
 

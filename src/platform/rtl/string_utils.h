@@ -40,6 +40,8 @@ struct TNameKey {
 };
 bool operator==(const TNameKey &a, const TNameKey &b) noexcept;
 size_t qHash(const TNameKey &key, size_t seed = 0) noexcept;
+// The hash a TNameKey of name keeps.
+size_t FoldedHash(const QString &name);
 
 // Remove the characters <= ' ' (controls and blanks) at the ends.
 QString Trim(const QString &s);

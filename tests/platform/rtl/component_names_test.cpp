@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -90,6 +91,53 @@ TEST(ComponentNames, IndexesAndOrderSurviveManyComponentsAndMoves) {
   for (int i = 0; i < root.ComponentCount(); ++i)
     EXPECT_EQ(root.Components(i)->ComponentIndex(), i);
   EXPECT_EQ(root.FindComponent("C50"), nullptr);
+}
+
+// Many renames, removals and additions in a mixed order, checked after each step
+// against a plain map: entries that share probe runs must stay findable as
+// others leave around them.
+TEST(ComponentNames, IndexAgreesWithAMapThroughManyChanges) {
+  TComponent root(nullptr);
+  std::map<QString, TComponent *> expected; // by upper-case name
+  std::vector<std::unique_ptr<TComponent>> removed;
+  unsigned state = 12345;
+  auto next = [&state](unsigned bound) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % bound;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const QString name = QString(next(2) ? "n%1" : "N%1").arg(next(300));
+    const auto taken = expected.find(name.toUpper());
+    const unsigned action = next(3);
+    if (action == 0 && taken == expected.end()) {
+      expected[name.toUpper()] = Named(&root, name);
+    } else if (action == 1 && taken != expected.end()) {
+      TComponent *component = taken->second;
+      expected.erase(taken);
+      if (next(2)) {
+        delete component;
+      } else {
+        root.RemoveComponent(component);
+        removed.emplace_back(component);
+      }
+    } else if (action == 2 && root.ComponentCount() > 0) {
+      TComponent *component = root.Components(int(next(unsigned(root.ComponentCount()))));
+      if (taken == expected.end()) {
+        expected.erase(component->Name().toUpper());
+        component->SetName(name);
+        expected[name.toUpper()] = component;
+      } else if (taken->second != component) {
+        EXPECT_THROW(component->SetName(name), EComponentError);
+      }
+    }
+    if (step % 50 == 0 || step == 2999)
+      for (int n = 0; n < 300; ++n) {
+        const QString probe = QString("n%1").arg(n);
+        const auto found = expected.find(probe.toUpper());
+        ASSERT_EQ(root.FindComponent(probe), found == expected.end() ? nullptr : found->second) << step << " " << n;
+      }
+  }
+  EXPECT_EQ(root.ComponentCount(), int(expected.size()));
 }
 
 TEST(ComponentNotices, ListenersDeepInTheTreeHearSiblingsComeAndGo) {
