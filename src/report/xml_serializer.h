@@ -130,6 +130,7 @@ private:
   // cls is the object's class metadata.
   void ApplyAttribute(TPersistent *object, const TClassInfo *cls, std::string_view name, std::string_view value);
   bool ApplyShortKey(TPersistent *object, char key, std::string_view value);
+  // prop was found in the metadata of object's own class.
   void ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value);
   void ReadPropData(TPersistent *object, std::string_view hex);
   // String values: UTF-8, or system code page text while OldFormat.

@@ -505,7 +505,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cl
     const TPropInfo *holder = FindProperty(targetClass, name.substr(0, dot));
     if (!holder || holder->Kind() != pkObject)
       return;
-    target = holder->GetObject(target);
+    target = holder->GetObjectUnchecked(*target);
     targetClass = target ? target->ClassInfo() : nullptr;
     if (!targetClass)
       return;
@@ -583,21 +583,21 @@ void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, s
   case pkEnumeration: {
     // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
     const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
-    prop.SetOrdValue(object, ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop));
+    prop.SetOrdValueUnchecked(*object, ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop));
     return;
   }
   case pkInteger:
   case pkChar:
   case pkSet:
-    prop.SetOrdValue(object, ParseOrdinalText(value, prop.Kind()));
+    prop.SetOrdValueUnchecked(*object, ParseOrdinalText(value, prop.Kind()));
     return;
   case pkFloat:
-    prop.SetFloatValue(object, ParseFloat(value));
+    prop.SetFloatValueUnchecked(*object, ParseFloat(value));
     return;
   case pkString:
   case pkEvent:
   case pkVariant:
-    prop.SetStringValue(object, DecodeString(value));
+    prop.SetStringValueUnchecked(*object, DecodeString(value));
     return;
   case pkReference: {
     const QString name = DecodeString(value);

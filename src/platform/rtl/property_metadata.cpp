@@ -193,7 +193,9 @@ void TPropInfo::CheckKind(bool ok, const char *operation) const {
 
 Variant TPropInfo::GetValue(const TObject *instance) const { return d_.get(Checked(instance)); }
 
-void TPropInfo::SetValue(TObject *instance, const Variant &value) const {
+void TPropInfo::SetValue(TObject *instance, const Variant &value) const { SetVariant(instance, value, false); }
+
+void TPropInfo::SetVariant(TObject *instance, const Variant &value, bool known) const {
   if (IsObjectKind()) {
     TObject *object = value.ToObject();
     auto *persistent = dynamic_cast<TPersistent *>(object);
@@ -202,22 +204,26 @@ void TPropInfo::SetValue(TObject *instance, const Variant &value) const {
     SetObject(instance, persistent);
     return;
   }
-  TObject &checked = const_cast<TObject &>(Checked(instance));
+  TObject &target = Target(instance, known);
   if (!d_.set)
     throw EPropertyError(QString("Property %1 is read-only").arg(d_.name));
-  d_.set(checked, value);
+  d_.set(target, value);
 }
 
-void TPropInfo::SetStringValue(TObject *instance, const QString &value) const {
+void TPropInfo::SetStringValue(TObject *instance, const QString &value) const { SetString(instance, value, false); }
+
+void TPropInfo::SetString(TObject *instance, const QString &value, bool known) const {
   if (!d_.setString)
-    return SetValue(instance, Variant(value));
-  d_.setString(const_cast<TObject &>(Checked(instance)), value);
+    return SetVariant(instance, Variant(value), known);
+  d_.setString(Target(instance, known), value);
 }
 
-void TPropInfo::SetFloatValue(TObject *instance, double value) const {
+void TPropInfo::SetFloatValue(TObject *instance, double value) const { SetFloat(instance, value, false); }
+
+void TPropInfo::SetFloat(TObject *instance, double value, bool known) const {
   if (!d_.setFloat)
-    return SetValue(instance, Variant(value));
-  d_.setFloat(const_cast<TObject &>(Checked(instance)), value);
+    return SetVariant(instance, Variant(value), known);
+  d_.setFloat(Target(instance, known), value);
 }
 
 Int64 TPropInfo::GetOrdValue(const TObject *instance) const {
@@ -237,32 +243,34 @@ Int64 TPropInfo::GetOrdValue(const TObject *instance) const {
   }
 }
 
-void TPropInfo::SetOrdValue(TObject *instance, Int64 value) const {
+void TPropInfo::SetOrdValue(TObject *instance, Int64 value) const { SetOrd(instance, value, false); }
+
+void TPropInfo::SetOrd(TObject *instance, Int64 value, bool known) const {
   CheckKind(IsOrdinal(), "SetOrdValue");
   switch (d_.kind) {
   case pkInteger:
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
       throw EConvertError(QString("%1 is out of range for property %2 (Integer)").arg(value).arg(d_.name));
-    SetCheckedOrd(instance, value, Variant(int(value)));
+    SetCheckedOrd(instance, value, Variant(int(value)), known);
     break;
   case pkInt64:
-    SetCheckedOrd(instance, value, Variant(value));
+    SetCheckedOrd(instance, value, Variant(value), known);
     break;
   case pkBoolean:
-    SetCheckedOrd(instance, value != 0, Variant(value != 0));
+    SetCheckedOrd(instance, value != 0, Variant(value != 0), known);
     break;
   case pkChar:
     if (value < 0 || value > 0xFFFF)
       throw EConvertError(QString("%1 is out of range for property %2 (Char)").arg(value).arg(d_.name));
-    SetValue(instance, Variant(QString(QChar(char16_t(value)))));
+    SetVariant(instance, Variant(QString(QChar(char16_t(value)))), known);
     break;
   case pkEnumeration:
     d_.enumInfo->CheckOrdinal(value);
-    SetCheckedOrd(instance, value, Variant(int(value)));
+    SetCheckedOrd(instance, value, Variant(int(value)), known);
     break;
   case pkSet: {
     const std::uint32_t mask = qlx::meta::CheckSetMask(*d_.enumInfo, value);
-    SetCheckedOrd(instance, mask, Variant(int(mask)));
+    SetCheckedOrd(instance, mask, Variant(int(mask)), known);
     break;
   }
   default:
@@ -270,15 +278,17 @@ void TPropInfo::SetOrdValue(TObject *instance, Int64 value) const {
   }
 }
 
-void TPropInfo::SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant) const {
+void TPropInfo::SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant, bool known) const {
   if (!d_.setOrd)
-    return SetValue(instance, asVariant);
-  d_.setOrd(const_cast<TObject &>(Checked(instance)), ordinal);
+    return SetVariant(instance, asVariant, known);
+  d_.setOrd(Target(instance, known), ordinal);
 }
 
-TPersistent *TPropInfo::GetObject(const TObject *instance) const {
+TPersistent *TPropInfo::GetObject(const TObject *instance) const { return ObjectOf(instance, false); }
+
+TPersistent *TPropInfo::ObjectOf(const TObject *instance, bool known) const {
   CheckKind(IsObjectKind(), "GetObject");
-  return d_.getObject(Checked(instance));
+  return d_.getObject(known ? *instance : Checked(instance));
 }
 
 void TPropInfo::SetObject(TObject *instance, TPersistent *value) const {

@@ -214,6 +214,14 @@ public:
   TPersistent *GetObject(const TObject *instance) const;
   void SetObject(TObject *instance, TPersistent *value) const;
 
+  // The same writes for a caller that found the property in the metadata of
+  // instance->ClassInfo() itself, so the instance is known to be of the declaring
+  // class and its class is not asked again. Every other check still applies.
+  void SetOrdValueUnchecked(TObject &instance, Int64 value) const { SetOrd(&instance, value, true); }
+  void SetStringValueUnchecked(TObject &instance, const QString &value) const { SetString(&instance, value, true); }
+  void SetFloatValueUnchecked(TObject &instance, double value) const { SetFloat(&instance, value, true); }
+  TPersistent *GetObjectUnchecked(const TObject &instance) const { return ObjectOf(&instance, true); }
+
 private:
   friend class TClassInfo;
   friend qlx::meta::TPropDecl qlx::meta::CopyPropDecl(const TPropInfo &);
@@ -221,10 +229,19 @@ private:
   // through the metadata asks it.
   const TObject &Checked(const TObject *instance) const;
   const TObject &CheckedOtherwise(const TObject *instance) const;
+  // instance itself when known says it is of the declaring class, else Checked.
+  TObject &Target(TObject *instance, bool known) const {
+    return known ? *instance : const_cast<TObject &>(Checked(instance));
+  }
   void CheckKind(bool ok, const char *operation) const;
+  void SetVariant(TObject *instance, const Variant &value, bool known) const;
+  void SetString(TObject *instance, const QString &value, bool known) const;
+  void SetFloat(TObject *instance, double value, bool known) const;
+  void SetOrd(TObject *instance, Int64 value, bool known) const;
+  TPersistent *ObjectOf(const TObject *instance, bool known) const;
   // Writes an ordinal checked against the property's type: through the typed
   // setter where there is one, else as asVariant.
-  void SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant) const;
+  void SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant, bool known) const;
 
   qlx::meta::TPropDecl d_;
   const TClassInfo *declaringClass_;

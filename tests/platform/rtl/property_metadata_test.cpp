@@ -197,6 +197,34 @@ TEST(PropertyMetadata, RefusedWritesLeaveTheValueAlone) {
   EXPECT_DOUBLE_EQ(memo.Left(), 0);
 }
 
+TEST(PropertyMetadata, WritesOnAnInstanceOfTheLookedUpClassKeepEveryOtherCheck) {
+  TTestMemo memo(nullptr);
+  const TClassInfo &info = *memo.ClassInfo();
+  Prop(info, "Caption").SetStringValueUnchecked(memo, "Total");
+  Prop(info, "Left").SetFloatValueUnchecked(memo, 12.5);
+  Prop(info, "Shape").SetOrdValueUnchecked(memo, 2);
+  Prop(info, "Visible").SetOrdValueUnchecked(memo, 0);
+  Prop(info, "Hint").SetStringValueUnchecked(memo, "x");
+  EXPECT_EQ(memo.Caption(), "Total");
+  EXPECT_DOUBLE_EQ(memo.Left(), 12.5);
+  EXPECT_EQ(memo.Shape(), tshTriangle);
+  EXPECT_FALSE(memo.Visible());
+  EXPECT_EQ(memo.Hint().ToString(), "x");
+  EXPECT_EQ(Prop(info, "Font").GetObjectUnchecked(memo), memo.Font());
+
+  EXPECT_THROW(Prop(info, "Shape").SetOrdValueUnchecked(memo, 3), EConvertError);
+  EXPECT_THROW(Prop(info, "Tag").SetOrdValueUnchecked(memo, Int64(1) << 33), EConvertError);
+  EXPECT_THROW(Prop(info, "Left").SetStringValueUnchecked(memo, "abc"), EVariantError);
+  EXPECT_THROW(Prop(info, "Version").SetStringValueUnchecked(memo, "4"), EPropertyError);
+  EXPECT_THROW(Prop(info, "Version").SetFloatValueUnchecked(memo, 4), EPropertyError);
+  EXPECT_THROW(Prop(info, "Version").SetOrdValueUnchecked(memo, 4), EPropertyError);
+  EXPECT_THROW(Prop(info, "Caption").SetOrdValueUnchecked(memo, 1), EPropertyError);
+  EXPECT_THROW(Prop(info, "Caption").GetObjectUnchecked(memo), EPropertyError);
+  EXPECT_EQ(memo.Shape(), tshTriangle);
+  EXPECT_EQ(memo.Tag(), 0);
+  EXPECT_DOUBLE_EQ(memo.Left(), 12.5);
+}
+
 TEST(PropertyMetadata, SubObjectsAndReferences) {
   TTestView owner(nullptr);
   auto *view = new TTestView(&owner);
