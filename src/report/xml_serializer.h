@@ -127,9 +127,12 @@ private:
   AnsiString DefinedPropertyBytes(TPersistent *object);
 
   void ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *root);
-  // cls is the object's class metadata.
-  void ApplyAttribute(TPersistent *object, const TClassInfo *cls, std::string_view name, std::string_view value);
-  bool ApplyShortKey(TPersistent *object, char key, std::string_view value);
+  // XMLToProps where component is AsReportObject(object), worked out by the caller.
+  void ApplyAttributes(const AnsiString &text, TPersistent *object, TqlxComponent *component);
+  // cls is the object's class metadata, component the object when it is a report object.
+  void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
+                      std::string_view value);
+  bool ApplyShortKey(TPersistent *object, TqlxComponent *component, char key, std::string_view value);
   // prop was found in the metadata of object's own class.
   void ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value);
   void ReadPropData(TPersistent *object, std::string_view hex);

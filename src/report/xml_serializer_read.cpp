@@ -73,11 +73,6 @@ int DescendantCount(const TqlxXMLItem *element) {
   return count;
 }
 
-bool IsReport(TPersistent *object) {
-  const TqlxComponent *component = AsReportObject(object);
-  return component && component->AsReportServices();
-}
-
 // A float as written in templates: "," or "." as the decimal separator. The
 // plain form (sign, digits, one separator, digits) is read directly, anything
 // else by the general conversion with its error for text that is no number.
@@ -467,7 +462,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
       }
     }
     loading.Add(object);
-    XMLToProps(current.element->Text(), object);
+    ApplyAttributes(current.element->Text(), object, object);
     for (int i = current.element->Count() - 1; i >= 0; --i)
       pending.push_back({current.element->Items(i), object});
   }
@@ -478,6 +473,10 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 // --- Attributes ------------------------------------------------------------------------
 
 void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
+  ApplyAttributes(text, object, AsReportObject(object));
+}
+
+void TqlxXMLSerializer::ApplyAttributes(const AnsiString &text, TPersistent *object, TqlxComponent *component) {
   const TClassInfo *cls = object ? object->ClassInfo() : nullptr;
   if (!cls)
     return;
@@ -485,16 +484,16 @@ void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) 
   TqlxAttribute attribute;
   while (scanner.Next(attribute)) {
     try {
-      ApplyAttribute(object, cls, attribute.name, attribute.value);
+      ApplyAttribute(object, component, cls, attribute.name, attribute.value);
     } catch (const Exception &error) {
       errors_.Add(error.Message());
     }
   }
 }
 
-void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cls, std::string_view name,
-                                       std::string_view value) {
-  if (name.size() == 1 && ApplyShortKey(object, name[0], value))
+void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls,
+                                       std::string_view name, std::string_view value) {
+  if (name.size() == 1 && ApplyShortKey(object, component, name[0], value))
     return;
   // Every part of a path but the last names an owned sub-object; a path through
   // anything else matches nothing.
@@ -534,7 +533,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cl
     ReadPropData(target, value);
     return;
   }
-  if (name == "Name" && target == object && IsReport(target))
+  if (name == "Name" && target == object && component && component->AsReportServices())
     return;
   const TPropInfo *prop = FindProperty(targetClass, name);
   if (!prop || (prop->IsReadOnly() && prop->Kind() != pkObject))
@@ -542,8 +541,8 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, const TClassInfo *cl
   ApplyValue(target, *prop, value);
 }
 
-bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, char key, std::string_view value) {
-  TqlxComponent *component = AsReportObject(object);
+bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *component, char key,
+                                      std::string_view value) {
   switch (key) {
   case 'l':
   case 't':
