@@ -215,6 +215,10 @@ void TqlxComponent::Notification(TComponent *component, TOperation operation) {
   // destroyed is unnamed or no longer a report object, and outside the tree.
   if (!foreignNames_ || !component || component->Owner() != this || component->Name().isEmpty())
     return;
+  // Taking an object over only lowers a count, and there is none to lower; an
+  // object being destroyed leaves the tree, where its parent uncounts it.
+  if ((operation == opInsert && foreignNames_->isEmpty()) || component->ComponentState().Contains(csDestroying))
+    return;
   TqlxComponent *object = AsReportObject(component);
   if (object && object != this && object->TreeRoot() == this)
     CountForeignName(object->Name(), operation == opInsert ? -1 : 1);
