@@ -9,6 +9,7 @@
 #include "report/model_globals.h"
 #include "report/shift_state.h"
 #include "report/variables.h"
+#include "support/stand_in_control.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -32,28 +33,11 @@ TEST(ModelGlobals, ExistBetweenStartupAndShutdown) {
   EXPECT_EQ(qlxGlobalVariables().Count(), 0);
 }
 
-// A control that joins and leaves the host as dialog controls will.
-class THostedStandIn : public IHostedControl {
-public:
-  ~THostedStandIn() override { THostedStandIn::SetParent(nullptr); }
-  bool HandleAllocated() const override { return false; }
-  void CreateHandle() override {}
-  void DestroyHandle() override {}
-  void SetParent(TParentForm *value) override {
-    if (parent)
-      parent->RemoveControl(*this);
-    parent = value;
-    if (parent)
-      parent->InsertControl(*this);
-  }
-  TParentForm *parent = nullptr;
-};
-
 TEST(ModelGlobals, ControlHostLivesFromStartupToShutdown) {
   TParentForm *host = ExistingControlHostForm();
   ASSERT_NE(host, nullptr);
   EXPECT_TRUE(host->HandleAllocated());
-  THostedStandIn control;
+  TStandInControl control;
   control.SetParent(host);
 
   ShutdownModelGlobals();

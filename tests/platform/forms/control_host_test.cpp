@@ -4,6 +4,7 @@
 #include "platform/forms/ui_services.h"
 #include "platform/forms_ui/qt_control_host.h"
 #include "platform/forms_ui/qt_ui_services.h"
+#include "support/stand_in_control.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -14,28 +15,7 @@
 
 namespace {
 
-// A control as dialog controls will be: it joins its parent's list when put on it.
-class TStandInControl : public IHostedControl {
-public:
-  ~TStandInControl() override { TStandInControl::SetParent(nullptr); }
-  bool HandleAllocated() const override { return created; }
-  void CreateHandle() override {
-    created = true;
-    ++createCount;
-  }
-  void DestroyHandle() override { created = false; }
-  void SetParent(TParentForm *value) override {
-    if (parent)
-      parent->RemoveControl(*this);
-    parent = value;
-    if (parent)
-      parent->InsertControl(*this);
-  }
-
-  TParentForm *parent = nullptr;
-  bool created = false;
-  int createCount = 0;
-};
+using qlx::test::TStandInControl;
 
 // A control that ignores being taken off its parent.
 class TStubbornControl : public TStandInControl {
