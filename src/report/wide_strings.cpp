@@ -176,7 +176,8 @@ void TqlxWideStrings::PutObject(int index, TObject *object) {
     items_[size_t(index)].object = object;
 }
 
-void TqlxWideStrings::SetTextStr(const QString &text) {
+void TqlxWideStrings::SetTextStr(const QString &source) {
+  const QString text = source; // shares the data, which survives Clear when source is one of the lines
   Clear();
   const auto *begin = reinterpret_cast<const char16_t *>(text.constData());
   const auto *end = begin + text.size();
