@@ -211,13 +211,11 @@ bool TqlxComponent::MayHoldName(const QString &name) {
 
 void TqlxComponent::Notification(TComponent *component, TOperation operation) {
   TComponent::Notification(component, operation);
-  // Only owner changes of named descendants matter; a component being built or
-  // destroyed is unnamed or no longer a report object, and outside the tree.
-  if (!foreignNames_ || !component || component->Owner() != this || component->Name().isEmpty())
-    return;
-  // Taking an object over only lowers a count, and there is none to lower; an
-  // object being destroyed leaves the tree, where its parent uncounts it.
-  if ((operation == opInsert && foreignNames_->isEmpty()) || component->ComponentState().Contains(csDestroying))
+  // Only owner changes of named descendants matter. A component being built is
+  // unnamed; one being destroyed leaves the tree, where its parent uncounts it;
+  // taking an object over only lowers a count, and there may be none to lower.
+  if (!foreignNames_ || !component || component->Owner() != this || component->Name().isEmpty() ||
+      component->ComponentState().Contains(csDestroying) || (operation == opInsert && foreignNames_->isEmpty()))
     return;
   TqlxComponent *object = AsReportObject(component);
   if (object && object != this && object->TreeRoot() == this)
@@ -303,8 +301,6 @@ TqlxComponent *TqlxComponent::FindObject(const QString &name) {
   }
   return nullptr;
 }
-
-void TqlxComponent::ReserveNames(int count) { ReserveComponentNames(count); }
 
 TqlxComponent *TqlxComponent::Page() const {
   for (const TqlxComponent *p = this; p; p = p->parent_)

@@ -128,9 +128,6 @@ public:
   // The first of AllObjects named name (case-insensitive); nullptr for none or
   // for an empty name.
   TqlxComponent *FindObject(const QString &name);
-  // Makes room in the name index of the owned components for count more named
-  // objects, for a reader that knows how many it is about to add.
-  void ReserveNames(int count);
   // The object itself or its nearest ancestor that is a page; nullptr for none.
   TqlxComponent *Page() const;
   // The object itself or its nearest ancestor that is a report; nullptr for none.

@@ -418,7 +418,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     ~TNameScope() { name = {}; }
   } nameScope{elementName_};
   if (owner_)
-    owner_->ReserveNames(DescendantCount(rootElement));
+    owner_->ReserveComponentNames(DescendantCount(rootElement));
   // Sibling elements mostly share their class: the last element name's class is kept.
   AnsiString lastElementName;
   const TClassInfo *lastElementClass = nullptr;
