@@ -50,16 +50,22 @@ public:
 };
 
 // Shows the usual table and keeps the seconds per iteration of each benchmark.
+// Of repeated runs (--benchmark_repetitions) the fastest is kept: on a shared
+// machine the other runs measure the neighbours as much as the code.
 class TTimesReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+        const double seconds = run.real_accumulated_time / double(run.iterations);
+        auto [it, added] = seconds_.try_emplace(run.run_name.function_name, seconds);
+        if (!added && seconds < it->second)
+          it->second = seconds;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // Seconds per iteration of a benchmark that ran.
+  // Seconds per iteration of a benchmark that ran (the fastest of its repetitions).
   std::optional<double> Seconds(const std::string &benchmark) const {
     auto it = seconds_.find(benchmark);
     return it == seconds_.end() ? std::nullopt : std::optional<double>(it->second);
