@@ -8,6 +8,7 @@
 #include "platform/rtl/string_lists.h"
 #include "report/wide_strings_stream.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -40,9 +41,28 @@ AnsiString EncodeUtf16Le(const QString &text) {
 // Where the line at p ends: at a line break or the NUL that ends a text. NUL, CR
 // and LF all lie at or below CR, so most characters take one comparison.
 const char16_t *LineEnd(const char16_t *p, const char16_t *end) {
-  while (p != end && (*p <= '\r' ? *p != 0 && *p != '\r' && *p != '\n' : *p != kLineSeparator))
+  // Four units at a time up to the first that lies below CR + 1 or is the
+  // separator (only units above a flagged one can be flagged wrongly).
+  static_assert(std::endian::native == std::endian::little, "words are read with the first unit lowest");
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  for (;;) {
+    while (end - p >= 4) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t separator = word ^ (kOnes * kLineSeparator);
+      const std::uint64_t flagged = (((word - kOnes * ('\r' + 1)) & ~word) | ((separator - kOnes) & ~separator)) & kHighs;
+      if (flagged) {
+        p += std::countr_zero(flagged) / 16;
+        break;
+      }
+      p += 4;
+    }
+    while (p != end && *p > '\r' && *p != kLineSeparator)
+      ++p;
+    if (p == end || *p == 0 || *p == '\r' || *p == '\n' || *p == kLineSeparator)
+      return p;
     ++p;
-  return p;
+  }
 }
 size_t SeparatorLength(const char16_t *p, const char16_t *end) { return p != end && *p == kLineSeparator ? 1 : 0; }
 
@@ -204,6 +224,15 @@ void TqlxWideStrings::SetTextUtf8(std::string_view text) {
     if (marks > 0)
       line.prepend(QString(marks, QChar(0xFEFF)));
     items_.push_back({std::move(line), nullptr, 0});
+  });
+}
+
+void TqlxWideStrings::SetTextUtf16(std::u16string_view text) {
+  Clear();
+  const char16_t *begin = text.data(), *end = begin + text.size();
+  items_.reserve(LineCount(begin, end));
+  ForEachLine(begin, end, [&](const char16_t *start, const char16_t *stop) {
+    items_.push_back({QString(reinterpret_cast<const QChar *>(start), stop - start), nullptr, 0});
   });
 }
 

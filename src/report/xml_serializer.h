@@ -207,6 +207,7 @@ private:
   const std::type_info *lastTextType_ = nullptr;
   const TTextTarget *lastTextTarget_ = nullptr;
   mutable AnsiString unescaped_;
+  mutable std::u16string utf16_;
   // The Name value of the element being read, decoded when its object was looked
   // up; DecodeString answers it for that same (non-empty) span of the element's text.
   struct TDecodedName {

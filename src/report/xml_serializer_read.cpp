@@ -257,7 +257,10 @@ const AnsiString &TqlxXMLSerializer::Unescaped(std::string_view escaped) const {
 }
 
 void TqlxXMLSerializer::SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const {
-  lines.SetTextUtf8(escaped.find('&') == std::string_view::npos ? escaped : std::string_view(Unescaped(escaped)));
+  if (XMLUnescapeUtf8Into(escaped, utf16_))
+    lines.SetTextUtf16(utf16_);
+  else
+    lines.SetTextUtf8(escaped.find('&') == std::string_view::npos ? escaped : std::string_view(Unescaped(escaped)));
 }
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
