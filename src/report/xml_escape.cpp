@@ -147,12 +147,12 @@ constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x80808080808080
 
 // The eight bytes of word as eight UTF-16 units at out.
 void WidenAscii(std::uint64_t word, char16_t *out) {
-  for (int half = 0; half < 2; ++half) {
-    std::uint64_t units = (word >> (32 * half)) & 0xFFFFFFFFull;
-    units = (units | units << 16) & 0x0000FFFF0000FFFFull;
-    units = (units | units << 8) & 0x00FF00FF00FF00FFull;
-    std::memcpy(out + 4 * half, &units, 8);
-  }
+  using Bytes = std::uint8_t __attribute__((vector_size(8)));
+  using Units = std::uint16_t __attribute__((vector_size(16)));
+  Bytes bytes;
+  std::memcpy(&bytes, &word, sizeof bytes);
+  const Units units = __builtin_convertvector(bytes, Units);
+  std::memcpy(out, &units, sizeof units);
 }
 
 // The well-formed UTF-8 sequence of two to four bytes at p into out; 0 for any
