@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -128,10 +129,11 @@ using Byte = unsigned char;
 size_t AsciiReference(const Byte *p, const Byte *end, char16_t &unit) {
   if (end - p >= 2 && p[1] == '#') {
     // Up to nine digits, then the ';' that XMLUnescape finds first.
+    const Byte *const last = p + std::min<std::ptrdiff_t>(end - p, 11);
     const Byte *q = p + 2;
-    unsigned code = 0;
-    while (q != end && q - p < 11 && unsigned(*q - '0') < 10)
-      code = code * 10 + unsigned(*q++ - '0');
+    unsigned code = 0, digit;
+    for (; q != last && (digit = unsigned(*q) - '0') < 10; ++q)
+      code = code * 10 + digit;
     if (q == p + 2 || q == end || *q != ';' || (code & 0xFF) >= 0x80)
       return 0;
     unit = char16_t(code & 0xFF);
@@ -194,8 +196,8 @@ bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out) {
   if (value.starts_with("\xEF\xBB\xBF"))
     return false;
   while (p != end) {
-    // ASCII bytes up to the next reference or other byte, eight at a time.
-    while (end - p >= 8) {
+    // ASCII bytes without a reference pass eight at a time.
+    if (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
       const std::uint64_t amp = word ^ (kOnes * '&');
@@ -205,13 +207,12 @@ bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out) {
       const size_t plain = flagged ? size_t(std::countr_zero(flagged)) / 8 : 8;
       p += plain;
       written += plain;
-      if (flagged)
-        break;
-    }
-    while (p != end && *p < 0x80 && *p != '&')
+      if (!flagged)
+        continue;
+    } else if (*p < 0x80 && *p != '&') {
       *written++ = *p++;
-    if (p == end)
-      break;
+      continue;
+    }
     const size_t length = *p == '&' ? AsciiReference(p, end, *written++) : Utf8Sequence(p, end, written);
     if (length == 0)
       return false;
