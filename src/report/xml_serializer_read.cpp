@@ -567,7 +567,7 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *compon
   case 'u':
   case 'x':
     // The text of a text object; on other objects the keys mean nothing.
-    if (TqlxWideStrings *lines = qlx::TextObjectLines(object)) {
+    if (TqlxWideStrings *lines = TextObjectLinesOf(object)) {
       if (key == 'u')
         SetUtf8Text(*lines, value);
       else
