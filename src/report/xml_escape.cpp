@@ -127,13 +127,19 @@ using Byte = unsigned char;
 // A reference at p ('&') as XMLUnescape reads it, when it gives an ASCII byte by
 // the direct reading; 0 when it does not.
 size_t AsciiReference(const Byte *p, const Byte *end, char16_t &unit) {
+  const auto isDigit = [](Byte c) { return unsigned(c) - '0' < 10; };
+  // Two digits, as XMLEscape writes every reference.
+  if (end - p >= 5 && p[1] == '#' && isDigit(p[2]) && isDigit(p[3]) && p[4] == ';') {
+    unit = char16_t((p[2] - '0') * 10 + (p[3] - '0'));
+    return 5;
+  }
   if (end - p >= 2 && p[1] == '#') {
     // Up to nine digits, then the ';' that XMLUnescape finds first.
     const Byte *const last = p + std::min<std::ptrdiff_t>(end - p, 11);
     const Byte *q = p + 2;
-    unsigned code = 0, digit;
-    for (; q != last && (digit = unsigned(*q) - '0') < 10; ++q)
-      code = code * 10 + digit;
+    unsigned code = 0;
+    for (; q != last && isDigit(*q); ++q)
+      code = code * 10 + unsigned(*q - '0');
     if (q == p + 2 || q == end || *q != ';' || (code & 0xFF) >= 0x80)
       return 0;
     unit = char16_t(code & 0xFF);
