@@ -372,8 +372,11 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersi
   TTextTarget target;
   if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
     const TPropInfo *memo = object->ClassInfo()->FindProperty("Memo");
-    if (memo && memo->Kind() == pkObject)
+    if (memo && memo->Kind() == pkObject) {
       target.memo = memo;
+      const TClassInfo *declared = memo->PropClass();
+      target.wideMemo = declared && declared->InheritsFrom(TqlxWideStrings::StaticClassInfo());
+    }
   }
   if (qlx::AsStringList(object))
     target.kind = TTextTarget::kStringList;
@@ -385,10 +388,15 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersi
 }
 
 TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
-  if (!object)
+  return object ? TextObjectLinesOf(TextTargetOf(object), *object) : nullptr;
+}
+
+TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(const TTextTarget &text, TPersistent &object) {
+  if (!text.memo)
     return nullptr;
-  const TTextTarget &text = TextTargetOf(object);
-  return text.memo ? qlx::AsWideStrings(text.memo->GetObject(object)) : nullptr;
+  // The Memo was found in the metadata of the object's own class.
+  TPersistent *memo = text.memo->GetObjectUnchecked(object);
+  return text.wideMemo ? static_cast<TqlxWideStrings *>(memo) : qlx::AsWideStrings(memo);
 }
 
 // --- Trees -------------------------------------------------------------------------
@@ -523,7 +531,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *compo
       qlx::AsWideStrings(target)->SetTextStr(SystemToWide(Unescaped(value)));
       return;
     case TTextTarget::kTextObject:
-      if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObject(target))) {
+      if (TqlxWideStrings *lines = TextObjectLinesOf(text, *target)) {
         SetUtf8Text(*lines, value);
         return;
       }
