@@ -10,6 +10,7 @@
 #include "report/global_model_lock.h"
 #include "report/stream_hex.h"
 #include "report/xml_document.h"
+#include "report/xml_escape.h"
 #include "report/xml_serializer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -543,6 +545,25 @@ TEST_F(SerializerTest, TextObjectTextsSplitIntoLines) {
       EXPECT_EQ(WideLines(memo->Lines()), (QStringList{"old", "lines"})) << key << " " << value;
       EXPECT_EQ(serializer.Errors().Count(), 1) << key << " " << value;
     }
+  }
+  // Mixed values give the lines of the unescaped bytes split and decoded, or an error.
+  const std::string pieces[] = {"a", "&", "&#", ";", "1", "&#13;", "&#10;", "&#0;", "&#38;", "&#195;&#182;", "&lt;",
+                                "\xC3\xB6", "\xC3", "\xE2\x80\xA8", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xFF"};
+  std::mt19937 random(2024);
+  TqlxWideStrings expected;
+  for (int round = 0; round < 2000; ++round) {
+    std::string value;
+    for (int n = int(random() % 16); n > 0; --n)
+      value += pieces[random() % std::size(pieces)];
+    expected.SetTextStr("old");
+    try {
+      expected.SetTextUtf8(XMLUnescape(value));
+    } catch (const EConvertError &) {
+    }
+    TqlxXMLSerializer serializer;
+    memo->Lines().SetTextStr("old");
+    serializer.XMLToProps("Text=\"" + value + "\"", memo);
+    ASSERT_EQ(WideLines(memo->Lines()), WideLines(expected)) << value;
   }
 }
 
