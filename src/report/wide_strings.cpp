@@ -8,6 +8,7 @@
 #include "platform/rtl/string_lists.h"
 #include "report/wide_strings_stream.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -40,6 +41,19 @@ AnsiString EncodeUtf16Le(const QString &text) {
 // Where the line at p ends: at a line break or the NUL that ends a text. NUL, CR
 // and LF all lie at or below CR, so most characters take one comparison.
 const char16_t *LineEnd(const char16_t *p, const char16_t *end) {
+  // Eight units at a time (the compiler's vectors: SSE2 on x86-64).
+  static_assert(std::endian::native == std::endian::little, "lanes are read with the first unit lowest");
+  using Units = std::uint16_t __attribute__((vector_size(16)));
+  while (end - p >= 8) {
+    Units units;
+    std::memcpy(&units, p, sizeof units);
+    const auto stops = (units == 0) | (units == '\r') | (units == '\n') | (units == kLineSeparator);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &stops, sizeof halves);
+    if (halves[0] | halves[1])
+      return p + (halves[0] ? std::countr_zero(halves[0]) : 64 + std::countr_zero(halves[1])) / 16;
+    p += 8;
+  }
   while (p != end && (*p <= '\r' ? *p != 0 && *p != '\r' && *p != '\n' : *p != kLineSeparator))
     ++p;
   return p;
@@ -87,10 +101,28 @@ template <typename Unit, typename Line> void ForEachLine(const Unit *p, const Un
   }
 }
 
-template <typename Unit> size_t LineCount(const Unit *p, const Unit *end) {
+// ForEachLine, after sizing list for the lines: a list sized once costs less than
+// one grown line by line. Most texts have a few lines, whose bounds the counting
+// scan keeps.
+template <typename Unit, typename List, typename Line>
+void ForEachLineSized(const Unit *begin, const Unit *end, List &list, Line &&line) {
+  constexpr size_t kKept = 8;
+  const Unit *starts[kKept], *stops[kKept];
   size_t count = 0;
-  ForEachLine(p, end, [&count](const Unit *, const Unit *) { ++count; });
-  return count;
+  ForEachLine(begin, end, [&](const Unit *start, const Unit *stop) {
+    if (count < kKept) {
+      starts[count] = start;
+      stops[count] = stop;
+    }
+    ++count;
+  });
+  list.reserve(list.size() + count);
+  if (count > kKept) {
+    ForEachLine(begin, end, line);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i)
+    line(starts[i], stops[i]);
 }
 
 } // namespace
@@ -181,7 +213,7 @@ void TqlxWideStrings::SetTextStr(const QString &source) {
   Clear();
   const auto *begin = reinterpret_cast<const char16_t *>(text.constData());
   const auto *end = begin + text.size();
-  ForEachLine(begin, end, [&](const char16_t *start, const char16_t *stop) {
+  ForEachLineSized(begin, end, items_, [&](const char16_t *start, const char16_t *stop) {
     // A text of one line is kept as it is, sharing its data.
     Add(start == begin && stop == end ? text : QString(reinterpret_cast<const QChar *>(start), stop - start));
   });
@@ -190,9 +222,7 @@ void TqlxWideStrings::SetTextStr(const QString &source) {
 void TqlxWideStrings::SetTextUtf8(std::string_view text) {
   Clear();
   const char *begin = text.data(), *end = begin + text.size();
-  // Eight bytes at a time, counting costs less than growing the list line by line.
-  items_.reserve(LineCount(begin, end));
-  ForEachLine(begin, end, [&](const char *start, const char *stop) {
+  ForEachLineSized(begin, end, items_, [&](const char *start, const char *stop) {
     // The decoder drops a byte-order mark that starts its input; only the text's first one goes.
     constexpr std::string_view kMark = "\xEF\xBB\xBF";
     qsizetype marks = 0;
@@ -204,6 +234,14 @@ void TqlxWideStrings::SetTextUtf8(std::string_view text) {
     if (marks > 0)
       line.prepend(QString(marks, QChar(0xFEFF)));
     items_.push_back({std::move(line), nullptr, 0});
+  });
+}
+
+void TqlxWideStrings::SetTextUtf16(std::u16string_view text) {
+  Clear();
+  const char16_t *begin = text.data(), *end = begin + text.size();
+  ForEachLineSized(begin, end, items_, [this](const char16_t *start, const char16_t *stop) {
+    items_.push_back({QString(reinterpret_cast<const QChar *>(start), stop - start), nullptr, 0});
   });
 }
 

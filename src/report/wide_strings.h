@@ -51,6 +51,8 @@ public:
   void SetTextStr(const QString &text);
   // SetTextStr of text decoded from UTF-8, each line decoded by itself.
   void SetTextUtf8(std::string_view text);
+  // SetTextStr of UTF-16 text held outside the list.
+  void SetTextUtf16(std::u16string_view text);
   int Add(const QString &s);
   int AddObject(const QString &s, TObject *object);
   void AddStrings(const TqlxWideStrings &source);

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -115,4 +118,112 @@ void XMLUnescapeInto(std::string_view value, AnsiString &out) {
   std::memcpy(written, value.data() + i, size - i);
   written += size - i;
   out.resize(size_t(written - out.data()));
+}
+
+namespace {
+
+using Byte = unsigned char;
+
+// A reference at p ('&') as XMLUnescape reads it, when it gives an ASCII byte by
+// the direct reading; 0 when it does not.
+size_t AsciiReference(const Byte *p, const Byte *end, char16_t &unit) {
+  const auto isDigit = [](Byte c) { return unsigned(c) - '0' < 10; };
+  // Two digits, as XMLEscape writes every reference.
+  if (end - p >= 5 && p[1] == '#' && isDigit(p[2]) && isDigit(p[3]) && p[4] == ';') {
+    unit = char16_t((p[2] - '0') * 10 + (p[3] - '0'));
+    return 5;
+  }
+  if (end - p >= 2 && p[1] == '#') {
+    // Up to nine digits, then the ';' that XMLUnescape finds first.
+    const Byte *const last = p + std::min<std::ptrdiff_t>(end - p, 11);
+    const Byte *q = p + 2;
+    unsigned code = 0;
+    for (; q != last && isDigit(*q); ++q)
+      code = code * 10 + unsigned(*q - '0');
+    if (q == p + 2 || q == end || *q != ';' || (code & 0xFF) >= 0x80)
+      return 0;
+    unit = char16_t(code & 0xFF);
+    return size_t(q + 1 - p);
+  }
+  const NamedEntity *entity = EntityAt(std::string_view(reinterpret_cast<const char *>(p), size_t(end - p)), 0);
+  unit = entity ? char16_t(entity->character) : u'&';
+  return entity ? entity->name.size() : 1;
+}
+
+static_assert(std::endian::native == std::endian::little, "words are read with the first byte lowest");
+constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+// The eight bytes of word as eight UTF-16 units at out.
+void WidenAscii(std::uint64_t word, char16_t *out) {
+  using Bytes = std::uint8_t __attribute__((vector_size(8)));
+  using Units = std::uint16_t __attribute__((vector_size(16)));
+  Bytes bytes;
+  std::memcpy(&bytes, &word, sizeof bytes);
+  const Units units = __builtin_convertvector(bytes, Units);
+  std::memcpy(out, &units, sizeof units);
+}
+
+// The well-formed UTF-8 sequence of two to four bytes at p into out; 0 for any
+// other bytes, which the general decoder replaces by its own rules.
+size_t Utf8Sequence(const Byte *p, const Byte *end, char16_t *&out) {
+  const Byte lead = *p;
+  if (lead < 0xC2 || lead > 0xF4)
+    return 0;
+  const int trail = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  if (end - p <= trail)
+    return 0;
+  char32_t code = lead & (0x3F >> trail);
+  for (int k = 1; k <= trail; ++k) {
+    if ((p[k] & 0xC0) != 0x80)
+      return 0;
+    code = code << 6 | (p[k] & 0x3F);
+  }
+  if (trail == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
+    return 0;
+  if (trail == 3 && (code < 0x10000 || code > 0x10FFFF))
+    return 0;
+  if (code < 0x10000) {
+    *out++ = char16_t(code);
+  } else {
+    *out++ = char16_t(0xD7C0 + (code >> 10));
+    *out++ = char16_t(0xDC00 | (code & 0x3FF));
+  }
+  return size_t(trail + 1);
+}
+
+} // namespace
+
+bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out) {
+  // No value decodes to more UTF-16 units than it has bytes.
+  out.resize(value.size());
+  char16_t *written = out.data();
+  const auto *p = reinterpret_cast<const Byte *>(value.data());
+  const Byte *const end = p + value.size();
+  if (value.starts_with("\xEF\xBB\xBF"))
+    return false;
+  while (p != end) {
+    // ASCII bytes without a reference pass eight at a time.
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t amp = word ^ (kOnes * '&');
+      // Only a byte above one that is flagged can be flagged wrongly.
+      const std::uint64_t flagged = (word | ((amp - kOnes) & ~amp)) & kHighs;
+      WidenAscii(word, written);
+      const size_t plain = flagged ? size_t(std::countr_zero(flagged)) / 8 : 8;
+      p += plain;
+      written += plain;
+      if (!flagged)
+        continue;
+    } else if (*p < 0x80 && *p != '&') {
+      *written++ = *p++;
+      continue;
+    }
+    const size_t length = *p == '&' ? AsciiReference(p, end, *written++) : Utf8Sequence(p, end, written);
+    if (length == 0)
+      return false;
+    p += length;
+  }
+  out.resize(size_t(written - out.data()));
+  return true;
 }

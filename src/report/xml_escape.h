@@ -3,6 +3,7 @@
 
 #include "platform/rtl/types.h"
 
+#include <string>
 #include <string_view>
 
 // Line feed, carriage return, double quote, ampersand, less-than and greater-than
@@ -20,3 +21,10 @@ AnsiString XMLUnescape(std::string_view value);
 // The same into out, whose storage is reused: for callers that unescape many
 // values in a row. out must not overlap value; on an error it holds a part.
 void XMLUnescapeInto(std::string_view value, AnsiString &out);
+
+// QString::fromUtf8(XMLUnescape(value)) as UTF-16 into out, whose storage is
+// reused, for the usual values: every reference plain decimal digits giving an
+// ASCII byte, the other bytes well-formed UTF-8 not starting with a byte-order
+// mark. False for any other value, which then has to take the general way; out
+// holds a part.
+bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out);

@@ -154,11 +154,15 @@ private:
   struct TTextTarget {
     enum TKind { kNone, kStringList, kWideStrings, kTextObject } kind = kNone;
     const TPropInfo *memo = nullptr;
+    // The Memo is declared as a wide string list, so its value needs no cast test.
+    bool wideMemo = false;
   };
   const TTextTarget &TextTargetOf(TPersistent *object);
   const TTextTarget &TextTargetOfType(TPersistent *object);
   // The wide text of a text object (as qlx::TextObjectLines), nullptr for others and for nullptr.
   TqlxWideStrings *TextObjectLinesOf(TPersistent *object);
+  // The same for an object whose text target is text.
+  static TqlxWideStrings *TextObjectLinesOf(const TTextTarget &text, TPersistent &object);
 
   // The properties of one class by attribute name as written (misses included):
   // open addressing in a power-of-two table, as the few names of a class are
@@ -207,6 +211,7 @@ private:
   const std::type_info *lastTextType_ = nullptr;
   const TTextTarget *lastTextTarget_ = nullptr;
   mutable AnsiString unescaped_;
+  mutable std::u16string utf16_;
   // The Name value of the element being read, decoded when its object was looked
   // up; DecodeString answers it for that same (non-empty) span of the element's text.
   struct TDecodedName {

@@ -257,7 +257,10 @@ const AnsiString &TqlxXMLSerializer::Unescaped(std::string_view escaped) const {
 }
 
 void TqlxXMLSerializer::SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const {
-  lines.SetTextUtf8(escaped.find('&') == std::string_view::npos ? escaped : std::string_view(Unescaped(escaped)));
+  if (XMLUnescapeUtf8Into(escaped, utf16_))
+    lines.SetTextUtf16(utf16_);
+  else
+    lines.SetTextUtf8(escaped.find('&') == std::string_view::npos ? escaped : std::string_view(Unescaped(escaped)));
 }
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
@@ -369,8 +372,11 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersi
   TTextTarget target;
   if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
     const TPropInfo *memo = object->ClassInfo()->FindProperty("Memo");
-    if (memo && memo->Kind() == pkObject)
+    if (memo && memo->Kind() == pkObject) {
       target.memo = memo;
+      const TClassInfo *declared = memo->PropClass();
+      target.wideMemo = declared && declared->InheritsFrom(TqlxWideStrings::StaticClassInfo());
+    }
   }
   if (qlx::AsStringList(object))
     target.kind = TTextTarget::kStringList;
@@ -382,10 +388,15 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersi
 }
 
 TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
-  if (!object)
+  return object ? TextObjectLinesOf(TextTargetOf(object), *object) : nullptr;
+}
+
+TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(const TTextTarget &text, TPersistent &object) {
+  if (!text.memo)
     return nullptr;
-  const TTextTarget &text = TextTargetOf(object);
-  return text.memo ? qlx::AsWideStrings(text.memo->GetObject(object)) : nullptr;
+  // The Memo was found in the metadata of the object's own class.
+  TPersistent *memo = text.memo->GetObjectUnchecked(object);
+  return text.wideMemo ? static_cast<TqlxWideStrings *>(memo) : qlx::AsWideStrings(memo);
 }
 
 // --- Trees -------------------------------------------------------------------------
@@ -520,7 +531,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *compo
       qlx::AsWideStrings(target)->SetTextStr(SystemToWide(Unescaped(value)));
       return;
     case TTextTarget::kTextObject:
-      if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObject(target))) {
+      if (TqlxWideStrings *lines = TextObjectLinesOf(text, *target)) {
         SetUtf8Text(*lines, value);
         return;
       }
@@ -564,7 +575,7 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *compon
   case 'u':
   case 'x':
     // The text of a text object; on other objects the keys mean nothing.
-    if (TqlxWideStrings *lines = qlx::TextObjectLines(object)) {
+    if (TqlxWideStrings *lines = TextObjectLinesOf(object)) {
       if (key == 'u')
         SetUtf8Text(*lines, value);
       else

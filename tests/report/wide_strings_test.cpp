@@ -48,6 +48,8 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
       {QString("a\r\n") + QChar(0) + "b", {"a"}},
       {QString("a\r") + QChar(0), {"a"}},
       {QString("ab") + QChar(0), {"ab"}},
+      {"1\n2\n3\n4\n5\n6\n7\n8\r\n9\r\n\r\n", {"1", "2", "3", "4", "5", "6", "7", "8", "9", ""}},
+      {"1\n2\n3\n4\n5\n6\n7\n8", {"1", "2", "3", "4", "5", "6", "7", "8"}},
   };
   TqlxWideStrings list;
   for (const Case &c : cases) {
@@ -58,6 +60,9 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
     const QByteArray utf8 = c.text.toUtf8();
     list.SetTextUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
     EXPECT_EQ(Lines(list), c.lines) << "UTF-8: " << c.text.toStdString();
+    list.Add("old");
+    list.SetTextUtf16(c.text.toStdU16String());
+    EXPECT_EQ(Lines(list), c.lines) << "UTF-16: " << c.text.toStdString();
   }
   Fill(list, {"a", "b"});
   EXPECT_EQ(list.GetTextStr(), "a\r\nb\r\n");

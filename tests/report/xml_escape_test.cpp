@@ -2,7 +2,11 @@
 #include "platform/rtl/exceptions.h"
 #include "report/xml_escape.h"
 
+#include <QString>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -65,6 +69,43 @@ TEST(XMLEscape, EveryByteSurvivesTheRoundTrip) {
   EXPECT_EQ(XMLUnescape(XMLEscape(all)), all);
   const std::string escaped = XMLEscape(all);
   EXPECT_EQ(escaped.find_first_of("<>\"\r\n"), std::string::npos);
+}
+
+// The direct decoding gives what the general way gives, for every value it takes;
+// the usual values it must take.
+TEST(XMLUnescapeUtf8Into, DecodesAsTheGeneralWay) {
+  const auto general = [](const std::string &value) {
+    const AnsiString bytes = XMLUnescape(value);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+  };
+  std::u16string out = u"left over";
+  for (const std::string value :
+       {"", "plain", "Stra\xC3\x9F" "e &#38; Gr\xC3\xB6\xC3\x9F" "e &#60;1&#62;&#13;&#10;line two&#13;&#10;",
+        "[Customers.&#34;Company&#34;]", "&quot;&amp;&lt;&gt;&apos;& &#0065;&#123456789;&#269;&#0;",
+        "\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBF\xEE\x80\x80 a\xEF\xBB\xBF"}) {
+    ASSERT_TRUE(XMLUnescapeUtf8Into(value, out)) << value;
+    EXPECT_EQ(QString::fromStdU16String(out), general(value)) << value;
+  }
+  for (const std::string value : {"&#195;&#182;", "&#x41;", "&#1234567890;", "x&#6", "\xEF\xBB\xBF" "a", "\xC3",
+                                  "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "&#abc;"})
+    EXPECT_FALSE(XMLUnescapeUtf8Into(value, out)) << value;
+
+  // Values mixed from the pieces that matter, past the eight bytes read at once.
+  const std::string pieces[] = {"a", "b", "&", "&#", ";", "1", "0", "&#13;", "&#10;", "&#38;", "&#200;", "&amp;",
+                                "&lt", "&gt;", "\xC3", "\xB6", "\xE2\x80\xA8", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80",
+                                "\xFF", std::string(1, '\0'), "\r\n"};
+  std::mt19937 random(12345);
+  int direct = 0;
+  for (int round = 0; round < 10000; ++round) {
+    std::string value;
+    for (int n = int(random() % 24); n > 0; --n)
+      value += pieces[random() % std::size(pieces)];
+    if (!XMLUnescapeUtf8Into(value, out))
+      continue;
+    ++direct;
+    ASSERT_EQ(QString::fromStdU16String(out), general(value)) << value;
+  }
+  EXPECT_GT(direct, 1000);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "report/global_model_lock.h"
 #include "report/stream_hex.h"
 #include "report/xml_document.h"
+#include "report/xml_escape.h"
 #include "report/xml_serializer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -38,6 +40,13 @@ void LoadText(TqlxComponent &object, const std::string &text) {
 }
 
 QStringList Lines(const TStrings &list) {
+  QStringList lines;
+  for (int i = 0; i < list.Count(); ++i)
+    lines << list.Get(i);
+  return lines;
+}
+
+QStringList WideLines(const TqlxWideStrings &list) {
   QStringList lines;
   for (int i = 0; i < list.Count(); ++i)
     lines << list.Get(i);
@@ -487,6 +496,75 @@ TEST_F(SerializerTest, ListTexts) {
   // The short text keys mean nothing on other objects.
   serializer.XMLToProps("u=\"x\" x=\"y\"", list);
   EXPECT_EQ(serializer.Errors().Count(), 0);
+}
+
+// Text-object texts: references and entities, every break kind, broken UTF-8 and
+// marks, both keys; a value that cannot be read leaves the lines as they were.
+TEST_F(SerializerTest, TextObjectTextsSplitIntoLines) {
+  const QChar bad(0xFFFD), mark(0xFEFF);
+  struct Case {
+    std::string value;
+    QStringList lines;
+  } cases[] = {
+      {"", {}},
+      {"plain", {"plain"}},
+      {"&#13;&#10;", {""}},
+      {"a&#13;&#10;b&#13;&#10;", {"a", "b"}},
+      {"a&#13;b&#10;c&#10;&#13;d&#13;&#10;&#13;&#10;e", {"a", "b", "c", "", "d", "", "e"}},
+      {"&quot;&amp;&lt;&gt;&apos;&#38;lt;&amp;amp;&AMP;", {"\"&<>&apos;&lt;&amp;&AMP;"}},
+      {"&&#38;& tail&", {"&&& tail&"}},
+      {"a&#13;&#10;b&#65", {"a", "b&#65"}},
+      {"&#0065;&#x42;&#$43;&#066;", {"ABCB"}},
+      {"a&#269;b&#522;c", {"a", "b", "c"}},
+      {"a&#0;b&#13;&#10;c", {"a"}},
+      {"a&#256;b", {"a"}},
+      {"\xC3\xB6\xE2\x82\xAC&#13;&#10;\xF0\x9F\x98\x80", {QString::fromUtf8("\u00f6\u20ac"), QString::fromUtf8("\U0001F600")}},
+      {"&#195;&#182;&#226;&#128;&#168;x", {QString::fromUtf8("\u00f6"), "x"}},
+      {"a\xE2\x80\xA8\xE2\x80\xA8&#13;&#10;b", {"a", "", "", "b"}},
+      {"a\xC3&#13;&#10;\xFF\xC3\xB6", {QString("a") + bad, bad + QString::fromUtf8("\u00f6")}},
+      {"\xED\xA0\x80\xC0\xAF", {QString(bad) + bad + bad + bad + bad}},
+      {"\xEF\xBB\xBF" "a&#13;&#10;\xEF\xBB\xBF" "b", {"a", QString(mark) + "b"}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", {QString(mark) + "a"}},
+      {"\xEF\xBF\xBF\xEF\xB7\x90", {QString(QChar(0xFFFF)) + QChar(0xFDD0)}},
+  };
+  auto *memo = Make<TTestMemoView>(&report, "Memo1");
+  for (const Case &c : cases) {
+    for (const char *key : {"Text", "u"}) {
+      TqlxXMLSerializer serializer;
+      memo->Lines().SetTextStr("old");
+      serializer.XMLToProps(key + ("=\"" + c.value + "\""), memo);
+      EXPECT_EQ(WideLines(memo->Lines()), c.lines) << key << " " << c.value;
+      EXPECT_EQ(serializer.Errors().Count(), 0) << key << " " << c.value;
+    }
+  }
+  for (const char *value : {"&#abc;", "x&#1a;y", "a&#13;&#10;&#;;", "a&#13;&#10;b&#65&#66;"}) {
+    for (const char *key : {"Text", "u"}) {
+      TqlxXMLSerializer serializer;
+      memo->Lines().SetTextStr("old\r\nlines");
+      serializer.XMLToProps(key + ("=\"" + std::string(value) + "\""), memo);
+      EXPECT_EQ(WideLines(memo->Lines()), (QStringList{"old", "lines"})) << key << " " << value;
+      EXPECT_EQ(serializer.Errors().Count(), 1) << key << " " << value;
+    }
+  }
+  // Mixed values give the lines of the unescaped bytes split and decoded, or an error.
+  const std::string pieces[] = {"a", "&", "&#", ";", "1", "&#13;", "&#10;", "&#0;", "&#38;", "&#195;&#182;", "&lt;",
+                                "\xC3\xB6", "\xC3", "\xE2\x80\xA8", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xFF"};
+  std::mt19937 random(2024);
+  TqlxWideStrings expected;
+  for (int round = 0; round < 2000; ++round) {
+    std::string value;
+    for (int n = int(random() % 16); n > 0; --n)
+      value += pieces[random() % std::size(pieces)];
+    expected.SetTextStr("old");
+    try {
+      expected.SetTextUtf8(XMLUnescape(value));
+    } catch (const EConvertError &) {
+    }
+    TqlxXMLSerializer serializer;
+    memo->Lines().SetTextStr("old");
+    serializer.XMLToProps("Text=\"" + value + "\"", memo);
+    ASSERT_EQ(WideLines(memo->Lines()), WideLines(expected)) << value;
+  }
 }
 
 TEST_F(SerializerTest, MalformedAttributeTextStopsAtItsEnd) {
