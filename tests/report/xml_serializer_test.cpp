@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <tuple>
 
 using namespace qlx::test;
 
@@ -244,6 +245,34 @@ TEST_F(SerializerTest, AttributePaths) {
   EXPECT_FALSE(shape->ParentFont());
   EXPECT_EQ(shape->Frame()->LeftLine()->Width(), 3);
   EXPECT_EQ(serializer.Errors().Count(), 0);
+}
+
+// One serializer reads the same names, in changing orders, on objects of
+// different classes: each name means what it means on each object's class.
+TEST_F(SerializerTest, NamesReadOnObjectsOfSeveralClassesInAnyOrder) {
+  auto *shape1 = Make<TTestShapeView>(&report, "Shape1");
+  auto *memo = Make<TTestMemoView>(&report, "Memo1");
+  auto *shape2 = Make<TTestShapeView>(&report, "Shape2");
+  auto *shape3 = Make<TTestShapeView>(&report, "Shape3");
+  TqlxXMLSerializer serializer;
+  serializer.XMLToProps("Curve=\"1\" Font.Name=\"Tahoma\" Frame.LeftLine.Width=\"3\" Caption=\"a\" Text=\"t\"", shape1);
+  serializer.XMLToProps("Font.Name=\"Arial\" Frame.LeftLine.Width=\"3\" Text=\"line\" Curve=\"5\" Left=\"7\"", memo);
+  serializer.XMLToProps("Text=\"t\" Caption=\"b\" Frame.LeftLine.Width=\"4\" Curve=\"2\" Font.Name=\"Courier New\"", shape2);
+  serializer.XMLToProps("Curve=\"1\" Font.Name=\"Tahoma\" Frame.LeftLine.Width=\"3\" Caption=\"a\" Left=\"9\"", shape3);
+  EXPECT_EQ(serializer.Errors().Count(), 0);
+  for (auto [shape, curve, font, width, caption, left] :
+       {std::tuple{shape1, 1, "Tahoma", 3.0, "a", 0.0}, {shape2, 2, "Courier New", 4.0, "b", 0.0},
+        {shape3, 1, "Tahoma", 3.0, "a", 9.0}}) {
+    EXPECT_EQ(shape->Curve(), curve) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Font()->Name(), font) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Frame()->LeftLine()->Width(), width) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Caption(), caption) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Left(), left) << shape->Name().toStdString();
+  }
+  EXPECT_EQ(memo->Font()->Name(), "Arial");
+  EXPECT_EQ(memo->Lines().Count(), 1);
+  EXPECT_EQ(memo->Lines().Get(0), "line");
+  EXPECT_EQ(memo->Left(), 7);
 }
 
 // Plain decimal floats are read directly; whatever their digits and separator,

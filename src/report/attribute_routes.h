@@ -1,0 +1,52 @@
+// What the attribute names of template elements mean on objects of one class,
+// worked out once per class and name as written, for a template that repeats
+// the same few names on thousands of objects.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TClassInfo;
+class TPropInfo;
+
+struct TqlxAttributeRoute {
+  // kPath: a dotted name ("Font.Name"); kText, kPropData, kName: the names the
+  // reader treats first ("Name" only on a report); kProperty: any other name.
+  enum TKind { kProperty, kPath, kText, kPropData, kName } kind = kProperty;
+  // kPath: the owned sub-object before the first dot; otherwise the property
+  // the value is set to when the name is not taken first. nullptr when there is
+  // none or it cannot be set.
+  const TPropInfo *prop = nullptr;
+  // kPath: the name after the first dot, and its route on the class the
+  // sub-object had the last time (the class may differ from object to object).
+  std::string rest;
+  const TClassInfo *restClass = nullptr;
+  TqlxAttributeRoute *restRoute = nullptr;
+};
+
+// The routes of one class by name as written. Open addressing in a power-of-two
+// table; before the hash, the name that followed the previous one last time is
+// tried, as objects of one class mostly list their attributes in the same order.
+class TqlxAttributeRoutes {
+public:
+  // nullptr when name has no route yet.
+  TqlxAttributeRoute *Find(std::string_view name);
+  // Records the route of a name Find did not know.
+  TqlxAttributeRoute &Add(std::string_view name, TqlxAttributeRoute route);
+
+private:
+  struct TEntry {
+    std::string name;
+    TqlxAttributeRoute route;
+    TEntry *next = nullptr; // the entry asked for after this one last time
+  };
+  TEntry *&SlotOf(std::string_view name);
+  // Records that entry was asked for after the previous one.
+  void Follow(TEntry *entry);
+
+  std::deque<TEntry> entries_; // stable: routes refer to each other
+  std::vector<TEntry *> slots_ = std::vector<TEntry *>(32);
+  TEntry *last_ = nullptr;
+};
