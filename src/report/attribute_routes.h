@@ -3,6 +3,7 @@
 // the same few names on thousands of objects.
 #pragma once
 
+#include <QString>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ struct TqlxAttributeRoute {
   std::string rest;
   const TClassInfo *restClass = nullptr;
   TqlxAttributeRoute *restRoute = nullptr;
+  // String values: the last one read through the route, as written, and its
+  // text, decoded under the format flag beside it; a value shared by many
+  // objects (a data set name) is decoded once and its text shared.
+  bool hasLast = false;
+  bool lastOldFormat = false;
+  std::string lastValue;
+  QString lastText;
 };
 
 // The routes of one class by name as written. Open addressing in a power-of-two

@@ -134,12 +134,14 @@ private:
   void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
                       std::string_view value);
   bool ApplyShortKey(TPersistent *object, TqlxComponent *component, char key, std::string_view value);
-  // prop was found in the metadata of object's own class.
-  void ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value);
+  // route.prop was found in the metadata of object's own class.
+  void ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value);
   void ReadPropData(TPersistent *object, std::string_view hex);
   // String values: UTF-8, or system code page text while OldFormat.
   QString DecodeBytes(const AnsiString &bytes) const;
   QString DecodeString(std::string_view escaped) const;
+  // DecodeString through the last value a route read.
+  const QString &DecodeRepeated(TqlxAttributeRoute &route, std::string_view escaped) const;
   // The unescaped bytes of a value, in a buffer reused from value to value:
   // valid until the next call.
   const AnsiString &Unescaped(std::string_view escaped) const;

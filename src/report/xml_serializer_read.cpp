@@ -242,6 +242,16 @@ QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
   return DecodeBytes(Unescaped(escaped));
 }
 
+const QString &TqlxXMLSerializer::DecodeRepeated(TqlxAttributeRoute &route, std::string_view escaped) const {
+  if (!route.hasLast || route.lastOldFormat != oldFormat_ || route.lastValue != escaped) {
+    route.lastText = DecodeString(escaped);
+    route.lastValue = escaped;
+    route.lastOldFormat = oldFormat_;
+    route.hasLast = true;
+  }
+  return route.lastText;
+}
+
 const AnsiString &TqlxXMLSerializer::Unescaped(std::string_view escaped) const {
   XMLUnescapeInto(escaped, unescaped_);
   return unescaped_;
@@ -470,7 +480,7 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *compo
     break;
   }
   if (route->prop)
-    ApplyValue(target, *route->prop, value);
+    ApplyValue(target, *route, value);
 }
 
 bool TqlxXMLSerializer::ApplyText(TPersistent *target, std::string_view value) {
@@ -529,7 +539,8 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *compon
   }
 }
 
-void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value) {
+void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value) {
+  const TPropInfo &prop = *route.prop;
   switch (prop.Kind()) {
   case pkBoolean:
   case pkEnumeration: {
@@ -549,7 +560,9 @@ void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, s
   case pkString:
   case pkEvent:
   case pkVariant:
-    prop.SetStringValueUnchecked(*object, DecodeString(value));
+    // Names differ from object to object.
+    prop.SetStringValueUnchecked(*object, route.kind == TqlxAttributeRoute::kName ? DecodeString(value)
+                                                                                  : DecodeRepeated(route, value));
     return;
   case pkReference: {
     const QString name = DecodeString(value);

@@ -487,6 +487,29 @@ TEST_F(SerializerTest, StringValuesFollowTheDocumentHeader) {
   }
 }
 
+// A string value repeated from object to object reads as each read's format decodes it.
+TEST_F(SerializerTest, RepeatedStringValuesFollowTheFormatOfEachRead) {
+  const QString system = QString::fromUtf8("\u00c3\u00b6"), utf8 = QString::fromUtf8("\u00f6");
+  struct Case {
+    bool oldFormat;
+    const char *text;
+    QString caption;
+  } cases[] = {
+      {true, "Caption=\"\xC3\xB6\"", system}, {true, "Caption=\"\xC3\xB6\"", system},
+      {false, "Caption=\"\xC3\xB6\"", utf8}, {false, "Caption=\"\xC3\xB6\"", utf8},
+      {false, "Caption=\"&#38;\"", "&"},        {false, "Caption=\"\"", ""},
+      {true, "Caption=\"\xC3\xB6\"", system},
+  };
+  TqlxXMLSerializer serializer;
+  for (const Case &c : cases) {
+    auto *shape = Make<TTestShapeView>(&report, {});
+    shape->SetCaption("before");
+    serializer.SetOldFormat(c.oldFormat);
+    serializer.XMLToProps(c.text, shape);
+    EXPECT_EQ(shape->Caption(), c.caption) << c.text;
+  }
+}
+
 TEST_F(SerializerTest, ListTexts) {
   auto *list = Make<TTestListView>(&report, "List1");
   list->Lines().SetText("one\r\ntwo & three");
