@@ -74,24 +74,27 @@ double ParseFloat(std::string_view text) {
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   {
+    const char *p = text.data(), *const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    // Wraps past 19 digits, which the digit count then refuses.
     std::uint64_t mantissa = 0;
-    size_t digits = 0, fractionDigits = 0;
-    bool separator = false, plain = !text.empty();
-    for (size_t i = plain && text[0] == '-' ? 1 : 0; plain && i < text.size(); ++i) {
-      const char c = text[i];
-      if (c >= '0' && c <= '9') {
-        mantissa = mantissa * 10 + std::uint64_t(c - '0');
-        ++digits;
-        fractionDigits += separator ? 1 : 0;
-        plain = digits <= 19;
-      } else {
-        plain = (c == '.' || c == ',') && !separator;
-        separator = true;
-      }
+    auto readDigits = [&] {
+      const char *first = p;
+      for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+      return size_t(p - first);
+    };
+    const size_t integerDigits = readDigits();
+    size_t fractionDigits = 0;
+    if (p < end && (*p == '.' || *p == ',')) {
+      ++p;
+      fractionDigits = readDigits();
     }
-    if (plain && digits > 0 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
+    const size_t digits = integerDigits + fractionDigits;
+    if (p == end && digits > 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
       const double value = double(mantissa) / kPowersOfTen[fractionDigits];
-      return text[0] == '-' ? -value : value;
+      return negative ? -value : value;
     }
   }
   char plain[64];

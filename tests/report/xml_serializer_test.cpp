@@ -283,7 +283,8 @@ TEST_F(SerializerTest, PlainFloatsReadExactly) {
   for (int i = 0; i < 3000; ++i) {
     std::string digits = std::to_string(random() % 10000000000000000000ull).substr(0, 1 + random() % 19);
     const size_t separator = random() % (digits.size() + 1);
-    std::string text = digits.substr(0, separator) + (random() % 2 ? "." : ",") + digits.substr(separator);
+    std::string text = random() % 4 == 0 ? digits
+                                         : digits.substr(0, separator) + (random() % 2 ? "." : ",") + digits.substr(separator);
     if (random() % 2)
       text = "-" + text;
     std::string expected = text;
