@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -39,6 +41,14 @@ struct TqlxAttributeRoute {
 // tried, as objects of one class mostly list their attributes in the same order.
 class TqlxAttributeRoutes {
 public:
+  // The route of the name that followed the previous one last time, when name
+  // is that name; nullptr otherwise. Inline: it answers most lookups.
+  TqlxAttributeRoute *Predicted(std::string_view name) {
+    if (!last_ || !last_->next || !SameName(last_->next->name, name))
+      return nullptr;
+    last_ = last_->next;
+    return &last_->route;
+  }
   // nullptr when name has no route yet.
   TqlxAttributeRoute *Find(std::string_view name);
   // Records the route of a name Find did not know.
@@ -50,6 +60,32 @@ private:
     TqlxAttributeRoute route;
     TEntry *next = nullptr; // the entry asked for after this one last time
   };
+  // Equal names, compared a word at a time with overlapping last words:
+  // cheaper than a library call for the few bytes of an attribute name.
+  static bool SameName(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size())
+      return false;
+    const char *p = a.data(), *q = b.data();
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8)
+        if (Load<std::uint64_t>(p + i) != Load<std::uint64_t>(q + i))
+          return false;
+      return Load<std::uint64_t>(p + n - 8) == Load<std::uint64_t>(q + n - 8);
+    }
+    if (n >= 4)
+      return Load<std::uint32_t>(p) == Load<std::uint32_t>(q) &&
+             Load<std::uint32_t>(p + n - 4) == Load<std::uint32_t>(q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+      if (p[i] != q[i])
+        return false;
+    return true;
+  }
+  template <typename T> static T Load(const char *p) {
+    T word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
   TEntry *&SlotOf(std::string_view name);
   // Records that entry was asked for after the previous one.
   void Follow(TEntry *entry);

@@ -149,7 +149,13 @@ private:
   void SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const;
   void StartReferences();
   // The route of an attribute name (as written) on objects of class cls.
-  TqlxAttributeRoute &RouteOf(const TClassInfo *cls, std::string_view name);
+  TqlxAttributeRoute &RouteOf(const TClassInfo *cls, std::string_view name) {
+    if (cls == lastClass_)
+      if (TqlxAttributeRoute *route = lastRoutes_->Predicted(name))
+        return *route;
+    return FindRoute(cls, name);
+  }
+  TqlxAttributeRoute &FindRoute(const TClassInfo *cls, std::string_view name);
   // Sets the text of target from a "Text" attribute; false when target takes no text.
   bool ApplyText(TPersistent *target, std::string_view value);
   // What a "Text" attribute fills on objects of one C++ class: the object as a

@@ -294,7 +294,7 @@ TqlxAttributeRoute MakeRoute(const TClassInfo &cls, std::string_view name) {
 
 } // namespace
 
-TqlxAttributeRoute &TqlxXMLSerializer::RouteOf(const TClassInfo *cls, std::string_view name) {
+TqlxAttributeRoute &TqlxXMLSerializer::FindRoute(const TClassInfo *cls, std::string_view name) {
   if (cls != lastClass_) {
     auto found = std::find_if(routes_.begin(), routes_.end(), [cls](const auto &entry) { return entry.first == cls; });
     if (found == routes_.end()) {
