@@ -28,7 +28,7 @@ size_t NameHash(std::string_view name) {
 TqlxAttributeRoutes::TEntry *&TqlxAttributeRoutes::SlotOf(std::string_view name) {
   const size_t mask = slots_.size() - 1;
   size_t slot = NameHash(name) & mask;
-  while (slots_[slot] && !SameName(slots_[slot]->name, name))
+  while (slots_[slot] && !SameAttributeText(slots_[slot]->name, name))
     slot = (slot + 1) & mask;
   return slots_[slot];
 }

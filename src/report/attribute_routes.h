@@ -14,6 +14,37 @@
 class TClassInfo;
 class TPropInfo;
 
+// Equal texts, compared a word at a time with overlapping last words: cheaper
+// than a library call for the few bytes of attribute names and values.
+inline bool SameAttributeText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size())
+    return false;
+  auto load8 = [](const char *p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+  };
+  auto load4 = [](const char *p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+  };
+  const char *p = a.data(), *q = b.data();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (load8(p + i) != load8(q + i))
+        return false;
+    return load8(p + n - 8) == load8(q + n - 8);
+  }
+  if (n >= 4)
+    return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != q[i])
+      return false;
+  return true;
+}
+
 struct TqlxAttributeRoute {
   // kPath: a dotted name ("Font.Name"); kText, kPropData, kName: the names the
   // reader treats first ("Name" only on a report); kProperty: any other name.
@@ -27,13 +58,17 @@ struct TqlxAttributeRoute {
   std::string rest;
   const TClassInfo *restClass = nullptr;
   TqlxAttributeRoute *restRoute = nullptr;
-  // String values: the last one read through the route, as written, and its
-  // text, decoded under the format flag beside it; a value shared by many
-  // objects (a data set name) is decoded once and its text shared.
-  bool hasLast = false;
-  bool lastOldFormat = false;
-  std::string lastValue;
-  QString lastText;
+  // The last value read through the route, as written, and what it converted
+  // to: many objects share sizes, fonts and data set names. A string keeps the
+  // format flag it was decoded under.
+  struct TLastValue {
+    bool known = false;
+    bool oldFormat = false;
+    std::string text;
+    std::int64_t ordinal = 0;
+    double number = 0;
+    QString string;
+  } last;
 };
 
 // The routes of one class by name as written. Open addressing in a power-of-two
@@ -44,7 +79,7 @@ public:
   // The route of the name that followed the previous one last time, when name
   // is that name; nullptr otherwise. Inline: it answers most lookups.
   TqlxAttributeRoute *Predicted(std::string_view name) {
-    if (!last_ || !last_->next || !SameName(last_->next->name, name))
+    if (!last_ || !last_->next || !SameAttributeText(last_->next->name, name))
       return nullptr;
     last_ = last_->next;
     return &last_->route;
@@ -60,32 +95,6 @@ private:
     TqlxAttributeRoute route;
     TEntry *next = nullptr; // the entry asked for after this one last time
   };
-  // Equal names, compared a word at a time with overlapping last words:
-  // cheaper than a library call for the few bytes of an attribute name.
-  static bool SameName(std::string_view a, std::string_view b) {
-    const size_t n = a.size();
-    if (n != b.size())
-      return false;
-    const char *p = a.data(), *q = b.data();
-    if (n >= 8) {
-      for (size_t i = 0; i + 8 < n; i += 8)
-        if (Load<std::uint64_t>(p + i) != Load<std::uint64_t>(q + i))
-          return false;
-      return Load<std::uint64_t>(p + n - 8) == Load<std::uint64_t>(q + n - 8);
-    }
-    if (n >= 4)
-      return Load<std::uint32_t>(p) == Load<std::uint32_t>(q) &&
-             Load<std::uint32_t>(p + n - 4) == Load<std::uint32_t>(q + n - 4);
-    for (size_t i = 0; i < n; ++i)
-      if (p[i] != q[i])
-        return false;
-    return true;
-  }
-  template <typename T> static T Load(const char *p) {
-    T word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-  }
   TEntry *&SlotOf(std::string_view name);
   // Records that entry was asked for after the previous one.
   void Follow(TEntry *entry);

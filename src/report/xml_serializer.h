@@ -140,8 +140,6 @@ private:
   // String values: UTF-8, or system code page text while OldFormat.
   QString DecodeBytes(const AnsiString &bytes) const;
   QString DecodeString(std::string_view escaped) const;
-  // DecodeString through the last value a route read.
-  const QString &DecodeRepeated(TqlxAttributeRoute &route, std::string_view escaped) const;
   // The unescaped bytes of a value, in a buffer reused from value to value:
   // valid until the next call.
   const AnsiString &Unescaped(std::string_view escaped) const;

@@ -245,16 +245,6 @@ QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
   return DecodeBytes(Unescaped(escaped));
 }
 
-const QString &TqlxXMLSerializer::DecodeRepeated(TqlxAttributeRoute &route, std::string_view escaped) const {
-  if (!route.hasLast || route.lastOldFormat != oldFormat_ || route.lastValue != escaped) {
-    route.lastText = DecodeString(escaped);
-    route.lastValue = escaped;
-    route.lastOldFormat = oldFormat_;
-    route.hasLast = true;
-  }
-  return route.lastText;
-}
-
 const AnsiString &TqlxXMLSerializer::Unescaped(std::string_view escaped) const {
   XMLUnescapeInto(escaped, unescaped_);
   return unescaped_;
@@ -544,28 +534,55 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *compon
 
 void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value) {
   const TPropInfo &prop = *route.prop;
+  // A value is converted only when it differs from the last one of the route;
+  // the setter and its checks run every time. Names differ from object to object.
+  TqlxAttributeRoute::TLastValue &last = route.last;
+  const bool repeated =
+      route.kind != TqlxAttributeRoute::kName && last.known && SameAttributeText(last.text, value);
+  auto remember = [&] {
+    last.text.assign(value);
+    last.known = route.kind != TqlxAttributeRoute::kName;
+  };
   switch (prop.Kind()) {
   case pkBoolean:
-  case pkEnumeration: {
-    // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
-    const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
-    prop.SetOrdValueUnchecked(*object, ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop));
+  case pkEnumeration:
+    if (!repeated) {
+      // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
+      const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
+      last.ordinal = ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop);
+      remember();
+    }
+    prop.SetOrdValueUnchecked(*object, last.ordinal);
     return;
-  }
   case pkInteger:
   case pkChar:
   case pkSet:
-    prop.SetOrdValueUnchecked(*object, ParseOrdinalText(value, prop.Kind()));
+    if (!repeated) {
+      last.ordinal = ParseOrdinalText(value, prop.Kind());
+      remember();
+    }
+    prop.SetOrdValueUnchecked(*object, last.ordinal);
     return;
   case pkFloat:
-    prop.SetFloatValueUnchecked(*object, ParseFloat(value));
+    if (!repeated) {
+      last.number = ParseFloat(value);
+      remember();
+    }
+    prop.SetFloatValueUnchecked(*object, last.number);
     return;
   case pkString:
   case pkEvent:
   case pkVariant:
-    // Names differ from object to object.
-    prop.SetStringValueUnchecked(*object, route.kind == TqlxAttributeRoute::kName ? DecodeString(value)
-                                                                                  : DecodeRepeated(route, value));
+    if (route.kind == TqlxAttributeRoute::kName) {
+      prop.SetStringValueUnchecked(*object, DecodeString(value));
+      return;
+    }
+    if (!repeated || last.oldFormat != oldFormat_) {
+      last.string = DecodeString(value);
+      last.oldFormat = oldFormat_;
+      remember();
+    }
+    prop.SetStringValueUnchecked(*object, last.string);
     return;
   case pkReference: {
     const QString name = DecodeString(value);

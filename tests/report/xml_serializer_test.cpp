@@ -333,21 +333,26 @@ TEST_F(SerializerTest, OrdinalValues) {
       {"Restrictions=\"64\"", "Restrictions", 0, 1},
       {"Frame.Typ=\"15\"", "Frame.Typ", 15, 0},
   };
+  // Each value read twice by one serializer, as objects repeat values, and once
+  // by a serializer that reads every case in turn.
+  TqlxXMLSerializer everyCase;
   for (const Case &c : cases) {
-    auto *shape = Make<TTestShapeView>(&report, {});
-    shape->SetShape(skRoundRect);
-    shape->SetCurve(5);
     TqlxXMLSerializer serializer;
-    serializer.XMLToProps(c.attribute, shape);
-    TPersistent *holder = shape;
-    QString name = c.property;
-    if (name.startsWith("Frame.")) {
-      holder = shape->Frame();
-      name = name.mid(6);
+    for (TqlxXMLSerializer *reader : {&serializer, &serializer, &everyCase}) {
+      auto *shape = Make<TTestShapeView>(&report, {});
+      shape->SetShape(skRoundRect);
+      shape->SetCurve(5);
+      reader->XMLToProps(c.attribute, shape);
+      TPersistent *holder = shape;
+      QString name = c.property;
+      if (name.startsWith("Frame.")) {
+        holder = shape->Frame();
+        name = name.mid(6);
+      }
+      EXPECT_EQ(holder->ClassInfo()->FindProperty(name)->GetOrdValue(holder), c.expected) << c.attribute;
+      delete shape;
     }
-    EXPECT_EQ(holder->ClassInfo()->FindProperty(name)->GetOrdValue(holder), c.expected) << c.attribute;
     EXPECT_EQ(serializer.Errors().Count(), c.errors) << c.attribute;
-    delete shape;
   }
 }
 
