@@ -486,7 +486,7 @@ bool TqlxXMLSerializer::ApplyText(TPersistent *target, std::string_view value) {
     qlx::AsWideStrings(target)->SetTextStr(SystemToWide(Unescaped(value)));
     return true;
   case TTextTarget::kTextObject:
-    if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObject(target))) {
+    if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObjectUnchecked(*target))) {
       SetUtf8Text(*lines, value);
       return true;
     }
