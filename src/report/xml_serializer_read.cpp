@@ -419,26 +419,8 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 
 // --- Attributes ------------------------------------------------------------------------
 
-void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
-  ApplyAttributes(text, object, AsReportObject(object));
-}
-
-void TqlxXMLSerializer::ApplyAttributes(const AnsiString &text, TPersistent *object, TqlxComponent *component) {
-  const TClassInfo *cls = object ? object->ClassInfo() : nullptr;
-  if (!cls)
-    return;
-  TqlxAttributeScanner scanner(text);
-  TqlxAttribute attribute;
-  while (scanner.Next(attribute)) {
-    try {
-      ApplyAttribute(object, component, cls, attribute.name, attribute.value);
-    } catch (const Exception &error) {
-      errors_.Add(error.Message());
-    }
-  }
-}
-
-void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls,
+// Inlined into the loop over the attributes of an element.
+[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls,
                                        std::string_view name, std::string_view value) {
   if (name.size() == 1 && ApplyShortKey(object, component, name[0], value))
     return;
@@ -474,6 +456,25 @@ void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *compo
   }
   if (route->prop)
     ApplyValue(target, *route, value);
+}
+
+void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
+  ApplyAttributes(text, object, AsReportObject(object));
+}
+
+void TqlxXMLSerializer::ApplyAttributes(const AnsiString &text, TPersistent *object, TqlxComponent *component) {
+  const TClassInfo *cls = object ? object->ClassInfo() : nullptr;
+  if (!cls)
+    return;
+  TqlxAttributeScanner scanner(text);
+  TqlxAttribute attribute;
+  while (scanner.Next(attribute)) {
+    try {
+      ApplyAttribute(object, component, cls, attribute.name, attribute.value);
+    } catch (const Exception &error) {
+      errors_.Add(error.Message());
+    }
+  }
 }
 
 bool TqlxXMLSerializer::ApplyText(TPersistent *target, std::string_view value) {
