@@ -18,7 +18,8 @@ size_t NameHash(std::string_view name) {
     hash ^= hash >> 29;
   }
   std::uint64_t tail = 0;
-  std::memcpy(&tail, name.data() + i, name.size() - i);
+  for (; i < name.size(); ++i)
+    tail = tail << 8 | static_cast<unsigned char>(name[i]);
   hash = (hash ^ tail) * kFactor;
   return size_t(hash ^ (hash >> 32));
 }
@@ -33,22 +34,6 @@ TqlxAttributeRoutes::TEntry *&TqlxAttributeRoutes::SlotOf(std::string_view name)
   return slots_[slot];
 }
 
-void TqlxAttributeRoutes::Follow(TEntry *entry) {
-  if (last_)
-    last_->next = entry;
-  last_ = entry;
-}
-
-TqlxAttributeRoute *TqlxAttributeRoutes::Find(std::string_view name) {
-  if (TqlxAttributeRoute *route = Predicted(name))
-    return route;
-  TEntry *entry = SlotOf(name);
-  if (!entry)
-    return nullptr;
-  Follow(entry);
-  return &entry->route;
-}
-
 TqlxAttributeRoute &TqlxAttributeRoutes::Add(std::string_view name, TqlxAttributeRoute route) {
   if (2 * (entries_.size() + 1) > slots_.size()) {
     std::vector<TEntry *> old(slots_.size() * 2);
@@ -59,6 +44,8 @@ TqlxAttributeRoute &TqlxAttributeRoutes::Add(std::string_view name, TqlxAttribut
   }
   TEntry &entry = entries_.emplace_back(TEntry{std::string(name), std::move(route)});
   SlotOf(name) = &entry;
-  Follow(&entry);
+  if (last_)
+    last_->next = &entry;
+  last_ = &entry;
   return entry.route;
 }

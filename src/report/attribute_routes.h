@@ -76,16 +76,20 @@ struct TqlxAttributeRoute {
 // tried, as objects of one class mostly list their attributes in the same order.
 class TqlxAttributeRoutes {
 public:
-  // The route of the name that followed the previous one last time, when name
-  // is that name; nullptr otherwise. Inline: it answers most lookups.
-  TqlxAttributeRoute *Predicted(std::string_view name) {
-    if (!last_ || !last_->next || !SameAttributeText(last_->next->name, name))
-      return nullptr;
-    last_ = last_->next;
-    return &last_->route;
+  // nullptr when name has no route yet. Inline, as it answers once per
+  // attribute: the name that followed the previous one last time is tried first.
+  TqlxAttributeRoute *Find(std::string_view name) {
+    TEntry *entry = last_ ? last_->next : nullptr;
+    if (!entry || !SameAttributeText(entry->name, name)) {
+      entry = SlotOf(name);
+      if (!entry)
+        return nullptr;
+      if (last_)
+        last_->next = entry;
+    }
+    last_ = entry;
+    return &entry->route;
   }
-  // nullptr when name has no route yet.
-  TqlxAttributeRoute *Find(std::string_view name);
   // Records the route of a name Find did not know.
   TqlxAttributeRoute &Add(std::string_view name, TqlxAttributeRoute route);
 
@@ -96,8 +100,6 @@ private:
     TEntry *next = nullptr; // the entry asked for after this one last time
   };
   TEntry *&SlotOf(std::string_view name);
-  // Records that entry was asked for after the previous one.
-  void Follow(TEntry *entry);
 
   std::deque<TEntry> entries_; // stable: routes refer to each other
   std::vector<TEntry *> slots_ = std::vector<TEntry *>(32);

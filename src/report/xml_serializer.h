@@ -149,7 +149,7 @@ private:
   // The route of an attribute name (as written) on objects of class cls.
   TqlxAttributeRoute &RouteOf(const TClassInfo *cls, std::string_view name) {
     if (cls == lastClass_)
-      if (TqlxAttributeRoute *route = lastRoutes_->Predicted(name))
+      if (TqlxAttributeRoute *route = lastRoutes_->Find(name))
         return *route;
     return FindRoute(cls, name);
   }
