@@ -419,6 +419,72 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 
 // --- Attributes ------------------------------------------------------------------------
 
+[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value) {
+  const TPropInfo &prop = *route.prop;
+  // A value is converted only when it differs from the last one of the route;
+  // the setter and its checks run every time. Names differ from object to object.
+  TqlxAttributeRoute::TLastValue &last = route.last;
+  const bool repeated =
+      route.kind != TqlxAttributeRoute::kName && last.known && SameAttributeText(last.text, value);
+  auto remember = [&] {
+    last.text.assign(value);
+    last.known = route.kind != TqlxAttributeRoute::kName;
+  };
+  switch (prop.Kind()) {
+  case pkBoolean:
+  case pkEnumeration:
+    if (!repeated) {
+      // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
+      const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
+      last.ordinal = ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop);
+      remember();
+    }
+    prop.SetOrdValueUnchecked(*object, last.ordinal);
+    return;
+  case pkInteger:
+  case pkChar:
+  case pkSet:
+    if (!repeated) {
+      last.ordinal = ParseOrdinalText(value, prop.Kind());
+      remember();
+    }
+    prop.SetOrdValueUnchecked(*object, last.ordinal);
+    return;
+  case pkFloat:
+    if (!repeated) {
+      last.number = ParseFloat(value);
+      remember();
+    }
+    prop.SetFloatValueUnchecked(*object, last.number);
+    return;
+  case pkString:
+  case pkEvent:
+  case pkVariant:
+    if (route.kind == TqlxAttributeRoute::kName) {
+      prop.SetStringValueUnchecked(*object, DecodeString(value));
+      return;
+    }
+    if (!repeated || last.oldFormat != oldFormat_) {
+      last.string = DecodeString(value);
+      last.oldFormat = oldFormat_;
+      remember();
+    }
+    prop.SetStringValueUnchecked(*object, last.string);
+    return;
+  case pkReference: {
+    const QString name = DecodeString(value);
+    if (SameText(name, "nil"))
+      prop.SetObject(object, nullptr);
+    else
+      AddFixup(object, &prop, name);
+    return;
+  }
+  case pkObject:
+  case pkInt64:
+    return;
+  }
+}
+
 // Inlined into the loop over the attributes of an element.
 [[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls,
                                        std::string_view name, std::string_view value) {
@@ -530,72 +596,6 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *compon
     return true;
   default:
     return false;
-  }
-}
-
-void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value) {
-  const TPropInfo &prop = *route.prop;
-  // A value is converted only when it differs from the last one of the route;
-  // the setter and its checks run every time. Names differ from object to object.
-  TqlxAttributeRoute::TLastValue &last = route.last;
-  const bool repeated =
-      route.kind != TqlxAttributeRoute::kName && last.known && SameAttributeText(last.text, value);
-  auto remember = [&] {
-    last.text.assign(value);
-    last.known = route.kind != TqlxAttributeRoute::kName;
-  };
-  switch (prop.Kind()) {
-  case pkBoolean:
-  case pkEnumeration:
-    if (!repeated) {
-      // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
-      const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
-      last.ordinal = ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop);
-      remember();
-    }
-    prop.SetOrdValueUnchecked(*object, last.ordinal);
-    return;
-  case pkInteger:
-  case pkChar:
-  case pkSet:
-    if (!repeated) {
-      last.ordinal = ParseOrdinalText(value, prop.Kind());
-      remember();
-    }
-    prop.SetOrdValueUnchecked(*object, last.ordinal);
-    return;
-  case pkFloat:
-    if (!repeated) {
-      last.number = ParseFloat(value);
-      remember();
-    }
-    prop.SetFloatValueUnchecked(*object, last.number);
-    return;
-  case pkString:
-  case pkEvent:
-  case pkVariant:
-    if (route.kind == TqlxAttributeRoute::kName) {
-      prop.SetStringValueUnchecked(*object, DecodeString(value));
-      return;
-    }
-    if (!repeated || last.oldFormat != oldFormat_) {
-      last.string = DecodeString(value);
-      last.oldFormat = oldFormat_;
-      remember();
-    }
-    prop.SetStringValueUnchecked(*object, last.string);
-    return;
-  case pkReference: {
-    const QString name = DecodeString(value);
-    if (SameText(name, "nil"))
-      prop.SetObject(object, nullptr);
-    else
-      AddFixup(object, &prop, name);
-    return;
-  }
-  case pkObject:
-  case pkInt64:
-    return;
   }
 }
 
