@@ -60,14 +60,39 @@ struct TqlxAttributeRoute {
   TqlxAttributeRoute *restRoute = nullptr;
   // The last value read through the route, as written, and what it converted
   // to: many objects share sizes, fonts and data set names. A string keeps the
-  // format flag it was decoded under.
+  // format flag it was decoded under. Only short values are kept: long ones are
+  // rarely shared, and a short one is kept without an allocation.
   struct TLastValue {
+    static constexpr size_t kCapacity = 32;
     bool known = false;
     bool oldFormat = false;
-    std::string text;
+    std::uint8_t size = 0;
+    char text[kCapacity];
     std::int64_t ordinal = 0;
     double number = 0;
     QString string;
+
+    bool Is(std::string_view value) const { return known && SameAttributeText({text, size}, value); }
+    void Remember(std::string_view value) {
+      known = value.size() <= kCapacity;
+      if (!known)
+        return;
+      // Whole words, the last one overlapping, as in SameAttributeText.
+      const size_t n = value.size();
+      const char *from = value.data();
+      if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+          std::memcpy(text + i, from + i, 8);
+        std::memcpy(text + n - 8, from + n - 8, 8);
+      } else if (n >= 4) {
+        std::memcpy(text, from, 4);
+        std::memcpy(text + n - 4, from + n - 4, 4);
+      } else {
+        for (size_t i = 0; i < n; ++i)
+          text[i] = from[i];
+      }
+      size = std::uint8_t(n);
+    }
   } last;
 };
 

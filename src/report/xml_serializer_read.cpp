@@ -424,11 +424,10 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
   // A value is converted only when it differs from the last one of the route;
   // the setter and its checks run every time. Names differ from object to object.
   TqlxAttributeRoute::TLastValue &last = route.last;
-  const bool repeated =
-      route.kind != TqlxAttributeRoute::kName && last.known && SameAttributeText(last.text, value);
+  const bool repeated = route.kind != TqlxAttributeRoute::kName && last.Is(value);
   auto remember = [&] {
-    last.text.assign(value);
-    last.known = route.kind != TqlxAttributeRoute::kName;
+    if (route.kind != TqlxAttributeRoute::kName)
+      last.Remember(value);
   };
   switch (prop.Kind()) {
   case pkBoolean:

@@ -505,6 +505,13 @@ TEST_F(SerializerTest, RepeatedStringValuesFollowTheFormatOfEachRead) {
       {false, "Caption=\"\xC3\xB6\"", utf8}, {false, "Caption=\"\xC3\xB6\"", utf8},
       {false, "Caption=\"&#38;\"", "&"},        {false, "Caption=\"\"", ""},
       {true, "Caption=\"\xC3\xB6\"", system},
+      // Long values that differ only after many equal bytes.
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH\"", "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX\"", "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012345\"", "abcdefghijklmnopqrstuvwxyz012345"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012346\"", "abcdefghijklmnopqrstuvwxyz012346"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012346\"", "abcdefghijklmnopqrstuvwxyz012346"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz01234\"", "abcdefghijklmnopqrstuvwxyz01234"},
   };
   TqlxXMLSerializer serializer;
   for (const Case &c : cases) {
