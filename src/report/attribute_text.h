@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 struct TqlxAttribute {
   std::string_view name;  // blanks before "=" removed
   std::string_view value; // still escaped
@@ -49,10 +53,19 @@ public:
 
 private:
   static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-  // The first c in [p, end), or end for none. Eight bytes at a time: the lowest
-  // flagged byte of the zero-byte test is always a true match; a call into the
-  // library would cost more than the short spans of names and values take.
+  // The first c in [p, end), or end for none, sixteen or eight bytes at a time
+  // (in the zero-byte test, the lowest flagged byte is always a true match): a
+  // call into the library would cost more than the short spans of names and
+  // values take.
   [[gnu::always_inline]] static const char *FindByte(const char *p, const char *end, char c) {
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+      if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))
+        return p + std::countr_zero(unsigned(found));
+    }
+#endif
     static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = kOnes * 0x80;
     const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
