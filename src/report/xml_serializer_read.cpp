@@ -419,7 +419,8 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 
 // --- Attributes ------------------------------------------------------------------------
 
-[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value) {
+[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route,
+                                                                 std::string_view value) {
   const TPropInfo &prop = *route.prop;
   // A value is converted only when it differs from the last one of the route;
   // the setter and its checks run every time. Names differ from object to object.
@@ -485,8 +486,9 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 }
 
 // Inlined into the loop over the attributes of an element.
-[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls,
-                                       std::string_view name, std::string_view value) {
+[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component,
+                                                                     const TClassInfo *cls, std::string_view name,
+                                                                     std::string_view value) {
   if (name.size() == 1 && ApplyShortKey(object, component, name[0], value))
     return;
   TPersistent *target = object;

@@ -30,7 +30,7 @@ TEST(AttributeScanner, PairsBlanksAndEarlyEnds) {
       {R"(Frame.LeftLine.Width="3" DataSetName="Customers")", "Frame.LeftLine.Width|3;DataSetName|Customers;"},
       {R"(Text="a somewhat longer value = with &#34; and = signs" x="y")",
        "Text|a somewhat longer value = with &#34; and = signs;x|y;"},
-      {"Caption=\"Stra\xC3\x9F" "e \xC3\xA0 \xFF\x80\"", "Caption|Stra\xC3\x9F" "e \xC3\xA0 \xFF\x80;"},
+      {"Caption=\"Gr\xC3\xB6\xC3\x9F \xC3\xA0 \xFF\x80\"", "Caption|Gr\xC3\xB6\xC3\x9F \xC3\xA0 \xFF\x80;"},
       {R"(Curve = "4")", "Curve|4;"},
       {R"(a b="1")", "a b|1;"},
       {R"(Curve= x "4")", "Curve|4;"},

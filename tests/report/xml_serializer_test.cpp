@@ -257,12 +257,13 @@ TEST_F(SerializerTest, NamesReadOnObjectsOfSeveralClassesInAnyOrder) {
   TqlxXMLSerializer serializer;
   serializer.XMLToProps("Curve=\"1\" Font.Name=\"Tahoma\" Frame.LeftLine.Width=\"3\" Caption=\"a\" Text=\"t\"", shape1);
   serializer.XMLToProps("Font.Name=\"Arial\" Frame.LeftLine.Width=\"3\" Text=\"line\" Curve=\"5\" Left=\"7\"", memo);
-  serializer.XMLToProps("Text=\"t\" Caption=\"b\" Frame.LeftLine.Width=\"4\" Curve=\"2\" Font.Name=\"Courier New\"", shape2);
+  serializer.XMLToProps("Text=\"t\" Caption=\"b\" Frame.LeftLine.Width=\"4\" Curve=\"2\" Font.Name=\"Courier New\"",
+                        shape2);
   serializer.XMLToProps("Curve=\"1\" Font.Name=\"Tahoma\" Frame.LeftLine.Width=\"3\" Caption=\"a\" Left=\"9\"", shape3);
   EXPECT_EQ(serializer.Errors().Count(), 0);
-  for (auto [shape, curve, font, width, caption, left] :
-       {std::tuple{shape1, 1, "Tahoma", 3.0, "a", 0.0}, {shape2, 2, "Courier New", 4.0, "b", 0.0},
-        {shape3, 1, "Tahoma", 3.0, "a", 9.0}}) {
+  for (auto [shape, curve, font, width, caption, left] : {std::tuple{shape1, 1, "Tahoma", 3.0, "a", 0.0},
+                                                          {shape2, 2, "Courier New", 4.0, "b", 0.0},
+                                                          {shape3, 1, "Tahoma", 3.0, "a", 9.0}}) {
     EXPECT_EQ(shape->Curve(), curve) << shape->Name().toStdString();
     EXPECT_EQ(shape->Font()->Name(), font) << shape->Name().toStdString();
     EXPECT_EQ(shape->Frame()->LeftLine()->Width(), width) << shape->Name().toStdString();
@@ -283,8 +284,9 @@ TEST_F(SerializerTest, PlainFloatsReadExactly) {
   for (int i = 0; i < 3000; ++i) {
     std::string digits = std::to_string(random() % 10000000000000000000ull).substr(0, 1 + random() % 19);
     const size_t separator = random() % (digits.size() + 1);
-    std::string text = random() % 4 == 0 ? digits
-                                         : digits.substr(0, separator) + (random() % 2 ? "." : ",") + digits.substr(separator);
+    std::string text = random() % 4 == 0
+                           ? digits
+                           : digits.substr(0, separator) + (random() % 2 ? "." : ",") + digits.substr(separator);
     if (random() % 2)
       text = "-" + text;
     std::string expected = text;
@@ -501,13 +503,18 @@ TEST_F(SerializerTest, RepeatedStringValuesFollowTheFormatOfEachRead) {
     const char *text;
     QString caption;
   } cases[] = {
-      {true, "Caption=\"\xC3\xB6\"", system}, {true, "Caption=\"\xC3\xB6\"", system},
-      {false, "Caption=\"\xC3\xB6\"", utf8}, {false, "Caption=\"\xC3\xB6\"", utf8},
-      {false, "Caption=\"&#38;\"", "&"},        {false, "Caption=\"\"", ""},
+      {true, "Caption=\"\xC3\xB6\"", system},
+      {true, "Caption=\"\xC3\xB6\"", system},
+      {false, "Caption=\"\xC3\xB6\"", utf8},
+      {false, "Caption=\"\xC3\xB6\"", utf8},
+      {false, "Caption=\"&#38;\"", "&"},
+      {false, "Caption=\"\"", ""},
       {true, "Caption=\"\xC3\xB6\"", system},
       // Long values that differ only after many equal bytes.
-      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH\"", "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH"},
-      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX\"", "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH\"",
+       "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX\"",
+       "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX"},
       {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012345\"", "abcdefghijklmnopqrstuvwxyz012345"},
       {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012346\"", "abcdefghijklmnopqrstuvwxyz012346"},
       {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012346\"", "abcdefghijklmnopqrstuvwxyz012346"},
