@@ -162,7 +162,11 @@ private:
   struct TTextTarget {
     enum TKind { kNone, kStringList, kWideStrings, kTextObject } kind = kNone;
     const TPropInfo *memo = nullptr;
+    // The memo's declared class is a wide string list: its object needs no cast test.
+    bool memoIsWideStrings = false;
   };
+  // The lines of a text object of the type text was made for; nullptr when its memo holds none.
+  static TqlxWideStrings *MemoLines(const TTextTarget &text, TPersistent *object);
   const TTextTarget &TextTargetOf(TPersistent *object);
   const TTextTarget &TextTargetOfType(TPersistent *object);
   // The wide text of a text object (as qlx::TextObjectLines), nullptr for others and for nullptr.

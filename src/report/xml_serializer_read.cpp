@@ -316,8 +316,10 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersi
   TTextTarget target;
   if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
     const TPropInfo *memo = object->ClassInfo()->FindProperty("Memo");
-    if (memo && memo->Kind() == pkObject)
+    if (memo && memo->Kind() == pkObject) {
       target.memo = memo;
+      target.memoIsWideStrings = memo->PropClass()->InheritsFrom(TqlxWideStrings::StaticClassInfo());
+    }
   }
   if (qlx::AsStringList(object))
     target.kind = TTextTarget::kStringList;
@@ -326,6 +328,11 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersi
   else if (target.memo)
     target.kind = TTextTarget::kTextObject;
   return textTargets_.emplace(type, target).first->second;
+}
+
+TqlxWideStrings *TqlxXMLSerializer::MemoLines(const TTextTarget &text, TPersistent *object) {
+  TPersistent *memo = text.memo->GetObjectUnchecked(*object);
+  return text.memoIsWideStrings ? static_cast<TqlxWideStrings *>(memo) : qlx::AsWideStrings(memo);
 }
 
 TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {
@@ -554,7 +561,7 @@ bool TqlxXMLSerializer::ApplyText(TPersistent *target, std::string_view value) {
     qlx::AsWideStrings(target)->SetTextStr(SystemToWide(Unescaped(value)));
     return true;
   case TTextTarget::kTextObject:
-    if (TqlxWideStrings *lines = qlx::AsWideStrings(text.memo->GetObjectUnchecked(*target))) {
+    if (TqlxWideStrings *lines = MemoLines(text, target)) {
       SetUtf8Text(*lines, value);
       return true;
     }
