@@ -134,8 +134,9 @@ private:
   void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
                       std::string_view value);
   bool ApplyShortKey(TPersistent *object, TqlxComponent *component, char key, std::string_view value);
-  // route.prop was found in the metadata of object's own class.
-  void ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value);
+  // route.prop was found in the metadata of object's own class. mayRepeat: the
+  // value may well equal the last one the route read.
+  void ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value, bool mayRepeat);
   void ReadPropData(TPersistent *object, std::string_view hex);
   // String values: UTF-8, or system code page text while OldFormat.
   QString DecodeBytes(const AnsiString &bytes) const;

@@ -427,14 +427,14 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 // --- Attributes ------------------------------------------------------------------------
 
 [[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route,
-                                                                 std::string_view value) {
+                                                                 std::string_view value, bool mayRepeat) {
   const TPropInfo &prop = *route.prop;
   // A value is converted only when it differs from the last one of the route;
-  // the setter and its checks run every time. Names differ from object to object.
+  // the setter and its checks run every time.
   TqlxAttributeRoute::TLastValue &last = route.last;
-  const bool repeated = route.kind != TqlxAttributeRoute::kName && last.Is(value);
+  const bool repeated = mayRepeat && last.Is(value);
   auto remember = [&] {
-    if (route.kind != TqlxAttributeRoute::kName)
+    if (mayRepeat)
       last.Remember(value);
   };
   switch (prop.Kind()) {
@@ -467,7 +467,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
   case pkString:
   case pkEvent:
   case pkVariant:
-    if (route.kind == TqlxAttributeRoute::kName) {
+    if (!mayRepeat) {
       prop.SetStringValueUnchecked(*object, DecodeString(value));
       return;
     }
@@ -528,8 +528,9 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
   default:
     break;
   }
+  // An object's own name differs from object to object; a font's name does not.
   if (route->prop)
-    ApplyValue(target, *route, value);
+    ApplyValue(target, *route, value, route->kind != TqlxAttributeRoute::kName || target != object);
 }
 
 void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
