@@ -6,21 +6,33 @@
 
 namespace {
 
-// A multiplicative hash over 8-byte words: attribute names are short ASCII.
+// A multiplicative hash over 8-byte words, the last one overlapping: attribute
+// names are short ASCII.
 size_t NameHash(std::string_view name) {
   constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = std::uint64_t(name.size()) * kFactor;
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + i, 8);
+  const size_t n = name.size();
+  const char *p = name.data();
+  std::uint64_t hash = std::uint64_t(n) * kFactor;
+  auto mix = [&](std::uint64_t word) {
     hash = (hash ^ word) * kFactor;
     hash ^= hash >> 29;
+  };
+  auto load = [](const char *from, auto word) {
+    std::memcpy(&word, from, sizeof word);
+    return std::uint64_t(word);
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      mix(load(p + i, std::uint64_t()));
+    mix(load(p + n - 8, std::uint64_t()));
+  } else if (n >= 4) {
+    mix(load(p, std::uint32_t()) << 32 | load(p + n - 4, std::uint32_t()));
+  } else {
+    std::uint64_t word = 0;
+    for (size_t i = 0; i < n; ++i)
+      word = word << 8 | static_cast<unsigned char>(p[i]);
+    mix(word);
   }
-  std::uint64_t tail = 0;
-  for (; i < name.size(); ++i)
-    tail = tail << 8 | static_cast<unsigned char>(name[i]);
-  hash = (hash ^ tail) * kFactor;
   return size_t(hash ^ (hash >> 32));
 }
 
