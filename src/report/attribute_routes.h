@@ -67,7 +67,7 @@ struct TqlxAttributeRoute {
     bool known = false;
     bool oldFormat = false;
     std::uint8_t size = 0;
-    char text[kCapacity];
+    char text[kCapacity] = {};
     std::int64_t ordinal = 0;
     double number = 0;
     QString string;
