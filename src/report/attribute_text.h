@@ -2,7 +2,14 @@
 // the serializer writes them, read without over-running the text.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 struct TqlxAttribute {
   std::string_view name;  // blanks before "=" removed
@@ -17,10 +24,63 @@ struct TqlxAttribute {
 class TqlxAttributeScanner {
 public:
   explicit TqlxAttributeScanner(std::string_view text) : text_(text) {}
-  // The next pair; false when the scan has ended.
-  bool Next(TqlxAttribute &attribute);
+  // The next pair; false when the scan has ended. Inline, as it runs once per
+  // attribute of every object read.
+  [[gnu::always_inline]] bool Next(TqlxAttribute &attribute) {
+    const char *const begin = text_.data(), *const end = begin + text_.size();
+    const char *start = begin + pos_;
+    while (start < end && IsBlank(*start))
+      ++start;
+    const char *equals = FindByte(start, end, '=');
+    if (equals == end) {
+      pos_ = text_.size();
+      return false;
+    }
+    const char *nameEnd = equals;
+    while (nameEnd > start && IsBlank(nameEnd[-1]))
+      --nameEnd;
+    const char *open = equals + 1 < end && equals[1] == '"' ? equals + 1 : FindByte(equals + 1, end, '"');
+    if (nameEnd == start || open == end) {
+      pos_ = text_.size();
+      return false;
+    }
+    attribute.name = std::string_view(start, size_t(nameEnd - start));
+    const char *close = FindByte(open + 1, end, '"');
+    attribute.value = std::string_view(open + 1, size_t(close - open - 1));
+    pos_ = close == end ? text_.size() : size_t(close + 1 - begin);
+    return true;
+  }
 
 private:
+  static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+  // The first c in [p, end), or end for none, sixteen or eight bytes at a time
+  // (in the zero-byte test, the lowest flagged byte is always a true match): a
+  // call into the library would cost more than the short spans of names and
+  // values take.
+  [[gnu::always_inline]] static const char *FindByte(const char *p, const char *end, char c) {
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+      if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))
+        return p + std::countr_zero(unsigned(found));
+    }
+#endif
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = kOnes * 0x80;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    for (; end - p >= 8; p += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      word ^= pattern;
+      if (const std::uint64_t found = (word - kOnes) & ~word & kHighs)
+        return p + (std::countr_zero(found) >> 3);
+    }
+    while (p < end && *p != c)
+      ++p;
+    return p;
+  }
+
   std::string_view text_;
   size_t pos_ = 0;
 };

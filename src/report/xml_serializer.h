@@ -24,6 +24,7 @@
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
+#include "report/attribute_routes.h"
 
 #include <QString>
 #include <functional>
@@ -133,8 +134,9 @@ private:
   void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
                       std::string_view value);
   bool ApplyShortKey(TPersistent *object, TqlxComponent *component, char key, std::string_view value);
-  // prop was found in the metadata of object's own class.
-  void ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value);
+  // route.prop was found in the metadata of object's own class. mayRepeat: the
+  // value may well equal the last one the route read.
+  void ApplyValue(TPersistent *object, TqlxAttributeRoute &route, std::string_view value, bool mayRepeat);
   void ReadPropData(TPersistent *object, std::string_view hex);
   // String values: UTF-8, or system code page text while OldFormat.
   QString DecodeBytes(const AnsiString &bytes) const;
@@ -145,9 +147,16 @@ private:
   // Sets lines to the text of an escaped UTF-8 value.
   void SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const;
   void StartReferences();
-  // The published property of cls named name (as written in the attribute);
-  // nullptr for none.
-  const TPropInfo *FindProperty(const TClassInfo *cls, std::string_view name);
+  // The route of an attribute name (as written) on objects of class cls.
+  TqlxAttributeRoute &RouteOf(const TClassInfo *cls, std::string_view name) {
+    if (cls == lastClass_)
+      if (TqlxAttributeRoute *route = lastRoutes_->Find(name))
+        return *route;
+    return FindRoute(cls, name);
+  }
+  TqlxAttributeRoute &FindRoute(const TClassInfo *cls, std::string_view name);
+  // Sets the text of target from a "Text" attribute; false when target takes no text.
+  bool ApplyText(TPersistent *target, std::string_view value);
   // What a "Text" attribute fills on objects of one C++ class: the object as a
   // string list or wide string list, or the lines of a text object (its Memo).
   // memo is the published Memo of a text object, whatever the kind.
@@ -164,31 +173,6 @@ private:
   // The same for an object whose text target is text.
   static TqlxWideStrings *TextObjectLinesOf(const TTextTarget &text, TPersistent &object);
 
-  // The properties of one class by attribute name as written (misses included):
-  // open addressing in a power-of-two table, as the few names of a class are
-  // looked up once per attribute of every object.
-  class TPropertyNames {
-  public:
-    // The property recorded for name and whether name was recorded at all.
-    std::pair<const TPropInfo *, bool> Find(std::string_view name);
-    void Add(std::string_view name, const TPropInfo *prop);
-
-  private:
-    static constexpr size_t kNone = size_t(-1);
-    struct TSlot {
-      std::string name;
-      const TPropInfo *prop = nullptr;
-      bool used = false;
-      size_t next = kNone; // the slot of the name asked for after this one last time
-    };
-    size_t SlotOf(std::string_view name) const;
-    // Records that slot was asked for after the previous one.
-    void Follow(size_t slot);
-    std::vector<TSlot> slots_ = std::vector<TSlot>(32);
-    size_t count_ = 0;
-    size_t last_ = kNone;
-  };
-
   TStream *stream_;
   TStringList errors_;
   std::vector<TqlxFixupItem> fixups_;
@@ -198,11 +182,11 @@ private:
   TGetAncestorEvent getAncestor_;
   TMemoryStream propStream_;
   std::unique_ptr<TReader> reader_;
-  // Properties found by the attribute names of each class, so that the many
-  // objects of one class a template holds look each name up once.
-  std::vector<std::pair<const TClassInfo *, std::unique_ptr<TPropertyNames>>> propertyNames_;
+  // Attribute routes by class, so that the many objects of one class a template
+  // holds look each name up once; a template holds few classes.
+  std::vector<std::pair<const TClassInfo *, std::unique_ptr<TqlxAttributeRoutes>>> routes_;
   const TClassInfo *lastClass_ = nullptr;
-  TPropertyNames *lastNames_ = nullptr;
+  TqlxAttributeRoutes *lastRoutes_ = nullptr;
   // Text targets by dynamic type: the casts and kind tests that decide them
   // depend on the type alone. Keyed by the address of the type's record (a type
   // with one record per shared library then has two equal entries); the last

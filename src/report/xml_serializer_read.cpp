@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <typeinfo>
 
 namespace {
@@ -49,14 +48,6 @@ bool IsInheritedTag(std::string_view name) {
     if ((static_cast<unsigned char>(name[i]) | 0x20) != static_cast<unsigned char>(tag[i]))
       return false;
   return true;
-}
-
-// The first "." of an attribute name; a plain loop, as the names are short.
-size_t FindDot(std::string_view name) {
-  for (size_t i = 0; i < name.size(); ++i)
-    if (name[i] == '.')
-      return i;
-  return std::string_view::npos;
 }
 
 // The elements below element, at every depth.
@@ -83,24 +74,27 @@ double ParseFloat(std::string_view text) {
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   {
+    const char *p = text.data(), *const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    // Wraps past 19 digits, which the digit count then refuses.
     std::uint64_t mantissa = 0;
-    size_t digits = 0, fractionDigits = 0;
-    bool separator = false, plain = !text.empty();
-    for (size_t i = plain && text[0] == '-' ? 1 : 0; plain && i < text.size(); ++i) {
-      const char c = text[i];
-      if (c >= '0' && c <= '9') {
-        mantissa = mantissa * 10 + std::uint64_t(c - '0');
-        ++digits;
-        fractionDigits += separator ? 1 : 0;
-        plain = digits <= 19;
-      } else {
-        plain = (c == '.' || c == ',') && !separator;
-        separator = true;
-      }
+    auto readDigits = [&] {
+      const char *first = p;
+      for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+      return size_t(p - first);
+    };
+    const size_t integerDigits = readDigits();
+    size_t fractionDigits = 0;
+    if (p < end && (*p == '.' || *p == ',')) {
+      ++p;
+      fractionDigits = readDigits();
     }
-    if (plain && digits > 0 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
+    const size_t digits = integerDigits + fractionDigits;
+    if (p == end && digits > 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && fractionDigits <= 22) {
       const double value = double(mantissa) / kPowersOfTen[fractionDigits];
-      return text[0] == '-' ? -value : value;
+      return negative ? -value : value;
     }
   }
   char plain[64];
@@ -265,94 +259,47 @@ void TqlxXMLSerializer::SetUtf8Text(TqlxWideStrings &lines, std::string_view esc
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
 
-const TPropInfo *TqlxXMLSerializer::FindProperty(const TClassInfo *cls, std::string_view name) {
-  if (cls != lastClass_) {
-    // A template holds few classes, and sub-objects switch between them all the time.
-    auto found = std::find_if(propertyNames_.begin(), propertyNames_.end(),
-                              [cls](const auto &entry) { return entry.first == cls; });
-    if (found == propertyNames_.end()) {
-      propertyNames_.emplace_back(cls, std::make_unique<TPropertyNames>());
-      found = std::prev(propertyNames_.end());
-    }
-    lastClass_ = cls;
-    lastNames_ = found->second.get();
-  }
-  const auto [prop, known] = lastNames_->Find(name);
-  if (known)
-    return prop;
-  const TPropInfo *found = cls->FindProperty(FromBytes(name));
-  lastNames_->Add(name, found);
-  return found;
-}
-
 namespace {
 
-// A multiplicative hash over 8-byte words: attribute names are short ASCII.
-size_t AttributeNameHash(std::string_view name) {
-  constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = std::uint64_t(name.size()) * kFactor;
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + i, 8);
-    hash = (hash ^ word) * kFactor;
-    hash ^= hash >> 29;
+// What name means on objects of class cls.
+TqlxAttributeRoute MakeRoute(const TClassInfo &cls, std::string_view name) {
+  TqlxAttributeRoute route;
+  const size_t dot = name.find('.');
+  if (dot != std::string_view::npos) {
+    // Every part of a path but the last names an owned sub-object; a path through
+    // anything else matches nothing.
+    const TPropInfo *holder = cls.FindProperty(FromBytes(name.substr(0, dot)));
+    route.kind = TqlxAttributeRoute::kPath;
+    route.prop = holder && holder->Kind() == pkObject ? holder : nullptr;
+    route.rest = name.substr(dot + 1);
+    return route;
   }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, name.data() + i, name.size() - i);
-  hash = (hash ^ tail) * kFactor;
-  return size_t(hash ^ (hash >> 32));
+  if (name == "Text")
+    route.kind = TqlxAttributeRoute::kText;
+  else if (name == "PropData")
+    route.kind = TqlxAttributeRoute::kPropData;
+  else if (name == "Name")
+    route.kind = TqlxAttributeRoute::kName;
+  const TPropInfo *prop = cls.FindProperty(FromBytes(name));
+  route.prop = prop && (!prop->IsReadOnly() || prop->Kind() == pkObject) ? prop : nullptr;
+  return route;
 }
 
 } // namespace
 
-size_t TqlxXMLSerializer::TPropertyNames::SlotOf(std::string_view name) const {
-  const size_t mask = slots_.size() - 1;
-  size_t slot = AttributeNameHash(name) & mask;
-  while (slots_[slot].used && slots_[slot].name != name)
-    slot = (slot + 1) & mask;
-  return slot;
-}
-
-void TqlxXMLSerializer::TPropertyNames::Follow(size_t slot) {
-  if (last_ != kNone)
-    slots_[last_].next = slot;
-  last_ = slot;
-}
-
-std::pair<const TPropInfo *, bool> TqlxXMLSerializer::TPropertyNames::Find(std::string_view name) {
-  // Objects of one class mostly list their attributes in the same order, so the
-  // name that followed the previous one last time is tried before the hash.
-  if (last_ != kNone) {
-    const size_t predicted = slots_[last_].next;
-    if (predicted != kNone && slots_[predicted].name == name) {
-      last_ = predicted;
-      return {slots_[predicted].prop, true};
+TqlxAttributeRoute &TqlxXMLSerializer::FindRoute(const TClassInfo *cls, std::string_view name) {
+  if (cls != lastClass_) {
+    auto found = std::find_if(routes_.begin(), routes_.end(), [cls](const auto &entry) { return entry.first == cls; });
+    if (found == routes_.end()) {
+      routes_.emplace_back(cls, std::make_unique<TqlxAttributeRoutes>());
+      found = std::prev(routes_.end());
     }
+    lastClass_ = cls;
+    lastRoutes_ = found->second.get();
   }
-  const size_t slot = SlotOf(name);
-  if (!slots_[slot].used)
-    return {nullptr, false};
-  Follow(slot);
-  return {slots_[slot].prop, true};
-}
-
-void TqlxXMLSerializer::TPropertyNames::Add(std::string_view name, const TPropInfo *prop) {
-  if (2 * (count_ + 1) > slots_.size()) {
-    // The slots move: the remembered successions start afresh.
-    std::vector<TSlot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (TSlot &entry : old)
-      if (entry.used) {
-        entry.next = kNone;
-        slots_[SlotOf(entry.name)] = std::move(entry);
-      }
-    last_ = kNone;
-  }
-  const size_t slot = SlotOf(name);
-  slots_[slot] = {std::string(name), prop, true, kNone};
-  ++count_;
-  Follow(slot);
+  if (TqlxAttributeRoute *route = lastRoutes_->Find(name))
+    return *route;
+  return lastRoutes_->Add(name, MakeRoute(*cls, name));
 }
 
 const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersistent *object) {
@@ -483,6 +430,113 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
 
 // --- Attributes ------------------------------------------------------------------------
 
+[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyValue(TPersistent *object, TqlxAttributeRoute &route,
+                                                                 std::string_view value, bool mayRepeat) {
+  const TPropInfo &prop = *route.prop;
+  // A value is converted only when it differs from the last one of the route;
+  // the setter and its checks run every time.
+  TqlxAttributeRoute::TLastValue &last = route.last;
+  const bool repeated = mayRepeat && last.Is(value);
+  auto remember = [&] {
+    if (mayRepeat)
+      last.Remember(value);
+  };
+  switch (prop.Kind()) {
+  case pkBoolean:
+  case pkEnumeration:
+    if (!repeated) {
+      // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
+      const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
+      last.ordinal = ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop);
+      remember();
+    }
+    prop.SetOrdValueUnchecked(*object, last.ordinal);
+    return;
+  case pkInteger:
+  case pkChar:
+  case pkSet:
+    if (!repeated) {
+      last.ordinal = ParseOrdinalText(value, prop.Kind());
+      remember();
+    }
+    prop.SetOrdValueUnchecked(*object, last.ordinal);
+    return;
+  case pkFloat:
+    if (!repeated) {
+      last.number = ParseFloat(value);
+      remember();
+    }
+    prop.SetFloatValueUnchecked(*object, last.number);
+    return;
+  case pkString:
+  case pkEvent:
+  case pkVariant:
+    if (!mayRepeat) {
+      prop.SetStringValueUnchecked(*object, DecodeString(value));
+      return;
+    }
+    if (!repeated || last.oldFormat != oldFormat_) {
+      last.string = DecodeString(value);
+      last.oldFormat = oldFormat_;
+      remember();
+    }
+    prop.SetStringValueUnchecked(*object, last.string);
+    return;
+  case pkReference: {
+    const QString name = DecodeString(value);
+    if (SameText(name, "nil"))
+      prop.SetObject(object, nullptr);
+    else
+      AddFixup(object, &prop, name);
+    return;
+  }
+  case pkObject:
+  case pkInt64:
+    return;
+  }
+}
+
+// Inlined into the loop over the attributes of an element.
+[[gnu::always_inline]] inline void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component,
+                                                                     const TClassInfo *cls, std::string_view name,
+                                                                     std::string_view value) {
+  if (name.size() == 1 && ApplyShortKey(object, component, name[0], value))
+    return;
+  TPersistent *target = object;
+  TqlxAttributeRoute *route = &RouteOf(cls, name);
+  while (route->kind == TqlxAttributeRoute::kPath) {
+    if (!route->prop)
+      return;
+    target = route->prop->GetObjectUnchecked(*target);
+    const TClassInfo *targetClass = target ? target->ClassInfo() : nullptr;
+    if (!targetClass)
+      return;
+    if (targetClass != route->restClass) {
+      route->restRoute = &RouteOf(targetClass, route->rest);
+      route->restClass = targetClass;
+    }
+    route = route->restRoute;
+  }
+  switch (route->kind) {
+  case TqlxAttributeRoute::kText:
+    if (ApplyText(target, value))
+      return;
+    break;
+  case TqlxAttributeRoute::kPropData:
+    ReadPropData(target, value);
+    return;
+  case TqlxAttributeRoute::kName:
+    if (target == object && component && component->AsReportServices())
+      return;
+    break;
+  default:
+    break;
+  }
+  // An object's own name differs from object to object; a font's name does not.
+  if (route->prop)
+    ApplyValue(target, *route, value, route->kind != TqlxAttributeRoute::kName || target != object);
+}
+
 void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) {
   ApplyAttributes(text, object, AsReportObject(object));
 }
@@ -502,54 +556,25 @@ void TqlxXMLSerializer::ApplyAttributes(const AnsiString &text, TPersistent *obj
   }
 }
 
-void TqlxXMLSerializer::ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls,
-                                       std::string_view name, std::string_view value) {
-  if (name.size() == 1 && ApplyShortKey(object, component, name[0], value))
-    return;
-  // Every part of a path but the last names an owned sub-object; a path through
-  // anything else matches nothing.
-  TPersistent *target = object;
-  const TClassInfo *targetClass = cls;
-  size_t dot;
-  while ((dot = FindDot(name)) != std::string_view::npos) {
-    const TPropInfo *holder = FindProperty(targetClass, name.substr(0, dot));
-    if (!holder || holder->Kind() != pkObject)
-      return;
-    target = holder->GetObjectUnchecked(*target);
-    targetClass = target ? target->ClassInfo() : nullptr;
-    if (!targetClass)
-      return;
-    name.remove_prefix(dot + 1);
-  }
-  if (name == "Text") {
-    const TTextTarget &text = TextTargetOf(target);
-    switch (text.kind) {
-    case TTextTarget::kStringList:
-      qlx::AsStringList(target)->SetText(DecodeString(value));
-      return;
-    case TTextTarget::kWideStrings:
-      qlx::AsWideStrings(target)->SetTextStr(SystemToWide(Unescaped(value)));
-      return;
-    case TTextTarget::kTextObject:
-      if (TqlxWideStrings *lines = TextObjectLinesOf(text, *target)) {
-        SetUtf8Text(*lines, value);
-        return;
-      }
-      break;
-    case TTextTarget::kNone:
-      break;
+bool TqlxXMLSerializer::ApplyText(TPersistent *target, std::string_view value) {
+  const TTextTarget &text = TextTargetOf(target);
+  switch (text.kind) {
+  case TTextTarget::kStringList:
+    qlx::AsStringList(target)->SetText(DecodeString(value));
+    return true;
+  case TTextTarget::kWideStrings:
+    qlx::AsWideStrings(target)->SetTextStr(SystemToWide(Unescaped(value)));
+    return true;
+  case TTextTarget::kTextObject:
+    if (TqlxWideStrings *lines = TextObjectLinesOf(text, *target)) {
+      SetUtf8Text(*lines, value);
+      return true;
     }
+    return false;
+  case TTextTarget::kNone:
+    return false;
   }
-  if (name == "PropData") {
-    ReadPropData(target, value);
-    return;
-  }
-  if (name == "Name" && target == object && component && component->AsReportServices())
-    return;
-  const TPropInfo *prop = FindProperty(targetClass, name);
-  if (!prop || (prop->IsReadOnly() && prop->Kind() != pkObject))
-    return;
-  ApplyValue(target, *prop, value);
+  return false;
 }
 
 bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *component, char key,
@@ -584,42 +609,6 @@ bool TqlxXMLSerializer::ApplyShortKey(TPersistent *object, TqlxComponent *compon
     return true;
   default:
     return false;
-  }
-}
-
-void TqlxXMLSerializer::ApplyValue(TPersistent *object, const TPropInfo &prop, std::string_view value) {
-  switch (prop.Kind()) {
-  case pkBoolean:
-  case pkEnumeration: {
-    // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
-    const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
-    prop.SetOrdValueUnchecked(*object, ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop));
-    return;
-  }
-  case pkInteger:
-  case pkChar:
-  case pkSet:
-    prop.SetOrdValueUnchecked(*object, ParseOrdinalText(value, prop.Kind()));
-    return;
-  case pkFloat:
-    prop.SetFloatValueUnchecked(*object, ParseFloat(value));
-    return;
-  case pkString:
-  case pkEvent:
-  case pkVariant:
-    prop.SetStringValueUnchecked(*object, DecodeString(value));
-    return;
-  case pkReference: {
-    const QString name = DecodeString(value);
-    if (SameText(name, "nil"))
-      prop.SetObject(object, nullptr);
-    else
-      AddFixup(object, &prop, name);
-    return;
-  }
-  case pkObject:
-  case pkInt64:
-    return;
   }
 }
 

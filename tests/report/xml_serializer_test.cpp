@@ -21,6 +21,7 @@
 #include <iterator>
 #include <random>
 #include <thread>
+#include <tuple>
 
 using namespace qlx::test;
 
@@ -255,6 +256,35 @@ TEST_F(SerializerTest, AttributePaths) {
   EXPECT_EQ(serializer.Errors().Count(), 0);
 }
 
+// One serializer reads the same names, in changing orders, on objects of
+// different classes: each name means what it means on each object's class.
+TEST_F(SerializerTest, NamesReadOnObjectsOfSeveralClassesInAnyOrder) {
+  auto *shape1 = Make<TTestShapeView>(&report, "Shape1");
+  auto *memo = Make<TTestMemoView>(&report, "Memo1");
+  auto *shape2 = Make<TTestShapeView>(&report, "Shape2");
+  auto *shape3 = Make<TTestShapeView>(&report, "Shape3");
+  TqlxXMLSerializer serializer;
+  serializer.XMLToProps("Curve=\"1\" Font.Name=\"Tahoma\" Frame.LeftLine.Width=\"3\" Caption=\"a\" Text=\"t\"", shape1);
+  serializer.XMLToProps("Font.Name=\"Arial\" Frame.LeftLine.Width=\"3\" Text=\"line\" Curve=\"5\" Left=\"7\"", memo);
+  serializer.XMLToProps("Text=\"t\" Caption=\"b\" Frame.LeftLine.Width=\"4\" Curve=\"2\" Font.Name=\"Courier New\"",
+                        shape2);
+  serializer.XMLToProps("Curve=\"1\" Font.Name=\"Tahoma\" Frame.LeftLine.Width=\"3\" Caption=\"a\" Left=\"9\"", shape3);
+  EXPECT_EQ(serializer.Errors().Count(), 0);
+  for (auto [shape, curve, font, width, caption, left] : {std::tuple{shape1, 1, "Tahoma", 3.0, "a", 0.0},
+                                                          {shape2, 2, "Courier New", 4.0, "b", 0.0},
+                                                          {shape3, 1, "Tahoma", 3.0, "a", 9.0}}) {
+    EXPECT_EQ(shape->Curve(), curve) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Font()->Name(), font) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Frame()->LeftLine()->Width(), width) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Caption(), caption) << shape->Name().toStdString();
+    EXPECT_EQ(shape->Left(), left) << shape->Name().toStdString();
+  }
+  EXPECT_EQ(memo->Font()->Name(), "Arial");
+  EXPECT_EQ(memo->Lines().Count(), 1);
+  EXPECT_EQ(memo->Lines().Get(0), "line");
+  EXPECT_EQ(memo->Left(), 7);
+}
+
 // Plain decimal floats are read directly; whatever their digits and separator,
 // the value is the correctly rounded one of the general conversion.
 TEST_F(SerializerTest, PlainFloatsReadExactly) {
@@ -263,7 +293,9 @@ TEST_F(SerializerTest, PlainFloatsReadExactly) {
   for (int i = 0; i < 3000; ++i) {
     std::string digits = std::to_string(random() % 10000000000000000000ull).substr(0, 1 + random() % 19);
     const size_t separator = random() % (digits.size() + 1);
-    std::string text = digits.substr(0, separator) + (random() % 2 ? "." : ",") + digits.substr(separator);
+    std::string text = random() % 4 == 0
+                           ? digits
+                           : digits.substr(0, separator) + (random() % 2 ? "." : ",") + digits.substr(separator);
     if (random() % 2)
       text = "-" + text;
     std::string expected = text;
@@ -312,21 +344,26 @@ TEST_F(SerializerTest, OrdinalValues) {
       {"Restrictions=\"64\"", "Restrictions", 0, 1},
       {"Frame.Typ=\"15\"", "Frame.Typ", 15, 0},
   };
+  // Each value read twice by one serializer, as objects repeat values, and once
+  // by a serializer that reads every case in turn.
+  TqlxXMLSerializer everyCase;
   for (const Case &c : cases) {
-    auto *shape = Make<TTestShapeView>(&report, {});
-    shape->SetShape(skRoundRect);
-    shape->SetCurve(5);
     TqlxXMLSerializer serializer;
-    serializer.XMLToProps(c.attribute, shape);
-    TPersistent *holder = shape;
-    QString name = c.property;
-    if (name.startsWith("Frame.")) {
-      holder = shape->Frame();
-      name = name.mid(6);
+    for (TqlxXMLSerializer *reader : {&serializer, &serializer, &everyCase}) {
+      auto *shape = Make<TTestShapeView>(&report, {});
+      shape->SetShape(skRoundRect);
+      shape->SetCurve(5);
+      reader->XMLToProps(c.attribute, shape);
+      TPersistent *holder = shape;
+      QString name = c.property;
+      if (name.startsWith("Frame.")) {
+        holder = shape->Frame();
+        name = name.mid(6);
+      }
+      EXPECT_EQ(holder->ClassInfo()->FindProperty(name)->GetOrdValue(holder), c.expected) << c.attribute;
+      delete shape;
     }
-    EXPECT_EQ(holder->ClassInfo()->FindProperty(name)->GetOrdValue(holder), c.expected) << c.attribute;
     EXPECT_EQ(serializer.Errors().Count(), c.errors) << c.attribute;
-    delete shape;
   }
 }
 
@@ -464,6 +501,41 @@ TEST_F(SerializerTest, StringValuesFollowTheDocumentHeader) {
     LoadText(target, c.header + body);
     EXPECT_EQ(static_cast<TTestShapeView *>(target.FindObject("S"))->Caption(), c.caption) << c.header;
     EXPECT_EQ(static_cast<TTestMemoView *>(target.FindObject("M"))->Lines().Get(0), QString::fromUtf8("\u00f6"));
+  }
+}
+
+// A string value repeated from object to object reads as each read's format decodes it.
+TEST_F(SerializerTest, RepeatedStringValuesFollowTheFormatOfEachRead) {
+  const QString system = QString::fromUtf8("\u00c3\u00b6"), utf8 = QString::fromUtf8("\u00f6");
+  struct Case {
+    bool oldFormat;
+    const char *text;
+    QString caption;
+  } cases[] = {
+      {true, "Caption=\"\xC3\xB6\"", system},
+      {true, "Caption=\"\xC3\xB6\"", system},
+      {false, "Caption=\"\xC3\xB6\"", utf8},
+      {false, "Caption=\"\xC3\xB6\"", utf8},
+      {false, "Caption=\"&#38;\"", "&"},
+      {false, "Caption=\"\"", ""},
+      {true, "Caption=\"\xC3\xB6\"", system},
+      // Long values that differ only after many equal bytes.
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH\"",
+       "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX\"",
+       "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGX"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012345\"", "abcdefghijklmnopqrstuvwxyz012345"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012346\"", "abcdefghijklmnopqrstuvwxyz012346"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz012346\"", "abcdefghijklmnopqrstuvwxyz012346"},
+      {true, "Caption=\"abcdefghijklmnopqrstuvwxyz01234\"", "abcdefghijklmnopqrstuvwxyz01234"},
+  };
+  TqlxXMLSerializer serializer;
+  for (const Case &c : cases) {
+    auto *shape = Make<TTestShapeView>(&report, {});
+    shape->SetCaption("before");
+    serializer.SetOldFormat(c.oldFormat);
+    serializer.XMLToProps(c.text, shape);
+    EXPECT_EQ(shape->Caption(), c.caption) << c.text;
   }
 }
 

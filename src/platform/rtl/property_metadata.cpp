@@ -246,42 +246,49 @@ Int64 TPropInfo::GetOrdValue(const TObject *instance) const {
 void TPropInfo::SetOrdValue(TObject *instance, Int64 value) const { SetOrd(instance, value, false); }
 
 void TPropInfo::SetOrd(TObject *instance, Int64 value, bool known) const {
-  CheckKind(IsOrdinal(), "SetOrdValue");
+  // The value checked against the property's type, written through the typed
+  // setter where there is one; the Variant is built only for the others.
+  Int64 ordinal = value;
   switch (d_.kind) {
   case pkInteger:
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
       throw EConvertError(QString("%1 is out of range for property %2 (Integer)").arg(value).arg(d_.name));
-    SetCheckedOrd(instance, value, Variant(int(value)), known);
     break;
   case pkInt64:
-    SetCheckedOrd(instance, value, Variant(value), known);
     break;
   case pkBoolean:
-    SetCheckedOrd(instance, value != 0, Variant(value != 0), known);
+    ordinal = value != 0;
     break;
   case pkChar:
     if (value < 0 || value > 0xFFFF)
       throw EConvertError(QString("%1 is out of range for property %2 (Char)").arg(value).arg(d_.name));
     SetVariant(instance, Variant(QString(QChar(char16_t(value)))), known);
-    break;
+    return;
   case pkEnumeration:
     d_.enumInfo->CheckOrdinal(value);
-    SetCheckedOrd(instance, value, Variant(int(value)), known);
     break;
-  case pkSet: {
-    const std::uint32_t mask = qlx::meta::CheckSetMask(*d_.enumInfo, value);
-    SetCheckedOrd(instance, mask, Variant(int(mask)), known);
+  case pkSet:
+    ordinal = qlx::meta::CheckSetMask(*d_.enumInfo, value);
     break;
-  }
   default:
+    CheckKind(false, "SetOrdValue");
+    return;
+  }
+  if (d_.setOrd) {
+    d_.setOrd(Target(instance, known), ordinal);
+    return;
+  }
+  switch (d_.kind) {
+  case pkInt64:
+    SetVariant(instance, Variant(ordinal), known);
+    break;
+  case pkBoolean:
+    SetVariant(instance, Variant(ordinal != 0), known);
+    break;
+  default:
+    SetVariant(instance, Variant(int(ordinal)), known);
     break;
   }
-}
-
-void TPropInfo::SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant, bool known) const {
-  if (!d_.setOrd)
-    return SetVariant(instance, asVariant, known);
-  d_.setOrd(Target(instance, known), ordinal);
 }
 
 TPersistent *TPropInfo::GetObject(const TObject *instance) const { return ObjectOf(instance, false); }

@@ -217,10 +217,17 @@ public:
   // The same writes for a caller that found the property in the metadata of
   // instance->ClassInfo() itself, so the instance is known to be of the declaring
   // class and its class is not asked again. Every other check still applies.
+  // Inline where a typed accessor exists, as readers call them once per value.
   void SetOrdValueUnchecked(TObject &instance, Int64 value) const { SetOrd(&instance, value, true); }
-  void SetStringValueUnchecked(TObject &instance, const QString &value) const { SetString(&instance, value, true); }
-  void SetFloatValueUnchecked(TObject &instance, double value) const { SetFloat(&instance, value, true); }
-  TPersistent *GetObjectUnchecked(const TObject &instance) const { return ObjectOf(&instance, true); }
+  void SetStringValueUnchecked(TObject &instance, const QString &value) const {
+    d_.setString ? d_.setString(instance, value) : SetString(&instance, value, true);
+  }
+  void SetFloatValueUnchecked(TObject &instance, double value) const {
+    d_.setFloat ? d_.setFloat(instance, value) : SetFloat(&instance, value, true);
+  }
+  TPersistent *GetObjectUnchecked(const TObject &instance) const {
+    return IsObjectKind() ? d_.getObject(instance) : ObjectOf(&instance, true);
+  }
 
 private:
   friend class TClassInfo;
@@ -239,9 +246,6 @@ private:
   void SetFloat(TObject *instance, double value, bool known) const;
   void SetOrd(TObject *instance, Int64 value, bool known) const;
   TPersistent *ObjectOf(const TObject *instance, bool known) const;
-  // Writes an ordinal checked against the property's type: through the typed
-  // setter where there is one, else as asVariant.
-  void SetCheckedOrd(TObject *instance, Int64 ordinal, const Variant &asVariant, bool known) const;
 
   qlx::meta::TPropDecl d_;
   const TClassInfo *declaringClass_;
