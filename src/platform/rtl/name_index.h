@@ -31,8 +31,22 @@ private:
   };
   // The slot holding name, or the free slot ending its probe sequence.
   size_t SlotOf(const QString &name, size_t hash) const;
+  bool Remembers(const QString &name) const;
+  // SlotOf for name, answered from the last lookup while the table is unchanged.
+  size_t Locate(const QString &name, size_t &hash) const;
   void Rehash(size_t capacity);
 
   std::vector<Slot> slots_; // a power of two in size, at most three quarters used
   qsizetype size_ = 0;
+  // The last name located and where: naming a component asks its owner's index
+  // for one name several times (duplicate checks, then the insertion). Only a
+  // name with shared data is remembered: while the memo holds a reference, its
+  // characters cannot change.
+  struct Memo {
+    QString name;
+    size_t hash = 0;
+    size_t slot = 0;
+    bool valid = false;
+  };
+  mutable Memo last_;
 };
