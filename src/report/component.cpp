@@ -105,23 +105,24 @@ TqlxComponent *AsReportObject(TObject *object) {
   return dynamic_cast<TqlxComponent *>(object);
 }
 
-TComponent *TqlxComponent::PlatformOwnerFor(TComponent *owner) {
-  if (TqlxComponent *object = AsReportObject(owner))
-    return object->OwnerReport();
-  return owner;
-}
+TqlxComponent::TqlxComponent(TComponent *owner) : TqlxComponent(owner, AsReportObject(owner)) {}
 
-TqlxComponent::TqlxComponent(TComponent *owner)
-    : TComponent(PlatformOwnerFor(owner)) {
+TqlxComponent::TqlxComponent(TComponent *owner, TqlxComponent *parent)
+    : TComponent(parent ? parent->OwnerReport() : owner) {
   isDesigning_ = constructingForDesign;
   style_ = {sfPrepared};
-  font_.SetName(QStringLiteral("Arial")); // static text: no allocation per object
-  font_.SetSize(10);
-  font_.SetColor(clBlack);
-  font_.SetCharset(DefaultFontCharset);
+  static const TFontData defaultFont = [] {
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    font.SetSize(10);
+    font.SetColor(clBlack);
+    font.SetCharset(DefaultFontCharset);
+    return font.Data();
+  }();
+  font_.SetData(defaultFont);
   font_.SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
   SetParentFont(true);
-  if (TqlxComponent *parent = AsReportObject(owner))
+  if (parent)
     SetParent(parent);
 }
 
@@ -321,11 +322,9 @@ IqlxReportServices *TqlxComponent::ReportServices() const {
   return report ? report->AsReportServices() : nullptr;
 }
 
-IqlxReportServices *TqlxComponent::AsReportServices() const {
-  if (!reportServicesKnown_) {
-    reportServices_ = CastToReportServices(const_cast<TqlxComponent *>(this));
-    reportServicesKnown_ = true;
-  }
+IqlxReportServices *TqlxComponent::FindReportServices() const {
+  reportServices_ = CastToReportServices(const_cast<TqlxComponent *>(this));
+  reportServicesKnown_ = true;
   return reportServices_;
 }
 
@@ -376,7 +375,7 @@ double TqlxComponent::AbsTop() const { return AbsoluteSum(&TqlxComponent::Top); 
 
 void TqlxComponent::SetFont(TFont *value) {
   if (value && value != &font_)
-    font_.Assign(value);
+    font_.SetData(value->Data()); // what Assign copies, without its cast
   parentFont_ = false;
 }
 
