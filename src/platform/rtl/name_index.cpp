@@ -25,11 +25,6 @@ size_t TNameIndex::SlotOf(const QString &name, size_t hash) const {
   }
 }
 
-bool TNameIndex::Remembers(const QString &name) const {
-  return last_.valid && name.isSharedWith(last_.name) && name.constData() == last_.name.constData() &&
-         name.size() == last_.name.size();
-}
-
 size_t TNameIndex::Locate(const QString &name, size_t &hash) const {
   if (Remembers(name)) {
     hash = last_.hash;
@@ -42,7 +37,7 @@ size_t TNameIndex::Locate(const QString &name, size_t &hash) const {
   return slot;
 }
 
-TComponent *TNameIndex::Find(const QString &name) const {
+TComponent *TNameIndex::FindAnew(const QString &name) const {
   if (size_ == 0)
     return nullptr;
   size_t hash;

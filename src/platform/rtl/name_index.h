@@ -13,7 +13,9 @@ class TComponent;
 class TNameIndex {
 public:
   // The component indexed under name; nullptr for none.
-  TComponent *Find(const QString &name) const;
+  TComponent *Find(const QString &name) const {
+    return Remembers(name) ? slots_[last_.slot].component : FindAnew(name);
+  }
   // Indexes component under its name unless another is indexed under it, which
   // is then answered (nullptr: component was added).
   TComponent *Insert(TComponent *component);
@@ -31,7 +33,11 @@ private:
   };
   // The slot holding name, or the free slot ending its probe sequence.
   size_t SlotOf(const QString &name, size_t hash) const;
-  bool Remembers(const QString &name) const;
+  bool Remembers(const QString &name) const {
+    return last_.valid && name.isSharedWith(last_.name) && name.constData() == last_.name.constData() &&
+           name.size() == last_.name.size();
+  }
+  TComponent *FindAnew(const QString &name) const;
   // SlotOf for name, answered from the last lookup while the table is unchanged.
   size_t Locate(const QString &name, size_t &hash) const;
   void Rehash(size_t capacity);

@@ -253,8 +253,10 @@ QString StringOfChar(QChar ch, int count) { return count > 0 ? QString(count, ch
 bool IsValidIdent(const QString &s) {
   if (s.isEmpty() || !IsIdentStart(s[0]))
     return false;
-  for (QChar c : s)
-    if (!IsIdentStart(c) && !(c >= '0' && c <= '9'))
+  for (QChar c : s) {
+    const char16_t u = c.unicode();
+    if (!(char16_t((u | 0x20) - 'a') < 26 || char16_t(u - '0') < 10 || u == '_'))
       return false;
+  }
   return true;
 }
