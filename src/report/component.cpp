@@ -99,8 +99,9 @@ const TClassInfo &TqlxComponent::StaticClassInfo() {
 TqlxComponent *AsReportObject(TObject *object) {
   if (!object)
     return nullptr;
+  static const TClassInfo &reportObjects = TqlxComponent::StaticClassInfo();
   const TClassInfo *cls = object->ClassInfo();
-  if (cls && cls->InheritsFrom(TqlxComponent::StaticClassInfo()))
+  if (cls && cls->InheritsFrom(reportObjects))
     return static_cast<TqlxComponent *>(object);
   return dynamic_cast<TqlxComponent *>(object);
 }
@@ -237,18 +238,20 @@ void TqlxComponent::Detach(TqlxComponent *child) {
 void TqlxComponent::SetParent(TqlxComponent *value) {
   if (value == parent_)
     return;
-  for (const TqlxComponent *p = value; p; p = p->parent_)
+  TqlxComponent *root = value; // the root of value's tree, which this object joins
+  for (TqlxComponent *p = value; p; p = p->parent_) {
     if (p == this)
       throw EInvalidOperation(QString("Cannot place %1 inside %2, which lies inside it")
                                   .arg(Name().isEmpty() ? ClassName() : Name(),
                                        value->Name().isEmpty() ? value->ClassName() : value->Name()));
+    root = p;
+  }
   if (parent_)
     parent_->Detach(this);
   if (value) {
     foreignNames_.reset(); // no longer a tree root
     parent_ = value;
     value->objects_.push_back(this);
-    TqlxComponent *root = TreeRoot();
     if (root->foreignNames_)
       root->CountForeignNames(this, 1);
     SetParentFont(parentFont_);
