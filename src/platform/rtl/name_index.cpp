@@ -27,13 +27,13 @@ size_t TNameIndex::SlotOf(const QString &name, size_t hash) const {
 
 size_t TNameIndex::Locate(const QString &name, size_t &hash) const {
   if (Remembers(name)) {
-    hash = last_.hash;
-    return last_.slot;
+    hash = last_->hash;
+    return last_->slot;
   }
   hash = FoldedHash(name);
   const size_t slot = SlotOf(name, hash);
-  if (name.data_ptr().isMutable())
-    last_ = {name, hash, slot, true};
+  if (last_ && name.data_ptr().isMutable())
+    *last_ = {name, hash, slot, true};
   return slot;
 }
 
@@ -55,8 +55,8 @@ TComponent *TNameIndex::Insert(TComponent *component) {
   slot = {hash, component};
   ++size_;
   // Another name remembered as ending its probe here now ends it elsewhere.
-  if (last_.slot == at && !Remembers(name))
-    last_.valid = false;
+  if (last_->slot == at && !Remembers(name))
+    last_->valid = false;
   return nullptr;
 }
 
@@ -80,7 +80,7 @@ TComponent *TNameIndex::Erase(const QString &name, const TComponent *component) 
   }
   slots_[hole] = {};
   --size_;
-  last_.valid = false;
+  last_->valid = false;
   return held;
 }
 
@@ -90,7 +90,9 @@ void TNameIndex::Reserve(qsizetype count) {
 }
 
 void TNameIndex::Rehash(size_t capacity) {
-  last_.valid = false;
+  if (!last_)
+    last_ = std::make_unique<Memo>();
+  last_->valid = false;
   std::vector<Slot> old(capacity);
   old.swap(slots_);
   const size_t mask = capacity - 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TComponent;
@@ -14,7 +15,7 @@ class TNameIndex {
 public:
   // The component indexed under name; nullptr for none.
   TComponent *Find(const QString &name) const {
-    return Remembers(name) ? slots_[last_.slot].component : FindAnew(name);
+    return Remembers(name) ? slots_[last_->slot].component : FindAnew(name);
   }
   // Indexes component under its name unless another is indexed under it, which
   // is then answered (nullptr: component was added).
@@ -34,8 +35,8 @@ private:
   // The slot holding name, or the free slot ending its probe sequence.
   size_t SlotOf(const QString &name, size_t hash) const;
   bool Remembers(const QString &name) const {
-    return last_.valid && name.isSharedWith(last_.name) && name.constData() == last_.name.constData() &&
-           name.size() == last_.name.size();
+    return last_ && last_->valid && name.isSharedWith(last_->name) && name.constData() == last_->name.constData() &&
+           name.size() == last_->name.size();
   }
   TComponent *FindAnew(const QString &name) const;
   // SlotOf for name, answered from the last lookup while the table is unchanged.
@@ -47,12 +48,12 @@ private:
   // The last name located and where: naming a component asks its owner's index
   // for one name several times (duplicate checks, then the insertion). Only a
   // name with shared data is remembered: while the memo holds a reference, its
-  // characters cannot change.
+  // characters cannot change. Made with the first entry: most components own none.
   struct Memo {
     QString name;
     size_t hash = 0;
     size_t slot = 0;
     bool valid = false;
   };
-  mutable Memo last_;
+  std::unique_ptr<Memo> last_;
 };
