@@ -99,29 +99,31 @@ const TClassInfo &TqlxComponent::StaticClassInfo() {
 TqlxComponent *AsReportObject(TObject *object) {
   if (!object)
     return nullptr;
+  static const TClassInfo &reportObjects = TqlxComponent::StaticClassInfo();
   const TClassInfo *cls = object->ClassInfo();
-  if (cls && cls->InheritsFrom(TqlxComponent::StaticClassInfo()))
+  if (cls && cls->InheritsFrom(reportObjects))
     return static_cast<TqlxComponent *>(object);
   return dynamic_cast<TqlxComponent *>(object);
 }
 
-TComponent *TqlxComponent::PlatformOwnerFor(TComponent *owner) {
-  if (TqlxComponent *object = AsReportObject(owner))
-    return object->OwnerReport();
-  return owner;
-}
+TqlxComponent::TqlxComponent(TComponent *owner) : TqlxComponent(owner, AsReportObject(owner)) {}
 
-TqlxComponent::TqlxComponent(TComponent *owner)
-    : TComponent(PlatformOwnerFor(owner)) {
+TqlxComponent::TqlxComponent(TComponent *owner, TqlxComponent *parent)
+    : TComponent(parent ? parent->OwnerReport() : owner) {
   isDesigning_ = constructingForDesign;
   style_ = {sfPrepared};
-  font_.SetName(QStringLiteral("Arial")); // static text: no allocation per object
-  font_.SetSize(10);
-  font_.SetColor(clBlack);
-  font_.SetCharset(DefaultFontCharset);
+  static const TFontData defaultFont = [] {
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    font.SetSize(10);
+    font.SetColor(clBlack);
+    font.SetCharset(DefaultFontCharset);
+    return font.Data();
+  }();
+  font_.SetData(defaultFont);
   font_.SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
   SetParentFont(true);
-  if (TqlxComponent *parent = AsReportObject(owner))
+  if (parent)
     SetParent(parent);
 }
 
@@ -236,18 +238,20 @@ void TqlxComponent::Detach(TqlxComponent *child) {
 void TqlxComponent::SetParent(TqlxComponent *value) {
   if (value == parent_)
     return;
-  for (const TqlxComponent *p = value; p; p = p->parent_)
+  TqlxComponent *root = value; // the root of value's tree, which this object joins
+  for (TqlxComponent *p = value; p; p = p->parent_) {
     if (p == this)
       throw EInvalidOperation(QString("Cannot place %1 inside %2, which lies inside it")
                                   .arg(Name().isEmpty() ? ClassName() : Name(),
                                        value->Name().isEmpty() ? value->ClassName() : value->Name()));
+    root = p;
+  }
   if (parent_)
     parent_->Detach(this);
   if (value) {
     foreignNames_.reset(); // no longer a tree root
     parent_ = value;
     value->objects_.push_back(this);
-    TqlxComponent *root = TreeRoot();
     if (root->foreignNames_)
       root->CountForeignNames(this, 1);
     SetParentFont(parentFont_);
@@ -321,11 +325,9 @@ IqlxReportServices *TqlxComponent::ReportServices() const {
   return report ? report->AsReportServices() : nullptr;
 }
 
-IqlxReportServices *TqlxComponent::AsReportServices() const {
-  if (!reportServicesKnown_) {
-    reportServices_ = CastToReportServices(const_cast<TqlxComponent *>(this));
-    reportServicesKnown_ = true;
-  }
+IqlxReportServices *TqlxComponent::FindReportServices() const {
+  reportServices_ = CastToReportServices(const_cast<TqlxComponent *>(this));
+  reportServicesKnown_ = true;
   return reportServices_;
 }
 
@@ -376,7 +378,7 @@ double TqlxComponent::AbsTop() const { return AbsoluteSum(&TqlxComponent::Top); 
 
 void TqlxComponent::SetFont(TFont *value) {
   if (value && value != &font_)
-    font_.Assign(value);
+    font_.SetData(value->Data()); // what Assign copies, without its cast
   parentFont_ = false;
 }
 

@@ -135,7 +135,9 @@ public:
   // The services of OwnerReport; nullptr outside a report.
   IqlxReportServices *ReportServices() const;
   // The object's report services when the object is a report; nullptr otherwise.
-  IqlxReportServices *AsReportServices() const;
+  IqlxReportServices *AsReportServices() const {
+    return reportServicesKnown_ ? reportServices_ : FindReportServices();
+  }
 
   // --- Bounds and appearance -----------------------------------------------
   double Left() const { return left_; }
@@ -214,7 +216,9 @@ protected:
   void Notification(TComponent *component, TOperation operation) override;
 
 private:
-  static TComponent *PlatformOwnerFor(TComponent *owner);
+  // parent is AsReportObject(owner).
+  TqlxComponent(TComponent *owner, TqlxComponent *parent);
+  IqlxReportServices *FindReportServices() const;
   void Detach(TqlxComponent *child);
   TqlxComponent *TreeRoot();
   double AbsoluteSum(double (TqlxComponent::*coordinate)() const) const;

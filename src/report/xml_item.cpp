@@ -134,13 +134,15 @@ int TqlxXMLItem::IndexOf(const TqlxXMLItem *element) const {
 AnsiString TqlxXMLItem::Prop(std::string_view name) const { return XMLUnescape(EscapedProp(name)); }
 
 std::string_view TqlxXMLItem::EscapedProp(std::string_view name) const {
-  const size_t at = qlx::FindXMLAttribute(text_, name);
+  const std::string_view text(text_);
+  // Attributes are written in a fixed order, so the one asked for often opens the text.
+  const bool first = text.substr(0, name.size()) == name && text.substr(name.size(), 2) == "=\"";
+  const size_t at = first ? 0 : qlx::FindXMLAttribute(text, name);
   if (at == std::string_view::npos)
     return {};
   const size_t valueStart = at + name.size() + 2;
-  const size_t quote = text_.find('"', valueStart);
-  const std::string_view text(text_);
-  return text.substr(valueStart, quote == AnsiString::npos ? AnsiString::npos : quote - valueStart);
+  const size_t quote = text.find('"', valueStart);
+  return text.substr(valueStart, quote == std::string_view::npos ? std::string_view::npos : quote - valueStart);
 }
 
 void TqlxXMLItem::SetProp(std::string_view name, std::string_view value) {

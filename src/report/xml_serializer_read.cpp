@@ -377,7 +377,8 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
   } nameScope{elementName_};
   if (owner_)
     owner_->ReserveComponentNames(DescendantCount(rootElement));
-  // Sibling elements mostly share their class: the last element name's class is kept.
+  // Sibling elements mostly share their class: the last element name's class is
+  // kept when it makes report objects.
   AnsiString lastElementName;
   const TClassInfo *lastElementClass = nullptr;
   while (!pending.empty()) {
@@ -391,12 +392,13 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     const TClassInfo *cls = nullptr;
     if (!inherited) {
       if (!lastElementClass || elementName != lastElementName) {
-        lastElementClass = GetClass(FromBytes(elementName));
+        const TClassInfo *found = GetClass(FromBytes(elementName));
+        lastElementClass = found && found->InheritsFrom(TqlxComponent::StaticClassInfo()) ? found : nullptr;
         lastElementName = elementName;
       }
       cls = lastElementClass;
     }
-    if (!inherited && (!cls || !cls->InheritsFrom(TqlxComponent::StaticClassInfo()))) {
+    if (!inherited && !cls) {
       errors_.Add(qlxResources().Get("xrCantFindClass") + " " + FromBytes(elementName));
       continue;
     }

@@ -18,6 +18,14 @@ TEST(XMLItemProp, FindsAttributesCaseInsensitivelyAtAnyPosition) {
   EXPECT_TRUE(item.HasProp("TEXT"));
   EXPECT_FALSE(item.HasProp("Top"));
   EXPECT_FALSE(item.HasProp("Memo1"));
+
+  // Texts that open with the name asked for, but not with that attribute.
+  const std::pair<const char *, const char *> openings[] = {
+      {"Names=\"a\" Name=\"b\"", "b"}, {"Name", ""}, {"Name=", ""}, {"Name=\"", ""}, {"Name =\"c\"", ""}};
+  for (const auto &[text, value] : openings) {
+    item.SetText(text);
+    EXPECT_EQ(item.Prop("Name"), value) << text;
+  }
 }
 
 TEST(XMLItemProp, ValueWithoutClosingQuoteRunsToTheEnd) {

@@ -409,6 +409,29 @@ TEST_F(SerializerTest, ReadingAHandWrittenTemplate) {
   EXPECT_EQ(hostedReport.FindObject("Hidden3"), nullptr);
 }
 
+// A registered class that makes no report object is refused like an unknown one,
+// however often and wherever among report objects it recurs.
+TEST_F(SerializerTest, ElementsOfAClassOtherThanReportObjectsAreRefused) {
+  RegisterClass(TComponent::StaticClassInfo());
+  struct TUnregister {
+    ~TUnregister() { UnRegisterClass(TComponent::StaticClassInfo()); }
+  } unregister;
+  TTestReport report(nullptr);
+  LoadText(report, kHeader + "<TTestReport><TqlxTestPage Name=\"Page1\">"
+                             "<TComponent Name=\"P\"/><TComponent Name=\"Q\"/>"
+                             "<TqlxTestShapeView Name=\"A\"/><TComponent Name=\"R\"/>"
+                             "<TqlxTestShapeView Name=\"B\"/></TqlxTestPage></TTestReport>");
+  TqlxComponent *page = report.FindObject("Page1");
+  ASSERT_NE(page, nullptr);
+  QStringList names;
+  for (TqlxComponent *object : page->Objects())
+    names << object->Name();
+  EXPECT_EQ(names, (QStringList{"A", "B"}));
+  for (const char *name : {"P", "Q", "R"})
+    EXPECT_EQ(report.FindComponent(name), nullptr) << name;
+  EXPECT_EQ(Lines(report.Errors()), QStringList{"Cannot find class TComponent"});
+}
+
 TEST_F(SerializerTest, LoadedRunsAfterReferencesAreSetAndLoadingEnds) {
   struct Seen {
     bool loading = true;

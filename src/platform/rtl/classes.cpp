@@ -182,7 +182,7 @@ void TComponent::SetName(const QString &newName) {
 }
 
 void TComponent::ValidateRename(TComponent *component, const QString &curName, const QString &newName) {
-  if (component && !SameText(curName, newName) && component->owner_ == this && FindComponent(newName))
+  if (component && component->owner_ == this && !SameText(curName, newName) && FindComponent(newName))
     throw EComponentError(QString("A component named %1 already exists").arg(newName));
   if (state_.Contains(csDesigning) && owner_)
     owner_->ValidateRename(component, curName, newName);

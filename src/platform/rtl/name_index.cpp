@@ -25,28 +25,46 @@ size_t TNameIndex::SlotOf(const QString &name, size_t hash) const {
   }
 }
 
-TComponent *TNameIndex::Find(const QString &name) const {
+size_t TNameIndex::Locate(const QString &name, size_t &hash) const {
+  if (Remembers(name)) {
+    hash = last_->hash;
+    return last_->slot;
+  }
+  hash = FoldedHash(name);
+  const size_t slot = SlotOf(name, hash);
+  if (last_ && name.data_ptr().isMutable())
+    *last_ = {name, hash, slot, true};
+  return slot;
+}
+
+TComponent *TNameIndex::FindAnew(const QString &name) const {
   if (size_ == 0)
     return nullptr;
-  return slots_[SlotOf(name, FoldedHash(name))].component;
+  size_t hash;
+  return slots_[Locate(name, hash)].component;
 }
 
 TComponent *TNameIndex::Insert(TComponent *component) {
   Reserve(size_ + 1);
   const QString &name = component->Name();
-  const size_t hash = FoldedHash(name);
-  Slot &slot = slots_[SlotOf(name, hash)];
+  size_t hash;
+  const size_t at = Locate(name, hash);
+  Slot &slot = slots_[at];
   if (slot.component)
     return slot.component;
   slot = {hash, component};
   ++size_;
+  // Another name remembered as ending its probe here now ends it elsewhere.
+  if (last_->slot == at && !Remembers(name))
+    last_->valid = false;
   return nullptr;
 }
 
 TComponent *TNameIndex::Erase(const QString &name, const TComponent *component) {
   if (size_ == 0)
     return nullptr;
-  size_t hole = SlotOf(name, FoldedHash(name));
+  size_t hash;
+  size_t hole = Locate(name, hash);
   TComponent *held = slots_[hole].component;
   if (held != component)
     return held;
@@ -62,6 +80,7 @@ TComponent *TNameIndex::Erase(const QString &name, const TComponent *component) 
   }
   slots_[hole] = {};
   --size_;
+  last_->valid = false;
   return held;
 }
 
@@ -71,6 +90,9 @@ void TNameIndex::Reserve(qsizetype count) {
 }
 
 void TNameIndex::Rehash(size_t capacity) {
+  if (!last_)
+    last_ = std::make_unique<Memo>();
+  last_->valid = false;
   std::vector<Slot> old(capacity);
   old.swap(slots_);
   const size_t mask = capacity - 1;

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -120,8 +121,10 @@ size_t FoldedHash(const QString &text) {
     hash ^= hash >> 32;
   }
   if (i < size) {
+    // The last one to three units as the low words of a word, as a copy of them would give.
     std::uint64_t tail = 0;
-    std::memcpy(&tail, units + i, (size - i) * sizeof(QChar));
+    for (size_t k = size; k-- > i;)
+      tail = (tail << 16) | units[k].unicode();
     hash = (hash ^ (tail & kFold)) * kFactor;
   }
   hash ^= hash >> 33;
@@ -251,10 +254,16 @@ QString Copy(const QString &s, int index, int count) {
 QString StringOfChar(QChar ch, int count) { return count > 0 ? QString(count, ch) : QString(); }
 
 bool IsValidIdent(const QString &s) {
+  static constexpr auto identChars = [] {
+    std::array<bool, 128> chars{};
+    for (int c = 0; c < 128; ++c)
+      chars[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return chars;
+  }();
   if (s.isEmpty() || !IsIdentStart(s[0]))
     return false;
   for (QChar c : s)
-    if (!IsIdentStart(c) && !(c >= '0' && c <= '9'))
+    if (c.unicode() >= 128 || !identChars[c.unicode()])
       return false;
   return true;
 }

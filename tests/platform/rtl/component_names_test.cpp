@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -138,6 +139,56 @@ TEST(ComponentNames, IndexAgreesWithAMapThroughManyChanges) {
       }
   }
   EXPECT_EQ(root.ComponentCount(), int(expected.size()));
+}
+
+// One text asked for again and again while the index changes in between, as a
+// reader does when it looks a name up, checks it and then names the component.
+TEST(ComponentNames, ALookupRepeatedWithTheSameTextSeesChangesInBetween) {
+  QString rivalText; // outlives the component that borrows it as its name
+  TComponent root(nullptr);
+  const QString gamma = "Gamma";
+  EXPECT_EQ(root.FindComponent(gamma), nullptr);
+  TComponent *alpha = Named(&root, "Alpha");
+  EXPECT_EQ(root.FindComponent(gamma), nullptr);
+  TComponent *named = Named(&root, gamma);
+  EXPECT_EQ(root.FindComponent(gamma), named);
+  EXPECT_THROW(alpha->SetName(gamma), EComponentError);
+  named->SetName("Other");
+  EXPECT_EQ(root.FindComponent(gamma), nullptr);
+  alpha->SetName(gamma);
+  EXPECT_EQ(root.FindComponent(gamma), alpha);
+  delete alpha;
+  EXPECT_EQ(root.FindComponent(gamma), nullptr);
+
+  // Another name that starts its probe where gamma's ended takes that slot; its
+  // text is borrowed, so no lookup of it is remembered in between.
+  const size_t mask = 15; // the smallest table, as these few names need
+  for (int i = 0; rivalText.isEmpty(); ++i)
+    if (QString candidate = QString("R%1").arg(i); (FoldedHash(candidate) & mask) == (FoldedHash(gamma) & mask))
+      rivalText = candidate;
+  EXPECT_EQ(root.FindComponent(gamma), nullptr);
+  TComponent *rival = Named(&root, QString::fromRawData(rivalText.constData(), rivalText.size()));
+  EXPECT_EQ(root.FindComponent(gamma), nullptr);
+  // Gamma's entry then follows the rival's and moves back when the rival leaves.
+  named->SetName(gamma);
+  EXPECT_EQ(root.FindComponent(gamma), named);
+  delete rival;
+  EXPECT_EQ(root.FindComponent(gamma), named);
+
+  // A text changed in place after its lookup is a new text.
+  QString probe = QString("Ze") + "ta";
+  EXPECT_EQ(root.FindComponent(probe), nullptr);
+  TComponent *delta = Named(&root, "Delta");
+  probe[0] = 'D';
+  probe.replace(1, 3, "elta");
+  EXPECT_EQ(root.FindComponent(probe), delta);
+
+  // So is text that is only borrowed from a buffer that changes.
+  char16_t buffer[] = u"Delta";
+  const QString borrowed = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), 5);
+  EXPECT_EQ(root.FindComponent(borrowed), delta);
+  std::copy_n(u"Omega", 5, buffer);
+  EXPECT_EQ(root.FindComponent(borrowed), nullptr);
 }
 
 TEST(ComponentNotices, ListenersDeepInTheTreeHearSiblingsComeAndGo) {

@@ -165,7 +165,9 @@ TEST(StringUtils, ReplacePosCopy) {
 
   for (const char *ident : {"a", "_x1", "Memo1", "A_b_9"})
     EXPECT_TRUE(IsValidIdent(ident)) << ident;
-  for (QString notIdent : {QString(""), QString("1a"), QString("a b"), QString("a.b"), W("\xE9t\xE9")})
+  for (QString notIdent : {QString(""), QString("1a"), QString("a b"), QString("a.b"), W("\xE9t\xE9"), QString("a@"),
+                           QString("a["), QString("a`"), QString("a{"), QString("a/"), QString("a:"), QString("a\x7f"),
+                           QString("a") + QChar(0x100 + 'b')})
     EXPECT_FALSE(IsValidIdent(notIdent)) << notIdent.toStdString();
 }
 
