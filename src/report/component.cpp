@@ -120,11 +120,16 @@ TqlxComponent::TqlxComponent(TComponent *owner, TqlxComponent *parent)
     font.SetCharset(DefaultFontCharset);
     return font.Data();
   }();
-  font_.SetData(defaultFont);
+  // What SetParent and SetParentFont would end with. A new object lies in no
+  // tree and has neither children nor a name, so it cannot enclose its parent
+  // and changes no name count.
+  font_.SetData(parent ? parent->font_.Data() : defaultFont);
   font_.SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
-  SetParentFont(true);
-  if (parent)
-    SetParent(parent);
+  parentFont_ = true;
+  if (parent) {
+    parent_ = parent;
+    parent->objects_.push_back(this);
+  }
 }
 
 TqlxComponent::~TqlxComponent() {

@@ -138,7 +138,11 @@ TComponent *TComponent::FindComponent(const QString &name) const {
   return nullptr;
 }
 
-void TComponent::ReserveComponentNames(int count) { nameIndex_.Reserve(nameIndex_.Size() + std::max(count, 0)); }
+void TComponent::ReserveComponentNames(int count) {
+  count = std::max(count, 0);
+  components_.reserve(components_.size() + size_t(count));
+  nameIndex_.Reserve(nameIndex_.Size() + count);
+}
 
 void TComponent::IndexName(TComponent *component) {
   if (!component->name_.isEmpty() && nameIndex_.Insert(component))

@@ -108,8 +108,8 @@ public:
   // The owned component of that name, compared case-insensitively; nullptr for
   // none or for an empty name.
   TComponent *FindComponent(const QString &name) const;
-  // Makes room in the name index for count more named components, for a reader
-  // that knows how many it is about to add.
+  // Makes room in the component list and the name index for count more
+  // components, for a reader that knows how many it is about to add.
   void ReserveComponentNames(int count);
 
   // Makes this component the owner of component, taking it from its old owner.
