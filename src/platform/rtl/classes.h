@@ -164,6 +164,8 @@ private:
   void SetStateFlag(TComponentStateFlag flag, bool value);
   void RemoveFreeNotifications();
   void Detach(TComponent *component);
+  // The part of InsertComponent after its checks, for a component without owner.
+  void Adopt(TComponent *component);
   // Name index of the owned components (keys: ASCII upper case, as SameText folds).
   void IndexName(TComponent *component);
   void UnindexName(TComponent *component, const QString &name);
