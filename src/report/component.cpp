@@ -425,16 +425,20 @@ QString TqlxComponent::BaseName() const {
 void TqlxComponent::SetName(const QString &newName) {
   if (SameText(newName, Name()))
     return;
-  if (!newName.isEmpty()) {
-    if (TqlxComponent *report = OwnerReport()) {
-      // The name differs from the current one, so any object found is another one.
-      if (report->FindObject(newName))
-        throw Exception(qlxResources().Get("prDupl"));
-      if (IsAncestor())
-        throw Exception("Could not rename " + Name() + ", it was introduced in the ancestor report");
-    }
+  // One walk up finds both the report (as OwnerReport) and the tree root.
+  TqlxComponent *report = nullptr, *root = this;
+  for (TqlxComponent *p = this; p; p = p->parent_) {
+    if (!report && p->AsReportServices())
+      report = p;
+    root = p;
   }
-  TqlxComponent *root = TreeRoot();
+  if (!newName.isEmpty() && report) {
+    // The name differs from the current one, so any object found is another one.
+    if (report->FindObject(newName))
+      throw Exception(qlxResources().Get("prDupl"));
+    if (IsAncestor())
+      throw Exception("Could not rename " + Name() + ", it was introduced in the ancestor report");
+  }
   if (root == this || !root->foreignNames_ || Owner() == root) {
     TComponent::SetName(newName);
     return;
