@@ -120,11 +120,16 @@ TqlxComponent::TqlxComponent(TComponent *owner, TqlxComponent *parent)
     font.SetCharset(DefaultFontCharset);
     return font.Data();
   }();
-  font_.SetData(defaultFont);
+  // What SetParent and SetParentFont would end with. A new object lies in no
+  // tree and has neither children nor a name, so it cannot enclose its parent
+  // and changes no name count.
+  font_.SetData(parent ? parent->font_.Data() : defaultFont);
   font_.SetOnChange([this](TGraphicsObject *) { HandleFontChange(); });
-  SetParentFont(true);
-  if (parent)
-    SetParent(parent);
+  parentFont_ = true;
+  if (parent) {
+    parent_ = parent;
+    parent->objects_.push_back(this);
+  }
 }
 
 TqlxComponent::~TqlxComponent() {
@@ -420,16 +425,20 @@ QString TqlxComponent::BaseName() const {
 void TqlxComponent::SetName(const QString &newName) {
   if (SameText(newName, Name()))
     return;
-  if (!newName.isEmpty()) {
-    if (TqlxComponent *report = OwnerReport()) {
-      // The name differs from the current one, so any object found is another one.
-      if (report->FindObject(newName))
-        throw Exception(qlxResources().Get("prDupl"));
-      if (IsAncestor())
-        throw Exception("Could not rename " + Name() + ", it was introduced in the ancestor report");
-    }
+  // One walk up finds both the report (as OwnerReport) and the tree root.
+  TqlxComponent *report = nullptr, *root = this;
+  for (TqlxComponent *p = this; p; p = p->parent_) {
+    if (!report && p->AsReportServices())
+      report = p;
+    root = p;
   }
-  TqlxComponent *root = TreeRoot();
+  if (!newName.isEmpty() && report) {
+    // The name differs from the current one, so any object found is another one.
+    if (report->FindObject(newName))
+      throw Exception(qlxResources().Get("prDupl"));
+    if (IsAncestor())
+      throw Exception("Could not rename " + Name() + ", it was introduced in the ancestor report");
+  }
   if (root == this || !root->foreignNames_ || Owner() == root) {
     TComponent::SetName(newName);
     return;

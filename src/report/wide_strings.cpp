@@ -116,7 +116,7 @@ void ForEachLineSized(const Unit *begin, const Unit *end, List &list, Line &&lin
     }
     ++count;
   });
-  list.reserve(list.size() + count);
+  list.reserve(list.size() + qsizetype(count));
   if (count > kKept) {
     ForEachLine(begin, end, line);
     return;
@@ -183,11 +183,11 @@ void TqlxWideStrings::Assign(const TStrings &source) {
 }
 
 QString TqlxWideStrings::Get(int index) const {
-  return index >= 0 && index < GetCount() ? items_[size_t(index)].text : QString();
+  return index >= 0 && index < GetCount() ? items_[index].text : QString();
 }
 
 TObject *TqlxWideStrings::GetObject(int index) const {
-  return index >= 0 && index < GetCount() ? items_[size_t(index)].object : nullptr;
+  return index >= 0 && index < GetCount() ? items_[index].object : nullptr;
 }
 
 QString TqlxWideStrings::GetTextStr() const {
@@ -205,7 +205,7 @@ QString TqlxWideStrings::GetTextStr() const {
 
 void TqlxWideStrings::PutObject(int index, TObject *object) {
   if (index >= 0 && index < GetCount())
-    items_[size_t(index)].object = object;
+    items_[index].object = object;
 }
 
 void TqlxWideStrings::SetTextStr(const QString &source) {
@@ -264,11 +264,11 @@ int TqlxWideStrings::AddTagged(const QString &s, int tag) {
 
 void TqlxWideStrings::AddStrings(const TqlxWideStrings &source) {
   if (&source == this) {
-    const std::vector<Item> copy = items_;
-    items_.insert(items_.end(), copy.begin(), copy.end());
+    const auto copy = items_;
+    items_.append(copy.constData(), copy.size());
     return;
   }
-  items_.insert(items_.end(), source.items_.begin(), source.items_.end());
+  items_.append(source.items_.constData(), source.items_.size());
 }
 
 void TqlxWideStrings::Delete(int index) {
@@ -279,14 +279,14 @@ void TqlxWideStrings::Delete(int index) {
 
 int TqlxWideStrings::IndexOf(const QString &s) const {
   for (int i = 0; i < GetCount(); ++i)
-    if (items_[size_t(i)].text == s)
+    if (items_[i].text == s)
       return i;
   return -1;
 }
 
 void TqlxWideStrings::Insert(int index, const QString &s) {
   if (index >= 0 && index < GetCount())
-    items_[size_t(index)].text = s;
+    items_[index].text = s;
   else if (index == GetCount())
     Add(s);
   else
@@ -316,12 +316,12 @@ void TqlxWideStrings::SaveToFile(const QString &fileName) const {
 void TqlxWideStrings::SaveToStream(TStream &stream) const { stream.WriteString(EncodeUtf16Le(GetTextStr())); }
 
 int TqlxWideStrings::GetTag(int index) const {
-  return index >= 0 && index < GetCount() ? items_[size_t(index)].tag : 0;
+  return index >= 0 && index < GetCount() ? items_[index].tag : 0;
 }
 
 void TqlxWideStrings::PutTag(int index, int tag) {
   if (index >= 0 && index < GetCount())
-    items_[size_t(index)].tag = tag;
+    items_[index].tag = tag;
 }
 
 std::vector<AnsiString> TqlxWideStrings::WriteUTF8Property() const {

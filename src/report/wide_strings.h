@@ -6,6 +6,7 @@
 #include "platform/rtl/types.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -56,7 +57,10 @@ public:
   int Add(const QString &s);
   int AddObject(const QString &s, TObject *object);
   void AddStrings(const TqlxWideStrings &source);
-  void Clear() { items_.clear(); }
+  void Clear() {
+    if (!items_.isEmpty()) // clearing an empty array still runs its reallocation
+      items_.clear();
+  }
   // Raises EListError "List index out of bounds (<index>)" outside the range.
   void Delete(int index);
   // First line exactly equal (case-sensitive); -1 when none.
@@ -109,7 +113,8 @@ private:
     TObject *object = nullptr;
     int tag = 0;
   };
-  std::vector<Item> items_;
+  // Most texts have one line, which is then kept without a separate allocation.
+  QVarLengthArray<Item, 1> items_;
 };
 
 // Sets list's text from the rest of stream read as UTF-16LE without a byte-order

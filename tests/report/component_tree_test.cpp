@@ -207,6 +207,14 @@ TEST_F(ComponentTreeTest, NewObjectsTakeTheDefaultFontAndFollowTheirParent) {
   EXPECT_EQ(own->Font()->Size(), courier.Size());
   EXPECT_EQ(own->Font()->Name(), "Courier New");
 
+  // Made under a parent whose font differs from the default, and following it from then on.
+  auto *later = Make<TTestMemoView>(band, "Memo3");
+  EXPECT_EQ(later->Font()->Size(), 14);
+  EXPECT_TRUE(later->ParentFont());
+  band->Font()->SetColor(255);
+  EXPECT_EQ(later->Font()->Color(), 255);
+  EXPECT_EQ(later->Font()->Size(), 14);
+
   own->SetParentFont(true);
   EXPECT_EQ(own->Font()->Name(), "Arial");
   EXPECT_EQ(own->Font()->Size(), 14);

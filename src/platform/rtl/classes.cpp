@@ -78,9 +78,10 @@ const TClassInfo &TComponent::StaticClassInfo() {
   return info;
 }
 
+// A new component has no name and owns nothing, so none of InsertComponent's checks can fail.
 TComponent::TComponent(TComponent *owner) {
   if (owner)
-    owner->InsertComponent(this);
+    owner->Adopt(this);
 }
 
 TComponent::~TComponent() {
@@ -138,7 +139,11 @@ TComponent *TComponent::FindComponent(const QString &name) const {
   return nullptr;
 }
 
-void TComponent::ReserveComponentNames(int count) { nameIndex_.Reserve(nameIndex_.Size() + std::max(count, 0)); }
+void TComponent::ReserveComponentNames(int count) {
+  count = std::max(count, 0);
+  components_.reserve(components_.size() + size_t(count));
+  nameIndex_.Reserve(nameIndex_.Size() + count);
+}
 
 void TComponent::IndexName(TComponent *component) {
   if (!component->name_.isEmpty() && nameIndex_.Insert(component))
@@ -201,6 +206,10 @@ void TComponent::InsertComponent(TComponent *component) {
   ValidateRename(component, QString(), component->name_);
   if (component->owner_)
     component->owner_->RemoveComponent(component);
+  Adopt(component);
+}
+
+void TComponent::Adopt(TComponent *component) {
   component->orderKey_ = nextOrderKey_++;
   components_.push_back(component);
   component->owner_ = this;

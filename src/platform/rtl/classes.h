@@ -108,8 +108,8 @@ public:
   // The owned component of that name, compared case-insensitively; nullptr for
   // none or for an empty name.
   TComponent *FindComponent(const QString &name) const;
-  // Makes room in the name index for count more named components, for a reader
-  // that knows how many it is about to add.
+  // Makes room in the component list and the name index for count more
+  // components, for a reader that knows how many it is about to add.
   void ReserveComponentNames(int count);
 
   // Makes this component the owner of component, taking it from its old owner.
@@ -164,6 +164,8 @@ private:
   void SetStateFlag(TComponentStateFlag flag, bool value);
   void RemoveFreeNotifications();
   void Detach(TComponent *component);
+  // The part of InsertComponent after its checks, for a component without owner.
+  void Adopt(TComponent *component);
   // Name index of the owned components (keys: ASCII upper case, as SameText folds).
   void IndexName(TComponent *component);
   void UnindexName(TComponent *component, const QString &name);

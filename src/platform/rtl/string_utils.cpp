@@ -262,8 +262,22 @@ bool IsValidIdent(const QString &s) {
   }();
   if (s.isEmpty() || !IsIdentStart(s[0]))
     return false;
-  for (QChar c : s)
-    if (c.unicode() >= 128 || !identChars[c.unicode()])
+  const auto *p = reinterpret_cast<const char16_t *>(s.constData());
+  const auto *const end = p + s.size();
+  // Eight units at a time (names are checked on every rename): a digit, '_', or
+  // a letter, which setting bit 5 makes lower case and leaves a letter.
+  using Units = std::uint16_t __attribute__((vector_size(16)));
+  for (; end - p >= 8; p += 8) {
+    Units units;
+    std::memcpy(&units, p, sizeof units);
+    const auto ok = (units - u'0' < 10) | ((units | 0x20) - u'a' < 26) | (units == u'_');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &ok, sizeof halves);
+    if (~(halves[0] & halves[1]))
+      return false;
+  }
+  for (; p != end; ++p)
+    if (*p >= 128 || !identChars[*p])
       return false;
   return true;
 }

@@ -169,6 +169,17 @@ TEST(StringUtils, ReplacePosCopy) {
                            QString("a["), QString("a`"), QString("a{"), QString("a/"), QString("a:"), QString("a\x7f"),
                            QString("a") + QChar(0x100 + 'b')})
     EXPECT_FALSE(IsValidIdent(notIdent)) << notIdent.toStdString();
+  // Every code unit at every place of a name long enough to be checked in blocks.
+  const QString longName = "Memo12345_abcdXYZ";
+  EXPECT_TRUE(IsValidIdent(longName));
+  for (qsizetype at = 1; at < longName.size(); ++at)
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+      const bool identChar = (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z') ||
+                             (unit >= '0' && unit <= '9') || unit == '_';
+      QString name = longName;
+      name[at] = QChar(char16_t(unit));
+      ASSERT_EQ(IsValidIdent(name), identChar) << "unit " << unit << " at " << at;
+    }
 }
 
 } // namespace
