@@ -210,4 +210,68 @@ TEST(XMLReader, TagsLongerThanOneBlockAreReadWhole) {
   EXPECT_EQ(doc.Root()->Items(0)->Prop("v"), value);
 }
 
+TEST(XMLReader, PullReadingTagsComeInDocumentOrderWithEmptyElementsClosed) {
+  TMemoryStream stream(kXMLHeader + "<r a=\"1\"><!-- c --><p  x=\"2\"><o/>text<o y=\"3\" /></p></r><after/>");
+  TqlxXMLReader reader(stream);
+  reader.CheckHeader();
+  reader.BeginTree();
+  std::string seen;
+  std::vector<Int64> starts;
+  for (TqlxXMLReader::TTag tag; (tag = reader.NextTag()) != TqlxXMLReader::TTag::None;) {
+    if (tag == TqlxXMLReader::TTag::End) {
+      seen += ">";
+      continue;
+    }
+    seen += "<" + std::string(reader.TagName()) + "|" + std::string(reader.TagText());
+    starts.push_back(reader.TagStart());
+  }
+  EXPECT_EQ(seen, "<r|a=\"1\"<p| x=\"2\"<o|><o|y=\"3\" >>>");
+  // An element begins where the previous tag ended, before comments and text.
+  const Int64 header = Int64(kXMLHeader.size());
+  EXPECT_EQ(starts, (std::vector<Int64>{header, header + 9, header + 29, header + 33}));
+  EXPECT_EQ(reader.NextTag(), TqlxXMLReader::TTag::None) << "the tree stays over";
+  EXPECT_EQ(reader.Position(), Int64(kXMLHeader.size() + 56));
+}
+
+TEST(XMLReader, PullReadingFindsNoTreeWhenTheDataEndsOrOpensWithAnEndTag) {
+  for (const std::string &rest : {std::string(), std::string("\r\n"), std::string("</>"), std::string("</a><b/>")}) {
+    TMemoryStream stream(kXMLHeader + rest);
+    TqlxXMLReader reader(stream);
+    reader.CheckHeader();
+    reader.BeginTree();
+    EXPECT_EQ(reader.NextTag(), TqlxXMLReader::TTag::None) << rest;
+    EXPECT_EQ(reader.NextTag(), TqlxXMLReader::TTag::None) << rest;
+  }
+}
+
+TEST(XMLReader, PullReadingSkippingCountsElementsAndChecksTheirForm) {
+  TMemoryStream stream(kXMLHeader + "<r><a><b/><c></c></a><d ld=\"0\"><e/></d></r>");
+  TqlxXMLReader reader(stream);
+  reader.CheckHeader();
+  const Int64 start = reader.Position();
+  EXPECT_EQ(reader.SkipTree(), 6);
+  reader.SetPosition(start);
+  EXPECT_EQ(reader.SkipTree(), 6) << "read again from the same place";
+
+  for (const std::string &bad : {"<r><a></b></r>", "<r><a>", "<r><a x=\"1\""}) {
+    TMemoryStream badStream(kXMLHeader + bad);
+    TqlxXMLReader badReader(badStream);
+    badReader.CheckHeader();
+    TqlxXMLDocument doc;
+    QString expected;
+    try {
+      LoadText(doc, kXMLHeader + bad);
+    } catch (const TqlxInvalidXMLException &e) {
+      expected = e.Message();
+    }
+    ASSERT_FALSE(expected.isEmpty()) << bad;
+    try {
+      badReader.SkipTree();
+      ADD_FAILURE() << bad;
+    } catch (const TqlxInvalidXMLException &e) {
+      EXPECT_EQ(e.Message(), expected) << bad;
+    }
+  }
+}
+
 } // namespace
