@@ -133,8 +133,9 @@ int TqlxXMLItem::IndexOf(const TqlxXMLItem *element) const {
 
 AnsiString TqlxXMLItem::Prop(std::string_view name) const { return XMLUnescape(EscapedProp(name)); }
 
-std::string_view TqlxXMLItem::EscapedProp(std::string_view name) const {
-  const std::string_view text(text_);
+std::string_view TqlxXMLItem::EscapedProp(std::string_view name) const { return qlx::EscapedXMLAttribute(text_, name); }
+
+std::string_view qlx::EscapedXMLAttribute(std::string_view text, std::string_view name) {
   // Attributes are written in a fixed order, so the one asked for often opens the text.
   const bool first = text.substr(0, name.size()) == name && text.substr(name.size(), 2) == "=\"";
   const size_t at = first ? 0 : qlx::FindXMLAttribute(text, name);

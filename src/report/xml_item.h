@@ -108,4 +108,6 @@ size_t FindAfterBlank(std::string_view text, std::string_view head, std::string_
 // text holds it as ` name="` (a blank before the first attribute assumed),
 // compared case-insensitively; npos when absent.
 size_t FindXMLAttribute(std::string_view text, std::string_view name);
+// The still escaped value of attribute name in an attribute text, as EscapedProp.
+std::string_view EscapedXMLAttribute(std::string_view text, std::string_view name);
 } // namespace qlx
