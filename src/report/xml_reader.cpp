@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -54,8 +55,15 @@ bool RemoveDeferMark(AnsiString &text) {
 } // namespace qlx
 
 TqlxXMLReader::TqlxXMLReader(TStream &stream)
-    : stream_(stream), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
-      blockStart_(stream.Position()) {}
+    : stream_(stream),
+      // Only the plain class: a derived one may read differently.
+      memory_(typeid(stream) == typeid(TMemoryStream) ? static_cast<TMemoryStream *>(&stream) : nullptr),
+      blockStart_(stream.Position()) {
+  if (!memory_) {
+    block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    data_ = block_.get();
+  }
+}
 
 TqlxXMLReader::~TqlxXMLReader() {
   try {
@@ -69,9 +77,16 @@ void TqlxXMLReader::Fail(const QString &what) const {
   throw TqlxInvalidXMLException(QStringLiteral("%1 (at byte %2)").arg(what).arg(Position()));
 }
 
+// A memory stream is read in place, as one block.
 bool TqlxXMLReader::Fill() {
   blockStart_ += Int64(length_);
   pos_ = 0;
+  if (memory_) {
+    const Int64 size = memory_->Size();
+    length_ = blockStart_ < size ? size_t(size - blockStart_) : 0;
+    data_ = memory_->Memory() + (length_ > 0 ? blockStart_ : 0);
+    return length_ > 0;
+  }
   const Int64 n = stream_.Read(block_.get(), Int64(kBlockSize));
   length_ = n > 0 ? size_t(n) : 0;
   return length_ > 0;
@@ -105,10 +120,10 @@ bool TqlxXMLReader::SkipToTagStart() {
   for (;;) {
     if (pos_ == length_ && !Fill())
       return false;
-    const char *from = block_.get() + pos_;
+    const char *from = data_ + pos_;
     const void *lt = std::memchr(from, '<', length_ - pos_);
     if (lt) {
-      pos_ = size_t(static_cast<const char *>(lt) - block_.get()) + 1;
+      pos_ = size_t(static_cast<const char *>(lt) - data_) + 1;
       return true;
     }
     pos_ = length_;
@@ -118,7 +133,7 @@ bool TqlxXMLReader::SkipToTagStart() {
 // Takes the tag after "<" up to ">" into tag_; false when it was a comment,
 // which is skipped. A tag that lies wholly inside the block is not copied.
 bool TqlxXMLReader::CollectTag() {
-  const char *from = block_.get() + pos_;
+  const char *from = data_ + pos_;
   const size_t available = length_ - pos_;
   if (available < 3)
     return CollectTagSlowly();
@@ -147,7 +162,7 @@ bool TqlxXMLReader::CollectTagSlowly() {
     if (pos_ == length_ && !Fill())
       Fail(QStringLiteral("the data ends inside the tag <%1").arg(Shown(slowTag_)));
     if (slowTag_.size() < 3) {
-      const char c = block_[pos_++];
+      const char c = data_[pos_++];
       if (c == '>')
         break;
       if (c == '<')
@@ -159,7 +174,7 @@ bool TqlxXMLReader::CollectTagSlowly() {
       }
       continue;
     }
-    const char *from = block_.get() + pos_;
+    const char *from = data_ + pos_;
     const void *gt = std::memchr(from, '>', length_ - pos_);
     const size_t length = gt ? size_t(static_cast<const char *>(gt) - from) : length_ - pos_;
     if (const void *lt = std::memchr(from, '<', length)) {
@@ -184,7 +199,7 @@ void TqlxXMLReader::SkipComment() {
   for (;;) {
     if (pos_ == length_ && !Fill())
       Fail(QStringLiteral("the data ends inside a comment"));
-    const char c = block_[pos_++];
+    const char c = data_[pos_++];
     if (c == '-')
       dashes = dashes == 2 ? 0 : dashes + 1;
     else if (c == '>' && dashes == 2)

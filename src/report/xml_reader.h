@@ -1,7 +1,8 @@
 // TqlxXMLReader: reads the report model's XML subset (elements, attributes in
 // double quotes, comments) from a stream, tag by tag or into TqlxXMLItem trees.
 //
-// The stream is read in large blocks from its position at construction; Position()
+// The stream is read in large blocks (a memory stream in place, while the reader
+// lives: it must not change meanwhile) from its position at construction; Position()
 // is the logical position (absolute in the stream) just after the last byte
 // consumed, and the destructor moves the stream there. Text between tags is
 // ignored. Nesting is followed with an explicit stack and limited to MaxDepth
@@ -87,7 +88,10 @@ private:
   [[noreturn]] void Fail(const QString &what) const;
 
   TStream &stream_;
+  TMemoryStream *memory_;
   std::unique_ptr<char[]> block_;
+  const char *data_ = nullptr; // the block being read
+
   Int64 blockStart_;
   size_t length_ = 0;
   size_t pos_ = 0;

@@ -202,12 +202,48 @@ TEST(XMLReader, NestingIsLimitedInsteadOfExhaustingTheStack) {
                TqlxInvalidXMLException);
 }
 
+// Read through its Read, block by block, as any stream but a plain memory stream.
+class TBlockwiseStream : public TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+};
+
 TEST(XMLReader, TagsLongerThanOneBlockAreReadWhole) {
   const std::string value(300000, 'v');
-  TqlxXMLDocument doc;
-  LoadText(doc, kXMLHeader + "<r><!--" + std::string(100000, '-') + "x-->" + "<a v=\"" + value + "\"/></r>");
-  ASSERT_EQ(doc.Root()->Count(), 1);
-  EXPECT_EQ(doc.Root()->Items(0)->Prop("v"), value);
+  const std::string text = kXMLHeader + "<r><!--" + std::string(100000, '-') + "x-->" + "<a v=\"" + value + "\"/></r>";
+  for (bool blockwise : {false, true}) {
+    std::unique_ptr<TMemoryStream> stream =
+        blockwise ? std::make_unique<TBlockwiseStream>(text) : std::make_unique<TMemoryStream>(text);
+    TqlxXMLDocument doc;
+    doc.LoadFromStream(*stream);
+    ASSERT_EQ(doc.Root()->Count(), 1) << blockwise;
+    EXPECT_EQ(doc.Root()->Items(0)->Prop("v"), value) << blockwise;
+  }
+}
+
+// A memory stream read in place gives what reading it block by block gives:
+// the same tree, the same position after it, the same faults.
+TEST(XMLReader, MemoryStreamsReadInPlaceAsOtherStreamsInBlocks) {
+  std::string body = "<r>";
+  for (int i = 0; i < 3000; ++i)
+    body += "<p n=\"" + std::to_string(i) + "\"><!-- " + std::string(size_t(i % 50), '-') + " --><o v=\"" +
+            std::string(size_t(i % 97), 'x') + "\"/></p>";
+  const std::string text = kXMLHeader + body + "</r><after/>";
+  auto read = [](std::unique_ptr<TMemoryStream> stream) {
+    std::string outcome;
+    TqlxXMLDocument doc;
+    try {
+      doc.LoadFromStream(*stream);
+      outcome = SaveText(doc);
+    } catch (const TqlxInvalidXMLException &e) {
+      outcome = e.Message().toStdString();
+    }
+    return outcome + " @" + std::to_string(stream->Position());
+  };
+  for (size_t cut : {text.size(), text.size() - 8, size_t(65536 + 3), size_t(65536 * 2 - 1), size_t(150001)}) {
+    const std::string part = text.substr(0, cut);
+    EXPECT_EQ(read(std::make_unique<TMemoryStream>(part)), read(std::make_unique<TBlockwiseStream>(part))) << cut;
+  }
 }
 
 TEST(XMLReader, PullReadingTagsComeInDocumentOrderWithEmptyElementsClosed) {
