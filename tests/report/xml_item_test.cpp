@@ -75,6 +75,12 @@ TEST(XMLItemProp, FindAfterBlankMatchesOnlyAtTheStartOrAfterABlank) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(qlx::FindAfterBlank(c.text, "ld", "=\"0\""), c.at) << c.text;
+  // At many places in longer texts, behind near misses.
+  for (size_t pad = 0; pad < 24; ++pad) {
+    const std::string lead = std::string(pad, 'a') + " x=\"0\" ld=\"1\" old=\"0\"";
+    EXPECT_EQ(qlx::FindAfterBlank(lead + " lD=\"0\"", "ld", "=\"0\""), lead.size() + 1) << pad;
+    EXPECT_EQ(qlx::FindAfterBlank(lead + " ld=\"0", "ld", "=\"0\""), std::string_view::npos) << pad;
+  }
 }
 
 TEST(XMLItemChildren, FindItemFindsOrAppends) {
