@@ -21,9 +21,9 @@
 #include "report/stream_hex.h"
 #include "report/wide_strings.h"
 #include "report/xml_element_source.h"
+#include "report/xml_escape.h"
 #include "report/xml_item.h"
 #include "report/xml_reader.h"
-#include "report/xml_escape.h"
 
 #include <QHash>
 #include <algorithm>
@@ -364,7 +364,7 @@ void TqlxXMLSerializer::ReadRoot(TqlxComponent *root, TqlxXMLItem *element) {
   TqlxXMLReader reader(*stream_);
   reader.CheckHeader();
   // Malformed data raises before any object is touched: the tree is checked in
-  // a first pass, which touches little memory, and then read again.
+  // a first pass that keeps nothing, and then read again.
   const Int64 treeStart = reader.Position();
   const int elements = reader.SkipTree();
   reader.SetPosition(treeStart);
