@@ -6,29 +6,34 @@
 #include "report/xml_escape.h"
 
 #include <QString>
+#include <cstring>
 
 namespace qlx {
 
+// The tail's first character is rarer in attribute texts than blanks are, so
+// its places are searched.
 size_t FindAfterBlank(std::string_view text, std::string_view head, std::string_view tail) {
   const size_t n = head.size() + tail.size();
-  if (text.size() < n)
+  if (tail.empty() || text.size() < n)
     return std::string_view::npos;
-  const size_t last = text.size() - n;
   const unsigned char *upper = SystemUpperTable();
-  size_t i = 0; // the text's start counts as following a blank
-  while (i <= last) {
-    if (text.compare(i + head.size(), tail.size(), tail) == 0) {
-      size_t k = 0;
-      while (k < head.size() && upper[static_cast<unsigned char>(text[i + k])] ==
-                                    upper[static_cast<unsigned char>(head[k])])
-        ++k;
-      if (k == head.size())
-        return i;
-    }
-    const size_t blank = text.find(' ', i);
-    if (blank == std::string_view::npos)
+  const char *const data = text.data();
+  const char *const last = data + (text.size() - tail.size()); // the last place the tail may start
+  for (const char *at = data + head.size(); at <= last; ++at) {
+    at = static_cast<const char *>(std::memchr(at, tail[0], size_t(last - at) + 1));
+    if (!at)
       break;
-    i = blank + 1;
+    size_t j = 1;
+    while (j < tail.size() && at[j] == tail[j])
+      ++j;
+    const size_t i = size_t(at - data) - head.size();
+    if (j < tail.size() || (i > 0 && data[i - 1] != ' '))
+      continue;
+    size_t k = 0;
+    while (k < head.size() && upper[static_cast<unsigned char>(data[i + k])] == upper[static_cast<unsigned char>(head[k])])
+      ++k;
+    if (k == head.size())
+      return i;
   }
   return std::string_view::npos;
 }
@@ -133,8 +138,9 @@ int TqlxXMLItem::IndexOf(const TqlxXMLItem *element) const {
 
 AnsiString TqlxXMLItem::Prop(std::string_view name) const { return XMLUnescape(EscapedProp(name)); }
 
-std::string_view TqlxXMLItem::EscapedProp(std::string_view name) const {
-  const std::string_view text(text_);
+std::string_view TqlxXMLItem::EscapedProp(std::string_view name) const { return qlx::EscapedXMLAttribute(text_, name); }
+
+std::string_view qlx::EscapedXMLAttribute(std::string_view text, std::string_view name) {
   // Attributes are written in a fixed order, so the one asked for often opens the text.
   const bool first = text.substr(0, name.size()) == name && text.substr(name.size(), 2) == "=\"";
   const size_t at = first ? 0 : qlx::FindXMLAttribute(text, name);

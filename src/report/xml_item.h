@@ -101,11 +101,13 @@ private:
 
 namespace qlx {
 // Position of head + tail in text where it starts the text or follows a blank;
-// head is compared case-insensitively (system code page), tail exactly. npos
-// when absent.
+// head is compared case-insensitively (system code page), tail (not empty)
+// exactly. npos when absent.
 size_t FindAfterBlank(std::string_view text, std::string_view head, std::string_view tail);
 // Position of the attribute name in text (the start of the name, 0-based) when
 // text holds it as ` name="` (a blank before the first attribute assumed),
 // compared case-insensitively; npos when absent.
 size_t FindXMLAttribute(std::string_view text, std::string_view name);
+// The still escaped value of attribute name in an attribute text, as EscapedProp.
+std::string_view EscapedXMLAttribute(std::string_view text, std::string_view name);
 } // namespace qlx

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -54,8 +55,15 @@ bool RemoveDeferMark(AnsiString &text) {
 } // namespace qlx
 
 TqlxXMLReader::TqlxXMLReader(TStream &stream)
-    : stream_(stream), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
-      blockStart_(stream.Position()) {}
+    : stream_(stream),
+      // Only the plain class: a derived one may read differently.
+      memory_(typeid(stream) == typeid(TMemoryStream) ? static_cast<TMemoryStream *>(&stream) : nullptr),
+      blockStart_(stream.Position()) {
+  if (!memory_) {
+    block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    data_ = block_.get();
+  }
+}
 
 TqlxXMLReader::~TqlxXMLReader() {
   try {
@@ -69,9 +77,16 @@ void TqlxXMLReader::Fail(const QString &what) const {
   throw TqlxInvalidXMLException(QStringLiteral("%1 (at byte %2)").arg(what).arg(Position()));
 }
 
+// A memory stream is read in place, as one block.
 bool TqlxXMLReader::Fill() {
   blockStart_ += Int64(length_);
   pos_ = 0;
+  if (memory_) {
+    const Int64 size = memory_->Size();
+    length_ = blockStart_ < size ? size_t(size - blockStart_) : 0;
+    data_ = memory_->Memory() + (length_ > 0 ? blockStart_ : 0);
+    return length_ > 0;
+  }
   const Int64 n = stream_.Read(block_.get(), Int64(kBlockSize));
   length_ = n > 0 ? size_t(n) : 0;
   return length_ > 0;
@@ -105,10 +120,10 @@ bool TqlxXMLReader::SkipToTagStart() {
   for (;;) {
     if (pos_ == length_ && !Fill())
       return false;
-    const char *from = block_.get() + pos_;
+    const char *from = data_ + pos_;
     const void *lt = std::memchr(from, '<', length_ - pos_);
     if (lt) {
-      pos_ = size_t(static_cast<const char *>(lt) - block_.get()) + 1;
+      pos_ = size_t(static_cast<const char *>(lt) - data_) + 1;
       return true;
     }
     pos_ = length_;
@@ -118,7 +133,7 @@ bool TqlxXMLReader::SkipToTagStart() {
 // Takes the tag after "<" up to ">" into tag_; false when it was a comment,
 // which is skipped. A tag that lies wholly inside the block is not copied.
 bool TqlxXMLReader::CollectTag() {
-  const char *from = block_.get() + pos_;
+  const char *from = data_ + pos_;
   const size_t available = length_ - pos_;
   if (available < 3)
     return CollectTagSlowly();
@@ -147,7 +162,7 @@ bool TqlxXMLReader::CollectTagSlowly() {
     if (pos_ == length_ && !Fill())
       Fail(QStringLiteral("the data ends inside the tag <%1").arg(Shown(slowTag_)));
     if (slowTag_.size() < 3) {
-      const char c = block_[pos_++];
+      const char c = data_[pos_++];
       if (c == '>')
         break;
       if (c == '<')
@@ -159,7 +174,7 @@ bool TqlxXMLReader::CollectTagSlowly() {
       }
       continue;
     }
-    const char *from = block_.get() + pos_;
+    const char *from = data_ + pos_;
     const void *gt = std::memchr(from, '>', length_ - pos_);
     const size_t length = gt ? size_t(static_cast<const char *>(gt) - from) : length_ - pos_;
     if (const void *lt = std::memchr(from, '<', length)) {
@@ -184,7 +199,7 @@ void TqlxXMLReader::SkipComment() {
   for (;;) {
     if (pos_ == length_ && !Fill())
       Fail(QStringLiteral("the data ends inside a comment"));
-    const char c = block_[pos_++];
+    const char c = data_[pos_++];
     if (c == '-')
       dashes = dashes == 2 ? 0 : dashes + 1;
     else if (c == '>' && dashes == 2)
@@ -204,75 +219,117 @@ void TqlxXMLReader::SplitTag(std::string_view &name, std::string_view &text) con
   text = blank == std::string_view::npos ? std::string_view() : tag.substr(blank + 1);
 }
 
-// --- Trees -----------------------------------------------------------------
+// --- Pull reading --------------------------------------------------------
 
-bool TqlxXMLReader::ReadTree(TqlxXMLItem *element, bool full) {
-  const Int64 start = Position();
-  if (!ReadTag())
-    return false;
-  std::string_view name, text;
-  SplitTag(name, text);
-  if (IsEndTag(name))
-    return false; // as our writer's "</>" for a root without a name
-  const bool empty = TakeEmptyMark(name, text);
-  element->name_.assign(name);
-  element->text_.assign(text);
-  const bool defer = qlx::RemoveDeferMark(element->text_) && !full;
-  if (empty) {
-    FinishElement(element, start, defer);
-    return true;
-  }
-  stack_.clear();
-  skippedNames_.clear();
-  stack_.push_back(Frame{element, start, 0, 0, defer});
-  while (!stack_.empty()) {
-    const Int64 tagStart = Position();
-    if (!ReadTag())
-      Fail(QStringLiteral("the data ends inside the element <%1>").arg(Shown(FrameName(stack_.back()))));
-    SplitTag(name, text);
-    if (IsEndTag(name)) {
-      CloseElement(name);
-      continue;
-    }
-    if (stack_.size() > size_t(MaxDepth))
-      Fail(QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth));
-    OpenChild(stack_.back(), tagStart, name, text, full);
-  }
-  return true;
+void TqlxXMLReader::BeginTree() {
+  treeState_ = TTreeState::Before;
+  open_.clear();
+  openNames_.clear();
+  emptyOpen_ = false;
 }
 
-// Children of a deferred element are checked for well-formedness but not kept:
-// they would be destroyed again at its end tag.
-void TqlxXMLReader::OpenChild(Frame &parent, Int64 start, std::string_view name, std::string_view text,
-                              bool full) {
-  const bool empty = TakeEmptyMark(name, text);
-  if (!parent.item || parent.defer) {
-    if (!empty) {
-      stack_.push_back(Frame{nullptr, start, skippedNames_.size(), name.size(), false});
-      skippedNames_.append(name);
-    }
-    return;
+TqlxXMLReader::TTag TqlxXMLReader::NextTag() {
+  if (emptyOpen_) {
+    emptyOpen_ = false;
+    if (open_.empty())
+      treeState_ = TTreeState::After;
+    return TTag::End;
   }
-  TqlxXMLItem *child = parent.item->Add();
-  child->name_.assign(name);
-  child->text_.assign(text);
-  const bool defer = qlx::RemoveDeferMark(child->text_) && !full;
-  if (empty)
-    FinishElement(child, start, defer);
-  else
-    stack_.push_back(Frame{child, start, 0, 0, defer});
+  if (treeState_ == TTreeState::After)
+    return TTag::None;
+  tagStart_ = Position();
+  if (!ReadTag()) {
+    if (treeState_ == TTreeState::Before) {
+      treeState_ = TTreeState::After;
+      return TTag::None;
+    }
+    Fail(QStringLiteral("the data ends inside the element <%1>").arg(Shown(InnermostName())));
+  }
+  std::string_view name, text;
+  SplitTag(name, text);
+  if (IsEndTag(name)) {
+    if (treeState_ == TTreeState::Before) {
+      treeState_ = TTreeState::After; // as our writer's "</>" for a root without a name
+      return TTag::None;
+    }
+    CloseElement(name);
+    if (open_.empty())
+      treeState_ = TTreeState::After;
+    return TTag::End;
+  }
+  if (open_.size() > size_t(MaxDepth))
+    Fail(QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth));
+  treeState_ = TTreeState::Inside;
+  emptyOpen_ = TakeEmptyMark(name, text);
+  if (!emptyOpen_) {
+    open_.push_back(OpenName{openNames_.size(), name.size()});
+    openNames_.append(name);
+  }
+  tagName_ = name;
+  tagText_ = text;
+  return TTag::Start;
 }
 
 void TqlxXMLReader::CloseElement(std::string_view endName) {
-  const Frame frame = stack_.back();
-  const std::string_view expected = FrameName(frame);
+  const std::string_view expected = InnermostName();
   if (endName.empty() || !qlx::AnsiSameBytes(endName.substr(1), expected))
     Fail(QStringLiteral("the end tag <%1> does not close <%2>").arg(Shown(endName), Shown(expected)));
-  stack_.pop_back();
-  if (frame.item)
-    FinishElement(frame.item, frame.start, frame.defer);
-  else
-    skippedNames_.resize(frame.nameStart);
+  openNames_.resize(open_.back().start);
+  open_.pop_back();
+}
+
+std::string_view TqlxXMLReader::InnermostName() const {
+  const OpenName &name = open_.back();
+  return std::string_view(openNames_).substr(name.start, name.length);
+}
+
+int TqlxXMLReader::SkipTree() {
+  BeginTree();
+  int count = 0;
+  for (TTag tag; (tag = NextTag()) != TTag::None;)
+    count += tag == TTag::Start ? 1 : 0;
+  return count;
+}
+
+void TqlxXMLReader::SetPosition(Int64 position) {
+  stream_.SetPosition(position);
+  blockStart_ = position;
+  length_ = 0;
+  pos_ = 0;
+}
+
+// --- Trees -----------------------------------------------------------------
+
+// Children of a deferred element are checked for well-formedness but not kept:
+// they would be destroyed again at its end tag.
+bool TqlxXMLReader::ReadTree(TqlxXMLItem *element, bool full) {
+  BeginTree();
+  if (NextTag() != TTag::Start)
+    return false;
+  element->name_.assign(tagName_);
+  element->text_.assign(tagText_);
+  frames_.clear();
+  frames_.push_back(Frame{element, tagStart_, qlx::RemoveDeferMark(element->text_) && !full});
+  for (;;) {
+    if (NextTag() == TTag::End) {
+      const Frame frame = frames_.back();
+      frames_.pop_back();
+      if (frame.item)
+        FinishElement(frame.item, frame.start, frame.defer);
+      if (frames_.empty())
+        return true;
+      continue;
+    }
+    const Frame &parent = frames_.back();
+    if (!parent.item || parent.defer) {
+      frames_.push_back(Frame{nullptr, 0, false});
+      continue;
+    }
+    TqlxXMLItem *child = parent.item->Add();
+    child->name_.assign(tagName_);
+    child->text_.assign(tagText_);
+    frames_.push_back(Frame{child, tagStart_, qlx::RemoveDeferMark(child->text_) && !full});
+  }
 }
 
 void TqlxXMLReader::FinishElement(TqlxXMLItem *item, Int64 start, bool defer) {
@@ -283,10 +340,4 @@ void TqlxXMLReader::FinishElement(TqlxXMLItem *item, Int64 start, bool defer) {
   item->unloadable_ = true;
   item->loaded_ = false;
   item->swapPlace_ = TqlxXMLItem::TSwapPlace::LoadSource;
-}
-
-std::string_view TqlxXMLReader::FrameName(const Frame &frame) const {
-  if (frame.item)
-    return frame.item->name_;
-  return std::string_view(skippedNames_).substr(frame.nameStart, frame.nameLength);
 }

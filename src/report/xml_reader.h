@@ -1,7 +1,8 @@
 // TqlxXMLReader: reads the report model's XML subset (elements, attributes in
-// double quotes, comments) from a stream into TqlxXMLItem trees.
+// double quotes, comments) from a stream, tag by tag or into TqlxXMLItem trees.
 //
-// The stream is read in large blocks from its position at construction; Position()
+// The stream is read in large blocks (a memory stream in place, while the reader
+// lives: it must not change meanwhile) from its position at construction; Position()
 // is the logical position (absolute in the stream) just after the last byte
 // consumed, and the destructor moves the stream there. Text between tags is
 // ignored. Nesting is followed with an explicit stack and limited to MaxDepth
@@ -34,6 +35,27 @@ public:
 
   // Reads the first tag, which must be the "<?xml" header.
   void CheckHeader();
+
+  enum class TTag { Start, End, None };
+  // Starts reading one element with its subtree from the current position.
+  void BeginTree();
+  // The next tag of that tree: Start (TagName, TagText and TagStart then
+  // describe it until the next call; an empty element's Start is followed by
+  // its End), End, or None once the element has ended, and at once when the
+  // data ends before any tag or the first tag is an end tag. Malformed data
+  // raises TqlxInvalidXMLException.
+  TTag NextTag();
+  std::string_view TagName() const { return tagName_; }
+  // The raw attribute text, values escaped, an ld="0" mark included.
+  std::string_view TagText() const { return tagText_; }
+  // Where the tag's element begins: just after the previous tag.
+  Int64 TagStart() const { return tagStart_; }
+  // Reads one element with its subtree, keeping nothing; returns the number of
+  // elements read (0 as NextTag's None at once).
+  int SkipTree();
+  // Moves the reading position within the stream.
+  void SetPosition(Int64 position);
+
   // Reads one element with its whole subtree into element (its Name and Text
   // and new children). Returns false, leaving element alone, when the data
   // ends before any tag or the next tag is an end tag. An
@@ -46,9 +68,11 @@ private:
   struct Frame {
     TqlxXMLItem *item; // nullptr for an element inside a deferred one (not kept)
     Int64 start;
-    size_t nameStart; // in skippedNames_, for elements that are not kept
-    size_t nameLength;
     bool defer;
+  };
+  struct OpenName {
+    size_t start; // in openNames_
+    size_t length;
   };
 
   bool Fill();
@@ -58,22 +82,31 @@ private:
   bool CollectTagSlowly();
   void SkipComment();
   void SplitTag(std::string_view &name, std::string_view &text) const;
-  void OpenChild(Frame &parent, Int64 start, std::string_view name, std::string_view text, bool full);
   void CloseElement(std::string_view endName);
   void FinishElement(TqlxXMLItem *item, Int64 start, bool defer);
-  std::string_view FrameName(const Frame &frame) const;
+  std::string_view InnermostName() const;
   [[noreturn]] void Fail(const QString &what) const;
 
   TStream &stream_;
+  TMemoryStream *memory_;
   std::unique_ptr<char[]> block_;
+  const char *data_ = nullptr; // the block being read
+
   Int64 blockStart_;
   size_t length_ = 0;
   size_t pos_ = 0;
   bool oldFormat_ = false;
   std::string_view tag_;
   std::string slowTag_;
-  std::vector<Frame> stack_;
-  std::string skippedNames_;
+  // The tree being read: names of its open elements, innermost last.
+  enum class TTreeState { Before, Inside, After } treeState_ = TTreeState::After;
+  std::vector<OpenName> open_;
+  std::string openNames_;
+  bool emptyOpen_ = false; // the last Start was an empty element, its End is due
+  std::string_view tagName_;
+  std::string_view tagText_;
+  Int64 tagStart_ = 0;
+  std::vector<Frame> frames_;
 };
 
 namespace qlx {

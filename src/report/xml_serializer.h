@@ -41,6 +41,7 @@ class TPersistent;
 class TPropInfo;
 class TReader;
 class TqlxComponent;
+class TqlxXMLElementSource;
 class TqlxXMLItem;
 class TqlxWideStrings;
 
@@ -95,8 +96,8 @@ public:
 
   // --- Reading
   // Reads an object tree into root from element, or, when element is nullptr,
-  // from a document read from the stream (TqlxInvalidXMLException for malformed
-  // XML, raised before any object is touched).
+  // straight from the stream (TqlxInvalidXMLException for malformed XML, raised
+  // before any object is touched).
   void ReadRoot(TqlxComponent *root, TqlxXMLItem *element = nullptr);
   // Applies one attribute text to one object; references are recorded as fixups.
   void XMLToProps(const AnsiString &text, TPersistent *object);
@@ -127,9 +128,10 @@ private:
   void WritePropData(AnsiString &text, TPersistent *object, const AnsiString &prefix, TPersistent *ancestor);
   AnsiString DefinedPropertyBytes(TPersistent *object);
 
-  void ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *root);
+  // descendants: how many elements lie below the source's first one.
+  void ReadObjects(TqlxXMLElementSource &source, TqlxComponent *root, int descendants);
   // XMLToProps where component is AsReportObject(object), worked out by the caller.
-  void ApplyAttributes(const AnsiString &text, TPersistent *object, TqlxComponent *component);
+  void ApplyAttributes(std::string_view text, TPersistent *object, TqlxComponent *component);
   // cls is the object's class metadata, component the object when it is a report object.
   void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
                       std::string_view value);

@@ -20,8 +20,10 @@
 #include "report/resources.h"
 #include "report/stream_hex.h"
 #include "report/wide_strings.h"
-#include "report/xml_document.h"
+#include "report/xml_element_source.h"
 #include "report/xml_escape.h"
+#include "report/xml_item.h"
+#include "report/xml_reader.h"
 
 #include <QHash>
 #include <algorithm>
@@ -351,43 +353,59 @@ TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(const TTextTarget &text, T
 void TqlxXMLSerializer::ReadRoot(TqlxComponent *root, TqlxXMLItem *element) {
   if (!owner_)
     owner_ = root;
-  std::unique_ptr<TqlxXMLDocument> document;
-  if (!element) {
-    if (!stream_)
-      throw EInvalidOperation("The serializer has no stream to read the document from");
-    document = std::make_unique<TqlxXMLDocument>();
-    document->LoadFromStream(*stream_);
-    oldFormat_ = document->OldVersion();
-    element = document->Root();
+  if (element) {
+    TqlxXMLItemSource source(element);
+    StartReferences();
+    ReadObjects(source, root, DescendantCount(element));
+    return;
   }
+  if (!stream_)
+    throw EInvalidOperation("The serializer has no stream to read the document from");
+  TqlxXMLReader reader(*stream_);
+  reader.CheckHeader();
+  // Malformed data raises before any object is touched: the tree is checked in
+  // a first pass that keeps nothing, and then read again.
+  const Int64 treeStart = reader.Position();
+  const int elements = reader.SkipTree();
+  reader.SetPosition(treeStart);
+  oldFormat_ = reader.OldFormat();
+  TqlxXMLReaderSource source(reader);
   StartReferences();
-  ReadObjects(element, root);
+  ReadObjects(source, root, std::max(elements - 1, 0));
 }
 
-void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *root) {
+void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent *root, int descendants) {
   TLoadingMarks loading;
-  struct Pending {
-    TqlxXMLItem *element;
-    TqlxComponent *parent;
-  };
-  std::vector<Pending> pending{{rootElement, nullptr}};
+  // The object of each started element, innermost last; the elements of a
+  // skipped subtree are only counted.
+  std::vector<TqlxComponent *> open;
+  int skippedDepth = 0;
   struct TNameScope {
     TDecodedName &name;
     ~TNameScope() { name = {}; }
   } nameScope{elementName_};
   if (owner_)
-    owner_->ReserveComponentNames(DescendantCount(rootElement));
+    owner_->ReserveComponentNames(descendants);
   // Sibling elements mostly share their class: the last element name's class is
   // kept when it makes report objects.
   AnsiString lastElementName;
   const TClassInfo *lastElementClass = nullptr;
-  while (!pending.empty()) {
-    const Pending current = pending.back();
-    pending.pop_back();
-    // Forgotten before anything else decodes: a span of a freed element's text may recur.
+  for (TqlxXMLElementSource::TEvent event; (event = source.Next()) != TqlxXMLElementSource::kDone;) {
+    if (event == TqlxXMLElementSource::kEnd) {
+      if (skippedDepth > 0)
+        --skippedDepth;
+      else
+        open.pop_back();
+      continue;
+    }
+    if (skippedDepth > 0) {
+      ++skippedDepth;
+      continue;
+    }
+    // Forgotten before anything else decodes: a span of an earlier element's text may recur.
     elementName_.escaped = {};
     // The element name is decoded only when its class must be looked up or named.
-    const AnsiString &elementName = current.element->Name();
+    const std::string_view elementName = source.Name();
     const bool inherited = IsInheritedTag(elementName);
     const TClassInfo *cls = nullptr;
     if (!inherited) {
@@ -400,31 +418,34 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLItem *rootElement, TqlxComponent *roo
     }
     if (!inherited && !cls) {
       errors_.Add(qlxResources().Get("xrCantFindClass") + " " + FromBytes(elementName));
+      skippedDepth = 1;
       continue;
     }
     TqlxComponent *object = root;
-    if (current.parent) {
+    if (!open.empty()) {
       // An element without a name never stands for an existing object.
-      const std::string_view escapedName = current.element->EscapedProp("Name");
+      const std::string_view escapedName = qlx::EscapedXMLAttribute(source.Text(), "Name");
       elementName_.text = DecodeString(escapedName);
       elementName_.escaped = escapedName;
       const QString &name = elementName_.text;
       object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
-      if (!object && inherited)
+      if (!object && inherited) {
+        skippedDepth = 1;
         continue;
+      }
       if (!object) {
         try {
-          object = static_cast<TqlxComponent *>(cls->Create(current.parent));
+          object = static_cast<TqlxComponent *>(cls->Create(open.back()));
         } catch (const Exception &error) {
           errors_.Add(error.Message());
+          skippedDepth = 1;
           continue;
         }
       }
     }
     loading.Add(object);
-    ApplyAttributes(current.element->Text(), object, object);
-    for (int i = current.element->Count() - 1; i >= 0; --i)
-      pending.push_back({current.element->Items(i), object});
+    ApplyAttributes(source.Text(), object, object);
+    open.push_back(object);
   }
   FixupReferences();
   loading.Finish();
@@ -543,7 +564,7 @@ void TqlxXMLSerializer::XMLToProps(const AnsiString &text, TPersistent *object) 
   ApplyAttributes(text, object, AsReportObject(object));
 }
 
-void TqlxXMLSerializer::ApplyAttributes(const AnsiString &text, TPersistent *object, TqlxComponent *component) {
+void TqlxXMLSerializer::ApplyAttributes(std::string_view text, TPersistent *object, TqlxComponent *component) {
   const TClassInfo *cls = object ? object->ClassInfo() : nullptr;
   if (!cls)
     return;

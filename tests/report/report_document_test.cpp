@@ -23,6 +23,8 @@
 #include "report/shared_draw_text.h"
 #include "report/styles.h"
 #include "report/subreport.h"
+#include "report/xml_document.h"
+#include "report/xml_exception.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -282,6 +284,39 @@ TEST_F(ReportDocument, DamagedTemplatesGiveErrorLinesAndTheReportStaysUsable) {
     Load(target, packed);
     EXPECT_EQ(target.Errors().Count(), 0) << target.Errors().Text().toStdString();
     EXPECT_NE(target.FindObject("Shape1"), nullptr);
+  }
+}
+
+// A template that turns out malformed after some objects leaves the report as
+// every failed load does: cleared, nothing taken from the template, the fault
+// as the error line.
+TEST_F(ReportDocument, AMalformedTemplateLeavesNoObjectOfItsOwn) {
+  const std::string objects = "<TqlxReportPage Name=\"Page2\"><TqlxMasterData Name=\"Band2\">"
+                              "<TqlxShapeView Name=\"Shape2\"/>";
+  const std::string cases[] = {
+      Template(" ReportOptions.Name=\"Changed\"", objects).substr(0, 170),
+      Template(" ReportOptions.Name=\"Changed\"", objects + "</TqlxReportPage></TqlxMasterData>"),
+  };
+  for (const std::string &text : cases) {
+    SCOPED_TRACE(text);
+    QString expected;
+    try {
+      TqlxXMLDocument document;
+      TMemoryStream stream(text);
+      document.LoadFromStream(stream);
+    } catch (const TqlxInvalidXMLException &error) {
+      expected = error.Message();
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    TqlxReport report;
+    Fill(report);
+    report.ReportOptions()->SetName("Earlier");
+    Load(report, AnsiString(text));
+    ASSERT_EQ(report.Errors().Count(), 1);
+    EXPECT_EQ(report.Errors().Strings(0), expected);
+    EXPECT_EQ(report.ReportOptions()->Name(), "");
+    for (const char *name : {"Page1", "Shape1", "Page2", "Band2", "Shape2"})
+      EXPECT_EQ(report.FindComponent(name), nullptr) << name;
   }
 }
 

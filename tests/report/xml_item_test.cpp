@@ -58,6 +58,31 @@ TEST(XMLItemProp, LettersAboveAsciiFoldInTheSystemCodePage) {
   EXPECT_EQ(item.Prop("\xC9T\xE9"), "summer");
 }
 
+TEST(XMLItemProp, FindAfterBlankMatchesOnlyAtTheStartOrAfterABlank) {
+  struct Case {
+    std::string_view text;
+    size_t at;
+  } cases[] = {
+      {"ld=\"0\"", 0},
+      {"a=\"1\" LD=\"0\"", 6},
+      {"old=\"0\" ld=\"0\"", 8},          // the first candidate follows no blank
+      {"a=\"x ld=\"0\"", 5},               // a blank inside a broken value counts
+      {"a=\"1\"\tld=\"0\"", std::string_view::npos}, // only a blank separates
+      {"ld=\"00\" ld=\"0", std::string_view::npos},
+      {"=\"0\" d=\"0\"", std::string_view::npos},
+      {"l", std::string_view::npos},
+      {"", std::string_view::npos},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(qlx::FindAfterBlank(c.text, "ld", "=\"0\""), c.at) << c.text;
+  // At many places in longer texts, behind near misses.
+  for (size_t pad = 0; pad < 24; ++pad) {
+    const std::string lead = std::string(pad, 'a') + " x=\"0\" ld=\"1\" old=\"0\"";
+    EXPECT_EQ(qlx::FindAfterBlank(lead + " lD=\"0\"", "ld", "=\"0\""), lead.size() + 1) << pad;
+    EXPECT_EQ(qlx::FindAfterBlank(lead + " ld=\"0", "ld", "=\"0\""), std::string_view::npos) << pad;
+  }
+}
+
 TEST(XMLItemChildren, FindItemFindsOrAppends) {
   TqlxXMLItem root;
   root.Add()->SetName("report");

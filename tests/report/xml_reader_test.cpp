@@ -202,12 +202,112 @@ TEST(XMLReader, NestingIsLimitedInsteadOfExhaustingTheStack) {
                TqlxInvalidXMLException);
 }
 
+// Read through its Read, block by block, as any stream but a plain memory stream.
+class TBlockwiseStream : public TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+};
+
 TEST(XMLReader, TagsLongerThanOneBlockAreReadWhole) {
   const std::string value(300000, 'v');
-  TqlxXMLDocument doc;
-  LoadText(doc, kXMLHeader + "<r><!--" + std::string(100000, '-') + "x-->" + "<a v=\"" + value + "\"/></r>");
-  ASSERT_EQ(doc.Root()->Count(), 1);
-  EXPECT_EQ(doc.Root()->Items(0)->Prop("v"), value);
+  const std::string text = kXMLHeader + "<r><!--" + std::string(100000, '-') + "x-->" + "<a v=\"" + value + "\"/></r>";
+  for (bool blockwise : {false, true}) {
+    std::unique_ptr<TMemoryStream> stream =
+        blockwise ? std::make_unique<TBlockwiseStream>(text) : std::make_unique<TMemoryStream>(text);
+    TqlxXMLDocument doc;
+    doc.LoadFromStream(*stream);
+    ASSERT_EQ(doc.Root()->Count(), 1) << blockwise;
+    EXPECT_EQ(doc.Root()->Items(0)->Prop("v"), value) << blockwise;
+  }
+}
+
+// A memory stream read in place gives what reading it block by block gives:
+// the same tree, the same position after it, the same faults.
+TEST(XMLReader, MemoryStreamsReadInPlaceAsOtherStreamsInBlocks) {
+  std::string body = "<r>";
+  for (int i = 0; i < 3000; ++i)
+    body += "<p n=\"" + std::to_string(i) + "\"><!-- " + std::string(size_t(i % 50), '-') + " --><o v=\"" +
+            std::string(size_t(i % 97), 'x') + "\"/></p>";
+  const std::string text = kXMLHeader + body + "</r><after/>";
+  auto read = [](std::unique_ptr<TMemoryStream> stream) {
+    std::string outcome;
+    TqlxXMLDocument doc;
+    try {
+      doc.LoadFromStream(*stream);
+      outcome = SaveText(doc);
+    } catch (const TqlxInvalidXMLException &e) {
+      outcome = e.Message().toStdString();
+    }
+    return outcome + " @" + std::to_string(stream->Position());
+  };
+  for (size_t cut : {text.size(), text.size() - 8, size_t(65536 + 3), size_t(65536 * 2 - 1), size_t(150001)}) {
+    const std::string part = text.substr(0, cut);
+    EXPECT_EQ(read(std::make_unique<TMemoryStream>(part)), read(std::make_unique<TBlockwiseStream>(part))) << cut;
+  }
+}
+
+TEST(XMLReader, PullReadingTagsComeInDocumentOrderWithEmptyElementsClosed) {
+  TMemoryStream stream(kXMLHeader + "<r a=\"1\"><!-- c --><p  x=\"2\"><o/>text<o y=\"3\" /></p></r><after/>");
+  TqlxXMLReader reader(stream);
+  reader.CheckHeader();
+  reader.BeginTree();
+  std::string seen;
+  std::vector<Int64> starts;
+  for (TqlxXMLReader::TTag tag; (tag = reader.NextTag()) != TqlxXMLReader::TTag::None;) {
+    if (tag == TqlxXMLReader::TTag::End) {
+      seen += ">";
+      continue;
+    }
+    seen += "<" + std::string(reader.TagName()) + "|" + std::string(reader.TagText());
+    starts.push_back(reader.TagStart());
+  }
+  EXPECT_EQ(seen, "<r|a=\"1\"<p| x=\"2\"<o|><o|y=\"3\" >>>");
+  // An element begins where the previous tag ended, before comments and text.
+  const Int64 header = Int64(kXMLHeader.size());
+  EXPECT_EQ(starts, (std::vector<Int64>{header, header + 9, header + 29, header + 33}));
+  EXPECT_EQ(reader.NextTag(), TqlxXMLReader::TTag::None) << "the tree stays over";
+  EXPECT_EQ(reader.Position(), Int64(kXMLHeader.size() + 56));
+}
+
+TEST(XMLReader, PullReadingFindsNoTreeWhenTheDataEndsOrOpensWithAnEndTag) {
+  for (const std::string &rest : {std::string(), std::string("\r\n"), std::string("</>"), std::string("</a><b/>")}) {
+    TMemoryStream stream(kXMLHeader + rest);
+    TqlxXMLReader reader(stream);
+    reader.CheckHeader();
+    reader.BeginTree();
+    EXPECT_EQ(reader.NextTag(), TqlxXMLReader::TTag::None) << rest;
+    EXPECT_EQ(reader.NextTag(), TqlxXMLReader::TTag::None) << rest;
+  }
+}
+
+TEST(XMLReader, PullReadingSkippingCountsElementsAndChecksTheirForm) {
+  TMemoryStream stream(kXMLHeader + "<r><a><b/><c></c></a><d ld=\"0\"><e/></d></r>");
+  TqlxXMLReader reader(stream);
+  reader.CheckHeader();
+  const Int64 start = reader.Position();
+  EXPECT_EQ(reader.SkipTree(), 6);
+  reader.SetPosition(start);
+  EXPECT_EQ(reader.SkipTree(), 6) << "read again from the same place";
+
+  for (const std::string &bad : {"<r><a></b></r>", "<r><a>", "<r><a x=\"1\""}) {
+    TMemoryStream badStream(kXMLHeader + bad);
+    TqlxXMLReader badReader(badStream);
+    badReader.CheckHeader();
+    TqlxXMLDocument doc;
+    QString expected;
+    try {
+      LoadText(doc, kXMLHeader + bad);
+    } catch (const TqlxInvalidXMLException &e) {
+      expected = e.Message();
+    }
+    ASSERT_FALSE(expected.isEmpty()) << bad;
+    try {
+      badReader.SkipTree();
+      ADD_FAILURE() << bad;
+    } catch (const TqlxInvalidXMLException &e) {
+      EXPECT_EQ(e.Message(), expected) << bad;
+    }
+  }
 }
 
 } // namespace

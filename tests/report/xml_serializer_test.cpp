@@ -11,6 +11,8 @@
 #include "report/stream_hex.h"
 #include "report/xml_document.h"
 #include "report/xml_escape.h"
+#include "report/xml_exception.h"
+#include "report/xml_reader.h"
 #include "report/xml_serializer.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,13 @@ QStringList WideLines(const TqlxWideStrings &list) {
   return lines;
 }
 
+// A view whose construction fails.
+class TRefusedView : public TTestShapeView {
+  QLX_CLASS_INFO(TRefusedView)
+public:
+  explicit TRefusedView(TComponent *owner) : TTestShapeView(owner) { throw EInvalidOperation("refused"); }
+};
+
 class SerializerTest : public testing::Test {
 protected:
   void SetUp() override { RegisterTestClasses(); }
@@ -79,6 +88,15 @@ protected:
   TDecimalSeparatorScope decimalPoint{'.'};
   TTestReport report;
 };
+
+} // namespace
+
+const TClassInfo &TRefusedView::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TRefusedView, TTestShapeView>("TqlxRefusedView");
+  return info;
+}
+
+namespace {
 
 TEST_F(SerializerTest, GoldenTemplateWithoutAncestor) {
   BuildSmallTemplate(report);
@@ -505,6 +523,86 @@ TEST_F(SerializerTest, MalformedXMLRaisesBeforeAnyObjectIsTouched) {
   TqlxXMLSerializer serializer(&stream);
   EXPECT_ANY_THROW(serializer.ReadRoot(&report));
   EXPECT_EQ(shape->Caption(), "kept");
+}
+
+// However late the fault, the load raises what a document load raises and the
+// object keeps what it had: its own values, and no object of the template.
+TEST_F(SerializerTest, AMalformedTemplateLoadsNothing) {
+  const std::string objects = "<TTestReport Version=\"2.0\"><TqlxTestPage Name=\"Page1\">"
+                              "<TqlxTestShapeView Name=\"Shape1\" Caption=\"new\"/>";
+  std::string deep = objects;
+  for (int i = 0; i <= TqlxXMLReader::MaxDepth; ++i)
+    deep += "<TqlxTestPage>";
+  const std::string cases[] = {
+      kHeader + objects,
+      kHeader + objects + "</TqlxTestPage><TqlxTestShapeView Name=\"Shape2\"",
+      kHeader + objects + "</TqlxTestShapeView></TTestReport>",
+      kHeader + objects + "</TqlxTestPage></TTestReport2>",
+      kHeader + deep,
+  };
+  for (const std::string &text : cases) {
+    SCOPED_TRACE(text.substr(0, 200));
+    QString expected;
+    try {
+      TqlxXMLDocument document;
+      TMemoryStream stream(text);
+      document.LoadFromStream(stream);
+    } catch (const TqlxInvalidXMLException &error) {
+      expected = error.Message();
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    TTestReport target;
+    target.SetVersion("1.0");
+    try {
+      LoadText(target, text);
+      ADD_FAILURE() << "no exception";
+    } catch (const TqlxInvalidXMLException &error) {
+      EXPECT_EQ(error.Message(), expected);
+    }
+    EXPECT_EQ(target.Version(), "1.0");
+    EXPECT_TRUE(target.Objects().empty());
+    EXPECT_EQ(target.FindComponent("Shape1"), nullptr);
+    EXPECT_FALSE(target.IsLoading());
+  }
+}
+
+// ld="0" marks an element a partial load may leave on disk; a template read
+// takes the whole element and not the mark.
+TEST_F(SerializerTest, ADeferMarkIsDroppedAndItsElementReadWhole) {
+  LoadText(report, kHeader + "<TTestReport><TqlxTestPage Name=\"Page1\" ld=\"0\" Width=\"100\">"
+                             "<TqlxTestShapeView Name=\"A\" LD=\"0\"/><TqlxTestShapeView Name=\"B\"/>"
+                             "</TqlxTestPage></TTestReport>");
+  auto *page = report.FindObject("Page1");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Width(), 100);
+  ASSERT_EQ(page->Objects().size(), 2u);
+  EXPECT_EQ(page->Objects()[1]->Name(), "B");
+  EXPECT_EQ(report.Errors().Count(), 0);
+}
+
+TEST_F(SerializerTest, AnObjectThatCannotBeMadeIsSkippedWithItsElements) {
+  RegisterClass(TRefusedView::StaticClassInfo());
+  struct TUnregister {
+    ~TUnregister() { UnRegisterClass(TRefusedView::StaticClassInfo()); }
+  } unregister;
+  LoadText(report, kHeader + "<TTestReport><TqlxTestPage Name=\"Page1\">"
+                             "<TqlxRefusedView Name=\"R\"><TqlxTestShapeView Name=\"Inner\"/></TqlxRefusedView>"
+                             "<TqlxTestShapeView Name=\"After\"/></TqlxTestPage></TTestReport>");
+  EXPECT_EQ(report.FindComponent("R"), nullptr);
+  EXPECT_EQ(report.FindComponent("Inner"), nullptr);
+  EXPECT_NE(report.FindObject("After"), nullptr);
+  EXPECT_EQ(Lines(report.Errors()), QStringList{"refused"});
+}
+
+TEST_F(SerializerTest, AStreamWithoutElementsReadsNoObject) {
+  auto *shape = Make<TTestShapeView>(&report, "Shape1");
+  for (const std::string &rest : {std::string(), std::string("</>")}) {
+    TMemoryStream stream(kHeader + rest);
+    TqlxXMLSerializer serializer(&stream);
+    serializer.ReadRoot(&report);
+    EXPECT_EQ(Lines(serializer.Errors()), QStringList{"Cannot find class "}) << rest;
+    EXPECT_EQ(report.Objects(), std::vector<TqlxComponent *>{shape}) << rest;
+  }
 }
 
 TEST_F(SerializerTest, StringValuesFollowTheDocumentHeader) {
