@@ -289,7 +289,7 @@ TEST(XMLReader, PullReadingSkippingCountsElementsAndChecksTheirForm) {
   reader.SetPosition(start);
   EXPECT_EQ(reader.SkipTree(), 6) << "read again from the same place";
 
-  for (const std::string &bad : {"<r><a></b></r>", "<r><a>", "<r><a x=\"1\""}) {
+  for (const char *bad : {"<r><a></b></r>", "<r><a>", "<r><a x=\"1\""}) {
     TMemoryStream badStream(kXMLHeader + bad);
     TqlxXMLReader badReader(badStream);
     badReader.CheckHeader();
