@@ -26,6 +26,7 @@
 #include "report/xml_document.h"
 #include "report/xml_exception.h"
 #include "support/test_support.h"
+#include "support/xml_load_error.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -299,14 +300,7 @@ TEST_F(ReportDocument, AMalformedTemplateLeavesNoObjectOfItsOwn) {
   };
   for (const std::string &text : cases) {
     SCOPED_TRACE(text);
-    QString expected;
-    try {
-      TqlxXMLDocument document;
-      TMemoryStream stream(text);
-      document.LoadFromStream(stream);
-    } catch (const TqlxInvalidXMLException &error) {
-      expected = error.Message();
-    }
+    const QString expected = qlx::test::DocumentLoadError(text);
     ASSERT_FALSE(expected.isEmpty());
     TqlxReport report;
     Fill(report);

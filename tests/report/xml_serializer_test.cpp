@@ -14,6 +14,7 @@
 #include "report/xml_exception.h"
 #include "report/xml_reader.h"
 #include "report/xml_serializer.h"
+#include "support/xml_load_error.h"
 
 #include <gtest/gtest.h>
 
@@ -542,14 +543,7 @@ TEST_F(SerializerTest, AMalformedTemplateLoadsNothing) {
   };
   for (const std::string &text : cases) {
     SCOPED_TRACE(text.substr(0, 200));
-    QString expected;
-    try {
-      TqlxXMLDocument document;
-      TMemoryStream stream(text);
-      document.LoadFromStream(stream);
-    } catch (const TqlxInvalidXMLException &error) {
-      expected = error.Message();
-    }
+    const QString expected = qlx::test::DocumentLoadError(text);
     ASSERT_FALSE(expected.isEmpty());
     TTestReport target;
     target.SetVersion("1.0");
