@@ -1,10 +1,8 @@
-// Recognition of string lists, wide string lists and text objects among the
-// objects the serializer meets.
+// Recognition of string lists and wide string lists among the objects the
+// serializer meets.
 #include "report/list_sub_objects.h"
 
-#include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
-#include "report/class_kinds.h"
 #include "report/wide_strings.h"
 
 namespace qlx {
@@ -15,13 +13,6 @@ TStrings *AsStringList(TPersistent *object) { return dynamic_cast<TStrings *>(st
 
 TqlxWideStrings *AsWideStrings(TPersistent *object) {
   return dynamic_cast<TqlxWideStrings *>(static_cast<TObject *>(object));
-}
-
-TqlxWideStrings *TextObjectLines(TPersistent *object) {
-  if (!IsKindOf(object, TextObjectKind))
-    return nullptr;
-  const TPropInfo *memo = object->ClassInfo()->FindProperty("Memo");
-  return memo && memo->Kind() == pkObject ? AsWideStrings(memo->GetObject(object)) : nullptr;
 }
 
 } // namespace qlx

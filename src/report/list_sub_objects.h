@@ -12,7 +12,5 @@ namespace qlx {
 // The object as a string list or wide string list; nullptr when it is neither.
 TStrings *AsStringList(TPersistent *object);
 TqlxWideStrings *AsWideStrings(TPersistent *object);
-// The wide text (published as "Memo") of a text object; nullptr for other objects.
-TqlxWideStrings *TextObjectLines(TPersistent *object);
 
 } // namespace qlx

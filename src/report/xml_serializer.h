@@ -170,7 +170,7 @@ private:
   };
   const TTextTarget &TextTargetOf(TPersistent *object);
   const TTextTarget &TextTargetOfType(TPersistent *object);
-  // The wide text of a text object (as qlx::TextObjectLines), nullptr for others and for nullptr.
+  // The wide text (published as "Memo") of a text object; nullptr for other objects and for nullptr.
   TqlxWideStrings *TextObjectLinesOf(TPersistent *object);
   // The same for an object whose text target is text.
   static TqlxWideStrings *TextObjectLinesOf(const TTextTarget &text, TPersistent &object);
