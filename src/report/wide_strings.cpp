@@ -245,6 +245,12 @@ void TqlxWideStrings::SetTextUtf16(std::u16string_view text) {
   });
 }
 
+void TqlxWideStrings::SetUnbrokenText(std::u16string_view text) {
+  Clear();
+  if (!text.empty())
+    items_.push_back({QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())), nullptr, 0});
+}
+
 int TqlxWideStrings::Add(const QString &s) {
   items_.push_back({s, nullptr, 0});
   return GetCount() - 1;

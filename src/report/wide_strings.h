@@ -54,6 +54,9 @@ public:
   void SetTextUtf8(std::string_view text);
   // SetTextStr of UTF-16 text held outside the list.
   void SetTextUtf16(std::u16string_view text);
+  // SetTextUtf16 of a text known to hold no line break and no NUL: its one line,
+  // or none for an empty text.
+  void SetUnbrokenText(std::u16string_view text);
   int Add(const QString &s);
   int AddObject(const QString &s, TObject *object);
   void AddStrings(const TqlxWideStrings &source);

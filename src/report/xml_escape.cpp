@@ -193,7 +193,7 @@ size_t Utf8Sequence(const Byte *p, const Byte *end, char16_t *&out) {
 
 } // namespace
 
-bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out) {
+bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out, bool &mayBreak) {
   // No value decodes to more UTF-16 units than it has bytes.
   out.resize(value.size());
   char16_t *written = out.data();
@@ -201,6 +201,10 @@ bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out) {
   const Byte *const end = p + value.size();
   if (value.starts_with("\xEF\xBB\xBF"))
     return false;
+  // Below 0x0E lie NUL, LF and CR. A word read whole leaves a high bit in lowBytes
+  // when any of its bytes lies there; the units decoded one by one are tested as written.
+  std::uint64_t lowBytes = 0;
+  bool breakUnit = false;
   while (p != end) {
     // ASCII bytes without a reference pass eight at a time.
     if (end - p >= 8) {
@@ -209,6 +213,7 @@ bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out) {
       const std::uint64_t amp = word ^ (kOnes * '&');
       // Only a byte above one that is flagged can be flagged wrongly.
       const std::uint64_t flagged = (word | ((amp - kOnes) & ~amp)) & kHighs;
+      lowBytes |= (word - kOnes * 0x0E) & ~word;
       WidenAscii(word, written);
       const size_t plain = flagged ? size_t(std::countr_zero(flagged)) / 8 : 8;
       p += plain;
@@ -216,14 +221,18 @@ bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out) {
       if (!flagged)
         continue;
     } else if (*p < 0x80 && *p != '&') {
+      breakUnit |= *p < 0x0E;
       *written++ = *p++;
       continue;
     }
+    char16_t *const first = written;
     const size_t length = *p == '&' ? AsciiReference(p, end, *written++) : Utf8Sequence(p, end, written);
     if (length == 0)
       return false;
+    breakUnit |= *first < 0x0E || *first == 0x2028;
     p += length;
   }
   out.resize(size_t(written - out.data()));
+  mayBreak = breakUnit || (lowBytes & kHighs) != 0;
   return true;
 }

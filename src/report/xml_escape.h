@@ -26,5 +26,6 @@ void XMLUnescapeInto(std::string_view value, AnsiString &out);
 // reused, for the usual values: every reference plain decimal digits giving an
 // ASCII byte, the other bytes well-formed UTF-8 not starting with a byte-order
 // mark. False for any other value, which then has to take the general way; out
-// holds a part.
-bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out);
+// holds a part. On success mayBreak is false when out holds no line break (CR,
+// LF, U+2028) and no NUL, and may be true for some values without one.
+bool XMLUnescapeUtf8Into(std::string_view value, std::u16string &out, bool &mayBreak);

@@ -253,10 +253,13 @@ const AnsiString &TqlxXMLSerializer::Unescaped(std::string_view escaped) const {
 }
 
 void TqlxXMLSerializer::SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const {
-  if (XMLUnescapeUtf8Into(escaped, utf16_))
+  bool mayBreak = true;
+  if (!XMLUnescapeUtf8Into(escaped, utf16_, mayBreak))
+    lines.SetTextUtf8(escaped.find('&') == std::string_view::npos ? escaped : std::string_view(Unescaped(escaped)));
+  else if (mayBreak)
     lines.SetTextUtf16(utf16_);
   else
-    lines.SetTextUtf8(escaped.find('&') == std::string_view::npos ? escaped : std::string_view(Unescaped(escaped)));
+    lines.SetUnbrokenText(utf16_);
 }
 
 void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }

@@ -34,6 +34,7 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
     QStringList lines;
   };
   const Case cases[] = {
+      {"one line\t\x0B\x0C\x0E", {"one line\t\x0B\x0C\x0E"}},
       {"a\r\nb\rc\n", {"a", "b", "c"}},
       {"a\r\n", {"a"}},
       {"a\r\n\r\nb", {"a", "", "b"}},
@@ -63,6 +64,11 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
     list.Add("old");
     list.SetTextUtf16(c.text.toStdU16String());
     EXPECT_EQ(Lines(list), c.lines) << "UTF-16: " << c.text.toStdString();
+    if (c.text.contains(QChar(0)) || c.text.contains('\r') || c.text.contains('\n') || c.text.contains(kLineSeparator))
+      continue;
+    list.Add("old");
+    list.SetUnbrokenText(c.text.toStdU16String());
+    EXPECT_EQ(Lines(list), c.lines) << "unbroken: " << c.text.toStdString();
   }
   Fill(list, {"a", "b"});
   EXPECT_EQ(list.GetTextStr(), "a\r\nb\r\n");

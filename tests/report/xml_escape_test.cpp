@@ -72,23 +72,42 @@ TEST(XMLEscape, EveryByteSurvivesTheRoundTrip) {
 }
 
 // The direct decoding gives what the general way gives, for every value it takes;
-// the usual values it must take.
+// the usual values it must take. A text it calls unbroken has no line break and no NUL.
 TEST(XMLUnescapeUtf8Into, DecodesAsTheGeneralWay) {
   const auto general = [](const std::string &value) {
     const AnsiString bytes = XMLUnescape(value);
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   };
+  const auto hasBreak = [](const std::u16string &text) {
+    return text.find_first_of(std::u16string_view(u"\0\r\n\u2028", 4)) != std::u16string::npos;
+  };
   std::u16string out = u"left over";
-  for (const std::string value :
-       {"", "plain", "Stra\xC3\x9F" "e &#38; Gr\xC3\xB6\xC3\x9F" "e &#60;1&#62;&#13;&#10;line two&#13;&#10;",
-        "[Customers.&#34;Company&#34;]", "&quot;&amp;&lt;&gt;&apos;& &#0065;&#123456789;&#269;&#0;",
-        "\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBF\xEE\x80\x80 a\xEF\xBB\xBF"}) {
-    ASSERT_TRUE(XMLUnescapeUtf8Into(value, out)) << value;
+  bool mayBreak = false;
+  const struct {
+    std::string value;
+    bool mayBreak;
+  } taken[] = {
+      {"", false},
+      {"plain", false},
+      {"Stra\xC3\x9F" "e &#38; Gr\xC3\xB6\xC3\x9F" "e &#60;1&#62;&#13;&#10;line two&#13;&#10;", true},
+      {"[Customers.&#34;Company&#34;]", false},
+      {"&quot;&amp;&lt;&gt;&apos;& &#0065;&#123456789;", false},
+      {"&#269;", true}, // the low byte of 269 is CR
+      {"&quot;&amp;&lt;&gt;&apos;& &#0065;&#123456789;&#269;&#0;", true},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBF\xEE\x80\x80 a\xEF\xBB\xBF", false},
+      {"a\xE2\x80\xA8" "b", true},
+      {"0123456789\r\nabcdef", true},
+      {"0123456789abcde\n", true},
+      {std::string("ab\0", 3), true},
+  };
+  for (const auto &[value, breaks] : taken) {
+    ASSERT_TRUE(XMLUnescapeUtf8Into(value, out, mayBreak)) << value;
     EXPECT_EQ(QString::fromStdU16String(out), general(value)) << value;
+    EXPECT_EQ(mayBreak, breaks) << value;
   }
   for (const std::string value : {"&#195;&#182;", "&#x41;", "&#1234567890;", "x&#6", "\xEF\xBB\xBF" "a", "\xC3",
                                   "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "&#abc;"})
-    EXPECT_FALSE(XMLUnescapeUtf8Into(value, out)) << value;
+    EXPECT_FALSE(XMLUnescapeUtf8Into(value, out, mayBreak)) << value;
 
   // Values mixed from the pieces that matter, past the eight bytes read at once.
   const std::string pieces[] = {"a", "b", "&", "&#", ";", "1", "0", "&#13;", "&#10;", "&#38;", "&#200;", "&amp;",
@@ -100,10 +119,11 @@ TEST(XMLUnescapeUtf8Into, DecodesAsTheGeneralWay) {
     std::string value;
     for (int n = int(random() % 24); n > 0; --n)
       value += pieces[random() % std::size(pieces)];
-    if (!XMLUnescapeUtf8Into(value, out))
+    if (!XMLUnescapeUtf8Into(value, out, mayBreak))
       continue;
     ++direct;
     ASSERT_EQ(QString::fromStdU16String(out), general(value)) << value;
+    ASSERT_TRUE(mayBreak || !hasBreak(out)) << value;
   }
   EXPECT_GT(direct, 1000);
 }
