@@ -305,10 +305,12 @@ void TComponent::FreeNotification(TComponent *component) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent *component) {
-  if (!component || !links_ || !component->links_)
+  if (!component)
     return;
-  EraseValue(links_->freeNotifies, component);
-  EraseValue(component->links_->freeNotifies, this);
+  if (links_)
+    EraseValue(links_->freeNotifies, component);
+  if (component->links_)
+    EraseValue(component->links_->freeNotifies, this);
 }
 
 void TComponent::RemoveFreeNotifications() {
