@@ -280,16 +280,17 @@ void TqlxComponent::Clear() {
 }
 
 const std::vector<TqlxComponent *> &TqlxComponent::AllObjects() {
-  allObjects_.clear();
+  std::vector<TqlxComponent *> &all = Rare().allObjects;
+  all.clear();
   // Depth-first with an explicit stack: a parent before its children, in Objects order.
   std::vector<TqlxComponent *> pending(objects_.rbegin(), objects_.rend());
   while (!pending.empty()) {
     TqlxComponent *object = pending.back();
     pending.pop_back();
-    allObjects_.push_back(object);
+    all.push_back(object);
     pending.insert(pending.end(), object->objects_.rbegin(), object->objects_.rend());
   }
-  return allObjects_;
+  return all;
 }
 
 TqlxComponent *TqlxComponent::FindObject(const QString &name) {
@@ -410,9 +411,24 @@ bool TqlxComponent::IsLoading() const { return isLoading_ || ComponentState().Co
 
 bool TqlxComponent::IsAncestor() const { return ancestorFlag_ || ComponentState().Contains(csAncestor); }
 
+const QString &TqlxComponent::Description() const {
+  static const QString none;
+  return rare_ ? rare_->description : none;
+}
+
+const QString &TqlxComponent::AliasName() const {
+  static const QString none;
+  return rare_ ? rare_->aliasName : none;
+}
+
+const TqlxSavedBounds &TqlxComponent::SavedBounds() const {
+  static const TqlxSavedBounds none;
+  return rare_ ? rare_->savedBounds : none;
+}
+
 QString TqlxComponent::BaseName() const {
-  if (!baseName_.isEmpty())
-    return baseName_;
+  if (rare_ && !rare_->baseName.isEmpty())
+    return rare_->baseName;
   QString name = ClassName();
   for (const char *part : {"Tqlx", "View"})
     if (qsizetype at = name.indexOf(QLatin1String(part)); at >= 0)

@@ -159,8 +159,8 @@ public:
   void SetGroupIndex(int value) { groupIndex_ = value; }
   TqlxRestrictions Restrictions() const { return restrictions_; }
   void SetRestrictions(TqlxRestrictions value) { restrictions_ = value; }
-  const QString &Description() const { return description_; }
-  void SetDescription(const QString &value) { description_ = value; }
+  const QString &Description() const;
+  void SetDescription(const QString &value) { Rare().description = value; }
 
   // --- State -------------------------------------------------------------------
   bool IsDesigning() const { return isDesigning_; }
@@ -179,19 +179,19 @@ public:
   TqlxComponentStyle ComponentStyle() const { return style_; }
   void SetComponentStyle(TqlxComponentStyle value) { style_ = value; }
   // The name the prepared-page store refers to the object by.
-  const QString &AliasName() const { return aliasName_; }
-  void SetAliasName(const QString &value) { aliasName_ = value; }
+  const QString &AliasName() const;
+  void SetAliasName(const QString &value) { Rare().aliasName = value; }
   // The stem of unique names: the class name without its first "Tqlx" and
   // first "View", unless a class sets its own.
   QString BaseName() const;
-  void SetBaseName(const QString &value) { baseName_ = value; }
+  void SetBaseName(const QString &value) { Rare().baseName = value; }
   // Kept by the engine for objects copied during a run.
-  TqlxComponent *SourceObject() const { return sourceObject_; }
-  void SetSourceObject(TqlxComponent *value) { sourceObject_ = value; }
-  TqlxComponent *SourceBand() const { return sourceBand_; }
-  void SetSourceBand(TqlxComponent *value) { sourceBand_ = value; }
-  const TqlxSavedBounds &SavedBounds() const { return savedBounds_; }
-  void SetSavedBounds(const TqlxSavedBounds &value) { savedBounds_ = value; }
+  TqlxComponent *SourceObject() const { return rare_ ? rare_->sourceObject : nullptr; }
+  void SetSourceObject(TqlxComponent *value) { Rare().sourceObject = value; }
+  TqlxComponent *SourceBand() const { return rare_ ? rare_->sourceBand : nullptr; }
+  void SetSourceBand(TqlxComponent *value) { Rare().sourceBand = value; }
+  const TqlxSavedBounds &SavedBounds() const;
+  void SetSavedBounds(const TqlxSavedBounds &value) { Rare().savedBounds = value; }
 
   // --- Names and copies ---------------------------------------------------------
   // Names the object BaseName + the smallest n from 1 that no object of the
@@ -234,30 +234,40 @@ private:
   void CountForeignNames(TqlxComponent *top, int delta);
   void CountForeignName(const QString &name, int delta);
 
+  // What few objects carry, made on first use.
+  struct TRareData {
+    std::vector<TqlxComponent *> allObjects;
+    QString description;
+    QString aliasName;
+    QString baseName;
+    TqlxComponent *sourceObject = nullptr;
+    TqlxComponent *sourceBand = nullptr;
+    TqlxSavedBounds savedBounds;
+  };
+  TRareData &Rare() {
+    if (!rare_)
+      rare_ = std::make_unique<TRareData>();
+    return *rare_;
+  }
+
   TqlxComponent *parent_ = nullptr;
   std::vector<TqlxComponent *> objects_;
-  std::vector<TqlxComponent *> allObjects_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TFont font_; // a member, not a separate allocation: every object has one
-  bool parentFont_ = true;
-  bool visible_ = true;
   int groupIndex_ = 0;
   TqlxRestrictions restrictions_;
-  QString description_;
+  TqlxComponentStyle style_;
+  bool parentFont_ = true;
+  bool visible_ = true;
   bool isDesigning_ = false;
   bool isLoading_ = false;
   bool isPrinting_ = false;
   bool isWriting_ = false;
   bool ancestorFlag_ = false;
-  TqlxComponentStyle style_;
-  QString aliasName_;
-  QString baseName_;
-  TqlxComponent *sourceObject_ = nullptr;
-  TqlxComponent *sourceBand_ = nullptr;
-  TqlxSavedBounds savedBounds_;
-  std::unique_ptr<QHash<TNameKey, int>> foreignNames_; // only on tree roots
   // The cross-cast of AsReportServices, made on first use (the object is then
   // fully constructed) and kept: tree walks ask it of every object they pass.
-  mutable IqlxReportServices *reportServices_ = nullptr;
   mutable bool reportServicesKnown_ = false;
+  mutable IqlxReportServices *reportServices_ = nullptr;
+  std::unique_ptr<QHash<TNameKey, int>> foreignNames_; // only on tree roots
+  std::unique_ptr<TRareData> rare_;
 };

@@ -368,6 +368,35 @@ TEST_F(ComponentTreeTest, BaseNameDropsTheClassPrefixAndViewSuffix) {
   EXPECT_EQ(page->BaseName(), "Sheet");
 }
 
+TEST_F(ComponentTreeTest, SeldomSetDataStartsEmptyAndKeepsWhatIsSet) {
+  auto *band = Make<TTestBand>(&report, "Band1");
+  auto *memo = Make<TTestMemoView>(band, "Memo1");
+  EXPECT_TRUE(memo->Description().isEmpty());
+  EXPECT_TRUE(memo->AliasName().isEmpty());
+  EXPECT_EQ(memo->SourceObject(), nullptr);
+  EXPECT_EQ(memo->SourceBand(), nullptr);
+  EXPECT_EQ(memo->SavedBounds().Width, 0);
+  EXPECT_TRUE(memo->AllObjects().empty());
+
+  memo->SetDescription("totals");
+  memo->SetAliasName("m1");
+  memo->SetSourceObject(band);
+  memo->SetSourceBand(band);
+  memo->SetSavedBounds({1, 2, 3, 4});
+  memo->SetBaseName("Note");
+  EXPECT_EQ(memo->Description(), "totals");
+  EXPECT_EQ(memo->AliasName(), "m1");
+  EXPECT_EQ(memo->SourceObject(), band);
+  EXPECT_EQ(memo->SourceBand(), band);
+  EXPECT_EQ(memo->SavedBounds().Top, 2);
+  EXPECT_EQ(memo->SavedBounds().Height, 4);
+  EXPECT_EQ(memo->BaseName(), "Note");
+  // Another object's data stays its own.
+  auto *other = Make<TTestMemoView>(band, "Memo2");
+  EXPECT_TRUE(other->Description().isEmpty());
+  EXPECT_EQ(other->BaseName(), "TestMemo");
+}
+
 TEST_F(ComponentTreeTest, MakeUniqueNameTakesTheFirstFreeNumberIgnoringCase) {
   Make<TTestMemoView>(&report, "TestMemo1");
   Make<TTestMemoView>(&report, "testmemo2");

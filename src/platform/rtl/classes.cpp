@@ -92,16 +92,22 @@ TComponent::~TComponent() {
     owner_->RemoveComponent(this);
 }
 
+TComponent::TLinks &TComponent::Links() {
+  if (!links_)
+    links_ = std::make_unique<TLinks>();
+  return *links_;
+}
+
 TComponent *TComponent::Components(int index) const {
   if (index < 0 || index >= ComponentCount())
     ListIndexError(index);
-  return components_[std::size_t(index)];
+  return links_->components[std::size_t(index)];
 }
 
 int TComponent::ComponentIndex() const {
   if (!owner_)
     return -1;
-  auto &list = owner_->components_;
+  auto &list = owner_->links_->components;
   auto found = FindOrdered(list, this, [](const TComponent *c) { return c->orderKey_; });
   return int(found - list.begin());
 }
@@ -109,7 +115,7 @@ int TComponent::ComponentIndex() const {
 void TComponent::SetComponentIndex(int value) {
   if (!owner_)
     return;
-  std::vector<TComponent *> &list = owner_->components_;
+  std::vector<TComponent *> &list = owner_->links_->components;
   int current = ComponentIndex();
   value = std::clamp(value, 0, int(list.size()) - 1);
   if (value == current)
@@ -120,20 +126,21 @@ void TComponent::SetComponentIndex(int value) {
 }
 
 void TComponent::RenumberOrder() {
-  nextOrderKey_ = 0;
-  for (TComponent *component : components_)
-    component->orderKey_ = nextOrderKey_++;
-  std::sort(listeners_.begin(), listeners_.end(),
+  TLinks &links = *links_;
+  links.nextOrderKey = 0;
+  for (TComponent *component : links.components)
+    component->orderKey_ = links.nextOrderKey++;
+  std::sort(links.listeners.begin(), links.listeners.end(),
             [](const TComponent *a, const TComponent *b) { return a->orderKey_ < b->orderKey_; });
 }
 
 TComponent *TComponent::FindComponent(const QString &name) const {
-  if (name.isEmpty())
+  if (name.isEmpty() || !links_)
     return nullptr;
-  if (nameClashes_ == 0)
-    return nameIndex_.Find(name);
+  if (links_->nameClashes == 0)
+    return links_->nameIndex.Find(name);
   // An override of ValidateRename let two names clash: the first in list order wins.
-  for (TComponent *component : components_)
+  for (TComponent *component : links_->components)
     if (SameText(component->name_, name))
       return component;
   return nullptr;
@@ -141,31 +148,34 @@ TComponent *TComponent::FindComponent(const QString &name) const {
 
 void TComponent::ReserveComponentNames(int count) {
   count = std::max(count, 0);
-  components_.reserve(components_.size() + size_t(count));
-  nameIndex_.Reserve(nameIndex_.Size() + count);
+  TLinks &links = Links();
+  links.components.reserve(links.components.size() + size_t(count));
+  links.nameIndex.Reserve(links.nameIndex.Size() + count);
 }
 
 void TComponent::IndexName(TComponent *component) {
-  if (!component->name_.isEmpty() && nameIndex_.Insert(component))
-    ++nameClashes_;
+  TLinks &links = *links_;
+  if (!component->name_.isEmpty() && links.nameIndex.Insert(component))
+    ++links.nameClashes;
 }
 
 void TComponent::UnindexName(TComponent *component, const QString &name) {
   if (name.isEmpty())
     return;
-  TComponent *indexed = nameIndex_.Erase(name, component);
+  TLinks &links = *links_;
+  TComponent *indexed = links.nameIndex.Erase(name, component);
   if (!indexed)
     return;
   if (indexed != component) {
-    --nameClashes_;
+    --links.nameClashes;
     return;
   }
-  if (nameClashes_ == 0)
+  if (links.nameClashes == 0)
     return;
-  for (TComponent *other : components_)
+  for (TComponent *other : links.components)
     if (other != component && SameText(other->name_, name)) {
-      nameIndex_.Insert(other);
-      --nameClashes_;
+      links.nameIndex.Insert(other);
+      --links.nameClashes;
       return;
     }
 }
@@ -210,8 +220,9 @@ void TComponent::InsertComponent(TComponent *component) {
 }
 
 void TComponent::Adopt(TComponent *component) {
-  component->orderKey_ = nextOrderKey_++;
-  components_.push_back(component);
+  TLinks &links = Links();
+  component->orderKey_ = links.nextOrderKey++;
+  links.components.push_back(component);
   component->owner_ = this;
   IndexName(component);
   if (component->PassesNotices())
@@ -229,14 +240,15 @@ void TComponent::RemoveComponent(TComponent *component) {
 }
 
 void TComponent::Detach(TComponent *component) {
+  TLinks &links = *links_;
   auto key = [](const TComponent *c) { return c->orderKey_; };
-  auto listed = FindOrdered(listeners_, component, key);
-  if (listed != listeners_.end())
-    listeners_.erase(listed);
+  auto listed = FindOrdered(links.listeners, component, key);
+  if (listed != links.listeners.end())
+    links.listeners.erase(listed);
   UnindexName(component, component->name_);
-  auto found = FindOrdered(components_, component, key);
-  if (found != components_.end())
-    components_.erase(found);
+  auto found = FindOrdered(links.components, component, key);
+  if (found != links.components.end())
+    links.components.erase(found);
   component->owner_ = nullptr;
 }
 
@@ -247,20 +259,21 @@ void TComponent::ListenToNotifications() {
 }
 
 void TComponent::AddListener(TComponent *component) {
+  std::vector<TComponent *> &listeners = Links().listeners;
   auto key = [](const TComponent *a, const TComponent *b) { return a->orderKey_ < b->orderKey_; };
-  auto place = std::lower_bound(listeners_.begin(), listeners_.end(), component, key);
-  if (place != listeners_.end() && *place == component)
+  auto place = std::lower_bound(listeners.begin(), listeners.end(), component, key);
+  if (place != listeners.end() && *place == component)
     return;
   const bool passedBefore = PassesNotices();
-  listeners_.insert(place, component);
+  listeners.insert(place, component);
   // This component now has a listener below it, so its owner must pass notices to it.
   if (!passedBefore && owner_)
     owner_->AddListener(this);
 }
 
 void TComponent::DestroyComponents() {
-  while (!components_.empty()) {
-    TComponent *last = components_.back();
+  while (ComponentCount() > 0) {
+    TComponent *last = links_->components.back();
     Detach(last);
     delete last;
   }
@@ -270,8 +283,9 @@ void TComponent::Destroying() {
   if (state_.Contains(csDestroying))
     return;
   state_.Include(csDestroying);
-  for (TComponent *component : components_)
-    component->Destroying();
+  if (links_)
+    for (TComponent *component : links_->components)
+      component->Destroying();
 }
 
 void TComponent::FreeNotification(TComponent *component) {
@@ -279,10 +293,10 @@ void TComponent::FreeNotification(TComponent *component) {
     return;
   // Kept mutual and kept for components of the same owner as well, so that each
   // side hears of the other's end even while their common owner tears them down.
-  if (!Contains(freeNotifies_, component))
-    freeNotifies_.push_back(component);
-  if (!Contains(component->freeNotifies_, this))
-    component->freeNotifies_.push_back(this);
+  if (!Contains(Links().freeNotifies, component))
+    links_->freeNotifies.push_back(component);
+  if (!Contains(component->Links().freeNotifies, this))
+    component->links_->freeNotifies.push_back(this);
   state_.Include(csFreeNotification);
   component->state_.Include(csFreeNotification);
   // A partner must hear when the other leaves its owner, to forget the link.
@@ -293,15 +307,17 @@ void TComponent::FreeNotification(TComponent *component) {
 void TComponent::RemoveFreeNotification(TComponent *component) {
   if (!component)
     return;
-  EraseValue(freeNotifies_, component);
-  EraseValue(component->freeNotifies_, this);
+  if (links_)
+    EraseValue(links_->freeNotifies, component);
+  if (component->links_)
+    EraseValue(component->links_->freeNotifies, this);
 }
 
 void TComponent::RemoveFreeNotifications() {
-  while (!freeNotifies_.empty()) {
-    TComponent *partner = freeNotifies_.back();
-    freeNotifies_.pop_back();
-    EraseValue(partner->freeNotifies_, this);
+  while (links_ && !links_->freeNotifies.empty()) {
+    TComponent *partner = links_->freeNotifies.back();
+    links_->freeNotifies.pop_back();
+    EraseValue(partner->links_->freeNotifies, this);
     partner->Notification(this, opRemove);
   }
 }
@@ -309,10 +325,12 @@ void TComponent::RemoveFreeNotifications() {
 void TComponent::Notification(TComponent *component, TOperation operation) {
   if (operation == opRemove && component)
     RemoveFreeNotification(component);
+  if (!links_)
+    return;
   // By index from the end: a handler may destroy components of this list.
-  for (std::size_t i = listeners_.size(); i-- > 0;)
-    if (i < listeners_.size())
-      listeners_[i]->Notification(component, operation);
+  for (std::size_t i = links_->listeners.size(); i-- > 0;)
+    if (i < links_->listeners.size())
+      links_->listeners[i]->Notification(component, operation);
 }
 
 void TComponent::SetStateFlag(TComponentStateFlag flag, bool value) {
@@ -324,15 +342,16 @@ void TComponent::SetStateFlag(TComponentStateFlag flag, bool value) {
 
 void TComponent::SetDesigning(bool value, bool setChildren) {
   SetStateFlag(csDesigning, value);
-  if (setChildren)
-    for (TComponent *component : components_)
+  if (setChildren && links_)
+    for (TComponent *component : links_->components)
       component->SetDesigning(value);
 }
 
 void TComponent::SetAncestor(bool value) {
   SetStateFlag(csAncestor, value);
-  for (TComponent *component : components_)
-    component->SetAncestor(value);
+  if (links_)
+    for (TComponent *component : links_->components)
+      component->SetAncestor(value);
 }
 
 void TComponent::SetInline(bool value) { SetStateFlag(csInline, value); }

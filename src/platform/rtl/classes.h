@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TClassInfo;
@@ -98,7 +99,7 @@ public:
   int Tag() const { return tag_; }
   void SetTag(int value) { tag_ = value; }
 
-  int ComponentCount() const { return int(components_.size()); }
+  int ComponentCount() const { return links_ ? int(links_->components.size()) : 0; }
   // The owned component at index; EListError "List index out of bounds (n)" outside.
   TComponent *Components(int index) const;
   // Position in the owner's list; -1 without owner.
@@ -171,21 +172,28 @@ private:
   void UnindexName(TComponent *component, const QString &name);
   // Listener bookkeeping: the owned components that notices are passed to, in
   // component order (by order key).
-  bool PassesNotices() const { return listens_ || !listeners_.empty(); }
+  bool PassesNotices() const { return listens_ || (links_ && !links_->listeners.empty()); }
   void AddListener(TComponent *component);
   void RenumberOrder();
+
+  // What only an owner or a free-notification partner needs, made on first use:
+  // most components own nothing and have no partner.
+  struct TLinks {
+    std::vector<TComponent *> components;   // owned
+    std::vector<TComponent *> freeNotifies; // mutual links, not owned
+    TNameIndex nameIndex;                   // owned components by name
+    int nameClashes = 0;                    // named components missing from nameIndex
+    std::vector<TComponent *> listeners;    // owned components that hear notices
+    long long nextOrderKey = 0;
+  };
+  TLinks &Links();
 
   TComponent *owner_ = nullptr;
   QString name_;
   int tag_ = 0;
   TComponentState state_;
-  std::vector<TComponent *> components_;    // owned
-  std::vector<TComponent *> freeNotifies_; // mutual links, not owned
-  TNameIndex nameIndex_;                    // owned components by name
-  int nameClashes_ = 0;                     // named components missing from nameIndex_
-  std::vector<TComponent *> listeners_;     // owned components that hear notices
-  long long orderKey_ = 0;                  // rises with the position in the owner's list
-  long long nextOrderKey_ = 0;
+  long long orderKey_ = 0; // rises with the position in the owner's list
+  std::unique_ptr<TLinks> links_;
   bool listens_ = false;
 };
 
