@@ -197,6 +197,15 @@ int IdentifierOrdinal(const TEnumInfo &type, std::string_view text) {
   return -1;
 }
 
+// The ordinal value gives an ordinal property. Enumeration identifiers, the
+// usual form, are matched on the bytes; numbers and errors go the general way.
+Int64 OrdinalValue(const TPropInfo &prop, std::string_view value) {
+  if (prop.Kind() != pkBoolean && prop.Kind() != pkEnumeration)
+    return ParseOrdinalText(value, prop.Kind());
+  const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
+  return ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop);
+}
+
 // Clears IsLoading of the objects read, also when reading fails.
 class TLoadingMarks {
 public:
@@ -470,19 +479,11 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
   switch (prop.Kind()) {
   case pkBoolean:
   case pkEnumeration:
-    if (!repeated) {
-      // Identifiers, the usual form, are matched on the bytes; numbers and errors go the general way.
-      const int ordinal = IdentifierOrdinal(*prop.EnumInfo(), value);
-      last.ordinal = ordinal >= 0 ? ordinal : ParseEnumeration(FromBytes(value), prop);
-      remember();
-    }
-    prop.SetOrdValueUnchecked(*object, last.ordinal);
-    return;
   case pkInteger:
   case pkChar:
   case pkSet:
     if (!repeated) {
-      last.ordinal = ParseOrdinalText(value, prop.Kind());
+      last.ordinal = OrdinalValue(prop, value);
       remember();
     }
     prop.SetOrdValueUnchecked(*object, last.ordinal);
