@@ -3,13 +3,13 @@
 // report's file layers, plain and gzip-compressed. Prints MB/s and objects/s.
 #include "bench_run.h"
 #include "platform/rtl/string_lists.h"
-#include "report/bands.h"
-#include "report/compressor.h"
-#include "report/line_view.h"
-#include "report/report.h"
-#include "report/report_options.h"
-#include "report/report_page.h"
-#include "report/shape_view.h"
+#include "report/data/report_options.h"
+#include "report/document/compressor.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/line_view.h"
+#include "report/objects/report_page.h"
+#include "report/objects/shape_view.h"
 #include "startup/startup.h"
 
 #include <benchmark/benchmark.h>

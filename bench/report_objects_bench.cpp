@@ -4,10 +4,10 @@
 // per second and, for the cache, MB per second.
 #include "bench_run.h"
 #include "draw_on_page.h"
-#include "report/line_view.h"
-#include "report/picture_cache.h"
-#include "report/picture_view.h"
-#include "report/shape_view.h"
+#include "report/document/picture_cache.h"
+#include "report/objects/line_view.h"
+#include "report/objects/picture_view.h"
+#include "report/objects/shape_view.h"
 #include "startup/startup.h"
 
 #include <benchmark/benchmark.h>

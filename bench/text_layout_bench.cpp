@@ -4,7 +4,7 @@
 // mix of 10 to 2,000 characters. Prints objects per second against the targets.
 #include "bench_run.h"
 #include "platform/graphics/graphics_objects.h"
-#include "report/draw_text.h"
+#include "report/text/draw_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "bench_run.h"
 #include "draw_on_page.h"
 #include "platform/rtl/date_time.h"
-#include "report/dot_matrix_objects.h"
-#include "report/memo_view.h"
+#include "report/objects/dot_matrix_objects.h"
+#include "report/objects/memo_view.h"
 #include "startup/startup.h"
 
 #include <benchmark/benchmark.h>

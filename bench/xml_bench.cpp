@@ -5,8 +5,8 @@
 //   --size_mb=N   size of the generated document in megabytes (default 50)
 #include "bench_run.h"
 #include "platform/rtl/streams.h"
-#include "report/xml_document.h"
-#include "report/xml_item.h"
+#include "report/xml/xml_document.h"
+#include "report/xml/xml_item.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>

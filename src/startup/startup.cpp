@@ -3,7 +3,7 @@
 
 #include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
-#include "report/startup.h"
+#include "report/document/startup.h"
 #include "script/startup.h"
 
 namespace qlx {

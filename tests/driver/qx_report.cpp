@@ -13,10 +13,10 @@
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
-#include "report/compressor.h"
-#include "report/crypter.h"
-#include "report/report.h"
-#include "report/report_options.h"
+#include "report/data/report_options.h"
+#include "report/document/compressor.h"
+#include "report/document/crypter.h"
+#include "report/document/report.h"
 #include "startup/startup.h"
 
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/rtl/streams.h"
-#include "report/xml_document.h"
-#include "report/xml_exception.h"
+#include "report/xml/xml_document.h"
+#include "report/xml/xml_exception.h"
 
 #include <QString>
 #include <string>

@@ -1,0 +1,107 @@
+// TqlxComponent::ArrangeChildren: placing child views by their Align setting.
+#include "report/components/component.h"
+
+#include "platform/rtl/format.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_lists.h"
+#include "report/components/class_kinds.h"
+
+#include <cmath>
+
+namespace {
+
+// The Align values of views.
+enum TAlignValue { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
+
+int AlignOf(const TqlxComponent &view) {
+  const TPropInfo *align = view.ClassInfo()->FindProperty("Align");
+  return align && align->Kind() == pkEnumeration ? int(align->GetOrdValue(&view)) : baNone;
+}
+
+// Sorts the views by their left edge; equal keys stay, the later one first, as
+// the platform's sorted lists keep duplicates. Keys are compared byte by byte.
+class TLeftOrder : public TStringList {
+public:
+  TLeftOrder() {
+    SetDuplicates(dupAccept);
+    SetSorted(true);
+  }
+
+protected:
+  int CompareStrings(const QString &s1, const QString &s2) const override { return s1.compare(s2); }
+};
+
+QString LeftKey(double left) {
+  const QString number = Format("%9.2f", {std::fabs(left)});
+  return (left >= 0 ? "1" : "0") + number;
+}
+
+// Neither view lies completely below the other.
+bool OverlapVertically(const TqlxComponent &a, const TqlxComponent &b) {
+  return !(a.AbsTop() >= b.AbsTop() + b.Height() - 0.0001 || b.AbsTop() >= a.AbsTop() + a.Height() - 0.0001);
+}
+
+} // namespace
+
+void TqlxComponent::ArrangeChildren() {
+  TLeftOrder order;
+  for (TqlxComponent *child : objects_)
+    if (qlx::IsKindOf(child, qlx::ViewKind))
+      order.AddObject(LeftKey(child->Left()), child);
+  std::vector<TqlxComponent *> views;
+  for (int i = 0; i < order.Count(); ++i)
+    views.push_back(static_cast<TqlxComponent *>(order.Objects(i)));
+  const int count = int(views.size());
+
+  for (int i = 0; i < count; ++i) {
+    TqlxComponent *view = views[size_t(i)];
+    const int align = AlignOf(*view);
+    if (align != baLeft && align != baWidth)
+      continue;
+    TqlxComponent *neighbour = nullptr;
+    for (int j = i - 1; j >= 0 && !neighbour; --j) {
+      TqlxComponent *candidate = views[size_t(j)];
+      if (align == baWidth && candidate->Left() > view->Left())
+        continue;
+      if (OverlapVertically(*view, *candidate))
+        neighbour = candidate;
+    }
+    view->SetLeft(neighbour ? neighbour->Left() + neighbour->Width() : 0);
+  }
+
+  for (int i = count - 1; i >= 0; --i) {
+    TqlxComponent *view = views[size_t(i)];
+    const int align = AlignOf(*view);
+    if (align != baRight && align != baWidth)
+      continue;
+    TqlxComponent *neighbour = nullptr;
+    for (int j = i + 1; j < count && !neighbour; ++j) {
+      TqlxComponent *candidate = views[size_t(j)];
+      if (align == baWidth && candidate->Left() + candidate->Width() < view->Left() + view->Width())
+        continue;
+      if (OverlapVertically(*view, *candidate))
+        neighbour = candidate;
+    }
+    const double edge = neighbour ? neighbour->Left() : Width();
+    if (align == baRight)
+      view->SetLeft(edge - view->Width());
+    else
+      view->SetWidth(edge - view->Left());
+  }
+
+  for (TqlxComponent *child : objects_) {
+    if (!qlx::IsKindOf(child, qlx::ViewKind))
+      continue;
+    switch (AlignOf(*child)) {
+    case baCenter: child->SetLeft((Width() - child->Width()) / 2); break;
+    case baBottom: child->SetTop(Height() - child->Height()); break;
+    case baClient:
+      child->SetLeft(0);
+      child->SetTop(0);
+      child->SetWidth(Width());
+      child->SetHeight(Height());
+      break;
+    default: break;
+    }
+  }
+}

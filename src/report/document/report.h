@@ -1,0 +1,255 @@
+// TqlxReport, the template document: the root of the object tree (its children
+// are the pages), the owner of what a template carries besides objects (data
+// sets, variables, styles, script text, options) and the object that loads and
+// saves template files through the compression and encryption layers, with
+// template inheritance (ParentReport, InheritFrom).
+#pragma once
+
+#include "report/components/component.h"
+#include "report/components/report_services.h"
+#include "report/data/data_set_link.h"
+#include "report/data/report_hooks.h"
+#include "report/data/text_object_hooks.h"
+#include "report/objects/prepared_pictures.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class IqlxReportRunTime;
+class TCustomIniFile;
+class TStringList;
+class TStrings;
+class TqlxDataSet;
+class TqlxEngineOptions;
+class TqlxPreviewOptions;
+class TqlxPrintOptions;
+class TqlxReportDataSets;
+class TqlxReportOptions;
+class TqlxReportPage;
+class TqlxStyles;
+class TqlxVariables;
+
+class TqlxReport;
+// Loads the parent template named by value into report in place of the file lookup.
+using TqlxLoadTemplateEvent = std::function<void(TqlxReport *report, const QString &value)>;
+// Asked by InheritFrom when objects of the descendant have names of the parent's:
+// nullopt cancels; otherwise true deletes the duplicates, false renames them.
+using TqlxInheritQuestion = std::function<std::optional<bool>()>;
+
+class TqlxReport : public TqlxComponent,
+                   public IqlxReportServices,
+                   public IqlxReportHooks,
+                   public IqlxPreparedPictures,
+                   public IqlxTextObjectHooks {
+  QLX_CLASS_INFO(TqlxReport)
+public:
+  // The version every template is written with.
+  static const QString CurrentVersion;
+
+  explicit TqlxReport(TComponent *owner = nullptr);
+  ~TqlxReport() override;
+
+  // An empty template: no objects (inherited ones are kept and cleared), empty
+  // lists, default options, the three-line Pascal script.
+  void Clear() override;
+  QString ClassDescription() const override;
+  void DefineProperties(TFiler &filer) override;
+
+  // --- Files and streams ------------------------------------------------------
+  // Removes gzip and "rij" layers, reads the XML, keeps the host's options and
+  // reports the error lines. A layer or structure error leaves the report as it
+  // was (layers) or holding what was read; the error lines tell.
+  void LoadFromStream(TStream &stream) override;
+  // Writes the XML, encrypted when a password is set and a crypter class is
+  // current, gzip-compressed outside that when Compressed and a compressor class
+  // is current. The in-memory password is the plain one again afterwards, also
+  // when writing fails.
+  void SaveToStream(TStream &stream, bool saveChildren = true, bool writeAll = false,
+                    bool plainAncestors = false) override;
+  // True when the last load ended without a template: a layer that could not
+  // be removed, malformed XML, or a refused template password.
+  bool LoadFailed() const { return loadFailed_; }
+  // Clears the report and loads the file; returns whether it existed (a missing
+  // file raises EFOpenError with raiseIfMissing).
+  bool LoadFromFile(const QString &fileName, bool raiseIfMissing = false);
+  // Writes the whole template to a temporary file in the target's folder and
+  // renames it over the target, so a failed save leaves the old file intact.
+  void SaveToFile(const QString &fileName);
+  // The tree read of an already unpacked stream, keeping the design position.
+  void ReadTemplateStream(TStream &stream);
+  // Creates the data page when none exists and moves the dialog components onto it.
+  void EnsureDataPage();
+
+  // --- Structure --------------------------------------------------------------
+  int PagesCount() const { return int(Objects().size()); }
+  TqlxComponent *Pages(int index) const { return Objects().at(size_t(index)); }
+
+  // --- Data sets ------------------------------------------------------------------
+  TqlxDataSet *GetDataset(const QString &alias) const;
+  // `Alias."Field"` into the data set and the field name; both empty without `."`.
+  void GetDataSetAndField(const QString &text, TqlxDataSet *&dataSet, QString &fieldName) const;
+  QString DataSetUserName(TqlxDataSet *dataSet) const;
+  void GetDataSetList(TStrings &list, bool skipUserDataSets = false) const;
+  void GetEnabledDataSetList(TStrings &list) const;
+  TqlxReportDataSets &EnabledDataSets() { return *enabledDataSets_; }
+
+  // --- Inheritance ----------------------------------------------------------------
+  const QString &ParentReport() const { return parentReport_; }
+  // Loads the parent template into the report and marks everything inherited;
+  // empty drops the marks. A chain that comes back to a template being loaded
+  // stops with an error line.
+  void SetParentReport(const QString &value);
+  // Makes the report a descendant of the template fileName; false when the
+  // question about duplicate names was cancelled (the report is then as before).
+  bool InheritFrom(const QString &fileName, int duplicateMode = 0);
+  TqlxReport *ParentReportCopy() const { return parentCopy_.get(); }
+
+  // --- IqlxReportServices ---------------------------------------------------------
+  TStringList &Errors() override { return *errors_; }
+  bool ThreadSafeMode() const override;
+  TqlxXMLSerializer *LoadingSerializer() const override { return loadingSerializer_; }
+  void SetLoadingSerializer(TqlxXMLSerializer *serializer) override { loadingSerializer_ = serializer; }
+  TPersistent *GetAncestor(const QString &name) override;
+
+  // --- IqlxReportHooks --------------------------------------------------------------
+  TqlxEngineOptions &EngineOptions() override { return *engineOptions_; }
+  TqlxReportDataSets &DataSets() override { return *dataSets_; }
+  // Through the run-time services; raises without them.
+  Variant Calc(const QString &expression) override;
+  void SetSelfObject(TqlxComponent *object) override;
+  const TqlxApplyConnectionEvent &OnApplyConnection() const override { return onApplyConnection_; }
+  const TqlxBeforeConnectEvent &OnBeforeConnect() const override { return onBeforeConnect_; }
+  const TqlxAfterDisconnectEvent &OnAfterDisconnect() const override { return onAfterDisconnect_; }
+  void SetOnApplyConnection(TqlxApplyConnectionEvent handler) { onApplyConnection_ = std::move(handler); }
+  void SetOnBeforeConnect(TqlxBeforeConnectEvent handler) { onBeforeConnect_ = std::move(handler); }
+  void SetOnAfterDisconnect(TqlxAfterDisconnectEvent handler) { onAfterDisconnect_ = std::move(handler); }
+
+  // --- IqlxPreparedPictures: handed on to the prepared pages being built ------------
+  void CachePicture(TqlxPictureView *picture) override;
+  void SetPreparedPictures(IqlxPreparedPictures *store) { preparedPictures_ = store; }
+
+  // The script and expression services of a run; the report owns them.
+  IqlxReportRunTime *RunTime() const { return runTime_.get(); }
+  void SetRunTime(std::unique_ptr<IqlxReportRunTime> runTime);
+
+  // --- Host callbacks (never written) -----------------------------------------------
+  void SetOnLoadTemplate(TqlxLoadTemplateEvent handler) { onLoadTemplate_ = std::move(handler); }
+  void SetOnInheritQuestion(TqlxInheritQuestion handler) { onInheritQuestion_ = std::move(handler); }
+
+  // --- State ----------------------------------------------------------------------------
+  const QString &FileName() const { return fileName_; }
+  void SetFileName(const QString &value) { fileName_ = value; }
+  bool Modified() const { return modified_; }
+  void SetModified(bool value) { modified_ = value; }
+  bool Reloading() const { return reloading_; }
+  void SetReloading(bool value) { reloading_ = value; }
+  TqlxVariables &Variables() { return *variables_; }
+  TqlxStyles &Styles() override { return *styles_; }
+  // The report's own text renderer, which its text objects measure and draw with.
+  TqlxDrawText &DrawText() override { return *drawText_; }
+  // Sets a variable of the report's script; nothing without run-time services.
+  void SetScriptVariable(const QString &name, const Variant &value) override;
+  // Date, Time, Page, ... in the order the run-time services rely on.
+  const QStringList &SystemVariables() const { return systemVariables_; }
+  // The folder the report's relative paths start from: the current folder
+  // while the host designs the report, else the executable's (with "/").
+  QString ApplicationFolder() const;
+  // A new settings object for IniFile: the registry key of a "\Software\"
+  // path, otherwise an ini file of that name.
+  std::unique_ptr<TCustomIniFile> OpenSettingsStore() const;
+  // Makes PrintOptions.Printer current when the printer list knows it.
+  void SelectPrinter();
+  // None empties the styles; otherwise they are copied and applied to the texts.
+  void SetStyles(TqlxStyles *value);
+
+  // --- Published properties ------------------------------------------------------------
+  QString Version() const { return CurrentVersion; }
+  // The version of a template is never taken over.
+  void SetVersion(const QString &) {}
+  TqlxDataSet *DataSet() const { return dataSet_.DataSet(); }
+  void SetDataSet(TqlxDataSet *value) { dataSet_.SetDataSet(value); }
+  QString DataSetName() const { return dataSet_.Name(); }
+  void SetDataSetName(const QString &value) { dataSet_.SetName(value); }
+  bool DotMatrixReport() const { return dotMatrixReport_; }
+  void SetDotMatrixReport(bool value) { dotMatrixReport_ = value; }
+  TqlxEngineOptions *GetEngineOptions() const { return engineOptions_.get(); }
+  void SetEngineOptions(TqlxEngineOptions *value);
+  const QString &IniFile() const { return iniFile_; }
+  void SetIniFile(const QString &value) { iniFile_ = value; }
+  bool OldStyleProgress() const { return oldStyleProgress_; }
+  void SetOldStyleProgress(bool value) { oldStyleProgress_ = value; }
+  TqlxPreviewOptions *PreviewOptions() const { return previewOptions_.get(); }
+  void SetPreviewOptions(TqlxPreviewOptions *value);
+  TqlxPrintOptions *PrintOptions() const { return printOptions_.get(); }
+  void SetPrintOptions(TqlxPrintOptions *value);
+  TqlxReportOptions *ReportOptions() const { return reportOptions_.get(); }
+  void SetReportOptions(TqlxReportOptions *value);
+  const QString &ScriptLanguage() const { return scriptLanguage_; }
+  void SetScriptLanguage(const QString &value) { scriptLanguage_ = value; }
+  TStringList *ScriptText() const { return scriptText_.get(); }
+  void SetScriptText(TStringList *value);
+  bool ShowProgress() const { return showProgress_; }
+  void SetShowProgress(bool value) { showProgress_ = value; }
+  bool StoreInDFM() const { return storeInDFM_; }
+  void SetStoreInDFM(bool value) { storeInDFM_ = value; }
+  const QString &OnRunDialogs() const { return onRunDialogs_; }
+  void SetOnRunDialogs(const QString &value) { onRunDialogs_ = value; }
+  const QString &OnStartReport() const { return onStartReport_; }
+  void SetOnStartReport(const QString &value) { onStartReport_ = value; }
+  const QString &OnStopReport() const { return onStopReport_; }
+  void SetOnStopReport(const QString &value) { onStopReport_ = value; }
+  const QString &OnReportPrint() const { return onReportPrint_; }
+  void SetOnReportPrint(const QString &value) { onReportPrint_ = value; }
+
+protected:
+  void Notification(TComponent *component, TOperation operation) override;
+
+private:
+  // The tree of this report copied into report, read and written by the
+  // object-tree operations only (no layers, no option keeping).
+  void CopyTreeInto(TqlxReport &report);
+  // base + the smallest number from 1 that names no object here or in other.
+  QString FreeName(const QString &base, TqlxReport &other);
+  // Marks the report and every object inherited, or drops the marks.
+  void MarkInherited(bool value);
+  // The parent template's path as a local file, relative paths from the
+  // report's folder, then from the application folder.
+  QString ResolveParentPath(const QString &value) const;
+  // Adds the error lines, headed, through the error policy.
+  void ShowErrors();
+
+  std::unique_ptr<TStringList> errors_;
+  std::unique_ptr<TqlxReportDataSets> dataSets_, enabledDataSets_;
+  std::unique_ptr<TqlxVariables> variables_;
+  std::unique_ptr<TqlxStyles> styles_;
+  std::unique_ptr<TqlxDrawText> drawText_;
+  std::unique_ptr<TqlxEngineOptions> engineOptions_;
+  std::unique_ptr<TqlxPreviewOptions> previewOptions_;
+  std::unique_ptr<TqlxPrintOptions> printOptions_;
+  std::unique_ptr<TqlxReportOptions> reportOptions_;
+  std::unique_ptr<TStringList> scriptText_;
+  std::unique_ptr<TqlxReport> parentCopy_;
+  std::unique_ptr<IqlxReportRunTime> runTime_;
+  IqlxPreparedPictures *preparedPictures_ = nullptr;
+  TqlxXMLSerializer *loadingSerializer_ = nullptr;
+  TqlxDataSetLink dataSet_{*this};
+  QString parentReport_;
+  bool dotMatrixReport_ = false;
+  QString iniFile_;
+  bool oldStyleProgress_ = false, showProgress_ = true, storeInDFM_ = true;
+  QString scriptLanguage_;
+  QString onRunDialogs_, onStartReport_, onStopReport_, onReportPrint_;
+  QStringList systemVariables_;
+  QString fileName_;
+  bool modified_ = false, reloading_ = false, loadFailed_ = false;
+  // The templates whose loads are running in this report, outermost first
+  // (canonical paths), so that an inheritance chain cannot loop.
+  QStringList loadingFiles_;
+  TqlxApplyConnectionEvent onApplyConnection_;
+  TqlxBeforeConnectEvent onBeforeConnect_;
+  TqlxAfterDisconnectEvent onAfterDisconnect_;
+  TqlxLoadTemplateEvent onLoadTemplate_;
+  TqlxInheritQuestion onInheritQuestion_;
+};

@@ -1,0 +1,319 @@
+// Text objects: metadata, properties, and filling the text at run time (data
+// fields, expressions with inline formats, page macros, highlight, repeated
+// values and overflow into another object).
+#include "report/objects/memo_view.h"
+
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/conversions.h"
+#include "report/data/data_set.h"
+#include "report/data/report_hooks.h"
+#include "report/data/text_object_hooks.h"
+#include "report/data/variables.h"
+#include "report/objects/memo_properties.h"
+#include "report/objects/styles.h"
+#include "report/resources/resources.h"
+#include "report/text/bracketed_text.h"
+#include "report/text/charsets.h"
+#include "report/text/draw_text.h"
+#include "report/text/shared_draw_text.h"
+
+using qlx::report::AddMemoProperties;
+
+const TEnumInfo &GetEnumInfo(TqlxHAlign) {
+  static const TEnumInfo info("TqlxHAlign", {"haLeft", "haRight", "haCenter", "haBlock"});
+  return info;
+}
+
+const TEnumInfo &GetEnumInfo(TqlxVAlign) {
+  static const TEnumInfo info("TqlxVAlign", {"vaTop", "vaBottom", "vaCenter"});
+  return info;
+}
+
+const TClassInfo &TqlxCustomMemoView::StaticClassInfo() {
+  using T = TqlxCustomMemoView;
+  static const TClassInfo info = TClassBuilder<T, TqlxStretcheable>("TqlxCustomMemoView")
+                                     .Property("FirstParaBreak", &T::FirstParaBreak, &T::SetFirstParaBreak)
+                                     .Default(false)
+                                     .Property("LastParaBreak", &T::LastParaBreak, &T::SetLastParaBreak)
+                                     .Default(false)
+                                     .Property("Cursor", &T::Cursor, &T::SetCursor)
+                                     .Default(0)
+                                     .Property("TagStr", &T::TagStr, &T::SetTagStr)
+                                     .Property("URL", &T::URL, &T::SetURL)
+                                     .Abstract();
+  return info;
+}
+
+const TClassInfo &TqlxMemoView::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassBuilder<TqlxMemoView, TqlxCustomMemoView> builder("TqlxMemoView");
+    return TClassInfo(AddMemoProperties(
+        builder, {"AutoWidth",     "AllowExpressions", "AllowHTMLTags",
+                  "BrushStyle",    "Color",            "Frame",
+                  "CharSpacing",   "Clipped",          "DataField",
+                  "DataSet",       "DataSetName",      "DisplayFormat",
+                  "ExpressionDelimiters", "FlowTo",    "Font",
+                  "ParentFont",    "GapX",             "GapY",
+                  "HAlign",        "HideZeros",        "Highlight",
+                  "LineSpacing",   "Memo",             "ParagraphGap",
+                  "Rotation",      "RTLReading",       "Style",
+                  "SuppressRepeated", "Underlines",    "UseDefaultCharset",
+                  "WordBreak",     "WordWrap",         "Wysiwyg",
+                  "VAlign"}));
+  }();
+  return info;
+}
+
+const TClassInfo &TqlxSysMemoView::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassBuilder<TqlxSysMemoView, TqlxCustomMemoView> builder("TqlxSysMemoView");
+    return TClassInfo(AddMemoProperties(
+        builder, {"AutoWidth", "BrushStyle", "CharSpacing", "Color", "DisplayFormat", "Font", "Frame", "GapX",
+                  "GapY", "HAlign", "HideZeros", "Highlight", "Memo", "ParentFont", "Rotation", "RTLReading",
+                  "Style", "SuppressRepeated", "VAlign", "WordWrap"}));
+  }();
+  return info;
+}
+
+TqlxCustomMemoView::TqlxCustomMemoView(TComponent *owner)
+    : TqlxStretcheable(owner) {
+  // Prepared pages write a text object as its difference from its template object.
+  TqlxComponentStyle style = ComponentStyle();
+  style.Exclude(sfDefaultDiff);
+  SetComponentStyle(style);
+}
+
+TqlxCustomMemoView::~TqlxCustomMemoView() = default;
+
+QString TqlxCustomMemoView::ClassDescription() const { return qlxResources().Get("obText"); }
+
+QString TqlxSysMemoView::ClassDescription() const { return qlxResources().Get("obSysText"); }
+
+void TqlxCustomMemoView::Notification(TComponent *component, TOperation operation) {
+  TqlxStretcheable::Notification(component, operation);
+  if (operation == opRemove && component == flowTo_)
+    flowTo_ = nullptr;
+}
+
+void TqlxCustomMemoView::SetFlowTo(TqlxCustomMemoView *value) {
+  if (flowTo_ && flowTo_ != value)
+    RemoveFreeNotification(flowTo_);
+  flowTo_ = value;
+  if (value)
+    FreeNotification(value);
+}
+
+void TqlxCustomMemoView::SetMemo(TqlxWideStrings *value) {
+  if (value)
+    memo_.Assign(*value);
+}
+
+void TqlxCustomMemoView::SetStyle(const QString &value) {
+  style_ = value;
+  if (IqlxTextObjectHooks *hooks = TextObjectHooks(this))
+    ApplyStyleItem(hooks->Styles().Find(value));
+}
+
+void TqlxCustomMemoView::ApplyStyleItem(TqlxStyleItem *item) {
+  if (!item)
+    return;
+  SetColor(item->Color());
+  SetFont(item->Font());
+  SetFrame(item->Frame());
+}
+
+bool TqlxCustomMemoView::NeedsConversion() const {
+  return Font()->Charset() != DEFAULT_CHARSET && !useDefaultCharset_;
+}
+
+AnsiString TqlxCustomMemoView::AnsiText() const { return WideToAnsi(Text(), Font()->Charset()); }
+
+void TqlxCustomMemoView::SetAnsiText(const AnsiString &value) { SetText(AnsiToWide(value, Font()->Charset())); }
+
+TqlxDrawText &TqlxCustomMemoView::Renderer() const {
+  if (IqlxTextObjectHooks *hooks = TextObjectHooks(this))
+    return hooks->DrawText();
+  return *SharedDrawText();
+}
+
+// --- Values and formats ---------------------------------------------------------------
+
+QString TqlxCustomMemoView::ValueText(const Variant &value) const {
+  if (NeedsConversion())
+    return AnsiToWide(WideToSystem(VarToStr(value)), Font()->Charset());
+  return VarToStr(value);
+}
+
+QString TqlxCustomMemoView::FormatValue(const Variant &value, const TqlxFormat *format) const {
+  if (value.IsNull())
+    return QString();
+  QString text;
+  try {
+    text = ValueText(value);
+  } catch (const std::exception &) {
+    // A value without a text of its own (an array, an object) shows none.
+  }
+  return FormatByDisplayFormat(value, format ? *format : displayFormat_, text);
+}
+
+bool TqlxCustomMemoView::HidesValue(const Variant &value) const {
+  if (!hideZeros_ || value.IsNull() || value.IsEmpty() || VarIsStr(value))
+    return false;
+  try {
+    return VarEquals(value, Variant(0));
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+QString TqlxCustomMemoView::CalcAndFormat(const QString &expression) {
+  QString name = expression;
+  TqlxFormat inlineFormat;
+  const bool hasFormat = SplitInlineFormat(name, inlineFormat);
+  if (name.compare(QLatin1String("TOTALPAGES#"), Qt::CaseInsensitive) == 0) {
+    value_ = Variant(QStringLiteral("[TotalPages#]"));
+  } else if (name.compare(QLatin1String("COPYNAME#"), Qt::CaseInsensitive) == 0) {
+    value_ = Variant(QStringLiteral("[CopyName#]"));
+  } else if (IqlxReportHooks *hooks = ReportHooks(this)) {
+    // A font of another character set hands the script its code page's bytes
+    // as system text (the values come back through the same code page in
+    // FormatValue); otherwise the expression goes as it is, so characters
+    // outside the system code page survive.
+    value_ = hooks->Calc(NeedsConversion() ? SystemToWide(WideToAnsi(name, Font()->Charset())) : name);
+  } else {
+    value_ = Variant::Null();
+  }
+  if (HidesValue(value_))
+    return QString();
+  return FormatValue(value_, hasFormat ? &inlineFormat : nullptr);
+}
+
+// --- Run time ---------------------------------------------------------------------------
+
+void TqlxCustomMemoView::SaveForPrint() {
+  TqlxStretcheable::SaveForPrint();
+  if (!HasDataField())
+    savedText_ = memo_.Text();
+}
+
+void TqlxCustomMemoView::RestoreAfterPrint() {
+  if (!HasDataField())
+    memo_.SetText(savedText_);
+  TqlxStretcheable::RestoreAfterPrint();
+}
+
+void TqlxCustomMemoView::FetchFieldText(QString &text) {
+  TqlxDataSet *dataSet = DataSet();
+  const bool convert = NeedsConversion();
+  if (dataSet->IsBlobField(DataField())) {
+    const int savedLocale = GetThreadLocale();
+    if (convert)
+      SetThreadLocale(CharsetToLocale(Font()->Charset()));
+    try {
+      dataSet->CopyBlobTo(DataField(), memo_);
+    } catch (...) {
+      SetThreadLocale(savedLocale);
+      throw;
+    }
+    SetThreadLocale(savedLocale);
+    text = memo_.Text();
+    return;
+  }
+  value_ = dataSet->FieldValue(DataField());
+  if (displayFormat_.Kind() != fkText)
+    text = FormatValue(value_);
+  else if (convert)
+    text = AnsiToWide(WideToSystem(dataSet->FieldDisplayText(DataField())), Font()->Charset());
+  else
+    text = dataSet->FieldDisplayText(DataField());
+  if (HidesValue(value_))
+    text.clear();
+}
+
+void TqlxCustomMemoView::ExpandText(QString &text) {
+  const qsizetype comma = expressionDelimiters_.indexOf(',');
+  const QString open = expressionDelimiters_.left(comma < 0 ? expressionDelimiters_.size() : comma);
+  const QString close = comma < 0 ? QString() : expressionDelimiters_.mid(comma + 1, 255);
+  if (open.isEmpty() || close.isEmpty())
+    return;
+  qsizetype i = 0;
+  while ((i = text.indexOf(open, i)) >= 0) {
+    int start = int(i), end = int(i);
+    const QString expression = GetBracketedText(text, open, close, start, end);
+    // An empty or unclosed expression ends the expansion and stays as written.
+    if (expression.isEmpty() || !QStringView(text).mid(end - close.size() + 1).startsWith(close))
+      return;
+    text.remove(start, end - start + 1);
+    const QString value = CalcAndFormat(expression);
+    text.insert(start, value);
+    i = start + value.size();
+  }
+}
+
+void TqlxCustomMemoView::FetchData() {
+  TqlxStretcheable::FetchData();
+  QString text = memo_.Text();
+  if (HasDataField())
+    FetchFieldText(text);
+  else if (allowExpressions_)
+    ExpandText(text);
+  memo_.SetText(text);
+
+  IqlxReportHooks *hooks = ReportHooks(this);
+  if (IqlxTextObjectHooks *textHooks = TextObjectHooks(this))
+    textHooks->SetScriptVariable(QStringLiteral("Value"), value_);
+  highlight_.SetActive(false);
+  if (!highlight_.Condition().isEmpty() && hooks)
+    highlight_.SetActive(hooks->Calc(highlight_.Condition()).ToBool());
+
+  if (suppressRepeated_) {
+    const QString shown = memo_.Text();
+    if (!previousText_.IsNull() && VarToStr(previousText_) == shown)
+      memo_.Clear();
+    else
+      previousText_ = Variant(shown);
+  }
+
+  if (flowTo_) {
+    InitPart();
+    DrawPart();
+    flowTo_->memo_.SetText(pendingText_);
+    flowTo_->SetAllowExpressions(false);
+  }
+}
+
+namespace {
+
+// Replaces every occurrence of marker (in any case) by replacement.
+void ReplaceEvery(QString &text, QLatin1String marker, const QString &replacement) {
+  qsizetype at = 0;
+  while ((at = text.indexOf(marker, at, Qt::CaseInsensitive)) >= 0) {
+    text.replace(at, marker.size(), replacement);
+    at += replacement.size();
+  }
+}
+
+} // namespace
+
+void TqlxCustomMemoView::ExpandPageMacros() {
+  if (!allowExpressions_)
+    return;
+  QString text = memo_.Text();
+  const QString original = text;
+  ReplaceEvery(text, QLatin1String("[TOTALPAGES#]"), IntToStr(totalPages_));
+  if (text.contains(QLatin1String("[COPYNAME#]"), Qt::CaseInsensitive)) {
+    const TqlxVariables &globals = qlxGlobalVariables();
+    const QString name = QStringLiteral("CopyName") + IntToStr(copyNumber_);
+    const int index = globals.IndexOf(name);
+    ReplaceEvery(text, QLatin1String("[COPYNAME#]"), index >= 0 ? VarToStr(globals.Items(index)->Value()) : QString());
+  }
+  if (text != original)
+    memo_.SetText(text);
+}
+
+QString TqlxCustomMemoView::ComponentText() const {
+  QString text = SystemToWide(WideToSystem(memo_.Text()));
+  if (allowExpressions_)
+    ReplaceEvery(text, QLatin1String("[TOTALPAGES]"), IntToStr(totalPages_));
+  return text;
+}

@@ -1,0 +1,37 @@
+// TqlxStretcheable: a view that can grow with its content and be split across
+// pages; the engine reads StretchMode and keeps two values of its own here
+// while it splits a band.
+#pragma once
+
+#include "report/objects/view.h"
+
+enum TqlxStretchMode { smDontStretch, smActualHeight, smMaxHeight };
+const TEnumInfo &GetEnumInfo(TqlxStretchMode);
+
+class TqlxStretcheable : public TqlxView {
+  QLX_CLASS_INFO(TqlxStretcheable)
+public:
+  using TqlxView::TqlxView;
+
+  // The height the object needs for its content; the base: Height.
+  virtual double CalcHeight() { return Height(); }
+  // Lays out the next piece of a split object into the current bounds and
+  // returns the height left free at its bottom; the base: 0.
+  virtual double DrawPart() { return 0; }
+  // Starts splitting; the base does nothing.
+  virtual void InitPart() {}
+
+  TqlxStretchMode StretchMode() const { return stretchMode_; }
+  void SetStretchMode(TqlxStretchMode value) { stretchMode_ = value; }
+
+  // Run-time values of band splitting, never stored: the height still to be
+  // output and the top before the current piece.
+  double SavedHeight() const { return savedHeight_; }
+  void SetSavedHeight(double value) { savedHeight_ = value; }
+  double SavedTop() const { return savedTop_; }
+  void SetSavedTop(double value) { savedTop_ = value; }
+
+private:
+  TqlxStretchMode stretchMode_ = smDontStretch;
+  double savedHeight_ = 0, savedTop_ = 0;
+};

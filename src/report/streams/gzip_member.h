@@ -1,0 +1,25 @@
+// One gzip member as templates and prepared reports store it (the Adler-32 of
+// the unpacked data in place of the time stamp, a fixed file name), the reader
+// of any valid single-member gzip data, and plain zlib-format packing.
+#pragma once
+
+#include "report/streams/flate_stage.h"
+
+// Packs the whole of source (from its start) into one gzip member written at
+// destination's current position: 1F 8B 08 08, the Adler-32 of the data most
+// significant byte first, 00 00, name and a zero byte (an empty name becomes
+// "1"), raw deflate data at level (-1 for the library's default), CRC-32 and
+// size modulo 2^32. A name holding a zero byte raises EZCompressionError.
+void GZipCompressStream(TStream &source, TStream &destination, int level, const AnsiString &name);
+
+// Unpacks the gzip member that starts at source's current position into
+// destination and returns the stored file name (empty when there is none).
+// The optional header fields (extra field, comment, header CRC) are accepted;
+// the four bytes after the flags are not checked. Truncated data, a corrupt
+// deflate stream, a CRC-32 or size mismatch and bytes after the member raise
+// EZDecompressionError; destination may then hold part of the data.
+AnsiString GZipDecompressStream(TStream &source, TStream &destination);
+
+// Packs the whole of source (from its start) in zlib format (two-byte header,
+// deflate data, Adler-32) at destination's current position.
+void ZlibCompressStream(TStream &source, TStream &destination, int level);

@@ -1,0 +1,54 @@
+#include "report/text/bitmap_drawing.h"
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/image_list.h"
+#include "platform/graphics/metafile.h"
+
+void SliceBitmapToImageLists(TBitmap *bitmap, int tileWidth, int tileHeight, TImageList *secondList,
+                             TImageList &firstList) {
+  if (!bitmap || bitmap->Empty() || tileWidth <= 0 || tileHeight <= 0)
+    return;
+  const QImage &source = bitmap->Image();
+  const TColor mask = bitmap->TransparentColor();
+  TBitmap tile;
+  tile.SetSize(tileWidth, tileHeight);
+  bool toFirst = true;
+  for (int top = 0; top + tileHeight <= source.height(); top += tileHeight)
+    for (int left = 0; left + tileWidth <= source.width(); left += tileWidth) {
+      tile.SetImage(source.copy(left, top, tileWidth, tileHeight));
+      TImageList &target = toFirst || !secondList ? firstList : *secondList;
+      target.AddMasked(tile, mask);
+      if (secondList)
+        toFirst = !toFirst;
+    }
+}
+
+void DrawBitmapMasked(TCanvas &canvas, int x, int y, TBitmap *bitmap) {
+  if (!bitmap || bitmap->Empty())
+    return;
+  TImageList list(bitmap->Width(), bitmap->Height());
+  list.AddMasked(*bitmap, bitmap->TransparentColor());
+  list.Draw(canvas, x, y, 0);
+}
+
+void StretchBitmapToCanvas(TCanvas &canvas, const TRect &rect, TBitmap *bitmap) {
+  if (!bitmap || bitmap->Empty())
+    return;
+  TImageDrawing how;
+  how.halftone = true;
+  canvas.DrawImage(rect, bitmap->Image(), how);
+}
+
+void DrawGraphicScaled(TCanvas &canvas, const TRect &rect, TGraphic *graphic, bool throughBitmap) {
+  if (!graphic || graphic->Empty())
+    return;
+  if (!throughBitmap || dynamic_cast<TMetafile *>(graphic)) {
+    canvas.StretchDraw(rect, graphic);
+    return;
+  }
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(graphic->Width(), graphic->Height());
+  bitmap.Canvas()->Draw(0, 0, graphic);
+  StretchBitmapToCanvas(canvas, rect, &bitmap);
+}

@@ -1,0 +1,166 @@
+// TqlxDrawText layout: tag parsing per input line, measuring at 600 dpi and
+// wrapping at blanks, inside words and by hyphenation.
+#include "report/text/draw_text.h"
+
+#include "report/text/charset_text.h"
+#include "report/text/charsets.h"
+#include "report/text/hyphenation.h"
+#include "report/text/layout_rounding.h"
+
+using qlx::layout::RoundInt;
+
+namespace {
+
+constexpr std::uint32_t FaceStyleBits = (1u << fsBold) | (1u << fsItalic);
+
+} // namespace
+
+QString TqlxDrawText::DeviceText(const QString &line) const {
+  if (useDefaultCharset_ || measureFont_.charset == DEFAULT_CHARSET)
+    return line;
+  return ThroughFontCharset(line, measureFont_.charset);
+}
+
+long long TqlxDrawText::MeasureAdvances(const TqlxHTMLTag *records, int recordCount, QStringView text, TFontData font,
+                                  int spacing, std::vector<int> &advances) {
+  int n = int(text.size());
+  advances.resize(std::size_t(n));
+  bool measured[4] = {false, false, false, false};
+  long long total = 0;
+  int bits = int(font.style.Mask() & FaceStyleBits);
+  for (int i = 0; i < n; ++i) {
+    const TqlxHTMLTag *record = i < recordCount ? &records[i] : nullptr;
+    if (record)
+      bits = int(std::uint32_t(record->StyleBits) & FaceStyleBits);
+    std::vector<int> &extents = styleExtents_[bits];
+    if (!measured[bits]) {
+      // The whole line in this style; a style run takes its advances from it.
+      font.style = TFontStyles::FromMask(std::uint32_t(bits));
+      extents.resize(std::size_t(n));
+      metrics_->Extents(font, text, extents.data());
+      measured[bits] = true;
+    }
+    int advance = extents[std::size_t(i)] - (i > 0 ? extents[std::size_t(i - 1)] : 0) + spacing;
+    if (record && record->Reduced)
+      advance = RoundInt(advance / 1.5);
+    advances[std::size_t(i)] = advance;
+    total += advance;
+  }
+  return total;
+}
+
+void TqlxDrawText::LayoutText(const TqlxWideStrings &lines) {
+  std::lock_guard<std::recursive_mutex> guard(measureLock_);
+  rawText_.clear();
+  lines_.Clear();
+  tags_.Reset(measureFont_.color, baseSize_, int(measureFont_.style.Mask()));
+  if (lines.Count() == 0)
+    return;
+
+  bool sideways = (rotation_ >= 90 && rotation_ <= 179) || (rotation_ >= 270 && rotation_ <= 359);
+  double wrapWidth = sideways ? layoutRect_.Bottom - layoutRect_.Top : layoutRect_.Right - layoutRect_.Left;
+  int width = RoundInt(MeasureFactor * wrapWidth);
+  int spacing = RoundInt(MeasureFactor * charSpacing_);
+  int firstWidth = RoundInt(MeasureFactor * (wrapWidth - paragraphGap_));
+
+  for (int k = 0; k < lines.Count(); ++k) {
+    QString line = lines.Get(k);
+    rawText_ += line;
+    rawText_ += QStringLiteral("\r\n");
+    int before = lines_.Count();
+    WrapLine(line, width, spacing, firstWidth);
+    int added = lines_.Count() - before;
+    if (added == 1) {
+      lines_.PutTag(before, pfFirstLine | pfLastLine);
+    } else if (added > 1) {
+      lines_.PutTag(before, pfFirstLine);
+      lines_.PutTag(lines_.Count() - 1, pfLastLine);
+    }
+  }
+}
+
+void TqlxDrawText::EmitLine(const QString &text, const std::vector<TqlxHTMLTag> &records, int from, int to,
+                            bool hyphen) {
+  TqlxHTMLTags tags;
+  tags.Items.assign(records.begin() + from, records.begin() + to);
+  if (hyphen) {
+    // The hyphen looks like the character before it.
+    TqlxHTMLTag mark = records[std::size_t(to - 1)];
+    mark.SameAsPrevious = true;
+    tags.Items.push_back(mark);
+    tags.HyphenAdded = true;
+  }
+  tags_.AddLine(std::move(tags));
+  lines_.AddTagged(text, 0);
+}
+
+void TqlxDrawText::WrapLine(const QString &line, int width, int spacing, int firstWidth) {
+  std::vector<TqlxHTMLTag> &records = lineRecords_;
+  records.clear();
+  QString text = tags_.ParseLine(line, &records);
+  int n = int(text.size());
+  if (n < 2 || !wordWrap_) {
+    EmitLine(text, records, 0, int(records.size()), false);
+    return;
+  }
+
+  QString device = DeviceText(text);
+  MeasureAdvances(records.data(), int(records.size()), device, measureFont_, spacing, advances_);
+  cumulative_.resize(std::size_t(n));
+  long long sum = 0;
+  for (int i = 0; i < n; ++i)
+    cumulative_[std::size_t(i)] = sum += advances_[std::size_t(i)];
+  if (cumulative_.back() < firstWidth) {
+    EmitLine(text, records, 0, n, false);
+    return;
+  }
+
+  int start = 0;
+  int brk = 0;    // the last usable blank; equal to start when there is none
+  long long base = 0; // width before start
+  int avail = firstWidth;
+  for (int i = 0; i < n; ++i) {
+    if (text[i] == ' ' && !records[std::size_t(i)].NoWrap)
+      brk = i;
+    if (cumulative_[std::size_t(i)] - base <= avail)
+      continue;
+
+    // Character i overflows the line that starts at start.
+    bool blankBreak = false;
+    if (brk != start) {
+      int part = wordBreak_ ? HyphenatePart(text, brk + 1, i) : 0;
+      if (part > 0) {
+        EmitLine(text.mid(start, brk + 1 - start + part) + '-', records, start, brk + 1 + part, true);
+        brk += part;
+      } else {
+        EmitLine(text.mid(start, brk - start), records, start, brk + 1, false);
+        blankBreak = true;
+      }
+    } else if (i == start) {
+      EmitLine(text.mid(start, 1), records, start, start + 1, false);
+    } else {
+      int part = wordBreak_ ? HyphenatePart(text, start, i) : 0;
+      if (part > 0) {
+        EmitLine(text.mid(start, part) + '-', records, start, start + part, true);
+        brk = start + part - 1;
+      } else {
+        EmitLine(text.mid(start, i - start), records, start, i, false);
+        brk = i - 1;
+      }
+    }
+    // The next line starts after the break; at a dropped blank its first record
+    // takes the blank's place, so a cut there begins at the blank.
+    if (blankBreak && brk + 1 < n && records[std::size_t(brk + 1)].SameAsPrevious) {
+      bool noWrap = records[std::size_t(brk + 1)].NoWrap;
+      records[std::size_t(brk + 1)] = records[std::size_t(brk)];
+      records[std::size_t(brk + 1)].NoWrap = noWrap;
+    }
+    start = brk + 1;
+    base = cumulative_[std::size_t(brk)];
+    avail = width;
+    brk = start;
+    i = start - 1;
+  }
+  if (start < n)
+    EmitLine(text.mid(start), records, start, int(records.size()), false);
+}

@@ -1,0 +1,578 @@
+// The report document: clearing, the template round trip, the options a
+// template may not change, the data page, the gzip and "rij" layers with the
+// password, damaged templates, safe saving, inheritance through ParentReport and
+// InheritFrom, and the hand-over to the run-time services.
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_lists.h"
+#include "platform/rtl/windows_paths.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+#include "report/data/report_options.h"
+#include "report/document/compressor.h"
+#include "report/document/crypter.h"
+#include "report/document/report.h"
+#include "report/document/report_runtime.h"
+#include "report/objects/bands.h"
+#include "report/objects/line_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "report/objects/shape_view.h"
+#include "report/objects/styles.h"
+#include "report/objects/subreport.h"
+#include "report/streams/gzip_member.h"
+#include "report/text/shared_draw_text.h"
+#include "report/xml/xml_document.h"
+#include "report/xml/xml_exception.h"
+#include "support/test_support.h"
+#include "support/xml_load_error.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::ReadFile;
+using qlx::test::ScratchDir;
+using qlx::test::WriteFile;
+
+const char kHeader[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+std::string Template(const std::string &rootAttributes, const std::string &body) {
+  return kHeader + std::string("<TqlxReport") + rootAttributes + ">" + body + "</TqlxReport>";
+}
+
+AnsiString Saved(TqlxReport &report) {
+  TMemoryStream stream;
+  report.SaveToStream(stream);
+  return stream.TakeBytes();
+}
+
+void Load(TqlxReport &report, const AnsiString &bytes) {
+  TMemoryStream stream(bytes);
+  report.LoadFromStream(stream);
+}
+
+// A compressor whose packing fails, as a full disk would.
+class TFailingCompressor : public TqlxGZipCompressor {
+  QLX_CLASS_INFO(TFailingCompressor)
+public:
+  explicit TFailingCompressor(TComponent *owner) : TqlxGZipCompressor(owner, StaticClassInfo()) {}
+  void Compress(TStream &) override { throw EWriteError("disk full"); }
+};
+
+// The layer classes current for the tests, and the headless UI that answers
+// password questions and records message boxes.
+class ReportDocument : public testing::Test {
+protected:
+  ReportDocument() {
+    SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo());
+    SetCrypterClass(&TqlxCrypt::StaticClassInfo());
+  }
+  ~ReportDocument() override {
+    SetCompressorClass(compressorClass_);
+    SetCrypterClass(crypterClass_);
+  }
+  // A report with a page, a band and objects of several kinds.
+  static void Fill(TqlxReport &report) {
+    auto *page = new TqlxReportPage(&report);
+    page->SetName("Page1");
+    auto *band = new TqlxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 40, 700, 30);
+    auto *line = new TqlxLineView(band);
+    line->SetName("Line1");
+    line->SetBounds(10, 5, 100, 0);
+    auto *shape = new TqlxShapeView(band);
+    shape->SetName("Shape1");
+    shape->SetBounds(120, 5, 40, 20);
+    report.ScriptText()->SetText("begin\r\n  ShowMessage('Zdravo');\r\nend.");
+  }
+
+  TScopedHeadlessUI ui;
+  const TClassInfo *compressorClass_ = CompressorClass();
+  const TClassInfo *crypterClass_ = CrypterClass();
+};
+
+const TClassInfo &FailingCompressorInfo() { return TFailingCompressor::StaticClassInfo(); }
+
+} // namespace
+
+const TClassInfo &TFailingCompressor::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TFailingCompressor, TqlxGZipCompressor>("TFailingCompressor");
+  return info;
+}
+
+namespace {
+
+TEST_F(ReportDocument, ClearLeavesAnEmptyTemplate) {
+  TqlxReport report;
+  Fill(report);
+  report.SetDotMatrixReport(true);
+  report.Clear();
+  EXPECT_TRUE(report.Objects().empty());
+  EXPECT_EQ(report.ScriptLanguage(), "PascalScript");
+  ASSERT_EQ(report.ScriptText()->Count(), 3);
+  EXPECT_EQ(report.ScriptText()->Strings(0), "begin");
+  EXPECT_EQ(report.ScriptText()->Strings(1), "");
+  EXPECT_EQ(report.ScriptText()->Strings(2), "end.");
+  EXPECT_FALSE(report.DotMatrixReport());
+  EXPECT_EQ(report.SystemVariables().size(), 9);
+  EXPECT_EQ(report.SystemVariables().at(5), "TotalPages#");
+  EXPECT_EQ(report.IniFile(), "\\Software\\Brennick");
+  EXPECT_EQ(report.ClassDescription(), "Report object");
+}
+
+TEST_F(ReportDocument, ATemplateRoundTripsAndNeverTakesItsVersion) {
+  TqlxReport report;
+  Fill(report);
+  const AnsiString first = Saved(report);
+  EXPECT_NE(first.find("Version=\"4.7.176\""), AnsiString::npos) << first;
+
+  TqlxReport copy;
+  Load(copy, first);
+  EXPECT_EQ(copy.Errors().Count(), 0) << copy.Errors().Text().toStdString();
+  EXPECT_EQ(copy.ScriptText()->Text(), report.ScriptText()->Text());
+  ASSERT_NE(dynamic_cast<TqlxLineView *>(copy.FindObject("Line1")), nullptr);
+  ASSERT_NE(dynamic_cast<TqlxDataPage *>(copy.Pages(0)), nullptr) << "a load adds the data page";
+  const AnsiString second = Saved(copy);
+  TqlxReport again;
+  Load(again, second);
+  EXPECT_EQ(Saved(again), second);
+
+  TqlxReport old;
+  Load(old, Template(" Version=\"1.0\"", ""));
+  EXPECT_EQ(old.Version(), "4.7.176");
+}
+
+TEST_F(ReportDocument, ATemplateCannotChangeWhereSettingsLiveButBringsItsRunOptions) {
+  TqlxReport report;
+  report.EngineOptions().SetMaxMemSize(77);
+  Load(report, Template(" IniFile=\"other.ini\" EngineOptions.MaxMemSize=\"5\" EngineOptions.DoublePass=\"True\""
+                        " PreviewOptions.OutlineVisible=\"True\" ShowProgress=\"False\"",
+                        ""));
+  EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+  EXPECT_EQ(report.IniFile(), "\\Software\\Brennick");
+  EXPECT_EQ(report.EngineOptions().MaxMemSize(), 77);
+  EXPECT_TRUE(report.ShowProgress());
+  EXPECT_TRUE(report.EngineOptions().DoublePass());
+  EXPECT_TRUE(report.PreviewOptions()->OutlineVisible());
+}
+
+TEST_F(ReportDocument, ALoadCreatesTheDataPageFirstAndMovesDataSetsOntoIt) {
+  RegisterClass(TqlxUserDataSet::StaticClassInfo());
+  TqlxReport report;
+  Load(report, Template("", "<TqlxReportPage Name=\"Page1\"><TqlxUserDataSet Name=\"Users\"/>"
+                            "<TqlxUserDataSet Name=\"Orders\"/></TqlxReportPage>"));
+  UnRegisterClass(TqlxUserDataSet::StaticClassInfo());
+  EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+  ASSERT_EQ(report.PagesCount(), 2);
+  auto *dataPage = dynamic_cast<TqlxDataPage *>(report.Pages(0));
+  ASSERT_NE(dataPage, nullptr);
+  EXPECT_EQ(dataPage->Name(), "Data");
+  ASSERT_EQ(dataPage->Objects().size(), 2u);
+  EXPECT_EQ(dataPage->Objects()[0]->Name(), "Users");
+  EXPECT_EQ(dataPage->Objects()[0]->Left(), 60);
+  EXPECT_EQ(dataPage->Objects()[0]->Top(), 20);
+  EXPECT_EQ(dataPage->Objects()[1]->Left(), 124);
+  EXPECT_EQ(report.Pages(1)->Name(), "Page1");
+}
+
+TEST_F(ReportDocument, CompressedAndEncryptedTemplatesLayerGzipOutsideRij) {
+  TqlxReport report;
+  Fill(report);
+  report.ReportOptions()->SetCompressed(true);
+  report.ReportOptions()->SetPassword("Tajna");
+  const AnsiString saved = Saved(report);
+  EXPECT_EQ(report.ReportOptions()->Password(), "Tajna");
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved.substr(0, 2), AnsiString("\x1F\x8B"));
+  TMemoryStream packed(saved);
+  TqlxGZipCompressor gzip(nullptr);
+  ASSERT_TRUE(gzip.Decompress(packed));
+  EXPECT_EQ(gzip.Stream()->ReadRemaining().substr(0, 3), "rij");
+
+  ui->passwordAnswers = {{true, "Tajna"}};
+  TqlxReport copy;
+  Load(copy, saved);
+  EXPECT_EQ(copy.Errors().Count(), 0) << copy.Errors().Text().toStdString();
+  EXPECT_NE(copy.FindObject("Shape1"), nullptr);
+  EXPECT_EQ(copy.ReportOptions()->Password(), "Tajna");
+
+  ui->passwordAnswers = {{true, "Wrong"}};
+  TqlxReport wrong;
+  Load(wrong, saved);
+  EXPECT_EQ(wrong.Errors().Text().trimmed(), "Invalid password");
+  ASSERT_FALSE(ui->messages.empty());
+  EXPECT_TRUE(ui->messages.back().text.startsWith("The following error(s) have occured:"));
+}
+
+TEST_F(ReportDocument, AFailedDecryptionGivesAReadableLineAndKeepsTheReport) {
+  TqlxReport report;
+  Fill(report);
+  const AnsiString before = Saved(report);
+  Load(report, "rij\x01\x02");
+  EXPECT_EQ(report.Errors().Text().trimmed(), "Stream decrypt error");
+  EXPECT_EQ(Saved(report), before) << "the previous template stays";
+}
+
+TEST_F(ReportDocument, WithoutACrypterThePasswordIsStoredScrambled) {
+  SetCrypterClass(nullptr);
+  TqlxReport report;
+  report.ReportOptions()->SetPassword("Tajna");
+  const AnsiString saved = Saved(report);
+  EXPECT_EQ(saved.find("Tajna"), AnsiString::npos) << saved;
+  EXPECT_NE(saved.find("ReportOptions.Password"), AnsiString::npos) << saved;
+  EXPECT_EQ(report.ReportOptions()->Password(), "Tajna");
+
+  ui->passwordAnswers = {{true, "Tajna"}};
+  TqlxReport copy;
+  Load(copy, saved);
+  EXPECT_EQ(copy.ReportOptions()->Password(), "Tajna");
+}
+
+TEST_F(ReportDocument, AFailedSaveKeepsTheOldFileAndThePlainPassword) {
+  SetCrypterClass(nullptr);
+  ScratchDir dir;
+  const QString fileName = dir.File("report.qx3");
+  WriteFile(fileName, "old content");
+  TqlxReport report;
+  Fill(report);
+  report.ReportOptions()->SetPassword("Tajna");
+  report.ReportOptions()->SetCompressed(true);
+  SetCompressorClass(&FailingCompressorInfo());
+  EXPECT_THROW(report.SaveToFile(fileName), EWriteError);
+  EXPECT_EQ(report.ReportOptions()->Password(), "Tajna");
+  EXPECT_EQ(ReadFile(fileName), "old content");
+  EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{"report.qx3"}) << "no temporary file left";
+
+  SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo());
+  report.SaveToFile(fileName);
+  ui->passwordAnswers = {{true, "Tajna"}};
+  TqlxReport copy;
+  EXPECT_TRUE(copy.LoadFromFile(fileName));
+  EXPECT_NE(copy.FindObject("Line1"), nullptr);
+  EXPECT_EQ(copy.FileName(), fileName);
+}
+
+TEST_F(ReportDocument, DamagedTemplatesGiveErrorLinesAndTheReportStaysUsable) {
+  TqlxReport report;
+  Fill(report);
+  report.ReportOptions()->SetCompressed(true);
+  const AnsiString packed = Saved(report);
+  struct Case {
+    const char *what;
+    AnsiString bytes;
+    const char *line;
+  } cases[] = {
+      {"truncated gzip", packed.substr(0, packed.size() / 2), "Stream decompress error"},
+      {"truncated XML", AnsiString(Template("", "<TqlxReportPage Name=\"Page1\">").substr(0, 60)),
+       "Invalid file format"},
+      {"unknown class", AnsiString(Template("", "<TqlxNoSuchView Name=\"X\"/>")), nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TqlxReport target;
+    Load(target, packed);
+    ASSERT_EQ(target.Errors().Count(), 0);
+    Load(target, c.bytes);
+    ASSERT_GT(target.Errors().Count(), 0);
+    if (c.line) {
+      EXPECT_EQ(target.Errors().Strings(0), c.line);
+    }
+    // Usable: it loads and saves again.
+    Load(target, packed);
+    EXPECT_EQ(target.Errors().Count(), 0) << target.Errors().Text().toStdString();
+    EXPECT_NE(target.FindObject("Shape1"), nullptr);
+  }
+}
+
+// A template that turns out malformed after some objects leaves the report as
+// every failed load does: cleared, nothing taken from the template, the fault
+// as the error line.
+TEST_F(ReportDocument, AMalformedTemplateLeavesNoObjectOfItsOwn) {
+  const std::string objects = "<TqlxReportPage Name=\"Page2\"><TqlxMasterData Name=\"Band2\">"
+                              "<TqlxShapeView Name=\"Shape2\"/>";
+  const std::string cases[] = {
+      Template(" ReportOptions.Name=\"Changed\"", objects).substr(0, 170),
+      Template(" ReportOptions.Name=\"Changed\"", objects + "</TqlxReportPage></TqlxMasterData>"),
+  };
+  for (const std::string &text : cases) {
+    SCOPED_TRACE(text);
+    const QString expected = qlx::test::DocumentLoadError(text);
+    ASSERT_FALSE(expected.isEmpty());
+    TqlxReport report;
+    Fill(report);
+    report.ReportOptions()->SetName("Earlier");
+    Load(report, AnsiString(text));
+    ASSERT_EQ(report.Errors().Count(), 1);
+    EXPECT_EQ(report.Errors().Strings(0), expected);
+    EXPECT_EQ(report.ReportOptions()->Name(), "");
+    for (const char *name : {"Page1", "Shape1", "Page2", "Band2", "Shape2"})
+      EXPECT_EQ(report.FindComponent(name), nullptr) << name;
+  }
+}
+
+TEST_F(ReportDocument, MissingFilesAreReportedAsAsked) {
+  TqlxReport report;
+  Fill(report);
+  EXPECT_FALSE(report.LoadFromFile("/nonexistent/x.qx3"));
+  EXPECT_TRUE(report.Objects().empty());
+  EXPECT_THROW(report.LoadFromFile("/nonexistent/x.qx3", true), EFOpenError);
+}
+
+// --- Inheritance -------------------------------------------------------------------------
+
+TEST_F(ReportDocument, AParentTemplateIsFoundFromAWindowsPathAndItsObjectsAreInherited) {
+  ScratchDir dir;
+  WriteFile(dir.File("Base.qx3"),
+            Template(" ScriptLanguage=\"PascalScript\"",
+                     "<TqlxReportPage Name=\"Page1\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"40\"/>"
+                     "</TqlxReportPage>"));
+  WriteFile(dir.File("child.qx3"),
+            Template(" ParentReport=\"C:\\Templates\\BASE.QX3\"",
+                     "<inherited Name=\"Page1\"><inherited Name=\"PageHeader1\" Height=\"60\"/>"
+                     "<TqlxMasterData Name=\"MasterData1\" Top=\"80\" Height=\"20\"/></inherited>"));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(dir.File("child.qx3")));
+  EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+  TqlxComponent *header = report.FindObject("PageHeader1");
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->IsAncestor());
+  EXPECT_EQ(header->Height(), 60);
+  TqlxComponent *master = report.FindObject("MasterData1");
+  ASSERT_NE(master, nullptr);
+  EXPECT_FALSE(master->IsAncestor());
+  ASSERT_NE(report.ParentReportCopy(), nullptr);
+
+  const AnsiString saved = Saved(report);
+  EXPECT_NE(saved.find("<inherited Name=\"PageHeader1\""), AnsiString::npos) << saved;
+  EXPECT_NE(saved.find("ParentReport="), AnsiString::npos) << saved;
+
+  report.SetParentReport(QString());
+  EXPECT_FALSE(header->IsAncestor());
+}
+
+TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
+  ScratchDir dir;
+  WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
+  WriteFile(dir.File("b.qx3"), Template(" ParentReport=\"a.qx3\"", "<TqlxReportPage Name=\"PageB\"/>"));
+  WriteFile(dir.File("self.qx3"), Template(" ParentReport=\"self.qx3\"", ""));
+  for (const char *name : {"a.qx3", "self.qx3"}) {
+    SCOPED_TRACE(name);
+    TqlxReport report;
+    report.LoadFromFile(dir.File(name));
+    ASSERT_GT(report.Errors().Count(), 0);
+    EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
+        << report.Errors().Text().toStdString();
+  }
+}
+
+TEST_F(ReportDocument, SavingMakesADriveQualifiedParentRelative) {
+  ScratchDir dir;
+  QDir(dir.Path()).mkdir("Sub");
+  WriteFile(dir.File("Base.qx3"), Template("", ""));
+  WindowsDriveMap().SetRoot("C:", dir.Path());
+  TqlxReport report;
+  report.SetParentReport("C:\\Base.qx3");
+  report.SaveToFile(dir.File("Sub/A.qx3"));
+  WindowsDriveMap().RemoveRoot("C:");
+  EXPECT_EQ(report.ParentReport(), "..\\Base.qx3");
+  EXPECT_NE(ReadFile(dir.File("Sub/A.qx3")).find("ParentReport=\"..\\Base.qx3\""), std::string::npos);
+}
+
+TEST_F(ReportDocument, InheritFromRenamesDuplicatesAndCommentsOutTheParentsScriptLineByLine) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"),
+            Template(" ScriptText.Text=\"{ parent }&#13;&#10;begin&#13;&#10;end. */\"",
+                     "<TqlxReportPage Name=\"Page1\"><TqlxShapeView Name=\"Shape1\"/></TqlxReportPage>"));
+  struct Case {
+    const char *language;
+    const char *comment;
+  } cases[] = {{"PascalScript", "//"}, {"C++Script", "//"}, {"JScript", "//"}, {"BasicScript", "'"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.language);
+    TqlxReport report;
+    report.SetFileName(dir.File("child.qx3"));
+    Fill(report);
+    report.SetScriptLanguage(c.language);
+    ASSERT_TRUE(report.InheritFrom(dir.File("base.qx3"), 2));
+    EXPECT_EQ(report.ParentReport(), "base.qx3");
+    TqlxComponent *inherited = report.FindObject("Shape1");
+    ASSERT_NE(inherited, nullptr);
+    EXPECT_TRUE(inherited->IsAncestor());
+    TqlxComponent *renamed = report.FindObject("Shape2");
+    ASSERT_NE(renamed, nullptr) << "the descendant's own Shape1 is renamed";
+    EXPECT_FALSE(renamed->IsAncestor());
+    EXPECT_EQ(renamed->Left(), 120);
+    EXPECT_NE(report.FindObject("Line1"), nullptr);
+    const QString comment = c.comment;
+    const QStringList lines = report.ScriptText()->Text().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 7) << report.ScriptText()->Text().toStdString();
+    EXPECT_EQ(lines[1], "  ShowMessage('Zdravo');");
+    EXPECT_EQ(lines[3], comment + "**********Script from parent report**********");
+    EXPECT_EQ(lines[4], comment + "{ parent }");
+    EXPECT_EQ(lines[6], comment + "end. */");
+  }
+
+  // Deleting duplicates keeps only the parent's object of the name.
+  TqlxReport report;
+  report.SetFileName(dir.File("child.qx3"));
+  Fill(report);
+  ASSERT_TRUE(report.InheritFrom(dir.File("base.qx3"), 1));
+  EXPECT_EQ(report.FindObject("Shape2"), nullptr);
+
+  // A cancelled question leaves the report as it was.
+  TqlxReport asked;
+  asked.SetFileName(dir.File("child.qx3"));
+  Fill(asked);
+  const AnsiString before = Saved(asked);
+  asked.SetOnInheritQuestion([] { return std::optional<bool>(); });
+  EXPECT_FALSE(asked.InheritFrom(dir.File("base.qx3"), 0));
+  EXPECT_EQ(asked.ParentReport(), "");
+  EXPECT_EQ(Saved(asked), before);
+}
+
+// --- Data sets ------------------------------------------------------------------------------
+
+TEST_F(ReportDocument, DataSetsAreFoundByUserNameAndForgottenWhenDestroyed) {
+  TqlxReport report;
+  auto *orders = new TqlxUserDataSet(&report);
+  orders->SetUserName("Orders");
+  auto *outside = new TqlxUserDataSet(&report);
+  outside->SetUserName("Outside");
+  report.DataSets().AddDataSet(orders);
+  report.SetDataSet(orders);
+  EXPECT_EQ(report.DataSetName(), "Orders");
+  EXPECT_EQ(report.GetDataset("orders"), orders);
+  EXPECT_EQ(report.GetDataset("Outside"), nullptr);
+
+  TqlxDataSet *dataSet = nullptr;
+  QString field;
+  report.GetDataSetAndField("Orders.\"Ship.To\"", dataSet, field);
+  EXPECT_EQ(dataSet, orders);
+  EXPECT_EQ(field, "Ship.To");
+  report.GetDataSetAndField("Orders.Name", dataSet, field);
+  EXPECT_EQ(dataSet, nullptr);
+  EXPECT_EQ(field, "");
+
+  EXPECT_EQ(report.DataSetUserName(orders), "Orders");
+  EXPECT_EQ(report.DataSetUserName(outside), "(dataset is not included in Report.DataSets)");
+  EXPECT_EQ(report.DataSetUserName(nullptr), "");
+  TStringList list;
+  report.GetDataSetList(list);
+  EXPECT_EQ(list.Count(), 1);
+  report.GetDataSetList(list, true);
+  EXPECT_EQ(list.Count(), 0) << "user data sets left out";
+
+  delete orders;
+  EXPECT_EQ(report.DataSets().Count(), 0);
+  EXPECT_EQ(report.DataSet(), nullptr);
+}
+
+// --- Run-time hand-over ---------------------------------------------------------------------
+
+class TFakeRunTime : public IqlxReportRunTime {
+public:
+  explicit TFakeRunTime(QStringList &log) : log_(log) {}
+  Variant Calc(const QString &expression) override {
+    log_ << expression;
+    return Variant(42);
+  }
+  void SetSelfObject(TqlxComponent *object) override { log_ << "Self=" + object->Name(); }
+  void SetVariable(const QString &name, const Variant &value) override { log_ << name + "=" + VarToStr(value); }
+
+private:
+  QStringList &log_;
+};
+
+TEST_F(ReportDocument, ExpressionsGoToTheRunTimeServices) {
+  TqlxReport report;
+  EXPECT_THROW(report.Calc("1+1"), Exception);
+  QStringList log;
+  report.SetRunTime(std::make_unique<TFakeRunTime>(log));
+  IqlxReportHooks *hooks = ReportHooks(&report);
+  ASSERT_EQ(hooks, &report);
+  EXPECT_EQ(hooks->Calc("[Total]").ToInt(), 42);
+  report.SetName("Report1");
+  hooks->SetSelfObject(&report);
+  EXPECT_EQ(log, (QStringList{"[Total]", "Self=Report1"}));
+}
+
+// Text objects of a report measure with the report's own renderer, take its
+// style items and hand their value to its script.
+TEST_F(ReportDocument, TextObjectsUseTheReportsRendererStylesAndScript) {
+  TqlxReport report;
+  auto *memo = new TqlxMemoView(&report);
+  ASSERT_EQ(TextObjectHooks(memo), static_cast<IqlxTextObjectHooks *>(&report));
+  EXPECT_NE(&report.DrawText(), SharedDrawText());
+
+  TqlxStyleItem *item = report.Styles().Add();
+  item->SetName("Warning");
+  item->SetColor(clRed);
+  memo->SetStyle("Warning");
+  EXPECT_EQ(memo->Color(), clRed);
+
+  QStringList log;
+  report.SetRunTime(std::make_unique<TFakeRunTime>(log));
+  memo->Memo()->SetText("plain");
+  memo->SaveForPrint();
+  memo->FetchData();
+  EXPECT_TRUE(log.contains("Value=")) << log.join(", ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportDocument, InheritFromGivesASubreportANewPageOfItsOwn) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\"/><TqlxReportPage Name=\"Page2\"/>"));
+  TqlxReport report;
+  report.SetFileName(dir.File("child.qx3"));
+  auto *page1 = new TqlxReportPage(&report);
+  page1->SetName("Page1");
+  auto *inner = new TqlxReportPage(&report);
+  inner->SetName("Page2");
+  auto *band = new TqlxMasterData(inner);
+  band->SetName("InnerBand");
+  auto *subreport = new TqlxSubreport(page1);
+  subreport->SetName("Subreport1");
+  subreport->SetPage(inner);
+
+  ASSERT_TRUE(report.InheritFrom(dir.File("base.qx3"), 2));
+  auto *merged = dynamic_cast<TqlxSubreport *>(report.FindObject("Subreport1"));
+  ASSERT_NE(merged, nullptr);
+  ASSERT_NE(merged->Page(), nullptr);
+  EXPECT_NE(merged->Page(), report.FindObject("Page2")) << "the parent's Page2 stays the parent's";
+  EXPECT_FALSE(merged->Page()->IsAncestor());
+  TqlxComponent *innerBand = report.FindObject("InnerBand");
+  ASSERT_NE(innerBand, nullptr);
+  EXPECT_EQ(innerBand->Parent(), merged->Page());
+  EXPECT_TRUE(report.FindObject("Page2")->Objects().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportDocument, TheDesignPositionIsWrittenButNeverTakenFromATemplate) {
+  TqlxReport report;
+  const AnsiString withoutPosition = Saved(report);
+  EXPECT_EQ(withoutPosition.find("044C656674"), AnsiString::npos) << "no Left in PropData while it is 0";
+  report.SetLeft(12);
+  report.SetTop(30);
+  const AnsiString saved = Saved(report);
+  EXPECT_NE(saved.find("044C656674"), AnsiString::npos) << saved; // the name "Left"
+  EXPECT_NE(saved.find("03546F70"), AnsiString::npos) << saved;   // the name "Top"
+
+  TqlxReport host;
+  host.SetLeft(200);
+  Load(host, saved);
+  EXPECT_EQ(host.Errors().Count(), 0) << host.Errors().Text().toStdString();
+  EXPECT_EQ(host.Left(), 200);
+  EXPECT_EQ(host.Top(), 0);
+}
+
+} // namespace
