@@ -1,6 +1,8 @@
 // Program entry: starts the libraries, shows the main window, shuts down in reverse.
 #include "platform/forms/ui_services.h"
+#include "platform/forms_ui/printer_properties_dialog.h"
 #include "platform/forms_ui/qt_ui_services.h"
+#include "platform/printing/printer_device.h"
 #include "startup/startup.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@ int main(int argc, char **argv) {
   // libraries' start-up already uses them.
   TQtUIServices uiServices;
   SetUIServices(&uiServices);
+  InstallPrinterPropertiesDialog();
   qlx::StartupAll();
   int result = 0;
   {
@@ -22,6 +25,7 @@ int main(int argc, char **argv) {
     result = application.exec();
   }
   qlx::ShutdownAll();
+  SetDevicePropertiesDialog(nullptr);
   SetUIServices(nullptr);
   return result;
 }

@@ -37,3 +37,10 @@ private:
   int height_;
   std::vector<TEntry> images_;
 };
+
+// Cuts bitmap into tiles of tileWidth x tileHeight, row by row from the top and
+// left to right, and adds each whole tile to firstList with the bitmap's
+// transparent colour as mask. With a secondList the tiles go in pairs: the
+// first of each pair to firstList, the second to secondList.
+void SliceBitmapToImageLists(TBitmap *bitmap, int tileWidth, int tileHeight, TImageList *secondList,
+                             TImageList &firstList);

@@ -7,6 +7,7 @@
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/property_metadata.h"
 #include "report/components/design_registries.h"
+#include "report/resources/resources.h"
 #include "report/text/bitmap_drawing.h"
 
 const TClassInfo &TqlxDialogComponent::StaticClassInfo() {
@@ -42,9 +43,9 @@ void TqlxDialogComponent::DrawPaletteImage(TCanvas &canvas, int x, int y) const 
     const TqlxObjectItem &item = registry.GetItem(i);
     if (item.ObjectClass != ClassInfo())
       continue;
-    // Images of the shared object image list are the designer's; a
-    // registrant's own bitmap is drawn here.
-    if (item.IconIndex < 0 && item.Bitmap)
+    if (item.IconIndex >= 0)
+      qlxResources().ObjectButtonsList().Draw(canvas, x, y, item.IconIndex);
+    else if (item.Bitmap)
       DrawBitmapMasked(canvas, x, y, item.Bitmap);
     return;
   }

@@ -132,6 +132,8 @@ void TqlxDataBand::SetCurColumn(int n) {
 
 AnsiString TqlxGroupHeader::WriteDiff(TqlxComponent *reference) {
   // DrillName goes out once, after the other attributes, and only with DrillDown.
+  // It is escaped like every attribute: the names the engine composes have
+  // nothing to escape, and one set by a script must not break the page's XML.
   const QString drillName = std::exchange(drillName_, QString());
   AnsiString text;
   try {

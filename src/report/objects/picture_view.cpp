@@ -18,6 +18,12 @@
 
 using qlx::layout::RoundInt;
 
+namespace {
+// The picture object's own image in the object image list; the designer shows
+// it in place of a picture that is empty.
+constexpr int PicturePlaceholderImage = 3;
+} // namespace
+
 const TClassInfo &TqlxPictureView::StaticClassInfo() {
   using T = TqlxPictureView;
   static const TClassInfo info = TClassBuilder<T, TqlxView>("TqlxPictureView")
@@ -161,6 +167,8 @@ void TqlxPictureView::Draw(TCanvas *canvas, double scaleX, double scaleY, double
       canvas->IntersectClipRect(Rect(x_, y_, x1_, y1_));
       DrawGraphicScaled(*canvas, FitPicture(), graphic, throughBitmap);
     }
+  } else if (IsDesigning()) {
+    qlxResources().ObjectButtonsList().Draw(*canvas, x_ + 1, y_ + 2, PicturePlaceholderImage);
   }
   DrawFrame();
 }

@@ -35,6 +35,9 @@ int NumberByName(const TStringList &list, const QString &name) {
 // TqlxPrinterCanvas
 
 void TqlxPrinterCanvas::UpdateFont() {
+  // The resolution of the context the canvas draws on. The printer's DpiY is
+  // read from that same context, so the two agree during a job; before the
+  // printer has read it, DpiY is 0 and no font may be scaled to that.
   int dpi = DpiY();
   if (Font()->PixelsPerInch() == dpi)
     return;

@@ -1,7 +1,9 @@
 // TqlxResources: the process-wide store of user-interface texts, looked up by
 // key or by number; a missing key yields the key itself, so a text never fails.
 // It also lists the language files next to the executable, loads them over the
-// built-in tables, remembers the chosen language and opens the help file.
+// built-in tables, remembers the chosen language, opens the help file and
+// holds the image lists of the designer, the preview, the object palette and
+// the wizards.
 //
 // String tables and language files are XML: root "Resources" with a decimal
 // "CodePage" attribute, one child "StrRes" per text with the attributes "Name"
@@ -9,6 +11,7 @@
 // double quote or an ampersand that must survive is stored escaped twice.
 #pragma once
 
+#include "platform/graphics/image_list.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
 
@@ -16,6 +19,8 @@
 #include <QStringList>
 #include <map>
 #include <vector>
+
+class TBitmap;
 
 class TqlxResources {
 public:
@@ -86,6 +91,24 @@ public:
   // file or a failed opener is reported in an error box.
   void Help(const QString &askingClassName = QString()) const;
 
+  // The image lists, each filled from its built-in strip on first use (an
+  // empty list is filled again): designer buttons 16 x 16 with their disabled
+  // twins, preview buttons 16 x 16, object images 16 x 16, wizard images
+  // 32 x 32. The picture of each index is listed in resources/images/README.md.
+  TImageList &DesgnButtonsList();
+  TImageList &DisabledButtonsList();
+  TImageList &PreviewButtonsList();
+  TImageList &ObjectButtonsList();
+  TImageList &WizardButtonsList();
+  // Cut bitmap into tiles of the list's size, row by row, left to right, and
+  // append them with the bitmap's transparent colour masked; replace empties
+  // the list first. The designer strip holds pairs: an image, then its
+  // disabled twin.
+  void SetDesgnButtons(TBitmap *bitmap, bool replace);
+  void SetPreviewButtons(TBitmap *bitmap, bool replace);
+  void SetObjectButtons(TBitmap *bitmap, bool replace);
+  void SetWizardButtons(TBitmap *bitmap, bool replace);
+
 private:
   // Case-folded key -> index into texts_; the map keeps keys sorted, so lookups
   // are a binary search and texts keep the order in which they were added.
@@ -95,6 +118,11 @@ private:
   QString helpFileName_;
   QString appFolder_;
   QStringList languageList_;
+  TImageList desgnButtons_{16, 16};
+  TImageList disabledButtons_{16, 16};
+  TImageList previewButtons_{16, 16};
+  TImageList objectButtons_{16, 16};
+  TImageList wizardButtons_{32, 32};
 };
 
 // Opens an HTML Help path ("file.chm" or "file.chm::/page.htm") with the

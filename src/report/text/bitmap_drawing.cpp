@@ -4,25 +4,6 @@
 #include "platform/graphics/image_list.h"
 #include "platform/graphics/metafile.h"
 
-void SliceBitmapToImageLists(TBitmap *bitmap, int tileWidth, int tileHeight, TImageList *secondList,
-                             TImageList &firstList) {
-  if (!bitmap || bitmap->Empty() || tileWidth <= 0 || tileHeight <= 0)
-    return;
-  const QImage &source = bitmap->Image();
-  const TColor mask = bitmap->TransparentColor();
-  TBitmap tile;
-  tile.SetSize(tileWidth, tileHeight);
-  bool toFirst = true;
-  for (int top = 0; top + tileHeight <= source.height(); top += tileHeight)
-    for (int left = 0; left + tileWidth <= source.width(); left += tileWidth) {
-      tile.SetImage(source.copy(left, top, tileWidth, tileHeight));
-      TImageList &target = toFirst || !secondList ? firstList : *secondList;
-      target.AddMasked(tile, mask);
-      if (secondList)
-        toFirst = !toFirst;
-    }
-}
-
 void DrawBitmapMasked(TCanvas &canvas, int x, int y, TBitmap *bitmap) {
   if (!bitmap || bitmap->Empty())
     return;

@@ -7,14 +7,6 @@
 class TBitmap;
 class TCanvas;
 class TGraphic;
-class TImageList;
-
-// Cuts bitmap into tiles of tileWidth x tileHeight, row by row from the top and
-// left to right, and adds each whole tile to firstList with the bitmap's
-// transparent colour as mask. With a secondList the tiles go in pairs: the
-// first of each pair to firstList, the second to secondList.
-void SliceBitmapToImageLists(TBitmap *bitmap, int tileWidth, int tileHeight, TImageList *secondList,
-                             TImageList &firstList);
 
 // Draws bitmap at x, y in its own size, its transparent colour left out.
 void DrawBitmapMasked(TCanvas &canvas, int x, int y, TBitmap *bitmap);

@@ -9,6 +9,8 @@
 #include "report/data/db_data_set.h"
 #include "report/data/global_data_sets.h"
 #include "report/objects/run_report_support.h"
+#include "report/resources/image_list_probe.h"
+#include "report/resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -266,17 +268,29 @@ TEST(DataSets, IconOnTheDataPage) {
 }
 
 TEST(DataSets, IconShowsThePaletteImageOfItsClass) {
-  TBitmap image;
-  image.SetSize(16, 16);
-  ObjectRegistry().RegisterObject(&TqlxUserDataSet::StaticClassInfo(), &image, "", "", 0, -1);
-  TqlxUserDataSet dataSet(nullptr);
-  dataSet.SetBounds(10, 20, 28, 28);
-  auto surface = std::make_unique<TRecordingSurface>();
-  TRecordingSurface *recorder = surface.get();
-  TCanvas canvas(std::move(surface));
-  dataSet.Draw(&canvas, 1, 1, 0, 0);
-  ObjectRegistry().UnregisterObject(&TqlxUserDataSet::StaticClassInfo());
-  EXPECT_TRUE(recorder->Lines().join('\n').contains("DrawImage 16,26,32,42")) << recorder->Lines().join('\n').toStdString();
+  // The registry entry's image of the shared object image list, or the
+  // registrant's own bitmap while the entry has no image there.
+  TBitmap own;
+  own.SetPixelFormat(pf32bit);
+  own.SetSize(16, 16);
+  own.Canvas()->Brush()->SetColor(clRed);
+  own.Canvas()->FillRect(Rect(2, 2, 14, 14));
+  TImageList ownList;
+  ownList.AddMasked(own, own.TransparentColor());
+  struct Case {
+    int iconIndex;
+    const TImageList &shown;
+  } cases[] = {{51, qlxResources().ObjectButtonsList()}, {52, qlxResources().ObjectButtonsList()}, {-1, ownList}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.iconIndex);
+    ObjectRegistry().RegisterObject(&TqlxUserDataSet::StaticClassInfo(), &own, "", "", 0, c.iconIndex);
+    TqlxUserDataSet dataSet(nullptr);
+    dataSet.SetBounds(10, 20, 28, 28);
+    auto bitmap = qlx::test::WhiteCanvasBitmap(60, 60);
+    dataSet.Draw(bitmap->Canvas(), 1, 1, 0, 0);
+    ObjectRegistry().UnregisterObject(&TqlxUserDataSet::StaticClassInfo());
+    EXPECT_TRUE(qlx::test::ShowsListImage(bitmap->Image(), 16, 26, c.shown, c.iconIndex < 0 ? 0 : c.iconIndex));
+  }
 }
 
 } // namespace

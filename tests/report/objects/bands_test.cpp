@@ -194,6 +194,10 @@ TEST(GroupHeader, DrillNameIsWrittenOnceAndOnlyForDrillDown) {
   EXPECT_TRUE(text.ends_with(" DrillName=\"MasterData1.3.GroupHeader1.2\"")) << text;
   EXPECT_NE(text.find("Condition=\"Customers.&#34;Country&#34;\""), AnsiString::npos) << text;
   EXPECT_EQ(header.DrillName(), "MasterData1.3.GroupHeader1.2");
+
+  // A name given by a script or a template stays one well-formed attribute.
+  header.SetDrillName("G\"1\" & <2>");
+  EXPECT_TRUE(header.WriteDiff(&reference).ends_with(" DrillName=\"G&#34;1&#34; &#38; &#60;2&#62;\""));
 }
 
 TEST(Bands, ChildReferencesSurviveATemplateRoundTrip) {

@@ -10,6 +10,9 @@
 #include "run_report_support.h"
 #include "support/test_support.h"
 
+#include "report/resources/image_list_probe.h"
+#include "report/resources/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -225,6 +228,19 @@ TEST_F(PictureDrawing, NoPictureDrawsBackgroundAndFrameOnly) {
   view.Frame()->SetTyp(TqlxFrameTypes{ftTop});
   EXPECT_EQ(Draw().join('\n').toStdString(),
             "FillRect 10,10,110,110 brush(clWhite bsSolid)\nLine 10,10 -> 110,10 pen(clBlack 1 psSolid cap=square)");
+}
+
+TEST(PictureView, AnEmptyPictureShowsAPlaceholderInTheDesignerOnly) {
+  for (bool designing : {true, false}) {
+    SCOPED_TRACE(designing ? "designing" : "not designing");
+    TqlxPictureView view(nullptr);
+    view.SetBounds(10, 20, 60, 40);
+    view.SetIsDesigning(designing);
+    auto bitmap = qlx::test::WhiteCanvasBitmap(100, 100);
+    view.Draw(bitmap->Canvas(), 1, 1, 0, 0);
+    const QImage &drawn = bitmap->Image();
+    EXPECT_EQ(qlx::test::ShowsListImage(drawn, 11, 22, qlxResources().ObjectButtonsList(), 3), designing);
+  }
 }
 
 // --- State ---------------------------------------------------------------------------
