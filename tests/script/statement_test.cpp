@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <alloca.h>
+#include <functional>
+
 namespace {
 
 using qlx::test::TScriptHost;
@@ -274,6 +277,35 @@ TEST(StackRoomTest, RunawayRecursionIsAStackOverflowError) {
   host.Run();
   EXPECT_EQ(host.RunError().toStdString(), "Stack overflow");
   EXPECT_GT(host.Script().FindLocal("depth")->ReadValue().ToInt(), 1000);
+}
+
+// Runs run with offset more bytes of the stack in use, so that a runaway
+// recursion meets the stack limit at another point of its call chain.
+[[gnu::noinline]] void RunWithStackInUse(std::size_t offset, const std::function<void()> &run) {
+  auto *used = static_cast<volatile char *>(alloca(offset + 1));
+  used[0] = 0;
+  run();
+  used[offset] = 0; // keeps the area in use until the run is over
+}
+
+// While the overflow unwinds, every finally block runs (the innermost one too,
+// which starts right at the limit), and an except block handles the error.
+TEST(StackRoomTest, EveryFinallyBlockRunsWhileAStackOverflowUnwinds) {
+  TScriptHost host;
+  ASSERT_TRUE(host.Compile("var entries, finallies: Integer;\nprocedure P;\nbegin\n  entries := entries + 1;\n"
+                           "  try\n    P;\n  finally\n    finallies := finallies + 1;\n  end;\nend;\n"
+                           "begin\n  entries := 0; finallies := 0;\n  try\n    P;\n  except\n"
+                           "    WriteLn(ExceptionMessage);\n  end;\nend."))
+      << host.CompileError();
+  for (std::size_t offset = 0; offset < 1024; offset += 64) {
+    host.ClearOutput();
+    RunWithStackInUse(offset, [&] { host.Run(); });
+    EXPECT_EQ(host.RunError().toStdString(), "") << offset;
+    EXPECT_EQ(host.Output(), "Stack overflow\n") << offset;
+    const int entries = host.Script().FindLocal("entries")->ReadValue().ToInt();
+    EXPECT_GT(entries, 1000) << offset;
+    EXPECT_EQ(host.Script().FindLocal("finallies")->ReadValue().ToInt(), entries) << offset;
+  }
 }
 
 // The debugger hook may end the run: a loop without end stops at the line
