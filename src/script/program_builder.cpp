@@ -407,7 +407,6 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
     target->AddStep(std::make_unique<TvnDesignatorItem>(item.get(), declPos));
     target = FinalizeDesignator(std::move(target));
     std::unique_ptr<TvnExpression> value = BuildExpression(Child(*initElement, 0), script);
-    SetErrorPos(*initElement);
     CheckAssignable(*target, *value);
     auto statement = std::make_unique<TvnAssignmentStmt>(&script, element.Prop("pos"), unitName_);
     statement->SetDesignator(std::move(target));
@@ -578,8 +577,9 @@ void TvnProgramBuilder::BuildAssignStmt(const TvnXMLItem &element, TvnScript &sc
 void TvnProgramBuilder::BuildAssignment(const TvnXMLItem &element, std::unique_ptr<TvnDesignator> target,
                                         const AnsiString &modificator, const TvnXMLItem &value, TvnScript &script,
                                         TvnStatement &list) {
+  // A target that cannot take the value is reported where the value ends, the
+  // last position the expression set.
   std::unique_ptr<TvnExpression> expression = BuildExpression(value, script);
-  SetErrorPos(element);
   if (target->ReadOnly())
     Fail(ScriptMessage(SLeftCantAssigned));
   CheckAssignable(*target, *expression);
@@ -672,7 +672,6 @@ void TvnProgramBuilder::BuildForStmt(const TvnXMLItem &element, TvnScript &scrip
   TvnCustomVariable *counter = LoopCounter(Child(element, 0), script);
   statement->SetCounter(counter);
   std::unique_ptr<TvnExpression> start = BuildExpression(Child(element, 1), script);
-  SetErrorPos(*element.Items(1));
   CheckAssignable(*counter, *start);
   statement->SetStartValue(std::move(start));
   int next = 2;
@@ -681,7 +680,6 @@ void TvnProgramBuilder::BuildForStmt(const TvnXMLItem &element, TvnScript &scrip
     next = 3;
   }
   std::unique_ptr<TvnExpression> final = BuildExpression(Child(element, next), script);
-  SetErrorPos(*element.Items(next));
   CheckAssignable(*counter, *final);
   statement->SetFinalValue(std::move(final));
   if (const TvnXMLItem *body = ChildAt(element, next + 1))
@@ -695,7 +693,6 @@ void TvnProgramBuilder::BuildVbForStmt(const TvnXMLItem &element, TvnScript &scr
   statement->SetCounter(counter);
   auto checked = [&](int index) {
     std::unique_ptr<TvnExpression> value = BuildExpression(Child(element, index), script);
-    SetErrorPos(*element.Items(index));
     CheckAssignable(*counter, *value);
     return value;
   };
