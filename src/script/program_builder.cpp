@@ -816,6 +816,12 @@ std::unique_ptr<TvnExpression> TvnProgramBuilder::BuildExpression(const TvnXMLIt
   AddOperands(*expression, element, script);
   expression->SetSourceText(SourceTextBetween(pos, element.Prop("pos1")));
   const AnsiString incompatible = expression->Complete();
+  if (!expression->MissingOperandPos().empty()) {
+    // The walk leaves an operator without its operand behind where a loop of
+    // operators ended in the middle of an iteration ("1 + 1 + in 2").
+    errorPos_ = expression->MissingOperandPos();
+    Fail(QStringLiteral("Expression expected"));
+  }
   if (!incompatible.empty()) {
     errorPos_ = incompatible;
     Fail(ScriptMessage(SIncompatibleTypes));
@@ -833,10 +839,7 @@ void TvnProgramBuilder::AddOperands(TvnExpression &expression, const TvnXMLItem 
     expression.SetCurrentPos(pos);
     const AnsiString kind = Lower(child.Name());
     if (kind == "op") {
-      const AnsiString text = Lower(child.Prop("text"));
-      if (text != ")" && i == count - 1)
-        continue; // an operator left dangling by the walk
-      expression.InsertOperator(text);
+      expression.InsertOperator(Lower(child.Prop("text")));
     } else if (kind == "number" || kind == "string") {
       expression.AddConstantNode(StrToValue(child.Prop("text")));
     } else if (kind == "dsgn") {

@@ -195,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "2:12: For loop variable must be numeric variable"},
         TBuildErrorCase{"PascalScript", "const c = 1;\nbegin c := 2 end.", "2:13: Left side cannot be assigned to"},
         TBuildErrorCase{"PascalScript", "var x: Integer;\nbegin with x do x := 1 end.", "2:13: Class type required"},
+        // An operator whose operand is missing is an error where the operand should be.
+        TBuildErrorCase{"PascalScript", "begin WriteLn(1 + 1 + in 2); end.", "1:22: Expression expected"},
+        TBuildErrorCase{"JScript", "WriteLn(1 + 1 + in 2);", "1:16: Expression expected"},
+        TBuildErrorCase{"C++Script", "{ WriteLn(1 + 1 + in 2); }", "1:18: Expression expected"},
+        TBuildErrorCase{"BasicScript", "WriteLn(1 + 1 + = 2)\n", "1:16: Expression expected"},
+        TBuildErrorCase{"PascalScript", "var x: Integer;\nbegin x := 1 + 1 + ; end.", "2:19: Expression expected"},
         TBuildErrorCase{"PascalScript", "begin y := 1 end.", "1:8: Undeclared identifier: 'y'"},
         // A return value in a procedure is an error, never a new variable.
         TBuildErrorCase{"C++Script", "void p() { return 5; }\n{ p(); }", "1:19: Undeclared identifier: 'Result'"},
