@@ -175,8 +175,9 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
     Infer(node->right_.get(), firstError);
   const TvnExpressionNode *left = node->left_.get();
   const TvnExpressionNode *right = node->right_.get();
-  const bool unary = op->Code() == 20 || op->Code() == 21; // "not", "unminus"
-  if ((!left || (!unary && !right)) && missingOperandPos_.empty())
+  // "not", "unminus" and an unclosed "(" take one operand, the others two.
+  const bool oneOperand = op->Code() == 20 || op->Code() == 21 || op->Code() == 18;
+  if ((!left || (!oneOperand && !right)) && missingOperandPos_.empty())
     missingOperandPos_ = node->DeclPos();
   const TvnVarType leftKind = left ? left->ValueType() : fvtVariant;
   const TvnVarType rightKind = right ? right->ValueType() : fvtVariant;
