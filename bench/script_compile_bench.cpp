@@ -1,9 +1,10 @@
-// Script compile benchmark: a PascalScript main block of 1,000 to 80,000
+// Script compile benchmark: PascalScript texts of 1,000 to 80,000 lines
+// compiled as a report compiles its script for every preview: a main block of
 // statement lines (assignments, conditions, loops and library calls, as report
-// scripts have them) compiled from its text, as a report compiles its script
-// for every preview. After the table each size's time per 1,000 lines is
-// printed, and the ratio of the largest size's to the smallest's: compile time
-// should grow in proportion to the script, so the ratio stays near 1.
+// scripts have them), and a var section of one declaration per line. After the
+// table each size's time per 1,000 lines is printed, and per kind the ratio of
+// the largest size's to the smallest's: compile time should grow in proportion
+// to the script, so the ratio stays near 1.
 #include "bench_run.h"
 #include "platform/rtl/code_pages.h"
 #include "script/script.h"
@@ -20,7 +21,7 @@ namespace {
 const std::vector<int> kLineCounts = {1000, 5000, 20000, 40000, 80000};
 
 // A main block of lines statement lines.
-AnsiString GeneratedScript(int lines) {
+AnsiString StatementLines(int lines) {
   static const char *const kStatements[] = {
       "  Total := Total + Value * 2;",
       "  if Total > 1000 then Total := Total - 1000 else Count := Count + 1;",
@@ -38,12 +39,27 @@ AnsiString GeneratedScript(int lines) {
   return text + "end.\n";
 }
 
-std::string BenchmarkName(int lines) { return "BM_Compile/" + std::to_string(lines); }
+// A var section of lines declarations and a main block using the last one.
+AnsiString DeclarationLines(int lines) {
+  static const char *const kTypes[] = {"Integer", "String", "Double", "Boolean", "Variant"};
+  AnsiString text = "var\n";
+  for (int i = 0; i < lines; ++i)
+    text += "  Value" + std::to_string(i) + ": " + kTypes[i % std::size(kTypes)] + ";\n";
+  return text + "begin\n  Value" + std::to_string(lines - 1) + " := 1;\nend.\n";
+}
 
-void CompileLines(benchmark::State &state, int lines) {
+struct TKind {
+  const char *name;
+  AnsiString (*generate)(int lines);
+};
+const TKind kKinds[] = {{"BM_CompileStatements", StatementLines}, {"BM_CompileDeclarations", DeclarationLines}};
+
+std::string BenchmarkName(const TKind &kind, int lines) { return kind.name + ("/" + std::to_string(lines)); }
+
+void CompileLines(benchmark::State &state, const TKind &kind, int lines) {
   TvnScript script(nullptr);
   script.AddRTTI();
-  script.Lines().SetText(SystemToWide(GeneratedScript(lines)));
+  script.Lines().SetText(SystemToWide(kind.generate(lines)));
   for (auto _ : state) {
     script.Clear();
     if (!script.Compile()) {
@@ -57,19 +73,21 @@ void CompileLines(benchmark::State &state, int lines) {
 class TSummaryReporter : public qlx::bench::TTimesReporter {
 public:
   void PrintSummary() const {
-    std::printf("\nlines    ms per 1,000 lines\n");
-    double first = 0;
-    double last = 0;
-    for (int lines : kLineCounts)
-      if (auto seconds = Seconds(BenchmarkName(lines))) {
-        const double perThousand = *seconds * 1000.0 / (lines / 1000.0);
-        std::printf("%6d   %8.2f\n", lines, perThousand);
-        if (first == 0)
-          first = perThousand;
-        last = perThousand;
-      }
-    if (first > 0)
-      std::printf("largest / smallest: %.2f\n", last / first);
+    for (const TKind &kind : kKinds) {
+      std::printf("\n%s\n  lines   ms per 1,000 lines\n", kind.name);
+      double first = 0;
+      double last = 0;
+      for (int lines : kLineCounts)
+        if (auto seconds = Seconds(BenchmarkName(kind, lines))) {
+          const double perThousand = *seconds * 1000.0 / (lines / 1000.0);
+          std::printf("  %6d  %8.2f\n", lines, perThousand);
+          if (first == 0)
+            first = perThousand;
+          last = perThousand;
+        }
+      if (first > 0)
+        std::printf("  largest / smallest: %.2f\n", last / first);
+    }
   }
 };
 
@@ -81,8 +99,10 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 2;
   qlx::StartupUpTo(qlx::TLayer::Script);
-  for (int lines : kLineCounts)
-    benchmark::RegisterBenchmark(BenchmarkName(lines).c_str(), CompileLines, lines)->Unit(benchmark::kMillisecond);
+  for (const TKind &kind : kKinds)
+    for (int lines : kLineCounts)
+      benchmark::RegisterBenchmark(BenchmarkName(kind, lines).c_str(), CompileLines, kind, lines)
+          ->Unit(benchmark::kMillisecond);
   TSummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary();

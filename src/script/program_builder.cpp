@@ -186,12 +186,7 @@ TvnClassVariable *TvnProgramBuilder::FindClassType(const AnsiString &name) {
 }
 
 TvnVarType TvnProgramBuilder::TypeOfName(AnsiString &name) {
-  const TvnXMLItem *ownTypes = nullptr;
-  if (programElement_) {
-    const int index = programElement_->Find("types");
-    ownTypes = index >= 0 ? programElement_->Items(index) : nullptr;
-  }
-  for (const TvnXMLItem *types : {ownTypes, grammarTypes_}) {
+  for (const TvnXMLItem *types : {programTypes_, grammarTypes_}) {
     const int index = types ? types->Find(name) : -1;
     if (index >= 0) {
       const AnsiString substitute = types->Items(index)->Prop("type");
@@ -218,13 +213,15 @@ void TvnProgramBuilder::CheckAssignable(const TvnCustomVariable &target, const T
 
 void TvnProgramBuilder::BuildProgram(const TvnXMLItem &element, TvnScript &script) {
   TNesting nesting(*this);
-  const TvnXMLItem *savedProgram = programElement_;
-  programElement_ = &element;
+  const TvnXMLItem *savedTypes = programTypes_;
+  // Looked up once per program: every declaration asks for it.
+  const int types = element.Find("types");
+  programTypes_ = types >= 0 ? element.Items(types) : nullptr;
   // Declared first, procedures can be called above the place they are written.
   DeclareProcedures(element, script);
   for (int i = 0; i < element.Count(); ++i)
     BuildStatement(*element.Items(i), script, script.MainBlock());
-  programElement_ = savedProgram;
+  programTypes_ = savedTypes;
 }
 
 void TvnProgramBuilder::DeclareProcedures(const TvnXMLItem &element, TvnScript &script) {
