@@ -130,6 +130,7 @@ AnsiString TvnExpression::Complete() {
     current_ = nullptr;
   }
   AnsiString firstError;
+  missingOperandPos_.clear();
   if (!root_) {
     SetValueType(fvtVariant);
     SetDeclType(AnsiString());
@@ -174,6 +175,10 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
     Infer(node->right_.get(), firstError);
   const TvnExpressionNode *left = node->left_.get();
   const TvnExpressionNode *right = node->right_.get();
+  // "not", "unminus" and an unclosed "(" take one operand, the others two.
+  const bool oneOperand = op->Code() == 20 || op->Code() == 21 || op->Code() == 18;
+  if ((!left || (!oneOperand && !right)) && missingOperandPos_.empty())
+    missingOperandPos_ = node->DeclPos();
   const TvnVarType leftKind = left ? left->ValueType() : fvtVariant;
   const TvnVarType rightKind = right ? right->ValueType() : fvtVariant;
   if (leftKind == fvtBool && rightKind == fvtBool)

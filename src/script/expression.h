@@ -9,6 +9,7 @@
 //   e.AddConstantNode(1); e.InsertOperator("+"); e.AddConstantNode(2);
 //   e.InsertOperator("*"); e.AddConstantNode(3);
 //   if (!e.Complete().empty()) ... // "Incompatible types" at that position
+//   if (!e.MissingOperandPos().empty()) ... // an operator without its operand
 //   e.ReadValue(); // 7
 #pragma once
 
@@ -42,6 +43,9 @@ public:
   // Finishes the tree and infers the kinds; returns the source position of the
   // first incompatible operator, or empty text.
   AnsiString Complete();
+  // After Complete: the source position of the first operator (in source
+  // order) that lacks an operand, or empty text. Such a tree cannot run.
+  const AnsiString &MissingOperandPos() const { return missingOperandPos_; }
 
   // For an assignment to target: when the value combines target itself with one
   // more operand by "+", "-", "*" or "/", drops target from the tree and returns
@@ -61,7 +65,8 @@ private:
   void Attach(TvnExpressionNode *parent, std::unique_ptr<TvnExpressionNode> node);
   void InsertBinary(std::unique_ptr<TvnOperatorNode> op);
   void CloseBracket();
-  // Infers node's kind and type name; records the first incompatible position.
+  // Infers node's kind and type name; records the first incompatible position
+  // and the first operator without its operands.
   void Infer(TvnExpressionNode *node, AnsiString &firstError);
   bool Compatible(const TvnOperatorNode &op, const TvnExpressionNode *left, const TvnExpressionNode *right) const;
 
@@ -69,4 +74,5 @@ private:
   std::unique_ptr<TvnExpressionNode> root_;
   TvnExpressionNode *current_;
   AnsiString currentPos_;
+  AnsiString missingOperandPos_;
 };

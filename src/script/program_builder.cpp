@@ -186,12 +186,7 @@ TvnClassVariable *TvnProgramBuilder::FindClassType(const AnsiString &name) {
 }
 
 TvnVarType TvnProgramBuilder::TypeOfName(AnsiString &name) {
-  const TvnXMLItem *ownTypes = nullptr;
-  if (programElement_) {
-    const int index = programElement_->Find("types");
-    ownTypes = index >= 0 ? programElement_->Items(index) : nullptr;
-  }
-  for (const TvnXMLItem *types : {ownTypes, grammarTypes_}) {
+  for (const TvnXMLItem *types : {programTypes_, grammarTypes_}) {
     const int index = types ? types->Find(name) : -1;
     if (index >= 0) {
       const AnsiString substitute = types->Items(index)->Prop("type");
@@ -218,13 +213,15 @@ void TvnProgramBuilder::CheckAssignable(const TvnCustomVariable &target, const T
 
 void TvnProgramBuilder::BuildProgram(const TvnXMLItem &element, TvnScript &script) {
   TNesting nesting(*this);
-  const TvnXMLItem *savedProgram = programElement_;
-  programElement_ = &element;
+  const TvnXMLItem *savedTypes = programTypes_;
+  // Looked up once per program: every declaration asks for it.
+  const int types = element.Find("types");
+  programTypes_ = types >= 0 ? element.Items(types) : nullptr;
   // Declared first, procedures can be called above the place they are written.
   DeclareProcedures(element, script);
   for (int i = 0; i < element.Count(); ++i)
     BuildStatement(*element.Items(i), script, script.MainBlock());
-  programElement_ = savedProgram;
+  programTypes_ = savedTypes;
 }
 
 void TvnProgramBuilder::DeclareProcedures(const TvnXMLItem &element, TvnScript &script) {
@@ -407,7 +404,6 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
     target->AddStep(std::make_unique<TvnDesignatorItem>(item.get(), declPos));
     target = FinalizeDesignator(std::move(target));
     std::unique_ptr<TvnExpression> value = BuildExpression(Child(*initElement, 0), script);
-    SetErrorPos(*initElement);
     CheckAssignable(*target, *value);
     auto statement = std::make_unique<TvnAssignmentStmt>(&script, element.Prop("pos"), unitName_);
     statement->SetDesignator(std::move(target));
@@ -578,8 +574,9 @@ void TvnProgramBuilder::BuildAssignStmt(const TvnXMLItem &element, TvnScript &sc
 void TvnProgramBuilder::BuildAssignment(const TvnXMLItem &element, std::unique_ptr<TvnDesignator> target,
                                         const AnsiString &modificator, const TvnXMLItem &value, TvnScript &script,
                                         TvnStatement &list) {
+  // A target that cannot take the value is reported where the value ends, the
+  // last position the expression set.
   std::unique_ptr<TvnExpression> expression = BuildExpression(value, script);
-  SetErrorPos(element);
   if (target->ReadOnly())
     Fail(ScriptMessage(SLeftCantAssigned));
   CheckAssignable(*target, *expression);
@@ -672,7 +669,6 @@ void TvnProgramBuilder::BuildForStmt(const TvnXMLItem &element, TvnScript &scrip
   TvnCustomVariable *counter = LoopCounter(Child(element, 0), script);
   statement->SetCounter(counter);
   std::unique_ptr<TvnExpression> start = BuildExpression(Child(element, 1), script);
-  SetErrorPos(*element.Items(1));
   CheckAssignable(*counter, *start);
   statement->SetStartValue(std::move(start));
   int next = 2;
@@ -681,7 +677,6 @@ void TvnProgramBuilder::BuildForStmt(const TvnXMLItem &element, TvnScript &scrip
     next = 3;
   }
   std::unique_ptr<TvnExpression> final = BuildExpression(Child(element, next), script);
-  SetErrorPos(*element.Items(next));
   CheckAssignable(*counter, *final);
   statement->SetFinalValue(std::move(final));
   if (const TvnXMLItem *body = ChildAt(element, next + 1))
@@ -695,7 +690,6 @@ void TvnProgramBuilder::BuildVbForStmt(const TvnXMLItem &element, TvnScript &scr
   statement->SetCounter(counter);
   auto checked = [&](int index) {
     std::unique_ptr<TvnExpression> value = BuildExpression(Child(element, index), script);
-    SetErrorPos(*element.Items(index));
     CheckAssignable(*counter, *value);
     return value;
   };
@@ -819,6 +813,12 @@ std::unique_ptr<TvnExpression> TvnProgramBuilder::BuildExpression(const TvnXMLIt
   AddOperands(*expression, element, script);
   expression->SetSourceText(SourceTextBetween(pos, element.Prop("pos1")));
   const AnsiString incompatible = expression->Complete();
+  if (!expression->MissingOperandPos().empty()) {
+    // The walk leaves an operator without its operand behind where a loop of
+    // operators ended in the middle of an iteration ("1 + 1 + in 2").
+    errorPos_ = expression->MissingOperandPos();
+    Fail(QStringLiteral("Expression expected"));
+  }
   if (!incompatible.empty()) {
     errorPos_ = incompatible;
     Fail(ScriptMessage(SIncompatibleTypes));
@@ -836,10 +836,7 @@ void TvnProgramBuilder::AddOperands(TvnExpression &expression, const TvnXMLItem 
     expression.SetCurrentPos(pos);
     const AnsiString kind = Lower(child.Name());
     if (kind == "op") {
-      const AnsiString text = Lower(child.Prop("text"));
-      if (text != ")" && i == count - 1)
-        continue; // an operator left dangling by the walk
-      expression.InsertOperator(text);
+      expression.InsertOperator(Lower(child.Prop("text")));
     } else if (kind == "number" || kind == "string") {
       expression.AddConstantNode(StrToValue(child.Prop("text")));
     } else if (kind == "dsgn") {

@@ -167,7 +167,7 @@ private:
   std::vector<TWithEntry> withList_;
   AnsiString unitName_;
   AnsiString errorPos_;
-  const TvnXMLItem *programElement_ = nullptr;
+  const TvnXMLItem *programTypes_ = nullptr; // the types child of the program being built
   std::map<const TvnXMLItem *, TvnProcVariable *> declared_;
   std::vector<std::pair<AnsiString, AnsiString>> sourceTexts_;
   std::map<AnsiString, std::unique_ptr<TvnParser>> sourceLines_; // by unit, for positions

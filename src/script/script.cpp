@@ -68,24 +68,6 @@ AnsiString FormAncestorOf(const TObject &object) {
   return {};
 }
 
-// The "unit=" entry of the executable lines; -1 when there is none.
-int UnitEntry(const TStringList &lines, const QString &unit) {
-  for (int i = 0; i < lines.Count(); ++i) {
-    const QString line = lines.Strings(i);
-    const qsizetype eq = line.indexOf('=');
-    if (eq >= 0 && line.left(eq).compare(unit, Qt::CaseInsensitive) == 0)
-      return i;
-  }
-  return -1;
-}
-
-bool CommaListHas(const QString &list, const QString &value) {
-  for (const QString &entry : list.split(','))
-    if (entry == value)
-      return true;
-  return false;
-}
-
 } // namespace
 
 // --- Module list and compiler ------------------------------------------------------------
@@ -502,23 +484,13 @@ Variant TvnScript::Evaluate(const QString &expression) {
 // --- Debugging ----------------------------------------------------------------------------------------
 
 void TvnScript::AddCodeLine(const AnsiString &unitName, const AnsiString &sourcePos) {
-  const QString unit = Wide(unitName);
-  int entry = UnitEntry(executableLines_, unit);
-  if (entry < 0)
-    entry = executableLines_.Add(unit + "=");
-  const std::size_t colon = sourcePos.find(':');
-  const QString line = Wide(sourcePos.substr(0, colon));
-  QString text = executableLines_.Strings(entry);
-  const QString list = text.mid(text.indexOf('=') + 1);
-  if (!CommaListHas(list, line))
-    executableLines_.SetStrings(entry, text + line + ",");
+  bool isNumber = false;
+  const int line = Wide(sourcePos.substr(0, sourcePos.find(':'))).toInt(&isNumber);
+  // A position without a line number names no line a breakpoint could be set on.
+  if (isNumber)
+    executableLines_.Add(Wide(unitName), line);
 }
 
 bool TvnScript::IsExecutableLine(int line, const AnsiString &unitName) const {
-  const int entry = UnitEntry(executableLines_, Wide(unitName));
-  if (entry < 0)
-    return false;
-  const QString text = executableLines_.Strings(entry);
-  return CommaListHas(text.mid(text.indexOf('=') + 1), QString::number(line));
+  return executableLines_.Has(Wide(unitName), line);
 }
-

@@ -28,6 +28,7 @@
 #include "platform/rtl/string_lists.h"
 #include "script/classes.h"
 #include "script/declarations.h"
+#include "script/executable_lines.h"
 #include "script/statement.h"
 
 #include <atomic>
@@ -237,7 +238,7 @@ public:
   bool ModulesAdded() const { return modulesAdded_; }
   TvnStatement &MainBlock() { return *mainBlock_; }
   // "unit=line,line," entries of the lines that hold statements.
-  const TStringList &ExecutableLines() const { return executableLines_; }
+  const TStringList &ExecutableLines() const { return executableLines_.List(); }
   TStringList &UnitSearchPaths() { return unitSearchPaths_; }
   // The first main program up the parent chain from this one; nullptr for none.
   TvnScript *MainProgram() {
@@ -293,6 +294,6 @@ private:
   TvnScript *runningProgram_ = nullptr;
   bool modulesAdded_ = false;
   std::unique_ptr<TvnStatement> mainBlock_;
-  TStringList executableLines_;
+  TvnExecutableLines executableLines_;
   TStringList unitSearchPaths_;
 };

@@ -6,15 +6,24 @@
 
 #include <pthread.h>
 
+#include <cstdint>
+
 namespace {
 
 // What one statement may need beyond a block's check: the deepest expression
 // and argument evaluation the builder accepts, with room for host call-backs.
 constexpr std::size_t kStackReserve = 1536 * 1024;
+// What an error handler may use below the limit it started at (a few
+// statements and calls of its own); it lies above the statement reserve.
+constexpr std::size_t kHandlerRoom = 256 * 1024;
 
-// The lowest stack address of this thread that scripts may reach; nullptr when
-// the thread's stack cannot be found.
-const char *ComputeStackLimit() {
+// The lowest address a block's check may pass while handlers run: the usual
+// limit less the handlers' room.
+thread_local constinit const char *stackFloor = nullptr;
+
+// The lowest stack address of this thread that handlers may reach; nullptr
+// when the thread's stack cannot be found.
+const char *ComputeStackFloor() {
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) != 0)
     return nullptr;
@@ -22,7 +31,7 @@ const char *ComputeStackLimit() {
   std::size_t size = 0;
   const int rc = pthread_attr_getstack(&attr, &low, &size);
   pthread_attr_destroy(&attr);
-  if (rc != 0 || !low || size <= kStackReserve * 2)
+  if (rc != 0 || !low || size <= (kStackReserve + kHandlerRoom) * 2)
     return nullptr;
   return static_cast<const char *>(low) + kStackReserve;
 }
@@ -46,8 +55,24 @@ private:
 namespace qlx::script {
 
 [[gnu::noinline]] void FindStackLimit() {
-  stackLimit = ComputeStackLimit();
+  stackFloor = ComputeStackFloor();
+  stackLimit = stackFloor ? stackFloor + kHandlerRoom : nullptr;
   stackLimitKnown = true;
+}
+
+TStackRoomForHandler::TStackRoomForHandler() {
+  if (!stackLimitKnown)
+    FindStackLimit();
+  saved_ = stackLimit;
+  if (!stackLimit)
+    return;
+  // Compared as numbers: the room below this frame may lie below the floor.
+  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const auto floor = reinterpret_cast<std::uintptr_t>(stackFloor);
+  const auto limit = reinterpret_cast<std::uintptr_t>(stackLimit);
+  const std::uintptr_t wanted = frame > floor + kHandlerRoom ? frame - kHandlerRoom : floor;
+  if (wanted < limit)
+    stackLimit = stackFloor + (wanted - floor);
 }
 
 [[gnu::noinline, noreturn]] void RaiseStackOverflow() { throw EStackOverflow(QStringLiteral("Stack overflow")); }

@@ -11,7 +11,8 @@
 //   outlives the run that set it;
 // - every block checks the room left on the thread's stack first, so runaway
 //   recursion in a script is the error "Stack overflow" (EStackOverflow), not
-//   a crash.
+//   a crash; the limit leaves room for the error handlers that run while that
+//   error unwinds.
 #pragma once
 
 #include "platform/rtl/types.h"
@@ -100,6 +101,22 @@ inline thread_local constinit const char *stackLimit = nullptr;
 inline thread_local constinit bool stackLimitKnown = false;
 void FindStackLimit();
 [[noreturn]] void RaiseStackOverflow();
+
+// While it lives, the calling thread's blocks may go deeper than the usual
+// limit by a fixed room, measured from where it was made, but never into the
+// reserve one statement needs. An error handler (except or finally) makes one
+// before it runs: when runaway recursion unwinds, the innermost handler starts
+// right at the limit and would otherwise fail its first check and never run.
+class TStackRoomForHandler {
+public:
+  TStackRoomForHandler();
+  ~TStackRoomForHandler() { stackLimit = saved_; }
+  TStackRoomForHandler(const TStackRoomForHandler &) = delete;
+  TStackRoomForHandler &operator=(const TStackRoomForHandler &) = delete;
+
+private:
+  const char *saved_;
+};
 } // namespace qlx::script
 
 // Raises EStackOverflow when less room than one statement may need is left on

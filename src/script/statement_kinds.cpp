@@ -349,6 +349,7 @@ void TvnTryStmt::ExecuteExcept() {
   TvnScript *program = HostProgram();
   program->SetVariable("ExceptionClassName", Variant(className));
   program->SetVariable("ExceptionMessage", Variant(message));
+  const qlx::script::TStackRoomForHandler room;
   handlerBlock_->Execute();
 }
 
@@ -368,7 +369,10 @@ void TvnTryStmt::ExecuteFinally() {
   program->SetExitRequested(false);
   program->SetBreakRequested(false);
   program->SetContinueRequested(false);
-  handlerBlock_->Execute();
+  {
+    const qlx::script::TStackRoomForHandler room;
+    handlerBlock_->Execute();
+  }
   program->SetExitRequested(exitSet || program->ExitRequested());
   program->SetBreakRequested(breakSet || program->BreakRequested());
   program->SetContinueRequested(continueSet || program->ContinueRequested());

@@ -47,7 +47,7 @@ TEST(QxScriptTest, ExitCodesTellUsageCompileAndRunTimeErrorsApart) {
 
   ToolResult run = RunQxScript({folder.File("compile.pas")});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_TRUE(HasLine(run.err, "3:3: Incompatible types: 'Integer', 'String'")) << run.err;
+  EXPECT_TRUE(HasLine(run.err, "3:14: Incompatible types: 'Integer', 'String'")) << run.err;
   EXPECT_EQ(run.out, "");
 
   run = RunQxScript({folder.File("runtime.pas")});

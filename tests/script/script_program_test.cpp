@@ -160,6 +160,9 @@ TEST_F(ScriptProgramTest, ModulesSurviveClearingAndOwnersRemoveTheirItems) {
   EXPECT_NE(script.FindLocal("Other"), nullptr);
   EXPECT_EQ(script.MainBlock().Count(), 0);
   EXPECT_FALSE(script.IsExecutableLine(3, ""));
+  script.AddCodeLine("", "5:1");
+  EXPECT_EQ(script.ExecutableLines().Strings(0), "=5,");
+  EXPECT_FALSE(script.IsExecutableLine(3, ""));
 
   script.SetErrorText("old error");
   script.Clear();
@@ -264,7 +267,11 @@ TEST_F(ScriptProgramTest, RunLineReachesTheNearestHookAndLinesAreRecorded) {
   script.AddCodeLine("", "3:9");
   script.AddCodeLine("", "12:1");
   script.AddCodeLine("Unit1", "2:1");
+  script.AddCodeLine("UNIT1", "2:7");
+  script.AddCodeLine("unit1", "1:1");
+  EXPECT_EQ(script.ExecutableLines().Count(), 2);
   EXPECT_EQ(script.ExecutableLines().Strings(0), "=3,12,");
+  EXPECT_EQ(script.ExecutableLines().Strings(1), "Unit1=2,1,");
   EXPECT_TRUE(script.IsExecutableLine(3, ""));
   EXPECT_TRUE(script.IsExecutableLine(12, ""));
   EXPECT_FALSE(script.IsExecutableLine(1, ""));

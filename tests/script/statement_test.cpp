@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <alloca.h>
+#include <functional>
+
 namespace {
 
 using qlx::test::TScriptHost;
@@ -174,13 +177,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TBuildErrorCase{"PascalScript", "var x: Integer; x: String;\nbegin end.", "1:18: Identifier redeclared: 'x'"},
         TBuildErrorCase{"PascalScript", "var x: Foo;\nbegin end.", "1:11: Unknown type: 'Foo'"},
-        TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 1.5 end.", "2:7: Incompatible types: 'Integer', 'Extended'"},
+        // A value the target cannot take is reported where the value ends.
+        TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 1.5 end.", "2:15: Incompatible types: 'Integer', 'Extended'"},
+        TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 2 * (1 + 0.5) end.",
+                        "2:25: Incompatible types: 'Integer', 'Extended'"},
+        TBuildErrorCase{"PascalScript", "var i: Integer = 'a';\nbegin end.", "1:21: Incompatible types: 'Integer', 'String'"},
+        TBuildErrorCase{"C++Script", "int i = 1.5; {}", "1:12: Incompatible types: 'Integer', 'Extended'"},
+        TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin for i := 1.5 to 2 do ; end.",
+                        "2:19: Incompatible types: 'Integer', 'Extended'"},
+        TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin for i := 1 to 'x' do ; end.",
+                        "2:24: Incompatible types: 'Integer', 'String'"},
+        TBuildErrorCase{"BasicScript", "Dim i As Integer\nFor i = 1 To 2.5\nNext\n",
+                        "2:17: Incompatible types: 'Integer', 'Extended'"},
         TBuildErrorCase{"PascalScript", "var s: String;\nbegin for s := 1 to 2 do ; end.",
                         "2:12: For loop variable must be numeric variable"},
         TBuildErrorCase{"PascalScript", "procedure P(n: Integer);\nbegin for n := 1 to 2 do ; end;\nbegin end.",
                         "2:12: For loop variable must be numeric variable"},
-        TBuildErrorCase{"PascalScript", "const c = 1;\nbegin c := 2 end.", "2:7: Left side cannot be assigned to"},
+        TBuildErrorCase{"PascalScript", "const c = 1;\nbegin c := 2 end.", "2:13: Left side cannot be assigned to"},
         TBuildErrorCase{"PascalScript", "var x: Integer;\nbegin with x do x := 1 end.", "2:13: Class type required"},
+        // An operator whose operand is missing is an error where the operand should be.
+        TBuildErrorCase{"PascalScript", "begin WriteLn(1 + 1 + in 2); end.", "1:22: Expression expected"},
+        TBuildErrorCase{"JScript", "WriteLn(1 + 1 + in 2);", "1:16: Expression expected"},
+        TBuildErrorCase{"C++Script", "{ WriteLn(1 + 1 + in 2); }", "1:18: Expression expected"},
+        TBuildErrorCase{"BasicScript", "WriteLn(1 + 1 + = 2)\n", "1:16: Expression expected"},
+        TBuildErrorCase{"PascalScript", "var x: Integer;\nbegin x := 1 + 1 + ; end.", "2:19: Expression expected"},
         TBuildErrorCase{"PascalScript", "begin y := 1 end.", "1:8: Undeclared identifier: 'y'"},
         // A return value in a procedure is an error, never a new variable.
         TBuildErrorCase{"C++Script", "void p() { return 5; }\n{ p(); }", "1:19: Undeclared identifier: 'Result'"},
@@ -274,6 +294,35 @@ TEST(StackRoomTest, RunawayRecursionIsAStackOverflowError) {
   host.Run();
   EXPECT_EQ(host.RunError().toStdString(), "Stack overflow");
   EXPECT_GT(host.Script().FindLocal("depth")->ReadValue().ToInt(), 1000);
+}
+
+// Runs run with offset more bytes of the stack in use, so that a runaway
+// recursion meets the stack limit at another point of its call chain.
+[[gnu::noinline]] void RunWithStackInUse(std::size_t offset, const std::function<void()> &run) {
+  auto *used = static_cast<volatile char *>(alloca(offset + 1));
+  used[0] = 0;
+  run();
+  used[offset] = 0; // keeps the area in use until the run is over
+}
+
+// While the overflow unwinds, every finally block runs (the innermost one too,
+// which starts right at the limit), and an except block handles the error.
+TEST(StackRoomTest, EveryFinallyBlockRunsWhileAStackOverflowUnwinds) {
+  TScriptHost host;
+  ASSERT_TRUE(host.Compile("var entries, finallies: Integer;\nprocedure P;\nbegin\n  entries := entries + 1;\n"
+                           "  try\n    P;\n  finally\n    finallies := finallies + 1;\n  end;\nend;\n"
+                           "begin\n  entries := 0; finallies := 0;\n  try\n    P;\n  except\n"
+                           "    WriteLn(ExceptionMessage);\n  end;\nend."))
+      << host.CompileError();
+  for (std::size_t offset = 0; offset < 1024; offset += 64) {
+    host.ClearOutput();
+    RunWithStackInUse(offset, [&] { host.Run(); });
+    EXPECT_EQ(host.RunError().toStdString(), "") << offset;
+    EXPECT_EQ(host.Output(), "Stack overflow\n") << offset;
+    const int entries = host.Script().FindLocal("entries")->ReadValue().ToInt();
+    EXPECT_GT(entries, 1000) << offset;
+    EXPECT_EQ(host.Script().FindLocal("finallies")->ReadValue().ToInt(), entries) << offset;
+  }
 }
 
 // The debugger hook may end the run: a loop without end stops at the line
