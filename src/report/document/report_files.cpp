@@ -10,6 +10,7 @@
 #include "report/data/report_options.h"
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
+#include "report/document/stored_password.h"
 #include "report/resources/resources.h"
 #include "report/xml/xml_exception.h"
 
@@ -18,17 +19,6 @@
 #include <QSaveFile>
 
 namespace {
-
-// Unencrypted templates keep their password with each character moved by this
-// amount, so that it cannot be read at a glance.
-constexpr int kPasswordShift = 5;
-
-QString ShiftPassword(const QString &password, int shift) {
-  QString shifted = password;
-  for (QChar &c : shifted)
-    c = QChar(char16_t(c.unicode() + shift));
-  return shifted;
-}
 
 // The line of a failed layer: its text from the string store, or, where the
 // store has none, a text people can read instead of the key.
@@ -138,7 +128,7 @@ void TqlxReport::LoadFromStream(TStream &source) {
     showProgress_ = showProgress;
     storeInDFM_ = storeInDFM;
     if (!encrypted)
-      reportOptions_->SetPassword(ShiftPassword(reportOptions_->Password(), -kPasswordShift));
+      reportOptions_->SetPassword(UnscramblePassword(reportOptions_->Password()));
     if (reloading_ || ThreadSafeMode() || encrypted || reportOptions_->CheckPassword()) {
       ShowErrors();
     } else {
@@ -188,7 +178,7 @@ void TqlxReport::SaveToStream(TStream &stream, bool saveChildren, bool writeAll,
       ~TPasswordScope() { options.SetPassword(password); }
     } passwordScope{*reportOptions_, password};
     if (!crypter)
-      reportOptions_->SetPassword(ShiftPassword(password, kPasswordShift));
+      reportOptions_->SetPassword(ScramblePassword(password));
     TqlxComponent::SaveToStream(crypter ? *crypter->Stream() : *target, saveChildren, writeAll, false);
   }
   if (crypter)

@@ -232,6 +232,27 @@ TEST_F(ReportDocument, WithoutACrypterThePasswordIsStoredScrambled) {
   EXPECT_EQ(copy.ReportOptions()->Password(), "Tajna");
 }
 
+// The template asks for its own password when loaded, and must accept it.
+TEST_F(ReportDocument, WithoutACrypterEveryPasswordSurvivesSaveAndLoad) {
+  SetCrypterClass(nullptr);
+  for (const char *text : {"xyz~", "{|}", "\xC3\xBB\xC3\xBF\xC4\x80", "\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
+                           "k\xF0\x9F\x94\x91"}) {
+    const QString password = QString::fromUtf8(text);
+    SCOPED_TRACE(password.toStdString());
+    TqlxReport report;
+    Fill(report);
+    report.ReportOptions()->SetPassword(password);
+    const AnsiString saved = Saved(report);
+
+    ui->passwordAnswers = {{true, password}};
+    TqlxReport copy;
+    Load(copy, saved);
+    EXPECT_FALSE(copy.LoadFailed()) << copy.Errors().Text().toStdString();
+    EXPECT_EQ(copy.ReportOptions()->Password(), password);
+    EXPECT_NE(copy.FindObject("Shape1"), nullptr);
+  }
+}
+
 TEST_F(ReportDocument, AFailedSaveKeepsTheOldFileAndThePlainPassword) {
   SetCrypterClass(nullptr);
   ScratchDir dir;
