@@ -98,6 +98,10 @@ void TqlxReport::LoadFromStream(TStream &source) {
     }
   }
 
+  // A template's Password attribute holds only what its 8-bit text can carry;
+  // the password that opened it is the one to save it with again.
+  const QString openedWith = encrypted ? crypter->UsedPassword() : QString();
+
   // What a template may not change: where settings live and how progress shows.
   TqlxEngineOptions engineOptions;
   engineOptions.Assign(engineOptions_.get());
@@ -129,6 +133,8 @@ void TqlxReport::LoadFromStream(TStream &source) {
     storeInDFM_ = storeInDFM;
     if (!encrypted)
       reportOptions_->SetPassword(UnscramblePassword(reportOptions_->Password()));
+    else if (!loadFailed_ && !openedWith.isEmpty())
+      reportOptions_->SetPassword(openedWith);
     if (reloading_ || ThreadSafeMode() || encrypted || reportOptions_->CheckPassword()) {
       ShowErrors();
     } else {

@@ -208,6 +208,30 @@ TEST_F(ReportDocument, CompressedAndEncryptedTemplatesLayerGzipOutsideRij) {
   EXPECT_TRUE(ui->messages.back().text.startsWith("The following error(s) have occured:"));
 }
 
+// The Password attribute inside holds "??????" for this password: a template
+// saved again after opening must still open with the password typed.
+TEST_F(ReportDocument, AnEncryptedTemplateKeepsThePasswordThatOpenedIt) {
+  const QString password = QString::fromUtf8("Пароль");
+  TqlxReport report;
+  Fill(report);
+  report.ReportOptions()->SetPassword(password);
+  AnsiString saved = Saved(report);
+  for (int generation = 0; generation < 2; ++generation) {
+    SCOPED_TRACE(generation);
+    ui->passwordAnswers = {{true, password}};
+    TqlxReport copy;
+    Load(copy, saved);
+    ASSERT_FALSE(copy.LoadFailed()) << copy.Errors().Text().toStdString();
+    EXPECT_EQ(copy.ReportOptions()->Password(), password);
+    saved = Saved(copy);
+  }
+  ui->passwordAnswers = {{true, "??????"}};
+  TqlxReport wrong;
+  Load(wrong, saved);
+  EXPECT_TRUE(wrong.LoadFailed());
+  EXPECT_EQ(wrong.Errors().Text().trimmed(), "Invalid password");
+}
+
 TEST_F(ReportDocument, AFailedDecryptionGivesAReadableLineAndKeepsTheReport) {
   TqlxReport report;
   Fill(report);

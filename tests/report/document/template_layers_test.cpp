@@ -183,6 +183,34 @@ TEST_F(TemplateLayers, PasswordBytesAreInTheSystemCodePage) {
   EXPECT_EQ(plain.Bytes(), kXml);
 }
 
+// Each row: the password a template is encrypted with, one that must open it
+// and one that must not.
+TEST_F(TemplateLayers, PasswordsOutsideCodePage1252KeepTheirOwnKeys) {
+  struct Case {
+    const char *password, *opens, *refused; // UTF-8
+  } cases[] = {
+      {"Пароль", "Пароль", "абвгде"},
+      {"Пароль", "Пароль", "??????"},
+      {"??????", "??????", "Пароль"},
+      {"パスワード", "パスワード", "?????"},
+      {"Lozinka€ö", "Lozinka€ö", "Lozinka€?"},
+      {"ПарольПарольПарольX", "ПарольПарольПарольY", "ПарольПарольПар"},
+      {"0123456789abcdefП", "0123456789abcdef", "0123456789abcde?"},
+  };
+  auto opens = [](const AnsiString &encrypted, const char *password) {
+    TMemoryStream source(encrypted);
+    TqlxCrypt reader(nullptr);
+    EXPECT_TRUE(reader.Decrypt(source, QString::fromUtf8(password)));
+    return reader.Stream()->ReadRemaining() == kXml;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.password);
+    const AnsiString encrypted = EncryptedByCrypt(QString::fromUtf8(c.password));
+    EXPECT_TRUE(opens(encrypted, c.opens)) << c.opens;
+    EXPECT_FALSE(opens(encrypted, c.refused)) << c.refused;
+  }
+}
+
 // gzip outside, "rij" inside, as a compressed template with a password is stored.
 TEST_F(TemplateLayers, CompressedEncryptedTemplateIsGzipOfRij) {
   const QString password = "Tajna lozinka";
