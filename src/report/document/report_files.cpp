@@ -3,6 +3,8 @@
 // templates, and files written through a temporary file beside the target.
 #include "report/document/report.h"
 
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/windows_paths.h"
@@ -13,10 +15,12 @@
 #include "report/document/stored_password.h"
 #include "report/resources/resources.h"
 #include "report/xml/xml_exception.h"
+#include "report/xml/xml_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 
 namespace {
 
@@ -25,6 +29,33 @@ namespace {
 QString LayerErrorText(const QString &key, const char *fallback) {
   const QString text = qlxResources().Get(key);
   return text == key ? QString::fromLatin1(fallback) : text;
+}
+
+// The name of the document's root element, the stream's position kept: empty
+// when there is none, nothing when the document's start is malformed (the
+// tree read then says how).
+std::optional<QString> RootElementName(TStream &stream) {
+  const Int64 start = stream.Position();
+  std::optional<QString> name;
+  try {
+    TqlxXMLReader reader(stream);
+    reader.CheckHeader();
+    reader.BeginTree();
+    const bool found = reader.NextTag() == TqlxXMLReader::TTag::Start;
+    name = found ? SystemToWide(AnsiString(reader.TagName())) : QString();
+  } catch (const TqlxInvalidXMLException &) {
+  }
+  stream.SetPosition(start);
+  return name;
+}
+
+// A report's element: its class or a report's subclass, or "inherited" for a
+// report that inherits from a parent template.
+bool IsReportElementName(const QString &name) {
+  if (name.compare(QLatin1String("inherited"), Qt::CaseInsensitive) == 0)
+    return true;
+  const TClassInfo *cls = GetClass(name);
+  return cls && cls->InheritsFrom(TqlxReport::StaticClassInfo());
 }
 
 bool IsDriveQualified(const QString &path) { return path.size() >= 2 && path[1] == ':'; }
@@ -54,6 +85,16 @@ void TqlxReport::ShowErrors() {
 }
 
 void TqlxReport::ReadTemplateStream(TStream &stream) {
+  // A document of another kind (or none at all) would be read into the report
+  // as far as it fits, and the load would look successful.
+  const std::optional<QString> root = RootElementName(stream);
+  if (root && !IsReportElementName(*root)) {
+    Clear();
+    throw Exception(root->isEmpty() ? QStringLiteral("The document holds no report template: it has no root element")
+                                    : QStringLiteral("The document holds no report template: its root element is "
+                                                     "\"%1\"")
+                                          .arg(*root));
+  }
   const double left = Left(), top = Top();
   TqlxComponent::LoadFromStream(stream);
   SetLeft(left);

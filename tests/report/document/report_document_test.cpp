@@ -359,6 +359,39 @@ TEST_F(ReportDocument, AMalformedTemplateLeavesNoObjectOfItsOwn) {
   }
 }
 
+TEST_F(ReportDocument, OnlyADocumentWithAReportRootIsATemplate) {
+  struct Case {
+    std::string text;
+    const char *line; // nullptr: a template
+  } cases[] = {
+      {kHeader, "The document holds no report template: it has no root element"},
+      {kHeader + std::string("<!-- nothing else -->"), "The document holds no report template: it has no root element"},
+      {kHeader + std::string("<TqlxMemoView Name=\"Memo1\" Left=\"10\"/>"),
+       "The document holds no report template: its root element is \"TqlxMemoView\""},
+      {kHeader + std::string("<TqlxReportPage Name=\"Page1\"><TqlxShapeView Name=\"S\"/></TqlxReportPage>"),
+       "The document holds no report template: its root element is \"TqlxReportPage\""},
+      {kHeader + std::string("<preparedreport/>"),
+       "The document holds no report template: its root element is \"preparedreport\""},
+      {Template(" ScriptLanguage=\"JScript\"", ""), nullptr},
+      {kHeader + std::string("<inherited ScriptLanguage=\"JScript\"/>"), nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    TqlxReport report;
+    Fill(report);
+    Load(report, AnsiString(c.text));
+    EXPECT_EQ(report.LoadFailed(), c.line != nullptr);
+    if (c.line) {
+      EXPECT_EQ(report.Errors().Text().trimmed(), c.line);
+      EXPECT_EQ(report.FindObject("Shape1"), nullptr) << "a failed load leaves the report cleared";
+      EXPECT_EQ(report.ScriptLanguage(), "PascalScript");
+    } else {
+      EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+      EXPECT_EQ(report.ScriptLanguage(), "JScript");
+    }
+  }
+}
+
 TEST_F(ReportDocument, MissingFilesAreReportedAsAsked) {
   TqlxReport report;
   Fill(report);
