@@ -210,11 +210,11 @@ TEST_F(TemplateLayers, EmptyKeyAsksForThePassword) {
     // Cancelling decrypts with an empty password: bytes the template reader rejects.
     EXPECT_EQ(result == kXml, accepted);
   }
-  ASSERT_EQ(ui->passwordPrompts.size(), 2u);
-  EXPECT_EQ(ui->passwordPrompts[0], qlxResources().ResourceText(5001));
+  ASSERT_EQ(ui->passwordRequests.size(), 2u);
+  EXPECT_EQ(ui->passwordRequests[0].prompt, qlxResources().ResourceText(5001));
   // A given key is used without asking.
   EXPECT_EQ(AskPassword("given"), "given");
-  EXPECT_EQ(ui->passwordPrompts.size(), 2u);
+  EXPECT_EQ(ui->passwordRequests.size(), 2u);
 }
 
 TEST_F(TemplateLayers, PasswordBytesAreInTheSystemCodePage) {
