@@ -41,8 +41,8 @@ bool THeadlessUIServices::InputQuery(const QString &, const QString &prompt, QSt
   return AnswerQuery(inputAnswers, value);
 }
 
-bool THeadlessUIServices::PasswordQuery(const QString &, const QString &prompt, QString &value) {
-  passwordPrompts.push_back(prompt);
+bool THeadlessUIServices::PasswordQuery(const TPasswordRequest &request, QString &value) {
+  passwordRequests.push_back(request);
   return AnswerQuery(passwordAnswers, value);
 }
 

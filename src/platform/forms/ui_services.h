@@ -29,6 +29,15 @@ enum : unsigned {
 // Message-box results.
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
+// The texts of the password dialog: its caption, the prompt above the edit
+// and the captions of its two buttons.
+struct TPasswordRequest {
+  QString caption;
+  QString prompt;
+  QString okCaption;
+  QString cancelCaption;
+};
+
 struct TFileDialogRequest {
   QString title;
   QString filter;      // "Description|*.ext|Other|*.a;*.b" as templates write it
@@ -67,7 +76,7 @@ public:
   // Asks for a line of text; false when the user cancelled (value untouched).
   virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
   // Asks for a password, shown masked; false when the user cancelled (value untouched).
-  virtual bool PasswordQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+  virtual bool PasswordQuery(const TPasswordRequest &request, QString &value) = 0;
   // Asks for a file name; empty when cancelled.
   virtual QString FileDialog(const TFileDialogRequest &request) = 0;
   // Lets pending window events run once (long work calls this between steps).
@@ -117,7 +126,7 @@ public:
 
   int MessageBox(const QString &text, const QString &caption, unsigned flags) override;
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
-  bool PasswordQuery(const QString &caption, const QString &prompt, QString &value) override;
+  bool PasswordQuery(const TPasswordRequest &request, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
   // Counts the call, then runs onProcessMessages (a test's stand-in for user input).
   void ProcessMessages() override;
@@ -133,7 +142,7 @@ public:
   std::deque<QString> fileAnswers;
   std::vector<MessageRecord> messages;
   std::vector<QString> inputPrompts;
-  std::vector<QString> passwordPrompts;
+  std::vector<TPasswordRequest> passwordRequests;
   std::vector<TFileDialogRequest> fileRequests;
   QStringList openedDocuments;
   QString clipboard;

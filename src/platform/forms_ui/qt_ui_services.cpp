@@ -71,10 +71,10 @@ bool TQtUIServices::InputQuery(const QString &caption, const QString &prompt, QS
   return accepted;
 }
 
-std::unique_ptr<QDialog> CreatePasswordDialog(QWidget *parent, const QString &caption, const QString &prompt) {
+std::unique_ptr<QDialog> CreatePasswordDialog(QWidget *parent, const TPasswordRequest &request) {
   constexpr int kWidth = 252, kHeight = 92;
   auto dialog = std::make_unique<QDialog>(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-  dialog->setWindowTitle(caption);
+  dialog->setWindowTitle(request.caption);
   dialog->setFixedSize(kWidth, kHeight);
   const bool mirrored = QApplication::layoutDirection() == Qt::RightToLeft;
   auto place = [&](QWidget *w, int x, int y, int width, int height) {
@@ -84,18 +84,18 @@ std::unique_ptr<QDialog> CreatePasswordDialog(QWidget *parent, const QString &ca
   image->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
   image->setAlignment(Qt::AlignCenter);
   place(image, 8, 8, 72, 76);
-  auto *label = new QLabel(prompt, dialog.get());
+  auto *label = new QLabel(request.prompt, dialog.get());
   label->setObjectName("PasswordL");
   place(label, 88, 8, 157, 17);
   auto *edit = new QLineEdit(dialog.get());
   edit->setObjectName("PasswordE");
   edit->setEchoMode(QLineEdit::Password);
   place(edit, 88, 28, 157, 21);
-  auto *ok = new QPushButton("OK", dialog.get());
+  auto *ok = new QPushButton(request.okCaption, dialog.get());
   ok->setObjectName("OkB");
   ok->setDefault(true);
   place(ok, 88, 60, 75, 25);
-  auto *cancel = new QPushButton("Cancel", dialog.get());
+  auto *cancel = new QPushButton(request.cancelCaption, dialog.get());
   cancel->setObjectName("CancelB");
   place(cancel, 168, 60, 75, 25);
   QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
@@ -106,8 +106,8 @@ std::unique_ptr<QDialog> CreatePasswordDialog(QWidget *parent, const QString &ca
   return dialog;
 }
 
-bool TQtUIServices::PasswordQuery(const QString &caption, const QString &prompt, QString &value) {
-  auto dialog = CreatePasswordDialog(QApplication::activeWindow(), caption, prompt);
+bool TQtUIServices::PasswordQuery(const TPasswordRequest &request, QString &value) {
+  auto dialog = CreatePasswordDialog(QApplication::activeWindow(), request);
   if (dialog->exec() != QDialog::Accepted)
     return false;
   value = dialog->findChild<QLineEdit *>("PasswordE")->text();

@@ -9,7 +9,7 @@ class TQtUIServices : public IUIServices {
 public:
   int MessageBox(const QString &text, const QString &caption, unsigned flags) override;
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
-  bool PasswordQuery(const QString &caption, const QString &prompt, QString &value) override;
+  bool PasswordQuery(const TPasswordRequest &request, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
   void ProcessMessages() override;
   QString ClipboardText() override;
@@ -24,9 +24,9 @@ public:
 class QDialog;
 class QWidget;
 // The password dialog: fixed 252 x 92 client area, prompt label "PasswordL",
-// masked edit "PasswordE", buttons "OkB" (default) and "CancelB"; mirrored in
-// a right-to-left user interface.
-std::unique_ptr<QDialog> CreatePasswordDialog(QWidget *parent, const QString &caption, const QString &prompt);
+// masked edit "PasswordE", buttons "OkB" (default) and "CancelB", all texts
+// from the request; mirrored in a right-to-left user interface.
+std::unique_ptr<QDialog> CreatePasswordDialog(QWidget *parent, const TPasswordRequest &request);
 
 // Turns a "Description|*.ext|..." filter into Qt's "Description (*.ext);;..." form.
 QString QtFileFilter(const QString &filter);

@@ -80,7 +80,8 @@ bool TqlxGZipCompressor::Decompress(TStream &source) {
     work.SetPosition(0);
     return false;
   }
-  RefillWorkStream(work, [&](TStream &target) { GZipDecompressStream(source, target); });
+  const Int64 maxSize = TemplateMode() ? kMaxTemplateSize : kMaxPreparedReportSize;
+  RefillWorkStream(work, [&](TStream &target) { GZipDecompressStream(source, target, maxSize); });
   return true;
 }
 

@@ -62,8 +62,15 @@ private:
   const TClassInfo *previousClass_;
 };
 
+// The most a member may unpack to, so that a small hostile file cannot fill
+// the memory: templates are XML that no designer makes anywhere near this
+// large; prepared reports, one object per printed line, may be far larger.
+inline constexpr Int64 kMaxTemplateSize = Int64(256) << 20;
+inline constexpr Int64 kMaxPreparedReportSize = Int64(2) << 30;
+
 // One gzip member: named "1.qx3" and packed at level 9 in template mode,
-// "1.qp3" at the library's default level otherwise.
+// "1.qp3" at the library's default level otherwise. Unpacking stops with
+// EZDecompressionError past kMaxTemplateSize or kMaxPreparedReportSize.
 class TqlxGZipCompressor : public TqlxCustomCompressor {
   QLX_CLASS_INFO(TqlxGZipCompressor)
 public:

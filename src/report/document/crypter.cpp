@@ -2,7 +2,6 @@
 // and the password question.
 #include "report/document/crypter.h"
 
-#include "platform/rtl/code_pages.h"
 #include "report/resources/password_form.h"
 #include "report/streams/layer_streams.h"
 #include "report/streams/plugin_class.h"
@@ -61,11 +60,12 @@ bool TqlxCrypt::Decrypt(TStream &source, const QString &key) {
     work.SetPosition(0);
     return false;
   }
-  const AnsiString password = WideToSystem(AskPassword(key));
+  SetUsedPassword(AskPassword(key));
+  const AnsiString password = RijPasswordBytes(UsedPassword());
   RefillWorkStream(work, [&](TStream &target) { DecryptStream(source, target, password); });
   return true;
 }
 
 void TqlxCrypt::Encrypt(TStream &destination, const QString &key) {
-  EncryptStream(WorkStream(), destination, WideToSystem(key));
+  EncryptStream(WorkStream(), destination, RijPasswordBytes(key));
 }

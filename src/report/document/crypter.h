@@ -24,6 +24,10 @@ public:
   // Encrypts the whole work stream with key into destination.
   virtual void Encrypt(TStream &destination, const QString &key) = 0;
 
+  // The password the last Decrypt of encrypted data used, given or asked;
+  // empty before.
+  const QString &UsedPassword() const { return usedPassword_; }
+
   // Makes a new, empty work stream in memory.
   void CreateStream();
   // The work stream; nullptr before CreateStream.
@@ -33,13 +37,14 @@ protected:
   // asClass: the class of the object being made, which becomes current.
   TqlxCustomCrypter(TComponent *owner, const TClassInfo &asClass);
   TStream &WorkStream();
+  void SetUsedPassword(const QString &value) { usedPassword_ = value; }
 
 private:
   std::unique_ptr<TStream> stream_;
+  QString usedPassword_;
 };
 
-// The "rij" layer. Passwords become bytes in the system code page, as the
-// 8-bit program that wrote the first templates converted them.
+// The "rij" layer; passwords are keyed by RijPasswordBytes.
 class TqlxCrypt : public TqlxCustomCrypter {
   QLX_CLASS_INFO(TqlxCrypt)
 public:

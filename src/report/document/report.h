@@ -69,7 +69,8 @@ public:
   void SaveToStream(TStream &stream, bool saveChildren = true, bool writeAll = false,
                     bool plainAncestors = false) override;
   // True when the last load ended without a template: a layer that could not
-  // be removed, malformed XML, or a refused template password.
+  // be removed, malformed XML, a document whose root is not a report, or a
+  // refused template password.
   bool LoadFailed() const { return loadFailed_; }
   // Clears the report and loads the file; returns whether it existed (a missing
   // file raises EFOpenError with raiseIfMissing).
@@ -78,6 +79,8 @@ public:
   // renames it over the target, so a failed save leaves the old file intact.
   void SaveToFile(const QString &fileName);
   // The tree read of an already unpacked stream, keeping the design position.
+  // A document whose root element is not a report clears the report and
+  // raises Exception.
   void ReadTemplateStream(TStream &stream);
   // Creates the data page when none exists and moves the dialog components onto it.
   void EnsureDataPage();

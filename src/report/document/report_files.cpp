@@ -3,6 +3,8 @@
 // templates, and files written through a temporary file beside the target.
 #include "report/document/report.h"
 
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/windows_paths.h"
@@ -10,31 +12,50 @@
 #include "report/data/report_options.h"
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
+#include "report/document/stored_password.h"
 #include "report/resources/resources.h"
 #include "report/xml/xml_exception.h"
+#include "report/xml/xml_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 
 namespace {
-
-// Unencrypted templates keep their password with each character moved by this
-// amount, so that it cannot be read at a glance.
-constexpr int kPasswordShift = 5;
-
-QString ShiftPassword(const QString &password, int shift) {
-  QString shifted = password;
-  for (QChar &c : shifted)
-    c = QChar(char16_t(c.unicode() + shift));
-  return shifted;
-}
 
 // The line of a failed layer: its text from the string store, or, where the
 // store has none, a text people can read instead of the key.
 QString LayerErrorText(const QString &key, const char *fallback) {
   const QString text = qlxResources().Get(key);
   return text == key ? QString::fromLatin1(fallback) : text;
+}
+
+// The name of the document's root element, the stream's position kept: empty
+// when there is none, nothing when the document's start is malformed (the
+// tree read then says how).
+std::optional<QString> RootElementName(TStream &stream) {
+  const Int64 start = stream.Position();
+  std::optional<QString> name;
+  try {
+    TqlxXMLReader reader(stream);
+    reader.CheckHeader();
+    reader.BeginTree();
+    const bool found = reader.NextTag() == TqlxXMLReader::TTag::Start;
+    name = found ? SystemToWide(AnsiString(reader.TagName())) : QString();
+  } catch (const TqlxInvalidXMLException &) {
+  }
+  stream.SetPosition(start);
+  return name;
+}
+
+// A report's element: its class or a report's subclass, or "inherited" for a
+// report that inherits from a parent template.
+bool IsReportElementName(const QString &name) {
+  if (name.compare(QLatin1String("inherited"), Qt::CaseInsensitive) == 0)
+    return true;
+  const TClassInfo *cls = GetClass(name);
+  return cls && cls->InheritsFrom(TqlxReport::StaticClassInfo());
 }
 
 bool IsDriveQualified(const QString &path) { return path.size() >= 2 && path[1] == ':'; }
@@ -64,6 +85,16 @@ void TqlxReport::ShowErrors() {
 }
 
 void TqlxReport::ReadTemplateStream(TStream &stream) {
+  // A document of another kind (or none at all) would be read into the report
+  // as far as it fits, and the load would look successful.
+  const std::optional<QString> root = RootElementName(stream);
+  if (root && !IsReportElementName(*root)) {
+    Clear();
+    throw Exception(root->isEmpty() ? QStringLiteral("The document holds no report template: it has no root element")
+                                    : QStringLiteral("The document holds no report template: its root element is "
+                                                     "\"%1\"")
+                                          .arg(*root));
+  }
   const double left = Left(), top = Top();
   TqlxComponent::LoadFromStream(stream);
   SetLeft(left);
@@ -108,6 +139,10 @@ void TqlxReport::LoadFromStream(TStream &source) {
     }
   }
 
+  // A template's Password attribute holds only what its 8-bit text can carry;
+  // the password that opened it is the one to save it with again.
+  const QString openedWith = encrypted ? crypter->UsedPassword() : QString();
+
   // What a template may not change: where settings live and how progress shows.
   TqlxEngineOptions engineOptions;
   engineOptions.Assign(engineOptions_.get());
@@ -138,7 +173,9 @@ void TqlxReport::LoadFromStream(TStream &source) {
     showProgress_ = showProgress;
     storeInDFM_ = storeInDFM;
     if (!encrypted)
-      reportOptions_->SetPassword(ShiftPassword(reportOptions_->Password(), -kPasswordShift));
+      reportOptions_->SetPassword(UnscramblePassword(reportOptions_->Password()));
+    else if (!loadFailed_ && !openedWith.isEmpty())
+      reportOptions_->SetPassword(openedWith);
     if (reloading_ || ThreadSafeMode() || encrypted || reportOptions_->CheckPassword()) {
       ShowErrors();
     } else {
@@ -188,7 +225,7 @@ void TqlxReport::SaveToStream(TStream &stream, bool saveChildren, bool writeAll,
       ~TPasswordScope() { options.SetPassword(password); }
     } passwordScope{*reportOptions_, password};
     if (!crypter)
-      reportOptions_->SetPassword(ShiftPassword(password, kPasswordShift));
+      reportOptions_->SetPassword(ScramblePassword(password));
     TqlxComponent::SaveToStream(crypter ? *crypter->Stream() : *target, saveChildren, writeAll, false);
   }
   if (crypter)

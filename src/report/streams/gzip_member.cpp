@@ -7,11 +7,15 @@
 namespace {
 
 constexpr unsigned char kId1 = 0x1F, kId2 = 0x8B, kDeflate = 8;
-enum : unsigned char { FTEXT = 1, FHCRC = 2, FEXTRA = 4, FNAME = 8, FCOMMENT = 16, FRESERVED = 0xE0 };
+enum : unsigned char { FTEXT = 1, FNAME = 8 };
 
 void PutLE32(unsigned char *p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i)
     p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+std::uint32_t GetBE32(const unsigned char *p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
 }
 
 QString Hex(std::uint32_t value, int digits) {
@@ -66,8 +70,15 @@ private:
   Int64 consumed_ = 0;
 };
 
-// Reads the header up to the deflate data; returns the stored name.
-AnsiString ReadHeader(TMemberReader &in) {
+struct TMemberHeader {
+  std::uint32_t adler32; // the checksum stored in place of the time stamp
+  AnsiString name;
+};
+
+// Reads the header up to the deflate data: the fixed part and, when flagged,
+// the file name; a text flag is a mere hint. The other optional fields are
+// refused: this system never writes them.
+TMemberHeader ReadHeader(TMemberReader &in) {
   unsigned char fixed[10];
   in.Read(fixed, 10, "header");
   if (fixed[0] != kId1 || fixed[1] != kId2)
@@ -76,34 +87,14 @@ AnsiString ReadHeader(TMemberReader &in) {
   if (fixed[2] != kDeflate)
     throw EZDecompressionError(QString("Gzip compression method %1 is not supported").arg(fixed[2]));
   const unsigned char flags = fixed[3];
-  if (flags & FRESERVED)
-    throw EZDecompressionError(QString("Gzip header has reserved flag bits set (flags %1)").arg(flags));
-  std::uint32_t headerCrc = std::uint32_t(::crc32(0, fixed, 10));
-  auto headerByte = [&](const char *part) {
-    unsigned char b = in.Byte(part);
-    headerCrc = std::uint32_t(::crc32(headerCrc, &b, 1));
-    return b;
-  };
-  if (flags & FEXTRA) {
-    unsigned length = headerByte("extra field");
-    length |= unsigned(headerByte("extra field")) << 8;
-    while (length-- > 0)
-      headerByte("extra field");
-  }
-  AnsiString name;
+  if (flags & ~(FTEXT | FNAME))
+    throw EZDecompressionError(
+        QString("Gzip header flags %1 are not supported: only a file name may follow the header").arg(Hex(flags, 2)));
+  TMemberHeader header{GetBE32(fixed + 4), {}};
   if (flags & FNAME)
-    for (unsigned char b; (b = headerByte("file name")) != 0;)
-      name += char(b);
-  if (flags & FCOMMENT)
-    while (headerByte("comment") != 0) {
-    }
-  if (flags & FHCRC) {
-    unsigned stored = in.Byte("header checksum");
-    stored |= unsigned(in.Byte("header checksum")) << 8;
-    if (stored != (headerCrc & 0xFFFF))
-      throw EZDecompressionError("Gzip header checksum does not match the header");
-  }
-  return name;
+    for (unsigned char b; (b = in.Byte("file name")) != 0;)
+      header.name += char(b);
+  return header;
 }
 
 } // namespace
@@ -134,16 +125,20 @@ void GZipCompressStream(TStream &source, TStream &destination, int level, const 
   destination.WriteBuffer(trailer, sizeof trailer);
 }
 
-AnsiString GZipDecompressStream(TStream &source, TStream &destination) {
+AnsiString GZipDecompressStream(TStream &source, TStream &destination, Int64 maxSize) {
   TMemberReader in(source);
-  AnsiString name = ReadHeader(in);
+  const TMemberHeader header = ReadHeader(in);
 
-  // Everything unpacked passes through a counting stage on its way to destination.
+  // Everything unpacked passes through a counting stage on its way to
+  // destination, which stops it at maxSize.
   class TCountingSink : public TStream {
   public:
-    explicit TCountingSink(TStream &target) : target_(target) {}
+    TCountingSink(TStream &target, Int64 maxSize) : target_(target), maxSize_(maxSize) {}
     Int64 Read(void *, Int64) override { return 0; }
     Int64 Write(const void *buffer, Int64 count) override {
+      if (Int64(sums.size) + count > maxSize_)
+        throw EZDecompressionError(
+            QString("Gzip data is too large: it unpacks to more than %1 bytes").arg(maxSize_));
       target_.WriteBuffer(buffer, count);
       sums.Update(buffer, std::size_t(count));
       return count;
@@ -153,7 +148,8 @@ AnsiString GZipDecompressStream(TStream &source, TStream &destination) {
 
   private:
     TStream &target_;
-  } sink(destination);
+    Int64 maxSize_;
+  } sink(destination, maxSize);
 
   TInflateStage inflater(sink, TFlateFormat::Raw);
   while (!inflater.Finished()) {
@@ -174,10 +170,14 @@ AnsiString GZipDecompressStream(TStream &source, TStream &destination) {
     throw EZDecompressionError(QString("Gzip data is corrupt: %1 bytes unpacked, the trailer says %2")
                                    .arg(sink.sums.size)
                                    .arg(storedSize));
+  if (header.adler32 != sink.sums.adler32)
+    throw EZDecompressionError(QString("Gzip data was not written by this program: its header holds %1 where the "
+                                       "Adler-32 of the data (%2) belongs")
+                                   .arg(Hex(header.adler32, 8), Hex(sink.sums.adler32, 8)));
   if (!in.AtEnd())
     throw EZDecompressionError(
         QString("Unexpected data after the gzip member at offset %1").arg(in.Consumed()));
-  return name;
+  return header.name;
 }
 
 void ZlibCompressStream(TStream &source, TStream &destination, int level) {

@@ -1,6 +1,6 @@
 // One gzip member as templates and prepared reports store it (the Adler-32 of
-// the unpacked data in place of the time stamp, a fixed file name), the reader
-// of any valid single-member gzip data, and plain zlib-format packing.
+// the unpacked data in place of the time stamp, a fixed file name), its
+// reader, and plain zlib-format packing.
 #pragma once
 
 #include "report/streams/flate_stage.h"
@@ -14,11 +14,14 @@ void GZipCompressStream(TStream &source, TStream &destination, int level, const 
 
 // Unpacks the gzip member that starts at source's current position into
 // destination and returns the stored file name (empty when there is none).
-// The optional header fields (extra field, comment, header CRC) are accepted;
-// the four bytes after the flags are not checked. Truncated data, a corrupt
-// deflate stream, a CRC-32 or size mismatch and bytes after the member raise
-// EZDecompressionError; destination may then hold part of the data.
-AnsiString GZipDecompressStream(TStream &source, TStream &destination);
+// The member must be one this system writes: deflate, no header field but the
+// name, and the Adler-32 of the data in place of the time stamp, so members of
+// other programs (with a time stamp there) are refused. Such a member,
+// truncated data, a corrupt deflate stream, a CRC-32 or size mismatch, bytes
+// after the member and data that would unpack to more than maxSize bytes raise
+// EZDecompressionError; destination may then hold part of the data (never
+// more than maxSize bytes).
+AnsiString GZipDecompressStream(TStream &source, TStream &destination, Int64 maxSize);
 
 // Packs the whole of source (from its start) in zlib format (two-byte header,
 // deflate data, Adler-32) at destination's current position.

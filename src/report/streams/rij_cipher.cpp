@@ -2,6 +2,7 @@
 // blank-padding writer and a sink that trims the decrypted text.
 #include "report/streams/rij_cipher.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "report/streams/flate_stage.h"
 #include "report/streams/layer_streams.h"
@@ -114,6 +115,27 @@ TRijBlock RijKey(const AnsiString &password) {
   TRijBlock key{};
   std::memcpy(key.data(), password.data(), std::min(password.size(), key.size()));
   return key;
+}
+
+AnsiString RijPasswordBytes(const QString &password) {
+  constexpr int kCodePage = 1252;
+  // The first 16 characters; a surrogate pair is one.
+  qsizetype end = 0;
+  for (std::size_t n = 0; n < kBlock && end < password.size(); ++n)
+    end += password[end].isHighSurrogate() && end + 1 < password.size() && password[end + 1].isLowSurrogate() ? 2 : 1;
+  const QString counted = password.left(end);
+  AnsiString bytes = WideToAnsiCP(counted, kCodePage);
+  if (AnsiToWideCP(bytes, kCodePage) == counted)
+    return bytes;
+  QByteArray text;
+  for (QChar c : counted)
+    text.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(text.constData(), std::size_t(text.size()), digest, &length, EVP_sha256(), nullptr) != 1 ||
+      length < kBlock)
+    throw Exception(kKeyError);
+  return AnsiString(reinterpret_cast<const char *>(digest), kBlock);
 }
 
 TRijBlock RijInitVector() {

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/streams.h"
 
+#include <QString>
+
 #include <array>
 
 using TRijBlock = std::array<unsigned char, 16>;
@@ -15,6 +17,12 @@ inline constexpr int kRijMagicLength = 3;
 
 // The cipher key: the first 16 bytes of the password, zero-padded.
 TRijBlock RijKey(const AnsiString &password);
+// The password bytes a typed password is keyed with. Only its first 16
+// characters count. When code page 1252 holds them all, they are its bytes
+// there, as every encrypted template so far was keyed; otherwise the first 16
+// bytes of the SHA-256 digest of their UTF-16LE text, so that passwords in other
+// scripts differ from each other and from every 1252 password.
+AnsiString RijPasswordBytes(const QString &password);
 // The initialisation vector, the same for every stream.
 TRijBlock RijInitVector();
 

@@ -5,15 +5,20 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace {
+const TPasswordRequest kRequest{"Password", "Enter the password:", "OK", "Cancel"};
+} // namespace
+
 TEST(PasswordDialog, MaskedEditAndLayout) {
   for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
     QApplication::setLayoutDirection(direction);
-    auto dialog = CreatePasswordDialog(nullptr, "Password", "Enter the password:");
+    auto dialog = CreatePasswordDialog(nullptr, kRequest);
     QApplication::setLayoutDirection(Qt::LeftToRight);
     auto *edit = dialog->findChild<QLineEdit *>("PasswordE");
     auto *ok = dialog->findChild<QPushButton *>("OkB");
@@ -25,6 +30,14 @@ TEST(PasswordDialog, MaskedEditAndLayout) {
     const int editLeft = direction == Qt::LeftToRight ? 88 : 252 - 88 - 157;
     EXPECT_EQ(edit->geometry(), QRect(editLeft, 28, 157, 21));
   }
+}
+
+TEST(PasswordDialog, EveryTextComesFromTheRequest) {
+  auto dialog = CreatePasswordDialog(nullptr, {"Lozinka", "Unesite lozinku:", "U redu", "Odustani"});
+  EXPECT_EQ(dialog->windowTitle(), "Lozinka");
+  EXPECT_EQ(dialog->findChild<QLabel *>("PasswordL")->text(), "Unesite lozinku:");
+  EXPECT_EQ(dialog->findChild<QPushButton *>("OkB")->text(), "U redu");
+  EXPECT_EQ(dialog->findChild<QPushButton *>("CancelB")->text(), "Odustani");
 }
 
 // Answers the next modal dialog: types text and presses the named button.
@@ -41,10 +54,10 @@ TEST(PasswordDialog, QtQueryReturnsTheTypedTextOnlyOnOk) {
   TQtUIServices services;
   QString value = "unchanged";
   AnswerNextDialog("typed", "CancelB");
-  EXPECT_FALSE(services.PasswordQuery("Password", "Enter the password:", value));
+  EXPECT_FALSE(services.PasswordQuery(kRequest, value));
   EXPECT_EQ(value, "unchanged");
   AnswerNextDialog("s3cret", "OkB");
-  EXPECT_TRUE(services.PasswordQuery("Password", "Enter the password:", value));
+  EXPECT_TRUE(services.PasswordQuery(kRequest, value));
   EXPECT_EQ(value, "s3cret");
 }
 
@@ -52,10 +65,11 @@ TEST(PasswordDialog, HeadlessQueryAnswersFromItsQueue) {
   TScopedHeadlessUI ui;
   ui->passwordAnswers = {{true, "pw"}, {false, "ignored"}};
   QString value;
-  EXPECT_TRUE(UIServices().PasswordQuery("c", "p1", value));
-  EXPECT_EQ(value, "pw");
-  EXPECT_FALSE(UIServices().PasswordQuery("c", "p2", value));
-  EXPECT_FALSE(UIServices().PasswordQuery("c", "p3", value));
-  EXPECT_EQ(value, "pw");
-  EXPECT_EQ(ui->passwordPrompts, (std::vector<QString>{"p1", "p2", "p3"}));
+  for (const char *prompt : {"p1", "p2", "p3"}) {
+    const bool accepted = UIServices().PasswordQuery({"c", prompt, "OK", "Cancel"}, value);
+    EXPECT_EQ(accepted, QString(prompt) == "p1") << prompt;
+    EXPECT_EQ(value, "pw");
+  }
+  ASSERT_EQ(ui->passwordRequests.size(), 3u);
+  EXPECT_EQ(ui->passwordRequests[2].prompt, "p3");
 }

@@ -117,7 +117,7 @@ TEST(ReportOptions, PasswordCheck) {
   report.engineOptions.SetNewSilentMode(simSilent);
   TqlxReportOptions options(&report);
   EXPECT_TRUE(options.CheckPassword()) << "no password, no prompt";
-  EXPECT_TRUE(ui->passwordPrompts.empty());
+  EXPECT_TRUE(ui->passwordRequests.empty());
 
   options.SetPassword("Pw");
   ui->passwordAnswers = {{true, "pw"}};
@@ -131,7 +131,7 @@ TEST(ReportOptions, PasswordCheck) {
   EXPECT_TRUE(options.CheckPassword());
   EXPECT_EQ(options.AcceptedPassword(), "Pw");
   EXPECT_TRUE(options.CheckPassword()) << "accepted once, not asked again";
-  EXPECT_EQ(ui->passwordPrompts.size(), 3u);
+  EXPECT_EQ(ui->passwordRequests.size(), 3u);
   options.Clear();
   EXPECT_TRUE(options.AcceptedPassword().isEmpty());
 }

@@ -208,6 +208,30 @@ TEST_F(ReportDocument, CompressedAndEncryptedTemplatesLayerGzipOutsideRij) {
   EXPECT_TRUE(ui->messages.back().text.startsWith("The following error(s) have occured:"));
 }
 
+// The Password attribute inside holds "??????" for this password: a template
+// saved again after opening must still open with the password typed.
+TEST_F(ReportDocument, AnEncryptedTemplateKeepsThePasswordThatOpenedIt) {
+  const QString password = QString::fromUtf8("Пароль");
+  TqlxReport report;
+  Fill(report);
+  report.ReportOptions()->SetPassword(password);
+  AnsiString saved = Saved(report);
+  for (int generation = 0; generation < 2; ++generation) {
+    SCOPED_TRACE(generation);
+    ui->passwordAnswers = {{true, password}};
+    TqlxReport copy;
+    Load(copy, saved);
+    ASSERT_FALSE(copy.LoadFailed()) << copy.Errors().Text().toStdString();
+    EXPECT_EQ(copy.ReportOptions()->Password(), password);
+    saved = Saved(copy);
+  }
+  ui->passwordAnswers = {{true, "??????"}};
+  TqlxReport wrong;
+  Load(wrong, saved);
+  EXPECT_TRUE(wrong.LoadFailed());
+  EXPECT_EQ(wrong.Errors().Text().trimmed(), "Invalid password");
+}
+
 TEST_F(ReportDocument, AFailedDecryptionGivesAReadableLineAndKeepsTheReport) {
   TqlxReport report;
   Fill(report);
@@ -230,6 +254,27 @@ TEST_F(ReportDocument, WithoutACrypterThePasswordIsStoredScrambled) {
   TqlxReport copy;
   Load(copy, saved);
   EXPECT_EQ(copy.ReportOptions()->Password(), "Tajna");
+}
+
+// The template asks for its own password when loaded, and must accept it.
+TEST_F(ReportDocument, WithoutACrypterEveryPasswordSurvivesSaveAndLoad) {
+  SetCrypterClass(nullptr);
+  for (const char *text : {"xyz~", "{|}", "\xC3\xBB\xC3\xBF\xC4\x80", "\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
+                           "k\xF0\x9F\x94\x91"}) {
+    const QString password = QString::fromUtf8(text);
+    SCOPED_TRACE(password.toStdString());
+    TqlxReport report;
+    Fill(report);
+    report.ReportOptions()->SetPassword(password);
+    const AnsiString saved = Saved(report);
+
+    ui->passwordAnswers = {{true, password}};
+    TqlxReport copy;
+    Load(copy, saved);
+    EXPECT_FALSE(copy.LoadFailed()) << copy.Errors().Text().toStdString();
+    EXPECT_EQ(copy.ReportOptions()->Password(), password);
+    EXPECT_NE(copy.FindObject("Shape1"), nullptr);
+  }
 }
 
 TEST_F(ReportDocument, AFailedSaveKeepsTheOldFileAndThePlainPassword) {
@@ -311,6 +356,39 @@ TEST_F(ReportDocument, AMalformedTemplateLeavesNoObjectOfItsOwn) {
     EXPECT_EQ(report.ReportOptions()->Name(), "");
     for (const char *name : {"Page1", "Shape1", "Page2", "Band2", "Shape2"})
       EXPECT_EQ(report.FindComponent(name), nullptr) << name;
+  }
+}
+
+TEST_F(ReportDocument, OnlyADocumentWithAReportRootIsATemplate) {
+  struct Case {
+    std::string text;
+    const char *line; // nullptr: a template
+  } cases[] = {
+      {kHeader, "The document holds no report template: it has no root element"},
+      {kHeader + std::string("<!-- nothing else -->"), "The document holds no report template: it has no root element"},
+      {kHeader + std::string("<TqlxMemoView Name=\"Memo1\" Left=\"10\"/>"),
+       "The document holds no report template: its root element is \"TqlxMemoView\""},
+      {kHeader + std::string("<TqlxReportPage Name=\"Page1\"><TqlxShapeView Name=\"S\"/></TqlxReportPage>"),
+       "The document holds no report template: its root element is \"TqlxReportPage\""},
+      {kHeader + std::string("<preparedreport/>"),
+       "The document holds no report template: its root element is \"preparedreport\""},
+      {Template(" ScriptLanguage=\"JScript\"", ""), nullptr},
+      {kHeader + std::string("<inherited ScriptLanguage=\"JScript\"/>"), nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    TqlxReport report;
+    Fill(report);
+    Load(report, AnsiString(c.text));
+    EXPECT_EQ(report.LoadFailed(), c.line != nullptr);
+    if (c.line) {
+      EXPECT_EQ(report.Errors().Text().trimmed(), c.line);
+      EXPECT_EQ(report.FindObject("Shape1"), nullptr) << "a failed load leaves the report cleared";
+      EXPECT_EQ(report.ScriptLanguage(), "PascalScript");
+    } else {
+      EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+      EXPECT_EQ(report.ScriptLanguage(), "JScript");
+    }
   }
 }
 

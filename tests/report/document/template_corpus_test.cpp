@@ -273,6 +273,14 @@ TEST_F(TemplateCorpus, TheDriverLoadsReportsAndResavesWithTheAskedLayers) {
 
   WriteFile(dir.File("broken.qx3"), "<?xml version=\"1.0\"?>\n<TqlxReport><TqlxReportPage");
   EXPECT_EQ(RunQxReport({dir.File("broken.qx3")}).exitCode, 2);
+  for (const char *notATemplate : {"<?xml version=\"1.0\"?>\n", "<?xml version=\"1.0\"?>\n<TqlxMemoView Name=\"M\"/>",
+                                   "<?xml version=\"1.0\"?>\n<Resources CodePage=\"1252\"/>"}) {
+    WriteFile(dir.File("other.qx3"), notATemplate);
+    const ToolResult other = RunQxReport({dir.File("other.qx3"), "--resave", dir.File("other_copy.qx3")});
+    EXPECT_EQ(other.exitCode, 2) << notATemplate;
+    EXPECT_NE(other.err.find("no report template"), std::string::npos) << other.err;
+    EXPECT_FALSE(QFile::exists(dir.File("other_copy.qx3")));
+  }
   EXPECT_EQ(RunQxReport({dir.File("missing.qx3")}).exitCode, 2);
   EXPECT_EQ(RunQxReport({}).exitCode, 1);
   EXPECT_EQ(RunQxReport({dir.File("bands.qx3"), "--compress"}).exitCode, 1) << "--compress needs --resave";

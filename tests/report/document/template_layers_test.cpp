@@ -11,6 +11,7 @@
 #include "platform/rtl/property_metadata.h"
 
 #include <QDir>
+#include <zlib.h>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -155,6 +156,46 @@ TEST_F(TemplateLayers, FailedLayersRaiseAndKeepNoPartialData) {
   EXPECT_EQ(crypt.Stream()->Size(), 0);
 }
 
+// A gzip member whose deflate data unpacks to count MiB of blanks and one
+// more: one flushed block of a MiB repeated (it refers back to blanks only),
+// then a final block. Checksums and size are left zero: unpacking past a limit
+// stops before they are read.
+AnsiString BlankMember(int count) {
+  auto deflated = [](const AnsiString &data, int flush) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    AnsiString out(deflateBound(&z, uLong(data.size())) + 16, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, flush);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+  };
+  const AnsiString block = deflated(AnsiString(1 << 20, ' '), Z_SYNC_FLUSH);
+  AnsiString member("\x1F\x8B\x08\x08\0\0\0\0\0\0" "1.qx3\0", 16);
+  for (int i = 0; i < count; ++i)
+    member += block;
+  return member + deflated(" ", Z_FINISH) + AnsiString(8, '\0');
+}
+
+// A template a few hundred kilobytes small that unpacks past the limit.
+TEST_F(TemplateLayers, TemplatesUnpackingPastTheLimitAreRefused) {
+  TMemoryStream packed(BlankMember(int(kMaxTemplateSize >> 20)));
+  ASSERT_LT(packed.Size(), 1 << 20);
+  TqlxGZipCompressor compressor(nullptr);
+  compressor.SetTemplateMode(true);
+  try {
+    compressor.Decompress(packed);
+    ADD_FAILURE() << "no error";
+  } catch (const EZDecompressionError &e) {
+    EXPECT_TRUE(e.Message().contains(QString("more than %1 bytes").arg(kMaxTemplateSize))) << e.Message().toStdString();
+  }
+  EXPECT_EQ(compressor.Stream()->Size(), 0);
+}
+
 TEST_F(TemplateLayers, EmptyKeyAsksForThePassword) {
   TMemoryStream encrypted(EncryptedByCrypt("Tajna"));
 
@@ -169,11 +210,11 @@ TEST_F(TemplateLayers, EmptyKeyAsksForThePassword) {
     // Cancelling decrypts with an empty password: bytes the template reader rejects.
     EXPECT_EQ(result == kXml, accepted);
   }
-  ASSERT_EQ(ui->passwordPrompts.size(), 2u);
-  EXPECT_EQ(ui->passwordPrompts[0], qlxResources().ResourceText(5001));
+  ASSERT_EQ(ui->passwordRequests.size(), 2u);
+  EXPECT_EQ(ui->passwordRequests[0].prompt, qlxResources().ResourceText(5001));
   // A given key is used without asking.
   EXPECT_EQ(AskPassword("given"), "given");
-  EXPECT_EQ(ui->passwordPrompts.size(), 2u);
+  EXPECT_EQ(ui->passwordRequests.size(), 2u);
 }
 
 TEST_F(TemplateLayers, PasswordBytesAreInTheSystemCodePage) {
@@ -181,6 +222,34 @@ TEST_F(TemplateLayers, PasswordBytesAreInTheSystemCodePage) {
   TMemoryStream plain;
   DecryptStream(encrypted, plain, "Lozinka\x80\xF6"); // Windows-1252 bytes
   EXPECT_EQ(plain.Bytes(), kXml);
+}
+
+// Each row: the password a template is encrypted with, one that must open it
+// and one that must not.
+TEST_F(TemplateLayers, PasswordsOutsideCodePage1252KeepTheirOwnKeys) {
+  struct Case {
+    const char *password, *opens, *refused; // UTF-8
+  } cases[] = {
+      {"Пароль", "Пароль", "абвгде"},
+      {"Пароль", "Пароль", "??????"},
+      {"??????", "??????", "Пароль"},
+      {"パスワード", "パスワード", "?????"},
+      {"Lozinka€ö", "Lozinka€ö", "Lozinka€?"},
+      {"ПарольПарольПарольX", "ПарольПарольПарольY", "ПарольПарольПар"},
+      {"0123456789abcdefП", "0123456789abcdef", "0123456789abcde?"},
+  };
+  auto opens = [](const AnsiString &encrypted, const char *password) {
+    TMemoryStream source(encrypted);
+    TqlxCrypt reader(nullptr);
+    EXPECT_TRUE(reader.Decrypt(source, QString::fromUtf8(password)));
+    return reader.Stream()->ReadRemaining() == kXml;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.password);
+    const AnsiString encrypted = EncryptedByCrypt(QString::fromUtf8(c.password));
+    EXPECT_TRUE(opens(encrypted, c.opens)) << c.opens;
+    EXPECT_FALSE(opens(encrypted, c.refused)) << c.refused;
+  }
 }
 
 // gzip outside, "rij" inside, as a compressed template with a password is stored.

@@ -1,5 +1,6 @@
 // The gzip member of templates and prepared reports: exact header bytes, checks
-// by the gzip tool, foreign members, and clean errors on damaged input.
+// by the gzip tool, members of other programs refused, the unpacked size
+// bounded, and clean errors on damaged input.
 #include "report/streams/gzip_member.h"
 #include "support/test_support.h"
 
@@ -22,9 +23,11 @@ AnsiString Compress(const AnsiString &data, int level, const AnsiString &name) {
   return packed.TakeBytes();
 }
 
-AnsiString Decompress(const AnsiString &member, AnsiString *name = nullptr) {
+constexpr Int64 kNoLimit = Int64(1) << 40;
+
+AnsiString Decompress(const AnsiString &member, AnsiString *name = nullptr, Int64 maxSize = kNoLimit) {
   TMemoryStream source(member), unpacked;
-  AnsiString stored = GZipDecompressStream(source, unpacked);
+  AnsiString stored = GZipDecompressStream(source, unpacked, maxSize);
   if (name)
     *name = stored;
   return unpacked.TakeBytes();
@@ -91,7 +94,7 @@ TEST(GZipMember, WrittenAtTheDestinationsPositionFromTheWholeSource) {
   GZipCompressStream(source, packed, 9, "1.qx3");
   TMemoryStream unpacked;
   packed.SetPosition(6);
-  GZipDecompressStream(packed, unpacked);
+  GZipDecompressStream(packed, unpacked, kNoLimit);
   EXPECT_EQ(unpacked.Bytes(), "abcabcabc");
 }
 
@@ -108,58 +111,60 @@ TEST(GZipMember, GzipToolAcceptsAndUnpacksOurMembers) {
   }
 }
 
-TEST(GZipMember, ReadsMembersOfTheGzipTool) {
+// The gzip tool stores a time stamp (or zero) where our members keep the
+// Adler-32 of the data: such members are refused, as the program always did.
+TEST(GZipMember, MembersOfTheGzipToolAreRefused) {
   if (!qlx::test::HaveTool("gzip"))
     GTEST_SKIP() << "gzip is not installed";
   const AnsiString data = SampleXml(500);
   qlx::test::ScratchDir dir;
   qlx::test::WriteFile(dir.File("report.qx3"), data);
-  // With its time stamp and file name, and with neither.
-  AnsiString name;
   auto named = qlx::test::RunTool("gzip", {"-c", "-9", dir.File("report.qx3")});
   ASSERT_EQ(named.exitCode, 0) << named.err;
-  EXPECT_EQ(Decompress(named.out, &name), data);
-  EXPECT_EQ(name, "report.qx3");
   auto bare = qlx::test::RunTool("gzip", {"-c", "-n"}, data);
   ASSERT_EQ(bare.exitCode, 0) << bare.err;
-  EXPECT_EQ(Decompress(bare.out, &name), data);
-  EXPECT_EQ(name, "");
+  for (const AnsiString &member : {named.out, bare.out}) {
+    try {
+      Decompress(member);
+      ADD_FAILURE() << "no error";
+    } catch (const EZDecompressionError &e) {
+      EXPECT_TRUE(e.Message().contains("not written by this program")) << e.Message().toStdString();
+    }
+  }
 }
 
-// Members with the optional header fields, assembled by hand around a valid body.
-TEST(GZipMember, OptionalHeaderFieldsAreReadOrRejectedCleanly) {
+// Members with the optional header fields, assembled by hand around a valid
+// body and the Adler-32 of the data, as our members carry it.
+TEST(GZipMember, OnlyAFileNameMayFollowTheHeader) {
   const AnsiString data = "<TqlxReport/>";
   const AnsiString member = Compress(data, 9, "n");
+  const AnsiString adler = member.substr(4, 4);
   const AnsiString body = member.substr(12); // deflate data and trailer
   auto withHeader = [&](unsigned char method, unsigned char flags, const AnsiString &fields) {
     AnsiString header("\x1F\x8B", 2);
     header += char(method);
     header += char(flags);
-    header += AnsiString(6, '\0');
+    header += adler + AnsiString(2, '\0');
     header += fields;
     return header;
-  };
-  auto headerCrc = [](const AnsiString &header) {
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(header.data()), uInt(header.size()));
-    return AnsiString{char(crc & 0xFF), char((crc >> 8) & 0xFF)};
   };
   const AnsiString extra("\x05\x00"
                          "ab\0cd",
                          7);
-  const AnsiString crcHeader = withHeader(8, 2 | 8, AnsiString("x\0", 2));
   struct Case {
     const char *what;
     AnsiString member;
     const char *name; // nullptr: must be rejected
   } cases[] = {
-      {"extra field", withHeader(8, 4, extra) + body, ""},
-      {"extra, name and comment", withHeader(8, 4 | 8 | 16, extra + AnsiString("nm\0note\0", 8)) + body, "nm"},
+      {"no name", withHeader(8, 0, "") + body, ""},
+      {"name", withHeader(8, 8, AnsiString("nm\0", 3)) + body, "nm"},
       {"text flag", withHeader(8, 1, "") + body, ""},
-      {"header CRC", crcHeader + headerCrc(crcHeader) + body, "x"},
-      {"wrong header CRC", crcHeader + AnsiString("\x12\x34", 2) + body, nullptr},
+      {"extra field", withHeader(8, 4, extra) + body, nullptr},
+      {"extra, name and comment", withHeader(8, 4 | 8 | 16, extra + AnsiString("nm\0note\0", 8)) + body, nullptr},
+      {"comment", withHeader(8, 16, AnsiString("note\0", 5)) + body, nullptr},
+      {"header CRC", withHeader(8, 2, AnsiString("\x12\x34", 2)) + body, nullptr},
       {"reserved flag", withHeader(8, 0x20, "") + body, nullptr},
       {"other method", withHeader(7, 0, "") + body, nullptr},
-      {"extra field longer than the data", withHeader(8, 4, AnsiString("\xFF\xFF", 2)) + body, nullptr},
       {"name without end", withHeader(8, 8, "abc"), nullptr},
   };
   for (const Case &c : cases) {
@@ -201,6 +206,7 @@ TEST(GZipMember, DamagedMembersAreCleanErrors) {
       {"deflate data", flipped(20), ""},
       {"CRC-32", flipped(end - 7), "CRC-32"},
       {"size", flipped(end - 2), "bytes unpacked"},
+      {"checksum in the header", flipped(5), "Adler-32"},
       {"bytes after the member", member + "junk", "after the gzip member"},
       {"second member", member + member, "after the gzip member"},
   };
@@ -213,8 +219,6 @@ TEST(GZipMember, DamagedMembersAreCleanErrors) {
       EXPECT_TRUE(e.Message().contains(c.message)) << e.Message().toStdString();
     }
   }
-  // The time-stamp field is not a checksum the reader relies on.
-  EXPECT_EQ(Decompress(flipped(5)), SampleXml(200));
 }
 
 // A destination that refuses to grow past a limit and records its largest write.
@@ -245,8 +249,27 @@ TEST(GZipMember, UnpackingIsStreamedToTheDestination) {
   ASSERT_LT(packed.Size(), 1 << 15);
   packed.SetPosition(0);
   TLimitedSink sink(1 << 20);
-  EXPECT_THROW(GZipDecompressStream(packed, sink), EWriteError);
+  EXPECT_THROW(GZipDecompressStream(packed, sink, kNoLimit), EWriteError);
   EXPECT_LE(sink.largestWrite, 1 << 16);
+}
+
+TEST(GZipMember, UnpackingStopsAtTheLimit) {
+  const AnsiString data(300000, ' ');
+  const AnsiString member = Compress(data, 9, "1.qx3");
+  const Int64 size = Int64(data.size());
+  EXPECT_EQ(Decompress(member, nullptr, size), data);
+  for (Int64 limit : {size - 1, Int64(1000), Int64(0)}) {
+    SCOPED_TRACE(limit);
+    TMemoryStream source(member);
+    TLimitedSink sink(kNoLimit);
+    try {
+      GZipDecompressStream(source, sink, limit);
+      ADD_FAILURE() << "no error";
+    } catch (const EZDecompressionError &e) {
+      EXPECT_TRUE(e.Message().contains(QString("more than %1 bytes").arg(limit))) << e.Message().toStdString();
+    }
+    EXPECT_LE(sink.total, limit);
+  }
 }
 
 TEST(GZipMember, ZlibFormatPacksWithChecksum) {

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,32 @@ TEST(RijCipher, KeyIsTheFirstSixteenPasswordBytesZeroPadded) {
   EXPECT_EQ(HexOf(RijKey("0123456789abcdefXYZ")), "30313233343536373839616263646566");
   EXPECT_EQ(HexOf(RijKey("")), QString(32, '0'));
   EXPECT_EQ(HexOf(RijInitVector()), kIvHex);
+}
+
+TEST(RijCipher, TypedPasswordsAreKeyedBy1252BytesOrADigestOfTheirText) {
+  auto digest = [](const QString &counted) {
+    const QByteArray utf16(reinterpret_cast<const char *>(counted.utf16()), counted.size() * 2); // little-endian here
+    const QByteArray hash = QCryptographicHash::hash(utf16, QCryptographicHash::Sha256).left(16);
+    return AnsiString(hash.constData(), std::size_t(hash.size()));
+  };
+  const QString cyrillic = QString::fromUtf8("ПарольПарольПарольX");
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x94\x91");
+  struct Case {
+    QString password;
+    AnsiString bytes;
+  } cases[] = {
+      {"abc", "abc"},
+      {"", ""},
+      {QString::fromUtf8("Lozinka€ö"), "Lozinka\x80\xF6"},
+      {"0123456789abcdefXYZ", "0123456789abcdef"},
+      {QString::fromUtf8("0123456789abcdefП"), "0123456789abcdef"},
+      {cyrillic, digest(cyrillic.left(16))},
+      {emoji.repeated(17), digest(emoji.repeated(16))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.password.toStdString());
+    EXPECT_EQ(RijPasswordBytes(c.password), c.bytes);
+  }
 }
 
 TEST(RijCipher, PayloadIsWholeBlocksAfterTheMagic) {
