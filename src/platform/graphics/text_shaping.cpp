@@ -214,6 +214,7 @@ std::vector<TSegment> Segments(const TFontFace &face, const std::vector<TCodePoi
   std::vector<const TFontFace *> faces(std::size_t(run.count), &face);
   std::vector<bool> shaped(std::size_t(run.count), false);
   hb_unicode_funcs_t *unicode = hb_unicode_funcs_get_default();
+  const TFontFace *fallback = nullptr; // the last face that stood in for face
   for (int p = run.first; p < end; ++p) {
     const std::size_t k = std::size_t(p - run.first);
     const char32_t c = points[std::size_t(p)].value;
@@ -221,10 +222,13 @@ std::vector<TSegment> Segments(const TFontFace &face, const std::vector<TCodePoi
     if (!shaped[k])
       continue;
     scripts[k] = hb_unicode_script(unicode, c);
-    if (k > 0 && shaped[k - 1] && AttachesToPrevious(c) && faces[k - 1]->Glyph(c) != 0)
+    // Marks, blanks and punctuation stay in the face of the letters before them,
+    // so that a phrase a stand-in face shows is shaped in one piece.
+    if (k > 0 && shaped[k - 1] && (IsWeakScript(scripts[k]) || AttachesToPrevious(c)) &&
+        faces[k - 1]->Glyph(c) != 0)
       faces[k] = faces[k - 1];
     else if (face.Glyph(c) == 0)
-      faces[k] = FallbackFace(face, c);
+      faces[k] = fallback && fallback->Glyph(c) != 0 ? fallback : (fallback = FallbackFace(face, c));
   }
   // Common and inherited characters take the script of the letters around them.
   hb_script_t last = HB_SCRIPT_INVALID;
