@@ -500,19 +500,22 @@ void TQtSurface::TextOut(const TTextOutput &text, const TDrawState &state) {
     double cell = 0;
     for (int k = cluster.start; k < cluster.start + cluster.length; ++k)
       cell += advances[std::size_t(k)];
-    for (int g = cluster.firstGlyph; g < cluster.firstGlyph + cluster.glyphCount; ++g) {
-      const TShapedGlyph &glyph = shaped.glyphs[std::size_t(g)];
-      if (glyph.glyph == 0) {
-        const QString characters = text.text.mid(cluster.start, cluster.length);
-        if (!characters.front().isSpace() && characters.front().unicode() >= 0x20)
-          missing.emplace_back(x + glyph.x, characters);
-        continue;
-      }
-      auto run = std::find_if(runs.begin(), runs.end(), [&](const TFaceGlyphs &r) { return r.face == glyph.face; });
+    const auto first = shaped.glyphs.begin() + cluster.firstGlyph;
+    const auto last = first + cluster.glyphCount;
+    if (std::any_of(first, last, [](const TShapedGlyph &glyph) { return glyph.glyph == 0; })) {
+      // The face lacks a glyph of the cluster: the fallback font draws its characters.
+      const QString characters = text.text.mid(cluster.start, cluster.length);
+      if (!characters.front().isSpace() && characters.front().unicode() >= 0x20)
+        missing.emplace_back(x, characters);
+      x += cell;
+      continue;
+    }
+    for (auto glyph = first; glyph != last; ++glyph) {
+      auto run = std::find_if(runs.begin(), runs.end(), [&](const TFaceGlyphs &r) { return r.face == glyph->face; });
       if (run == runs.end())
-        run = runs.insert(runs.end(), TFaceGlyphs{glyph.face, {}, {}});
-      run->glyphs << glyph.glyph;
-      run->positions << QPointF(x + glyph.x, metrics.Ascent + glyph.y);
+        run = runs.insert(runs.end(), TFaceGlyphs{glyph->face, {}, {}});
+      run->glyphs << glyph->glyph;
+      run->positions << QPointF(x + glyph->x, metrics.Ascent + glyph->y);
     }
     x += cell;
   }
