@@ -1,7 +1,8 @@
 // Text layout benchmark: lays out and measures text objects with the real
 // substituted fonts (word wrap on), as text objects do when they compute their
 // height and width: short one-line objects, long 2,000-character objects and a
-// mix of 10 to 2,000 characters. Prints objects per second against the targets.
+// mix of 10 to 2,000 characters, and Hebrew and Arabic objects of 10 to 400
+// characters, which are shaped. Prints objects per second against the targets.
 #include "bench_run.h"
 #include "platform/graphics/graphics_objects.h"
 #include "report/text/draw_text.h"
@@ -18,12 +19,14 @@ namespace {
 
 constexpr int ObjectCount = 10000;
 
-// Texts of lengths drawn from [minLength, maxLength], made of words of 1 to 12 letters.
-std::vector<TqlxWideStrings> MakeTexts(int minLength, int maxLength, unsigned seed) {
+// Texts of lengths drawn from [minLength, maxLength], made of words of 1 to 12
+// letters from [firstLetter, lastLetter].
+std::vector<TqlxWideStrings> MakeTexts(int minLength, int maxLength, unsigned seed, char16_t firstLetter = 'a',
+                                       char16_t lastLetter = 'z') {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> length(minLength, maxLength);
   std::uniform_int_distribution<int> wordLength(1, 12);
-  std::uniform_int_distribution<int> letter('a', 'z');
+  std::uniform_int_distribution<int> letter(firstLetter, lastLetter);
   std::vector<TqlxWideStrings> texts(ObjectCount);
   for (TqlxWideStrings &text : texts) {
     int target = length(random);
@@ -86,7 +89,20 @@ void BM_MixedObjects(benchmark::State &state) {
   LayOut(state, texts, 200);
 }
 
+// Hebrew and Arabic letters go through bidirectional ordering and shaping.
+void BM_HebrewObjects(benchmark::State &state) {
+  static const std::vector<TqlxWideStrings> texts = MakeTexts(10, 400, 4, u'\u05D0', u'\u05EA');
+  LayOut(state, texts, 200);
+}
+
+void BM_ArabicObjects(benchmark::State &state) {
+  static const std::vector<TqlxWideStrings> texts = MakeTexts(10, 400, 5, u'\u0628', u'\u064A');
+  LayOut(state, texts, 200);
+}
+
 BENCHMARK(BM_ShortObjects)->Iterations(ObjectCount * 5);
+BENCHMARK(BM_HebrewObjects)->Iterations(ObjectCount);
+BENCHMARK(BM_ArabicObjects)->Iterations(ObjectCount);
 BENCHMARK(BM_LongObjects)->Iterations(ObjectCount);
 BENCHMARK(BM_MixedObjects)->Iterations(ObjectCount);
 
@@ -118,7 +134,9 @@ int main(int argc, char **argv) {
     double target;
   } targets[] = {{"BM_ShortObjects/iterations:50000", "short (one-line) objects", 50000},
                  {"BM_LongObjects/iterations:10000", "long (2,000-character) objects", 5000},
-                 {"BM_MixedObjects/iterations:10000", "mixed (10 to 2,000 characters)", 0}};
+                 {"BM_MixedObjects/iterations:10000", "mixed (10 to 2,000 characters)", 0},
+                 {"BM_HebrewObjects/iterations:10000", "Hebrew (10 to 400 characters)", 0},
+                 {"BM_ArabicObjects/iterations:10000", "Arabic (10 to 400 characters)", 0}};
   for (const Target &t : targets) {
     auto it = Figures().find(t.benchmark);
     if (it == Figures().end())

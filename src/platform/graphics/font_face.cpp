@@ -2,6 +2,7 @@
 // font's tables, cached design advances, and the face cache.
 #include "platform/graphics/font_face.h"
 
+#include "platform/graphics/text_shaping.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,22 @@ const TFontFace::TGlyphInfo &TFontFace::OtherInfo(char32_t codePoint) const {
 
 template <typename F> void TFontFace::Walk(QStringView text, F visit) const {
   double sum = 0;
+  if (NeedsShaping(text)) {
+    // Cells of shaped clusters in logical order; the cluster's later units
+    // repeat its sum.
+    TShapedText shaped = ShapeText(*this, text, false);
+    std::vector<const TShapedCluster *> logical;
+    logical.reserve(shaped.clusters.size());
+    for (const TShapedCluster &cluster : shaped.clusters)
+      logical.push_back(&cluster);
+    std::sort(logical.begin(), logical.end(), [](auto *a, auto *b) { return a->start < b->start; });
+    for (const TShapedCluster *cluster : logical) {
+      sum += cluster->advance;
+      for (int k = 0; k < cluster->length; ++k)
+        visit(qsizetype(cluster->start + k), sum);
+    }
+    return;
+  }
   qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     char16_t unit = text[i].unicode();
@@ -233,5 +250,6 @@ void ClearFontFaces() {
   cache.last = nullptr;
   cache.faces.clear();
   cache.files.clear();
+  ClearShapingFaces();
   cache.postRoutineAdded = false;
 }

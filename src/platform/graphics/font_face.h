@@ -7,7 +7,9 @@
 // Measuring follows the platform's extent call: advances are the font's design
 // advances at the em size (no kerning), a synthesised bold adds one pixel per
 // character, and the extents of a text are its running sums rounded to whole
-// pixels, so single advances always add up to the text's width.
+// pixels, so single advances always add up to the text's width. Text that needs
+// shaping (text_shaping.h) is measured by its shaped clusters: the first unit of
+// a cluster takes the cluster's advance, its other units none.
 //
 // Faces need a running QGuiApplication and are used from the UI thread only.
 #pragma once

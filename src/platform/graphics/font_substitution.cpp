@@ -98,9 +98,40 @@ TFontMatch Match(const QString &name, bool bold, bool italic) {
   return found;
 }
 
+// The first face of fontconfig's list for family that has codePoint and outlines.
+QString FallbackFamily(const QString &family, char32_t codePoint, bool bold, bool italic) {
+  FcConfig *config = Fontconfig();
+  TPattern pattern(FcPatternCreate());
+  QByteArray name = family.toUtf8();
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcCharSet *wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, codePoint);
+  FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  FcFontSet *fonts = FcFontSort(config, pattern.get(), FcFalse, nullptr, &result);
+  QString found;
+  for (int i = 0; fonts && i < fonts->nfont && found.isEmpty(); ++i) {
+    FcPattern *font = fonts->fonts[i];
+    FcCharSet *charset = nullptr;
+    if (PatternBool(font, FC_OUTLINE) && FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch &&
+        FcCharSetHasChar(charset, codePoint))
+      found = PatternString(font, FC_FAMILY);
+  }
+  if (fonts)
+    FcFontSetDestroy(fonts);
+  return found;
+}
+
 struct TMatchCache {
   std::mutex mutex;
   QHash<QString, TFontMatch> matches; // key: upper-case name, bold and italic flags
+  QHash<QString, QString> fallbacks;  // key: upper-case family, flags and code point
 };
 
 TMatchCache &MatchCache() {
@@ -130,8 +161,19 @@ TFontMatch MatchFont(const QString &name, bool bold, bool italic) {
   return it.value();
 }
 
+QString FallbackFontFamily(const QString &family, char32_t codePoint, bool bold, bool italic) {
+  TMatchCache &cache = MatchCache();
+  QString key = family.toUpper() + (bold ? "|B" : "|-") + (italic ? "I|" : "-|") + QString::number(codePoint, 16);
+  std::lock_guard lock(cache.mutex);
+  auto it = cache.fallbacks.find(key);
+  if (it == cache.fallbacks.end())
+    it = cache.fallbacks.insert(key, FallbackFamily(family, codePoint, bold, italic));
+  return it.value();
+}
+
 void ClearFontMatches() {
   TMatchCache &cache = MatchCache();
   std::lock_guard lock(cache.mutex);
   cache.matches.clear();
+  cache.fallbacks.clear();
 }

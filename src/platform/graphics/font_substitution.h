@@ -26,6 +26,11 @@ QString SubstituteFontFamily(const QString &name);
 // are cached. EInvalidGraphic when fontconfig knows no scalable font at all.
 TFontMatch MatchFont(const QString &name, bool bold, bool italic);
 
+// The family of an installed scalable face that has codePoint, the one most
+// like family in the asked weight and slant; empty when no face has it. Results
+// are cached.
+QString FallbackFontFamily(const QString &family, char32_t codePoint, bool bold, bool italic);
+
 // The folder whose fonts are made known to fontconfig besides the system's.
 QString WineFontsFolder();
 

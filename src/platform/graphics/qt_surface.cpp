@@ -1,8 +1,10 @@
 // The QPainter surface: pens, brushes and raster modes mapped onto Qt, the
-// platform's one-pixel line rules, glyph-by-glyph text and image drawing.
+// platform's one-pixel line rules, shaped text in cells of the given advances
+// and image drawing.
 #include "platform/graphics/qt_surface.h"
 
 #include "platform/graphics/font_face.h"
+#include "platform/graphics/text_shaping.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QGlyphRun>
@@ -465,10 +467,9 @@ void TQtSurface::TextOut(const TTextOutput &text, const TDrawState &state) {
     face.Advances(text.text, advances.data());
   else
     std::copy_n(text.dx.begin(), std::min<std::size_t>(text.dx.size(), advances.size()), advances.begin());
-  std::vector<double> offsets(std::size_t(n) + 1, 0);
-  for (int i = 0; i < n; ++i)
-    offsets[i + 1] = offsets[i] + advances[i];
-  const double total = offsets[n];
+  double total = 0;
+  for (int advance : advances)
+    total += advance;
 
   painter.save();
   if ((text.options & ETO_OPAQUE) && !text.rect.IsEmpty())
@@ -484,46 +485,70 @@ void TQtSurface::TextOut(const TTextOutput &text, const TDrawState &state) {
     painter.fillRect(QRectF(std::min(0.0, total), 0, std::abs(total), metrics.Height),
                      ColorToQColor(state.backgroundColor));
 
-  const bool rtl = text.options & ETO_RTLREADING;
-  auto position = [&](int i) { return rtl ? total - offsets[i + 1] : offsets[i]; };
-  QList<quint32> glyphs;
-  QList<QPointF> positions;
-  QList<int> missing;
-  for (int i = 0; i < n; ++i) {
-    char32_t codePoint = text.text[i].unicode();
-    if (QChar::isHighSurrogate(codePoint) && i + 1 < n && text.text[i + 1].isLowSurrogate())
-      codePoint = QChar::surrogateToUcs4(text.text[i].unicode(), text.text[i + 1].unicode());
-    quint32 glyph = face.Glyph(codePoint);
-    if (glyph != 0) {
-      glyphs << glyph;
-      positions << QPointF(position(i), metrics.Ascent);
-    } else if (!QChar::isSpace(codePoint) && codePoint >= 0x20) {
-      missing << i;
+  // Cells left to right in visual order, each as wide as the advances of its
+  // characters, its glyphs from its left edge.
+  struct TFaceGlyphs {
+    const TFontFace *face;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+  std::vector<TFaceGlyphs> runs;
+  std::vector<std::pair<double, QString>> missing;
+  const TShapedText shaped = ShapeText(face, text.text, text.options & ETO_RTLREADING);
+  double x = 0;
+  for (const TShapedCluster &cluster : shaped.clusters) {
+    double cell = 0;
+    for (int k = cluster.start; k < cluster.start + cluster.length; ++k)
+      cell += advances[std::size_t(k)];
+    const auto first = shaped.glyphs.begin() + cluster.firstGlyph;
+    const auto last = first + cluster.glyphCount;
+    if (std::any_of(first, last, [](const TShapedGlyph &glyph) { return glyph.glyph == 0; })) {
+      // The face lacks a glyph of the cluster: the fallback font draws its characters.
+      const QString characters = text.text.mid(cluster.start, cluster.length);
+      if (!characters.front().isSpace() && characters.front().unicode() >= 0x20)
+        missing.emplace_back(x, characters);
+      x += cell;
+      continue;
     }
-    if (codePoint > 0xFFFF)
-      ++i;
+    for (auto glyph = first; glyph != last; ++glyph) {
+      auto run = std::find_if(runs.begin(), runs.end(), [&](const TFaceGlyphs &r) { return r.face == glyph->face; });
+      if (run == runs.end())
+        run = runs.insert(runs.end(), TFaceGlyphs{glyph->face, {}, {}});
+      run->glyphs << glyph->glyph;
+      run->positions << QPointF(x + glyph->x, metrics.Ascent + glyph->y);
+    }
+    x += cell;
   }
 
   QColor color = ColorToQColor(state.font.color);
   painter.setPen(color);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
-  if (face.SyntheticItalic()) {
-    painter.translate(0, metrics.Ascent);
-    painter.shear(-0.2, 0);
-    painter.translate(0, -metrics.Ascent);
-  }
-  QGlyphRun run;
-  run.setRawFont(face.RawFont());
-  run.setGlyphIndexes(glyphs);
-  run.setPositions(positions);
-  for (int pass = 0; pass < (face.SyntheticBold() ? 2 : 1); ++pass) {
-    if (!glyphs.isEmpty())
-      painter.drawGlyphRun(QPointF(pass, 0), run);
-    painter.setFont(face.FallbackFont());
-    for (int i : missing) {
-      int length = QChar::isHighSurrogate(text.text[i].unicode()) && i + 1 < n ? 2 : 1;
-      painter.drawText(QPointF(position(i) + pass, metrics.Ascent), text.text.mid(i, length));
+  auto slant = [&](const TFontFace &glyphFace) {
+    if (glyphFace.SyntheticItalic()) {
+      painter.translate(0, metrics.Ascent);
+      painter.shear(-0.2, 0);
+      painter.translate(0, -metrics.Ascent);
     }
+  };
+  for (const TFaceGlyphs &run : runs) {
+    painter.save();
+    slant(*run.face);
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(run.face->RawFont());
+    glyphRun.setGlyphIndexes(run.glyphs);
+    glyphRun.setPositions(run.positions);
+    for (int pass = 0; pass < (run.face->SyntheticBold() ? 2 : 1); ++pass)
+      painter.drawGlyphRun(QPointF(pass, 0), glyphRun);
+    painter.restore();
+  }
+  if (!missing.empty()) {
+    painter.save();
+    slant(face);
+    painter.setFont(face.FallbackFont());
+    for (int pass = 0; pass < (face.SyntheticBold() ? 2 : 1); ++pass)
+      for (const auto &[position, characters] : missing)
+        painter.drawText(QPointF(position + pass, metrics.Ascent), characters);
+    painter.restore();
   }
   if (state.font.style.Contains(fsUnderline))
     painter.fillRect(QRectF(0, metrics.Ascent + face.UnderlinePosition(), total, face.LineThickness()), color);

@@ -7,8 +7,9 @@
 // dot, 9-6-3-6 dash-dot, 9-3-3-3-3-3 dash-dot-dot) run pixel by pixel, with the
 // gaps in the background colour when the background is opaque; a styled pen
 // wider than one pixel draws solid; shapes cover their rectangle without its
-// right and bottom edge. Text is drawn glyph by glyph at the advances given (or
-// the face's own), so drawn text always matches what was measured.
+// right and bottom edge. Text is shaped and ordered (text_shaping.h) and its
+// clusters drawn in cells of the advances given (or the face's own), so drawn
+// text always matches what was measured.
 #pragma once
 
 #include "platform/graphics/canvas_surface.h"

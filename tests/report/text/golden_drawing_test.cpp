@@ -1,5 +1,6 @@
 // Drawing through the real Qt canvas, compared with reviewed images: a framed,
-// shadowed, filled view and wrapped text in three alignments. Set
+// shadowed, filled view, wrapped text in three alignments, and Hebrew, Arabic
+// and mixed text in both reading orders. Set
 // QLX_UPDATE_GOLDEN=1 to write the images again after a deliberate change.
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
@@ -93,6 +94,41 @@ TEST(GoldenDrawing, WrappedTextInThreeAlignments) {
     canvas.Surface()->Flush();
   }
   ExpectMatchesGolden(image, "wrapped_text.png");
+}
+
+TEST(GoldenDrawing, RightToLeftAndJoinedTextInBothReadingOrders) {
+  if (MatchFont("DejaVu Sans", false, false).family != "DejaVu Sans")
+    GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+  // Hebrew, Arabic, Latin with a number, and the three mixed; each left to right
+  // (left column) and right to left (right column), right-aligned.
+  const char *texts[] = {"שלום עולם", "مرحبا بالعالم", "Hello world, 123.", "abc שלום 123 def",
+                         "عربي (ABC) 45"};
+  QImage image = WhiteImage(300, 30 * int(std::size(texts)) + 10);
+  {
+    TCanvas canvas(MakeImageSurface(&image));
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(12);
+    font.SetColor(clBlack);
+    TqlxDrawText renderer;
+    renderer.SetFont(font);
+    renderer.SetSpacing(0, 0, 0);
+    int top = 5;
+    for (const char *text : texts) {
+      TqlxWideStrings lines;
+      lines.Add(QString::fromUtf8(text));
+      for (bool rtl : {false, true}) {
+        renderer.SetLayoutOptions(true, false, 0, true, true, false, rtl);
+        const TRect area = rtl ? Rect(155, top, 295, top + 28) : Rect(5, top, 145, top + 28);
+        renderer.SetGeometry(area, area, 1, 1, 1);
+        renderer.LayoutText(lines);
+        renderer.DrawLines(canvas, haRight, vaTop);
+      }
+      top += 30;
+    }
+    canvas.Surface()->Flush();
+  }
+  ExpectMatchesGolden(image, "right_to_left_text.png");
 }
 
 } // namespace
