@@ -18,6 +18,8 @@
 #include "script/methods.h"
 #include "script/script.h"
 
+#include <algorithm>
+
 namespace {
 
 enum TSystemVariable { svDate, svTime, svPage, svPageNo, svTotalPages, svTotalPagesNo, svLine, svLineNo, svCopyName };
@@ -163,15 +165,16 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
 
 bool TqlxReport::ResolveName(const QString &name, Variant &value) {
   value = Variant::Null();
-  TqlxDataSet *dataSet = nullptr;
-  QString fieldName;
-  GetDataSetAndField(name, dataSet, fieldName);
-  if (dataSet) {
-    value = dataSet->FieldValue(fieldName);
-    if (value.IsNull() && engineOptions_->ConvertNulls())
-      value = NullOfType(dataSet->GetFieldType(fieldName));
-    return true;
-  }
+  // `Alias."Field"` as GetDataSetAndField reads it, over name's own characters:
+  // every evaluation of an expression asks this first.
+  if (const qsizetype at = name.indexOf(QLatin1String(".\"")); at >= 0)
+    if (TqlxDataSet *dataSet = GetDataset(QString::fromRawData(name.constData(), at))) {
+      const QString fieldName = QString::fromRawData(name.constData() + at + 2, std::max<qsizetype>(0, name.size() - at - 3));
+      value = dataSet->FieldValue(fieldName);
+      if (value.IsNull() && engineOptions_->ConvertNulls())
+        value = NullOfType(dataSet->GetFieldType(fieldName));
+      return true;
+    }
 
   int variable = -1;
   for (int i = 0; i < systemVariables_.size() && variable < 0; ++i)
@@ -281,5 +284,9 @@ void TqlxReport::SetSelfVariable(TqlxComponent *view) {
 }
 
 void TqlxReport::SetScriptVariable(const QString &name, const Variant &value) {
-  script_->SetVariable(WideToSystem(name), value);
+  // Text objects hand over their value this way for every record.
+  if (localValue_ && name == QLatin1String("Value"))
+    localValue_->WriteValue(value);
+  else
+    script_->SetVariable(WideToSystem(name), value);
 }
