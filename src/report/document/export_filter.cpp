@@ -6,6 +6,13 @@
 #include "platform/rtl/property_metadata.h"
 #include "report/components/design_registries.h"
 
+namespace {
+TqlxCustomExportFilter *dotMatrixExport = nullptr;
+}
+
+TqlxCustomExportFilter *DotMatrixExport() { return dotMatrixExport; }
+void SetDotMatrixExport(TqlxCustomExportFilter *filter) { dotMatrixExport = filter; }
+
 const TClassInfo &TqlxCustomExportFilter::StaticClassInfo() {
   using T = TqlxCustomExportFilter;
   static const TClassInfo info = TClassBuilder<T, TComponent>("TqlxCustomExportFilter")
@@ -32,6 +39,8 @@ TqlxCustomExportFilter::TqlxCustomExportFilter(TComponent *owner) : TComponent(o
 TqlxCustomExportFilter::TqlxCustomExportFilter(Unregistered) : TComponent(nullptr), notRegistered_(true) {}
 
 TqlxCustomExportFilter::~TqlxCustomExportFilter() {
+  if (dotMatrixExport == this)
+    dotMatrixExport = nullptr;
   if (!notRegistered_)
     UnregisterExportFilter(this);
 }

@@ -78,3 +78,8 @@ private:
   bool showProgress_ = true;
   bool overwritePrompt_ = false;
 };
+
+// The dot-matrix printer export of the program: the last one made, cleared when
+// it goes. The prepared pages print a dot-matrix report through it.
+TqlxCustomExportFilter *DotMatrixExport();
+void SetDotMatrixExport(TqlxCustomExportFilter *filter);

@@ -49,6 +49,12 @@ TEST(ExportFilter, FiltersListThemselvesUnlessMadeForOneJob) {
   EXPECT_FALSE(second->OverwritePrompt());
   EXPECT_FALSE(second->OmitInnerHeadersFooters);
   EXPECT_EQ(second->ShowSettingsDialog(), 1);
+
+  // The dot-matrix instance is forgotten when its filter goes.
+  SetDotMatrixExport(second.get());
+  EXPECT_EQ(DotMatrixExport(), second.get());
+  second.reset();
+  EXPECT_EQ(DotMatrixExport(), nullptr);
 }
 
 TEST(CustomWizard, WorksOnTheReportOfItsDesigner) {
