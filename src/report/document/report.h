@@ -36,7 +36,9 @@ class TqlxCustomPreviewForm;
 class TqlxCustomPreviewPages;
 class TqlxExpressionCache;
 class TqlxProgress;
+class TqlxVariable;
 class TvnCustomVariable;
+class TvnMethodHelper;
 class TvnScript;
 class TStringList;
 class TStrings;
@@ -314,11 +316,11 @@ protected:
 
 private:
   // Get, Set, IIF and the totals as the script calls them.
-  Variant CallScriptFunction(const std::string &name, class TvnMethodHelper &caller);
+  Variant CallScriptFunction(const std::string &name, TvnMethodHelper &caller);
   // The system variable at index of the system-variable list.
   Variant SystemVariable(int index);
   // A report variable's value: text without a line break is an expression.
-  Variant VariableValue(const class TqlxVariable *variable);
+  Variant VariableValue(const TqlxVariable *variable);
   // Makes the engine and the prepared pages from the installed classes.
   void CreateRunMachinery();
   // Prepare's build: the host's events, the script and the engine.

@@ -97,6 +97,14 @@ TEST_F(ReportCalc, EveryDialectSeesSystemVariablesFieldsVariablesAndFunctions) {
   }
 }
 
+TEST_F(ReportCalc, NullFieldsBecomeTheirTypesEmptyValueWhenAsked) {
+  Open("PascalScript");
+  report->EngineOptions().SetConvertNulls(false);
+  EXPECT_TRUE(report->Calc("DS.\"Missing\"").IsNull());
+  report->EngineOptions().SetConvertNulls(true);
+  EXPECT_EQ(CalcText("DS.\"Missing\""), "0");
+}
+
 TEST_F(ReportCalc, TotalsGetTheirBandAndFlagsAndGetReachesThem) {
   Open("PascalScript");
   auto *page = new TqlxReportPage(report.get());
