@@ -59,7 +59,7 @@ private:
   ArgumentValues values(count);
   for (int i = 0; i < count; ++i) {
     TvnCustomExpression *arg = step.Args(i);
-    values.Add(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
+    values.Add(item.SourceArguments() ? Variant(arg->SourceValue()) : arg->ReadValue());
   }
   for (int i = 0; i < count; ++i)
     item.Params(i)->WriteValue(values[i]);
@@ -71,7 +71,7 @@ inline void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item
   const int count = std::min(step.Count(), item.ParamCount());
   if (count == 1) { // nothing to keep apart
     TvnCustomExpression *arg = step.Args(0);
-    item.Params(0)->WriteValue(item.SourceArguments() ? Variant(SystemToWide(arg->SourceText())) : arg->ReadValue());
+    item.Params(0)->WriteValue(item.SourceArguments() ? arg->SourceValue() : arg->ReadValue());
     return;
   }
   if (count > 1)
@@ -299,4 +299,9 @@ std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator>
   }
   special->TakeOver(*designator);
   return special;
+}
+
+void TvnCustomExpression::SetSourceText(const AnsiString &text) {
+  sourceText_ = text;
+  sourceValue_ = Variant(SystemToWide(text));
 }

@@ -23,10 +23,14 @@ public:
   using TvnCustomVariable::TvnCustomVariable;
   // The expression as written in the script (what a macro function receives).
   const AnsiString &SourceText() const { return sourceText_; }
-  void SetSourceText(const AnsiString &text) { sourceText_ = text; }
+  void SetSourceText(const AnsiString &text);
+  // The source text as the wide text a macro function receives, converted once
+  // so that a call passes it on without a copy.
+  const Variant &SourceValue() const { return sourceValue_; }
 
 private:
   AnsiString sourceText_;
+  Variant sourceValue_;
 };
 
 // One step: the item it reaches and its argument expressions, one per parameter.

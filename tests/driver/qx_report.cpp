@@ -2,18 +2,25 @@
 // the tests and benchmarks run it.
 //
 //   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
+//             [--set NAME=VALUE]... [--calc EXPRESSION]...
 //
 // Nothing is asked of a user: P answers the template's password questions, and
 // an encrypted or password-protected template without --password cannot be
 // loaded. --resave writes the template to OUT.qx3 with exactly the layers the
 // options name (gzip with --compress, "rij" with --encrypt; neither otherwise).
 // --errors prints the report's error lines of the load, one a line, to standard
-// output. Exit codes: 0 success, 1 usage, 2 the template cannot be loaded (the
-// reason on standard error), 3 the copy cannot be written.
+// output. --set makes the text VALUE the report variable NAME after loading;
+// --calc then compiles the report's script and prints the value of each
+// expression as the report evaluates it, one a line. Exit codes: 0 success,
+// 1 usage, 2 the template cannot be loaded (the reason on standard error), 3 the
+// copy cannot be written, 4 the script or an expression fails (its error text
+// on standard error).
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
+#include "platform/rtl/variant.h"
 #include "report/data/report_options.h"
+#include "report/data/variables.h"
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
 #include "report/document/report.h"
@@ -37,6 +44,8 @@ struct TOptions {
   bool compress = false;
   std::optional<QString> encrypt;
   bool errors = false;
+  QList<std::pair<QString, QString>> variables;
+  QStringList expressions;
 };
 
 std::optional<TOptions> ParseArguments(const QStringList &arguments) {
@@ -54,6 +63,12 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.encrypt = arguments[++i];
     else if (argument == "--errors")
       options.errors = true;
+    else if (argument == "--set" && hasValue && arguments[i + 1].contains('=')) {
+      const QString assignment = arguments[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      options.variables.append({assignment.left(equals), assignment.mid(equals + 1)});
+    } else if (argument == "--calc" && hasValue)
+      options.expressions << arguments[++i];
     else if (argument.startsWith("--") || !options.templateName.isEmpty())
       return std::nullopt;
     else
@@ -64,6 +79,23 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
   if ((options.compress || options.encrypt) && options.resaveName.isEmpty())
     return std::nullopt;
   return options;
+}
+
+// The values of expressions as the report evaluates them, after compiling its script.
+int PrintExpressions(TqlxReport &report, const QStringList &expressions) {
+  if (!report.CompileScript()) {
+    PrintTo(stderr, report.Errors().Text().trimmed());
+    return 4;
+  }
+  for (const QString &expression : expressions) {
+    try {
+      PrintTo(stdout, VarToStr(report.Calc(expression)));
+    } catch (const std::exception &e) {
+      PrintTo(stderr, QString::fromUtf8(e.what()));
+      return 4;
+    }
+  }
+  return 0;
 }
 
 int Run(const TOptions &options) {
@@ -94,6 +126,12 @@ int Run(const TOptions &options) {
     for (int i = 0; i < report.Errors().Count(); ++i)
       PrintTo(stdout, report.Errors().Strings(i));
 
+  if (code == 0)
+    for (const auto &[name, value] : options.variables)
+      report.Variables().SetVariables(name, Variant(value));
+  if (code == 0 && !options.expressions.isEmpty())
+    code = PrintExpressions(report, options.expressions);
+
   if (code == 0 && !options.resaveName.isEmpty()) {
     report.ReportOptions()->SetCompressed(options.compress);
     report.ReportOptions()->SetPassword(options.encrypt.value_or(QString()));
@@ -117,7 +155,7 @@ int main(int argc, char **argv) {
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
-                    "[--errors]");
+                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]...");
     return 1;
   }
   qlx::StartupUpTo(qlx::TLayer::Report);

@@ -1,6 +1,7 @@
 // IqlxReportHooks: what options, data sets and views need of the report
 // document at run time (its engine options, its data-set list, expression
-// evaluation, the script's "Self" and the host's callbacks). The report
+// evaluation, the script's "Self", script events, progress messages and the
+// host's callbacks). The report
 // implements it beside its component class; these layers find it through the
 // object's OwnerReport, so they need not know the report's class.
 #pragma once
@@ -32,6 +33,14 @@ public:
   virtual Variant Calc(const QString &expression) = 0;
   // Makes object the value of the script variable "Self".
   virtual void SetSelfObject(TqlxComponent *object) = 0;
+  // Runs the script procedure procName with the object as its one argument, when
+  // the engine is running or force is set; an empty name runs nothing.
+  virtual void RunScriptEvent(TqlxComponent *object, const QString &procName, bool force) = 0;
+  // The same with an argument array (a variant array) whose elements the procedure
+  // may change (var parameters); the changed values are copied back into params.
+  virtual void RunScriptEventWithParams(const QString &procName, Variant &params, bool force) = 0;
+  // Shows text as progress message (isHint: as a hint in the preview's status bar).
+  virtual void SetProgressMessage(const QString &text, bool isHint) = 0;
   virtual const TqlxApplyConnectionEvent &OnApplyConnection() const = 0;
   virtual const TqlxBeforeConnectEvent &OnBeforeConnect() const = 0;
   virtual const TqlxAfterDisconnectEvent &OnAfterDisconnect() const = 0;

@@ -1,6 +1,6 @@
 // The report document: construction and clearing, its published properties and
 // binary lists, data-set lookups, the data page, and what the lower layers ask
-// of the report (services, run-time hooks, prepared pictures).
+// of the report (services, prepared pictures).
 #include "report/document/report.h"
 
 #include "platform/rtl/binary_property_stream.h"
@@ -16,7 +16,13 @@
 #include "report/data/report_data_sets.h"
 #include "report/data/report_options.h"
 #include "report/data/variables.h"
-#include "report/document/report_runtime.h"
+#include "report/document/custom_designer.h"
+#include "report/document/custom_engine.h"
+#include "report/document/custom_preview.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/expression_cache.h"
+#include "report/resources/progress_form.h"
+#include "script/script.h"
 #include "report/objects/printers.h"
 #include "report/objects/report_page.h"
 #include "report/objects/styles.h"
@@ -66,13 +72,24 @@ TqlxReport::TqlxReport(TComponent *owner)
       previewOptions_(std::make_unique<TqlxPreviewOptions>()), printOptions_(std::make_unique<TqlxPrintOptions>()),
       reportOptions_(std::make_unique<TqlxReportOptions>(this)), scriptText_(std::make_unique<TStringList>()),
       iniFile_(QStringLiteral("\\Software\\Brennick")) {
+  script_ = std::make_unique<TvnScript>(nullptr);
+  expressionCache_ = std::make_unique<TqlxExpressionCache>(*script_);
   errors_->SetSorted(true);
   errors_->SetDuplicates(dupIgnore);
   ListenToNotifications();
+  script_->SetNationalIdentChars(true);
+  script_->AddRTTI();
+  CreateRunMachinery();
   Clear();
 }
 
 TqlxReport::~TqlxReport() {
+  // Windows that outlive the report must not call it any more.
+  if (previewForm_)
+    previewForm_->ForgetReport();
+  if (designer_)
+    designer_->Setup(nullptr, designer_->EditingPreparedPage());
+  SetPreview(nullptr);
   // The objects go while the report's own lists still exist.
   parentReport_.clear();
   TqlxComponent::Clear();
@@ -128,6 +145,10 @@ void TqlxReport::Notification(TComponent *component, TOperation operation) {
   if (operation != opRemove)
     return;
   dataSet_.Removed(component);
+  if (component == preview_) {
+    preview_ = nullptr;
+    previewForm_ = nullptr;
+  }
   // By pointer: an owned component is already partly destroyed when its owner
   // hears of it, so its class can no longer be asked.
   for (TqlxReportDataSets *list : {dataSets_.get(), enabledDataSets_.get()})
@@ -230,24 +251,6 @@ TPersistent *TqlxReport::GetAncestor(const QString &name) {
   if (SameText(name, Name()))
     return parentCopy_.get();
   return parentCopy_->FindObject(name);
-}
-
-void TqlxReport::SetRunTime(std::unique_ptr<IqlxReportRunTime> runTime) { runTime_ = std::move(runTime); }
-
-Variant TqlxReport::Calc(const QString &expression) {
-  if (!runTime_)
-    throw Exception("The report cannot evaluate \"" + expression + "\": it has no script");
-  return runTime_->Calc(expression);
-}
-
-void TqlxReport::SetSelfObject(TqlxComponent *object) {
-  if (runTime_)
-    runTime_->SetSelfObject(object);
-}
-
-void TqlxReport::SetScriptVariable(const QString &name, const Variant &value) {
-  if (runTime_)
-    runTime_->SetVariable(name, value);
 }
 
 void TqlxReport::CachePicture(TqlxPictureView *picture) {

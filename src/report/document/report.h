@@ -3,22 +3,43 @@
 // sets, variables, styles, script text, options) and the object that loads and
 // saves template files through the compression and encryption layers, with
 // template inheritance (ParentReport, InheritFrom).
+//
+// It is also the run-time hub of a template: it compiles the report script,
+// evaluates expressions (with a cache of compiled ones), resolves data fields,
+// system variables and report variables, runs the script events of its
+// objects, and reaches the engine, the prepared pages, the preview and the
+// designer through their interfaces (custom_engine.h, custom_preview_pages.h,
+// custom_preview.h, custom_designer.h).
 #pragma once
 
 #include "report/components/component.h"
 #include "report/components/report_services.h"
 #include "report/data/data_set_link.h"
 #include "report/data/report_hooks.h"
+#include "report/data/data_set.h"
 #include "report/data/text_object_hooks.h"
 #include "report/objects/prepared_pictures.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class IqlxReportRunTime;
 class TCustomIniFile;
+class TqlxCustomDesigner;
+class TqlxCustomEngine;
+class TqlxCustomExportFilter;
+class TqlxCustomPreview;
+class TqlxCustomPreviewForm;
+class TqlxCustomPreviewPages;
+class TqlxExpressionCache;
+class TqlxProgress;
+class TqlxVariable;
+class TvnCustomVariable;
+class TvnMethodHelper;
+class TvnScript;
 class TStringList;
 class TStrings;
 class TqlxDataSet;
@@ -37,6 +58,14 @@ using TqlxLoadTemplateEvent = std::function<void(TqlxReport *report, const QStri
 // Asked by InheritFrom when objects of the descendant have names of the parent's:
 // nullopt cancels; otherwise true deletes the duplicates, false renames them.
 using TqlxInheritQuestion = std::function<std::optional<bool>()>;
+// Host callbacks of a run.
+using TqlxReportNotifyEvent = std::function<void(TqlxReport *sender)>;
+using TqlxObjectNotifyEvent = std::function<void(TqlxComponent *sender)>;
+using TqlxClickObjectEvent = std::function<void(TqlxComponent *view, int button, int shift, bool &modified)>;
+using TqlxProgressEvent = std::function<void(TqlxReport *sender, int kind, int progress)>;
+
+// What a build, an export or a print reports progress of.
+enum TqlxProgressKind { pkBuilding = 0, pkExporting = 1, pkPrinting = 2 };
 
 class TqlxReport : public TqlxComponent,
                    public IqlxReportServices,
@@ -119,9 +148,17 @@ public:
   // --- IqlxReportHooks --------------------------------------------------------------
   TqlxEngineOptions &EngineOptions() override { return *engineOptions_; }
   TqlxReportDataSets &DataSets() override { return *dataSets_; }
-  // Through the run-time services; raises without them.
+  // Calc without a context (the report's script).
   Variant Calc(const QString &expression) override;
-  void SetSelfObject(TqlxComponent *object) override;
+  void SetSelfObject(TqlxComponent *object) override { SetSelfVariable(object); }
+  // Runs the script procedure procName with the object as its one argument, when
+  // the engine is running or force is set; an empty name runs nothing.
+  void RunScriptEvent(TqlxComponent *object, const QString &procName, bool force) override;
+  // The same with an argument array (a variant array) whose elements the procedure
+  // may change (var parameters); the changed values are copied back into params.
+  void RunScriptEventWithParams(const QString &procName, Variant &params, bool force) override;
+  // Shows text as progress message (isHint: as a hint in the preview's status bar).
+  void SetProgressMessage(const QString &text, bool isHint) override;
   const TqlxApplyConnectionEvent &OnApplyConnection() const override { return onApplyConnection_; }
   const TqlxBeforeConnectEvent &OnBeforeConnect() const override { return onBeforeConnect_; }
   const TqlxAfterDisconnectEvent &OnAfterDisconnect() const override { return onAfterDisconnect_; }
@@ -133,9 +170,80 @@ public:
   void CachePicture(TqlxPictureView *picture) override;
   void SetPreparedPictures(IqlxPreparedPictures *store) { preparedPictures_ = store; }
 
-  // The script and expression services of a run; the report owns them.
-  IqlxReportRunTime *RunTime() const { return runTime_.get(); }
-  void SetRunTime(std::unique_ptr<IqlxReportRunTime> runTime);
+  // --- Script and expressions (report_script.cpp) -----------------------------------
+  TvnScript &Script() { return *script_; }
+  TqlxExpressionCache &ExpressionCache() { return *expressionCache_; }
+  // Prepares and compiles the script; false with the error line in Errors.
+  bool CompileScript();
+  // The value of an expression, looked up first in context (the report's
+  // script when null). An error raises: from a script (fromScript) with the
+  // text "Error in Calc expression: ...", otherwise after adding the text,
+  // prefixed with CurrentObjectName, to Errors.
+  Variant Calc(const QString &expression, TvnScript *context, bool fromScript = false);
+  // A data field, a system variable, a host value, a report or global
+  // variable or a variable of the report's script; false when none has the name.
+  bool ResolveName(const QString &name, Variant &value);
+  // The script functions Get and Set.
+  Variant Get(const QString &name);
+  void Set(const QString &name, const Variant &value);
+  // The script variables "Value" and "Self".
+  void SetValueVariable(const Variant &value);
+  void SetSelfVariable(TqlxComponent *view);
+  // False when the data set of a DataSets entry is missing (one error line each).
+  bool CheckDataSets();
+  const QString &CurrentObjectName() const { return currentObjectName_; }
+  void SetCurrentObjectName(const QString &value) { currentObjectName_ = value; }
+
+  // --- Events (report_events.cpp) -----------------------------------------------------
+  // The host's OnBeforePrint / OnAfterPrint, then the object's script event.
+  void FireBeforePrint(TqlxComponent *object);
+  void FireAfterPrint(TqlxComponent *object);
+  // A click on view in the preview: its script event (which may set modified),
+  // then the host's OnClickObject or OnDblClickObject.
+  void FirePreviewClick(TqlxComponent *view, int button, int shift, bool &modified, bool isDouble);
+
+  // --- Running and showing (report_run.cpp) -----------------------------------------
+  // The engine and the prepared pages; nullptr when their classes are not installed.
+  TqlxCustomEngine *Engine() const { return engine_.get(); }
+  TqlxCustomPreviewPages *PreviewPages() const { return previewPages_.get(); }
+  // Builds the prepared pages; false after showing the error lines.
+  bool Prepare(bool clearLastReport = false);
+  // Builds and shows the report: the build starts from the timer once the
+  // preview shows (with OldStyleProgress first, and the preview only on success).
+  void ShowReport(bool clearLastReport = true);
+  void ShowPrepared();
+  // The timer's tick: Prepare.
+  void TimerFired();
+  bool TimerActive() const { return timer_.isActive(); }
+  // Nothing when a designer is open or no designer class is installed.
+  void OpenDesigner(bool modal = true, bool mdiChild = false);
+  // Opens the designer on a prepared page; returns Modified.
+  bool EditPreparedPage();
+  // The prepared pages drive filter.
+  void ExportTo(TqlxCustomExportFilter *filter);
+  bool Terminated() const { return terminated_; }
+  // True also stops the running script.
+  void SetTerminated(bool value);
+  TqlxCustomPreview *Preview() const { return preview_; }
+  void SetPreview(TqlxCustomPreview *value);
+  TqlxCustomPreviewForm *PreviewForm() const { return previewForm_; }
+  TqlxCustomDesigner *Designer() const { return designer_; }
+  // Called by the window and the designer when they go.
+  void PreviewFormGone(TqlxCustomPreviewForm *form);
+  void DesignerGone(TqlxCustomDesigner *designer);
+  // Progress of a build (kind 0), an export (1) or a print (2).
+  virtual void BeginProgress(int kind);
+  virtual void StepProgress(int kind, int pageNumber);
+  virtual void EndProgress(int kind);
+  // The progress window while one is shown.
+  TqlxProgress *ProgressWindow() const { return progress_.get(); }
+
+  // --- Host callbacks of a run (never written) -------------------------------------------
+  TqlxObjectNotifyEvent OnBeforePrint, OnAfterPrint;
+  TqlxGetValueEvent OnGetValue;
+  TqlxReportNotifyEvent OnBeginDoc, OnEndDoc, OnAfterScriptCompile, OnPreview;
+  TqlxClickObjectEvent OnClickObject, OnDblClickObject;
+  TqlxProgressEvent OnProgressStart, OnProgress, OnProgressStop;
 
   // --- Host callbacks (never written) -----------------------------------------------
   void SetOnLoadTemplate(TqlxLoadTemplateEvent handler) { onLoadTemplate_ = std::move(handler); }
@@ -152,7 +260,7 @@ public:
   TqlxStyles &Styles() override { return *styles_; }
   // The report's own text renderer, which its text objects measure and draw with.
   TqlxDrawText &DrawText() override { return *drawText_; }
-  // Sets a variable of the report's script; nothing without run-time services.
+  // Sets a variable of the report's script (created when missing).
   void SetScriptVariable(const QString &name, const Variant &value) override;
   // Date, Time, Page, ... in the order the run-time services rely on.
   const QStringList &SystemVariables() const { return systemVariables_; }
@@ -210,6 +318,17 @@ protected:
   void Notification(TComponent *component, TOperation operation) override;
 
 private:
+  // Get, Set, IIF and the totals as the script calls them.
+  Variant CallScriptFunction(const std::string &name, TvnMethodHelper &caller);
+  // The system variable at index of the system-variable list.
+  Variant SystemVariable(int index);
+  // A report variable's value: text without a line break is an expression.
+  Variant VariableValue(const TqlxVariable *variable);
+  // Makes the engine and the prepared pages from the installed classes.
+  void CreateRunMachinery();
+  // Prepare's build: the host's events, the script and the engine.
+  bool Build();
+
   // The tree of this report copied into report, read and written by the
   // object-tree operations only (no layers, no option keeping).
   void CopyTreeInto(TqlxReport &report);
@@ -234,7 +353,22 @@ private:
   std::unique_ptr<TqlxReportOptions> reportOptions_;
   std::unique_ptr<TStringList> scriptText_;
   std::unique_ptr<TqlxReport> parentCopy_;
-  std::unique_ptr<IqlxReportRunTime> runTime_;
+  // The script before the expression cache, which runs in it.
+  std::unique_ptr<TvnScript> script_;
+  std::unique_ptr<TqlxExpressionCache> expressionCache_;
+  TvnCustomVariable *localValue_ = nullptr, *selfValue_ = nullptr;
+  QString currentObjectName_;
+  // The report variables whose expressions are being evaluated, innermost last:
+  // a variable met again names itself through the others.
+  std::vector<const void *> variablesResolving_;
+  std::unique_ptr<TqlxCustomPreviewPages> previewPages_;
+  std::unique_ptr<TqlxCustomEngine> engine_;
+  bool terminated_ = false;
+  QTimer timer_;
+  std::unique_ptr<TqlxProgress> progress_;
+  TqlxCustomPreview *preview_ = nullptr;
+  TqlxCustomPreviewForm *previewForm_ = nullptr;
+  TqlxCustomDesigner *designer_ = nullptr;
   IqlxPreparedPictures *preparedPictures_ = nullptr;
   TqlxXMLSerializer *loadingSerializer_ = nullptr;
   TqlxDataSetLink dataSet_{*this};

@@ -13,7 +13,6 @@
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
 #include "report/document/report.h"
-#include "report/document/report_runtime.h"
 #include "report/objects/bands.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
@@ -551,31 +550,15 @@ TEST_F(ReportDocument, DataSetsAreFoundByUserNameAndForgottenWhenDestroyed) {
 
 // --- Run-time hand-over ---------------------------------------------------------------------
 
-class TFakeRunTime : public IqlxReportRunTime {
-public:
-  explicit TFakeRunTime(QStringList &log) : log_(log) {}
-  Variant Calc(const QString &expression) override {
-    log_ << expression;
-    return Variant(42);
-  }
-  void SetSelfObject(TqlxComponent *object) override { log_ << "Self=" + object->Name(); }
-  void SetVariable(const QString &name, const Variant &value) override { log_ << name + "=" + VarToStr(value); }
-
-private:
-  QStringList &log_;
-};
-
-TEST_F(ReportDocument, ExpressionsGoToTheRunTimeServices) {
+TEST_F(ReportDocument, ExpressionsGoToTheReportsScript) {
   TqlxReport report;
-  EXPECT_THROW(report.Calc("1+1"), Exception);
-  QStringList log;
-  report.SetRunTime(std::make_unique<TFakeRunTime>(log));
   IqlxReportHooks *hooks = ReportHooks(&report);
   ASSERT_EQ(hooks, &report);
-  EXPECT_EQ(hooks->Calc("[Total]").ToInt(), 42);
+  ASSERT_TRUE(report.CompileScript());
+  EXPECT_EQ(hooks->Calc("40 + 2").ToInt(), 42);
   report.SetName("Report1");
   hooks->SetSelfObject(&report);
-  EXPECT_EQ(log, (QStringList{"[Total]", "Self=Report1"}));
+  EXPECT_EQ(report.Calc("Self").ToObject(), &report);
 }
 
 // Text objects of a report measure with the report's own renderer, take its
@@ -592,12 +575,12 @@ TEST_F(ReportDocument, TextObjectsUseTheReportsRendererStylesAndScript) {
   memo->SetStyle("Warning");
   EXPECT_EQ(memo->Color(), clRed);
 
-  QStringList log;
-  report.SetRunTime(std::make_unique<TFakeRunTime>(log));
+  ASSERT_TRUE(report.CompileScript());
+  report.SetScriptVariable("Value", Variant(5));
   memo->Memo()->SetText("plain");
   memo->SaveForPrint();
   memo->FetchData();
-  EXPECT_TRUE(log.contains("Value=")) << log.join(", ").toStdString();
+  EXPECT_EQ(VarToStr(report.Calc("Value")), "") << "the text object handed its (empty) value to the script";
 }
 
 } // namespace

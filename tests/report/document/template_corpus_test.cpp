@@ -286,4 +286,18 @@ TEST_F(TemplateCorpus, TheDriverLoadsReportsAndResavesWithTheAskedLayers) {
   EXPECT_EQ(RunQxReport({dir.File("bands.qx3"), "--compress"}).exitCode, 1) << "--compress needs --resave";
 }
 
+TEST_F(TemplateCorpus, TheDriverSetsVariablesAndPrintsExpressionValues) {
+  const ToolResult values = RunQxReport({dir.File("bands.qx3"), "--set", "Rate=0.2", "--set", "Net=<Rate> * 100",
+                                         "--calc", "Net", "--calc", "IIF(<Rate> > 0.1, 'high', 'low')", "--calc",
+                                         "Copy('report', 1, 3)"});
+  EXPECT_EQ(values.exitCode, 0) << values.err;
+  EXPECT_EQ(values.out, "20\nhigh\nrep\n");
+
+  const ToolResult failing = RunQxReport({dir.File("bands.qx3"), "--calc", "1", "--calc", "[a", "--calc", "2"});
+  EXPECT_EQ(failing.exitCode, 4);
+  EXPECT_EQ(failing.out, "1\n") << "nothing after the failing expression";
+  EXPECT_NE(failing.err.find("Error in expression '[a': "), std::string::npos) << failing.err;
+  EXPECT_EQ(RunQxReport({dir.File("bands.qx3"), "--set", "NoValue"}).exitCode, 1);
+}
+
 } // namespace

@@ -21,6 +21,10 @@ TRunReport::~TRunReport() {
   Clear();
 }
 
+void TRunReport::RunScriptEventWithParams(const QString &procName, Variant &params, bool) {
+  events << procName + "(" + QString::number(params.IsArray() ? VarArrayHighBound(params, 1) + 1 : 0) + ")";
+}
+
 Variant TRunReport::Calc(const QString &expression) {
   calculated << expression;
   int sum = 0;

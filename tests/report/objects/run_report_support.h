@@ -29,6 +29,10 @@ public:
   // "a+b+..." of integers; anything else raises.
   Variant Calc(const QString &expression) override;
   void SetSelfObject(TqlxComponent *object) override { self = object; }
+  // Recorded as "procName(argument count)".
+  void RunScriptEvent(TqlxComponent *, const QString &procName, bool) override { events << procName + "(1)"; }
+  void RunScriptEventWithParams(const QString &procName, Variant &params, bool) override;
+  void SetProgressMessage(const QString &text, bool) override { events << "progress " + text; }
   const TqlxApplyConnectionEvent &OnApplyConnection() const override { return onApplyConnection; }
   const TqlxBeforeConnectEvent &OnBeforeConnect() const override { return onBeforeConnect; }
   const TqlxAfterDisconnectEvent &OnAfterDisconnect() const override { return onAfterDisconnect; }
@@ -38,6 +42,7 @@ public:
   TqlxReportDataSets dataSets{this};
   TqlxComponent *self = nullptr;
   QStringList calculated;
+  QStringList events;
   TqlxApplyConnectionEvent onApplyConnection;
   TqlxBeforeConnectEvent onBeforeConnect;
   TqlxAfterDisconnectEvent onAfterDisconnect;
