@@ -183,6 +183,8 @@ double TqlxCustomMemoView::DrawPart() {
   }
   bool continues = false;
   memo_.SetText(split_->Take(renderer.FittingLineCount(), continues));
+  if (split_->Finished())
+    split_.reset();
   lastParaBreak_ = continues;
   const double remaining = renderer.RemainingHeight();
   return remaining == 0 ? Height() : remaining;
