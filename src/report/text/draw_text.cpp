@@ -133,6 +133,9 @@ TqlxLineStart TqlxDrawText::LineStart(int k) const {
     start.SourcePos = first.SourcePos;
     start.TextColor = first.TextColor;
     start.StyleBits = first.StyleBits;
+    start.Reduced = first.Reduced;
+    start.BaselineShift = first.BaselineShift;
+    start.NoWrap = first.NoWrap;
   }
   return start;
 }

@@ -23,6 +23,14 @@ TqlxTextCut CutBeforeLine(const QString &rawText, const TqlxLineStart *previous,
       cut.Reopen += QStringLiteral("<i>");
     if (line.StyleBits & tsBold)
       cut.Reopen += QStringLiteral("<b>");
+    // These change widths or break points: without them the rest would wrap
+    // otherwise than the lines it was cut from.
+    if (line.StyleBits & tsStrikeOut)
+      cut.Reopen += QStringLiteral("<strike>");
+    if (line.Reduced)
+      cut.Reopen += line.BaselineShift ? QStringLiteral("<sub>") : QStringLiteral("<sup>");
+    if (line.NoWrap)
+      cut.Reopen += QStringLiteral("<nowrap>");
   }
   return cut;
 }

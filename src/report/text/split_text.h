@@ -2,7 +2,8 @@
 // takes the lines that fit each page from the layout of its whole text, instead
 // of laying out the rest again for every piece. Pieces and the rest are raw text
 // (tags included); the text after a cut starts with tags that reopen the
-// formatting open there.
+// formatting open there, so that a piece lays out again to the lines it was
+// taken as.
 #pragma once
 
 #include "platform/graphics/colors.h"
@@ -17,6 +18,9 @@ struct TqlxLineStart {
   int SourcePos = 1; // of the line's first record, 1-based in the raw text
   TColor TextColor = clBlack;
   int StyleBits = 0;
+  bool Reduced = false;   // sub- or superscript
+  int BaselineShift = 0;  // 1 for a subscript
+  bool NoWrap = false;
   bool EndsParagraph = false;
   bool HyphenAdded = false; // the line ends with a hyphen that is not in the raw text
 };
@@ -27,7 +31,7 @@ struct TqlxTextCut {
   qsizetype RestStart = 0; // the text after it starts here (past a blank the break dropped)
   bool Continues = false;  // the cut falls inside a paragraph
   bool Hyphen = false;     // the text before the cut ends with a hyphen of hyphenation
-  QString Reopen;          // tags that reopen colour, underline, italic and bold
+  QString Reopen;          // tags that reopen the formatting of the line's first character
 };
 
 // The cut before line; previous is the line before it (nullptr for the first).

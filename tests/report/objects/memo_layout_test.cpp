@@ -125,6 +125,7 @@ TEST_F(MemoLayout, SplitPiecesShowTheLinesOfTheWholeText) {
       {"a paragraph gap narrows only the first line of a paragraph", paragraphs, false, false, 16},
       {"hyphenation", QString::fromUtf8("аааа молоко молоко молоко молоко"), false, true, 0},
       {"formatting", "<b>aaaa <u>bbbb</u> cccc</b> <font color=red>dddd eeee</font> ffff", true, false, 0},
+      {"subscript", "aa <sub>bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk</sub> ll", true, false, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

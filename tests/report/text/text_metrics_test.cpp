@@ -118,6 +118,13 @@ TEST(TextMetricsTest, CutOffOverflow) {
        "<font color=\"#000000\"><b>bbb</b>\r\n", true, "aaaaaaa <b>", {"aaaaaaa"}},
       {"tags are reopened only with tags on", "<b>aaa bbb ccc</b>", Cut(20), "ccc</b>\r\n", true, "<b>aaa bbb",
        {"<b>aaa bbb"}},
+      // Without them the rest would wrap otherwise (a subscript is narrower,
+      // nowrap keeps blanks) and lose its look.
+      {"strike-out and subscript reopened", "<strike><sub>aaaa bbbb cccc dddd eeee</sub></strike>", Cut(20, true),
+       "<font color=\"#000000\"><strike><sub>dddd eeee</sub></strike>\r\n", true,
+       "<strike><sub>aaaa bbbb cccc", {"aaaa bbbb cccc"}},
+      {"nowrap reopened", "aaaa <nowrap>bbbb cccc</nowrap>", Cut(20, true),
+       "<font color=\"#000000\"><nowrap>bbbb cccc</nowrap>\r\n", true, "aaaa <nowrap>", {"aaaa"}},
   };
   for (const TCutRow &row : rows) {
     SCOPED_TRACE(row.name);
@@ -162,6 +169,7 @@ TEST(TextMetricsTest, SplitPiecesEqualCutsOfTheRestLaidOutAgain) {
       {"hyphenation", QString::fromUtf8("аааа молоко молоко молоко"), Cut(20, false, true)},
       {"hyphens of the text", "aaaaaa -- bbbb cccc --", Cut(20, false, true)},
       {"formatting", "<font color=red><b><u>aaa bbb ccc</u></b></font> ddd <i>eee fff ggg</i>\nhh", Cut(20, true)},
+      {"superscript and nowrap", "<sup>aaaa bbbb cccc dddd eeee ffff</sup> gg <nowrap>hh ii jj</nowrap> kk", Cut(20, true)},
       {"not one line fits", "aaa bbb", Cut(10)},
   };
   for (const auto &row : rows) {
