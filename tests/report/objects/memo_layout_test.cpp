@@ -122,7 +122,9 @@ TEST_F(MemoLayout, SplitPiecesShowTheLinesOfTheWholeText) {
     double paragraphGap;
   } cases[] = {
       {"paragraphs", paragraphs, false, false, 0},
-      {"a paragraph gap narrows only the first line of a paragraph", paragraphs, false, false, 16},
+      // 10 characters to the first line of a paragraph, 12 to the others.
+      {"a paragraph gap narrows only the first line of a paragraph",
+       "aaaa bbbb cccc ddddddd eeee fffffff gggg\nnext one here", false, false, 16},
       {"hyphenation", QString::fromUtf8("аааа молоко молоко молоко молоко"), false, true, 0},
       {"formatting", "<b>aaaa <u>bbbb</u> cccc</b> <font color=red>dddd eeee</font> ffff", true, false, 0},
       {"subscript", "aa <sub>bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk</sub> ll", true, false, 0},
