@@ -15,7 +15,9 @@ long long MulDiv(int a, int b, int c) {
   return negative ? -quotient : quotient;
 }
 
-int ClampFontHeight(long long height) { return int(std::clamp<long long>(height, -TFont::MaxHeight, TFont::MaxHeight)); }
+int ClampFontHeight(long long height) {
+  return int(std::clamp<long long>(height, -TFont::MaxHeight, TFont::MaxHeight));
+}
 
 } // namespace
 

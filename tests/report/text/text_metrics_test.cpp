@@ -169,7 +169,8 @@ TEST(TextMetricsTest, SplitPiecesEqualCutsOfTheRestLaidOutAgain) {
       {"hyphenation", QString::fromUtf8("аааа молоко молоко молоко"), Cut(20, false, true)},
       {"hyphens of the text", "aaaaaa -- bbbb cccc --", Cut(20, false, true)},
       {"formatting", "<font color=red><b><u>aaa bbb ccc</u></b></font> ddd <i>eee fff ggg</i>\nhh", Cut(20, true)},
-      {"superscript and nowrap", "<sup>aaaa bbbb cccc dddd eeee ffff</sup> gg <nowrap>hh ii jj</nowrap> kk", Cut(20, true)},
+      {"superscript and nowrap", "<sup>aaaa bbbb cccc dddd eeee ffff</sup> gg <nowrap>hh ii jj</nowrap> kk",
+       Cut(20, true)},
       {"not one line fits", "aaa bbb", Cut(10)},
   };
   for (const auto &row : rows) {
