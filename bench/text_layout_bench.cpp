@@ -1,8 +1,9 @@
 // Text layout benchmark: lays out and measures text objects with the real
 // substituted fonts (word wrap on), as text objects do when they compute their
 // height and width: short one-line objects, long 2,000-character objects and a
-// mix of 10 to 2,000 characters, and Hebrew and Arabic objects of 10 to 400
-// characters, which are shaped. Prints objects per second against the targets.
+// mix of 10 to 2,000 characters, Hebrew and Arabic objects of 10 to 400
+// characters, which are shaped, and the height of one object holding a single
+// word of 80,000 or 120,000 characters. Prints objects per second against the targets.
 #include "bench_run.h"
 #include "platform/graphics/graphics_objects.h"
 #include "report/text/draw_text.h"
@@ -100,11 +101,54 @@ void BM_ArabicObjects(benchmark::State &state) {
   LayOut(state, texts, 200);
 }
 
+// One word without blanks, far longer than a line (a base64 field, a long
+// URL, a long Russian word): the height of one object with word break on and off.
+QString LongWord(bool russian, int length) {
+  static const QString base64 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+  static const QString russianLetters = QString::fromUtf8("молоко");
+  std::mt19937 random(4);
+  QString word;
+  word.reserve(length);
+  for (int i = 0; i < length; ++i)
+    word += russian ? russianLetters[i % russianLetters.size()] : base64[int(random() % 64)];
+  return word;
+}
+
+void BM_LongWordHeight(benchmark::State &state) {
+  const bool russian = state.range(0) != 0;
+  const bool wordBreak = state.range(1) != 0;
+  TqlxWideStrings text;
+  text.Add(LongWord(russian, russian ? 120000 : 80000));
+  TqlxDrawText renderer;
+  TFont font;
+  font.SetName(QStringLiteral("Arial"));
+  font.SetSize(10);
+  double height = 0;
+  for (auto _ : state) {
+    renderer.Lock();
+    renderer.SetFont(font);
+    renderer.SetLayoutOptions(true, false, 0, true, false, wordBreak, false);
+    renderer.SetSpacing(2, 0, 0);
+    renderer.SetGeometry(Rect(0, 0, 200, 10000), Rect(0, 0, 200, 10000), 1, 1, 1);
+    renderer.LayoutText(text);
+    height = renderer.TextHeight();
+    renderer.Unlock();
+  }
+  benchmark::DoNotOptimize(height);
+  state.SetLabel(std::string(russian ? "120,000-letter Russian word" : "80,000-character base64 word") +
+                 (wordBreak ? ", word break on" : ", word break off"));
+}
+
 BENCHMARK(BM_ShortObjects)->Iterations(ObjectCount * 5);
 BENCHMARK(BM_HebrewObjects)->Iterations(ObjectCount);
 BENCHMARK(BM_ArabicObjects)->Iterations(ObjectCount);
 BENCHMARK(BM_LongObjects)->Iterations(ObjectCount);
 BENCHMARK(BM_MixedObjects)->Iterations(ObjectCount);
+BENCHMARK(BM_LongWordHeight)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"russian", "wordBreak"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2);
 
 // Keeps the objects/s of each run for the summary.
 class TSummaryReporter : public benchmark::ConsoleReporter {

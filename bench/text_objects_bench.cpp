@@ -2,7 +2,8 @@
 // highlighted, tagged, rotated, underlined, dot-matrix) onto a 96-dpi image
 // canvas of an A4 page with the real substituted fonts; formats 10,000 values
 // by numeric, date and Boolean display formats; and splits a 2,000-line text
-// into page-high pieces. Prints objects, values and pieces per second.
+// and texts of 20,000 and 200,000 short lines into page-high pieces. Prints
+// objects, values and pieces per second.
 #include "bench_run.h"
 #include "draw_on_page.h"
 #include "platform/rtl/date_time.h"
@@ -99,12 +100,38 @@ void BM_SplitLongText(benchmark::State &state) {
     do {
       memo.DrawPart();
       ++pieces;
-    } while (!memo.PendingText().isEmpty() && pieces < LineCount);
+    } while (memo.HasPendingText() && pieces < LineCount);
   }
   state.counters["pieces"] = pieces;
   state.counters["pieces/s"] = benchmark::Counter(double(pieces), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SplitLongText)->Unit(benchmark::kMillisecond);
+
+// Many short one-line paragraphs split into page-high pieces: each piece costs
+// about its own lines, not the whole rest of the text.
+void BM_SplitManyLines(benchmark::State &state) {
+  const int lineCount = int(state.range(0));
+  QString text;
+  for (int i = 0; i < lineCount; ++i)
+    text += QStringLiteral("Entry %1\n").arg(i);
+  TqlxMemoView memo(nullptr);
+  memo.Font()->SetName("Arial");
+  memo.Font()->SetSize(10);
+  int pieces = 0;
+  for (auto _ : state) {
+    memo.SetBounds(0, 0, 700, 1000);
+    memo.Memo()->SetText(text);
+    memo.InitPart();
+    pieces = 0;
+    do {
+      memo.DrawPart();
+      ++pieces;
+    } while (memo.HasPendingText() && pieces < lineCount);
+  }
+  state.counters["pieces"] = pieces;
+  state.counters["pieces/s"] = benchmark::Counter(double(pieces), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SplitManyLines)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

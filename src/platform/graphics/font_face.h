@@ -42,7 +42,7 @@ public:
   TFontFace(const TFontFace &) = delete;
   TFontFace &operator=(const TFontFace &) = delete;
 
-  static constexpr int MaxFontPixels = 16384;
+  static constexpr int MaxFontPixels = TFont::MaxHeight;
 
   const TFontMatch &Match() const { return match_; }
   // The bold and italic bits asked for (the only style bits that change the face).

@@ -6,12 +6,17 @@
 
 namespace {
 
-// a * b / c rounded half away from zero, as the platform's MulDiv.
-int MulDiv(int a, int b, int c) {
+// a * b / c rounded half away from zero, as the platform's MulDiv, without
+// overflow for any int arguments (c not 0).
+long long MulDiv(int a, int b, int c) {
   long long product = static_cast<long long>(a) * b;
   long long quotient = (std::llabs(product) * 2 + std::llabs(c)) / (std::llabs(c) * 2);
   bool negative = (product < 0) != (c < 0);
-  return static_cast<int>(negative ? -quotient : quotient);
+  return negative ? -quotient : quotient;
+}
+
+int ClampFontHeight(long long height) {
+  return int(std::clamp<long long>(height, -TFont::MaxHeight, TFont::MaxHeight));
 }
 
 } // namespace
@@ -77,7 +82,7 @@ const TClassInfo &TFont::StaticClassInfo() {
 
 TFont::TFont() {
   data_.name = QStringLiteral("MS Sans Serif");
-  data_.height = -MulDiv(8, ScreenPixelsPerInch, 72);
+  data_.height = int(-MulDiv(8, ScreenPixelsPerInch, 72));
   data_.color = clWindowText;
 }
 
@@ -88,9 +93,17 @@ void TFont::SetName(const QString &value) {
     Update(data_.name, value);
 }
 
-int TFont::Size() const { return -MulDiv(data_.height, 72, pixelsPerInch_); }
+void TFont::SetHeight(int value) { Update(data_.height, ClampFontHeight(value)); }
 
-void TFont::SetSize(int value) { SetHeight(-MulDiv(value, pixelsPerInch_, 72)); }
+int TFont::Size() const { return int(-MulDiv(data_.height, 72, pixelsPerInch_)); }
+
+void TFont::SetSize(int value) { SetHeight(ClampFontHeight(-MulDiv(value, pixelsPerInch_, 72))); }
+
+void TFont::SetData(const TFontData &data) {
+  TFontData kept = data;
+  kept.height = ClampFontHeight(data.height);
+  Update(data_, kept);
+}
 
 void TFont::SetPixelsPerInch(int value) { pixelsPerInch_ = std::max(1, value); }
 
@@ -125,6 +138,12 @@ void TPen::SetDashPattern(const std::vector<int> &pattern) {
   for (std::size_t i = 0; i < pattern.size() && i < MaxEntries; ++i)
     kept.push_back(std::clamp(pattern[i], 0, 1000000));
   Update(data_.dashPattern, kept);
+}
+
+void TPen::SetData(const TPenData &data) {
+  TPenData kept = data;
+  kept.width = std::clamp(data.width, 0, MaxWidth);
+  Update(data_, kept);
 }
 
 void TPen::Assign(TPersistent *source) {

@@ -10,6 +10,7 @@
 #include "platform/rtl/property_metadata.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -115,14 +116,19 @@ public:
   void SetCharset(int value);
   TColor Color() const { return data_.color; }
   void SetColor(TColor value) { Update(data_.color, value); }
+  // Heights beyond this many pixels either way are kept to it: no face is drawn larger.
+  static constexpr int MaxHeight = 16384;
+
   int Height() const { return data_.height; }
-  void SetHeight(int value) { Update(data_.height, value); }
+  // Kept to -MaxHeight..MaxHeight.
+  void SetHeight(int value);
   const QString &Name() const { return data_.name; }
   // An empty name is ignored.
   void SetName(const QString &value);
   TFontPitch Pitch() const { return data_.pitch; }
   void SetPitch(TFontPitch value) { Update(data_.pitch, value); }
-  // Points at PixelsPerInch: -Height * 72 / PixelsPerInch, rounded half away from zero.
+  // Points at PixelsPerInch: -Height * 72 / PixelsPerInch, rounded half away from zero;
+  // setting converts the other way and keeps the height as SetHeight does.
   int Size() const;
   void SetSize(int value);
   TFontStyles Style() const { return data_.style; }
@@ -136,8 +142,8 @@ public:
   void SetOrientation(int value) { Update(data_.orientation, value); }
 
   const TFontData &Data() const { return data_; }
-  // Takes every value of data at once (one change notification).
-  void SetData(const TFontData &data) { Update(data_, data); }
+  // Takes every value of data at once (one change notification), the height kept as SetHeight does.
+  void SetData(const TFontData &data);
 
   // Copies name, height, style, colour, character set, pitch and orientation
   // from another font; its pixels per inch are kept.
@@ -159,9 +165,13 @@ public:
   void SetMode(TPenMode value) { Update(data_.mode, value); }
   TPenStyle Style() const { return data_.style; }
   void SetStyle(TPenStyle value) { Update(data_.style, value); }
+  // Wider pens are kept to this many device pixels, as frames are: a wider
+  // line shows nothing more and only costs the surface time and memory.
+  static constexpr int MaxWidth = 1000;
+
   int Width() const { return data_.width; }
-  // Negative widths count as 0 (a one-pixel line).
-  void SetWidth(int value) { Update(data_.width, value < 0 ? 0 : value); }
+  // Negative widths count as 0 (a one-pixel line); kept to MaxWidth.
+  void SetWidth(int value) { Update(data_.width, std::clamp(value, 0, MaxWidth)); }
 
   TPenEndCap EndCap() const { return data_.endCap; }
   void SetEndCap(TPenEndCap value) { Update(data_.endCap, value); }
@@ -171,7 +181,8 @@ public:
   void SetDashPattern(const std::vector<int> &pattern);
 
   const TPenData &Data() const { return data_; }
-  void SetData(const TPenData &data) { Update(data_, data); }
+  // Takes data with its width kept as SetWidth does.
+  void SetData(const TPenData &data);
 
   void Assign(TPersistent *source) override;
 

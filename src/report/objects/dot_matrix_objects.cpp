@@ -13,7 +13,6 @@
 #include "report/xml/xml_escape.h"
 
 #include <algorithm>
-#include <cctype>
 
 using qlx::layout::RoundInt;
 
@@ -32,6 +31,13 @@ bool PageFontStyle(const TqlxComponent &object, TqlxDMPFontStyles &styles) {
     return false;
   styles = TqlxDMPFontStyles::FromMask(std::uint32_t(prop->GetOrdValue(page)) & 0x1FF);
   return true;
+}
+
+// Only ASCII digits and letters count: the C library's test is undefined for
+// the UTF-16 values a command text may hold.
+bool IsHexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
 } // namespace
@@ -246,8 +252,7 @@ QByteArray CommandBytes(const TqlxDMPCommand &command) {
   }
   for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
     const QString pair = text.mid(i, 2);
-    if (!std::isxdigit(pair[0].unicode()) || !std::isxdigit(pair[1].unicode()) || pair[0].unicode() > 127 ||
-        pair[1].unicode() > 127)
+    if (!IsHexDigit(pair[0]) || !IsHexDigit(pair[1]))
       throw EConvertError("'" + pair + "' is not a valid integer value");
     bytes += char(pair.toInt(nullptr, 16));
   }

@@ -98,15 +98,15 @@ void TqlxCustomLineView::Draw(TCanvas *canvas, double scaleX, double scaleY, dou
     }
   }
   PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
-  const bool visible = Frame()->Color() != clTransparent && Frame()->Width() != 0;
   if (diagonal_) {
-    if (visible)
-      DrawDiagonal();
+    if (Frame()->Color() == clTransparent || Frame()->Width() == 0)
+      return;
+    DrawDiagonal();
   } else {
+    // The frame draws nothing when it is transparent or 0 wide; the arrows
+    // still mark the line's ends.
     DrawFrame();
   }
-  if (!visible)
-    return;
   if (arrowStart_)
     DrawArrow(x1_, y1_, x_, y_);
   if (arrowEnd_)

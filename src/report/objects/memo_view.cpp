@@ -277,7 +277,7 @@ void TqlxCustomMemoView::FetchData() {
   if (flowTo_) {
     InitPart();
     DrawPart();
-    flowTo_->memo_.SetText(pendingText_);
+    flowTo_->memo_.SetText(PendingText());
     flowTo_->SetAllowExpressions(false);
   }
 }

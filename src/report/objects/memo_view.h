@@ -16,6 +16,7 @@
 #include <memory>
 
 class TqlxDrawText;
+class TqlxSplitText;
 class TqlxStyleItem;
 
 const TEnumInfo &GetEnumInfo(TqlxHAlign);
@@ -44,7 +45,9 @@ public:
   void PrepareCanvasRect(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
   double CalcHeight() override;
   // Moves the next piece of the pending text into the object and answers the
-  // height left free under it (Height when not one line fits).
+  // height left free under it (Height when not one line fits). The whole text
+  // is laid out at the first piece, at that piece's width; every piece takes
+  // its lines from that layout.
   double DrawPart() override;
   void InitPart() override;
   // The width the text needs, gaps and frame included.
@@ -146,7 +149,9 @@ public:
   // The data field's value or the last expression's.
   const Variant &Value() const { return value_; }
   const Variant &PreviousText() const { return previousText_; }
-  const QString &PendingText() const { return pendingText_; }
+  // The text still to be placed while the object is split (tags reopened).
+  QString PendingText() const;
+  bool HasPendingText() const;
   int TotalPages() const { return totalPages_; }
   void SetTotalPages(int value) { totalPages_ = value; }
   int CopyNumber() const { return copyNumber_; }
@@ -212,6 +217,8 @@ private:
   Variant previousText_ = Variant::Null();
   QString savedText_;
   QString pendingText_;
+  // The layout the pieces are taken from, from the first DrawPart after InitPart.
+  std::unique_ptr<TqlxSplitText> split_;
   int totalPages_ = 0;
   int copyNumber_ = 0;
   double outputScale_ = 1;

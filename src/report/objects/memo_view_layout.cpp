@@ -8,6 +8,7 @@
 #include "report/text/draw_text.h"
 #include "report/text/layout_rounding.h"
 #include "report/text/shared_draw_text.h"
+#include "report/text/split_text.h"
 
 using qlx::layout::RoundInt;
 
@@ -104,7 +105,7 @@ void TqlxCustomMemoView::PrepareRenderer(TqlxDrawText &renderer, TCanvas *canvas
   if (!IsPrinting())
     outputScale_ = 1;
   renderer.SetGeometry(layoutRect, drawRect, scaleX, scaleY, outputScale_);
-  renderer.LayoutText(memo_);
+  renderer.LayoutText(memo_, firstParaBreak_);
   renderer.SetParagraphEnds(firstParaBreak_, lastParaBreak_);
 }
 
@@ -160,6 +161,7 @@ double TqlxCustomMemoView::CalcWidth() { return MeasureText(true); }
 
 void TqlxCustomMemoView::InitPart() {
   pendingText_ = memo_.Text();
+  split_.reset();
   firstParaBreak_ = false;
   lastParaBreak_ = false;
 }
@@ -168,15 +170,29 @@ double TqlxCustomMemoView::DrawPart() {
   TqlxDrawText &renderer = Renderer();
   TqlxTextLock lock(renderer);
   TColorGuard color(*this);
-  memo_.SetText(pendingText_);
-  PrepareRenderer(renderer, nullptr, 1, 1, 0, 0);
+  if (!split_) {
+    memo_.SetText(pendingText_);
+    PrepareRenderer(renderer, nullptr, 1, 1, 0, 0);
+    split_ = std::make_unique<TqlxSplitText>(renderer);
+    pendingText_.clear();
+  } else {
+    // Only the lines that fit the object's height now are needed.
+    SetRendererLook(renderer);
+    PrepareCanvasRect(nullptr, 1, 1, 0, 0);
+    renderer.SetGeometry(textRect_, textRect_, 1, 1, outputScale_);
+  }
   bool continues = false;
-  pendingText_ = renderer.CutOffOverflow(continues);
-  memo_.SetText(renderer.FittingText());
+  memo_.SetText(split_->Take(renderer.FittingLineCount(), continues));
+  if (split_->Finished())
+    split_.reset();
   lastParaBreak_ = continues;
   const double remaining = renderer.RemainingHeight();
   return remaining == 0 ? Height() : remaining;
 }
+
+QString TqlxCustomMemoView::PendingText() const { return split_ ? split_->Rest() : pendingText_; }
+
+bool TqlxCustomMemoView::HasPendingText() const { return split_ ? !split_->Finished() : !pendingText_.isEmpty(); }
 
 QString TqlxCustomMemoView::WrappedText(bool wrapped) {
   TqlxDrawText &renderer = Renderer();

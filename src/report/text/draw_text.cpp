@@ -112,14 +112,32 @@ double TqlxDrawText::TextWidth() {
   return double(widest) / MeasureFactor;
 }
 
+int TqlxDrawText::FittingLineCount() const {
+  return std::max(0, TruncInt((layoutRect_.Bottom - layoutRect_.Top + 1) / SafeLineHeight()));
+}
+
 double TqlxDrawText::RemainingHeight() const {
-  double height = layoutRect_.Bottom - layoutRect_.Top + 1;
-  double lineHeight = SafeLineHeight();
-  int fitting = TruncInt(height / lineHeight);
-  if (fitting <= 0)
+  int fitting = FittingLineCount();
+  if (fitting == 0)
     return 0;
-  double rest = height - fitting * lineHeight;
+  double rest = layoutRect_.Bottom - layoutRect_.Top + 1 - fitting * SafeLineHeight();
   return rest == 0 ? 0.0001 : rest;
+}
+
+TqlxLineStart TqlxDrawText::LineStart(int k) const {
+  TqlxLineStart start;
+  start.EndsParagraph = (lines_.GetTag(k) & pfLastLine) != 0;
+  start.HyphenAdded = tags_[k].HyphenAdded;
+  if (!tags_[k].Items.empty()) {
+    const TqlxHTMLTag &first = tags_[k].Items.front();
+    start.SourcePos = first.SourcePos;
+    start.TextColor = first.TextColor;
+    start.StyleBits = first.StyleBits;
+    start.Reduced = first.Reduced;
+    start.BaselineShift = first.BaselineShift;
+    start.NoWrap = first.NoWrap;
+  }
+  return start;
 }
 
 QString TqlxDrawText::CutOffOverflow(bool &continues) {
@@ -127,37 +145,20 @@ QString TqlxDrawText::CutOffOverflow(bool &continues) {
   int count = lines_.Count();
   if (count == 0)
     return QString();
-  double height = layoutRect_.Bottom - layoutRect_.Top + 1;
-  int kept = std::clamp(TruncInt(height / SafeLineHeight()), 0, count);
-  if (kept >= tags_.Count())
+  int kept = std::min(FittingLineCount(), count);
+  if (kept >= tags_.Count() || tags_[kept].Items.empty())
     return QString();
 
-  if (tags_[kept].Items.empty())
-    return QString();
-  const TqlxHTMLTag first = tags_[kept].Items.front();
-  continues = kept > 0 && (lines_.GetTag(kept - 1) & pfLastLine) == 0;
-  bool hyphenated = kept > 0 && tags_[kept - 1].HyphenAdded;
-  qsizetype cut = std::clamp<qsizetype>(first.SourcePos - 1, 0, rawText_.size());
-  QString rest = rawText_.mid(cut);
-  // Inside a paragraph the rest starts at the blank the break dropped.
-  if (continues && rest.startsWith(' '))
-    rest.remove(0, 1);
-  rawText_.truncate(cut);
-  if (wordBreak_ && hyphenated)
+  const TqlxLineStart previous = kept > 0 ? LineStart(kept - 1) : TqlxLineStart();
+  const TqlxTextCut cut =
+      CutBeforeLine(rawText_, kept > 0 ? &previous : nullptr, LineStart(kept), tags_.TagsOn(), wordBreak_);
+  continues = cut.Continues;
+  QString rest = cut.Reopen + rawText_.mid(cut.RestStart);
+  rawText_.truncate(cut.End);
+  if (cut.Hyphen)
     rawText_ += '-';
   while (lines_.Count() > kept)
     lines_.Delete(lines_.Count() - 1);
   tags_.Truncate(kept);
-
-  if (tags_.TagsOn()) {
-    QString reopen = QStringLiteral("<font color=\"%1\">").arg(ColorToHtml(first.TextColor));
-    if (first.StyleBits & tsUnderline)
-      reopen += QStringLiteral("<u>");
-    if (first.StyleBits & tsItalic)
-      reopen += QStringLiteral("<i>");
-    if (first.StyleBits & tsBold)
-      reopen += QStringLiteral("<b>");
-    rest.prepend(reopen);
-  }
   return rest;
 }

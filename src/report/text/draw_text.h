@@ -21,6 +21,7 @@
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/graphics_objects.h"
 #include "report/text/html_tags.h"
+#include "report/text/split_text.h"
 #include "report/text/text_align.h"
 #include "report/text/text_metrics.h"
 #include "report/text/wide_strings.h"
@@ -61,7 +62,9 @@ public:
   void SetGeometry(const TRect &layoutRect, const TRect &drawRect, double horzScale, double vertScale,
                    double printerScale);
   // Parses and wraps every line into Lines(); lines of any length are laid out.
-  void LayoutText(const TqlxWideStrings &lines);
+  // continuesParagraph: the text goes on from a paragraph of another piece, so
+  // its first line, which gets no indent, is wrapped at the full width.
+  void LayoutText(const TqlxWideStrings &lines, bool continuesParagraph = false);
   // first: the text continues a paragraph (its first line is no paragraph start);
   // last: the text goes on in another piece (its last line is no paragraph end).
   void SetParagraphEnds(bool first, bool last);
@@ -82,6 +85,10 @@ public:
   // Height left in the layout rectangle under the last whole line that fits;
   // 0 when not one line fits, 0.0001 when the lines fill it exactly.
   double RemainingHeight() const;
+  // How many whole lines fit the layout rectangle (whatever the text).
+  int FittingLineCount() const;
+  // Where wrapped line k starts in the raw text, and its paragraph end and hyphen.
+  TqlxLineStart LineStart(int k) const;
   // Removes the lines that do not fit the layout rectangle and returns their raw
   // text, with the formatting open at the cut reopened by tags; continues tells
   // whether the cut falls inside a paragraph. Empty when everything fits.

@@ -49,7 +49,7 @@ long long TqlxDrawText::MeasureAdvances(const TqlxHTMLTag *records, int recordCo
   return total;
 }
 
-void TqlxDrawText::LayoutText(const TqlxWideStrings &lines) {
+void TqlxDrawText::LayoutText(const TqlxWideStrings &lines, bool continuesParagraph) {
   std::lock_guard<std::recursive_mutex> guard(measureLock_);
   rawText_.clear();
   lines_.Clear();
@@ -68,7 +68,7 @@ void TqlxDrawText::LayoutText(const TqlxWideStrings &lines) {
     rawText_ += line;
     rawText_ += QStringLiteral("\r\n");
     int before = lines_.Count();
-    WrapLine(line, width, spacing, firstWidth);
+    WrapLine(line, width, spacing, k == 0 && continuesParagraph ? width : firstWidth);
     int added = lines_.Count() - before;
     if (added == 1) {
       lines_.PutTag(before, pfFirstLine | pfLastLine);

@@ -3,6 +3,8 @@
 
 #include "platform/rtl/string_utils.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsVowel(QChar c) {
@@ -17,12 +19,9 @@ bool IsConsonant(QChar c) {
 
 bool IsSign(QChar c) { return c == u'Ь' || c == u'Ъ'; }
 
-bool HasVowel(QStringView part) {
-  for (QChar c : part)
-    if (IsVowel(c))
-      return true;
-  return false;
-}
+// Letters read past the overflowing character: enough for the letter classes
+// around the last usable break and, in any real word, for a vowel after it.
+constexpr int Lookahead = 32;
 
 // A break after letter k (1-based) by the letter classes alone.
 bool IsCandidate(const QString &word, int k) {
@@ -49,14 +48,17 @@ std::vector<int> HyphenateWord(const QString &word) {
   int n = int(word.size());
   if (n <= 3)
     return breaks;
-  for (int k = 1; k < n; ++k) {
-    if (!IsCandidate(word, k))
-      continue;
-    QStringView before = QStringView(word).left(k);
-    QStringView after = QStringView(word).mid(k);
-    if (before.size() >= 2 && after.size() >= 2 && HasVowel(before) && HasVowel(after))
-      breaks.push_back(k);
+  int firstVowel = n, lastVowel = -1;
+  for (int i = 0; i < n; ++i) {
+    if (IsVowel(word[i])) {
+      firstVowel = std::min(firstVowel, i);
+      lastVowel = i;
+    }
   }
+  // Both parts at least 2 letters long, each holding a vowel.
+  for (int k = std::max(2, firstVowel + 1); k <= std::min(n - 2, lastVowel); ++k)
+    if (IsCandidate(word, k))
+      breaks.push_back(k);
   return breaks;
 }
 
@@ -64,8 +66,12 @@ int HyphenatePart(const QString &text, int wordStart, int overflow) {
   int n = int(text.size());
   if (wordStart < 0 || wordStart >= n || overflow <= wordStart)
     return 0;
+  // A break is only taken before the overflow, so a long word (a code, a URL)
+  // is read just past it: hyphenating the whole word for every line it spans
+  // would make wrapping it quadratic.
+  int limit = int(std::min<qsizetype>(n, qsizetype(overflow) + Lookahead));
   int end = std::min(overflow, n);
-  while (end < n && !IsWordEnd(text[end]))
+  while (end < limit && !IsWordEnd(text[end]))
     ++end;
   QString word = AnsiUpperCase(text.mid(wordStart, end - wordStart));
   int best = 0;

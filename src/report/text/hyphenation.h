@@ -13,5 +13,6 @@ std::vector<int> HyphenateWord(const QString &word);
 // The length of the part of the word starting at text[wordStart] that goes on
 // the line before a hyphen, when text[overflow] is the first character that
 // does not fit; 0 when the word cannot be hyphenated there. The word ends at the
-// first blank, ".", ",", "-" or ";" at or after overflow.
+// first blank, ".", ",", "-" or ";" at or after overflow; only its first 32
+// letters after overflow are read (a part after the break needs a vowel among them).
 int HyphenatePart(const QString &text, int wordStart, int overflow);

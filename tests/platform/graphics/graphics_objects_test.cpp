@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(Font, DefaultsAndSizeHeightConversionAtAResolution) {
   TFont font;
   EXPECT_EQ(font.Name(), "MS Sans Serif");
@@ -22,6 +24,26 @@ TEST(Font, DefaultsAndSizeHeightConversionAtAResolution) {
     EXPECT_EQ(font.Height(), c.height) << c.ppi << " " << c.size;
     EXPECT_EQ(font.Size(), c.size) << c.ppi << " " << c.size;
   }
+  // Sizes and heights a template may hold beyond any font are kept to the largest one.
+  const struct {
+    int ppi, size, height, sizeAfter;
+  } extremes[] = {{96, 1610612736, -TFont::MaxHeight, 12288},
+                  {96, INT_MIN, TFont::MaxHeight, -12288},
+                  {96, INT_MAX, -TFont::MaxHeight, 12288},
+                  {1, INT_MAX, -TFont::MaxHeight, 1179648}};
+  for (const auto &c : extremes) {
+    font.SetPixelsPerInch(c.ppi);
+    font.SetSize(c.size);
+    EXPECT_EQ(font.Height(), c.height) << c.size;
+    EXPECT_EQ(font.Size(), c.sizeAfter) << c.size;
+  }
+  font.SetHeight(INT_MIN);
+  EXPECT_EQ(font.Height(), -TFont::MaxHeight);
+  TFontData data = font.Data();
+  data.height = INT_MAX;
+  font.SetData(data);
+  EXPECT_EQ(font.Height(), TFont::MaxHeight);
+
   font.SetPixelsPerInch(96);
   font.SetHeight(-13);
   font.SetPixelsPerInch(600); // keeps the height
@@ -61,6 +83,12 @@ TEST(PenAndBrush, DefaultsDashPatternsAndClearBrushColour) {
   EXPECT_EQ(pen.Data(), TPenData{});
   pen.SetWidth(-5);
   EXPECT_EQ(pen.Width(), 0);
+  pen.SetWidth(INT_MAX);
+  EXPECT_EQ(pen.Width(), TPen::MaxWidth) << "a huge width reaches no surface";
+  TPenData wide;
+  wide.width = 1 << 29;
+  pen.SetData(wide);
+  EXPECT_EQ(pen.Width(), TPen::MaxWidth);
   std::vector<int> longPattern(20, 3);
   longPattern[0] = -4;
   pen.SetDashPattern(longPattern);

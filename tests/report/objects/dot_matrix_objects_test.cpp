@@ -176,6 +176,10 @@ TEST(DotMatrixObjects, CommandBytesFromDecimalOrHexadecimalCodes) {
       {"#27##64", "'' is not a valid integer value"},
       {"1G40", "'1G' is not a valid integer value"},
       {"-1", "'-1' is not a valid integer value"},
+      // Letters and digits beyond ASCII are no hexadecimal digits.
+      {"\xEF\xBC\xA1" "1B", "'\xEF\xBC\xA1" "1' is not a valid integer value"},
+      {"1B\xD9\xA1\xD9\xA2", "'\xD9\xA1\xD9\xA2' is not a valid integer value"},
+      {"\xEF\xBF\xBD\xEF\xBF\xBD", "'\xEF\xBF\xBD\xEF\xBF\xBD' is not a valid integer value"},
   };
   for (const auto &[text, message] : errors) {
     command.SetCommand(text);

@@ -165,6 +165,27 @@ TEST(LineView, ArrowsAreOpenOrSolidAndScaleWithTheDrawing) {
   EXPECT_EQ(lines[1].toStdString(), "Polygon 0,100 40,90 40,110 0,100 pen(clRed 1 psSolid) brush(clRed bsSolid)");
 }
 
+TEST(LineView, StraightLinesKeepTheirArrowsWhateverTheFrame) {
+  struct Case {
+    const char *name;
+    TColor color;
+    double width;
+    const char *arrow;
+  } cases[] = {
+      {"transparent frame", clTransparent, 2, "Polyline 80,45 100,50 80,55 pen(clNone 2 psSolid)"},
+      {"frame 0 wide", clRed, 0, "Polyline 80,45 100,50 80,55 pen(clRed 0 psSolid)"},
+  };
+  for (const Case &c : cases) {
+    RecordingCanvas rc;
+    TqlxLineView line(nullptr);
+    line.SetBounds(0, 50, 100, 10);
+    line.SetArrowEnd(true);
+    line.Frame()->SetColor(c.color);
+    line.Frame()->SetWidth(c.width);
+    EXPECT_EQ(rc.Drawn(line), c.arrow) << c.name << ": the frame draws nothing, the arrow stays";
+  }
+}
+
 // --- Shapes ----------------------------------------------------------------------------
 
 TEST(ShapeView, EachKindDrawsItsOutline) {

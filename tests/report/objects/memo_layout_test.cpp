@@ -95,6 +95,60 @@ TEST_F(MemoLayout, SplitPiecesCarryTheParagraphFlags) {
   EXPECT_DOUBLE_EQ(memo->DrawPart(), 10) << "not one line fits";
 }
 
+TEST_F(MemoLayout, SplitTextIsLaidOutOnce) {
+  QString text;
+  for (int i = 0; i < 40; ++i)
+    text += QStringLiteral("line %1\n").arg(i);
+  memo->Memo()->SetText(text);
+  memo->InitPart();
+  const int before = report.metrics->extentCalls;
+  QString pieces;
+  for (int piece = 0; piece < 40 && (piece == 0 || memo->HasPendingText()); ++piece) {
+    memo->DrawPart();
+    EXPECT_EQ(memo->Memo()->Count(), 2) << piece;
+    pieces += memo->Memo()->Text();
+  }
+  EXPECT_FALSE(memo->HasPendingText());
+  EXPECT_EQ(pieces, text.replace("\n", "\r\n"));
+  EXPECT_EQ(report.metrics->extentCalls - before, 40) << "each line measured once, not once a piece";
+}
+
+TEST_F(MemoLayout, SplitPiecesShowTheLinesOfTheWholeText) {
+  const QString paragraphs = "aaaa bbbb cccc dddd eeee ffff gggg\nnext one here\n\nlast";
+  const struct {
+    const char *name;
+    QString text;
+    bool tags, wordBreak;
+    double paragraphGap;
+  } cases[] = {
+      {"paragraphs", paragraphs, false, false, 0},
+      // 10 characters to the first line of a paragraph, 12 to the others.
+      {"a paragraph gap narrows only the first line of a paragraph",
+       "aaaa bbbb cccc ddddddd eeee fffffff gggg\nnext one here", false, false, 16},
+      {"hyphenation", QString::fromUtf8("аааа молоко молоко молоко молоко"), false, true, 0},
+      {"formatting", "<b>aaaa <u>bbbb</u> cccc</b> <font color=red>dddd eeee</font> ffff", true, false, 0},
+      {"subscript", "aa <sub>bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk</sub> ll", true, false, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    memo->SetAllowHTMLTags(c.tags);
+    memo->SetWordBreak(c.wordBreak);
+    memo->SetParagraphGap(c.paragraphGap);
+    memo->SetFirstParaBreak(false);
+    memo->Memo()->SetText(c.text);
+    const QString whole = memo->WrappedText(true);
+    memo->InitPart();
+    QString shown;
+    for (int piece = 0; piece < 20 && (piece == 0 || memo->HasPendingText()); ++piece) {
+      memo->DrawPart();
+      shown += memo->WrappedText(true);
+      // What writing the piece does: the next one starts where this one left off.
+      memo->SetFirstParaBreak(memo->LastParaBreak());
+    }
+    EXPECT_EQ(shown, whole);
+  }
+}
+
 TEST_F(MemoLayout, WriteDiffGoldenTexts) {
   TqlxMemoView *reference = Reference();
   memo->Memo()->Clear();

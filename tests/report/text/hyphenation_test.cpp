@@ -34,6 +34,16 @@ TEST(HyphenationTest, PartBeforeTheOverflow) {
   EXPECT_EQ(HyphenatePart(text, 5, 7), 0);
   EXPECT_EQ(HyphenatePart(text, 5, 5), 0);
   EXPECT_EQ(HyphenatePart(text, 30, 40), 0);
+
+  // Inside a word far longer than a line the break still falls just before the overflow.
+  const QString word = QString::fromUtf8("молоко").repeated(20000);
+  EXPECT_EQ(HyphenatePart(word, 0, 1000), 998);
+  EXPECT_EQ(HyphenatePart(word, 500, 1001), 500);
+  EXPECT_EQ(HyphenatePart(word, 0, int(word.size()) - 1), int(word.size()) - 2);
+  // Only the letters near the overflow are read: a vowel far behind a run of
+  // consonants does not make the run breakable.
+  const QString consonants = QString::fromUtf8("мо") + QString(100, QChar(0x0431)) + QString::fromUtf8("а");
+  EXPECT_EQ(HyphenatePart(consonants, 0, 50), 0);
 }
 
 TEST(SpreadUnitsTest, SpreadsEvenly) {

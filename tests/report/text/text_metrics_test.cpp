@@ -118,6 +118,13 @@ TEST(TextMetricsTest, CutOffOverflow) {
        "<font color=\"#000000\"><b>bbb</b>\r\n", true, "aaaaaaa <b>", {"aaaaaaa"}},
       {"tags are reopened only with tags on", "<b>aaa bbb ccc</b>", Cut(20), "ccc</b>\r\n", true, "<b>aaa bbb",
        {"<b>aaa bbb"}},
+      // Without them the rest would wrap otherwise (a subscript is narrower,
+      // nowrap keeps blanks) and lose its look.
+      {"strike-out and subscript reopened", "<strike><sub>aaaa bbbb cccc dddd eeee</sub></strike>", Cut(20, true),
+       "<font color=\"#000000\"><strike><sub>dddd eeee</sub></strike>\r\n", true,
+       "<strike><sub>aaaa bbbb cccc", {"aaaa bbbb cccc"}},
+      {"nowrap reopened", "aaaa <nowrap>bbbb cccc</nowrap>", Cut(20, true),
+       "<font color=\"#000000\"><nowrap>bbbb cccc</nowrap>\r\n", true, "aaaa <nowrap>", {"aaaa"}},
   };
   for (const TCutRow &row : rows) {
     SCOPED_TRACE(row.name);
@@ -146,6 +153,48 @@ TEST(TextMetricsTest, CutPiecesJoinToTheWholeText) {
   }
   EXPECT_TRUE(pending.isEmpty());
   EXPECT_EQ(words.join(' '), text);
+}
+
+TEST(TextMetricsTest, SplitPiecesEqualCutsOfTheRestLaidOutAgain) {
+  // Taking piece after piece from one layout gives, piece for piece, what
+  // laying out the rest again and cutting it off gives.
+  const struct {
+    const char *name;
+    QString text;
+    TLayoutCase settings;
+  } rows[] = {
+      {"paragraphs and an empty line", "aaa bbb ccc ddd\nee\n\nff gg hh ii jj kk", Cut(20)},
+      {"two lines a piece", "aaa bbb ccc ddd\nee\n\nff gg hh ii jj kk", Cut(40)},
+      {"inside a word", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopq rr", Cut(20)},
+      {"hyphenation", QString::fromUtf8("аааа молоко молоко молоко"), Cut(20, false, true)},
+      {"hyphens of the text", "aaaaaa -- bbbb cccc --", Cut(20, false, true)},
+      {"formatting", "<font color=red><b><u>aaa bbb ccc</u></b></font> ddd <i>eee fff ggg</i>\nhh", Cut(20, true)},
+      {"superscript and nowrap", "<sup>aaaa bbbb cccc dddd eeee ffff</sup> gg <nowrap>hh ii jj</nowrap> kk",
+       Cut(20, true)},
+      {"not one line fits", "aaa bbb", Cut(10)},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    TLayoutFixture whole;
+    whole.Layout(row.text, row.settings);
+    TqlxSplitText split(*whole.renderer);
+    TLayoutFixture f;
+    QString pending = row.text;
+    for (int piece = 0; piece < 10 && !pending.isEmpty(); ++piece) {
+      f.Layout(pending, row.settings);
+      const int fitting = f.renderer->FittingLineCount();
+      bool continues = false;
+      const QString rest = f.renderer->CutOffOverflow(continues);
+      bool pieceContinues = !continues;
+      EXPECT_EQ(split.Take(fitting, pieceContinues), f.renderer->FittingText()) << piece;
+      EXPECT_EQ(pieceContinues, continues) << piece;
+      EXPECT_EQ(split.Rest(), rest) << piece;
+      if (fitting == 0)
+        break;
+      pending = rest.chopped(rest.isEmpty() ? 0 : 2).replace("\r\n", "\n");
+    }
+    EXPECT_EQ(split.Finished(), row.settings.layoutRect.Bottom > 10);
+  }
 }
 
 TEST(TextMetricsTest, NonPositiveLineHeightDoesNotDivideByZero) {
