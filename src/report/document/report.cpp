@@ -28,6 +28,19 @@
 
 const QString TqlxReport::CurrentVersion = QStringLiteral("4.7.176");
 
+namespace {
+
+// A report is the root of its template. One inside a page would load the
+// templates its ParentReport names, with their own nested reports, without end.
+TComponent *RootOwner(TComponent *owner) {
+  if (const TqlxComponent *object = AsReportObject(owner))
+    throw EInvalidOperation(QStringLiteral("Cannot place a report inside %1: a report is the root of its template")
+                                .arg(object->Name().isEmpty() ? object->ClassName() : object->Name()));
+  return owner;
+}
+
+} // namespace
+
 const TClassInfo &TqlxReport::StaticClassInfo() {
   using T = TqlxReport;
   static const TClassInfo info =
@@ -59,7 +72,7 @@ const TClassInfo &TqlxReport::StaticClassInfo() {
 }
 
 TqlxReport::TqlxReport(TComponent *owner)
-    : TqlxComponent(owner), errors_(std::make_unique<TStringList>()),
+    : TqlxComponent(RootOwner(owner)), errors_(std::make_unique<TStringList>()),
       dataSets_(std::make_unique<TqlxReportDataSets>(this)),
       enabledDataSets_(std::make_unique<TqlxReportDataSets>(this)), variables_(std::make_unique<TqlxVariables>()),
       styles_(std::make_unique<TqlxStyles>(this)), drawText_(std::make_unique<TqlxDrawText>()), engineOptions_(std::make_unique<TqlxEngineOptions>()),

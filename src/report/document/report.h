@@ -48,6 +48,7 @@ public:
   // The version every template is written with.
   static const QString CurrentVersion;
 
+  // owner is the host; a report object as owner raises EInvalidOperation.
   explicit TqlxReport(TComponent *owner = nullptr);
   ~TqlxReport() override;
 
@@ -247,6 +248,8 @@ private:
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;
+  // The parent templates the host's OnLoadTemplate is loading, outermost first.
+  QStringList hostTemplatesInLoad_;
   TqlxApplyConnectionEvent onApplyConnection_;
   TqlxBeforeConnectEvent onBeforeConnect_;
   TqlxAfterDisconnectEvent onAfterDisconnect_;

@@ -29,6 +29,7 @@
 #include "support/xml_load_error.h"
 
 #include <QDir>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -367,6 +368,39 @@ TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
     EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
         << report.Errors().Text().toStdString();
   }
+}
+
+// A report is only ever the root: one inside a page would load its parent,
+// which holds the same nested report, without end.
+TEST_F(ReportDocument, AReportInsideAPageIsRefusedWithAnErrorLine) {
+  ScratchDir dir;
+  WriteFile(dir.File("loop.qx3"), Template("", "<TqlxReportPage Name=\"P\"><TqlxReport ParentReport=\"loop.qx3\">"
+                                                "<TqlxReportPage Name=\"Inner\"/></TqlxReport></TqlxReportPage>"));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(dir.File("loop.qx3")));
+  EXPECT_TRUE(report.Errors().Text().contains("Cannot place a report inside P")) << report.Errors().Text().toStdString();
+  TqlxComponent *page = report.FindObject("P");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->Objects().empty());
+  EXPECT_EQ(report.FindObject("Inner"), nullptr);
+  EXPECT_THROW(TqlxReport nested(page), EInvalidOperation);
+}
+
+// Parent templates the host loads by name are guarded by their names.
+TEST_F(ReportDocument, AParentChainThroughTheHostThatComesBackStopsWithAnErrorLine) {
+  const std::map<QString, std::string> templates = {
+      {"a", Template(" ParentReport=\"b\"", "<TqlxReportPage Name=\"PageA\"/>")},
+      {"b", Template(" ParentReport=\"A\"", "<TqlxReportPage Name=\"PageB\"/>")}};
+  TqlxReport report;
+  int loads = 0;
+  report.SetOnLoadTemplate([&](TqlxReport *target, const QString &value) {
+    ASSERT_LT(++loads, 10) << "the chain does not stop";
+    Load(*target, templates.at(value.toLower()));
+  });
+  Load(report, templates.at("a"));
+  EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
+      << report.Errors().Text().toStdString();
+  EXPECT_LE(loads, 3);
 }
 
 TEST_F(ReportDocument, SavingMakesADriveQualifiedParentRelative) {
