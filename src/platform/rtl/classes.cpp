@@ -6,6 +6,7 @@
 #include "platform/rtl/string_utils.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -534,7 +535,10 @@ void TCollection::InsertItem(TCollectionItem *item) {
 }
 
 void TCollection::RemoveItem(TCollectionItem *item) {
-  items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+  // Searched from the end: Clear and the destructor take the items from the end.
+  const auto found = std::find(items_.rbegin(), items_.rend(), item);
+  if (found != items_.rend())
+    items_.erase(std::next(found).base());
   item->collection_ = nullptr;
   Changed();
 }

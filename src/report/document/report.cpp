@@ -208,7 +208,6 @@ void TqlxReport::EnsureDataPage() {
   for (TqlxComponent *object : AllObjects())
     if (dynamic_cast<TqlxDataPage *>(object))
       return;
-  const std::vector<TqlxComponent *> pages = Objects();
   std::vector<TqlxComponent *> dialogComponents;
   for (TqlxComponent *object : AllObjects())
     if (qlx::IsKindOf(object, qlx::DialogComponentKind))
@@ -220,10 +219,7 @@ void TqlxReport::EnsureDataPage() {
   else
     dataPage->SetName("Data");
   // The data page comes first: the other pages move behind it, in their order.
-  for (TqlxComponent *page : pages) {
-    page->SetParent(nullptr);
-    page->SetParent(this);
-  }
+  MoveChild(dataPage, 0);
   double left = 60;
   for (TqlxComponent *object : dialogComponents) {
     object->SetParent(dataPage);

@@ -165,10 +165,11 @@ TEST_F(ReportDocument, ALoadCreatesTheDataPageFirstAndMovesDataSetsOntoIt) {
   RegisterClass(TqlxUserDataSet::StaticClassInfo());
   TqlxReport report;
   Load(report, Template("", "<TqlxReportPage Name=\"Page1\"><TqlxUserDataSet Name=\"Users\"/>"
-                            "<TqlxUserDataSet Name=\"Orders\"/></TqlxReportPage>"));
+                            "<TqlxUserDataSet Name=\"Orders\"/></TqlxReportPage>"
+                            "<TqlxReportPage Name=\"Page2\"/><TqlxReportPage Name=\"Page3\"/>"));
   UnRegisterClass(TqlxUserDataSet::StaticClassInfo());
   EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
-  ASSERT_EQ(report.PagesCount(), 2);
+  ASSERT_EQ(report.PagesCount(), 4);
   auto *dataPage = dynamic_cast<TqlxDataPage *>(report.Pages(0));
   ASSERT_NE(dataPage, nullptr);
   EXPECT_EQ(dataPage->Name(), "Data");
@@ -178,6 +179,8 @@ TEST_F(ReportDocument, ALoadCreatesTheDataPageFirstAndMovesDataSetsOntoIt) {
   EXPECT_EQ(dataPage->Objects()[0]->Top(), 20);
   EXPECT_EQ(dataPage->Objects()[1]->Left(), 124);
   EXPECT_EQ(report.Pages(1)->Name(), "Page1");
+  EXPECT_EQ(report.Pages(2)->Name(), "Page2");
+  EXPECT_EQ(report.Pages(3)->Name(), "Page3");
 }
 
 TEST_F(ReportDocument, CompressedAndEncryptedTemplatesLayerGzipOutsideRij) {
