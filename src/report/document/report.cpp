@@ -32,10 +32,14 @@ namespace {
 
 // A report is the root of its template. One inside a page would load the
 // templates its ParentReport names, with their own nested reports, without end.
+[[noreturn]] void RefuseParent(const TqlxComponent &parent) {
+  throw EInvalidOperation(QStringLiteral("Cannot place a report inside %1: a report is the root of its template")
+                              .arg(parent.Name().isEmpty() ? parent.ClassName() : parent.Name()));
+}
+
 TComponent *RootOwner(TComponent *owner) {
   if (const TqlxComponent *object = AsReportObject(owner))
-    throw EInvalidOperation(QStringLiteral("Cannot place a report inside %1: a report is the root of its template")
-                                .arg(object->Name().isEmpty() ? object->ClassName() : object->Name()));
+    RefuseParent(*object);
   return owner;
 }
 
@@ -116,6 +120,11 @@ void TqlxReport::Clear() {
   onStartReport_.clear();
   onStopReport_.clear();
   onReportPrint_.clear();
+}
+
+void TqlxReport::SetParent(TqlxComponent *value) {
+  if (value)
+    RefuseParent(*value);
 }
 
 QString TqlxReport::ClassDescription() const { return qlxResources().Get("obReport"); }

@@ -55,6 +55,8 @@ public:
   // An empty template: no objects (inherited ones are kept and cleared), empty
   // lists, default options, the three-line Pascal script.
   void Clear() override;
+  // A report is always the root of its tree: any parent raises EInvalidOperation.
+  void SetParent(TqlxComponent *value) override;
   QString ClassDescription() const override;
   void DefineProperties(TFiler &filer) override;
 

@@ -387,6 +387,9 @@ TEST_F(ReportDocument, AReportInsideAPageIsRefusedWithAnErrorLine) {
   EXPECT_TRUE(page->Objects().empty());
   EXPECT_EQ(report.FindObject("Inner"), nullptr);
   EXPECT_THROW(TqlxReport nested(page), EInvalidOperation);
+  TqlxReport other;
+  EXPECT_THROW(other.SetParent(page), EInvalidOperation);
+  EXPECT_EQ(other.Parent(), nullptr);
 }
 
 // Parent templates the host loads by name are guarded by their names.
