@@ -1,6 +1,8 @@
 // Component tree benchmark: an owner taking 20,000 named components (as a
 // loaded template's report owns every object), looking each up by name, renaming
-// them and tearing the tree down.
+// them and tearing the tree down; and many components asking free notification
+// of one partner (as text objects of a large template do of their data set),
+// at several sizes: objects/s stays flat while the work grows linearly.
 #include "platform/rtl/classes.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +75,23 @@ void BM_RemoveInOrder(benchmark::State &state) {
   state.counters["objects/s"] = benchmark::Counter(double(kChildren), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RemoveInOrder)->Unit(benchmark::kMillisecond);
+
+// Each of n components links to one shared partner, then all are destroyed,
+// the first linked first.
+void BM_FreeNotificationOfOnePartner(benchmark::State &state) {
+  const int count = int(state.range(0));
+  for (auto _ : state) {
+    TComponent partner(nullptr);
+    std::vector<std::unique_ptr<TComponent>> linked;
+    for (int i = 0; i < count; ++i) {
+      linked.push_back(std::make_unique<TComponent>(nullptr));
+      linked.back()->FreeNotification(&partner);
+    }
+    linked.clear();
+  }
+  state.counters["objects/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FreeNotificationOfOnePartner)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,13 @@
 // Report document benchmark: a template of about 5 MB made of the model's own
 // classes (report pages, bands, lines and shapes) saved and loaded through the
 // report's file layers, plain and gzip-compressed. Prints MB/s and objects/s.
+// Also large templates of one kind of item (report pages without a data page,
+// variables) loaded and freed at several sizes: items/s stays flat while the
+// work grows linearly with the template.
 #include "bench_run.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
+#include "report/data/variables.h"
 #include "report/document/compressor.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
@@ -96,6 +100,42 @@ BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveGzip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGzip)->Unit(benchmark::kMillisecond);
+
+AnsiString ManyPagesTemplate(int pages) {
+  AnsiString bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqlxReport>";
+  for (int p = 0; p < pages; ++p)
+    bytes += "<TqlxReportPage Name=\"Page" + std::to_string(p + 1) + "\"/>";
+  return bytes + "</TqlxReport>";
+}
+
+AnsiString ManyVariablesTemplate(int variables) {
+  TqlxReport report;
+  for (int v = 0; v < variables; ++v) {
+    TqlxVariable *variable = report.Variables().Add();
+    variable->SetName(QString("Variable%1").arg(v + 1));
+    variable->SetValue(Variant(v));
+  }
+  return Saved(report);
+}
+
+// A load without a data page creates one and puts it before every other page.
+void LoadAndFree(benchmark::State &state, const AnsiString &bytes) {
+  for (auto _ : state) {
+    auto report = std::make_unique<TqlxReport>();
+    TMemoryStream source(bytes);
+    report->LoadFromStream(source);
+    if (report->LoadFailed() || report->Errors().Count() > 0) {
+      state.SkipWithError("the template did not load");
+      return;
+    }
+  }
+  state.counters["items/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_LoadManyPages(benchmark::State &state) { LoadAndFree(state, ManyPagesTemplate(int(state.range(0)))); }
+void BM_LoadManyVariables(benchmark::State &state) { LoadAndFree(state, ManyVariablesTemplate(int(state.range(0)))); }
+BENCHMARK(BM_LoadManyPages)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadManyVariables)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

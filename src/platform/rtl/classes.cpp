@@ -6,19 +6,12 @@
 #include "platform/rtl/string_utils.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 [[noreturn]] void ListIndexError(int index) {
   throw EListError(QString("List index out of bounds (%1)").arg(index));
-}
-
-void EraseValue(std::vector<TComponent *> &list, TComponent *value) {
-  list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
-
-bool Contains(const std::vector<TComponent *> &list, const TComponent *value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 // Where component sits in list, a list ordered by the components' order keys.
@@ -293,10 +286,8 @@ void TComponent::FreeNotification(TComponent *component) {
     return;
   // Kept mutual and kept for components of the same owner as well, so that each
   // side hears of the other's end even while their common owner tears them down.
-  if (!Contains(Links().freeNotifies, component))
-    links_->freeNotifies.push_back(component);
-  if (!Contains(component->Links().freeNotifies, this))
-    component->links_->freeNotifies.push_back(this);
+  Links().freeNotifies.Add(component);
+  component->Links().freeNotifies.Add(this);
   state_.Include(csFreeNotification);
   component->state_.Include(csFreeNotification);
   // A partner must hear when the other leaves its owner, to forget the link.
@@ -308,16 +299,15 @@ void TComponent::RemoveFreeNotification(TComponent *component) {
   if (!component)
     return;
   if (links_)
-    EraseValue(links_->freeNotifies, component);
+    links_->freeNotifies.Remove(component);
   if (component->links_)
-    EraseValue(component->links_->freeNotifies, this);
+    component->links_->freeNotifies.Remove(this);
 }
 
 void TComponent::RemoveFreeNotifications() {
-  while (links_ && !links_->freeNotifies.empty()) {
-    TComponent *partner = links_->freeNotifies.back();
-    links_->freeNotifies.pop_back();
-    EraseValue(partner->links_->freeNotifies, this);
+  while (links_ && !links_->freeNotifies.Empty()) {
+    TComponent *partner = links_->freeNotifies.TakeLast();
+    partner->links_->freeNotifies.Remove(this);
     partner->Notification(this, opRemove);
   }
 }
@@ -534,7 +524,10 @@ void TCollection::InsertItem(TCollectionItem *item) {
 }
 
 void TCollection::RemoveItem(TCollectionItem *item) {
-  items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+  // Searched from the end: Clear and the destructor take the items from the end.
+  const auto found = std::find(items_.rbegin(), items_.rend(), item);
+  if (found != items_.rend())
+    items_.erase(std::next(found).base());
   item->collection_ = nullptr;
   Changed();
 }

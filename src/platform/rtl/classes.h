@@ -8,6 +8,7 @@
 // A collection owns its items; destroying an item removes it from its collection.
 #pragma once
 
+#include "platform/rtl/component_links.h"
 #include "platform/rtl/name_index.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/sets.h"
@@ -180,7 +181,7 @@ private:
   // most components own nothing and have no partner.
   struct TLinks {
     std::vector<TComponent *> components;   // owned
-    std::vector<TComponent *> freeNotifies; // mutual links, not owned
+    TComponentLinks freeNotifies;           // mutual links, not owned
     TNameIndex nameIndex;                   // owned components by name
     int nameClashes = 0;                    // named components missing from nameIndex
     std::vector<TComponent *> listeners;    // owned components that hear notices

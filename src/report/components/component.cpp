@@ -240,6 +240,19 @@ void TqlxComponent::Detach(TqlxComponent *child) {
   child->parent_ = nullptr;
 }
 
+void TqlxComponent::MoveChild(TqlxComponent *child, int index) {
+  // Searched from the end, where a new child stands.
+  const auto found = std::find(objects_.rbegin(), objects_.rend(), child);
+  if (found == objects_.rend())
+    return;
+  const auto from = std::next(found).base();
+  const auto to = objects_.begin() + std::clamp(index, 0, int(objects_.size()) - 1);
+  if (to < from)
+    std::rotate(to, from, from + 1);
+  else
+    std::rotate(from, from + 1, to + 1);
+}
+
 void TqlxComponent::SetParent(TqlxComponent *value) {
   if (value == parent_)
     return;

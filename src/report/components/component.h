@@ -214,6 +214,9 @@ public:
 protected:
   // A tree root keeps its foreign names right as its descendants change owner.
   void Notification(TComponent *component, TOperation operation) override;
+  // Moves child, one of Objects, to position index (clamped to the list); the
+  // other children keep their order.
+  void MoveChild(TqlxComponent *child, int index);
 
 private:
   // parent is AsReportObject(owner).

@@ -9,6 +9,29 @@
 #include "report/data/report_hooks.h"
 #include "report/data/report_options.h"
 
+#include <functional>
+
+namespace {
+
+// Hears of the end of the data sets it asked free notification of.
+class TDataSetWatch : public TComponent {
+public:
+  explicit TDataSetWatch(std::function<void(TComponent *)> destroyed)
+      : TComponent(nullptr), destroyed_(std::move(destroyed)) {}
+
+protected:
+  void Notification(TComponent *component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove)
+      destroyed_(component);
+  }
+
+private:
+  std::function<void(TComponent *)> destroyed_;
+};
+
+} // namespace
+
 const TClassInfo &TqlxDataSetItem::StaticClassInfo() {
   using T = TqlxDataSetItem;
   static const TClassInfo info = TClassBuilder<T, TCollectionItem>("TqlxDataSetItem")
@@ -17,16 +40,33 @@ const TClassInfo &TqlxDataSetItem::StaticClassInfo() {
   return info;
 }
 
+TqlxDataSetItem::~TqlxDataSetItem() { Refer(nullptr); }
+
 void TqlxDataSetItem::Assign(TPersistent *source) {
   auto *other = dynamic_cast<TqlxDataSetItem *>(source);
   if (!other)
     return TCollectionItem::Assign(source);
-  dataSet_ = other->dataSet_;
+  Refer(other->dataSet_);
   dataSetName_ = other->dataSetName_;
 }
 
-void TqlxDataSetItem::SetDataSet(TqlxDataSet *value) {
+void TqlxDataSetItem::Refer(TqlxDataSet *value) {
+  if (value == dataSet_)
+    return;
+  TqlxDataSet *old = dataSet_;
   dataSet_ = value;
+  // A list being destroyed is a TCollection by then and watches nothing.
+  auto *list = dynamic_cast<TqlxReportDataSets *>(Collection());
+  if (!list)
+    return;
+  if (value)
+    list->Watch(value);
+  if (old)
+    list->Unwatch(old);
+}
+
+void TqlxDataSetItem::SetDataSet(TqlxDataSet *value) {
+  Refer(value);
   dataSetName_ = value ? value->UserName() : QString();
 }
 
@@ -35,12 +75,12 @@ QString TqlxDataSetItem::DataSetName() const { return dataSet_ ? dataSet_->UserN
 void TqlxDataSetItem::SetDataSetName(const QString &value) {
   dataSetName_ = value;
   if (value.isEmpty()) {
-    dataSet_ = nullptr;
+    Refer(nullptr);
     return;
   }
   auto *list = dynamic_cast<TqlxReportDataSets *>(Collection());
   if (list && list->Report())
-    dataSet_ = FindDataSetByName(list->Report(), dataSet_, value);
+    Refer(FindDataSetByName(list->Report(), dataSet_, value));
 }
 
 const TClassInfo &TqlxReportDataSets::StaticClassInfo() {
@@ -49,7 +89,24 @@ const TClassInfo &TqlxReportDataSets::StaticClassInfo() {
 }
 
 TqlxReportDataSets::TqlxReportDataSets(TqlxComponent *report)
-    : TCollection(report, TqlxDataSetItem::StaticClassInfo()), report_(report) {}
+    : TCollection(report, TqlxDataSetItem::StaticClassInfo()), report_(report),
+      watch_(std::make_unique<TDataSetWatch>([this](TComponent *dataSet) { DataSetDestroyed(dataSet); })) {}
+
+TqlxReportDataSets::~TqlxReportDataSets() { Clear(); }
+
+void TqlxReportDataSets::Watch(TqlxDataSet *dataSet) { watch_->FreeNotification(dataSet); }
+
+void TqlxReportDataSets::Unwatch(TqlxDataSet *dataSet) {
+  if (!FindByDataSet(dataSet))
+    watch_->RemoveFreeNotification(dataSet);
+}
+
+// By pointer: the data set is already partly destroyed.
+void TqlxReportDataSets::DataSetDestroyed(TComponent *dataSet) {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (TqlxDataSet *referred = Items(i)->DataSet(); referred && static_cast<TComponent *>(referred) == dataSet)
+      Delete(i);
+}
 
 void TqlxReportDataSets::InitializeAll() {
   for (int i = 0; i < Count(); ++i)

@@ -1,11 +1,13 @@
 // The data sets a report uses (TqlxReportDataSets of TqlxDataSetItem), by
 // reference and by user name, and the lookup of a data set by the name a
-// template gives.
+// template gives. A list hears of the destruction of every data set its items
+// refer to, whoever owns it, and then drops those items.
 #pragma once
 
 #include "platform/rtl/classes.h"
 
 #include <QString>
+#include <memory>
 
 class TqlxComponent;
 class TqlxDataSet;
@@ -14,6 +16,7 @@ class TqlxDataSetItem : public TCollectionItem {
   QLX_CLASS_INFO(TqlxDataSetItem)
 public:
   using TCollectionItem::TCollectionItem;
+  ~TqlxDataSetItem() override;
 
   void Assign(TPersistent *source) override;
 
@@ -27,6 +30,9 @@ public:
   void SetDataSetName(const QString &value);
 
 private:
+  // Refers to value, and has the list hear of its destruction.
+  void Refer(TqlxDataSet *value);
+
   TqlxDataSet *dataSet_ = nullptr;
   QString dataSetName_;
 };
@@ -36,6 +42,7 @@ class TqlxReportDataSets : public TCollection {
 public:
   // report may be nullptr.
   explicit TqlxReportDataSets(TqlxComponent *report);
+  ~TqlxReportDataSets() override;
 
   TqlxComponent *Report() const { return report_; }
   // Before a run: each data set learns the report that runs it, then Initialize.
@@ -49,7 +56,17 @@ public:
   TqlxDataSetItem *FindByName(const QString &name) const;
 
 private:
+  friend class TqlxDataSetItem;
+  // The items' data sets are watched through a component of the list's own,
+  // since an item is no component that could hear of a data set's end.
+  void Watch(TqlxDataSet *dataSet);
+  // Stops watching once no item refers to the data set any more.
+  void Unwatch(TqlxDataSet *dataSet);
+  // Deletes the items of a destroyed data set.
+  void DataSetDestroyed(TComponent *dataSet);
+
   TqlxComponent *report_;
+  std::unique_ptr<TComponent> watch_;
 };
 
 // The data set a template names from object: in the report's DataSets list,

@@ -34,6 +34,23 @@
 
 const QString TqlxReport::CurrentVersion = QStringLiteral("4.7.176");
 
+namespace {
+
+// A report is the root of its template. One inside a page would load the
+// templates its ParentReport names, with their own nested reports, without end.
+[[noreturn]] void RefuseParent(const TqlxComponent &parent) {
+  throw EInvalidOperation(QStringLiteral("Cannot place a report inside %1: a report is the root of its template")
+                              .arg(parent.Name().isEmpty() ? parent.ClassName() : parent.Name()));
+}
+
+TComponent *RootOwner(TComponent *owner) {
+  if (const TqlxComponent *object = AsReportObject(owner))
+    RefuseParent(*object);
+  return owner;
+}
+
+} // namespace
+
 const TClassInfo &TqlxReport::StaticClassInfo() {
   using T = TqlxReport;
   static const TClassInfo info =
@@ -65,7 +82,7 @@ const TClassInfo &TqlxReport::StaticClassInfo() {
 }
 
 TqlxReport::TqlxReport(TComponent *owner)
-    : TqlxComponent(owner), errors_(std::make_unique<TStringList>()),
+    : TqlxComponent(RootOwner(owner)), errors_(std::make_unique<TStringList>()),
       dataSets_(std::make_unique<TqlxReportDataSets>(this)),
       enabledDataSets_(std::make_unique<TqlxReportDataSets>(this)), variables_(std::make_unique<TqlxVariables>()),
       styles_(std::make_unique<TqlxStyles>(this)), drawText_(std::make_unique<TqlxDrawText>()), engineOptions_(std::make_unique<TqlxEngineOptions>()),
@@ -120,6 +137,11 @@ void TqlxReport::Clear() {
   onStartReport_.clear();
   onStopReport_.clear();
   onReportPrint_.clear();
+}
+
+void TqlxReport::SetParent(TqlxComponent *value) {
+  if (value)
+    RefuseParent(*value);
 }
 
 QString TqlxReport::ClassDescription() const { return qlxResources().Get("obReport"); }
@@ -216,7 +238,6 @@ void TqlxReport::EnsureDataPage() {
   for (TqlxComponent *object : AllObjects())
     if (dynamic_cast<TqlxDataPage *>(object))
       return;
-  const std::vector<TqlxComponent *> pages = Objects();
   std::vector<TqlxComponent *> dialogComponents;
   for (TqlxComponent *object : AllObjects())
     if (qlx::IsKindOf(object, qlx::DialogComponentKind))
@@ -228,10 +249,7 @@ void TqlxReport::EnsureDataPage() {
   else
     dataPage->SetName("Data");
   // The data page comes first: the other pages move behind it, in their order.
-  for (TqlxComponent *page : pages) {
-    page->SetParent(nullptr);
-    page->SetParent(this);
-  }
+  MoveChild(dataPage, 0);
   double left = 60;
   for (TqlxComponent *object : dialogComponents) {
     object->SetParent(dataPage);

@@ -77,12 +77,15 @@ public:
   // The version every template is written with.
   static const QString CurrentVersion;
 
+  // owner is the host; a report object as owner raises EInvalidOperation.
   explicit TqlxReport(TComponent *owner = nullptr);
   ~TqlxReport() override;
 
   // An empty template: no objects (inherited ones are kept and cleared), empty
   // lists, default options, the three-line Pascal script.
   void Clear() override;
+  // A report is always the root of its tree: any parent raises EInvalidOperation.
+  void SetParent(TqlxComponent *value) override;
   QString ClassDescription() const override;
   void DefineProperties(TFiler &filer) override;
 
@@ -384,6 +387,8 @@ private:
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;
+  // The parent templates the host's OnLoadTemplate is loading, outermost first.
+  QStringList hostTemplatesInLoad_;
   TqlxApplyConnectionEvent onApplyConnection_;
   TqlxBeforeConnectEvent onBeforeConnect_;
   TqlxAfterDisconnectEvent onAfterDisconnect_;

@@ -54,18 +54,29 @@ void TqlxReport::SetParentReport(const QString &value) {
     return;
   }
 
+  auto refuseLoop = [&] {
+    errors_->Add(QStringLiteral("ParentReport \"%1\" leads back to a template that is being loaded").arg(value));
+    parentReport_.clear();
+  };
   const QString fileName = fileName_;
   TqlxXMLSerializer *serializer = loadingSerializer_;
   if (onLoadTemplate_) {
-    onLoadTemplate_(this, value);
+    // The host's templates have names only, so the chain is guarded by them.
+    if (hostTemplatesInLoad_.contains(value, Qt::CaseInsensitive))
+      return refuseLoop();
+    hostTemplatesInLoad_.append(value);
+    try {
+      onLoadTemplate_(this, value);
+    } catch (...) {
+      hostTemplatesInLoad_.removeLast();
+      throw;
+    }
+    hostTemplatesInLoad_.removeLast();
   } else {
     const QString path = ResolveParentPath(value);
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty() && loadingFiles_.contains(canonical)) {
-      errors_->Add(QStringLiteral("ParentReport \"%1\" leads back to a template that is being loaded").arg(value));
-      parentReport_.clear();
-      return;
-    }
+    if (!canonical.isEmpty() && loadingFiles_.contains(canonical))
+      return refuseLoop();
     if (!LoadFromFile(path, false))
       errors_->Add(QStringLiteral("ParentReport \"%1\" not found").arg(value));
   }

@@ -165,6 +165,7 @@ const TClassInfo &TqlxDMPLineView::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<T, TqlxCustomLineView>("TqlxDMPLineView")
                                      .Property("FontStyle", &T::FontStyle, &T::SetFontStyle)
                                      .Stored(&T::IsFontStyleStored)
+                                     .Property("Frame", &T::Frame, &T::SetFrame)
                                      .Property("ParentFont", &T::ParentFont, &T::SetParentFont)
                                      .Default(true);
   return info;

@@ -9,6 +9,7 @@
 const TClassInfo &TqlxSubreport::StaticClassInfo() {
   using T = TqlxSubreport;
   static const TClassInfo info = TClassBuilder<T, TqlxView>("TqlxSubreport")
+                                     .Property("Frame", &T::Frame, &T::SetFrame)
                                      .Property("Page", &T::Page, &T::SetPage)
                                      .TypeName("TqlxReportPage")
                                      .Property("PrintOnParent", &T::PrintOnParent, &T::SetPrintOnParent)

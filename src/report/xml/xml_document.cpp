@@ -121,7 +121,7 @@ void TqlxXMLDocument::SwapOutItem(TqlxXMLItem *element) {
   TqlxXMLWriter writer(*swapFile_);
   writer.SetDeferredSource(this);
   writer.WriteRootItem(element);
-  element->Clear();
+  element->Unload();
   element->offset_ = UInt64(end);
   element->swapPlace_ = TqlxXMLItem::TSwapPlace::SwapFile;
 }

@@ -52,7 +52,7 @@ namespace {
 
 } // namespace
 
-TqlxXMLItem::~TqlxXMLItem() { Clear(); }
+TqlxXMLItem::~TqlxXMLItem() { DestroyChildren(); }
 
 TqlxXMLItem *TqlxXMLItem::Items(int index) const {
   if (index < 0 || index >= Count())
@@ -60,9 +60,22 @@ TqlxXMLItem *TqlxXMLItem::Items(int index) const {
   return items_[size_t(index)].get();
 }
 
+void TqlxXMLItem::Clear() {
+  DestroyChildren();
+  loaded_ = true;
+  offset_ = 0;
+  swapPlace_ = TSwapPlace::SwapFile;
+}
+
+void TqlxXMLItem::Unload() {
+  DestroyChildren();
+  if (unloadable_)
+    loaded_ = false;
+}
+
 // Frees the subtree breadth-wise through a work list: no recursion, so a tree
 // nested thousands of levels deep cannot exhaust the stack.
-void TqlxXMLItem::Clear() {
+void TqlxXMLItem::DestroyChildren() {
   std::vector<std::unique_ptr<TqlxXMLItem>> pending;
   pending.swap(items_);
   while (!pending.empty()) {
@@ -72,8 +85,6 @@ void TqlxXMLItem::Clear() {
       pending.push_back(std::move(child));
     node->items_.clear();
   }
-  if (unloadable_)
-    loaded_ = false;
 }
 
 void TqlxXMLItem::Delete(int index) {

@@ -31,8 +31,9 @@ public:
   int Count() const { return int(items_.size()); }
   // The child at index (0-based); EListError outside 0..Count-1.
   TqlxXMLItem *Items(int index) const;
-  // Destroys every child and drops the list; an Unloadable element becomes not
-  // Loaded. Name and Text stay.
+  // Destroys every child and drops the list. Name and Text stay. The element is
+  // Loaded afterwards and forgets where a stored copy of its subtree was: the
+  // new children it gets are all it has.
   void Clear();
   // Destroys the child at index with its subtree; EListError outside the list.
   void Delete(int index);
@@ -78,11 +79,16 @@ public:
 private:
   friend class TqlxXMLDocument;
   friend class TqlxXMLReader;
+  friend class TqlxXMLWriter;
 
   // Which stream Offset refers to: the document's own swap file, or the stream
   // the document was partially loaded from (never written to).
   enum class TSwapPlace : unsigned char { SwapFile, LoadSource };
 
+  // Drops the children of an Unloadable element whose subtree is stored at
+  // Offset, so that it is deferred again; Offset and its stream stay.
+  void Unload();
+  void DestroyChildren();
   std::unique_ptr<TqlxXMLItem> Detach();
   void CheckCanHold(const TqlxXMLItem *element) const;
   TqlxXMLItem *Adopt(std::unique_ptr<TqlxXMLItem> child, int index);

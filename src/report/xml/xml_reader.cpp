@@ -335,7 +335,7 @@ bool TqlxXMLReader::ReadTree(TqlxXMLItem *element, bool full) {
 void TqlxXMLReader::FinishElement(TqlxXMLItem *item, Int64 start, bool defer) {
   if (!defer)
     return;
-  item->Clear();
+  item->DestroyChildren();
   item->offset_ = UInt64(start);
   item->unloadable_ = true;
   item->loaded_ = false;

@@ -25,7 +25,7 @@ void TqlxXMLWriter::WriteRootItem(TqlxXMLItem *root) {
     if (root->Count() > 0)
       stack.push_back(Frame{root, 0, reloaded});
     else if (reloaded)
-      root->Clear();
+      root->Unload();
     while (!stack.empty()) {
       Frame &top = stack.back();
       if (top.next < top.item->Count()) {
@@ -35,11 +35,11 @@ void TqlxXMLWriter::WriteRootItem(TqlxXMLItem *root) {
         if (child->Count() > 0)
           stack.push_back(Frame{child, 0, childReloaded});
         else if (childReloaded)
-          child->Clear();
+          child->Unload();
       } else {
         WriteEndTag(top.item, stack.size() - 1);
         if (top.reloaded)
-          top.item->Clear();
+          top.item->Unload();
         stack.pop_back();
       }
       FlushIfFull();
@@ -47,7 +47,7 @@ void TqlxXMLWriter::WriteRootItem(TqlxXMLItem *root) {
   } catch (...) {
     for (const Frame &frame : stack)
       if (frame.reloaded)
-        frame.item->Clear();
+        frame.item->Unload();
     buffer_.clear();
     throw;
   }

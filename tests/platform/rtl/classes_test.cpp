@@ -165,6 +165,35 @@ TEST(Component, FreeNotificationClearsAReferenceToADestroyedComponent) {
   EXPECT_FALSE(log.contains("C hears remove D"));
 }
 
+// Enough partners for the link list to index them: each linked one hears of the
+// hub's end once, in reverse link order, and unlinked or destroyed ones do not.
+TEST(Component, AHubNotifiesEachOfManyPartnersOnceInReverseLinkOrder) {
+  QStringList log;
+  auto hub = std::make_unique<TTestView>(nullptr, &log);
+  hub->SetName("Hub");
+  std::vector<std::unique_ptr<TTestView>> partners;
+  for (int i = 0; i < 100; ++i) {
+    partners.push_back(std::make_unique<TTestView>(nullptr, &log));
+    partners.back()->SetName(QString("P%1").arg(i));
+    hub->FreeNotification(partners.back().get());
+    hub->FreeNotification(partners.back().get());
+  }
+  for (int i = 0; i < 100; i += 3)
+    hub->RemoveFreeNotification(partners[size_t(i)].get());
+  partners[50].reset();
+  EXPECT_TRUE(log.contains("Hub hears remove P50"));
+  // Linked again after being unlinked: now the last.
+  hub->FreeNotification(partners[3].get());
+
+  QStringList expected{"P3 hears remove Hub"};
+  for (int i = 99; i >= 0; --i)
+    if (i % 3 != 0 && i != 50)
+      expected << QString("P%1 hears remove Hub").arg(i);
+  log.clear();
+  hub.reset();
+  EXPECT_EQ(log.filter(" hears "), expected);
+}
+
 TEST(Component, ReferencesBetweenComponentsOfOneOwnerSurviveTheOwnersEnd) {
   // Either order of reference: the one destroyed first must be forgotten by the
   // other before the other's own end (the sanitizer build checks the accesses).

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace qlx::test;
 
@@ -27,6 +29,17 @@ bool Walkable(const TClassInfo &info) {
   return !info.IsAbstract() && info.InheritsFrom(TqlxComponent::StaticClassInfo());
 }
 
+// An object of the class inside report; a class that is only ever the root of
+// its tree (the report itself) refuses that and is made without an owner.
+TqlxComponent *CreateIn(const TClassInfo &info, TqlxComponent &report, std::vector<std::unique_ptr<TObject>> &roots) {
+  try {
+    return static_cast<TqlxComponent *>(info.Create(&report));
+  } catch (const EInvalidOperation &) {
+    roots.push_back(std::unique_ptr<TObject>(info.Create(nullptr)));
+    return static_cast<TqlxComponent *>(roots.back().get());
+  }
+}
+
 // One object of each class, for reference properties to point at.
 class TReferencePool {
 public:
@@ -34,7 +47,7 @@ public:
     int n = 0;
     for (const TClassInfo *info : ClassesToWalk())
       if (Walkable(*info)) {
-        auto *object = static_cast<TqlxComponent *>(info->Create(report));
+        TqlxComponent *object = CreateIn(*info, *report, roots_);
         object->SetName(QString("Pool%1").arg(++n));
         objects_.push_back(object);
       }
@@ -48,6 +61,7 @@ public:
 
 private:
   std::vector<TqlxComponent *> objects_;
+  std::vector<std::unique_ptr<TObject>> roots_;
 };
 
 // A value other than the default (or, without one, than the current value).
@@ -142,7 +156,8 @@ TEST(SerializerAllClassesTest, EveryChangedPropertyIsWrittenAndReadBack) {
     SCOPED_TRACE(info->ClassName().toStdString());
     TTestReport report;
     TReferencePool pool(&report);
-    auto *changed = static_cast<TqlxComponent *>(info->Create(&report));
+    std::vector<std::unique_ptr<TObject>> roots;
+    TqlxComponent *changed = CreateIn(*info, report, roots);
     changed->SetName("Changed");
     ChangeAll(changed, pool, 0);
 
@@ -150,7 +165,7 @@ TEST(SerializerAllClassesTest, EveryChangedPropertyIsWrittenAndReadBack) {
     writer.SetOwner(&report);
     const AnsiString text = writer.PropsToXML(changed);
 
-    auto *read = static_cast<TqlxComponent *>(info->Create(&report));
+    TqlxComponent *read = CreateIn(*info, report, roots);
     read->SetName("Read");
     TqlxXMLSerializer reader;
     reader.SetOwner(&report);

@@ -8,6 +8,7 @@
 #include "report/components/xml_serializer.h"
 #include "report/data/db_data_set.h"
 #include "report/data/global_data_sets.h"
+#include "report/data/report_data_sets.h"
 #include "report/objects/run_report_support.h"
 #include "report/resources/image_list_probe.h"
 #include "report/resources/resources.h"
@@ -229,6 +230,44 @@ TEST(DataSets, ReportListByReferenceAndName) {
   EXPECT_EQ(orders->RunningReport(), &report);
   EXPECT_EQ(orders->initialized, 1);
   EXPECT_EQ(customers->finalized, 1);
+}
+
+// A data set of another owner may be freed while lists refer to it: each list
+// drops its items then, and a list stops watching a data set no item refers to.
+TEST(DataSets, ListsDropTheItemsOfADataSetThatAnotherOwnerFrees) {
+  TRunReport report;
+  TComponent otherOwner(nullptr);
+  auto *orders = new TCountingDataSet(&otherOwner);
+  orders->SetName("Orders");
+  auto *customers = new TCountingDataSet(&otherOwner);
+  customers->SetName("Customers");
+  TqlxReportDataSets standalone(nullptr);
+  for (TqlxReportDataSets *list : {&report.dataSets, &standalone}) {
+    list->AddDataSet(orders);
+    list->AddDataSet(customers);
+    list->AddDataSet(orders);
+  }
+  // The first item moves to customers; the third still refers to orders.
+  report.dataSets.Items(0)->SetDataSet(customers);
+  TqlxReportDataSets copy(nullptr);
+  copy.Assign(&standalone);
+
+  delete orders;
+  for (TqlxReportDataSets *list : {&report.dataSets, &standalone, &copy}) {
+    ASSERT_EQ(list->Count(), list == &report.dataSets ? 2 : 1);
+    for (int i = 0; i < list->Count(); ++i)
+      EXPECT_EQ(list->Items(i)->DataSet(), customers);
+  }
+  report.dataSets.InitializeAll();
+  EXPECT_EQ(customers->initialized, 2);
+
+  // An item that lets go of a data set is no longer dropped with it.
+  standalone.Items(0)->SetDataSetName("");
+  delete customers;
+  EXPECT_EQ(report.dataSets.Count(), 0);
+  EXPECT_EQ(copy.Count(), 0);
+  ASSERT_EQ(standalone.Count(), 1);
+  EXPECT_EQ(standalone.Items(0)->DataSet(), nullptr);
 }
 
 TEST(DataSets, PositionTravelsAsRoundedIntegersInsideAReport) {

@@ -28,6 +28,7 @@
 #include "support/xml_load_error.h"
 
 #include <QDir>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,10 +164,11 @@ TEST_F(ReportDocument, ALoadCreatesTheDataPageFirstAndMovesDataSetsOntoIt) {
   RegisterClass(TqlxUserDataSet::StaticClassInfo());
   TqlxReport report;
   Load(report, Template("", "<TqlxReportPage Name=\"Page1\"><TqlxUserDataSet Name=\"Users\"/>"
-                            "<TqlxUserDataSet Name=\"Orders\"/></TqlxReportPage>"));
+                            "<TqlxUserDataSet Name=\"Orders\"/></TqlxReportPage>"
+                            "<TqlxReportPage Name=\"Page2\"/><TqlxReportPage Name=\"Page3\"/>"));
   UnRegisterClass(TqlxUserDataSet::StaticClassInfo());
   EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
-  ASSERT_EQ(report.PagesCount(), 2);
+  ASSERT_EQ(report.PagesCount(), 4);
   auto *dataPage = dynamic_cast<TqlxDataPage *>(report.Pages(0));
   ASSERT_NE(dataPage, nullptr);
   EXPECT_EQ(dataPage->Name(), "Data");
@@ -176,6 +178,8 @@ TEST_F(ReportDocument, ALoadCreatesTheDataPageFirstAndMovesDataSetsOntoIt) {
   EXPECT_EQ(dataPage->Objects()[0]->Top(), 20);
   EXPECT_EQ(dataPage->Objects()[1]->Left(), 124);
   EXPECT_EQ(report.Pages(1)->Name(), "Page1");
+  EXPECT_EQ(report.Pages(2)->Name(), "Page2");
+  EXPECT_EQ(report.Pages(3)->Name(), "Page3");
 }
 
 TEST_F(ReportDocument, CompressedAndEncryptedTemplatesLayerGzipOutsideRij) {
@@ -444,6 +448,42 @@ TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
     EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
         << report.Errors().Text().toStdString();
   }
+}
+
+// A report is only ever the root: one inside a page would load its parent,
+// which holds the same nested report, without end.
+TEST_F(ReportDocument, AReportInsideAPageIsRefusedWithAnErrorLine) {
+  ScratchDir dir;
+  WriteFile(dir.File("loop.qx3"), Template("", "<TqlxReportPage Name=\"P\"><TqlxReport ParentReport=\"loop.qx3\">"
+                                                "<TqlxReportPage Name=\"Inner\"/></TqlxReport></TqlxReportPage>"));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(dir.File("loop.qx3")));
+  EXPECT_TRUE(report.Errors().Text().contains("Cannot place a report inside P")) << report.Errors().Text().toStdString();
+  TqlxComponent *page = report.FindObject("P");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->Objects().empty());
+  EXPECT_EQ(report.FindObject("Inner"), nullptr);
+  EXPECT_THROW(TqlxReport nested(page), EInvalidOperation);
+  TqlxReport other;
+  EXPECT_THROW(other.SetParent(page), EInvalidOperation);
+  EXPECT_EQ(other.Parent(), nullptr);
+}
+
+// Parent templates the host loads by name are guarded by their names.
+TEST_F(ReportDocument, AParentChainThroughTheHostThatComesBackStopsWithAnErrorLine) {
+  const std::map<QString, std::string> templates = {
+      {"a", Template(" ParentReport=\"b\"", "<TqlxReportPage Name=\"PageA\"/>")},
+      {"b", Template(" ParentReport=\"A\"", "<TqlxReportPage Name=\"PageB\"/>")}};
+  TqlxReport report;
+  int loads = 0;
+  report.SetOnLoadTemplate([&](TqlxReport *target, const QString &value) {
+    ASSERT_LT(++loads, 10) << "the chain does not stop";
+    Load(*target, templates.at(value.toLower()));
+  });
+  Load(report, templates.at("a"));
+  EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
+      << report.Errors().Text().toStdString();
+  EXPECT_LE(loads, 3);
 }
 
 TEST_F(ReportDocument, SavingMakesADriveQualifiedParentRelative) {

@@ -4,7 +4,10 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_surface.h"
 #include "platform/rtl/exceptions.h"
+#include "report/components/xml_serializer.h"
 #include "report/data/data_set.h"
+#include "report/objects/dot_matrix_objects.h"
+#include "report/objects/subreport.h"
 #include "run_report_support.h"
 #include "view_support.h"
 
@@ -167,6 +170,35 @@ TEST(Frame, FrameValuesReachEverySideAndSidesStoreOnlyTheirOwn) {
   EXPECT_EQ(copy.RightLine()->Width(), 3);
   EXPECT_EQ(copy.LeftLine()->Color(), clRed);
   EXPECT_EQ(copy.LeftLine()->Frame(), &copy);
+}
+
+// A frame that differs from the declared default (no side) is written, also
+// when the object's constructor or its template set it, and reads back.
+TEST(Frame, SidesOtherThanTheDefaultAreWrittenAndReadBack) {
+  struct TCase {
+    const TClassInfo *cls;
+    AnsiString read;     // attributes applied after construction
+    AnsiString written;  // the frame attribute then written
+  };
+  const TCase cases[] = {
+      {&TqlxSubreport::StaticClassInfo(), "", " Frame.Typ=\"15\""},
+      {&TqlxDMPLineView::StaticClassInfo(), "Frame.Typ=\"4\"", " Frame.Typ=\"4\""},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.cls->ClassName().toStdString() + " " + c.read);
+    TRunReport report;
+    auto *object = static_cast<TqlxView *>(c.cls->Create(&report));
+    TqlxXMLSerializer serializer;
+    serializer.SetOwner(&report);
+    serializer.XMLToProps(c.read, object);
+    const AnsiString text = serializer.PropsToXML(object);
+    const size_t at = text.find(" Frame.Typ=");
+    EXPECT_EQ(at == AnsiString::npos ? AnsiString() : text.substr(at, c.written.size()), c.written) << text;
+
+    auto *copy = static_cast<TqlxView *>(c.cls->Create(&report));
+    serializer.XMLToProps(text, copy);
+    EXPECT_EQ(copy->Frame()->Typ(), object->Frame()->Typ());
+  }
 }
 
 TEST(ViewDiff, AttributesThatDifferFromTheReference) {

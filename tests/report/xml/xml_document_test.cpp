@@ -213,6 +213,42 @@ TEST(XMLDeferral, SwapFileGoesToTempDirWhateverItsLength) {
   EXPECT_TRUE(QDir(longFolder).entryList({"qx*"}, QDir::Files).isEmpty());
 }
 
+// A cleared element holds exactly the children it is given afterwards, whether
+// its old subtree was swapped out, left in the loaded stream, or never stored
+// while another element's subtree lies at the start of the swap file.
+TEST(XMLDeferral, ClearedElementKeepsOnlyItsNewChildren) {
+  enum TStart { SwappedOut, DeferredByLoad, NeverStored };
+  for (TStart start : {SwappedOut, DeferredByLoad, NeverStored}) {
+    SCOPED_TRACE(int(start));
+    TqlxXMLDocument source;
+    BuildPages(source, 4);
+    TqlxXMLDocument doc;
+    if (start == DeferredByLoad)
+      LoadTextPartially(doc, SaveText(source));
+    else
+      BuildPages(doc, 4);
+    if (start == SwappedOut)
+      doc.SwapOutItem(Page(doc, 2));
+    if (start == NeverStored)
+      doc.SwapOutItem(Page(doc, 3)); // its subtree now starts the swap file
+    TqlxXMLItem *page = Page(doc, 2);
+    page->Clear();
+    EXPECT_TRUE(page->Loaded());
+    EXPECT_TRUE(page->Unloadable());
+    page->Add()->SetName("fresh");
+
+    const std::string text = SaveText(doc);
+    EXPECT_NE(text.find("<page0  ld=\"0\"><fresh/></page0>"), std::string::npos) << text;
+    ASSERT_EQ(page->Count(), 1);
+    EXPECT_EQ(page->Items(0)->Name(), "fresh");
+
+    doc.SwapOutItem(page);
+    doc.ReloadItem(page);
+    ASSERT_EQ(page->Count(), 1);
+    EXPECT_EQ(page->Items(0)->Name(), "fresh");
+  }
+}
+
 class TTrackedStream : public TMemoryStream {
 public:
   TTrackedStream(std::string bytes, bool &freed) : TMemoryStream(std::move(bytes)), freed_(freed) {}

@@ -132,17 +132,21 @@ TEST(XMLItemChildren, RefusesMovesThatWouldBreakTheTree) {
   EXPECT_EQ(grandChild->Parent(), child);
 }
 
-TEST(XMLItemChildren, ClearKeepsNameAndTextAndUnloadsUnloadableElements) {
+TEST(XMLItemChildren, ClearKeepsNameAndTextAndLeavesTheElementLoaded) {
   TqlxXMLItem item;
   item.SetName("page2");
   item.SetText("a=\"1\"");
   item.Add()->Add();
   item.SetUnloadable(true);
+  item.SetLoaded(false);
+  item.SetOffset(40);
   item.Clear();
   EXPECT_EQ(item.Count(), 0);
   EXPECT_EQ(item.Name(), "page2");
   EXPECT_EQ(item.Text(), "a=\"1\"");
-  EXPECT_FALSE(item.Loaded());
+  EXPECT_TRUE(item.Loaded());
+  EXPECT_TRUE(item.Unloadable());
+  EXPECT_EQ(item.Offset(), 0u);
   item.Add();
   item.Delete(0);
   EXPECT_EQ(item.Count(), 0);
