@@ -1,6 +1,7 @@
-// Start-up in layer order: platform, script engine, report model; shutdown in reverse.
+// Start-up in layer order: platform, script engine, report model, add-on objects; shutdown in reverse.
 #include "startup/startup.h"
 
+#include "objects/startup.h"
 #include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
 #include "report/document/startup.h"
@@ -15,9 +16,13 @@ void StartupUpTo(TLayer top) {
     script::Startup();
   if (top >= TLayer::Report)
     report::Startup();
+  if (top >= TLayer::Objects)
+    objects::Startup();
 }
 
 void ShutdownFrom(TLayer top) {
+  if (top >= TLayer::Objects)
+    objects::Shutdown();
   if (top >= TLayer::Report)
     report::Shutdown();
   if (top >= TLayer::Script)

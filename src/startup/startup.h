@@ -5,7 +5,7 @@
 
 namespace qlx {
 
-enum class TLayer { Platform, Script, Report, All = Report };
+enum class TLayer { Platform, Script, Report, Objects, All = Objects };
 
 void StartupUpTo(TLayer top);
 void ShutdownFrom(TLayer top);

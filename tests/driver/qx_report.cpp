@@ -2,19 +2,21 @@
 // the tests and benchmarks run it.
 //
 //   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
-//             [--set NAME=VALUE]... [--calc EXPRESSION]...
+//             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
 //
 // Nothing is asked of a user: P answers the template's password questions, and
 // an encrypted or password-protected template without --password cannot be
 // loaded. --resave writes the template to OUT.qx3 with exactly the layers the
 // options name (gzip with --compress, "rij" with --encrypt; neither otherwise).
 // --errors prints the report's error lines of the load, one a line, to standard
-// output. --set makes the text VALUE the report variable NAME after loading;
+// output. --set makes the text VALUE the report variable NAME after loading.
 // --calc then compiles the report's script and prints the value of each
-// expression as the report evaluates it, one a line. Exit codes: 0 success,
-// 1 usage, 2 the template cannot be loaded (the reason on standard error), 3 the
-// copy cannot be written, 4 the script or an expression fails (its error text
-// on standard error).
+// expression as the report evaluates it, one a line. --dialogs then shows each
+// dialog page of the template modally, in page order, answered with that modal
+// result, and prints the page's name and the result it gave, one line each
+// ("DialogPage1 1"). Exit codes: 0 success, 1 usage, 2 the template cannot be loaded
+// (the reason on standard error), 3 the copy cannot be written, 4 the script,
+// an expression or a dialog page fails (its error text on standard error).
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
@@ -23,10 +25,11 @@
 #include "report/data/variables.h"
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
+#include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
 #include "startup/startup.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <optional>
 
@@ -46,6 +49,8 @@ struct TOptions {
   bool errors = false;
   QList<std::pair<QString, QString>> variables;
   QStringList expressions;
+  // The modal result every dialog page is answered with; none: pages are not shown.
+  std::optional<int> dialogs;
 };
 
 std::optional<TOptions> ParseArguments(const QStringList &arguments) {
@@ -69,6 +74,8 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.variables.append({assignment.left(equals), assignment.mid(equals + 1)});
     } else if (argument == "--calc" && hasValue)
       options.expressions << arguments[++i];
+    else if (argument == "--dialogs" && hasValue && (arguments[i + 1] == "ok" || arguments[i + 1] == "cancel"))
+      options.dialogs = arguments[++i] == "ok" ? mrOk : mrCancel;
     else if (argument.startsWith("--") || !options.templateName.isEmpty())
       return std::nullopt;
     else
@@ -92,6 +99,24 @@ int PrintExpressions(TqlxReport &report, const QStringList &expressions) {
       PrintTo(stdout, VarToStr(report.Calc(expression)));
     } catch (const std::exception &e) {
       PrintTo(stderr, QString::fromUtf8(e.what()));
+      return 4;
+    }
+  }
+  return 0;
+}
+
+// Shows the dialog pages in page order; 4 when one cannot be shown.
+int ShowDialogPages(TqlxReport &report, THeadlessUIServices &ui, int answer) {
+  ui.defaultModalResult = answer;
+  for (int i = 0; i < report.PagesCount(); ++i) {
+    auto *page = dynamic_cast<TqlxDialogPage *>(report.Pages(i));
+    if (!page)
+      continue;
+    try {
+      const int result = page->ShowModal();
+      PrintTo(stdout, page->Name() + " " + QString::number(result));
+    } catch (const std::exception &e) {
+      PrintTo(stderr, "cannot show \"" + page->Name() + "\": " + QString::fromUtf8(e.what()));
       return 4;
     }
   }
@@ -131,6 +156,8 @@ int Run(const TOptions &options) {
       report.Variables().SetVariables(name, Variant(value));
   if (code == 0 && !options.expressions.isEmpty())
     code = PrintExpressions(report, options.expressions);
+  if (code == 0 && options.dialogs)
+    code = ShowDialogPages(report, ui, *options.dialogs);
 
   if (code == 0 && !options.resaveName.isEmpty()) {
     report.ReportOptions()->SetCompressed(options.compress);
@@ -151,16 +178,16 @@ int Run(const TOptions &options) {
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
+  QApplication application(argc, argv);
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
-                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]...");
+                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]");
     return 1;
   }
-  qlx::StartupUpTo(qlx::TLayer::Report);
+  qlx::StartupAll();
   const int code = Run(*options);
   std::fflush(stdout);
-  qlx::ShutdownFrom(qlx::TLayer::Report);
+  qlx::ShutdownAll();
   return code;
 }

@@ -23,7 +23,8 @@ const std::map<QString, std::set<QString>> &AllowedIncludes() {
       {"components", {"xml", "streams", "resources", "text"}},
       {"data", {"xml", "streams", "resources", "text", "components"}},
       {"objects", {"xml", "streams", "resources", "text", "components", "data"}},
-      {"document", {"xml", "streams", "resources", "text", "components", "data", "objects"}},
+      {"dialogs", {"xml", "streams", "resources", "text", "components", "data", "objects"}},
+      {"document", {"xml", "streams", "resources", "text", "components", "data", "objects", "dialogs"}},
   };
   return allowed;
 }

@@ -4,7 +4,7 @@
 // arguments come back into the widget's behaviour. Also nil detaching, the
 // re-entry guard, errors kept out of the event loop and stale adapters.
 #include "platform/forms/ui_services.h"
-#include "platform/forms_ui/widget_events.h"
+#include "platform/forms/widget_events.h"
 #include "platform/rtl/exceptions.h"
 #include "script/event_adapters.h"
 #include "script/host_class.h"

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TParentForm;
 
 // Messages of the host's window procedure.
@@ -54,6 +55,8 @@ public:
   std::intptr_t Perform(unsigned message, IHostedControl *control);
 
   virtual bool HandleAllocated() const = 0;
+  // The widget hosted controls' widgets go into; nullptr when the host has no window.
+  virtual QWidget *HostWidget() const { return nullptr; }
 
   // The controls whose parent is this host, in the order they came.
   int ControlCount() const { return int(controls_.size()); }

@@ -2,6 +2,8 @@
 #include "platform/forms/ui_services.h"
 
 #include "platform/forms/control_host.h"
+#include "platform/forms/forms.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 THeadlessUIServices &DefaultServices() {
@@ -112,3 +114,28 @@ TScopedHeadlessUI::TScopedHeadlessUI() : previous_(current) { current = &service
 TScopedHeadlessUI::~TScopedHeadlessUI() { current = previous_; }
 
 std::unique_ptr<TParentForm> THeadlessUIServices::CreateControlHost() { return std::make_unique<THeadlessParentForm>(); }
+
+int THeadlessUIServices::ShowModal(TForm &form) {
+  modalForms << form.Name();
+  form.DoShow();
+  form.DoActivate();
+  if (onShowModal)
+    onShowModal(form);
+  bool defaultTried = false;
+  while (form.ModalResult() == mrNone) {
+    if (!modalAnswers.empty()) {
+      form.SetModalResult(modalAnswers.front());
+      modalAnswers.pop_front();
+    } else if (!defaultTried) {
+      defaultTried = true;
+      form.SetModalResult(defaultModalResult);
+    } else {
+      throw EInvalidOperation(QString("The form %1 refused to close with the modal result %2")
+                                  .arg(form.Name())
+                                  .arg(defaultModalResult));
+    }
+  }
+  form.DoDeactivate();
+  form.DoHide();
+  return form.ModalResult();
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TForm;
 class TParentForm;
 
 // Message-box buttons and icons, combinable as flags.
@@ -88,6 +89,9 @@ public:
   virtual std::unique_ptr<IProgressView> CreateProgressView() = 0;
   // A new control host (control_host.h) with its window created.
   virtual std::unique_ptr<TParentForm> CreateControlHost() = 0;
+  // Runs form modally (TForm::ShowModal calls this): shows it, lets the user
+  // work until its ModalResult ends the run, hides it and returns the result.
+  virtual int ShowModal(TForm &form) = 0;
 };
 
 // The services in use; never null (the headless implementation until another
@@ -135,6 +139,12 @@ public:
   bool OpenDocument(const QString &target) override;
   std::unique_ptr<IProgressView> CreateProgressView() override;
   std::unique_ptr<TParentForm> CreateControlHost() override;
+  // Records the form's name, runs its show and activate events, then
+  // onShowModal (a test's stand-in for the user), and while the form has no
+  // modal result gives it the next of modalAnswers, then defaultModalResult
+  // (a close query may refuse each). A form that refuses all of them raises
+  // EInvalidOperation. Deactivate and hide events run at the end.
+  int ShowModal(TForm &form) override;
 
   std::deque<int> messageAnswers;
   std::deque<std::pair<bool, QString>> inputAnswers;
@@ -148,6 +158,10 @@ public:
   QString clipboard;
   int pumpCount = 0;
   std::function<void()> onProcessMessages;
+  std::deque<int> modalAnswers;
+  int defaultModalResult = 2; // mrCancel
+  QStringList modalForms;
+  std::function<void(TForm &form)> onShowModal;
   std::vector<std::shared_ptr<THeadlessProgressRecord>> progressViews;
 };
 

@@ -17,6 +17,7 @@ public:
 
   bool HandleAllocated() const override;
   QWidget &Window() const { return *window_; }
+  QWidget *HostWidget() const override { return window_.get(); }
 
 protected:
   // Through the window's event loop when called from another thread.

@@ -1,6 +1,7 @@
 // Message boxes, dialogs, clipboard and the event pump through Qt Widgets.
 #include "platform/forms_ui/qt_ui_services.h"
 
+#include "platform/forms/forms.h"
 #include "platform/forms_ui/progress_window.h"
 #include "platform/forms_ui/qt_control_host.h"
 
@@ -8,6 +9,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -148,3 +151,29 @@ std::unique_ptr<IProgressView> TQtUIServices::CreateProgressView() {
 }
 
 std::unique_ptr<TParentForm> TQtUIServices::CreateControlHost() { return std::make_unique<TQtParentForm>(); }
+
+int TQtUIServices::ShowModal(TForm &form) {
+  QPointer<QWidget> window = &form.Widget();
+  window->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  form.SetModalEndHook([&loop] { loop.quit(); });
+  struct TRestore {
+    TForm &form;
+    QPointer<QWidget> &window;
+    ~TRestore() {
+      form.SetModalEndHook(nullptr);
+      if (window) {
+        window->hide();
+        window->setWindowModality(Qt::NonModal);
+      }
+    }
+  } restore{form, window};
+  form.SetVisible(true);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  // The form's modal result ends the loop once its close query agreed.
+  while (window && form.ModalResult() == mrNone)
+    loop.exec();
+  return form.ModalResult();
+}

@@ -19,6 +19,9 @@ public:
   std::unique_ptr<IProgressView> CreateProgressView() override;
   // A hidden top-level widget (TQtParentForm).
   std::unique_ptr<TParentForm> CreateControlHost() override;
+  // Shows the form's window application-modal and runs an event loop until
+  // the form's modal result ends the run.
+  int ShowModal(TForm &form) override;
 };
 
 class QDialog;

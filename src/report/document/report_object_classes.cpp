@@ -2,6 +2,7 @@
 #include "report/document/report_object_classes.h"
 
 #include "report/components/report_classes.h"
+#include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/line_view.h"
@@ -18,7 +19,7 @@ void RegisterReportObjectClasses() {
   RegisterReportClasses(BandKindClasses());
   RegisterReportClasses({&TqlxNullBand::StaticClassInfo()});
   RegisterReportClasses({&TqlxReportPage::StaticClassInfo(), &TqlxDataPage::StaticClassInfo(),
-                         &TqlxReport::StaticClassInfo()});
+                         &TqlxDialogPage::StaticClassInfo(), &TqlxReport::StaticClassInfo()});
 }
 
 } // namespace qlx::report

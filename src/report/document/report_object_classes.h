@@ -2,6 +2,6 @@
 #pragma once
 
 namespace qlx::report {
-// Registers the graphic objects, sub-reports and bands (report_classes.h).
+// Registers the graphic objects, sub-reports, bands and pages (report_classes.h).
 void RegisterReportObjectClasses();
 } // namespace qlx::report

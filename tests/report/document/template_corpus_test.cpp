@@ -300,4 +300,22 @@ TEST_F(TemplateCorpus, TheDriverSetsVariablesAndPrintsExpressionValues) {
   EXPECT_EQ(RunQxReport({dir.File("bands.qx3"), "--set", "NoValue"}).exitCode, 1);
 }
 
+// The driver has the whole program's classes: dialog pages and their controls
+// load without an error line and are answered in page order.
+TEST_F(TemplateCorpus, TheDriverAnswersEveryDialogPageInPageOrder) {
+  WriteFile(dir.File("two_dialogs.qx3"), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TqlxReport>"
+                                         "<TqlxDialogPage Name=\"Ask\"/><TqlxReportPage Name=\"Page1\"/>"
+                                         "<TqlxDialogPage Name=\"Confirm\"/></TqlxReport>");
+  for (const auto &[answer, result] : {std::pair{"ok", "1"}, std::pair{"cancel", "2"}}) {
+    const ToolResult run = RunQxReport({dir.File("two_dialogs.qx3"), "--dialogs", answer});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string("Ask ") + result + "\nConfirm " + result + "\n");
+  }
+  const ToolResult controls =
+      RunQxReport({dir.File("dialog_page.qx3"), "--errors", "--dialogs", "ok", "--resave", dir.File("dialog.qx3")});
+  EXPECT_EQ(controls.exitCode, 0) << controls.err;
+  EXPECT_EQ(controls.out, "DialogPage1 1\n") << "no error line";
+  EXPECT_EQ(RunQxReport({dir.File("two_dialogs.qx3"), "--dialogs", "maybe"}).exitCode, 1);
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // TWidgetEvents connects a Qt widget's signals and input events to the
 // platform's event callbacks (control_events.h) as controls publish them:
-// click, change, mouse down, up and move, key down, up and press, close query,
-// close and can-resize. By-reference arguments the callback changes steer what
+// click, double click, change, mouse down, up and move, key down, up and press,
+// enter and exit (focus), close query, close, can-resize, and the window events
+// show, hide, activate, deactivate, resize and move. By-reference arguments the callback changes steer what
 // happens next: a key code or character replaced or consumed (0), a close
 // refused or turned into minimising, a new size corrected or refused.
 //
@@ -33,7 +34,7 @@ public:
   // Buttons click through their clicked signal, other widgets on a left mouse
   // button pressed and released inside them.
   void SetOnClick(TNotifyEvent handler);
-  // Text edits, combo boxes, spin boxes and sliders; EInvalidOperation for a
+  // Text edits, combo boxes, date-time edits, spin boxes and sliders; EInvalidOperation for a
   // widget that has no change notification.
   void SetOnChange(TNotifyEvent handler);
   // A double click comes as a second mouse down with ssDouble.
@@ -51,6 +52,18 @@ public:
   void SetOnClose(TCloseEvent handler);
   // Asked with every new size; a corrected size is applied, a refusal restores the previous one.
   void SetOnCanResize(TCanResizeEvent handler);
+  // A double click also comes as a mouse down with ssDouble.
+  void SetOnDblClick(TNotifyEvent handler);
+  // The widget gains or loses the keyboard focus.
+  void SetOnEnter(TNotifyEvent handler);
+  void SetOnExit(TNotifyEvent handler);
+  // Window events; resize after the size is settled, move after the position changed.
+  void SetOnShow(TNotifyEvent handler);
+  void SetOnHide(TNotifyEvent handler);
+  void SetOnActivate(TNotifyEvent handler);
+  void SetOnDeactivate(TNotifyEvent handler);
+  void SetOnResize(TNotifyEvent handler);
+  void SetOnMove(TNotifyEvent handler);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,6 +74,8 @@ private:
   bool KeyEvent(QEvent *event, bool down);
   bool CloseEvent(QEvent *event);
   bool ResizeEvent(QEvent *event);
+  // Runs a notification, if set; never stops the event.
+  bool Notify(const TNotifyEvent &handler);
   // Sends a replacement key event past this filter.
   void Resend(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, const QString &text, bool autoRepeat);
 
@@ -77,6 +92,7 @@ private:
   TCloseQueryEvent onCloseQuery_;
   TCloseEvent onClose_;
   TCanResizeEvent onCanResize_;
+  TNotifyEvent onDblClick_, onEnter_, onExit_, onShow_, onHide_, onActivate_, onDeactivate_, onResize_, onMove_;
   bool clickConnected_ = false;
   bool changeConnected_ = false;
   bool leftPressedInside_ = false;

@@ -1,5 +1,5 @@
 // Qt widget signals and input events delivered to the platform's event callbacks.
-#include "platform/forms_ui/widget_events.h"
+#include "platform/forms/widget_events.h"
 
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -166,6 +167,8 @@ void TWidgetEvents::SetOnChange(TNotifyEvent handler) {
       connect(plain, &QPlainTextEdit::textChanged, this, changed);
     else if (auto *combo = qobject_cast<QComboBox *>(&widget_))
       connect(combo, &QComboBox::currentTextChanged, this, changed);
+    else if (auto *dateTime = qobject_cast<QDateTimeEdit *>(&widget_))
+      connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, changed);
     else if (auto *spin = qobject_cast<QSpinBox *>(&widget_))
       connect(spin, &QSpinBox::valueChanged, this, changed);
     else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(&widget_))
@@ -195,6 +198,21 @@ void TWidgetEvents::SetOnKeyPress(TKeyPressEvent handler) { onKeyPress_ = std::m
 void TWidgetEvents::SetOnCloseQuery(TCloseQueryEvent handler) { onCloseQuery_ = std::move(handler); }
 void TWidgetEvents::SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
 void TWidgetEvents::SetOnCanResize(TCanResizeEvent handler) { onCanResize_ = std::move(handler); }
+void TWidgetEvents::SetOnDblClick(TNotifyEvent handler) { onDblClick_ = std::move(handler); }
+void TWidgetEvents::SetOnEnter(TNotifyEvent handler) { onEnter_ = std::move(handler); }
+void TWidgetEvents::SetOnExit(TNotifyEvent handler) { onExit_ = std::move(handler); }
+void TWidgetEvents::SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
+void TWidgetEvents::SetOnHide(TNotifyEvent handler) { onHide_ = std::move(handler); }
+void TWidgetEvents::SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
+void TWidgetEvents::SetOnDeactivate(TNotifyEvent handler) { onDeactivate_ = std::move(handler); }
+void TWidgetEvents::SetOnResize(TNotifyEvent handler) { onResize_ = std::move(handler); }
+void TWidgetEvents::SetOnMove(TNotifyEvent handler) { onMove_ = std::move(handler); }
+
+bool TWidgetEvents::Notify(const TNotifyEvent &handler) {
+  if (handler)
+    Guarded([&] { handler(sender_); });
+  return false;
+}
 
 bool TWidgetEvents::eventFilter(QObject *watched, QEvent *event) {
   if (watched != &widget_)
@@ -208,6 +226,13 @@ bool TWidgetEvents::eventFilter(QObject *watched, QEvent *event) {
   case QEvent::KeyRelease: return KeyEvent(event, false);
   case QEvent::Close: return CloseEvent(event);
   case QEvent::Resize: return ResizeEvent(event);
+  case QEvent::Move: return Notify(onMove_);
+  case QEvent::FocusIn: return Notify(onEnter_);
+  case QEvent::FocusOut: return Notify(onExit_);
+  case QEvent::Show: return Notify(onShow_);
+  case QEvent::Hide: return Notify(onHide_);
+  case QEvent::WindowActivate: return Notify(onActivate_);
+  case QEvent::WindowDeactivate: return Notify(onDeactivate_);
   default: return false;
   }
 }
@@ -222,6 +247,8 @@ bool TWidgetEvents::MouseButtonEvent(QEvent *event, bool down) {
   const TMouseEvent &handler = down ? onMouseDown_ : onMouseUp_;
   if (handler && !Guarded([&] { handler(sender_, PlatformButton(mouse->button()), shift, at.x(), at.y()); }))
     return true;
+  if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
+    Notify(onDblClick_);
   // Widgets without a clicked signal click on a left press and release inside them.
   if (mouse->button() == Qt::LeftButton && !qobject_cast<QAbstractButton *>(&widget_)) {
     const bool inside = widget_.rect().contains(at);
@@ -309,7 +336,7 @@ bool TWidgetEvents::CloseEvent(QEvent *event) {
 bool TWidgetEvents::ResizeEvent(QEvent *event) {
   auto *resize = static_cast<QResizeEvent *>(event);
   if (!onCanResize_)
-    return false;
+    return Notify(onResize_);
   if (settingSize_.isValid()) {
     const bool applied = resize->size() == settingSize_;
     settingSize_ = QSize();
@@ -325,7 +352,7 @@ bool TWidgetEvents::ResizeEvent(QEvent *event) {
   if (!allowed)
     target = resize->oldSize();
   if (!target.isValid() || target == resize->size())
-    return false;
+    return Notify(onResize_);
   // The size applied here comes back as a resize event of its own, which passes unasked.
   settingSize_ = target;
   widget_.resize(target);

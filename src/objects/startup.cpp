@@ -1,0 +1,31 @@
+// Registrations of the add-on objects library.
+#include "objects/startup.h"
+
+#include "objects/dialog_controls.h"
+#include "report/components/design_registries.h"
+
+namespace qlx::objects {
+
+void Startup() {
+  struct TEntry {
+    const TClassInfo *cls;
+    int image;
+  };
+  // In palette order, with their palette images; no bitmap, hint or category.
+  const TEntry controls[] = {
+      {&TqlxLabelControl::StaticClassInfo(), 12},       {&TqlxEditControl::StaticClassInfo(), 13},
+      {&TqlxMemoControl::StaticClassInfo(), 14},        {&TqlxButtonControl::StaticClassInfo(), 15},
+      {&TqlxCheckBoxControl::StaticClassInfo(), 16},    {&TqlxRadioButtonControl::StaticClassInfo(), 17},
+      {&TqlxListBoxControl::StaticClassInfo(), 18},     {&TqlxComboBoxControl::StaticClassInfo(), 19},
+      {&TqlxPanelControl::StaticClassInfo(), 44},       {&TqlxGroupBoxControl::StaticClassInfo(), 43},
+      {&TqlxDateEditControl::StaticClassInfo(), 20},    {&TqlxImageControl::StaticClassInfo(), 3},
+      {&TqlxBevelControl::StaticClassInfo(), 33},       {&TqlxBitBtnControl::StaticClassInfo(), 45},
+      {&TqlxSpeedButtonControl::StaticClassInfo(), 46}, {&TqlxCheckListBoxControl::StaticClassInfo(), 48},
+  };
+  for (const TEntry &entry : controls)
+    ObjectRegistry().RegisterObject(entry.cls, nullptr, QString(), QString(), 0, entry.image);
+}
+
+void Shutdown() {}
+
+} // namespace qlx::objects

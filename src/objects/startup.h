@@ -1,0 +1,10 @@
+// Start-up and shutdown of the add-on objects library, called in layer order.
+#pragma once
+
+namespace qlx::objects {
+// Offers the dialog-page controls in the object registry (which registers
+// their classes for streaming).
+void Startup();
+// The registrations stay until the report library frees the registries.
+void Shutdown();
+} // namespace qlx::objects

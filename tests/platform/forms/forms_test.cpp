@@ -1,0 +1,227 @@
+// Forms and controls over real widgets: the modal run under the Qt services
+// (clicks, Escape, the close button, a refusing close query) and the headless
+// one, controls placed in parents and on the host, and teardown in any order.
+#include "platform/forms/forms.h"
+#include "platform/forms/std_controls.h"
+#include "platform/forms/ui_services.h"
+#include "platform/forms_ui/qt_control_host.h"
+#include "platform/forms_ui/qt_ui_services.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_lists.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A form with OK (default) and Cancel (cancel) buttons.
+struct TOkCancelForm {
+  TOkCancelForm() {
+    ok->SetParent(&form);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    ok->SetBounds(10, 10, 75, 25);
+    cancel->SetParent(&form);
+    cancel->SetCaption("Cancel");
+    cancel->SetModalResult(mrCancel);
+    cancel->SetCancel(true);
+    cancel->SetBounds(90, 10, 75, 25);
+    form.SetClientWidth(200);
+    form.SetClientHeight(60);
+  }
+  TForm form{nullptr};
+  TButton *ok = new TButton(&form);
+  TButton *cancel = new TButton(&form);
+};
+
+// Runs the form modally under the Qt services; user acts once the window is up.
+int RunWithQt(TForm &form, std::function<void()> user) {
+  TQtUIServices qt;
+  IUIServices *previous = &UIServices();
+  SetUIServices(&qt);
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form.Widget()));
+    user();
+  });
+  const int result = form.ShowModal();
+  SetUIServices(previous == &qt ? nullptr : previous);
+  return result;
+}
+
+TEST(FormModalRun, QtLoopEndsWithTheResultOfWhatTheUserDid) {
+  struct TCase {
+    const char *name;
+    std::function<void(TOkCancelForm &)> act;
+    int result;
+  };
+  const TCase cases[] = {
+      {"click OK", [](TOkCancelForm &f) { QTest::mouseClick(&f.ok->Widget(), Qt::LeftButton); }, mrOk},
+      {"click Cancel", [](TOkCancelForm &f) { QTest::mouseClick(&f.cancel->Widget(), Qt::LeftButton); }, mrCancel},
+      {"Escape", [](TOkCancelForm &f) { QTest::keyClick(&f.form.Widget(), Qt::Key_Escape); }, mrCancel},
+      {"close button", [](TOkCancelForm &f) { f.form.Widget().close(); }, mrCancel},
+      {"script result", [](TOkCancelForm &f) { f.form.SetModalResult(mrYes); }, mrYes},
+  };
+  for (const TCase &c : cases) {
+    TOkCancelForm f;
+    EXPECT_EQ(RunWithQt(f.form, [&] { c.act(f); }), c.result) << c.name;
+    EXPECT_FALSE(f.form.Widget().isVisible()) << c.name;
+    EXPECT_FALSE(f.form.InModalRun()) << c.name;
+  }
+}
+
+TEST(FormModalRun, RefusedCloseQueryKeepsTheFormOpenUntilItAgrees) {
+  TOkCancelForm f;
+  int asked = 0;
+  f.form.SetOnCloseQuery([&](TObject *, bool &canClose) { canClose = ++asked > 1; });
+  const int result = RunWithQt(f.form, [&] {
+    QTest::mouseClick(&f.ok->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(f.form.Widget().isVisible()) << "the first close was refused";
+    EXPECT_EQ(f.form.ModalResult(), mrNone);
+    QTest::mouseClick(&f.cancel->Widget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(FormModalRun, HeadlessServicesAnswerInTurnAndRaiseWhenEveryAnswerIsRefused) {
+  TScopedHeadlessUI ui;
+  TOkCancelForm f;
+  QStringList events;
+  f.form.SetName("Form1");
+  f.form.SetOnShow([&](TObject *) { events << "show"; });
+  f.form.SetOnActivate([&](TObject *) { events << "activate"; });
+  f.form.SetOnHide([&](TObject *) { events << "hide"; });
+  bool allow = false;
+  f.form.SetOnCloseQuery([&](TObject *, bool &canClose) {
+    events << "query";
+    canClose = allow;
+  });
+
+  ui->onShowModal = [&](TForm &form) {
+    EXPECT_EQ(&form, &f.form);
+    allow = true;
+    f.ok->Click();
+  };
+  EXPECT_EQ(f.form.ShowModal(), mrOk) << "the user's click comes first";
+  EXPECT_EQ(events, (QStringList{"show", "activate", "query", "hide"}));
+
+  ui->onShowModal = nullptr;
+  allow = false;
+  ui->modalAnswers = {mrOk, mrYes};
+  ui->defaultModalResult = mrAbort;
+  EXPECT_THROW(f.form.ShowModal(), EInvalidOperation);
+  EXPECT_TRUE(ui->modalAnswers.empty()) << "each answer was offered";
+  EXPECT_FALSE(f.form.InModalRun());
+  EXPECT_EQ(ui->modalForms, (QStringList{"Form1", "Form1"}));
+}
+
+TEST(FormModalRun, AFormAlreadyInItsModalRunCannotStartAnother) {
+  TScopedHeadlessUI ui;
+  TForm form(nullptr);
+  bool raised = false;
+  ui->onShowModal = [&](TForm &shown) {
+    try {
+      shown.ShowModal();
+    } catch (const EInvalidOperation &) {
+      raised = true;
+    }
+  };
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_TRUE(raised);
+}
+
+// A widget belongs to its control alone: a parent, host or form that goes
+// first takes its controls off instead of freeing their widgets.
+TEST(Controls, EveryTeardownOrderLeavesEachWidgetToItsControl) {
+  auto form = std::make_unique<TForm>(nullptr);
+  auto group = std::make_unique<TGroupBox>(nullptr);
+  auto edit = std::make_unique<TEdit>(nullptr);
+  group->SetParent(form.get());
+  edit->SetParent(group.get());
+  edit->SetText("kept");
+  EXPECT_EQ(edit->Widget().parentWidget(), &group->Widget());
+
+  form.reset();
+  EXPECT_EQ(group->Parent(), nullptr);
+  EXPECT_EQ(group->Widget().parentWidget(), nullptr);
+  group.reset();
+  EXPECT_EQ(edit->Parent(), nullptr);
+  EXPECT_EQ(edit->Text(), "kept");
+
+  auto host = std::make_unique<TQtParentForm>();
+  edit->SetHostParent(host.get());
+  EXPECT_EQ(edit->Widget().parentWidget(), &host->Window());
+  EXPECT_EQ(host->ControlCount(), 1);
+  host.reset();
+  EXPECT_EQ(edit->HostParent(), nullptr);
+  EXPECT_EQ(edit->Text(), "kept");
+}
+
+// A control going away hears nothing more of its widget, not even the focus
+// it loses on the way out: its owner is half destroyed by then.
+TEST(Controls, ADestroyedControlDeliversNoMoreEvents) {
+  TForm form(nullptr);
+  form.SetClientWidth(200);
+  form.SetClientHeight(100);
+  auto edit = std::make_unique<TEdit>(nullptr);
+  edit->SetParent(&form);
+  int exits = 0;
+  edit->SetOnExit([&](TObject *) { ++exits; });
+  form.Show();
+  form.Widget().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
+  edit->SetFocus();
+  ASSERT_TRUE(edit->Focused());
+  edit.reset();
+  EXPECT_EQ(exits, 0);
+  form.Hide();
+}
+
+TEST(Controls, ChildrenFollowTheirParentsFontUntilTheyGetTheirOwn) {
+  TForm form(nullptr);
+  TLabel label(nullptr);
+  label.SetParent(&form);
+  form.Font()->SetName("Courier New");
+  EXPECT_EQ(label.Font()->Name(), "Courier New");
+  EXPECT_TRUE(label.ParentFont());
+  label.Font()->SetSize(14);
+  EXPECT_FALSE(label.ParentFont());
+  form.Font()->SetName("Arial");
+  EXPECT_EQ(label.Font()->Name(), "Courier New");
+}
+
+TEST(Controls, ListsShowTheirItemsAndMemoLinesFollowTheText) {
+  TListBox list(nullptr);
+  list.Items()->SetText("a\nb\nc");
+  list.SetItemIndex(1);
+  EXPECT_EQ(list.ItemIndex(), 1);
+  list.SetItemIndex(7);
+  EXPECT_EQ(list.ItemIndex(), -1);
+
+  TComboBox combo(nullptr);
+  combo.Items()->SetText("x\ny");
+  combo.SetText("typed");
+  EXPECT_EQ(combo.ItemIndex(), -1) << "typed text is no item";
+  combo.SetItemIndex(1);
+  EXPECT_EQ(combo.Text(), "y");
+  combo.SetStyle(csDropDownList);
+  combo.SetText("x");
+  EXPECT_EQ(combo.ItemIndex(), 0);
+
+  TMemo memo(nullptr);
+  memo.Lines()->SetText("one\ntwo");
+  EXPECT_EQ(memo.Caption(), "one\ntwo");
+  memo.SetCaption("three");
+  EXPECT_EQ(memo.Lines()->Count(), 1);
+  EXPECT_EQ(memo.Lines()->Strings(0), "three");
+}
+
+} // namespace

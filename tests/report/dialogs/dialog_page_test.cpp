@@ -1,0 +1,149 @@
+// Dialog pages: their form and bounds, what a template stores of them, the
+// modal run with its events routed to script procedures, and the inheritance
+// conflict dialog.
+#include "platform/forms/std_controls.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/streams.h"
+#include "report/data/report_options.h"
+#include "report/dialogs/dialog_form.h"
+#include "report/dialogs/dialog_page.h"
+#include "report/dialogs/inherit_error_form.h"
+#include "report/document/report.h"
+#include "support/script_event_log.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::TScriptEventLog;
+using qlx::test::TScriptEventRunTime;
+
+class DialogPage : public testing::Test {
+protected:
+  DialogPage() {
+    report.SetRunTime(std::make_unique<TScriptEventRunTime>(log));
+    page->SetName("DialogPage1");
+  }
+  TScopedHeadlessUI ui;
+  TScriptEventLog log;
+  TqlxReport report;
+  TqlxDialogPage *page = new TqlxDialogPage(&report);
+};
+
+TEST_F(DialogPage, ClientSizeMakesTheOuterSizeAndOnlyTheClientSizeIsStored) {
+  page->SetClientWidth(320.4);
+  page->SetClientHeight(200);
+  EXPECT_EQ(page->Form()->ClientWidth(), 320);
+  EXPECT_EQ(page->Width(), page->Form()->Width()) << "client width plus the form's borders";
+  EXPECT_EQ(page->Height(), page->Form()->Height());
+  page->SetCaption("Filter");
+  EXPECT_EQ(page->Form()->Caption(), "Filter");
+  page->SetLeft(40.6);
+  EXPECT_EQ(page->Form()->Left(), 41);
+
+  TMemoryStream stream;
+  page->SaveToStream(stream);
+  const QString xml = QString::fromUtf8(stream.TakeBytes());
+  EXPECT_TRUE(xml.contains(R"(ClientWidth="320")")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(R"(ClientHeight="200")"));
+  EXPECT_FALSE(xml.contains(" Width=")) << "Width and Height are never stored";
+  EXPECT_FALSE(xml.contains(" Height="));
+  EXPECT_EQ(page->ClassDescription(), "Dialog form");
+}
+
+TEST_F(DialogPage, FormSkipsItsResourceOnlyInThreadSafeMode) {
+  EXPECT_FALSE(page->Form()->SkipFormResource());
+  report.EngineOptions().SetThreadSafeMode(true);
+  auto *threadSafe = new TqlxDialogPage(&report);
+  EXPECT_TRUE(threadSafe->Form()->SkipFormResource());
+  EXPECT_EQ(threadSafe->Tag(), 0) << "the page's tag is restored";
+  EXPECT_EQ(threadSafe->Form()->Font()->Name(), "Tahoma");
+}
+
+TEST_F(DialogPage, ModalRunRoutesTheFormsEventsWithTheFormAsSender) {
+  report.EngineOptions().SetDestroyForms(false);
+  page->SetOnShow("PageShow");
+  page->SetOnActivate("PageActivate");
+  page->SetOnCloseQuery("PageCloseQuery");
+  page->SetOnDeactivate("PageDeactivate");
+  page->SetOnHide("PageHide");
+  ui->modalAnswers = {mrOk};
+  EXPECT_EQ(page->ShowModal(), mrOk);
+  EXPECT_EQ(page->ModalResult(), mrOk);
+  EXPECT_EQ(log.calls, (QStringList{"PageShow(TqlxDialogForm)", "PageActivate(TqlxDialogForm)",
+                                    "PageCloseQuery(TqlxDialogForm, True)", "PageDeactivate(TqlxDialogForm)",
+                                    "PageHide(TqlxDialogForm)"}));
+  EXPECT_EQ(page->Form()->FormStyle(), fsStayOnTop) << "the form stays on top after its run";
+}
+
+TEST_F(DialogPage, CloseQueryProcedureDecidesAndWithoutOneTheFormCloses) {
+  struct TCase {
+    const char *procedure;
+    bool firstCanClose;
+    int result;
+  };
+  const TCase cases[] = {
+      {"", true, mrOk},                 // the form's own refusing handler is replaced
+      {"PageCloseQuery", true, mrOk},   // CanClose left as it came
+      {"PageCloseQuery", false, mrCancel}, // the first close refused: the next answer
+  };
+  report.EngineOptions().SetDestroyForms(false);
+  for (const TCase &c : cases) {
+    int asked = 0;
+    log.procedures["PageCloseQuery"] = [&](Variant &params) {
+      if (++asked == 1)
+        VarArrayPut(params, Variant(c.firstCanClose), {1});
+    };
+    page->SetOnCloseQuery(c.procedure);
+    ui->modalAnswers = {mrOk, mrCancel};
+    EXPECT_EQ(page->ShowModal(), c.result) << c.procedure << " " << c.firstCanClose;
+  }
+}
+
+TEST_F(DialogPage, EventsRunOutsideABuildOnlyWhenFormsAreKept) {
+  page->SetOnShow("PageShow");
+  for (bool destroyForms : {true, false}) {
+    log.calls.clear();
+    report.EngineOptions().SetDestroyForms(destroyForms);
+    page->ShowModal();
+    EXPECT_EQ(page->AlwaysRunEvents(), !destroyForms);
+    EXPECT_EQ(log.calls.size(), destroyForms ? 0 : 1) << "DestroyForms " << destroyForms;
+  }
+}
+
+TEST_F(DialogPage, ActivationTakesWhereTheUserLeftTheForm) {
+  page->SetPosition(poDesigned);
+  page->SetLeft(10);
+  page->SetTop(20);
+  ui->onShowModal = [&](TForm &form) { form.SetBounds(333, 144, form.Width(), form.Height()); };
+  page->ShowModal();
+  EXPECT_EQ(page->Left(), 10) << "the form moved after its activation";
+  ui->onShowModal = nullptr;
+  page->ShowModal();
+  EXPECT_EQ(page->Left(), 333);
+  EXPECT_EQ(page->Top(), 144);
+}
+
+TEST(InheritErrorForm, OkMeansDeleteUnlessRenameIsChosenAndCancelGivesUp) {
+  TScopedHeadlessUI ui;
+  struct TCase {
+    bool chooseRename;
+    bool cancel;
+    std::optional<bool> answer;
+  };
+  for (const TCase c : {TCase{false, false, true}, TCase{true, false, false}, TCase{false, true, std::nullopt}}) {
+    ui->onShowModal = [&](TForm &form) {
+      auto &dialog = dynamic_cast<TqlxInheritErrorForm &>(form);
+      EXPECT_EQ(dialog.Caption(), "Inherit error");
+      EXPECT_EQ(dialog.MessageL()->Caption(), "Base and inherited reports have duplicate objects. What should we do?");
+      EXPECT_TRUE(dialog.DeleteRB()->Checked());
+      if (c.chooseRename)
+        dialog.RenameRB()->SetChecked(true);
+      (c.cancel ? dialog.CancelB() : dialog.OkB())->Click();
+    };
+    EXPECT_EQ(TqlxInheritErrorForm::Ask(), c.answer) << c.chooseRename << c.cancel;
+  }
+}
+
+} // namespace
