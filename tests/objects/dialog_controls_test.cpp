@@ -15,6 +15,7 @@
 #include "report/dialogs/dialog_form.h"
 #include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
+#include "report/document/run_machinery_support.h"
 #include "support/script_event_log.h"
 #include "support/test_support.h"
 
@@ -30,16 +31,16 @@ inline void PrintTo(const QStringList &list, std::ostream *os) { *os << list.joi
 namespace {
 
 using qlx::test::FixturePath;
+using qlx::test::CompileEventScript;
+using qlx::test::NotedCalls;
 using qlx::test::ReadFile;
-using qlx::test::TScriptEventLog;
-using qlx::test::TScriptEventRunTime;
+using qlx::test::RunLog;
+using qlx::test::TRunMachinery;
 
 const QString kTemplate = FixturePath("report/templates/dialog_page.qx3");
 
 class DialogControls : public testing::Test {
 protected:
-  DialogControls() { report.SetRunTime(std::make_unique<TScriptEventRunTime>(log)); }
-
   // The controls run their events also outside a build: the forms are kept.
   void LoadTemplate() {
     report.EngineOptions().SetDestroyForms(false);
@@ -54,9 +55,12 @@ protected:
     return *object;
   }
   QWidget &WidgetOf(const char *name) { return Object<TqlxDialogControl>(name).Control()->Widget(); }
+  void CompileProcedures(const char *procedures) {
+    ASSERT_TRUE(CompileEventScript(report, procedures, page ? page->Form() : nullptr))
+        << report.Errors().Text().toStdString();
+  }
 
   TScopedHeadlessUI ui;
-  TScriptEventLog log;
   TqlxReport report;
   TqlxDialogPage *page = nullptr;
 };
@@ -86,10 +90,15 @@ TEST_F(DialogControls, PageRunsModallyWithTypingAndClicksOnRealWidgets) {
   LoadTemplate();
   page->SetPosition(poDesigned);
   // The key press procedure swallows "x" (Key := '') and turns "y" into "Y".
-  log.procedures["Edit1OnKeyPress"] = [](Variant &params) {
-    const QString key = VarArrayGet(params, {1}).ToString();
-    VarArrayPut(params, Variant(key == "x" ? QString() : key.toUpper()), {1});
-  };
+  CompileProcedures("procedure Edit1OnKeyPress(Sender: Variant; var Key: String);\n"
+                    "begin\n"
+                    "  Note('Edit1OnKeyPress(' + Who(Sender) + ', ' + Key + ')');\n"
+                    "  if Key = 'x' then Key := '' else Key := Uppercase(Key)\n"
+                    "end;\n"
+                    "procedure Edit1OnChange(Sender: Variant);\nbegin Note('Edit1OnChange(' + Who(Sender) + ')') end;\n"
+                    "procedure OkButtonOnClick(Sender: Variant);\nbegin Note('OkButtonOnClick(' + Who(Sender) + ')') end;\n"
+                    "procedure DialogPage1OnCloseQuery(Sender: Variant; var CanClose: Boolean);\n"
+                    "begin Note('DialogPage1OnCloseQuery(' + Who(Sender) + ', ' + VarToStr(CanClose) + ')') end;");
   TQtUIServices qt;
   SetUIServices(&qt);
   QTimer::singleShot(0, [&] {
@@ -104,7 +113,7 @@ TEST_F(DialogControls, PageRunsModallyWithTypingAndClicksOnRealWidgets) {
   SetUIServices(&*ui);
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(Object<TqlxEditControl>("Edit1").Text(), "SmithY");
-  EXPECT_EQ(log.calls, (QStringList{"Edit1OnKeyPress(Edit1, x)", "Edit1OnKeyPress(Edit1, y)", "Edit1OnChange(Edit1)",
+  EXPECT_EQ(NotedCalls(report), (QStringList{"Edit1OnKeyPress(Edit1, x)", "Edit1OnKeyPress(Edit1, y)", "Edit1OnChange(Edit1)",
                                     "OkButtonOnClick(OkButton)", "DialogPage1OnCloseQuery(TqlxDialogForm, True)"}));
   EXPECT_FALSE(page->Form()->Widget().isVisible());
 }
@@ -115,11 +124,6 @@ TEST_F(DialogControls, EventsPassTheirArgumentsAndTakeBackTheKey) {
   edit.SetOnChange("");
   edit.SetOnKeyDown("EditKeyDown");
   edit.SetOnKeyPress("");
-  // Home becomes End: the typed letter lands at the end, not in front.
-  log.procedures["EditKeyDown"] = [](Variant &params) {
-    if (VarArrayGet(params, {1}).ToInt() == 36)
-      VarArrayPut(params, Variant(35), {1});
-  };
   auto &list = Object<TqlxListBoxControl>("ListBox1");
   list.SetOnMouseDown("ListMouseDown");
   list.SetOnMouseUp("ListMouseUp");
@@ -129,6 +133,24 @@ TEST_F(DialogControls, EventsPassTheirArgumentsAndTakeBackTheKey) {
   button.SetOnMouseMove("ButtonMouseMove");
   button.SetHint("Cancel|Leaves the filter");
   button.SetShowHint(true);
+  // Home becomes End: the typed letter lands at the end, not in front.
+  CompileProcedures("procedure EditKeyDown(Sender: Variant; var Key: Integer; Shift: Integer);\n"
+                    "begin\n"
+                    "  Note(Format('EditKeyDown(%s, %d, %d)', [Who(Sender), Key, Shift]));\n"
+                    "  if Key = 36 then Key := 35\n"
+                    "end;\n"
+                    "procedure ListMouseDown(Sender: Variant; Button, Shift, X, Y: Integer);\n"
+                    "begin Note(Format('ListMouseDown(%s, %d, %d, %d, %d)', [Who(Sender), Button, Shift, X, Y])) end;\n"
+                    "procedure ListMouseUp(Sender: Variant; Button, Shift, X, Y: Integer);\n"
+                    "begin Note(Format('ListMouseUp(%s, %d, %d, %d, %d)', [Who(Sender), Button, Shift, X, Y])) end;\n"
+                    "procedure LabelDblClick(Sender: Variant);\nbegin Note('LabelDblClick(' + Who(Sender) + ')') end;\n"
+                    "procedure ButtonMouseMove(Sender: Variant; Shift, X, Y: Integer);\n"
+                    "begin Note(Format('ButtonMouseMove(%s, %d, %d, %d)', [Who(Sender), Shift, X, Y])) end;\n"
+                    "procedure Clicked(Sender: Variant);\nbegin Note('Clicked(' + Who(Sender) + ')') end;");
+  // Hints go to the status line of the preview window.
+  TRunMachinery machinery;
+  report.PreviewOptions()->SetModal(false);
+  report.ShowPrepared();
   page->Form()->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page->Form()->Widget()));
 
@@ -143,16 +165,15 @@ TEST_F(DialogControls, EventsPassTheirArgumentsAndTakeBackTheKey) {
   const QStringList expected = {"EditKeyDown(Edit1, 36, 0)",           "EditKeyDown(Edit1, 90, 0)",
                                 "ButtonMouseMove(CancelButton, 0, 7, 8)", "ListMouseDown(ListBox1, 0, 12, 5, 6)",
                                 "ListMouseUp(ListBox1, 0, 4, 5, 6)",    "LabelDblClick(Label1)"};
-  EXPECT_EQ(log.calls, expected);
-  EXPECT_EQ(log.hints, QStringList{"Leaves the filter"});
+  EXPECT_EQ(NotedCalls(report), expected);
+  EXPECT_EQ(RunLog().filter("status"), QStringList{"status Leaves the filter hint=1"});
 
   // With DestroyForms the events wait for a build (no engine runs here).
   report.EngineOptions().SetDestroyForms(true);
   page->ShowModal();
-  log.calls.clear();
   Object<TqlxButtonControl>("OkButton").SetOnClick("Clicked");
   Object<TqlxButtonControl>("OkButton").Button()->Click();
-  EXPECT_TRUE(log.calls.isEmpty());
+  EXPECT_EQ(NotedCalls(report), expected);
 }
 
 TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) {
@@ -237,10 +258,11 @@ TEST_F(DialogControls, DateEditBevelAndCheckListKeepTheirValuesThroughATemplate)
   EXPECT_EQ(dynamic_cast<TqlxCheckListBoxControl *>(loaded.FindObject("Checks1"))->Items()->Count(), 2);
 
   date2->SetOnChange("DateChanged");
-  loaded.SetRunTime(std::make_unique<TScriptEventRunTime>(log));
+  ASSERT_TRUE(CompileEventScript(loaded, "procedure DateChanged(Sender: Variant);\n"
+                                         "begin Note('DateChanged(' + Who(Sender) + ')') end;"));
   date2->SetAlwaysRunEvents(true);
   date2->SetDate(45301);
-  EXPECT_EQ(log.calls, QStringList{"DateChanged(Date1)"});
+  EXPECT_EQ(NotedCalls(loaded), QStringList{"DateChanged(Date1)"});
 }
 
 TEST_F(DialogControls, BitmapButtonKindsAndSpeedButtonGroups) {

@@ -1,51 +1,43 @@
-// A report run-time stand-in for tests of script events: it logs each
-// procedure the report is asked to run as "Proc(arg, arg, ...)" (objects by
-// their name or, without one, their class; other values as text) and lets the test play the procedure,
-// changing its var arguments.
+// Report scripts for tests of script events: the procedures a test writes note
+// their calls in the script's String variable Log, and the test reads them back
+// with the report's Calc. Objects cross into scripts only as handles, so the
+// script names them by comparing them with the report's objects.
 #pragma once
 
 #include "platform/rtl/classes.h"
+#include "platform/rtl/string_lists.h"
 #include "platform/rtl/variant.h"
-#include "report/components/component.h"
-#include "report/document/report_runtime.h"
+#include "report/document/report.h"
 
 #include <QStringList>
-#include <functional>
-#include <map>
 
 namespace qlx::test {
 
-struct TScriptEventLog {
-  QStringList calls;
-  QStringList hints;
-  // What a procedure of that name does with its arguments.
-  std::map<QString, std::function<void(Variant &params)>> procedures;
-};
+// Gives the report a PascalScript of the procedures and compiles it. Besides
+// Log the script has `procedure Note(Call: String)`, which adds Call to Log,
+// and `function Who(O: Variant): String`, the name of the report object O is
+// ('TqlxDialogForm' for pageForm when given). Returns whether it compiled.
+inline bool CompileEventScript(TqlxReport &report, const QString &procedures, TObject *pageForm = nullptr) {
+  QString who = "function Who(O: Variant): String;\nbegin\n  Result := '?';\n";
+  if (pageForm)
+    who += "  if O = PageForm then Result := 'TqlxDialogForm';\n";
+  for (TqlxComponent *object : report.AllObjects())
+    if (!object->Name().isEmpty())
+      who += QString("  if O = %1 then Result := '%1';\n").arg(object->Name());
+  who += "end;\n";
+  report.ScriptText()->SetText("var Log: String;\nvar PageForm: Variant;\n"
+                               "procedure Note(Call: String);\nbegin Log := Log + Call + '|' end;\n" +
+                               who + procedures + "\nbegin end.");
+  if (!report.CompileScript())
+    return false;
+  if (pageForm)
+    report.SetScriptVariable("PageForm", Variant(pageForm));
+  return true;
+}
 
-class TScriptEventRunTime : public IqlxReportRunTime {
-public:
-  explicit TScriptEventRunTime(TScriptEventLog &log) : log_(log) {}
-  Variant Calc(const QString &expression) override { return Variant(expression); }
-  void SetSelfObject(TqlxComponent *) override {}
-  void SetVariable(const QString &, const Variant &) override {}
-  void CallProcedure(const QString &procName, Variant &params) override {
-    QStringList args;
-    for (int i = VarArrayLowBound(params, 1); i <= VarArrayHighBound(params, 1); ++i) {
-      const Variant arg = VarArrayGet(params, {i});
-      auto *component = arg.VarType() == varObject ? dynamic_cast<TComponent *>(arg.ToObject()) : nullptr;
-      args << (!component ? VarToStr(arg) : component->Name().isEmpty() ? component->ClassName() : component->Name());
-    }
-    log_.calls << procName + "(" + args.join(", ") + ")";
-    if (auto procedure = log_.procedures.find(procName); procedure != log_.procedures.end())
-      procedure->second(params);
-  }
-  void ShowProgressMessage(const QString &text, bool isHint) override {
-    if (isHint)
-      log_.hints << text;
-  }
-
-private:
-  TScriptEventLog &log_;
-};
+// The calls the script noted so far, oldest first.
+inline QStringList NotedCalls(TqlxReport &report) {
+  return VarToStr(report.Calc("Log")).split(u'|', Qt::SkipEmptyParts);
+}
 
 } // namespace qlx::test

@@ -2,6 +2,8 @@
 // modal run with its events routed to script procedures, and the inheritance
 // conflict dialog.
 #include "platform/forms/std_controls.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_lists.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/streams.h"
 #include "report/data/report_options.h"
@@ -16,17 +18,29 @@
 
 namespace {
 
-using qlx::test::TScriptEventLog;
-using qlx::test::TScriptEventRunTime;
+using qlx::test::CompileEventScript;
+using qlx::test::NotedCalls;
+
+// The page's events, each noting its call with the sender's name.
+const char kPageEvents[] = "procedure PageShow(Sender: Variant);\nbegin Note('PageShow(' + Who(Sender) + ')') end;\n"
+                           "procedure PageActivate(Sender: Variant);\nbegin Note('PageActivate(' + Who(Sender) + ')') end;\n"
+                           "procedure PageDeactivate(Sender: Variant);\n"
+                           "begin Note('PageDeactivate(' + Who(Sender) + ')') end;\n"
+                           "procedure PageHide(Sender: Variant);\nbegin Note('PageHide(' + Who(Sender) + ')') end;\n"
+                           "var Asked: Integer;\nvar FirstCanClose: Boolean;\n"
+                           "procedure PageCloseQuery(Sender: Variant; var CanClose: Boolean);\n"
+                           "begin\n"
+                           "  Note('PageCloseQuery(' + Who(Sender) + ', ' + VarToStr(CanClose) + ')');\n"
+                           "  Asked := Asked + 1;\n"
+                           "  if Asked = 1 then CanClose := FirstCanClose\n"
+                           "end;";
 
 class DialogPage : public testing::Test {
 protected:
-  DialogPage() {
-    report.SetRunTime(std::make_unique<TScriptEventRunTime>(log));
-    page->SetName("DialogPage1");
-  }
+  DialogPage() { page->SetName("DialogPage1"); }
+  void CompilePageEvents() { ASSERT_TRUE(CompileEventScript(report, kPageEvents, page->Form())) << report.Errors().Text().toStdString(); }
+
   TScopedHeadlessUI ui;
-  TScriptEventLog log;
   TqlxReport report;
   TqlxDialogPage *page = new TqlxDialogPage(&report);
 };
@@ -68,10 +82,12 @@ TEST_F(DialogPage, ModalRunRoutesTheFormsEventsWithTheFormAsSender) {
   page->SetOnCloseQuery("PageCloseQuery");
   page->SetOnDeactivate("PageDeactivate");
   page->SetOnHide("PageHide");
+  CompilePageEvents();
+  report.SetScriptVariable("FirstCanClose", Variant(true));
   ui->modalAnswers = {mrOk};
   EXPECT_EQ(page->ShowModal(), mrOk);
   EXPECT_EQ(page->ModalResult(), mrOk);
-  EXPECT_EQ(log.calls, (QStringList{"PageShow(TqlxDialogForm)", "PageActivate(TqlxDialogForm)",
+  EXPECT_EQ(NotedCalls(report), (QStringList{"PageShow(TqlxDialogForm)", "PageActivate(TqlxDialogForm)",
                                     "PageCloseQuery(TqlxDialogForm, True)", "PageDeactivate(TqlxDialogForm)",
                                     "PageHide(TqlxDialogForm)"}));
   EXPECT_EQ(page->Form()->FormStyle(), fsStayOnTop) << "the form stays on top after its run";
@@ -89,12 +105,10 @@ TEST_F(DialogPage, CloseQueryProcedureDecidesAndWithoutOneTheFormCloses) {
       {"PageCloseQuery", false, mrCancel}, // the first close refused: the next answer
   };
   report.EngineOptions().SetDestroyForms(false);
+  CompilePageEvents();
   for (const TCase &c : cases) {
-    int asked = 0;
-    log.procedures["PageCloseQuery"] = [&](Variant &params) {
-      if (++asked == 1)
-        VarArrayPut(params, Variant(c.firstCanClose), {1});
-    };
+    report.SetScriptVariable("Asked", Variant(0));
+    report.SetScriptVariable("FirstCanClose", Variant(c.firstCanClose));
     page->SetOnCloseQuery(c.procedure);
     ui->modalAnswers = {mrOk, mrCancel};
     EXPECT_EQ(page->ShowModal(), c.result) << c.procedure << " " << c.firstCanClose;
@@ -103,13 +117,31 @@ TEST_F(DialogPage, CloseQueryProcedureDecidesAndWithoutOneTheFormCloses) {
 
 TEST_F(DialogPage, EventsRunOutsideABuildOnlyWhenFormsAreKept) {
   page->SetOnShow("PageShow");
+  CompilePageEvents();
   for (bool destroyForms : {true, false}) {
-    log.calls.clear();
+    report.SetScriptVariable("Log", Variant(QString()));
     report.EngineOptions().SetDestroyForms(destroyForms);
     page->ShowModal();
     EXPECT_EQ(page->AlwaysRunEvents(), !destroyForms);
-    EXPECT_EQ(log.calls.size(), destroyForms ? 0 : 1) << "DestroyForms " << destroyForms;
+    EXPECT_EQ(NotedCalls(report), destroyForms ? QStringList() : QStringList{"PageShow(TqlxDialogForm)"})
+        << "DestroyForms " << destroyForms;
   }
+}
+
+// A forced event finds its procedure in the compiled script: before the first
+// compilation there is none, and the form closes as if the page had no event.
+TEST_F(DialogPage, ForcedEventsRunOnlyOnceTheScriptIsCompiled) {
+  report.EngineOptions().SetDestroyForms(false);
+  page->SetOnCloseQuery("PageCloseQuery");
+  report.ScriptText()->SetText("procedure PageCloseQuery(Sender: Variant; var CanClose: Boolean);\n"
+                               "begin CanClose := False end;\nbegin end.");
+  ui->modalAnswers = {mrOk};
+  EXPECT_EQ(page->ShowModal(), mrOk);
+  EXPECT_EQ(report.Errors().Count(), 0);
+
+  ASSERT_TRUE(report.CompileScript());
+  ui->modalAnswers = {mrOk, mrCancel};
+  EXPECT_THROW(page->ShowModal(), EInvalidOperation) << "the procedure refuses every close";
 }
 
 TEST_F(DialogPage, ActivationTakesWhereTheUserLeftTheForm) {
