@@ -10,13 +10,17 @@
 // options name (gzip with --compress, "rij" with --encrypt; neither otherwise).
 // --errors prints the report's error lines of the load, one a line, to standard
 // output. --set makes the text VALUE the report variable NAME after loading.
-// --calc then compiles the report's script and prints the value of each
-// expression as the report evaluates it, one a line. --dialogs then shows each
-// dialog page of the template modally, in page order, answered with that modal
-// result, and prints the page's name and the result it gave, one line each
-// ("DialogPage1 1"). Exit codes: 0 success, 1 usage, 2 the template cannot be loaded
-// (the reason on standard error), 3 the copy cannot be written, 4 the script,
-// an expression or a dialog page fails (its error text on standard error).
+// With --calc or --dialogs the report's script is compiled next. --calc then
+// prints the value of each expression as the report evaluates it, one a line.
+// --dialogs then shows each dialog page of the template modally, in page order,
+// answered with that modal result, and prints the page's name and the result it
+// gave, one line each ("DialogPage1 1"). As in the designer's preview, the
+// report keeps its forms (engine option DestroyForms off) for the dialog pages,
+// so that the events of the pages and their controls run their procedures of
+// the compiled script although no report is built. Exit codes:
+// 0 success, 1 usage, 2 the template cannot be loaded (the reason on standard
+// error), 3 the copy cannot be written, 4 the script, an expression or a dialog
+// page fails (its error text on standard error).
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
@@ -88,12 +92,16 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
   return options;
 }
 
-// The values of expressions as the report evaluates them, after compiling its script.
+// 4 when the report's script does not compile.
+int CompileScript(TqlxReport &report) {
+  if (report.CompileScript())
+    return 0;
+  PrintTo(stderr, report.Errors().Text().trimmed());
+  return 4;
+}
+
+// The values of expressions as the report evaluates them.
 int PrintExpressions(TqlxReport &report, const QStringList &expressions) {
-  if (!report.CompileScript()) {
-    PrintTo(stderr, report.Errors().Text().trimmed());
-    return 4;
-  }
   for (const QString &expression : expressions) {
     try {
       PrintTo(stdout, VarToStr(report.Calc(expression)));
@@ -108,6 +116,7 @@ int PrintExpressions(TqlxReport &report, const QStringList &expressions) {
 // Shows the dialog pages in page order; 4 when one cannot be shown.
 int ShowDialogPages(TqlxReport &report, THeadlessUIServices &ui, int answer) {
   ui.defaultModalResult = answer;
+  report.EngineOptions().SetDestroyForms(false);
   for (int i = 0; i < report.PagesCount(); ++i) {
     auto *page = dynamic_cast<TqlxDialogPage *>(report.Pages(i));
     if (!page)
@@ -154,6 +163,8 @@ int Run(const TOptions &options) {
   if (code == 0)
     for (const auto &[name, value] : options.variables)
       report.Variables().SetVariables(name, Variant(value));
+  if (code == 0 && (!options.expressions.isEmpty() || options.dialogs))
+    code = CompileScript(report);
   if (code == 0 && !options.expressions.isEmpty())
     code = PrintExpressions(report, options.expressions);
   if (code == 0 && options.dialogs)

@@ -318,4 +318,34 @@ TEST_F(TemplateCorpus, TheDriverAnswersEveryDialogPageInPageOrder) {
   EXPECT_EQ(RunQxReport({dir.File("two_dialogs.qx3"), "--dialogs", "maybe"}).exitCode, 1);
 }
 
+// A page whose close query takes its answer from the script: the driver compiles
+// the script before it shows the pages, and their events run as in the designer.
+TEST_F(TemplateCorpus, TheDriverRunsDialogEventsInTheCompiledScript) {
+  struct TCase {
+    const char *closeQuery; // the body of AskCloseQuery (Sender; var CanClose)
+    int exitCode;
+    const char *out, *err;
+  };
+  const TCase cases[] = {
+      {"CanClose := Shown", 0, "Ask 1\n", ""}, // AskShow ran first
+      {"CanClose := False", 4, "", "refused to close"},
+      {"CanClose := ", 4, "", "Script error at"},
+  };
+  for (const TCase &c : cases) {
+    WriteFile(dir.File("scripted_dialog.qx3"),
+              std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TqlxReport ScriptText.Text=\"") +
+                  "var Shown: Boolean; procedure AskShow(Sender: Variant); begin Shown := True end; "
+                  "procedure AskCloseQuery(Sender: Variant; var CanClose: Boolean); begin " +
+                  c.closeQuery +
+                  " end; procedure OkClick(Sender: Variant); begin Shown := False end; begin end.\">"
+                  "<TqlxDialogPage Name=\"Ask\" OnShow=\"AskShow\" OnCloseQuery=\"AskCloseQuery\">"
+                  "<TqlxButtonControl Name=\"OkButton\" ModalResult=\"1\" OnClick=\"OkClick\"/>"
+                  "</TqlxDialogPage></TqlxReport>");
+    const ToolResult run = RunQxReport({dir.File("scripted_dialog.qx3"), "--dialogs", "ok"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.closeQuery << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.closeQuery;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
 } // namespace
