@@ -30,8 +30,8 @@ inline void PrintTo(const QStringList &list, std::ostream *os) { *os << list.joi
 
 namespace {
 
-using qlx::test::FixturePath;
 using qlx::test::CompileEventScript;
+using qlx::test::FixturePath;
 using qlx::test::NotedCalls;
 using qlx::test::ReadFile;
 using qlx::test::RunLog;
@@ -96,7 +96,8 @@ TEST_F(DialogControls, PageRunsModallyWithTypingAndClicksOnRealWidgets) {
                     "  if Key = 'x' then Key := '' else Key := Uppercase(Key)\n"
                     "end;\n"
                     "procedure Edit1OnChange(Sender: Variant);\nbegin Note('Edit1OnChange(' + Who(Sender) + ')') end;\n"
-                    "procedure OkButtonOnClick(Sender: Variant);\nbegin Note('OkButtonOnClick(' + Who(Sender) + ')') end;\n"
+                    "procedure OkButtonOnClick(Sender: Variant);\n"
+                    "begin Note('OkButtonOnClick(' + Who(Sender) + ')') end;\n"
                     "procedure DialogPage1OnCloseQuery(Sender: Variant; var CanClose: Boolean);\n"
                     "begin Note('DialogPage1OnCloseQuery(' + Who(Sender) + ', ' + VarToStr(CanClose) + ')') end;");
   TQtUIServices qt;
@@ -113,8 +114,9 @@ TEST_F(DialogControls, PageRunsModallyWithTypingAndClicksOnRealWidgets) {
   SetUIServices(&*ui);
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(Object<TqlxEditControl>("Edit1").Text(), "SmithY");
-  EXPECT_EQ(NotedCalls(report), (QStringList{"Edit1OnKeyPress(Edit1, x)", "Edit1OnKeyPress(Edit1, y)", "Edit1OnChange(Edit1)",
-                                    "OkButtonOnClick(OkButton)", "DialogPage1OnCloseQuery(TqlxDialogForm, True)"}));
+  EXPECT_EQ(NotedCalls(report),
+            (QStringList{"Edit1OnKeyPress(Edit1, x)", "Edit1OnKeyPress(Edit1, y)", "Edit1OnChange(Edit1)",
+                         "OkButtonOnClick(OkButton)", "DialogPage1OnCloseQuery(TqlxDialogForm, True)"}));
   EXPECT_FALSE(page->Form()->Widget().isVisible());
 }
 

@@ -2,10 +2,10 @@
 // modal run with its events routed to script procedures, and the inheritance
 // conflict dialog.
 #include "platform/forms/std_controls.h"
-#include "platform/rtl/exceptions.h"
-#include "platform/rtl/string_lists.h"
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
 #include "report/dialogs/dialog_form.h"
 #include "report/dialogs/dialog_page.h"
@@ -23,7 +23,8 @@ using qlx::test::NotedCalls;
 
 // The page's events, each noting its call with the sender's name.
 const char kPageEvents[] = "procedure PageShow(Sender: Variant);\nbegin Note('PageShow(' + Who(Sender) + ')') end;\n"
-                           "procedure PageActivate(Sender: Variant);\nbegin Note('PageActivate(' + Who(Sender) + ')') end;\n"
+                           "procedure PageActivate(Sender: Variant);\n"
+                           "begin Note('PageActivate(' + Who(Sender) + ')') end;\n"
                            "procedure PageDeactivate(Sender: Variant);\n"
                            "begin Note('PageDeactivate(' + Who(Sender) + ')') end;\n"
                            "procedure PageHide(Sender: Variant);\nbegin Note('PageHide(' + Who(Sender) + ')') end;\n"
@@ -38,7 +39,9 @@ const char kPageEvents[] = "procedure PageShow(Sender: Variant);\nbegin Note('Pa
 class DialogPage : public testing::Test {
 protected:
   DialogPage() { page->SetName("DialogPage1"); }
-  void CompilePageEvents() { ASSERT_TRUE(CompileEventScript(report, kPageEvents, page->Form())) << report.Errors().Text().toStdString(); }
+  void CompilePageEvents() {
+    ASSERT_TRUE(CompileEventScript(report, kPageEvents, page->Form())) << report.Errors().Text().toStdString();
+  }
 
   TScopedHeadlessUI ui;
   TqlxReport report;
@@ -88,8 +91,8 @@ TEST_F(DialogPage, ModalRunRoutesTheFormsEventsWithTheFormAsSender) {
   EXPECT_EQ(page->ShowModal(), mrOk);
   EXPECT_EQ(page->ModalResult(), mrOk);
   EXPECT_EQ(NotedCalls(report), (QStringList{"PageShow(TqlxDialogForm)", "PageActivate(TqlxDialogForm)",
-                                    "PageCloseQuery(TqlxDialogForm, True)", "PageDeactivate(TqlxDialogForm)",
-                                    "PageHide(TqlxDialogForm)"}));
+                                             "PageCloseQuery(TqlxDialogForm, True)", "PageDeactivate(TqlxDialogForm)",
+                                             "PageHide(TqlxDialogForm)"}));
   EXPECT_EQ(page->Form()->FormStyle(), fsStayOnTop) << "the form stays on top after its run";
 }
 
