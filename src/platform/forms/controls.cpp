@@ -15,7 +15,7 @@ const TEnumInfo &GetEnumInfo(TAlignment) {
 }
 
 QFont ToQFont(const TFont &font) {
-  QFont result(SubstituteFontFamily(font.Name()));
+  QFont result(QtFontFamily(font.Name()));
   // A negative height is the character height, a positive one the cell height;
   // Qt's pixel size is the character height.
   result.setPixelSize(std::max(1, std::abs(font.Height())));

@@ -4,6 +4,8 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <fontconfig/fontconfig.h>
 #include <memory>
@@ -149,6 +151,19 @@ QString SubstituteFontFamily(const QString &name) {
     if (trimmed.compare(QLatin1String(entry.windowsName), Qt::CaseInsensitive) == 0)
       return QString::fromLatin1(entry.family);
   return trimmed;
+}
+
+QString QtFontFamily(const QString &name) {
+  static std::mutex mutex;
+  static bool registered = false;
+  std::lock_guard lock(mutex);
+  if (!registered && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    registered = true;
+    QDir wine(WineFontsFolder());
+    for (const QString &file : wine.entryList({"*.ttf", "*.TTF"}, QDir::Files, QDir::Name))
+      QFontDatabase::addApplicationFont(wine.filePath(file));
+  }
+  return SubstituteFontFamily(name);
 }
 
 TFontMatch MatchFont(const QString &name, bool bold, bool italic) {

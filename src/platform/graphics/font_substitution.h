@@ -34,5 +34,11 @@ QString FallbackFontFamily(const QString &family, char32_t codePoint, bool bold,
 // The folder whose fonts are made known to fontconfig besides the system's.
 QString WineFontsFolder();
 
+// The family for name (substituted first) as Qt's own font database knows it,
+// for widgets that Qt draws. Qt's database does not see the fonts added to
+// fontconfig above, so Wine's fonts are added to it too, on the first call made
+// while a GUI application exists.
+QString QtFontFamily(const QString &name);
+
 // Forgets cached matches (shutdown).
 void ClearFontMatches();

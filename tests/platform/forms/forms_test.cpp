@@ -9,6 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,17 @@ TEST(Controls, ChildrenFollowTheirParentsFontUntilTheyGetTheirOwn) {
   EXPECT_FALSE(label.ParentFont());
   form.Font()->SetName("Arial");
   EXPECT_EQ(label.Font()->Name(), "Courier New");
+}
+
+// Widgets draw with the same metric-compatible faces as the canvas, so a
+// caption measured for a Windows font fits its control.
+TEST(Controls, WidgetsDrawWithTheSubstitutedFaces) {
+  TLabel label(nullptr);
+  for (const auto &[name, family] : {std::pair{"Tahoma", "Tahoma"}, std::pair{"Arial", "Liberation Sans"},
+                                     std::pair{"MS Sans Serif", "Tahoma"}}) {
+    label.Font()->SetName(name);
+    EXPECT_EQ(QFontInfo(label.Widget().font()).family().toStdString(), family) << name;
+  }
 }
 
 TEST(Controls, ListsShowTheirItemsAndMemoLinesFollowTheText) {
