@@ -30,14 +30,22 @@ constexpr TSubstitution Substitutions[] = {
 
 std::once_flag fontconfigReady;
 
+// The scalable fonts in Wine's font folder, by path.
+QStringList WineFontFiles() {
+  QDir wine(WineFontsFolder());
+  QStringList files;
+  for (const QString &file : wine.entryList({"*.ttf", "*.TTF"}, QDir::Files, QDir::Name))
+    files << wine.filePath(file);
+  return files;
+}
+
 // Initialises fontconfig once and adds Wine's scalable fonts as application fonts.
 FcConfig *Fontconfig() {
   std::call_once(fontconfigReady, [] {
     FcInit();
     FcConfig *config = FcConfigGetCurrent();
-    QDir wine(WineFontsFolder());
-    for (const QString &file : wine.entryList({"*.ttf", "*.TTF"}, QDir::Files, QDir::Name))
-      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(wine.filePath(file).toUtf8().constData()));
+    for (const QString &file : WineFontFiles())
+      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(file.toUtf8().constData()));
   });
   return FcConfigGetCurrent();
 }
@@ -159,9 +167,8 @@ QString QtFontFamily(const QString &name) {
   std::lock_guard lock(mutex);
   if (!registered && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
     registered = true;
-    QDir wine(WineFontsFolder());
-    for (const QString &file : wine.entryList({"*.ttf", "*.TTF"}, QDir::Files, QDir::Name))
-      QFontDatabase::addApplicationFont(wine.filePath(file));
+    for (const QString &file : WineFontFiles())
+      QFontDatabase::addApplicationFont(file);
   }
   return SubstituteFontFamily(name);
 }
