@@ -83,11 +83,9 @@ void BM_FormatValues(benchmark::State &state) {
 }
 BENCHMARK(BM_FormatValues)->Unit(benchmark::kMillisecond);
 
-void BM_SplitLongText(benchmark::State &state) {
-  constexpr int LineCount = 2000;
-  QString text;
-  for (int i = 0; i < LineCount; ++i)
-    text += QStringLiteral("Line %1 of a long text that is split across many pages of the report\n").arg(i);
+// Draws text in page-high pieces until none is left, as a text object split
+// across pages does, and reports the pieces per second.
+void SplitIntoPieces(benchmark::State &state, const QString &text, int maxPieces) {
   TqlxMemoView memo(nullptr);
   memo.Font()->SetName("Arial");
   memo.Font()->SetSize(10);
@@ -100,10 +98,18 @@ void BM_SplitLongText(benchmark::State &state) {
     do {
       memo.DrawPart();
       ++pieces;
-    } while (memo.HasPendingText() && pieces < LineCount);
+    } while (memo.HasPendingText() && pieces < maxPieces);
   }
   state.counters["pieces"] = pieces;
   state.counters["pieces/s"] = benchmark::Counter(double(pieces), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SplitLongText(benchmark::State &state) {
+  constexpr int LineCount = 2000;
+  QString text;
+  for (int i = 0; i < LineCount; ++i)
+    text += QStringLiteral("Line %1 of a long text that is split across many pages of the report\n").arg(i);
+  SplitIntoPieces(state, text, LineCount);
 }
 BENCHMARK(BM_SplitLongText)->Unit(benchmark::kMillisecond);
 
@@ -114,22 +120,7 @@ void BM_SplitManyLines(benchmark::State &state) {
   QString text;
   for (int i = 0; i < lineCount; ++i)
     text += QStringLiteral("Entry %1\n").arg(i);
-  TqlxMemoView memo(nullptr);
-  memo.Font()->SetName("Arial");
-  memo.Font()->SetSize(10);
-  int pieces = 0;
-  for (auto _ : state) {
-    memo.SetBounds(0, 0, 700, 1000);
-    memo.Memo()->SetText(text);
-    memo.InitPart();
-    pieces = 0;
-    do {
-      memo.DrawPart();
-      ++pieces;
-    } while (memo.HasPendingText() && pieces < lineCount);
-  }
-  state.counters["pieces"] = pieces;
-  state.counters["pieces/s"] = benchmark::Counter(double(pieces), benchmark::Counter::kIsIterationInvariantRate);
+  SplitIntoPieces(state, text, lineCount);
 }
 BENCHMARK(BM_SplitManyLines)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,5 +1,5 @@
 // Splitting and character substitution for report texts.
-#include "report/text/text_pieces.h"
+#include "report/text/text_splitting.h"
 
 #include "platform/rtl/string_lists.h"
 

@@ -1,6 +1,6 @@
 // Splitting at a delimiter and character substitution.
 #include "platform/rtl/string_lists.h"
-#include "report/text/text_pieces.h"
+#include "report/text/text_splitting.h"
 
 #include <gtest/gtest.h>
 
