@@ -5,7 +5,7 @@
 
 namespace qlx {
 
-enum class TLayer { Platform, Script, Report, Objects, All = Objects };
+enum class TLayer { Platform, Script, Report, Engine, Objects, Export, Bindings, Designer, Shell, All = Shell };
 
 void StartupUpTo(TLayer top);
 void ShutdownFrom(TLayer top);

@@ -4,20 +4,27 @@
 // SetOutlineClass); a report makes its store from that class and the store's
 // base makes the outline.
 //
-// Declared here are the operations the report and its scripts use; the store's
-// own layer adds the ones only the engine and the preview call.
+// The engine writes pages through these operations while it builds; the
+// preview, printing and exports read them back.
 #pragma once
 
 #include "platform/rtl/classes.h"
 
+#include "platform/forms/control_events.h"
+
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
+class TCanvas;
 class TStream;
+class TqlxComponent;
 class TqlxCustomEngine;
 class TqlxCustomExportFilter;
 class TqlxCustomOutline;
+class TqlxPictureView;
 class TqlxReport;
+class TqlxReportPage;
 class TqlxXMLItem;
 
 enum TqlxPageAddMode { pamReuse, pamAppend };
@@ -32,20 +39,86 @@ public:
   TqlxCustomPreviewPages &operator=(const TqlxCustomPreviewPages &) = delete;
 
   virtual int PageCount() = 0;
+  // The page object rebuilt from the store (kept in the page cache); nullptr
+  // when the store is empty.
+  virtual TqlxReportPage *PageAt(int index) = 0;
+  // Width and height of a page in pixels; an empty size for an index out of range.
+  virtual QSizeF PageSizeAt(int index) = 0;
   // Empties the store.
   virtual void Clear() = 0;
+
+  // --- Building (called by the engine, in this order) -------------------------------
+  // Applies the cache and temporary-folder options before a build.
+  virtual void PrepareStorage() = 0;
+  // Copies a design page as a source page and gives its objects their aliases.
+  virtual void RegisterSourcePage(TqlxReportPage *designPage) = 0;
+  // Makes an object created during the run a source object of the last source page.
+  virtual void AddSourceObject(TqlxComponent *object) = 0;
+  // Remembers where the pass starts; DropFirstPassPages removes what came after.
+  virtual void StartPass() = 0;
+  virtual void DropFirstPassPages() = 0;
+  // Starts a new page of designPage, or moves to the next existing one.
+  virtual void AppendPage(TqlxReportPage *designPage) = 0;
+  // Stores a printed object (with its children) on the current page.
+  virtual void AppendObject(TqlxComponent *object) = 0;
+  // Stores a picture once in the picture cache and sets the object's ImageIndex.
+  virtual void CachePicture(TqlxPictureView *pictureObject) = 0;
+  // Releases build-time caches after a build.
+  virtual void CompleteBuild() = 0;
+  // Logical page numbering ("Page" and "TotalPages" restarting at groups).
+  virtual void NextLogicalPage() = 0;
+  virtual void RestartLogicalNumbering() = 0;
+  // Keeping a block together: marks, cutting the block from the current page
+  // and pasting it at (x, y) of the next one.
+  virtual int CurrentPageObjectCount() = 0;
+  virtual void CutObjectsFrom(int mark) = 0;
+  virtual void PasteCutObjects(double x, double y) = 0;
+  virtual int LastAnchorIndex() = 0;
+  virtual void ShiftAnchorsFrom(int mark, int newTop) = 0;
+  // Whether the current page already holds band (or any page/column footer when
+  // band is one).
+  virtual bool PageHasBand(TqlxComponent *band) = 0;
+  // Lowest bottom of the bands on the current page in the column at columnX
+  // (all columns when 0).
+  virtual double BottomOfContent(double columnX) = 0;
+  // Hyperlink targets inside the report: added at the engine's CurY on the
+  // current page; the page (from 1) of the last anchor named text, 1 when none.
+  virtual void AddAnchor(const QString &text) = 0;
+  virtual int GetAnchorPage(const QString &text) = 0;
+  // Gives the source page of an endless design page its final size (pixels).
+  virtual void ResizeSourcePage(TqlxReportPage *designPage, double width, double height) = 0;
+  // Frees every cached page object.
+  virtual void ClearPageCache() = 0;
+
   // Logical page number of the current page and the logical page total
   // (system variables "Page" and "TotalPages").
   virtual int LogicalPageNo() = 0;
   virtual int LogicalTotalPages() = 0;
-  virtual void LoadFromStream(TStream &stream) = 0;
+
+  // --- Editing, output and files -----------------------------------------------------
+  virtual void InsertBlankPage(int index) = 0;
+  virtual void RemovePage(int index) = 0;
+  // Stores an edited page object in place of page index.
+  virtual void ReplacePage(int index, TqlxReportPage *page) = 0;
+  // Draws page index on canvas, scaled and offset (pixels).
+  virtual void PaintPage(int index, TCanvas *canvas, double scaleX, double scaleY, double offsetX,
+                         double offsetY) = 0;
+  // The mouse over page index at (x, y): hints, links and click events; cursor
+  // receives the cursor id to show.
+  virtual void HitTestPage(int index, int x, int y, TMouseButton button, TShiftState shift, double scale,
+                           double offsetX, double offsetY, bool isClick, int &cursor, bool isDoubleClick) = 0;
+  // Appends the prepared pages of another report.
+  virtual void AppendReport(TqlxReport *report) = 0;
+  // allowPartial: elements marked for deferred loading stay on disk until needed.
+  virtual void LoadFromStream(TStream &stream, bool allowPartial = false) = 0;
   virtual void SaveToStream(TStream &stream) = 0;
-  virtual bool LoadFromFile(const QString &fileName) = 0;
+  // Returns whether the file existed; raises only for a missing file when raiseIfMissing.
+  virtual bool LoadFromFile(const QString &fileName, bool raiseIfMissing = false) = 0;
   virtual void SaveToFile(const QString &fileName) = 0;
   // Prints the pages; false when nothing was printed.
   virtual bool PrintToPrinter() = 0;
-  // Drives filter over the pages it selects.
-  virtual void ExportTo(TqlxCustomExportFilter *filter) = 0;
+  // Drives filter over the pages it selects; false when the filter could not start.
+  virtual bool ExportTo(TqlxCustomExportFilter *filter) = 0;
 
   TqlxReport *Report() const { return report_; }
   TqlxCustomEngine *Engine() const { return engine_; }
