@@ -3,8 +3,10 @@
 #include "startup/startup.h"
 
 #include "designer/startup.h"
+#include "designer_ui/startup.h"
 #include "engine/startup.h"
 #include "export/startup.h"
+#include "export_ui/startup.h"
 #include "objects/startup.h"
 #include "platform/db/startup.h"
 #include "platform/graphics/startup.h"
@@ -28,12 +30,16 @@ void StartupUpTo(TLayer top) {
     engine::Startup();
   if (top >= TLayer::Objects)
     objects::Startup();
-  if (top >= TLayer::Export)
+  if (top >= TLayer::Export) {
     exports::Startup();
+    export_ui::Startup();
+  }
   if (top >= TLayer::Bindings)
     bindings::Startup();
-  if (top >= TLayer::Designer)
+  if (top >= TLayer::Designer) {
     designer::Startup();
+    designer_ui::Startup();
+  }
   if (top >= TLayer::Shell)
     shell::Startup();
 }
@@ -41,12 +47,16 @@ void StartupUpTo(TLayer top) {
 void ShutdownFrom(TLayer top) {
   if (top >= TLayer::Shell)
     shell::Shutdown();
-  if (top >= TLayer::Designer)
+  if (top >= TLayer::Designer) {
+    designer_ui::Shutdown();
     designer::Shutdown();
+  }
   if (top >= TLayer::Bindings)
     bindings::Shutdown();
-  if (top >= TLayer::Export)
+  if (top >= TLayer::Export) {
+    export_ui::Shutdown();
     exports::Shutdown();
+  }
   if (top >= TLayer::Objects)
     objects::Shutdown();
   if (top >= TLayer::Engine)
