@@ -158,6 +158,36 @@ TqlxEditControl::TqlxEditControl(TComponent *owner) : TqlxCustomEditControl(owne
 
 QString TqlxEditControl::ClassDescription() const { return qlxResources().Get("obEdit"); }
 
+const TClassInfo &TqlxMaskEditControl::StaticClassInfo() {
+  using T = TqlxMaskEditControl;
+  static const TClassInfo info = [] {
+    TClassBuilder<T, TqlxCustomEditControl> b("TqlxMaskEditControl");
+    // The mask before the text, so that a loaded text is laid into its mask.
+    b.Property("Color", &T::Color, &T::SetColor)
+        .TypeName("TColor")
+        .Property("EditMask", &T::EditMask, &T::SetEditMask)
+        .Property("MaxLength", &T::MaxLength, &T::SetMaxLength)
+        .Default(0)
+        .Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly)
+        .Default(false)
+        .Property("TabStop", &T::TabStop, &T::SetTabStop)
+        .Default(true)
+        .Property("Text", &T::Text, &T::SetText)
+        .Event("OnChange", "TqlxNotifyEvent", &T::OnChange, &T::SetOnChange);
+    AddEvents(b, kTenEvents);
+    return b;
+  }();
+  return info;
+}
+
+TqlxMaskEditControl::TqlxMaskEditControl(TComponent *owner) : TqlxCustomEditControl(owner) {
+  InitEdit(std::make_unique<TMaskEdit>(nullptr));
+  SetWidth(121);
+  SetHeight(21);
+}
+
+QString TqlxMaskEditControl::ClassDescription() const { return qlxResources().Get("obMEdit"); }
+
 const TClassInfo &TqlxMemoControl::StaticClassInfo() {
   using T = TqlxMemoControl;
   static const TClassInfo info = [] {

@@ -1,12 +1,13 @@
 // The controls of dialog pages: report objects that wrap one platform control
 // each (label, edit, memo, button, check box, radio button, list box, combo
 // box, panel, group box, date edit, image, bevel, bitmap button, speed button,
-// check list box). Every published property reads and writes the
+// masked edit, check list box). Every published property reads and writes the
 // wrapped control; events name script procedures.
 #pragma once
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/ext_controls.h"
+#include "platform/forms/mask_edit.h"
 #include "platform/forms/std_controls.h"
 #include "report/dialogs/dialog_control.h"
 
@@ -69,6 +70,18 @@ public:
   void SetPasswordChar(QChar value) { Edit()->SetPasswordChar(value); }
   QString Text() const { return Edit()->Text(); }
   void SetText(const QString &value) { Edit()->SetText(value); }
+};
+
+class TqlxMaskEditControl : public TqlxCustomEditControl {
+  QLX_CLASS_INFO(TqlxMaskEditControl)
+public:
+  explicit TqlxMaskEditControl(TComponent *owner);
+  QString ClassDescription() const override;
+  TMaskEdit *MaskEdit() const { return static_cast<TMaskEdit *>(Control()); }
+  const QString &EditMask() const { return MaskEdit()->EditMask(); }
+  void SetEditMask(const QString &value) { MaskEdit()->SetEditMask(value); }
+  QString Text() const { return MaskEdit()->Text(); }
+  void SetText(const QString &value) { MaskEdit()->SetText(value); }
 };
 
 class TqlxMemoControl : public TqlxCustomEditControl {

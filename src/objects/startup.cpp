@@ -20,7 +20,8 @@ void Startup() {
       {&TqlxPanelControl::StaticClassInfo(), 44},       {&TqlxGroupBoxControl::StaticClassInfo(), 43},
       {&TqlxDateEditControl::StaticClassInfo(), 20},    {&TqlxImageControl::StaticClassInfo(), 3},
       {&TqlxBevelControl::StaticClassInfo(), 33},       {&TqlxBitBtnControl::StaticClassInfo(), 45},
-      {&TqlxSpeedButtonControl::StaticClassInfo(), 46}, {&TqlxCheckListBoxControl::StaticClassInfo(), 48},
+      {&TqlxSpeedButtonControl::StaticClassInfo(), 46}, {&TqlxMaskEditControl::StaticClassInfo(), 47},
+      {&TqlxCheckListBoxControl::StaticClassInfo(), 48},
   };
   for (const TEntry &entry : controls)
     ObjectRegistry().RegisterObject(entry.cls, nullptr, QString(), QString(), 0, entry.image);

@@ -199,6 +199,7 @@ TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) 
       {TqlxBevelControl::StaticClassInfo(), 50, 50, "Bevel object"},
       {TqlxBitBtnControl::StaticClassInfo(), 75, 25, "BitBtn control"},
       {TqlxSpeedButtonControl::StaticClassInfo(), 22, 22, "SpeedButton control"},
+      {TqlxMaskEditControl::StaticClassInfo(), 121, 21, "MaskEdit control"},
       {TqlxCheckListBoxControl::StaticClassInfo(), 121, 97, "CheckListBox control"},
   };
   for (const TCase &c : cases) {
@@ -225,10 +226,10 @@ TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) 
                                   "TqlxListBoxControl:18", "TqlxComboBoxControl:19", "TqlxPanelControl:44",
                                   "TqlxGroupBoxControl:43", "TqlxDateEditControl:20", "TqlxImageControl:3",
                                   "TqlxBevelControl:33", "TqlxBitBtnControl:45", "TqlxSpeedButtonControl:46",
-                                  "TqlxCheckListBoxControl:48"}));
+                                  "TqlxMaskEditControl:47", "TqlxCheckListBoxControl:48"}));
 }
 
-TEST_F(DialogControls, DateEditBevelAndCheckListKeepTheirValuesThroughATemplate) {
+TEST_F(DialogControls, DateEditBevelMaskEditAndCheckListKeepTheirValuesThroughATemplate) {
   auto *dialog = new TqlxDialogPage(&report);
   dialog->SetName("D");
   auto *date = new TqlxDateEditControl(dialog);
@@ -244,6 +245,10 @@ TEST_F(DialogControls, DateEditBevelAndCheckListKeepTheirValuesThroughATemplate)
   checks->Items()->SetText("a\nb");
   checks->SetChecked(1, true);
   EXPECT_THROW(checks->SetChecked(2, true), EListError);
+  auto *phone = new TqlxMaskEditControl(dialog);
+  phone->SetName("Phone1");
+  phone->SetEditMask("(000) 000-0000;0;_");
+  phone->SetText("5551234567");
 
   TMemoryStream stream;
   report.SaveToStream(stream);
@@ -258,6 +263,10 @@ TEST_F(DialogControls, DateEditBevelAndCheckListKeepTheirValuesThroughATemplate)
   EXPECT_EQ(date2->DateFormat(), dfLong);
   EXPECT_EQ(dynamic_cast<TqlxBevelControl *>(loaded.FindObject("Bevel1"))->Shape(), bsTopLine);
   EXPECT_EQ(dynamic_cast<TqlxCheckListBoxControl *>(loaded.FindObject("Checks1"))->Items()->Count(), 2);
+  auto *phone2 = dynamic_cast<TqlxMaskEditControl *>(loaded.FindObject("Phone1"));
+  ASSERT_NE(phone2, nullptr);
+  EXPECT_EQ(phone2->Text(), "5551234567");
+  EXPECT_EQ(phone2->MaskEdit()->EditText(), "(555) 123-4567");
 
   date2->SetOnChange("DateChanged");
   ASSERT_TRUE(CompileEventScript(loaded, "procedure DateChanged(Sender: Variant);\n"

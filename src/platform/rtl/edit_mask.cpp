@@ -6,20 +6,6 @@
 
 namespace {
 
-enum class TCase { Keep, Upper, Lower };
-
-struct TMaskPosition {
-  bool input;
-  QChar literal;
-  TCase letterCase;
-};
-
-struct TParsedMask {
-  std::vector<TMaskPosition> positions;
-  bool fromRight = false;
-  bool valueHasLiterals = true;
-};
-
 bool IsInputChar(QChar c) {
   switch (c.unicode()) {
   case 'L': case 'l': case 'A': case 'a': case 'C': case 'c': case '0': case '9': case '#': return true;
@@ -27,9 +13,19 @@ bool IsInputChar(QChar c) {
   }
 }
 
+QChar InCase(QChar c, TEditMaskCase letterCase) {
+  switch (letterCase) {
+  case TEditMaskCase::Upper: return c.toUpper();
+  case TEditMaskCase::Lower: return c.toLower();
+  default: return c;
+  }
+}
+
+} // namespace
+
 // The mask field split from the options at unescaped ";".
-TParsedMask ParseMask(const QString &editMask, const TFormatSettings &settings) {
-  TParsedMask parsed;
+TEditMask ParseEditMask(const QString &editMask, const TFormatSettings &settings) {
+  TEditMask parsed;
   std::vector<QString> fields(1);
   for (qsizetype i = 0; i < editMask.size(); ++i) {
     const QChar c = editMask[i];
@@ -44,24 +40,26 @@ TParsedMask ParseMask(const QString &editMask, const TFormatSettings &settings) 
   }
   if (fields.size() > 1)
     parsed.valueHasLiterals = fields[1] != "0";
+  if (fields.size() > 2 && !fields[2].isEmpty())
+    parsed.blank = fields[2][0];
 
   const QString &mask = fields[0];
-  TCase letterCase = TCase::Keep;
+  TEditMaskCase letterCase = TEditMaskCase::Keep;
   for (qsizetype i = 0; i < mask.size(); ++i) {
     const QChar c = mask[i];
     if (c == '!') {
       parsed.fromRight = true;
     } else if (c == '<' && i + 1 < mask.size() && mask[i + 1] == '>') {
-      letterCase = TCase::Keep;
+      letterCase = TEditMaskCase::Keep;
       ++i;
     } else if (c == '<') {
-      letterCase = TCase::Lower;
+      letterCase = TEditMaskCase::Lower;
     } else if (c == '>') {
-      letterCase = TCase::Upper;
+      letterCase = TEditMaskCase::Upper;
     } else if (c == '\\' && i + 1 < mask.size()) {
       parsed.positions.push_back({false, mask[++i], letterCase});
     } else if (IsInputChar(c)) {
-      parsed.positions.push_back({true, QChar(), letterCase});
+      parsed.positions.push_back({true, c, letterCase});
     } else {
       const QChar literal = c == ':' ? settings.TimeSeparator : c == '/' ? settings.DateSeparator : c == '_' ? QChar(' ') : c;
       parsed.positions.push_back({false, literal, letterCase});
@@ -70,22 +68,12 @@ TParsedMask ParseMask(const QString &editMask, const TFormatSettings &settings) 
   return parsed;
 }
 
-QChar InCase(QChar c, TCase letterCase) {
-  switch (letterCase) {
-  case TCase::Upper: return c.toUpper();
-  case TCase::Lower: return c.toLower();
-  default: return c;
-  }
-}
-
-} // namespace
-
 QString FormatMaskText(const QString &editMask, const QString &value) {
   return FormatMaskText(editMask, value, FormatSettings());
 }
 
 QString FormatMaskText(const QString &editMask, const QString &value, const TFormatSettings &settings) {
-  TParsedMask mask = ParseMask(editMask, settings);
+  TEditMask mask = ParseEditMask(editMask, settings);
   QString source = value;
   // Laying the value in from the right is laying the reversed value into the reversed mask.
   if (mask.fromRight) {
@@ -95,11 +83,11 @@ QString FormatMaskText(const QString &editMask, const QString &value, const TFor
   QString result;
   result.reserve(qsizetype(mask.positions.size()));
   qsizetype next = 0;
-  for (const TMaskPosition &position : mask.positions) {
+  for (const TEditMaskPosition &position : mask.positions) {
     if (!position.input) {
-      if (mask.valueHasLiterals && next < source.size() && source[next] == position.literal)
+      if (mask.valueHasLiterals && next < source.size() && source[next] == position.character)
         ++next;
-      result += position.literal;
+      result += position.character;
     } else if (next < source.size()) {
       result += InCase(source[next++], position.letterCase);
     } else {

@@ -5,6 +5,7 @@
 #include "platform/rtl/format_settings.h"
 
 #include <QString>
+#include <vector>
 
 // A mask has up to three fields separated by ";": the mask characters, "0"
 // when the value holds no literal characters (anything else, or no field, means
@@ -17,6 +18,27 @@
 // sign (upper case required, lower case optional); ":" and "/" the time and
 // date separators of the settings; "_" a blank; anything else a literal.
 //
+enum class TEditMaskCase { Keep, Upper, Lower };
+
+struct TEditMaskPosition {
+  bool input;
+  // The literal character (separators already replaced) or the input class
+  // ("L", "l", "A", "a", "C", "c", "0", "9", "#").
+  QChar character;
+  TEditMaskCase letterCase;
+};
+
+struct TEditMask {
+  std::vector<TEditMaskPosition> positions;
+  bool fromRight = false;
+  bool valueHasLiterals = true;
+  // What the editor shows in input positions nobody filled.
+  QChar blank = '_';
+  bool IsEmpty() const { return positions.empty(); }
+};
+
+TEditMask ParseEditMask(const QString &editMask, const TFormatSettings &settings);
+
 // FormatMaskText: the value's characters fill the input positions in order (with
 // "!" from the end), taking the case the mask asks for; literals are written
 // where the mask has them, and skipped in the value when it holds them; input
