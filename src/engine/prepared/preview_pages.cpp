@@ -321,7 +321,8 @@ void TqlxPreviewPages::StoreObject(TqlxComponent *object, TqlxXMLItem *parent) {
   }
   element->SetText(WithoutLeadingBlanks(std::move(text)));
   bytesSinceSwap_ += Int64(element->Name().size() + element->Text().size()) + kElementOverhead;
-  for (TqlxComponent *child : std::vector<TqlxComponent *>(object->Objects()))
+  // Storing writes nothing into the objects' tree, so the list stays valid.
+  for (TqlxComponent *child : object->Objects())
     StoreObject(child, element);
 }
 
