@@ -17,6 +17,7 @@
 #include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace qlx::prepared;
@@ -204,6 +205,11 @@ void TqlxPreviewPages::CompleteBuild() {
 }
 
 void TqlxPreviewPages::ClearPageCache() { pageCache_.clear(); }
+
+bool TqlxPreviewPages::IsCached(const TqlxReportPage *page) const {
+  return std::any_of(pageCache_.begin(), pageCache_.end(),
+                     [page](const TCachedPage &entry) { return entry.page.get() == page; });
+}
 
 // --- Source pages ----------------------------------------------------------------------------------------
 

@@ -98,8 +98,9 @@ public:
   const std::vector<std::unique_ptr<TqlxReportPage>> &SourcePages() const { return sourcePages_; }
   // The anchor named text (ignoring case), searched from the last; nullptr when none.
   TqlxXMLItem *FindAnchor(const QString &text) const;
-  // How many page objects the cache holds.
+  // How many page objects the cache holds, and whether it holds page.
   int CachedPageCount() const { return int(pageCache_.size()); }
+  bool IsCached(const TqlxReportPage *page) const;
   Int64 BytesSinceSwap() const { return bytesSinceSwap_; }
 
   // The copy being printed (0 outside printing and export) and the scale of

@@ -194,6 +194,9 @@ void TqlxPreviewPages::ReadSections() {
     ReadDictionary(dictionary);
   if (TqlxXMLItem *pictures = FindSection(PictureCacheSection))
     pictureCache_->ReadFromXML(pictures);
+  // A block cut and not pasted when the file was written belongs to no page.
+  if (TqlxXMLItem *cut = FindSection(CutSection))
+    document_->Root()->Delete(document_->Root()->IndexOf(cut));
   if (TqlxXMLItem *pages = FindSection(PagesSection))
     for (int i = 0; i < pages->Count(); ++i) {
       const TqlxXMLItem &page = *pages->Items(i);

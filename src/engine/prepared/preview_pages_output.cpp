@@ -320,7 +320,8 @@ void TqlxPreviewPages::HitTestPage(int index, int x, int y, TMouseButton button,
         FollowURL(view->URL());
       bool modified = false;
       report->FirePreviewClick(view, int(button), int(shift.Mask()), modified, isDoubleClick);
-      if (modified) {
+      // A handler that rebuilt or edited the pages took the page object with them.
+      if (modified && IsCached(page)) {
         ReplacePage(index, page);
         if (preview)
           preview->Repaint();

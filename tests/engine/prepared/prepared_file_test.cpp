@@ -6,7 +6,9 @@
 #include "engine/prepared/section_values.h"
 #include "prepared_fixture.h"
 #include "report/data/report_options.h"
+#include "platform/graphics/bitmap.h"
 #include "report/document/compressor.h"
+#include "report/objects/picture_view.h"
 #include "report/xml/xml_exception.h"
 #include "report/xml/xml_item.h"
 #include "support/test_support.h"
@@ -61,7 +63,9 @@ TEST(PreparedFile, PlainAndCompressedFilesLoadBackTheSamePages) {
   TPreparedFixture f;
   f.report.ReportOptions()->SetName("Sales & more");
   f.Build(3);
+  f.AppendRow(QString::fromUtf8("Größe \"€\" <&>\r\nzwei"), 300);
   const QString dump = DumpPreparedPages(f.Pages());
+  ASSERT_TRUE(dump.contains(QString::fromUtf8("\"Größe \\\"€\\\" <&>\\nzwei"))) << dump.toStdString();
 
   const AnsiString plain = Saved(f.Pages());
   EXPECT_EQ(plain.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0>", 0), 0u);
@@ -91,6 +95,31 @@ TEST(PreparedFile, PlainAndCompressedFilesLoadBackTheSamePages) {
   EXPECT_TRUE(other.Pages().LoadFromFile(file));
   EXPECT_EQ(DumpPreparedPages(other.Pages()), dump);
   EXPECT_EQ(other.report.ReportOptions()->Name(), "Sales & more");
+}
+
+TEST(PreparedFile, APicturePrintedOnEveryRowIsStoredOnceAndComesBackFromTheFile) {
+  TPreparedFixture f;
+  auto *picture = new TqlxPictureView(f.band);
+  picture->SetName("Picture1");
+  picture->SetBounds(200, 0, 30, 18);
+  TBitmap bitmap;
+  bitmap.SetSize(7, 5);
+  picture->Picture()->Assign(&bitmap);
+  f.Build(3);
+  EXPECT_EQ(f.Pages().PictureCache().Count(), 1);
+  EXPECT_TRUE(picture->IsPictureStored()) << "the design picture stores its picture again";
+
+  TPreparedFixture other;
+  TMemoryStream stream(Saved(f.Pages()));
+  other.Pages().LoadFromStream(stream);
+  int pictures = 0;
+  for (TqlxComponent *object : other.Pages().PageAt(2)->AllObjects())
+    if (auto *view = dynamic_cast<TqlxPictureView *>(object)) {
+      ++pictures;
+      ASSERT_NE(view->Picture()->Graphic(), nullptr);
+      EXPECT_EQ(view->Picture()->Graphic()->Width(), 7);
+    }
+  EXPECT_EQ(pictures, 2);
 }
 
 TEST(PreparedFile, ReplacedAndAppendedPagesAreWholePagesThatSurviveARoundTrip) {
