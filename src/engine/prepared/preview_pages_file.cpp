@@ -430,6 +430,8 @@ void TqlxPreviewPages::WritePageElement(TqlxReportPage *page, TqlxXMLItem *eleme
 }
 
 void TqlxPreviewPages::ReplacePage(int index, TqlxReportPage *page) {
+  if (!page)
+    throw EInvalidOperation(QStringLiteral("No page object was given to replace page %1").arg(index + 1));
   WritePageElement(page, PageElement(index));
   ClearPageCache();
 }
