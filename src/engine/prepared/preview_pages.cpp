@@ -373,7 +373,9 @@ void TqlxPreviewPages::NextLogicalPage() {
 }
 
 void TqlxPreviewPages::RestartLogicalNumbering() {
-  if (FinalPassOfTwo())
+  // With no page in an open group there is nothing to close: walking back
+  // would write a total of 0 over the group closed before.
+  if (FinalPassOfTwo() || logicalCounter_ == 0)
     return;
   if (TqlxXMLItem *numbers = FindSection(LogicalPagesSection))
     for (int i = std::min(CurrentPageIndex, numbers->Count() - 1); i > firstPassPage_; --i) {

@@ -6,6 +6,7 @@
 #include "engine/prepared/section_values.h"
 #include "prepared_fixture.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_engine.h"
 #include "report/objects/picture_view.h"
 #include "report/xml/xml_item.h"
 
@@ -281,4 +282,64 @@ TEST(PreparedBuild, BandsOnTheCurrentPageAreFoundAndMeasured) {
   // Rows at 40 and 60, 20 high; the footer does not count.
   EXPECT_DOUBLE_EQ(pages.BottomOfContent(0), 80);
   EXPECT_DOUBLE_EQ(pages.BottomOfContent(300), 30) << "only the page header outside the column";
+}
+
+namespace {
+
+// An engine that only tells the store which pass runs.
+class TPassEngine : public TqlxCustomEngine {
+public:
+  using TqlxCustomEngine::TqlxCustomEngine;
+  void ClosePage() override {}
+  void ShowBandOfClass(const QString &) override {}
+  double PageHeadersHeight() override { return 0; }
+  double PageFootersHeight() override { return 0; }
+  double FreeSpace() override { return 0; }
+  Variant AggregateValue(const QString &, const QString &, TqlxComponent *, int) override { return {}; }
+  bool BuildReport() override { return true; }
+
+protected:
+  void DoNewColumn() override {}
+  void DoNewPage() override {}
+  void DoShowBand(TqlxComponent *) override {}
+};
+
+} // namespace
+
+TEST(PreparedBuild, TheFirstOfTwoPassesStoresGeometryAndNumbersThePagesForTheSecond) {
+  TPreparedFixture f;
+  f.report.EngineOptions().SetDoublePass(true);
+  TPassEngine engine(&f.report);
+  TqlxPreviewPages &pages = f.Pages();
+  pages.SetEngine(&engine);
+  auto *unprepared = new TqlxMemoView(f.band);
+  unprepared->SetName("Unprepared");
+  unprepared->SetComponentStyle(unprepared->ComponentStyle().Exclude(sfPrepared));
+
+  engine.SetFinalPass(false);
+  pages.RegisterSourcePage(f.page);
+  pages.StartPass();
+  for (int page = 0; page < 2; ++page) {
+    pages.AppendPage(f.page);
+    f.AppendRow("first pass", 40);
+  }
+  TqlxXMLItem *row = PageElement(pages, 0)->Items(0);
+  ASSERT_EQ(row->Count(), 1) << "an object without sfPrepared is not stored";
+  EXPECT_EQ(row->Items(0)->Text(), "") << "only the geometry difference, which is none";
+  // Closing the group twice (the engine, then the store) keeps its total.
+  pages.RestartLogicalNumbering();
+  engine.SetTotalPages(2);
+
+  pages.DropFirstPassPages();
+  EXPECT_EQ(pages.PageCount(), 0);
+  engine.SetFinalPass(true);
+  engine.SetRunning(true);
+  pages.AppendPage(f.page);
+  f.AppendRow("final", 40);
+  EXPECT_NE(PageElement(pages, 0)->Items(0)->Items(0)->Text().find("u=\"final"), std::string::npos);
+  EXPECT_EQ(pages.LogicalPageNo(), 1);
+  EXPECT_EQ(pages.LogicalTotalPages(), 2) << "the total of the first pass";
+  TqlxReportPage *first = pages.PageAt(0);
+  EXPECT_NE(pages.PageAt(0), first) << "a running build rebuilds pages instead of trusting the cache";
+  pages.SetEngine(f.report.Engine());
 }
