@@ -4,6 +4,7 @@
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
+#include "platform/graphics/recording_surface.h"
 #include "platform/rtl/exceptions.h"
 #include "prepared_fixture.h"
 #include "report/data/report_options.h"
@@ -251,5 +252,31 @@ TEST(PreparedPaint, PrintingIsRefusedWithAClearMessage) {
     FAIL() << "printed";
   } catch (const Exception &e) {
     EXPECT_EQ(e.Message(), "Printing of prepared pages is not available yet");
+  }
+}
+
+TEST(PreparedPaint, ObjectsFarOutsideTheVisibleRegionAreSkippedExceptOnAMetafile) {
+  TPreparedFixture f;
+  f.Build(2, 1);
+  TqlxMemoView *row = nullptr;
+  for (TqlxComponent *object : f.Pages().PageAt(0)->AllObjects())
+    if (object->Name() == "Memo1")
+      row = dynamic_cast<TqlxMemoView *>(object);
+  ASSERT_NE(row, nullptr);
+  // The row's right edge lies 110 pixels right of the 10 mm margin; a drawn
+  // text object is told the page count.
+  struct Case {
+    bool metafile;
+    double offsetX;
+    bool drawn;
+  } cases[] = {{false, 0, true}, {false, -167, true}, {false, -170, false}, {true, -1000, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.offsetX);
+    row->SetTotalPages(0);
+    QImage image(800, 1130, QImage::Format_RGB32);
+    TCanvas canvas(c.metafile ? std::unique_ptr<TCanvasSurface>(std::make_unique<TRecordingSurface>())
+                              : std::unique_ptr<TCanvasSurface>(MakeImageSurface(&image)));
+    f.Pages().PaintPage(0, &canvas, 1, 1, c.offsetX, 0);
+    EXPECT_EQ(row->TotalPages(), c.drawn ? 2 : 0);
   }
 }
