@@ -131,6 +131,13 @@ TEST(PreparedBuild, SwapsFinishedPagesOnlyWithTheFileCacheAndReadsThemBack) {
     }
     EXPECT_EQ(pages.BytesSinceSwap() > 0, true);
     EXPECT_EQ(Texts(pages.PageAt(2)), "Title;Row 3.1;Row 3.2;");
+    // Saving reads swapped pages back: the file holds every page.
+    TMemoryStream file;
+    pages.SaveToStream(file);
+    TPreparedFixture other;
+    file.SetPosition(0);
+    other.Pages().LoadFromStream(file);
+    EXPECT_EQ(DumpPreparedPages(other.Pages()), DumpPreparedPages(pages));
   }
 }
 
