@@ -194,8 +194,18 @@ TEST(PreparedHitTest, LinksHintsAndDrillDownGroupsAnswerTheMouse) {
   EXPECT_EQ(preview.log.join('|'), "GoToPage 5|ScrollToPage 2 0");
   EXPECT_EQ(ui->openedDocuments, QStringList{"https://example.org/a b;rm -rf"});
 
+  for (TqlxComponent *object : pages.PageAt(0)->AllObjects())
+    if (auto *view = dynamic_cast<TqlxView *>(object); view && object->Name() == "Memo1") {
+      view->SetHint("Short|Long");
+      view->SetShowHint(true);
+    }
   int cursor = 7;
+  pages.HitTestPage(0, x, y, mbLeft, {}, 1, 0, 0, false, cursor, false);
+  EXPECT_EQ(preview.Hint(), "Short");
+  EXPECT_TRUE(preview.ShowHint());
+  cursor = 7;
   pages.HitTestPage(0, 5, 5, mbLeft, {}, 1, 0, 0, true, cursor, false);
+  EXPECT_FALSE(preview.ShowHint()) << "the hint goes when the mouse leaves its object";
   pages.HitTestPage(5, x, y, mbLeft, {}, 1, 0, 0, true, cursor, false);
   EXPECT_EQ(cursor, 7) << "nothing under the mouse, and no such page";
 
