@@ -55,12 +55,11 @@ int NumberPdfOutline(TqlxPDFOutlineNode &root, int first) {
   return first;
 }
 
-TqlxPDFFile::TqlxPDFFile(bool useCacheFile, const QString &tempDir) {
+TqlxPDFFile::TqlxPDFFile(bool useCacheFile, const QString &tempDir)
+    : pageDeflater_(std::make_unique<TqlxPDFDeflater>(1)) {
   if (useCacheFile) {
     cacheFileName_ = GetTempFileIn(tempDir);
     cache_ = std::make_unique<TFileStream>(cacheFileName_, fmOpenReadWrite);
-  } else {
-    cache_ = std::make_unique<TMemoryStream>();
   }
   SetProtectionFlags(AllPdfPermissions());
 }

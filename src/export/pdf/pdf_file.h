@@ -16,6 +16,7 @@
 class TStream;
 class TqlxCustomOutline;
 class TqlxPDFFont;
+class TqlxPDFDeflater;
 class TqlxPDFOutput;
 class TqlxPDFPage;
 struct TqlxPDFOutlineNode;
@@ -54,8 +55,11 @@ public:
 
   const std::vector<std::unique_ptr<TqlxPDFPage>> &Pages() const { return pages_; }
   const std::vector<std::unique_ptr<TqlxPDFFont>> &Fonts() const { return fonts_; }
-  TStream &Cache() { return *cache_; }
+  // The cache file of page content; nullptr when pages keep it in memory.
+  TStream *CacheFile() const { return cache_.get(); }
   const QString &CacheFileName() const { return cacheFileName_; }
+  // The compressor of page content.
+  TqlxPDFDeflater &PageDeflater() { return *pageDeflater_; }
 
   // Options, set by the filter before the first page.
   bool Compressed = true;
@@ -109,4 +113,5 @@ private:
   TqlxPDFEncBits protectionFlags_;
   TqlxPDFEncryption encryption_;
   QByteArray fontResources_;
+  std::unique_ptr<TqlxPDFDeflater> pageDeflater_;
 };

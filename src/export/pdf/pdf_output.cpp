@@ -2,17 +2,38 @@
 
 #include "platform/rtl/exceptions.h"
 
-#include <charconv>
 #include <zlib.h>
 #include <cmath>
 
-QByteArray PdfFloat(double value) {
-  if (!std::isfinite(value))
+void AppendPdfFloat(QByteArray &out, double value) {
+  // Page coordinates are far below the range where hundredths stop being
+  // exact in a 64-bit integer; anything beyond it is not a position.
+  if (!std::isfinite(value) || std::fabs(value) > 1e15)
     value = 0;
-  char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  QByteArray out(text, result.ptr - text);
-  return out == "-0.00" ? QByteArrayLiteral("0.00") : out;
+  long long hundredths = std::llround(value * 100);
+  char text[32];
+  char *end = text + sizeof text;
+  char *p = end;
+  const bool negative = hundredths < 0;
+  unsigned long long magnitude = negative ? 0ULL - (unsigned long long)hundredths : (unsigned long long)hundredths;
+  *--p = char('0' + magnitude % 10);
+  magnitude /= 10;
+  *--p = char('0' + magnitude % 10);
+  magnitude /= 10;
+  *--p = '.';
+  do {
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (negative)
+    *--p = '-';
+  out.append(p, end - p);
+}
+
+QByteArray PdfFloat(double value) {
+  QByteArray out;
+  AppendPdfFloat(out, value);
+  return out;
 }
 
 void TqlxPDFOutput::Append(const char *data, qsizetype size) {
@@ -36,5 +57,30 @@ QByteArray PdfDeflate(const QByteArray &bytes, int level) {
                 uLong(bytes.size()), level) != Z_OK)
     throw EStreamError(QStringLiteral("Compression failed"));
   out.resize(qsizetype(size));
+  return out;
+}
+
+struct TqlxPDFDeflater::TState {
+  z_stream stream{};
+};
+
+TqlxPDFDeflater::TqlxPDFDeflater(int level) : state_(std::make_unique<TState>()) {
+  if (deflateInit(&state_->stream, level) != Z_OK)
+    throw EStreamError(QStringLiteral("Compression failed"));
+}
+
+TqlxPDFDeflater::~TqlxPDFDeflater() { deflateEnd(&state_->stream); }
+
+QByteArray TqlxPDFDeflater::Compress(const QByteArray &bytes) {
+  z_stream &stream = state_->stream;
+  deflateReset(&stream);
+  QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+  stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+  stream.avail_in = uInt(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef *>(out.data());
+  stream.avail_out = uInt(out.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+    throw EStreamError(QStringLiteral("Compression failed"));
+  out.resize(qsizetype(stream.total_out));
   return out;
 }

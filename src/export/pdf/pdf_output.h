@@ -7,12 +7,30 @@
 #include <QByteArray>
 #include <QString>
 #include <cstring>
+#include <memory>
 
 // Fixed-point text with exactly two decimals and "." ("-0.00" is written "0.00").
 QByteArray PdfFloat(double value);
+// The same appended to out.
+void AppendPdfFloat(QByteArray &out, double value);
 
 // bytes compressed by zlib at level (0 to 9).
 QByteArray PdfDeflate(const QByteArray &bytes, int level);
+
+// A zlib compressor kept for many small buffers: its working memory is taken
+// once, not per buffer.
+class TqlxPDFDeflater {
+public:
+  explicit TqlxPDFDeflater(int level);
+  ~TqlxPDFDeflater();
+  TqlxPDFDeflater(const TqlxPDFDeflater &) = delete;
+  TqlxPDFDeflater &operator=(const TqlxPDFDeflater &) = delete;
+  QByteArray Compress(const QByteArray &bytes);
+
+private:
+  struct TState;
+  std::unique_ptr<TState> state_;
+};
 
 // Buffers writes to a stream; Position() counts what was written in total.
 class TqlxPDFOutput {

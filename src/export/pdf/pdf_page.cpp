@@ -14,8 +14,6 @@
 
 namespace {
 
-QByteArray Pair(double x, double y) { return PdfFloat(x) + ' ' + PdfFloat(y); }
-
 bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid || view.BrushStyle() == bsClear; }
 
 } // namespace
@@ -36,6 +34,18 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
   cachedColorText_ = PdfFloat((rgb & 0xFF) / 255.0) + ' ' + PdfFloat(((rgb >> 8) & 0xFF) / 255.0) + ' ' +
                      PdfFloat(((rgb >> 16) & 0xFF) / 255.0);
   return cachedColorText_;
+}
+
+void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
+  for (double number : numbers) {
+    AppendPdfFloat(content_, number);
+    content_.append(' ');
+  }
+  content_.append(op).append("\r\n");
+}
+
+void TqlxPDFPage::PutColor(TColor color, const char *op) {
+  content_.append(ColorText(color)).append(' ').append(op).append("\r\n");
 }
 
 void TqlxPDFPage::AddObject(TqlxView *view) {
@@ -66,10 +76,10 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
 void TqlxPDFPage::AddLine(TqlxCustomLineView &line) {
   const double xL = X(line.AbsLeft()), yT = Y(line.AbsTop());
   const double xR = X(line.AbsLeft() + line.Width()), yB = Y(line.AbsTop() + line.Height());
-  Put(ColorText(line.Frame()->Color()) + " RG");
-  Put(PdfFloat(line.Frame()->Width() * 0.75) + " w");
-  Put(Pair(xL, yT) + " m");
-  Put(Pair(xR, yB) + " l");
+  PutColor(line.Frame()->Color(), "RG");
+  PutOp({line.Frame()->Width() * 0.75}, "w");
+  PutOp({xL, yT}, "m");
+  PutOp({xR, yB}, "l");
   Put("S");
   if (line.ArrowStart())
     AddArrow(xL, yT, xR, yB, line);
@@ -102,16 +112,14 @@ void TqlxPDFPage::AddArrow(double tipX, double tipY, double otherX, double other
     w1x = baseX - half, w1y = baseY;
     w2x = baseX + half, w2y = baseY;
   }
-  Put(Pair(w1x, w1y) + " m");
-  Put(Pair(tipX, tipY) + " l");
-  content_.append(Pair(w2x, w2y) + " l");
+  PutOp({w1x, w1y}, "m");
+  PutOp({tipX, tipY}, "l");
+  PutOp({w2x, w2y}, "l");
   if (line.ArrowSolid()) {
-    Put(QByteArray());
     Put("1 j");
-    Put(ColorText(line.Frame()->Color()) + " rg");
+    PutColor(line.Frame()->Color(), "rg");
     Put("b");
   } else {
-    Put(QByteArray());
     Put("S");
   }
 }
@@ -119,23 +127,23 @@ void TqlxPDFPage::AddArrow(double tipX, double tipY, double otherX, double other
 void TqlxPDFPage::AddShape(TqlxShapeView &shape) {
   const double xL = X(shape.AbsLeft()), yT = Y(shape.AbsTop());
   const double xR = X(shape.AbsLeft() + shape.Width()), yB = Y(shape.AbsTop() + shape.Height());
-  Put(ColorText(shape.Frame()->Color()) + " RG");
-  Put(PdfFloat(shape.Frame()->Width() * 0.75) + " w");
+  PutColor(shape.Frame()->Color(), "RG");
+  PutOp({shape.Frame()->Width() * 0.75}, "w");
   switch (shape.Shape()) {
   case skRectangle:
-    Put(ColorText(shape.Color()) + " rg");
-    Put(Pair(xL, yB) + ' ');
-    Put(Pair(shape.Width() * 0.75, shape.Height() * 0.75) + " re");
+    PutColor(shape.Color(), "rg");
+    PutOp({xL, yB}, "");
+    PutOp({shape.Width() * 0.75, shape.Height() * 0.75}, "re");
     Put(shape.Color() == clNone ? "S" : "B");
     break;
   case skDiagonal1:
-    Put(Pair(xL, yB) + " m");
-    Put(Pair(xR, yT) + " l");
+    PutOp({xL, yB}, "m");
+    PutOp({xR, yT}, "l");
     Put("S");
     break;
   default:
-    Put(Pair(xL, yT) + " m");
-    Put(Pair(xR, yB) + " l");
+    PutOp({xL, yT}, "m");
+    PutOp({xR, yB}, "l");
     Put("S");
   }
 }
@@ -146,23 +154,23 @@ void TqlxPDFPage::AddFrame(TqlxView &view) {
     return;
   const double xL = X(view.AbsLeft()), yT = Y(view.AbsTop());
   const double xR = X(view.AbsLeft() + view.Width()), yB = Y(view.AbsTop() + view.Height());
-  Put(ColorText(frame.Color()) + " RG");
-  Put(PdfFloat(frame.Width() * 0.75) + " w");
+  PutColor(frame.Color(), "RG");
+  PutOp({frame.Width() * 0.75}, "w");
   const TqlxFrameTypes all{ftLeft, ftRight, ftTop, ftBottom};
   if (frame.Typ() == all) {
-    Put(Pair(xL, yT) + " m");
-    Put(Pair(xR, yT) + " l");
-    Put(Pair(xR, yB) + " l");
-    Put(Pair(xL, yB) + " l");
-    Put(Pair(xL, yT) + " l");
+    PutOp({xL, yT}, "m");
+    PutOp({xR, yT}, "l");
+    PutOp({xR, yB}, "l");
+    PutOp({xL, yB}, "l");
+    PutOp({xL, yT}, "l");
     Put("s");
     return;
   }
   auto side = [&](TqlxFrameType type, double x1, double y1, double x2, double y2) {
     if (!frame.Typ().Contains(type))
       return;
-    Put(Pair(x1, y1) + " m");
-    Put(Pair(x2, y2) + " l");
+    PutOp({x1, y1}, "m");
+    PutOp({x2, y2}, "l");
     Put("S");
   };
   side(ftTop, xL, yT, xR, yT);
@@ -206,8 +214,8 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   const AnsiString jpeg = EncodeJpeg(image, vector ? 85 : 80);
 
   Put("q");
-  Put(PdfFloat(w == 0 ? 1 : w * 0.75) + " 0 0 " + PdfFloat(h == 0 ? 1 : h * 0.75) + ' ' +
-      Pair(X(view.AbsLeft() - dx), Y(view.AbsTop() - dy + h)) + " cm");
+  PutOp({w == 0 ? 1 : w * 0.75, 0, 0, h == 0 ? 1 : h * 0.75, X(view.AbsLeft() - dx), Y(view.AbsTop() - dy + h)},
+        "cm");
   Put("BI");
   Put("/W " + QByteArray::number(image.width()));
   Put("/H " + QByteArray::number(image.height()));
@@ -227,14 +235,19 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
 }
 
 void TqlxPDFPage::StoreContent() {
-  if (contentLength_ >= 0)
+  if (stored_)
     return;
-  TStream &cache = file_.Cache();
-  contentStart_ = cache.Size();
-  cache.Seek(0, soEnd);
-  cache.WriteBuffer(content_.constData(), content_.size());
-  contentLength_ = content_.size();
+  stored_ = true;
+  plainLength_ = content_.size();
+  QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_) : std::move(content_);
   content_ = QByteArray();
+  contentLength_ = data.size();
+  if (TStream *cache = file_.CacheFile()) {
+    contentStart_ = cache->Seek(0, soEnd);
+    cache->WriteBuffer(data.constData(), data.size());
+  } else {
+    storedContent_ = std::move(data);
+  }
 }
 
 void TqlxPDFPage::SaveToStream(TqlxPDFOutput &out, int pageObject, int pagesObject) {
@@ -257,13 +270,15 @@ void TqlxPDFPage::SaveToStream(TqlxPDFOutput &out, int pageObject, int pagesObje
   out.WriteLn(">>");
   out.WriteLn("endobj");
 
-  QByteArray data(qsizetype(contentLength_), '\0');
-  TStream &cache = file_.Cache();
-  cache.SetPosition(contentStart_);
-  cache.ReadBuffer(data.data(), contentLength_);
-  const qsizetype plainLength = data.size();
-  if (file_.Compressed)
-    data = PdfDeflate(data, 1);
+  QByteArray data;
+  if (TStream *cache = file_.CacheFile()) {
+    data.resize(qsizetype(contentLength_));
+    cache->SetPosition(contentStart_);
+    cache->ReadBuffer(data.data(), contentLength_);
+  } else {
+    data = std::move(storedContent_);
+  }
+  const qsizetype plainLength = plainLength_;
   if (file_.Protected)
     data = EncryptPdfObject(data, file_.DocumentKey(), pageObject + 1);
   file_.BeginObject(out, pageObject + 1);

@@ -8,6 +8,7 @@
 #include "platform/rtl/types.h"
 
 #include <QByteArray>
+#include <initializer_list>
 
 class TqlxCustomLineView;
 class TqlxCustomMemoView;
@@ -24,7 +25,8 @@ public:
   void AddObject(TqlxView *view);
   // The content so far (until the page is stored in the file's cache).
   const QByteArray &Content() const { return content_; }
-  // Moves the content into the file's cache.
+  // Puts the finished content aside, compressed when the file is: in the
+  // page, or in the file's cache file when it has one.
   void StoreContent();
   // Writes the page object and its content stream object.
   void SaveToStream(TqlxPDFOutput &out, int pageObject, int pagesObject);
@@ -47,6 +49,11 @@ private:
   void AddText(TqlxCustomMemoView &memo);
   void AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double boxHeight);
   void Put(const QByteArray &line) { content_.append(line).append("\r\n"); }
+  void Put(const char *line) { content_.append(line).append("\r\n"); }
+  // The numbers, each followed by a blank, then the operator and a line end.
+  void PutOp(std::initializer_list<double> numbers, const char *op);
+  // The colour text, a blank, the operator and a line end.
+  void PutColor(TColor color, const char *op);
 
   TqlxPDFFile &file_;
   double width_;
@@ -54,8 +61,11 @@ private:
   double marginLeft_;
   double marginTop_;
   int index_;
-  Int64 contentStart_ = 0;
-  Int64 contentLength_ = -1; // -1 until stored
+  bool stored_ = false;
+  Int64 contentStart_ = 0;   // in the cache file
+  Int64 contentLength_ = 0;  // stored bytes
+  qsizetype plainLength_ = 0; // before compression
+  QByteArray storedContent_; // without a cache file
   TColor cachedColor_ = 0;
   QByteArray cachedColorText_ = "0 0 0";
   QByteArray content_;

@@ -14,8 +14,6 @@
 
 namespace {
 
-QByteArray Pair(double x, double y) { return PdfFloat(x) + ' ' + PdfFloat(y); }
-
 double TextBaseline(TqlxVAlign align, int i, int count, double avail, double top, double lineHeight,
                     double fontHeight) {
   switch (align) {
@@ -30,8 +28,9 @@ double TextBaseline(TqlxVAlign align, int i, int count, double avail, double top
 void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
   const double f = memo.Frame()->Width();
   Put("q");
-  Put(Pair(X(memo.AbsLeft() - f), Y(memo.AbsTop() + memo.Height() + f)) + ' ' +
-      Pair((2 * f + memo.Width()) * 0.75, (2 * f + memo.Height()) * 0.75) + " re");
+  PutOp({X(memo.AbsLeft() - f), Y(memo.AbsTop() + memo.Height() + f), (2 * f + memo.Width()) * 0.75,
+         (2 * f + memo.Height()) * 0.75},
+        "re");
   Put("W");
   Put("n");
   double boxWidth = memo.Width(), boxHeight = memo.Height();
@@ -40,20 +39,19 @@ void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
     const double s = frame.ShadowWidth();
     boxWidth -= s;
     boxHeight -= s;
-    Put(ColorText(frame.ShadowColor()) + " rg");
-    Put(ColorText(frame.ShadowColor()) + " RG");
-    Put(Pair(X(memo.AbsLeft() + memo.Width() - s), Y(memo.AbsTop() + memo.Height())) + ' ' +
-        Pair(s * 0.75, (memo.Height() - s) * 0.75) + " re");
+    PutColor(frame.ShadowColor(), "rg");
+    PutColor(frame.ShadowColor(), "RG");
+    PutOp({X(memo.AbsLeft() + memo.Width() - s), Y(memo.AbsTop() + memo.Height()), s * 0.75,
+           (memo.Height() - s) * 0.75},
+          "re");
     Put("B");
-    Put(Pair(X(memo.AbsLeft() + s), Y(memo.AbsTop() + memo.Height())) + ' ' +
-        Pair((memo.Width() - s) * 0.75, s * 0.75) + " re");
+    PutOp({X(memo.AbsLeft() + s), Y(memo.AbsTop() + memo.Height()), (memo.Width() - s) * 0.75, s * 0.75}, "re");
     Put("B");
   }
   const TColor fill = memo.Highlight()->Active() ? memo.Highlight()->Color() : memo.Color();
   if (fill != clNone) {
-    Put(ColorText(fill) + " rg");
-    Put(Pair(X(memo.AbsLeft()), Y(memo.AbsTop() + boxHeight)) + ' ' + Pair(boxWidth * 0.75, boxHeight * 0.75) +
-        " re");
+    PutColor(fill, "rg");
+    PutOp({X(memo.AbsLeft()), Y(memo.AbsTop() + boxHeight), boxWidth * 0.75, boxHeight * 0.75}, "re");
     Put("f");
   }
   AddFrame(memo);
@@ -74,10 +72,10 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
   const int size = font.Size();
   Put("/F" + QByteArray::number(fontIndex) + ' ' + QByteArray::number(size) + " Tf");
   const TColor fontColor = font.Color() == clNone ? TColor(0) : font.Color();
-  Put(ColorText(fontColor) + " rg");
+  PutColor(fontColor, "rg");
   const double charSpacing = memo.CharSpacing();
   if (charSpacing != 0)
-    Put(PdfFloat(charSpacing * 0.75) + " Tc");
+    PutOp({charSpacing * 0.75}, "Tc");
 
   TqlxDrawText &renderer = *SharedDrawText();
   TqlxTextLock lock(renderer);
@@ -99,10 +97,10 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
     for (int i = 0; i <= n; ++i) {
       const double y = Y(TextBaseline(vaTop, i, n, memo.Height() - 2 * gapY, memo.AbsTop() + gapY + 1, lineHeight,
                                       fontHeight));
-      Put(ColorText(memo.Frame()->Color()) + " RG");
-      Put(PdfFloat(memo.Frame()->Width() * 0.75) + " w");
-      Put(Pair(xL, y) + " m");
-      Put(Pair(xR, y) + " l");
+      PutColor(memo.Frame()->Color(), "RG");
+      PutOp({memo.Frame()->Width() * 0.75}, "w");
+      PutOp({xL, y}, "m");
+      PutOp({xR, y}, "l");
       Put("S");
     }
   }
@@ -130,19 +128,19 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
                                     memo.AbsTop() + gapY - size * 0.05 + gapY / 4, lineHeight, fontHeight));
     Put("BT");
     if (rotation < 1) {
-      Put(Pair(x, y) + " Td");
+      PutOp({x, y}, "Td");
     } else {
       const double a = rotation * M_PI / 180, c = std::cos(a), s = std::sin(a), m = width * 0.75;
-      Put(Pair(c, s) + ' ' + Pair(-s, c) + ' ' + Pair(x - c * m / 2 + m / 2, y - s * m / 2) + " Tm");
+      PutOp({c, s, -s, c, x - c * m / 2 + m / 2, y - s * m / 2}, "Tm");
     }
-    Put('<' + bytes.toHex().toUpper() + "> Tj");
+    content_.append('<').append(bytes.toHex().toUpper()).append("> Tj\r\n");
     Put("ET");
     if (font.Style().Contains(fsUnderline) && rotation == 0) {
       const double lineY = y - size * 0.12;
-      Put(ColorText(fontColor) + " RG");
-      Put(PdfFloat(size * 0.08) + " w");
-      Put(Pair(x, lineY) + " m");
-      Put(Pair((line.size() * charSpacing + measure(line)) * 0.75 + x, lineY) + " l");
+      PutColor(fontColor, "RG");
+      PutOp({size * 0.08}, "w");
+      PutOp({x, lineY}, "m");
+      PutOp({(line.size() * charSpacing + measure(line)) * 0.75 + x, lineY}, "l");
       Put("S");
     }
   }
