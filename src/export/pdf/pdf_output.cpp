@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <vector>
 #include <zlib.h>
 #include <cmath>
 
@@ -62,6 +63,7 @@ QByteArray PdfDeflate(const QByteArray &bytes, int level) {
 
 struct TqlxPDFDeflater::TState {
   z_stream stream{};
+  std::vector<Bytef> buffer; // kept between calls
 };
 
 TqlxPDFDeflater::TqlxPDFDeflater(int level) : state_(std::make_unique<TState>()) {
@@ -74,13 +76,15 @@ TqlxPDFDeflater::~TqlxPDFDeflater() { deflateEnd(&state_->stream); }
 QByteArray TqlxPDFDeflater::Compress(const QByteArray &bytes) {
   z_stream &stream = state_->stream;
   deflateReset(&stream);
-  QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+  std::vector<Bytef> &buffer = state_->buffer;
+  const std::size_t bound = deflateBound(&stream, uLong(bytes.size()));
+  if (buffer.size() < bound)
+    buffer.resize(bound);
   stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
   stream.avail_in = uInt(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef *>(out.data());
-  stream.avail_out = uInt(out.size());
+  stream.next_out = buffer.data();
+  stream.avail_out = uInt(bound);
   if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
     throw EStreamError(QStringLiteral("Compression failed"));
-  out.resize(qsizetype(stream.total_out));
-  return out;
+  return QByteArray(reinterpret_cast<const char *>(buffer.data()), qsizetype(stream.total_out));
 }

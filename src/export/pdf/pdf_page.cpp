@@ -20,7 +20,9 @@ bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid ||
 
 TqlxPDFPage::TqlxPDFPage(TqlxPDFFile &file, double width, double height, double marginLeft, double marginTop,
                          int index)
-    : file_(file), width_(width), height_(height), marginLeft_(marginLeft), marginTop_(marginTop), index_(index) {}
+    : file_(file), width_(width), height_(height), marginLeft_(marginLeft), marginTop_(marginTop), index_(index) {
+  content_.reserve(16384);
+}
 
 QByteArray TqlxPDFPage::ColorText(TColor color) {
   if (color == 0)
