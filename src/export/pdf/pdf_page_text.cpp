@@ -4,6 +4,7 @@
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_output.h"
 #include "export/pdf/pdf_page.h"
+#include "platform/graphics/font_face.h"
 #include "platform/rtl/code_pages.h"
 #include "report/objects/memo_view.h"
 #include "report/text/draw_text.h"
@@ -82,6 +83,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
   renderer.SetFont(font);
   renderer.SetSpacing(memo.LineSpacing(), 0, 0);
   const double lineHeight = renderer.LineHeight(), fontHeight = renderer.FontHeight();
+  const double ascent = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics().Ascent;
   auto measure = [&](const QString &text) {
     if (text.isEmpty())
       return 0.0;
@@ -124,8 +126,11 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
     double x = X(textLeft);
     if (memo.HAlign() == haRight)
       x += charSpacing * 0.75;
-    const double y = Y(TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY,
-                                    memo.AbsTop() + gapY - size * 0.05 + gapY / 4, lineHeight, fontHeight));
+    // The renderer draws a line from the top of its cell, so the baseline is
+    // the cell's top plus the ascent of the face it draws with.
+    const double y = Y(TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY, memo.AbsTop() + gapY,
+                                    lineHeight, fontHeight) -
+                       fontHeight + ascent);
     Put("BT");
     if (rotation < 1) {
       PutOp({x, y}, "Td");
