@@ -152,7 +152,7 @@ TEST(PdfWriter, ProtectionWithPasswordsAndPermissions) {
   } cases[] = {
       {"owner", "user", AllPdfPermissions(), -4, "allowed", "allowed", "allowed", "allowed"},
       {"owner", "", {ePrint, eCopy}, -44, "allowed", "not allowed", "allowed", "not allowed"},
-      {"", "üser", {}, -64, "not allowed", "not allowed", "not allowed", "not allowed"},
+      {"", "€üser", {}, -64, "not allowed", "not allowed", "not allowed", "not allowed"},
   };
   for (const Case &c : cases) {
     TqlxPDFFile file(false, {});
@@ -189,6 +189,16 @@ TEST(PdfWriter, ProtectionWithPasswordsAndPermissions) {
     EXPECT_TRUE(Has(Info(dir.File("d.pdf")), "Title:           Ključ Ж")) << Info(dir.File("d.pdf"));
     EXPECT_TRUE(Has(RunTool("pdftotext", {dir.File("d.pdf"), "-"}).out, "Secret text"));
   }
+}
+
+TEST(PdfSecurity, PasswordsArePaddedOrCutToThirtyTwoBytes) {
+  const QByteArray padding = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
+  EXPECT_EQ(PadPassword(""), padding);
+  EXPECT_EQ(PadPassword("abc"), "abc" + padding.left(29));
+  const QByteArray longer(40, 'x');
+  EXPECT_EQ(PadPassword(longer), longer.left(32));
+  // The handler reads passwords in its own encoding, not the system code page.
+  EXPECT_EQ(PdfPasswordBytes("€•ü"), QByteArray("\xA0\x80\xFC"));
 }
 
 TEST(PdfWriter, FontsAreListedOnceAndEmbeddedWhenAsked) {
