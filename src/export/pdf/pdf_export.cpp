@@ -13,6 +13,7 @@
 #include "report/objects/report_page.h"
 #include "report/objects/view.h"
 #include "report/resources/resources.h"
+#include "report/text/text_splitting.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -74,7 +75,38 @@ void TqlxPDFExport::Init() {
 
 QString TqlxPDFExport::FilterDescription() const { return qlxResources().Get(QStringLiteral("PDFexport")); }
 
-int TqlxPDFExport::ShowSettingsDialog() { return dialogHook ? dialogHook(*this) : IDOK; }
+int TqlxPDFExport::ShowSettingsDialog() {
+  TqlxReport *report = Report();
+  if (title_.isEmpty() && report)
+    title_ = report->ReportOptions()->Name();
+  outline_ = report ? report->PreviewOptions()->OutlineVisible() : true;
+  if (!dialogHook || dialogHook(*this) != IDOK)
+    return IDCANCEL;
+
+  TFileDialogRequest request;
+  request.save = true;
+  request.filter = FileFilterText;
+  request.initialDir = DefaultPath();
+  request.fileName = SaveDialogFileName();
+  const QString chosen = UIServices().FileDialog(request);
+  if (chosen.isEmpty())
+    return IDCANCEL;
+  SetFileName(chosen);
+  return IDOK;
+}
+
+QString TqlxPDFExport::SaveDialogFileName() const {
+  if (!FileName().isEmpty())
+    return FileName();
+  const QString reportFile = Report() ? SlashesToBackslashes(Report()->FileName()) : QString();
+  if (reportFile.isEmpty())
+    return {};
+  QString name = reportFile.mid(reportFile.lastIndexOf(QLatin1Char('\\')) + 1);
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0)
+    name.truncate(dot);
+  return name + DefaultExt;
+}
 
 bool TqlxPDFExport::BeginExport() {
   if (FileName().isEmpty())

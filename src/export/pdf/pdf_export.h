@@ -13,7 +13,8 @@ class TqlxPDFPage;
 class TqlxPDFExport;
 
 // Shows the options dialog for a filter and answers its modal result (1 OK,
-// 2 Cancel); set by the dialog library at start-up.
+// 2 Cancel), the filter's options changed only on OK; set by the dialog
+// library at start-up.
 using TqlxPDFExportDialogHook = int (*)(TqlxPDFExport &filter);
 TqlxPDFExportDialogHook PdfExportDialogHook();
 void SetPdfExportDialogHook(TqlxPDFExportDialogHook hook);
@@ -26,7 +27,12 @@ public:
   ~TqlxPDFExport() override;
 
   QString FilterDescription() const override;
+  // Title and Outline from the report, the options dialog, then the save
+  // dialog; Cancel in either gives 2 (Cancel).
   int ShowSettingsDialog() override;
+  // What the save dialog offers: FileName, else the report's file name with
+  // the default extension.
+  QString SaveDialogFileName() const;
   bool BeginExport() override;
   void BeginPage(TqlxComponent *page, int index) override;
   void ExportView(TqlxComponent *object) override;

@@ -8,6 +8,7 @@
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/data/report_options.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,43 @@ TEST(PdfExport, AFailedSaveLeavesNoPartialFileAndOpensNothing) {
   report.EngineOptions().SetNewSilentMode(simReThrow);
   EXPECT_THROW(Export(filter, {memo.get()}), Exception);
   EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"taken"});
+}
+
+TEST(PdfExport, SettingsDialogThenSaveDialog) {
+  THeadlessUIServices ui;
+  SetUIServices(&ui);
+  TqlxReport report;
+  report.ReportOptions()->SetName("Monthly sales");
+  report.PreviewOptions()->SetOutlineVisible(false);
+  report.SetFileName("reports/sales.qr3");
+  TqlxPDFExport filter{TqlxCustomExportFilter::Unregistered{}};
+  filter.SetReport(&report);
+  filter.SetOutline(true);
+  static int dialogAnswer;
+  const TqlxPDFExportDialogHook installed = PdfExportDialogHook();
+  SetPdfExportDialogHook([](TqlxPDFExport &) { return dialogAnswer; });
+
+  // Cancel in the save dialog after OK cancels the export.
+  dialogAnswer = IDOK;
+  EXPECT_EQ(filter.ShowSettingsDialog(), IDCANCEL);
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(ui.fileRequests[0].fileName, "sales.pdf");
+  EXPECT_EQ(ui.fileRequests[0].filter, "Adobe PDF file (*.pdf)|*.pdf");
+  EXPECT_TRUE(ui.fileRequests[0].save);
+  EXPECT_EQ(filter.Title(), "Monthly sales");
+  EXPECT_FALSE(filter.Outline()); // the report shows no outline
+  EXPECT_TRUE(filter.FileName().isEmpty());
+
+  ui.fileAnswers.push_back("/tmp/chosen.pdf");
+  EXPECT_EQ(filter.ShowSettingsDialog(), IDOK);
+  EXPECT_EQ(filter.FileName(), "/tmp/chosen.pdf");
+
+  // Cancel in the options dialog asks for no file.
+  dialogAnswer = IDCANCEL;
+  EXPECT_EQ(filter.ShowSettingsDialog(), IDCANCEL);
+  EXPECT_EQ(ui.fileRequests.size(), 2u);
+  SetPdfExportDialogHook(installed);
+  SetUIServices(nullptr);
 }
 
 } // namespace
