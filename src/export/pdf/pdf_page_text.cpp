@@ -5,6 +5,7 @@
 #include "export/pdf/pdf_output.h"
 #include "export/pdf/pdf_page.h"
 #include "platform/graphics/font_face.h"
+#include "platform/graphics/text_shaping.h"
 #include "platform/rtl/code_pages.h"
 #include "report/objects/memo_view.h"
 #include "report/text/draw_text.h"
@@ -22,6 +23,16 @@ double TextBaseline(TqlxVAlign align, int i, int count, double avail, double top
   case vaCenter: return top + (avail - count * lineHeight) / 2 + (i + 1) * lineHeight;
   default: return top + i * lineHeight + fontHeight;
   }
+}
+
+// A right-to-left line in the order its characters appear from left to right.
+QString VisualOrder(const QString &line, const TFont &font) {
+  const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, true);
+  QString visual;
+  visual.reserve(line.size());
+  for (const TShapedCluster &cluster : shaped.clusters)
+    visual += QStringView(line).mid(cluster.start, cluster.length);
+  return visual;
 }
 
 } // namespace
@@ -110,7 +121,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
   const int count = int(lines.size());
   const int rotation = memo.Rotation();
   for (int i = 0; i < count; ++i) {
-    const QString &line = lines[i];
+    const QString line = memo.RTLReading() ? VisualOrder(lines[i], font) : lines[i];
     if (line.trimmed().isEmpty())
       continue;
     const double indent = i == 0 ? memo.ParagraphGap() : 0;

@@ -62,12 +62,15 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
     QString text;
     int charset;
     QByteArray hex;
+    bool rightToLeft = false;
   } cases[] = {{"Жук", 204, "<C6F3EA> Tj"},
+               {"שלום", 177, "<EDE5ECF9> Tj", true}, // written in the order it is seen
                {"Čaj", 238, "<C8616A> Tj"},
                {"日本", 128, "<93FA967B> Tj"},
                {"Zoë", 1, "<5A6FEB> Tj"}};
   for (const Case &c : cases) {
     auto memo = MakeMemo(c.text, 10, 10, 300, 20, "Arial", c.charset);
+    Memo(memo).SetRTLReading(c.rightToLeft);
     EXPECT_TRUE(ContentOf(*memo).contains(c.hex)) << c.text.toStdString();
   }
   // The Shift-JIS text names a Type0 font with that CMap; the Russian one a
