@@ -91,6 +91,41 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
   }
 }
 
+TEST(PdfPageContent, TextObjectsWithTagsOrHatchingAreImages) {
+  struct Case {
+    bool allowTags;
+    QString text;
+    TBrushStyle brush;
+    bool fileTags;
+    bool image;
+  } cases[] = {{true, "<b>bold</b>", bsSolid, true, true},   {true, "<b>bold</b>", bsSolid, false, false},
+               {false, "<b>bold</b>", bsSolid, true, false}, {true, "no tags", bsClear, true, false},
+               {false, "hatched", bsCross, true, true}};
+  for (const Case &c : cases) {
+    auto memo = MakeMemo(c.text, 10, 10, 100, 20);
+    Memo(memo).SetAllowHTMLTags(c.allowTags);
+    Memo(memo).SetBrushStyle(c.brush);
+    TqlxPDFFile file(false, {});
+    file.HTMLTags = c.fileTags;
+    TqlxPDFPage &page = *file.AddPage(nullptr);
+    page.AddObject(memo.get());
+    EXPECT_EQ(page.Content().contains("BI\r\n"), c.image) << c.text.toStdString();
+    EXPECT_EQ(page.Content().contains("BT\r\n"), !c.image) << c.text.toStdString();
+  }
+}
+
+TEST(PdfPageContent, FramesOfSomeSidesAreSeparateStrokes) {
+  auto memo = MakeMemo("", 0, 0, 100, 20);
+  memo->Frame()->SetTyp(TqlxFrameTypes{ftTop, ftLeft});
+  const QByteArray partial = ContentOf(*memo);
+  EXPECT_TRUE(partial.contains("0.00 842.25 m\r\n75.00 842.25 l\r\nS\r\n0.00 842.25 m\r\n0.00 827.25 l\r\nS"))
+      << partial.toStdString();
+  memo->Frame()->SetTyp(TqlxFrameTypes{ftTop, ftLeft, ftRight, ftBottom});
+  EXPECT_TRUE(ContentOf(*memo).contains("0.00 842.25 l\r\ns\r\n"));
+  memo->Frame()->SetColor(clNone);
+  EXPECT_FALSE(ContentOf(*memo).contains(" RG"));
+}
+
 TEST(PdfPageContent, ObjectsThatProduceNothing) {
   TqlxPictureView picture(nullptr);
   picture.SetName("_pagebackground");
