@@ -1,0 +1,117 @@
+// TqlxPDFFile: one PDF 1.5 document made of prepared pages. The export filter
+// makes one per export, adds a page for every prepared page and hands it the
+// page's objects (pdf_page.h), then saves the whole document at once: catalog,
+// information, outlines, fonts (pdf_font.h), pages, page tree, cross-reference
+// table and trailer. Page content waits in a cache (memory, or a temporary file
+// for long reports) until the save.
+#pragma once
+
+#include "export/pdf/pdf_security.h"
+#include "platform/graphics/graphics_objects.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TStream;
+class TqlxCustomOutline;
+class TqlxPDFFont;
+class TqlxPDFDeflater;
+class TqlxPDFOutput;
+class TqlxPDFPage;
+struct TqlxPDFOutlineNode;
+class TqlxReportPage;
+
+class TqlxPDFFile {
+public:
+  // useCacheFile: page content waits in a new temporary file in tempDir.
+  TqlxPDFFile(bool useCacheFile, const QString &tempDir);
+  ~TqlxPDFFile();
+  TqlxPDFFile(const TqlxPDFFile &) = delete;
+  TqlxPDFFile &operator=(const TqlxPDFFile &) = delete;
+
+  // Frees every page and font and allows everything again.
+  void Clear();
+  // A new page of the prepared page's size (pixels); page may be nullptr for
+  // an A4 page without margins.
+  TqlxPDFPage *AddPage(TqlxReportPage *page);
+  // The 0-based position of the font in the font list; a font with the same
+  // name, style (bold, italic) and character set shares one entry.
+  int AddFont(const QString &name, TFontStyles style, int charset);
+  // Writes the whole document.
+  void SaveToStream(TStream &stream);
+
+  // Security (pdf_security.h).
+  void SetProtectionFlags(TqlxPDFEncBits flags);
+  // A new identifier; when Protected also the password entries and the key.
+  void NewDocumentID();
+  void PrepareEncryption();
+  const QString &DocumentID() const { return documentID_; }
+  int P() const { return p_; }
+  TqlxPDFEncBits ProtectionFlags() const { return protectionFlags_; }
+  const QByteArray &OwnerEntry() const { return encryption_.Owner; }
+  const QByteArray &UserEntry() const { return encryption_.User; }
+  const QByteArray &DocumentKey() const { return encryption_.Key; }
+
+  const std::vector<std::unique_ptr<TqlxPDFPage>> &Pages() const { return pages_; }
+  const std::vector<std::unique_ptr<TqlxPDFFont>> &Fonts() const { return fonts_; }
+  // The cache file of page content; nullptr when pages keep it in memory.
+  TStream *CacheFile() const { return cache_.get(); }
+  const QString &CacheFileName() const { return cacheFileName_; }
+  // The compressor of page content.
+  TqlxPDFDeflater &PageDeflater() { return *pageDeflater_; }
+
+  // Options, set by the filter before the first page.
+  bool Compressed = true;
+  bool EmbeddedFonts = false;
+  bool PrintOptimized = false;
+  bool Outline = false;
+  bool Background = false;
+  bool HTMLTags = true;
+  QString Title;
+  QString Author;
+  QString Subject;
+  QString Keywords;
+  QString Creator;
+  QString Producer;
+  bool PrintScaling = false;
+  bool FitWindow = false;
+  bool HideMenubar = false;
+  bool CenterWindow = false;
+  bool HideWindowUI = false;
+  bool HideToolbar = false;
+  // The page list the export is limited to (empty for all) and the number of
+  // prepared pages; they decide which outline items are written.
+  QString PageRangeText;
+  int PageCount = 0;
+  TqlxCustomOutline *OutlineSource = nullptr;
+  bool Protected = false;
+  QString OwnerPassword;
+  QString UserPassword;
+
+private:
+  void BeginObject(TqlxPDFOutput &out, int number);
+  void WriteCatalog(TqlxPDFOutput &out, int pagesObject, bool outlines);
+  void WriteInformation(TqlxPDFOutput &out);
+  void WriteTrailer(TqlxPDFOutput &out, Int64 xrefOffset);
+  template <typename Position>
+  void WriteOutlineItems(TqlxPDFOutput &out, const TqlxPDFOutlineNode &parent, int parentObject, int firstPageObject,
+                         Position pagePosition);
+  // The "/F" lines of a page's font resources.
+  void WriteFontResources(TqlxPDFOutput &out);
+
+  friend class TqlxPDFPage;
+  friend class TqlxPDFFont;
+
+  std::vector<std::unique_ptr<TqlxPDFPage>> pages_;
+  std::vector<std::unique_ptr<TqlxPDFFont>> fonts_;
+  std::vector<Int64> offsets_; // by object number; [0] unused
+  std::unique_ptr<TStream> cache_;
+  QString cacheFileName_;
+  QString documentID_;
+  int p_ = -4;
+  TqlxPDFEncBits protectionFlags_;
+  TqlxPDFEncryption encryption_;
+  QByteArray fontResources_;
+  std::unique_ptr<TqlxPDFDeflater> pageDeflater_;
+};

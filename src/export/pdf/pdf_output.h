@@ -1,0 +1,56 @@
+// The byte output of the PDF writer: a buffer that knows its position in the
+// target stream, and the number form every page operator uses.
+#pragma once
+
+#include "platform/rtl/streams.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstring>
+#include <memory>
+
+// Fixed-point text with exactly two decimals and "." ("-0.00" is written "0.00").
+QByteArray PdfFloat(double value);
+// The same appended to out.
+void AppendPdfFloat(QByteArray &out, double value);
+
+// bytes compressed by zlib at level (0 to 9).
+QByteArray PdfDeflate(const QByteArray &bytes, int level);
+
+// A zlib compressor kept for many small buffers: its working memory is taken
+// once, not per buffer.
+class TqlxPDFDeflater {
+public:
+  explicit TqlxPDFDeflater(int level);
+  ~TqlxPDFDeflater();
+  TqlxPDFDeflater(const TqlxPDFDeflater &) = delete;
+  TqlxPDFDeflater &operator=(const TqlxPDFDeflater &) = delete;
+  QByteArray Compress(const QByteArray &bytes);
+
+private:
+  struct TState;
+  std::unique_ptr<TState> state_;
+};
+
+// Buffers writes to a stream; Position() counts what was written in total.
+class TqlxPDFOutput {
+public:
+  explicit TqlxPDFOutput(TStream &stream) : stream_(stream), start_(stream.Position()) {}
+  ~TqlxPDFOutput() = default;
+  TqlxPDFOutput(const TqlxPDFOutput &) = delete;
+  TqlxPDFOutput &operator=(const TqlxPDFOutput &) = delete;
+
+  Int64 Position() const { return start_ + flushed_ + buffer_.size(); }
+  void Write(const QByteArray &bytes) { Append(bytes.constData(), bytes.size()); }
+  void Write(const char *text) { Append(text, qsizetype(std::strlen(text))); }
+  void WriteLn(const QByteArray &bytes) { Write(bytes); Append("\r\n", 2); }
+  void WriteLn(const char *text) { Write(text); Append("\r\n", 2); }
+  void Append(const char *data, qsizetype size);
+  void Flush();
+
+private:
+  TStream &stream_;
+  Int64 start_;
+  Int64 flushed_ = 0;
+  QByteArray buffer_;
+};

@@ -1,0 +1,299 @@
+#include "export/pdf/pdf_page.h"
+
+#include "export/pdf/pdf_file.h"
+#include "export/pdf/pdf_output.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/jpeg_codec.h"
+#include "platform/graphics/qt_surface.h"
+#include "report/objects/line_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/shape_view.h"
+
+#include <QImage>
+#include <cmath>
+
+namespace {
+
+bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid || view.BrushStyle() == bsClear; }
+
+} // namespace
+
+TqlxPDFPage::TqlxPDFPage(TqlxPDFFile &file, double width, double height, double marginLeft, double marginTop,
+                         int index)
+    : file_(file), width_(width), height_(height), marginLeft_(marginLeft), marginTop_(marginTop), index_(index) {
+  content_.reserve(16384);
+}
+
+QByteArray TqlxPDFPage::ColorText(TColor color) {
+  if (color == 0)
+    return QByteArrayLiteral("0 0 0");
+  if (color == 0xFFFFFF)
+    return QByteArrayLiteral("1 1 1");
+  if (color == cachedColor_)
+    return cachedColorText_;
+  const TColor rgb = ColorToRGB(color);
+  cachedColor_ = color;
+  cachedColorText_ = PdfFloat((rgb & 0xFF) / 255.0) + ' ' + PdfFloat(((rgb >> 8) & 0xFF) / 255.0) + ' ' +
+                     PdfFloat(((rgb >> 16) & 0xFF) / 255.0);
+  return cachedColorText_;
+}
+
+void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
+  for (double number : numbers) {
+    AppendPdfFloat(content_, number);
+    content_.append(' ');
+  }
+  content_.append(op).append("\r\n");
+}
+
+void TqlxPDFPage::PutColor(TColor color, const char *op) {
+  content_.append(ColorText(color)).append(' ').append(op).append("\r\n");
+}
+
+void TqlxPDFPage::AddObject(TqlxView *view) {
+  if (!view)
+    return;
+  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(view)) {
+    const bool tags = memo->AllowHTMLTags() && file_.HTMLTags && memo->Memo()->Text().contains(QLatin1Char('<'));
+    if (SolidOrClear(*memo) && !tags) {
+      AddText(*memo);
+      return;
+    }
+  } else if (auto *line = dynamic_cast<TqlxCustomLineView *>(view)) {
+    AddLine(*line);
+    return;
+  } else if (auto *shape = dynamic_cast<TqlxShapeView *>(view)) {
+    if (shape->Shape() == skRectangle || shape->Shape() == skDiagonal1 || shape->Shape() == skDiagonal2) {
+      AddShape(*shape);
+      return;
+    }
+  }
+  if (view->Name() == QLatin1String("_pagebackground") && !file_.Background)
+    return;
+  if (view->Width() <= 0 || view->Height() <= 0)
+    return;
+  AddImage(*view);
+}
+
+void TqlxPDFPage::AddLine(TqlxCustomLineView &line) {
+  const double xL = X(line.AbsLeft()), yT = Y(line.AbsTop());
+  const double xR = X(line.AbsLeft() + line.Width()), yB = Y(line.AbsTop() + line.Height());
+  PutColor(line.Frame()->Color(), "RG");
+  PutOp({line.Frame()->Width() * 0.75}, "w");
+  PutOp({xL, yT}, "m");
+  PutOp({xR, yB}, "l");
+  Put("S");
+  if (line.ArrowStart())
+    AddArrow(xL, yT, xR, yB, line);
+  if (line.ArrowEnd())
+    AddArrow(xR, yB, xL, yT, line);
+}
+
+void TqlxPDFPage::AddArrow(double tipX, double tipY, double otherX, double otherY, const TqlxCustomLineView &line) {
+  // A head longer than its line would reach past the line's other end.
+  const double length = std::min(line.ArrowLength() * 0.75, std::hypot(otherX - tipX, otherY - tipY));
+  const double half = line.ArrowWidth() * 0.75;
+  double baseX, baseY, w1x, w1y, w2x, w2y;
+  if (tipX != otherX) {
+    const double dx = otherX - tipX, dy = otherY - tipY, d = std::hypot(dx, dy);
+    baseX = tipX + dx / d * length;
+    baseY = tipY + dy / d * length;
+    if (tipY != otherY) {
+      const double theta = std::atan(dy / dx);
+      w1x = baseX + half * std::sin(theta);
+      w1y = baseY - half * std::cos(theta);
+      w2x = baseX - half * std::sin(theta);
+      w2y = baseY + half * std::cos(theta);
+    } else {
+      w1x = baseX, w1y = baseY - half;
+      w2x = baseX, w2y = baseY + half;
+    }
+  } else {
+    baseX = tipX;
+    baseY = tipY + (otherY > tipY ? length : -length);
+    w1x = baseX - half, w1y = baseY;
+    w2x = baseX + half, w2y = baseY;
+  }
+  PutOp({w1x, w1y}, "m");
+  PutOp({tipX, tipY}, "l");
+  PutOp({w2x, w2y}, "l");
+  if (line.ArrowSolid()) {
+    Put("1 j");
+    PutColor(line.Frame()->Color(), "rg");
+    Put("b");
+  } else {
+    Put("S");
+  }
+}
+
+void TqlxPDFPage::AddShape(TqlxShapeView &shape) {
+  const double xL = X(shape.AbsLeft()), yT = Y(shape.AbsTop());
+  const double xR = X(shape.AbsLeft() + shape.Width()), yB = Y(shape.AbsTop() + shape.Height());
+  PutColor(shape.Frame()->Color(), "RG");
+  PutOp({shape.Frame()->Width() * 0.75}, "w");
+  switch (shape.Shape()) {
+  case skRectangle:
+    PutColor(shape.Color(), "rg");
+    PutOp({xL, yB}, "");
+    PutOp({shape.Width() * 0.75, shape.Height() * 0.75}, "re");
+    Put(shape.Color() == clNone ? "S" : "B");
+    break;
+  case skDiagonal1:
+    PutOp({xL, yB}, "m");
+    PutOp({xR, yT}, "l");
+    Put("S");
+    break;
+  default:
+    PutOp({xL, yT}, "m");
+    PutOp({xR, yB}, "l");
+    Put("S");
+  }
+}
+
+void TqlxPDFPage::AddFrame(TqlxView &view) {
+  const TqlxFrame &frame = *view.Frame();
+  if (frame.Typ().Empty() || frame.Color() == clNone)
+    return;
+  const double xL = X(view.AbsLeft()), yT = Y(view.AbsTop());
+  const double xR = X(view.AbsLeft() + view.Width()), yB = Y(view.AbsTop() + view.Height());
+  PutColor(frame.Color(), "RG");
+  PutOp({frame.Width() * 0.75}, "w");
+  const TqlxFrameTypes all{ftLeft, ftRight, ftTop, ftBottom};
+  if (frame.Typ() == all) {
+    PutOp({xL, yT}, "m");
+    PutOp({xR, yT}, "l");
+    PutOp({xR, yB}, "l");
+    PutOp({xL, yB}, "l");
+    PutOp({xL, yT}, "l");
+    Put("s");
+    return;
+  }
+  auto side = [&](TqlxFrameType type, double x1, double y1, double x2, double y2) {
+    if (!frame.Typ().Contains(type))
+      return;
+    PutOp({x1, y1}, "m");
+    PutOp({x2, y2}, "l");
+    Put("S");
+  };
+  side(ftTop, xL, yT, xR, yT);
+  side(ftRight, xR, yT, xR, yB);
+  side(ftBottom, xL, yB, xR, yB);
+  side(ftLeft, xL, yT, xL, yB);
+}
+
+void TqlxPDFPage::AddImage(TqlxView &view) {
+  const double frameWidth = view.Frame()->Width();
+  if (frameWidth > 0)
+    view.Frame()->SetWidth(0);
+  struct Restore {
+    TqlxView &view;
+    double width;
+    ~Restore() {
+      if (width > 0)
+        view.Frame()->SetWidth(width);
+    }
+  } restore{view, frameWidth};
+
+  const FloatRect rect = view.AbsoluteRect();
+  const double w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+  auto shift = [](double drawn, double size, double from, double to, double abs) {
+    if (drawn == size || from == abs)
+      return 0.0;
+    return to != abs + size ? (drawn - size) / 2 : drawn - size;
+  };
+  const double dx = shift(w, view.Width(), rect.Left, rect.Right, view.AbsLeft());
+  const double dy = shift(h, view.Height(), rect.Top, rect.Bottom, view.AbsTop());
+  const int scale = (file_.PrintOptimized || dynamic_cast<TqlxCustomMemoView *>(&view)) && SolidOrClear(view) ? 3 : 1;
+
+  QImage image(int(std::lround(scale * w)) + scale, int(std::lround(scale * h)) + scale, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    TCanvas canvas(MakeImageSurface(&image));
+    view.Draw(&canvas, scale, scale, -std::round((view.AbsLeft() - dx) * scale),
+              -std::round((view.AbsTop() - dy) * scale));
+  }
+  const bool vector = dynamic_cast<TqlxCustomLineView *>(&view) || dynamic_cast<TqlxShapeView *>(&view);
+  const AnsiString jpeg = EncodeJpeg(image, vector ? 85 : 80);
+
+  Put("q");
+  PutOp({w == 0 ? 1 : w * 0.75, 0, 0, h == 0 ? 1 : h * 0.75, X(view.AbsLeft() - dx), Y(view.AbsTop() - dy + h)},
+        "cm");
+  Put("BI");
+  Put("/W " + QByteArray::number(image.width()));
+  Put("/H " + QByteArray::number(image.height()));
+  Put("/CS /RGB");
+  Put("/BPC 8");
+  Put("/I true");
+  Put("/F [/DCT]");
+  Put("ID");
+  content_.append(jpeg.data(), qsizetype(jpeg.size()));
+  Put(QByteArray());
+  Put("EI");
+  Put("Q");
+  if (frameWidth > 0)
+    view.Frame()->SetWidth(frameWidth);
+  restore.width = 0;
+  AddFrame(view);
+}
+
+void TqlxPDFPage::StoreContent() {
+  if (stored_)
+    return;
+  stored_ = true;
+  plainLength_ = content_.size();
+  QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_) : std::move(content_);
+  content_ = QByteArray();
+  contentLength_ = data.size();
+  if (TStream *cache = file_.CacheFile()) {
+    contentStart_ = cache->Seek(0, soEnd);
+    cache->WriteBuffer(data.constData(), data.size());
+  } else {
+    storedContent_ = std::move(data);
+  }
+}
+
+void TqlxPDFPage::SaveToStream(TqlxPDFOutput &out, int pageObject, int pagesObject) {
+  StoreContent();
+  file_.BeginObject(out, pageObject);
+  out.WriteLn(QByteArray::number(pageObject) + " 0 obj");
+  out.WriteLn("<<");
+  out.WriteLn("/Type /Page");
+  out.WriteLn("/Parent " + QByteArray::number(pagesObject) + " 0 R");
+  out.WriteLn("/MediaBox [0 0 " + PdfFloat(width_) + ' ' + PdfFloat(height_) + " ]");
+  out.WriteLn("/Resources <<");
+  out.WriteLn("/Font <<");
+  file_.WriteFontResources(out);
+  out.WriteLn(">>");
+  out.WriteLn("/XObject <<");
+  out.WriteLn(">>");
+  out.WriteLn("/ProcSet [/PDF /Text /ImageC ]");
+  out.WriteLn(">>");
+  out.WriteLn("/Contents " + QByteArray::number(pageObject + 1) + " 0 R");
+  out.WriteLn(">>");
+  out.WriteLn("endobj");
+
+  QByteArray data;
+  if (TStream *cache = file_.CacheFile()) {
+    data.resize(qsizetype(contentLength_));
+    cache->SetPosition(contentStart_);
+    cache->ReadBuffer(data.data(), contentLength_);
+  } else {
+    data = std::move(storedContent_);
+  }
+  const qsizetype plainLength = plainLength_;
+  if (file_.Protected)
+    data = EncryptPdfObject(data, file_.DocumentKey(), pageObject + 1);
+  file_.BeginObject(out, pageObject + 1);
+  out.WriteLn(QByteArray::number(pageObject + 1) + " 0 obj");
+  if (file_.Compressed)
+    out.WriteLn("<< /Filter /FlateDecode /Length " + QByteArray::number(data.size()) + " /Length1 " +
+                QByteArray::number(plainLength) + " >>");
+  else
+    out.WriteLn("<< /Length " + QByteArray::number(data.size()) + " >>");
+  out.WriteLn("stream");
+  out.Write(data);
+  if (file_.Compressed)
+    out.Write("\r\n");
+  out.WriteLn("endstream");
+  out.WriteLn("endobj");
+}

@@ -1,0 +1,72 @@
+// TqlxPDFPage: one page of a TqlxPDFFile. Report objects become drawing
+// operators in points (0.75 per pixel, origin at the lower left corner): text
+// objects as text (pdf_page_text.cpp), lines and plain shapes as vectors,
+// everything else as a JPEG image with its frame drawn over it as vectors.
+#pragma once
+
+#include "platform/graphics/colors.h"
+#include "platform/rtl/types.h"
+
+#include <QByteArray>
+#include <initializer_list>
+
+class TqlxCustomLineView;
+class TqlxCustomMemoView;
+class TqlxPDFFile;
+class TqlxPDFOutput;
+class TqlxShapeView;
+class TqlxView;
+
+class TqlxPDFPage {
+public:
+  TqlxPDFPage(TqlxPDFFile &file, double width, double height, double marginLeft, double marginTop, int index);
+
+  // Appends the operators of one object to the page content.
+  void AddObject(TqlxView *view);
+  // The content so far (until the page is stored in the file's cache).
+  const QByteArray &Content() const { return content_; }
+  // Puts the finished content aside, compressed when the file is: in the
+  // page, or in the file's cache file when it has one.
+  void StoreContent();
+  // Writes the page object and its content stream object.
+  void SaveToStream(TqlxPDFOutput &out, int pageObject, int pagesObject);
+
+  int Index() const { return index_; }
+  double Width() const { return width_; }   // points
+  double Height() const { return height_; } // points
+
+  // Report pixels to page points.
+  double X(double x) const { return x * 0.75 + marginLeft_; }
+  double Y(double y) const { return (height_ - marginTop_) - y * 0.75; }
+  QByteArray ColorText(TColor color);
+
+private:
+  void AddLine(TqlxCustomLineView &line);
+  void AddArrow(double tipX, double tipY, double otherX, double otherY, const TqlxCustomLineView &line);
+  void AddShape(TqlxShapeView &shape);
+  void AddFrame(TqlxView &view);
+  void AddImage(TqlxView &view);
+  void AddText(TqlxCustomMemoView &memo);
+  void AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double boxHeight);
+  void Put(const QByteArray &line) { content_.append(line).append("\r\n"); }
+  void Put(const char *line) { content_.append(line).append("\r\n"); }
+  // The numbers, each followed by a blank, then the operator and a line end.
+  void PutOp(std::initializer_list<double> numbers, const char *op);
+  // The colour text, a blank, the operator and a line end.
+  void PutColor(TColor color, const char *op);
+
+  TqlxPDFFile &file_;
+  double width_;
+  double height_;
+  double marginLeft_;
+  double marginTop_;
+  int index_;
+  bool stored_ = false;
+  Int64 contentStart_ = 0;   // in the cache file
+  Int64 contentLength_ = 0;  // stored bytes
+  qsizetype plainLength_ = 0; // before compression
+  QByteArray storedContent_; // without a cache file
+  TColor cachedColor_ = 0;
+  QByteArray cachedColorText_ = "0 0 0";
+  QByteArray content_;
+};

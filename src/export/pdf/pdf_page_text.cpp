@@ -1,0 +1,163 @@
+// The text way of a page: a text object's fill, frame and wrapped lines, each
+// line as bytes of its font's code page placed where the text renderer puts it.
+#include "export/pdf/pdf_charsets.h"
+#include "export/pdf/pdf_file.h"
+#include "export/pdf/pdf_output.h"
+#include "export/pdf/pdf_page.h"
+#include "platform/graphics/font_face.h"
+#include "platform/graphics/text_shaping.h"
+#include "platform/rtl/code_pages.h"
+#include "report/objects/memo_view.h"
+#include "report/text/draw_text.h"
+#include "report/text/shared_draw_text.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+double TextBaseline(TqlxVAlign align, int i, int count, double avail, double top, double lineHeight,
+                    double fontHeight) {
+  switch (align) {
+  case vaBottom: return top + avail - (count - i - 1) * lineHeight;
+  case vaCenter: return top + (avail - count * lineHeight) / 2 + (i + 1) * lineHeight;
+  default: return top + i * lineHeight + fontHeight;
+  }
+}
+
+// A right-to-left line in the order its characters appear from left to right.
+QString VisualOrder(const QString &line, const TFont &font) {
+  const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, true);
+  QString visual;
+  visual.reserve(line.size());
+  for (const TShapedCluster &cluster : shaped.clusters)
+    visual += QStringView(line).mid(cluster.start, cluster.length);
+  return visual;
+}
+
+} // namespace
+
+void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
+  const double f = memo.Frame()->Width();
+  Put("q");
+  PutOp({X(memo.AbsLeft() - f), Y(memo.AbsTop() + memo.Height() + f), (2 * f + memo.Width()) * 0.75,
+         (2 * f + memo.Height()) * 0.75},
+        "re");
+  Put("W");
+  Put("n");
+  double boxWidth = memo.Width(), boxHeight = memo.Height();
+  const TqlxFrame &frame = *memo.Frame();
+  if (frame.DropShadow()) {
+    const double s = frame.ShadowWidth();
+    boxWidth -= s;
+    boxHeight -= s;
+    PutColor(frame.ShadowColor(), "rg");
+    PutColor(frame.ShadowColor(), "RG");
+    PutOp({X(memo.AbsLeft() + memo.Width() - s), Y(memo.AbsTop() + memo.Height()), s * 0.75,
+           (memo.Height() - s) * 0.75},
+          "re");
+    Put("B");
+    PutOp({X(memo.AbsLeft() + s), Y(memo.AbsTop() + memo.Height()), (memo.Width() - s) * 0.75, s * 0.75}, "re");
+    Put("B");
+  }
+  const TColor fill = memo.Highlight()->Active() ? memo.Highlight()->Color() : memo.Color();
+  if (fill != clNone) {
+    PutColor(fill, "rg");
+    PutOp({X(memo.AbsLeft()), Y(memo.AbsTop() + boxHeight), boxWidth * 0.75, boxHeight * 0.75}, "re");
+    Put("f");
+  }
+  AddFrame(memo);
+  AddTextLines(memo, boxWidth, boxHeight);
+  Put("Q");
+}
+
+void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double boxHeight) {
+  QStringList lines = memo.WrappedText(true).split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  if (lines.isEmpty())
+    return;
+  const TFont &font = memo.Highlight()->Active() ? *memo.Highlight()->Font() : *memo.Font();
+  const int charset = PdfCharset(font.Charset());
+  const int codePage = PDFCharsetToCodePage(charset);
+  const int fontIndex = file_.AddFont(font.Name(), font.Style() * TFontStyles{fsBold, fsItalic}, charset);
+  const int size = font.Size();
+  Put("/F" + QByteArray::number(fontIndex) + ' ' + QByteArray::number(size) + " Tf");
+  const TColor fontColor = font.Color() == clNone ? TColor(0) : font.Color();
+  PutColor(fontColor, "rg");
+  const double charSpacing = memo.CharSpacing();
+  if (charSpacing != 0)
+    PutOp({charSpacing * 0.75}, "Tc");
+
+  TqlxDrawText &renderer = *SharedDrawText();
+  TqlxTextLock lock(renderer);
+  renderer.SetFont(font);
+  renderer.SetSpacing(memo.LineSpacing(), 0, 0);
+  const double lineHeight = renderer.LineHeight(), fontHeight = renderer.FontHeight();
+  const double ascent = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics().Ascent;
+  auto measure = [&](const QString &text) {
+    if (text.isEmpty())
+      return 0.0;
+    std::vector<int> sums(std::size_t(text.size()));
+    renderer.Metrics().Extents(renderer.MeasureFont(), text, sums.data());
+    return sums.back() / TqlxDrawText::MeasureFactor;
+  };
+
+  const double xL = X(memo.AbsLeft()), xR = X(memo.AbsLeft() + boxWidth);
+  const double gapX = memo.GapX(), gapY = memo.GapY();
+  if (memo.Underlines() && lineHeight > 0) {
+    const int n = int(memo.Height() / lineHeight);
+    for (int i = 0; i <= n; ++i) {
+      const double y = Y(TextBaseline(vaTop, i, n, memo.Height() - 2 * gapY, memo.AbsTop() + gapY + 1, lineHeight,
+                                      fontHeight));
+      PutColor(memo.Frame()->Color(), "RG");
+      PutOp({memo.Frame()->Width() * 0.75}, "w");
+      PutOp({xL, y}, "m");
+      PutOp({xR, y}, "l");
+      Put("S");
+    }
+  }
+
+  const int count = int(lines.size());
+  const int rotation = memo.Rotation();
+  for (int i = 0; i < count; ++i) {
+    const QString line = memo.RTLReading() ? VisualOrder(lines[i], font) : lines[i];
+    if (line.trimmed().isEmpty())
+      continue;
+    const double indent = i == 0 ? memo.ParagraphGap() : 0;
+    const QByteArray bytes = QByteArray::fromStdString(WideToAnsiCP(line, codePage));
+    const double avail = boxWidth - 2 * gapX - indent;
+    const double left = memo.AbsLeft() + gapX + size * 0.01 + gapX / 2 + indent;
+    double width = 0;
+    double textLeft = left;
+    if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
+      width = measure(line) + charSpacing * line.size();
+      textLeft = memo.HAlign() == haCenter ? left + (avail - width) / 2 : left + avail - width;
+    }
+    double x = X(textLeft);
+    if (memo.HAlign() == haRight)
+      x += charSpacing * 0.75;
+    // The renderer draws a line from the top of its cell, so the baseline is
+    // the cell's top plus the ascent of the face it draws with.
+    const double y = Y(TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY, memo.AbsTop() + gapY,
+                                    lineHeight, fontHeight) -
+                       fontHeight + ascent);
+    Put("BT");
+    if (rotation < 1) {
+      PutOp({x, y}, "Td");
+    } else {
+      const double a = rotation * M_PI / 180, c = std::cos(a), s = std::sin(a), m = width * 0.75;
+      PutOp({c, s, -s, c, x - c * m / 2 + m / 2, y - s * m / 2}, "Tm");
+    }
+    content_.append('<').append(bytes.toHex().toUpper()).append("> Tj\r\n");
+    Put("ET");
+    if (font.Style().Contains(fsUnderline) && rotation == 0) {
+      const double lineY = y - size * 0.12;
+      PutColor(fontColor, "RG");
+      PutOp({size * 0.08}, "w");
+      PutOp({x, lineY}, "m");
+      PutOp({(line.size() * charSpacing + measure(line)) * 0.75 + x, lineY}, "l");
+      Put("S");
+    }
+  }
+}

@@ -1,0 +1,191 @@
+// The operators a page writes for single objects: text placement rules,
+// character sets, images and what produces nothing at all.
+#include "export/pdf/pdf_page.h"
+#include "export/pdf/pdf_test_support.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/picture.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace qlx::test;
+
+namespace {
+
+QByteArray ContentOf(TqlxView &view, bool background = false) {
+  TqlxPDFFile file(false, {});
+  file.Background = background;
+  TqlxPDFPage &page = *file.AddPage(nullptr);
+  page.AddObject(&view);
+  return page.Content();
+}
+
+TqlxMemoView &Memo(std::unique_ptr<TqlxView> &view) { return static_cast<TqlxMemoView &>(*view); }
+
+TEST(PdfPageContent, TextPlacementRules) {
+  auto text = MakeMemo("word", 10, 10);
+  // A line of blanks writes no text block.
+  Memo(text).Memo()->SetText("   ");
+  EXPECT_FALSE(ContentOf(*text).contains("BT"));
+  Memo(text).Memo()->SetText("word");
+
+  // Right-aligned text with character spacing 2 moves right by 1.5 points.
+  auto xOf = [&](TqlxHAlign align, double spacing) {
+    Memo(text).SetHAlign(align);
+    Memo(text).SetCharSpacing(spacing);
+    const auto match = QRegularExpression("([\\d.]+) [\\d.]+ Td").match(QString::fromLatin1(ContentOf(*text)));
+    return match.captured(1).toDouble();
+  };
+  const double right = xOf(haRight, 0), left = xOf(haLeft, 0);
+  EXPECT_NEAR(xOf(haRight, 2) - right, 1.5 - 4 * 2 * 0.75, 0.011); // the wider text starts further left
+  EXPECT_DOUBLE_EQ(xOf(haLeft, 2), left);
+  Memo(text).SetCharSpacing(0);
+  Memo(text).SetHAlign(haLeft);
+
+  // Rotated text turns with a matrix; an underline is drawn only unrotated.
+  Memo(text).Font()->SetStyle({fsUnderline});
+  Memo(text).SetRotation(90);
+  const QByteArray rotated = ContentOf(*text);
+  EXPECT_TRUE(rotated.contains("0.00 1.00 -1.00 0.00 ")) << rotated.toStdString();
+  EXPECT_FALSE(rotated.contains(" w\r\n"));
+  Memo(text).SetRotation(0);
+  const QByteArray underlined = ContentOf(*text);
+  EXPECT_TRUE(underlined.contains(" Td\r\n"));
+  EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
+}
+
+TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
+  struct Case {
+    QString text;
+    int charset;
+    QByteArray hex;
+    bool rightToLeft = false;
+  } cases[] = {{"Жук", 204, "<C6F3EA> Tj"},
+               {"שלום", 177, "<EDE5ECF9> Tj", true}, // written in the order it is seen
+               {"Čaj", 238, "<C8616A> Tj"},
+               {"日本", 128, "<93FA967B> Tj"},
+               {"Zoë", 1, "<5A6FEB> Tj"}};
+  for (const Case &c : cases) {
+    auto memo = MakeMemo(c.text, 10, 10, 300, 20, "Arial", c.charset);
+    Memo(memo).SetRTLReading(c.rightToLeft);
+    EXPECT_TRUE(ContentOf(*memo).contains(c.hex)) << c.text.toStdString();
+  }
+  // The Shift-JIS text names a Type0 font with that CMap; the Russian one a
+  // font with the Cyrillic differences.
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  file.EmbeddedFonts = true;
+  auto japanese = MakeMemo("日本", 10, 10, 300, 20, "Arial", 128);
+  auto russian = MakeMemo("Жук", 10, 40, 300, 20, "Arial", 204);
+  const std::string pdf = SavePdf(file, {{japanese.get(), russian.get()}}, dir.File("c.pdf"));
+  EXPECT_NE(pdf.find("/Subtype /Type0\r\n/DescendantFonts [5 0 R]\r\n/Encoding /90msp-RKSJ-H"), std::string::npos);
+  EXPECT_NE(pdf.find("/CIDSystemInfo\r\n<<\r\n/Registry(Adobe)\r\n/Ordering(Japan1)"), std::string::npos);
+  EXPECT_NE(pdf.find("/Differences [128 /uni0402 /uni0403 131 /uni0453"), std::string::npos);
+  // Only the simple font is embedded: the CID font has no glyph map for its file.
+  EXPECT_EQ(QString::fromStdString(pdf).count("/FontFile2"), 1);
+  if (HaveTool("qpdf")) {
+    EXPECT_EQ(QpdfProblems(dir.File("c.pdf")), "");
+  }
+}
+
+TEST(PdfPageContent, TextObjectsWithTagsOrHatchingAreImages) {
+  struct Case {
+    bool allowTags;
+    QString text;
+    TBrushStyle brush;
+    bool fileTags;
+    bool image;
+  } cases[] = {{true, "<b>bold</b>", bsSolid, true, true},   {true, "<b>bold</b>", bsSolid, false, false},
+               {false, "<b>bold</b>", bsSolid, true, false}, {true, "no tags", bsClear, true, false},
+               {false, "hatched", bsCross, true, true}};
+  for (const Case &c : cases) {
+    auto memo = MakeMemo(c.text, 10, 10, 100, 20);
+    Memo(memo).SetAllowHTMLTags(c.allowTags);
+    Memo(memo).SetBrushStyle(c.brush);
+    TqlxPDFFile file(false, {});
+    file.HTMLTags = c.fileTags;
+    TqlxPDFPage &page = *file.AddPage(nullptr);
+    page.AddObject(memo.get());
+    EXPECT_EQ(page.Content().contains("BI\r\n"), c.image) << c.text.toStdString();
+    EXPECT_EQ(page.Content().contains("BT\r\n"), !c.image) << c.text.toStdString();
+  }
+}
+
+TEST(PdfPageContent, FramesOfSomeSidesAreSeparateStrokes) {
+  auto memo = MakeMemo("", 0, 0, 100, 20);
+  memo->Frame()->SetTyp(TqlxFrameTypes{ftTop, ftLeft});
+  const QByteArray partial = ContentOf(*memo);
+  EXPECT_TRUE(partial.contains("0.00 842.25 m\r\n75.00 842.25 l\r\nS\r\n0.00 842.25 m\r\n0.00 827.25 l\r\nS"))
+      << partial.toStdString();
+  memo->Frame()->SetTyp(TqlxFrameTypes{ftTop, ftLeft, ftRight, ftBottom});
+  EXPECT_TRUE(ContentOf(*memo).contains("0.00 842.25 l\r\ns\r\n"));
+  memo->Frame()->SetColor(clNone);
+  EXPECT_FALSE(ContentOf(*memo).contains(" RG"));
+}
+
+TEST(PdfPageContent, ObjectsThatProduceNothing) {
+  TqlxPictureView picture(nullptr);
+  picture.SetName("_pagebackground");
+  picture.SetBounds(0, 0, 100, 100);
+  EXPECT_TRUE(ContentOf(picture).isEmpty());
+  EXPECT_TRUE(ContentOf(picture, true).contains("BI"));
+  picture.SetName("Picture1");
+  picture.SetBounds(0, 0, 0, 100);
+  EXPECT_TRUE(ContentOf(picture).isEmpty());
+}
+
+TEST(PdfPageContent, PicturesAreImagesAtTheirSize) {
+  if (!HaveTool("pdfimages") || !HaveTool("qpdf"))
+    GTEST_SKIP() << "pdfimages or qpdf is not installed";
+  ScratchDir dir;
+  TqlxPictureView picture(nullptr);
+  picture.SetBounds(96, 96, 192, 96); // two inches by one
+  picture.SetStretched(true);
+  TBitmap bitmap;
+  bitmap.SetSize(20, 10);
+  picture.Picture()->SetGraphic(&bitmap);
+  for (bool printOptimized : {false, true}) {
+    TqlxPDFFile file(false, {});
+    file.PrintOptimized = printOptimized;
+    SavePdf(file, {{&picture}}, dir.File("i.pdf"));
+    EXPECT_EQ(QpdfProblems(dir.File("i.pdf")), "");
+    const std::string list = RunTool("pdfimages", {"-list", dir.File("i.pdf")}).out;
+    // Drawn at one pixel per report pixel (three when print-optimized), and
+    // one more row and column; shown two inches wide: 97 or 291 pixels per inch.
+    const QString row = QString::fromStdString(list).split('\n').value(2).simplified();
+    const int scale = printOptimized ? 3 : 1;
+    EXPECT_EQ(row.section(' ', 3, 3).toInt(), 192 * scale + scale) << list;
+    EXPECT_EQ(row.section(' ', 4, 4).toInt(), 96 * scale + scale) << list;
+    EXPECT_EQ(row.section(' ', 2, 2), "image") << list;
+    EXPECT_EQ(row.section(' ', 12, 12).toInt(), printOptimized ? 291 : 97) << list;
+  }
+}
+
+TEST(PdfPageContent, LongReportsKeepTheirContentInACacheFileThatGoes) {
+  ScratchDir dir;
+  QString cacheName;
+  {
+    TqlxPDFFile file(true, dir.Path());
+    cacheName = file.CacheFileName();
+    EXPECT_TRUE(cacheName.startsWith(dir.Path() + "/qx")) << cacheName.toStdString();
+    auto memo = MakeMemo("Cached", 10, 10);
+    const std::string pdf = SavePdf(file, {{memo.get()}, {memo.get()}}, dir.File("k.pdf"));
+    if (HaveTool("pdftotext")) {
+      EXPECT_EQ(QString::fromStdString(RunTool("pdftotext", {dir.File("k.pdf"), "-"}).out).count("Cached"), 2);
+    }
+  }
+  EXPECT_FALSE(QFile::exists(cacheName));
+
+  // Uncompressed content ends with its last operator's line end only.
+  TqlxPDFFile plain(false, {});
+  plain.Compressed = false;
+  auto memo = MakeMemo("Plain", 10, 10);
+  const std::string pdf = SavePdf(plain, {{memo.get()}}, dir.File("u.pdf"));
+  EXPECT_NE(pdf.find("Q\r\nendstream"), std::string::npos);
+  EXPECT_EQ(pdf.find("\r\n\r\nendstream"), std::string::npos);
+}
+
+} // namespace

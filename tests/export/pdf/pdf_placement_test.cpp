@@ -1,0 +1,125 @@
+// Where the PDF puts things: a sample page rendered by poppler at 96 dpi
+// against the same objects drawn by our canvas, and the word boxes pdftotext
+// reports against the ink the canvas drew.
+#include "export/pdf/pdf_test_support.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/qt_surface.h"
+#include "report/objects/line_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/shape_view.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace qlx::test;
+
+namespace {
+
+struct Sample {
+  std::vector<std::unique_ptr<TqlxView>> objects;
+  std::vector<TqlxView *> Views() const {
+    std::vector<TqlxView *> views;
+    for (const auto &object : objects)
+      views.push_back(object.get());
+    return views;
+  }
+};
+
+Sample MakeSample() {
+  Sample sample;
+  auto add = [&](const QString &text, double top, TqlxHAlign align, int size, const QString &font) {
+    auto memo = MakeMemo(text, 60, top, 400, 30, font);
+    auto *view = static_cast<TqlxMemoView *>(memo.get());
+    view->SetHAlign(align);
+    view->Font()->SetSize(size);
+    sample.objects.push_back(std::move(memo));
+  };
+  add("Left aligned Arial text", 40, haLeft, 10, "Arial");
+  add("Right aligned Times text", 100, haRight, 12, "Times New Roman");
+  add("Centred Courier", 160, haCenter, 11, "Courier New");
+  add("Ćevapi, Жёлтый, Ελληνικά", 220, haLeft, 14, "Arial");
+  auto framed = MakeMemo("Framed", 60, 280, 200, 40);
+  framed->Frame()->SetTyp(TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+  framed->Frame()->SetWidth(2);
+  sample.objects.push_back(std::move(framed));
+  auto line = std::make_unique<TqlxLineView>(nullptr);
+  line->SetBounds(60, 350, 500, 0);
+  sample.objects.push_back(std::move(line));
+  auto box = std::make_unique<TqlxShapeView>(nullptr);
+  box->SetBounds(300, 280, 120, 50);
+  box->SetColor(0x00C0C0);
+  sample.objects.push_back(std::move(box));
+  return sample;
+}
+
+QImage CanvasPage(const Sample &sample) {
+  QImage image(794, 1123, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas canvas(MakeImageSurface(&image));
+  for (const auto &object : sample.objects)
+    object->Draw(&canvas, 1, 1, 0, 0);
+  canvas.SetSurface(nullptr);
+  return image;
+}
+
+// The ink (pixels darker than mid-grey) inside a rectangle.
+QRect Ink(const QImage &image, QRect area) {
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  area = area.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TEST(PdfPlacement, RenderedPageMatchesTheCanvas) {
+  if (!HaveTool("pdftoppm") || !HaveTool("pdftotext"))
+    GTEST_SKIP() << "poppler-utils are not installed";
+  ScratchDir dir;
+  const Sample sample = MakeSample();
+  TqlxPDFFile file(false, {});
+  SavePdf(file, {sample.Views()}, dir.File("p.pdf"));
+  ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", dir.File("p.pdf"), dir.File("p")}).exitCode, 0);
+  const QImage rendered = QImage(dir.File("p.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = CanvasPage(sample);
+  ASSERT_FALSE(rendered.isNull());
+
+  // Each object's ink lies where the canvas put it, within two pixels (three
+  // at the end of a line, where the canvas's whole-pixel advances add up).
+  for (const auto &object : sample.objects) {
+    const QRect area(int(object->AbsLeft()) - 6, int(object->AbsTop()) - 6, int(object->Width()) + 12,
+                     int(object->Height()) + 12);
+    const QRect expected = Ink(drawn, area), actual = Ink(rendered, area);
+    ASSERT_FALSE(expected.isNull()) << object->AbsTop();
+    EXPECT_NEAR(actual.left(), expected.left(), 2) << object->AbsTop();
+    EXPECT_NEAR(actual.right(), expected.right(), 3) << object->AbsTop();
+    EXPECT_NEAR(actual.top(), expected.top(), 2) << object->AbsTop();
+    EXPECT_NEAR(actual.bottom(), expected.bottom(), 2) << object->AbsTop();
+  }
+  // The filled box has the same colour (components are written with two decimals).
+  const QColor fill(rendered.pixel(360, 305)), expectedFill(drawn.pixel(360, 305));
+  EXPECT_NEAR(fill.red(), expectedFill.red(), 2);
+  EXPECT_NEAR(fill.green(), expectedFill.green(), 2);
+  EXPECT_NEAR(fill.blue(), expectedFill.blue(), 2);
+
+  // pdftotext's word boxes start where the canvas's ink does.
+  const std::string boxes = RunTool("pdftotext", {"-bbox", dir.File("p.pdf"), "-"}).out;
+  const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\w+)</word>)re");
+  int checked = 0;
+  for (auto it = word.globalMatch(QString::fromStdString(boxes)); it.hasNext();) {
+    const auto match = it.next();
+    if (match.captured(5) != "Left" && match.captured(5) != "Right" && match.captured(5) != "Centred")
+      continue;
+    const double xMin = match.captured(1).toDouble() / 0.75, yMax = match.captured(4).toDouble() / 0.75;
+    const QRect ink = Ink(drawn, QRect(int(xMin) - 8, int(yMax) - 30, 30, 32));
+    EXPECT_NEAR(ink.left(), xMin, 2.5) << match.captured(5).toStdString();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3) << boxes;
+}
+
+} // namespace

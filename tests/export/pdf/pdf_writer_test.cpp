@@ -1,0 +1,266 @@
+// The PDF writer checked by independent tools: structure, information,
+// outlines, security, fonts and text.
+#include "export/pdf/pdf_page.h"
+#include "export/pdf/pdf_test_support.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/objects/line_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/shape_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using namespace qlx::test;
+
+namespace {
+
+bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+std::string Info(const QString &path, const QString &password = {}) {
+  QStringList arguments;
+  if (!password.isEmpty())
+    arguments << "-upw" << password;
+  return RunTool("pdfinfo", arguments << path).out;
+}
+
+TEST(PdfWriter, DocumentStructureAndInformationAsSet) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  file.Title = "Račun za ožujak";
+  file.Author = "Ана";
+  file.Subject = "Θέμα";
+  file.Keywords = "one, two";
+  file.Creator = "Creator app";
+  file.Producer = "Producer lib";
+  auto memo = MakeMemo("Hello", 10, 10);
+  const std::string pdf = SavePdf(file, {{memo.get()}, {}}, dir.File("a.pdf"));
+  EXPECT_EQ(QpdfProblems(dir.File("a.pdf")), "");
+  const std::string info = Info(dir.File("a.pdf"));
+  for (const char *line : {"Title:           Račun za ožujak", "Author:          Ана", "Subject:         Θέμα",
+                           "Keywords:        one, two", "Creator:         Creator app",
+                           "Producer:        Producer lib", "Pages:           2", "PDF version:     1.5",
+                           "Page size:       595.5 x 842.25 pts"})
+    EXPECT_TRUE(Has(info, line)) << line << "\n" << info;
+  // Readers find the information only under /Info.
+  EXPECT_TRUE(Has(pdf, "/Info 2 0 R"));
+  // An unprotected document carries its identifier twice and no encryption.
+  const QString id = file.DocumentID();
+  EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(id).hasMatch()) << id.toStdString();
+  EXPECT_TRUE(Has(pdf, "/ID [<" + id.toStdString() + "><" + id.toStdString() + ">]"));
+  EXPECT_FALSE(Has(pdf, "/Encrypt"));
+  // Every cross-reference entry is 20 bytes, the first the free entry.
+  const std::size_t xref = pdf.find("xref\r\n");
+  ASSERT_NE(xref, std::string::npos);
+  EXPECT_EQ(pdf.substr(pdf.find("\r\n", xref + 6) + 2, 20), "0000000000 65535 f\r\n");
+}
+
+TEST(PdfWriter, VectorObjects) {
+  TqlxPDFFile file(false, {});
+  TqlxPDFPage &page = *file.AddPage(nullptr);
+  TqlxShapeView empty(nullptr), filled(nullptr);
+  empty.SetBounds(0, 0, 40, 20);
+  empty.SetColor(clNone);
+  filled.SetBounds(0, 0, 40, 20);
+  filled.SetColor(0x0000FF);
+  page.AddObject(&empty);
+  EXPECT_TRUE(page.Content().endsWith("re\r\nS\r\n")) << page.Content().toStdString();
+  page.AddObject(&filled);
+  EXPECT_TRUE(page.Content().endsWith("1.00 0.00 0.00 rg\r\n0.00 827.25 \r\n30.00 15.00 re\r\nB\r\n"))
+      << page.Content().toStdString();
+
+  // An arrow head longer than its line ends at the line's other end.
+  TqlxLineView line(nullptr);
+  line.SetBounds(0, 0, 8, 0);
+  line.SetArrowEnd(true);
+  line.SetArrowLength(100);
+  line.SetArrowWidth(4);
+  TqlxPDFPage &second = *file.AddPage(nullptr);
+  second.AddObject(&line);
+  EXPECT_TRUE(second.Content().contains("0.00 839.25 m\r\n6.00 842.25 l\r\n0.00 845.25 l"))
+      << second.Content().toStdString();
+}
+
+// A two-level outline: "Chapter" (page 0) with "Section" (page 1), then "Other" (page 2).
+class TestOutline : public TqlxCustomOutline {
+public:
+  TestOutline() : TqlxCustomOutline(nullptr) {}
+  struct Item {
+    QString text;
+    int page, top;
+    std::vector<Item> children;
+  };
+  std::vector<Item> root{{"Chapter", 0, 100, {{"Section", 1, 0, {}}}}, {"Other", 2, 0, {}}};
+  std::vector<Item *> path;
+  std::vector<Item> &Level() { return path.empty() ? root : path.back()->children; }
+  int ItemCount() override { return int(Level().size()); }
+  void AddItem(const QString &, int) override {}
+  void EnterItem(int index) override { path.push_back(&Level()[std::size_t(index)]); }
+  void LevelRoot() override { path.clear(); }
+  void LevelUp() override { path.pop_back(); }
+  void ReadItem(int index, QString &text, int &page, int &top) override {
+    const Item &item = Level()[std::size_t(index)];
+    text = item.text, page = item.page, top = item.top;
+  }
+  void ShiftItemsFrom(TqlxXMLItem *, int) override {}
+  TqlxXMLItem *LastItemMark() override { return nullptr; }
+};
+
+TEST(PdfWriter, OutlineHoldsTheItemsOfExportedPagesOnly) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  TestOutline source;
+  struct Case {
+    bool outline;
+    QString range;
+    std::vector<std::string> titles;
+    int count;
+  } cases[] = {{true, "", {"Chapter", "Section", "Other"}, 3},
+               {true, "1,3", {"Chapter", "Other"}, 2},
+               {true, "2", {}, 0},
+               {false, "", {}, 0}};
+  for (const Case &c : cases) {
+    TqlxPDFFile file(false, {});
+    file.Outline = c.outline;
+    file.OutlineSource = &source;
+    file.PageRangeText = c.range;
+    file.PageCount = 3;
+    const int pages = c.range.isEmpty() ? 3 : int(c.range.count(',')) + 1;
+    const std::string pdf = SavePdf(file, std::vector<std::vector<TqlxView *>>(std::size_t(pages)), dir.File("o.pdf"));
+    EXPECT_EQ(QpdfProblems(dir.File("o.pdf")), "") << c.range.toStdString();
+    const std::string json = RunTool("qpdf", {"--json", "--json-key=outlines", dir.File("o.pdf")}).out;
+    for (const char *title : {"Chapter", "Section", "Other"}) {
+      const bool expected = std::find(c.titles.begin(), c.titles.end(), title) != c.titles.end();
+      EXPECT_EQ(Has(json, std::string("\"title\": \"") + title + "\""), expected) << title << c.range.toStdString();
+    }
+    EXPECT_EQ(Has(pdf, "/PageMode /UseOutlines"), c.count > 0);
+    if (c.count > 0) {
+      EXPECT_TRUE(Has(pdf, "3 0 obj\r\n<<\r\n/Count " + std::to_string(c.count) + "\r\n")) << c.range.toStdString();
+    }
+  }
+}
+
+TEST(PdfWriter, ProtectionWithPasswordsAndPermissions) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  struct Case {
+    QString owner, user;
+    TqlxPDFEncBits flags;
+    int p;
+    const char *print, *modify, *extract, *annotate;
+  } cases[] = {
+      {"owner", "user", AllPdfPermissions(), -4, "allowed", "allowed", "allowed", "allowed"},
+      {"owner", "", {ePrint, eCopy}, -44, "allowed", "not allowed", "allowed", "not allowed"},
+      {"", "€üser", {}, -64, "not allowed", "not allowed", "not allowed", "not allowed"},
+  };
+  for (const Case &c : cases) {
+    TqlxPDFFile file(false, {});
+    file.Protected = true;
+    file.OwnerPassword = c.owner;
+    file.UserPassword = c.user;
+    file.Title = "Ključ Ж";
+    file.SetProtectionFlags(c.flags);
+    file.NewDocumentID();
+    auto memo = MakeMemo("Secret text", 10, 10);
+    const QString path = dir.File("s.pdf");
+    const std::string pdf = SavePdf(file, {{memo.get()}}, path);
+    EXPECT_TRUE(Has(pdf, "/P " + std::to_string(c.p) + "\r\n"));
+    const QString opener = c.user.isEmpty() ? QString() : c.user;
+    const std::string encryption = RunTool("qpdf", {"--show-encryption", "--password=" + opener, path}).out;
+    EXPECT_TRUE(Has(encryption, "R = 3")) << encryption;
+    EXPECT_TRUE(Has(encryption, "P = " + std::to_string(c.p))) << encryption;
+    EXPECT_TRUE(Has(encryption, "print high resolution: " + std::string(c.print))) << encryption;
+    EXPECT_TRUE(Has(encryption, "modify other: " + std::string(c.modify))) << encryption;
+    EXPECT_TRUE(Has(encryption, "extract for any purpose: " + std::string(c.extract))) << encryption;
+    EXPECT_TRUE(Has(encryption, "modify annotations: " + std::string(c.annotate))) << encryption;
+    // Both passwords open the file; the owner password (or the user's, when
+    // there is no owner password) gives full rights.
+    const QString owner = c.owner.isEmpty() ? c.user : c.owner;
+    EXPECT_EQ(QpdfProblems(path, opener), "");
+    EXPECT_TRUE(Has(RunTool("qpdf", {"--show-encryption", "--password=" + owner, path}).out, "owner password"))
+        << owner.toStdString();
+    if (!c.user.isEmpty()) {
+      EXPECT_NE(RunTool("qpdf", {"--check", "--password=wrong", path}).exitCode, 0);
+    }
+    // Decrypted, the file is sound and its texts kept their letters.
+    ASSERT_EQ(RunTool("qpdf", {"--decrypt", "--password=" + owner, path, dir.File("d.pdf")}).exitCode, 0);
+    EXPECT_EQ(QpdfProblems(dir.File("d.pdf")), "");
+    EXPECT_TRUE(Has(Info(dir.File("d.pdf")), "Title:           Ključ Ж")) << Info(dir.File("d.pdf"));
+    EXPECT_TRUE(Has(RunTool("pdftotext", {dir.File("d.pdf"), "-"}).out, "Secret text"));
+  }
+}
+
+TEST(PdfSecurity, PasswordsArePaddedOrCutToThirtyTwoBytes) {
+  const QByteArray padding = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
+  EXPECT_EQ(PadPassword(""), padding);
+  EXPECT_EQ(PadPassword("abc"), "abc" + padding.left(29));
+  const QByteArray longer(40, 'x');
+  EXPECT_EQ(PadPassword(longer), longer.left(32));
+  // The handler reads passwords in its own encoding, not the system code page.
+  EXPECT_EQ(PdfPasswordBytes("€•ü"), QByteArray("\xA0\x80\xFC"));
+}
+
+TEST(PdfWriter, FontsAreListedOnceAndEmbeddedWhenAsked) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  for (bool embedded : {false, true}) {
+    TqlxPDFFile file(false, {});
+    file.EmbeddedFonts = embedded;
+    auto a = MakeMemo("Bold one", 10, 10), b = MakeMemo("Bold two", 10, 40), c = MakeMemo("Regular", 10, 70);
+    a->Font()->SetStyle({fsBold});
+    b->Font()->SetStyle({fsBold});
+    auto italic = MakeMemo("Italic", 10, 100, 300, 20, "Times New Roman");
+    italic->Font()->SetStyle({fsItalic});
+    const std::string pdf = SavePdf(file, {{a.get(), b.get(), c.get()}, {italic.get()}}, dir.File("f.pdf"));
+    EXPECT_EQ(QpdfProblems(dir.File("f.pdf")), "");
+    const std::string fonts = RunTool("pdffonts", {dir.File("f.pdf")}).out;
+    const QStringList rows = QString::fromStdString(fonts).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(rows.size(), 3) << fonts;
+    for (const QString &row : rows)
+      EXPECT_EQ(row.simplified().section(' ', -5, -5) == "yes", embedded) << row.toStdString();
+    EXPECT_TRUE(Has(fonts, "Arial,Bold")) << fonts;
+    EXPECT_TRUE(Has(fonts, "Times New Roman,Italic")) << fonts;
+    EXPECT_EQ(Has(pdf, "/FontFile2"), embedded);
+    // The italic angle is written in degrees.
+    EXPECT_TRUE(QString::fromStdString(pdf).contains(QRegularExpression("/ItalicAngle -1[0-9]")));
+  }
+}
+
+TEST(PdfWriter, TextOfEveryCharacterSetReadsBack) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  struct Case {
+    QString text;
+    int charset;
+  } cases[] = {{"Plain western café", 0},       {"Čćžšđ Łódź Győr", 238},   {"Съешь же ещё", 204},
+               {"Καλημέρα κόσμε", 161},          {"Default set naïve", 1},   {"Türkçe ğüşıöç", 162}};
+  std::vector<std::unique_ptr<TqlxView>> memos;
+  std::vector<TqlxView *> objects;
+  double top = 10;
+  for (const Case &c : cases) {
+    memos.push_back(MakeMemo(c.text, 20, top, 400, 20, "Arial", c.charset));
+    objects.push_back(memos.back().get());
+    top += 30;
+  }
+  for (bool embedded : {false, true}) {
+    TqlxPDFFile file(false, {});
+    file.EmbeddedFonts = embedded;
+    const std::string pdf = SavePdf(file, {objects}, dir.File("t.pdf"));
+    EXPECT_EQ(QpdfProblems(dir.File("t.pdf")), "");
+    const std::string text = RunTool("pdftotext", {"-layout", dir.File("t.pdf"), "-"}).out;
+    for (const Case &c : cases)
+      EXPECT_TRUE(Has(text, c.text.toStdString())) << c.text.toStdString() << "\n" << text;
+  }
+}
+
+TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {
+  TqlxPDFFile file(false, {});
+  auto memo = MakeMemo("abc", 10, 10, 100, 20, "Symbol", 2);
+  ScratchDir dir;
+  const std::string pdf = SavePdf(file, {{memo.get()}}, dir.File("y.pdf"));
+  EXPECT_TRUE(Has(pdf, "/Flags 4\r\n"));
+  EXPECT_FALSE(Has(pdf, "/Encoding"));
+}
+
+} // namespace
