@@ -27,6 +27,7 @@ void TDataSet::SetActive(bool value) {
       BeforeOpen(this);
     InternalOpen();
     CreateFields();
+    ++openGeneration_;
     state_ = dsBrowse;
     BuildVisible();
     SetPosition(visible_.empty() ? -1 : 0);

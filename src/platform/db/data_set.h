@@ -37,6 +37,8 @@ public:
   // BeforeClose, fields freed, AfterClose; an edit in progress is cancelled.
   void Close() { SetActive(false); }
   TDataSetState State() const { return state_; }
+  // Counts the opens: field objects from an earlier open are gone once it changed.
+  int OpenGeneration() const { return openGeneration_; }
 
   void First();
   void Next();
@@ -127,6 +129,7 @@ private:
   void CheckBrowse() const;
 
   TDataSetState state_ = dsInactive;
+  int openGeneration_ = 0;
   TFields fields_;
   TFields aggFields_;
   TFieldDefs fieldDefs_;
