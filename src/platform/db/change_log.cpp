@@ -103,15 +103,20 @@ std::vector<int> CurrentView(const TDataPacket &packet) {
   for (int number : packet.defaultOrder)
     if (number >= 1 && number <= int(packet.fields.size()))
       order.push_back(number - 1);
-  if (!order.empty())
-    std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
-      for (int field : order) {
-        int c = CompareCells(packet.fields[field], records.Cell(a, field), records.Cell(b, field));
-        if (c != 0)
-          return c < 0;
-      }
-      return false;
-    });
+  if (!order.empty()) {
+    try {
+      std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
+        for (int field : order) {
+          int c = CompareCells(packet.fields[field], records.Cell(a, field), records.Cell(b, field));
+          if (c != 0)
+            return c < 0;
+        }
+        return false;
+      });
+    } catch (const EConvertError &error) {
+      throw EPacketError(QStringLiteral("Damaged packet: %1").arg(error.Message()));
+    }
+  }
   return view;
 }
 

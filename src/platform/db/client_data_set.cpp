@@ -17,7 +17,13 @@ const TClassInfo &TClientDataSet::StaticClassInfo() {
   return info;
 }
 
-TClientDataSet::TClientDataSet(TComponent *owner) : TDataSet(owner), defaultCodePage_(CodePage()) {}
+TClientDataSet::TClientDataSet(TComponent *owner) : TDataSet(owner), defaultCodePage_(CodePage()) {
+  // The definitions of a closed data set come from its file.
+  FieldDefs().OnUpdate = [this] {
+    if (!hasData_ && !fileName_.isEmpty())
+      ReadPacket(ReadFileBytes(fileName_), fileName_);
+  };
+}
 
 TClientDataSet::~TClientDataSet() {
   // Closing runs the close events while the object is still whole.

@@ -100,7 +100,24 @@ void DateTimeToPacket(TDateTime value, Int64 &day, Int64 &ms) {
   day = Int64(whole) + PacketDayOfDateTimeZero;
 }
 
-TDateTime CellDateTime(const TFieldLayout &layout, const char *cell) {
+namespace {
+
+// Dates from 0001-01-01 up to 9999-12-31; a damaged packet can hold any bits.
+TDateTime CheckedDateTime(TDateTime value) {
+  if (!(value > -693594.0 && value < 2958466.0))
+    throw EConvertError(QStringLiteral("Date-time value out of range"));
+  return value;
+}
+
+TDateTime RawCellDateTime(const TFieldLayout &layout, const char *cell);
+
+} // namespace
+
+TDateTime CellDateTime(const TFieldLayout &layout, const char *cell) { return CheckedDateTime(RawCellDateTime(layout, cell)); }
+
+namespace {
+
+TDateTime RawCellDateTime(const TFieldLayout &layout, const char *cell) {
   switch (layout.typeCode) {
   case pktDate: return PacketToDateTime(CellInt({pktInt, 4, false}, cell), 0);
   case pktTime: return double(ReadLE(cell, 4)) / MsPerDay;
@@ -118,10 +135,14 @@ TDateTime CellDateTime(const TFieldLayout &layout, const char *cell) {
   default: {
     double total = std::bit_cast<double>(ReadLE(cell, 8));
     double day = std::floor(total / MsPerDay);
+    if (!(std::fabs(day) < 1e9))
+      throw EConvertError(QStringLiteral("Date-time value out of range"));
     return PacketToDateTime(Int64(day), Int64(std::llround(total - day * MsPerDay)));
   }
   }
 }
+
+} // namespace
 
 std::string CellBcdText(const TFieldLayout &layout, const char *cell) {
   const int capacity = 2 * (layout.size - 2);
@@ -187,6 +208,7 @@ std::string BytesCell(const TFieldLayout &layout, std::string_view data) {
 }
 
 std::string DateTimeCell(const TFieldLayout &layout, TDateTime value) {
+  CheckedDateTime(value);
   Int64 day = 0, ms = 0;
   DateTimeToPacket(value, day, ms);
   std::string out;

@@ -2,6 +2,7 @@
 #include "sample_tables.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/rtl/date_time.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,25 @@ TEST(DamagedPacket, GarbageAndUnknownTypesAreNamed) {
   TClientDataSet table(nullptr);
   EXPECT_EQ(MessageOf<EPacketError>([&] { table.LoadFromFile(dir.File("x.cds")); }),
             dir.File("x.cds") + ": not a client-data-set packet");
+}
+
+TEST(DamagedPacket, DatesOutOfRangeAreConversionErrors) {
+  TClientDataSet table(nullptr);
+  table.FieldDefs().Add("When", ftDate);
+  table.CreateDataSet();
+  table.Append();
+  table.FieldByName("When")->SetAsDateTime(EncodeDate(2000, 1, 1));
+  table.Post();
+  std::string bytes = table.SaveToBytes(dfBinary);
+  Put32(bytes, bytes.size() - 4, 0x7FFFFFFF);
+  table.LoadFromBytes(bytes);
+  EXPECT_EQ(MessageOf<EConvertError>([&] { table.FieldByName("When")->AsString(); }), "Date-time value out of range");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { table.SaveToBytes(dfXMLUTF8); }), "Date-time value out of range");
+  EXPECT_EQ(MessageOf<EConvertError>([&] {
+              table.Edit();
+              table.FieldByName("When")->SetAsDateTime(1e300);
+            }),
+            "Date-time value out of range");
 }
 
 TEST(DamagedPacket, RandomByteFlipsNeverCrash) {

@@ -7,6 +7,7 @@
 #include "platform/db/db_errors.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/streams.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,18 @@ TEST(DataSet, BlobsStreamTheirBytes) {
   EXPECT_EQ(graphic->AsBytes(), std::string("\x01\x02", 2));
   EXPECT_EQ(table->FieldByName("WideMemo")->AsBytes(), "") << "an empty memo is not null";
   EXPECT_FALSE(table->FieldByName("WideMemo")->IsNull());
+}
+
+TEST(DataSet, ClosedTableDefinitionsComeFromItsFile) {
+  TClientDataSet table(nullptr);
+  table.SetFileName(qlx::test::FixturePath("data/orders_changes.xml"));
+  EXPECT_FALSE(table.FieldDefs().Updated());
+  table.FieldDefs().Update();
+  ASSERT_EQ(table.FieldDefs().Count(), 5);
+  EXPECT_EQ(table.FieldDefs().Find("customer").Size, 20);
+  EXPECT_FALSE(table.Active());
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 4);
 }
 
 TEST(DataSource, ForgetsADestroyedDataSet) {
