@@ -51,10 +51,6 @@ void PutField(std::string &out, const TPacketField &field, int codePage) {
   }
 }
 
-std::size_t ValueLength(const TFieldLayout &layout, const char *cell) {
-  return layout.varying ? std::size_t(layout.size) + CellBytes(layout, cell).size() : std::size_t(layout.size);
-}
-
 } // namespace
 
 std::string WriteBinaryPacket(const TDataPacket &packet, const std::vector<int> &records, int codePage) {
@@ -105,7 +101,7 @@ std::string WriteBinaryPacket(const TDataPacket &packet, const std::vector<int> 
         out[bitsAt + f / 4] = char(out[bitsAt + f / 4] | 1 << (2 * (f % 4)));
         continue;
       }
-      out.append(cell, ValueLength(packet.fields[f].type.layout, cell));
+      out.append(cell, CellLength(packet.fields[f].type.layout, cell));
     }
   }
   return out;

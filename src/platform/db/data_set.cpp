@@ -3,6 +3,7 @@
 #include "platform/db/data_set.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/value_codec.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_utils.h"
@@ -321,15 +322,7 @@ void TDataSet::Edit() {
       editBuffer_.emplace_back(std::nullopt);
       continue;
     }
-    const TFieldLayout &layout = fields_[i]->Layout();
-    std::size_t length = layout.size;
-    if (layout.varying) {
-      std::uint64_t data = 0;
-      for (int b = layout.size - 1; b >= 0; --b)
-        data = data << 8 | static_cast<unsigned char>(cell[b]);
-      length += data;
-    }
-    editBuffer_.emplace_back(std::string(cell, length));
+    editBuffer_.emplace_back(std::string(cell, CellLength(fields_[i]->Layout(), cell)));
   }
   editRecord_ = id;
   state_ = dsEdit;

@@ -84,6 +84,10 @@ std::string_view CellBytes(const TFieldLayout &layout, const char *cell) {
   return {cell + layout.size, length};
 }
 
+std::size_t CellLength(const TFieldLayout &layout, const char *cell) {
+  return layout.varying ? std::size_t(layout.size) + CellBytes(layout, cell).size() : std::size_t(layout.size);
+}
+
 TDateTime PacketToDateTime(Int64 day, Int64 ms) {
   double date = double(day - PacketDayOfDateTimeZero);
   double time = double(ms) / MsPerDay;

@@ -20,6 +20,8 @@ Int64 CellInt(const TFieldLayout &layout, const char *cell);
 double CellFloat(const TFieldLayout &layout, const char *cell);
 // The data of a varying value, or the size bytes of a fixed one.
 std::string_view CellBytes(const TFieldLayout &layout, const char *cell);
+// The bytes the value takes in a record, length prefix included.
+std::size_t CellLength(const TFieldLayout &layout, const char *cell);
 TDateTime CellDateTime(const TFieldLayout &layout, const char *cell);
 // A BCD value as decimal text with "." as separator ("-123.45").
 std::string CellBcdText(const TFieldLayout &layout, const char *cell);

@@ -109,6 +109,36 @@ TEST(PacketRoundTrip, XmlAndBinaryOfOneTableReadAlike) {
   EXPECT_EQ(TableText(*fromBinary), TableText(fromXml));
 }
 
+TEST(PacketRoundTrip, XmlIsReadInItsEncoding) {
+  struct Case {
+    const char *declaration;
+    const char *params;
+    const char *value; // "Šđ" in the document's encoding
+    int defaultCodePage;
+    const char *ansi; // what an ANSI field of the data set's code page keeps
+  } cases[] = {
+      {" encoding=\"UTF-8\"", "", "\xC5\xA0\xC4\x91", 1250, "Šđ"},
+      {" encoding=\"windows-1250\"", "", "\x8A\xF0", 1252, "Š?"},
+      {"", " LCID=\"1050\"", "\x8A\xF0", 1252, "Šđ"}, // Croatian: code page 1250
+      {"", "", "\x8A\xF0", 1250, "Šđ"},
+      {"", "", "&#352;&#x111;", 1250, "Šđ"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.declaration) + c.params + c.value);
+    const std::string xml = std::string("<?xml version=\"1.0\"") + c.declaration +
+                            "?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                            "<FIELD attrname=\"W\" fieldtype=\"string.uni\" WIDTH=\"20\"/>"
+                            "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS><PARAMS" +
+                            c.params + "/></METADATA><ROWDATA><ROW W=\"" + c.value + "\" A=\"" + c.value +
+                            "\"/></ROWDATA></DATAPACKET>";
+    TClientDataSet table(nullptr);
+    table.SetDefaultCodePage(c.defaultCodePage);
+    table.LoadFromBytes(xml);
+    EXPECT_EQ(table.FieldByName("W")->AsString(), QString::fromUtf8("Šđ"));
+    EXPECT_EQ(table.FieldByName("A")->AsString(), QString::fromUtf8(c.ansi));
+  }
+}
+
 TEST(PacketRoundTrip, WrittenXmlPassesXmllint) {
   if (!qlx::test::HaveTool("xmllint"))
     GTEST_SKIP() << "xmllint is not installed";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/client_data_set.h"
+#include "platform/rtl/rtl_test_helpers.h"
 
 #include <QString>
 #include <memory>
@@ -18,13 +19,3 @@ std::unique_ptr<TClientDataSet> AllTypesTable();
 // The value of every field of the current row as one line per field
 // ("name=<null>" or "name=AsString" with blobs as hex), for comparing tables.
 QString RowText(TDataSet &dataSet);
-
-// The message of the exception of type E that call raises; "(no exception)".
-template <class E, class F> QString MessageOf(F &&call) {
-  try {
-    call();
-  } catch (const E &e) {
-    return e.Message();
-  }
-  return QStringLiteral("(no exception)");
-}
