@@ -286,7 +286,7 @@ void AppendXmlValue(std::string &out, const TPacketField &field, const char *cel
   case pktSingle: {
     char buffer[64];
     double value = CellFloat(layout, cell);
-    auto result = layout.size == 4 ? std::to_chars(buffer, buffer + sizeof buffer, float(value))
+    auto result = layout.size == 4 ? std::to_chars(buffer, buffer + sizeof buffer, ToSingle(value))
                                    : std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
     return;

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -185,10 +186,16 @@ std::string IntCell(const TFieldLayout &layout, Int64 value) {
   return out;
 }
 
+float ToSingle(double value) {
+  if (std::isfinite(value) && std::fabs(value) > double(FLT_MAX))
+    return value < 0 ? -HUGE_VALF : HUGE_VALF;
+  return float(value);
+}
+
 std::string FloatCell(const TFieldLayout &layout, double value) {
   std::string out;
   if (layout.size == 4)
-    AppendLE(out, std::bit_cast<std::uint32_t>(float(value)), 4);
+    AppendLE(out, std::bit_cast<std::uint32_t>(ToSingle(value)), 4);
   else if (layout.size == 10)
     AppendExtended(out, value);
   else

@@ -28,6 +28,8 @@ std::string CellBcdText(const TFieldLayout &layout, const char *cell);
 
 std::string IntCell(const TFieldLayout &layout, Int64 value);
 std::string FloatCell(const TFieldLayout &layout, double value);
+// The single-precision value nearest to value; infinite beyond its range.
+float ToSingle(double value);
 // Truncates data to what the layout's length prefix (or fixed size) can hold.
 std::string BytesCell(const TFieldLayout &layout, std::string_view data);
 std::string DateTimeCell(const TFieldLayout &layout, TDateTime value);
