@@ -291,7 +291,7 @@ QString TqlxDBDataset::FieldDisplayText(const QString &fieldName) {
   OpenIfNeeded();
   if (!IsDataSetActive())
     return FieldReference(fieldName);
-  if (Fields().Count() == 0 && FieldAliases()->Count() == 0)
+  if (Fields().Count() == 0)
     return working_->FieldByName(fieldName)->DisplayText();
   bool listed = false;
   TField *field = BoundField(fieldName, listed);

@@ -70,7 +70,6 @@ public:
   TFilterRecordEvent OnFilterRecord;
 
   void Append();
-  void Insert() { Append(); }
   void Edit();
   void Post();
   void Cancel();
