@@ -58,6 +58,42 @@ TEST(ChangeLog, ModifiedVersionTakesThePlaceOfItsBase) {
   EXPECT_EQ(Names(table), " x z") << "nulls sort first";
 }
 
+// A binary packet of one i4 field "Id" with rows 1, 2, 3, where row 3 is a
+// modified version of row 1 ("3 1 8" in its change log) and row 1 the original.
+std::string BinaryWithChangeLog() {
+  TClientDataSet table(nullptr);
+  table.FieldDefs().Add("Id", ftInteger);
+  table.SetLcid(1033);
+  table.CreateDataSet();
+  for (int id = 1; id <= 3; ++id) {
+    table.Append();
+    table.FieldByName("Id")->SetAsInteger(id);
+    table.Post();
+  }
+  std::string bytes = table.SaveToBytes(dfBinary);
+  const std::size_t lcid = bytes.find("\x04LCID");
+  std::string log("\x0A" "CHANGE_LOG\x04\x00\x82\x00\x03\x00\x00\x00", 19);
+  for (std::uint32_t n : {3u, 1u, 8u})
+    log += std::string{char(n), 0, 0, 0};
+  bytes[lcid - 2] = 2; // two data-set properties
+  bytes.insert(lcid + 13, log);
+  const std::size_t dataOffset = std::uint8_t(bytes[22]) + 256 * std::uint8_t(bytes[23]) + log.size();
+  bytes[22] = char(dataOffset & 0xFF);
+  bytes[23] = char(dataOffset >> 8);
+  bytes[dataOffset] = 1;          // row 1: original
+  bytes[dataOffset + 2 * 6] = 8; // row 3: modified
+  return bytes;
+}
+
+TEST(ChangeLog, BinaryPacketsCarryTheSameLog) {
+  TClientDataSet table(nullptr);
+  table.LoadFromBytes(BinaryWithChangeLog());
+  QStringList ids;
+  for (table.First(); !table.Eof(); table.Next())
+    ids << table.FieldByName("Id")->AsString();
+  EXPECT_EQ(ids.join(' '), "3 2") << "the modified version takes the place of row 1";
+}
+
 TEST(ChangeLog, DamagedLogsAreRefused) {
   const std::string rows = "<ROW Id=\"1\" Name=\"a\"/><ROW RowState=\"8\" Id=\"1\" Name=\"b\"/>";
   struct Case {
