@@ -10,6 +10,8 @@
 
 #include <string>
 
+// Both XML forms are written in UTF-8, which keeps every character; reading
+// also takes 8-bit XML packets.
 enum TDataPacketFormat { dfBinary, dfXML, dfXMLUTF8 };
 
 class TClientDataSet : public TDataSet {
