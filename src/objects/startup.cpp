@@ -1,7 +1,9 @@
 // Registrations of the add-on objects library.
 #include "objects/startup.h"
 
+#include "objects/db/db_data_set.h"
 #include "objects/dialog_controls.h"
+#include "report/components/report_classes.h"
 #include "report/components/design_registries.h"
 
 namespace qlx::objects {
@@ -25,6 +27,8 @@ void Startup() {
   };
   for (const TEntry &entry : controls)
     ObjectRegistry().RegisterObject(entry.cls, nullptr, QString(), QString(), 0, entry.image);
+  // Templates of hosts that place the adapter themselves name its class.
+  RegisterReportClasses({&TqlxDBDataset::StaticClassInfo()});
 }
 
 void Shutdown() {}

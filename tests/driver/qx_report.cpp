@@ -4,6 +4,8 @@
 //   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
+//             [--data NAME=FILE]... [--scan]
+//   qx-report --dump-data FILE
 //
 // Nothing is asked of a user: P answers the template's password questions, and
 // an encrypted or password-protected template without --password cannot be
@@ -21,11 +23,23 @@
 // (DumpPreparedPages). As in the designer's preview, the
 // report keeps its forms (engine option DestroyForms off) for the dialog pages,
 // so that the events of the pages and their controls run their procedures of
-// the compiled script although no report is built. Exit codes:
-// 0 success, 1 usage, 2 the template cannot be loaded (the reason on standard
-// error), 3 the copy cannot be written, 4 the script, an expression or a dialog
-// page fails (its error text on standard error), 5 the prepared pages cannot be
-// read, written or dumped.
+// the compiled script although no report is built. --data attaches the
+// client-data-set packet FILE (.cds or .xml) as the report data set NAME before
+// the template loads, as the shell's sample tables are. --scan prints what the
+// template scanner finds: a line per data set, then a line per field, indented
+// by two blanks, with its kind ("text" or "number"). --dump-data prints the
+// packet's current view and nothing else: a line per field (name, type, size),
+// then a line per record with each field's AsString text (under the fixed
+// English format settings) with "\\", "\r", "\n", "\t" and "\xNN" for
+// backslashes and control characters, "<blob N bytes crc32 XXXXXXXX>" for a
+// binary blob or graphic and "<null>" for a null, the items of a line separated
+// by tabs. Exit codes:
+// 0 success, 1 usage, 2 the template or a packet cannot be loaded (the reason
+// on standard error), 3 the copy cannot be written, 4 the script, an expression
+// or a dialog page fails (its error text on standard error), 5 the prepared
+// pages cannot be read, written or dumped.
+#include "objects/db/db_data_set.h"
+#include "platform/db/client_data_set.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
@@ -38,11 +52,14 @@
 #include "report/document/report.h"
 #include "engine/prepared/page_dump.h"
 #include "report/document/custom_preview_pages.h"
+#include "shell/template_scanner.h"
 #include "startup/startup.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <zlib.h>
 
 namespace {
 
@@ -65,6 +82,10 @@ struct TOptions {
   QString loadPreparedName;
   QString preparedName;
   bool dump = false;
+  // Sample tables: user name and packet file.
+  QList<std::pair<QString, QString>> data;
+  bool scan = false;
+  QString dumpData;
 };
 
 std::optional<TOptions> ParseArguments(const QStringList &arguments) {
@@ -96,11 +117,21 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.preparedName = arguments[++i];
     else if (argument == "--dump")
       options.dump = true;
+    else if (argument == "--data" && hasValue && arguments[i + 1].indexOf('=') > 0) {
+      const QString assignment = arguments[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      options.data.append({assignment.left(equals), assignment.mid(equals + 1)});
+    } else if (argument == "--scan")
+      options.scan = true;
+    else if (argument == "--dump-data" && hasValue)
+      options.dumpData = arguments[++i];
     else if (argument.startsWith("--") || !options.templateName.isEmpty())
       return std::nullopt;
     else
       options.templateName = argument;
   }
+  if (!options.dumpData.isEmpty())
+    return options.templateName.isEmpty() && options.loadPreparedName.isEmpty() ? std::optional(options) : std::nullopt;
   if (options.templateName.isEmpty() == options.loadPreparedName.isEmpty())
     return std::nullopt;
   if (options.encrypt && options.resaveName.isEmpty())
@@ -185,12 +216,109 @@ int RunPrepared(TqlxReport &report, const TOptions &options) {
   return 0;
 }
 
+// A field value of a dump line: escaped text, a blob summary or "<null>".
+QString DumpValue(const TField &field) {
+  if (field.IsNull())
+    return "<null>";
+  const TFieldType type = field.DataType();
+  if (field.IsBlob() && type != ftMemo && type != ftWideMemo && type != ftFmtMemo) {
+    const std::string bytes = field.AsBytes();
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size()));
+    return QString("<blob %1 bytes crc32 %2>").arg(bytes.size()).arg(QString::number(crc, 16).rightJustified(8, '0').toUpper());
+  }
+  QString text;
+  for (const QChar c : field.AsString()) {
+    if (c == '\\')
+      text += "\\\\";
+    else if (c == '\r')
+      text += "\\r";
+    else if (c == '\n')
+      text += "\\n";
+    else if (c == '\t')
+      text += "\\t";
+    else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+      text += "\\x" + QString::number(c.unicode(), 16).rightJustified(2, '0').toUpper();
+    else
+      text += c;
+  }
+  return text;
+}
+
+// Prints the packet's fields and current records; 2 when it cannot be read.
+int DumpData(const QString &fileName) {
+  TClientDataSet table(nullptr);
+  table.SetFormatSettings(DefaultFormatSettings());
+  try {
+    table.LoadFromFile(fileName);
+  } catch (const std::exception &e) {
+    PrintTo(stderr, QString::fromUtf8(e.what()));
+    return 2;
+  }
+  TFields &fields = table.Fields();
+  for (int i = 0; i < fields.Count(); ++i)
+    PrintTo(stdout, fields[i]->FieldName() + "\t" + FieldTypeName(fields[i]->DataType()) + "\t" +
+                        QString::number(fields[i]->Size()));
+  for (table.First(); !table.Eof(); table.Next()) {
+    QStringList values;
+    for (int i = 0; i < fields.Count(); ++i)
+      values << DumpValue(*fields[i]);
+    PrintTo(stdout, values.join('\t'));
+  }
+  return 0;
+}
+
+// The sample tables as report data sets of their user names; 2 when a packet
+// cannot be read.
+int AttachData(const QList<std::pair<QString, QString>> &data, std::vector<std::unique_ptr<TComponent>> &keep) {
+  for (const auto &[name, fileName] : data) {
+    auto table = std::make_unique<TClientDataSet>(nullptr);
+    try {
+      table->LoadFromFile(fileName);
+    } catch (const std::exception &e) {
+      PrintTo(stderr, QString::fromUtf8(e.what()));
+      return 2;
+    }
+    auto adapter = std::make_unique<TqlxDBDataset>(nullptr);
+    adapter->SetDataSet(table.get());
+    adapter->SetUserName(name);
+    keep.push_back(std::move(adapter));
+    keep.push_back(std::move(table));
+  }
+  return 0;
+}
+
+// What the template scanner finds in the template file.
+int PrintScan(const QString &templateName) {
+  TQXIzvjestaj model;
+  try {
+    TQXIzvjestajLoader().Ucitaj(templateName, model);
+  } catch (const std::exception &e) {
+    PrintTo(stderr, "cannot scan \"" + templateName + "\": " + QString::fromUtf8(e.what()));
+    return 2;
+  }
+  for (int t = 0; t < model.Count(); ++t) {
+    TQXTablica *table = model.Tables(t);
+    PrintTo(stdout, table->Name());
+    for (int f = 0; f < table->Count(); ++f)
+      PrintTo(stdout, "  " + table->Fields(f)->Name + " " +
+                          (table->Fields(f)->Kind == TQXPolje::KindNumber ? "number" : "text"));
+  }
+  return 0;
+}
+
 int Run(const TOptions &options) {
+  if (!options.dumpData.isEmpty())
+    return DumpData(options.dumpData);
   THeadlessUIServices ui;
   SetUIServices(&ui);
   // The layers a template may have: the classes of the program's components.
   SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo());
   SetCrypterClass(&TqlxCrypt::StaticClassInfo());
+  std::vector<std::unique_ptr<TComponent>> sampleTables;
+  if (const int code = AttachData(options.data, sampleTables)) {
+    SetUIServices(nullptr);
+    return code;
+  }
   TqlxReport report;
   // Every question for the password gets the given one; none cancels.
   for (int i = 0; options.password && i < 8; ++i)
@@ -215,6 +343,8 @@ int Run(const TOptions &options) {
     for (int i = 0; i < report.Errors().Count(); ++i)
       PrintTo(stdout, report.Errors().Strings(i));
 
+  if (code == 0 && options.scan)
+    code = PrintScan(options.templateName);
   if (code == 0)
     for (const auto &[name, value] : options.variables)
       report.Variables().SetVariables(name, Variant(value));
@@ -250,8 +380,9 @@ int main(int argc, char **argv) {
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
-                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]\n"
-                    "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]");
+                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... [--scan]\n"
+                    "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]\n"
+                    "       qx-report --dump-data FILE");
     return 1;
   }
   qlx::StartupAll();

@@ -1,0 +1,366 @@
+// The data-set cursor: opening, navigation over the visible records,
+// bookmarks, Locate, the filter and editing.
+#include "platform/db/data_set.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/db/value_codec.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
+
+#include <cstring>
+
+const TClassInfo &TDataSet::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TDataSet, TComponent>("TDataSet").Abstract();
+  return info;
+}
+
+TDataSet::TDataSet(TComponent *owner)
+    : TComponent(owner), formatSettings_(::FormatSettings()), codePage_(SystemCodePage()) {}
+
+TDataSet::~TDataSet() = default;
+
+void TDataSet::SetActive(bool value) {
+  if (value == Active())
+    return;
+  if (value) {
+    if (BeforeOpen)
+      BeforeOpen(this);
+    InternalOpen();
+    CreateFields();
+    ++openGeneration_;
+    state_ = dsBrowse;
+    BuildVisible();
+    SetPosition(visible_.empty() ? -1 : 0);
+    if (AfterOpen)
+      AfterOpen(this);
+  } else {
+    if (BeforeClose)
+      BeforeClose(this);
+    editBuffer_.clear();
+    editRecord_.reset();
+    state_ = dsInactive;
+    fields_.Clear();
+    visible_.clear();
+    position_ = -1;
+    bof_ = eof_ = true;
+    InternalClose();
+    if (AfterClose)
+      AfterClose(this);
+  }
+}
+
+void TDataSet::CreateFields() {
+  fields_.Clear();
+  for (int i = 0; i < fieldDefs_.Count(); ++i) {
+    const TFieldDef &def = fieldDefs_.Items(i);
+    auto field = CreateField(this, def.Name, def.DataType, def.Size, LayoutOf(def));
+    field->SetPrecision(def.Precision);
+    field->SetRequired(def.Required);
+    field->SetReadOnly(def.ReadOnly);
+    field->SetVisible(!def.Hidden);
+    fields_.Add(std::move(field));
+  }
+}
+
+void TDataSet::CheckActive() const {
+  if (!Active())
+    throw EDatabaseError(QString::fromLatin1(SDataSetClosed));
+}
+
+void TDataSet::CheckBrowse() const {
+  CheckActive();
+  if (state_ != dsBrowse)
+    throw EDatabaseError(QStringLiteral("Dataset is being edited; post or cancel first"));
+}
+
+bool TDataSet::Accepts(int recordId) {
+  if (!filtered_ || !OnFilterRecord)
+    return true;
+  filterProbe_ = recordId;
+  bool accept = true;
+  try {
+    OnFilterRecord(this, accept);
+  } catch (...) {
+    filterProbe_.reset();
+    throw;
+  }
+  filterProbe_.reset();
+  return accept;
+}
+
+void TDataSet::BuildVisible() {
+  const std::vector<int> &ids = RecordIds();
+  if (!filtered_ || !OnFilterRecord) {
+    visible_ = ids;
+    return;
+  }
+  visible_.clear();
+  for (int id : ids)
+    if (Accepts(id))
+      visible_.push_back(id);
+}
+
+void TDataSet::RefreshView() {
+  int current = position_ >= 0 && position_ < int(visible_.size()) ? visible_[position_] : -1;
+  BuildVisible();
+  int position = current >= 0 ? PositionOfRecord(current) : -1;
+  SetPosition(position >= 0 ? position : std::min<int>(std::max(position_, 0), int(visible_.size()) - 1));
+}
+
+void TDataSet::SetPosition(int position) {
+  position_ = visible_.empty() ? -1 : position;
+  bof_ = position_ <= 0;
+  eof_ = visible_.empty();
+}
+
+int TDataSet::PositionOfRecord(int recordId) const {
+  for (std::size_t i = 0; i < visible_.size(); ++i)
+    if (visible_[i] == recordId)
+      return int(i);
+  return -1;
+}
+
+void TDataSet::SetFiltered(bool value) {
+  filtered_ = value;
+  if (Active()) {
+    BuildVisible();
+    SetPosition(visible_.empty() ? -1 : 0);
+  }
+}
+
+void TDataSet::First() {
+  CheckBrowse();
+  SetPosition(visible_.empty() ? -1 : 0);
+}
+
+void TDataSet::Last() {
+  CheckBrowse();
+  SetPosition(int(visible_.size()) - 1);
+  bof_ = visible_.size() <= 1;
+  eof_ = true;
+}
+
+void TDataSet::Next() {
+  CheckBrowse();
+  bof_ = false;
+  if (position_ + 1 < int(visible_.size()))
+    ++position_;
+  else
+    eof_ = true;
+}
+
+void TDataSet::Prior() {
+  CheckBrowse();
+  eof_ = false;
+  if (position_ > 0)
+    --position_;
+  else
+    bof_ = true;
+  if (visible_.empty())
+    eof_ = true;
+}
+
+int TDataSet::MoveBy(int distance) {
+  int moved = 0;
+  for (; distance > 0 && !eof_; --distance) {
+    int before = position_;
+    Next();
+    moved += position_ != before;
+  }
+  for (; distance < 0 && !bof_; ++distance) {
+    int before = position_;
+    Prior();
+    moved -= position_ != before;
+  }
+  return moved;
+}
+
+bool TDataSet::IsEmpty() const { return !Active() || visible_.empty(); }
+
+int TDataSet::RecordCount() const {
+  CheckActive();
+  return int(visible_.size());
+}
+
+int TDataSet::RecNo() const {
+  if (state_ == dsInsert && !editRecord_)
+    return int(visible_.size()) + 1;
+  return position_ + 1;
+}
+
+void TDataSet::SetRecNo(int value) {
+  CheckBrowse();
+  if (value >= 1 && value <= int(visible_.size()))
+    SetPosition(value - 1);
+}
+
+TBookmark TDataSet::GetBookmark() const {
+  if (!Active() || position_ < 0)
+    return {};
+  std::int32_t id = visible_[position_];
+  return TBookmark(reinterpret_cast<const char *>(&id), sizeof id);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark &bookmark) const {
+  if (bookmark.size() != sizeof(std::int32_t) || !Active())
+    return false;
+  std::int32_t id;
+  std::memcpy(&id, bookmark.data(), sizeof id);
+  return PositionOfRecord(id) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark &bookmark) {
+  CheckBrowse();
+  if (!BookmarkValid(bookmark))
+    throw EDatabaseError(QStringLiteral("Record not found"));
+  std::int32_t id;
+  std::memcpy(&id, bookmark.data(), sizeof id);
+  SetPosition(PositionOfRecord(id));
+}
+
+int TDataSet::CompareBookmarks(const TBookmark &a, const TBookmark &b) const {
+  auto position = [this](const TBookmark &bookmark) {
+    if (bookmark.size() != sizeof(std::int32_t))
+      return -1;
+    std::int32_t id;
+    std::memcpy(&id, bookmark.data(), sizeof id);
+    return PositionOfRecord(id);
+  };
+  int pa = position(a), pb = position(b);
+  return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
+
+bool TDataSet::Locate(const QString &keyFields, const Variant &keyValues, TLocateOptions options) {
+  CheckBrowse();
+  std::vector<TField *> keys;
+  for (const QString &name : keyFields.split(';', Qt::SkipEmptyParts))
+    keys.push_back(FieldByName(name.trimmed()));
+  if (keys.empty())
+    return false;
+  std::vector<Variant> values;
+  if (keyValues.IsArray()) {
+    for (int i = 0; i < int(keys.size()); ++i)
+      values.push_back(VarArrayGet(keyValues, {i}));
+  } else {
+    values.push_back(keyValues);
+  }
+  if (values.size() != keys.size())
+    throw EDatabaseError(QStringLiteral("Locate needs one value per key field"));
+  const Qt::CaseSensitivity caseSensitivity =
+      options.Contains(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  auto matches = [&](std::size_t k) {
+    TField *field = keys[k];
+    const Variant &wanted = values[k];
+    if (wanted.IsNull() || wanted.IsEmpty())
+      return field->IsNull();
+    if (field->IsNull())
+      return false;
+    if (IsStringType(field->DataType()) || field->DataType() == ftMemo || field->DataType() == ftWideMemo) {
+      QString text = field->AsString(), key = wanted.ToString();
+      return options.Contains(loPartialKey) ? text.startsWith(key, caseSensitivity)
+                                            : text.compare(key, caseSensitivity) == 0;
+    }
+    return VarCompareValue(field->AsVariant(), wanted) == vrEqual;
+  };
+  const int saved = position_;
+  for (std::size_t i = 0; i < visible_.size(); ++i) {
+    position_ = int(i);
+    bool all = true;
+    for (std::size_t k = 0; k < keys.size() && all; ++k)
+      all = matches(k);
+    if (all) {
+      SetPosition(int(i));
+      return true;
+    }
+  }
+  position_ = saved;
+  return false;
+}
+
+TField *TDataSet::FieldByName(const QString &fieldName) const {
+  TField *field = FindField(fieldName);
+  if (!field)
+    throw EDatabaseError(QString::fromLatin1(SFieldNotFound).arg(fieldName));
+  return field;
+}
+
+const char *TDataSet::FieldCell(int fieldIndex) const {
+  if (state_ == dsEdit || state_ == dsInsert) {
+    const std::optional<std::string> &value = editBuffer_[fieldIndex];
+    return value ? value->data() : nullptr;
+  }
+  if (filterProbe_)
+    return RecordCell(*filterProbe_, fieldIndex);
+  if (position_ < 0 || position_ >= int(visible_.size()))
+    return nullptr;
+  return RecordCell(visible_[position_], fieldIndex);
+}
+
+void TDataSet::SetFieldCell(int fieldIndex, std::optional<std::string> bytes) {
+  if (state_ != dsEdit && state_ != dsInsert)
+    throw EDatabaseError(QString::fromLatin1(SNotEditing));
+  editBuffer_[fieldIndex] = std::move(bytes);
+}
+
+void TDataSet::Append() {
+  CheckBrowse();
+  editBuffer_.assign(std::size_t(fields_.Count()), std::nullopt);
+  editRecord_.reset();
+  state_ = dsInsert;
+}
+
+void TDataSet::Edit() {
+  CheckBrowse();
+  if (position_ < 0)
+    throw EDatabaseError(QStringLiteral("Cannot edit: the dataset is empty"));
+  editBuffer_.clear();
+  const int id = visible_[position_];
+  for (int i = 0; i < fields_.Count(); ++i) {
+    const char *cell = RecordCell(id, i);
+    if (!cell) {
+      editBuffer_.emplace_back(std::nullopt);
+      continue;
+    }
+    editBuffer_.emplace_back(std::string(cell, CellLength(fields_[i]->Layout(), cell)));
+  }
+  editRecord_ = id;
+  state_ = dsEdit;
+}
+
+void TDataSet::Post() {
+  if (state_ != dsEdit && state_ != dsInsert)
+    throw EDatabaseError(QString::fromLatin1(SNotEditing));
+  for (int i = 0; i < fields_.Count(); ++i)
+    if (fields_[i]->Required() && !editBuffer_[i] && fields_[i]->DataType() != ftAutoInc)
+      throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(fields_[i]->FieldName()));
+  if (BeforePost)
+    BeforePost(this);
+  const int id = InternalPost(editRecord_, editBuffer_);
+  editBuffer_.clear();
+  editRecord_.reset();
+  state_ = dsBrowse;
+  BuildVisible();
+  int position = PositionOfRecord(id);
+  SetPosition(position >= 0 ? position : std::min<int>(std::max(position_, 0), int(visible_.size()) - 1));
+  if (AfterPost)
+    AfterPost(this);
+}
+
+void TDataSet::Cancel() {
+  if (state_ != dsEdit && state_ != dsInsert)
+    return;
+  editBuffer_.clear();
+  editRecord_.reset();
+  state_ = dsBrowse;
+}
+
+void TDataSet::Delete() {
+  CheckBrowse();
+  if (position_ < 0)
+    throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  InternalDelete(visible_[position_]);
+  int position = position_;
+  BuildVisible();
+  SetPosition(std::min<int>(position, int(visible_.size()) - 1));
+}

@@ -1,0 +1,207 @@
+// The data-set cursor: navigation, record numbers, bookmarks, Locate, the
+// record filter, editing, events, and the fields' texts under explicit format
+// settings.
+#include "sample_tables.h"
+
+#include "platform/db/data_source.h"
+#include "platform/db/db_errors.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/streams.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TClientDataSet> Cities() {
+  auto table = std::make_unique<TClientDataSet>(nullptr);
+  table->FieldDefs().Add("Id", ftInteger);
+  table->FieldDefs().Add("City", ftString, 12);
+  table->CreateDataSet();
+  int id = 1;
+  for (const char *city : {"Zagreb", "Split", "Rijeka", "Osijek"}) {
+    table->Append();
+    table->FieldByName("Id")->SetAsInteger(id++);
+    table->FieldByName("City")->SetAsString(city);
+    table->Post();
+  }
+  table->First();
+  return table;
+}
+
+QString Walk(TDataSet &table) {
+  QStringList cities;
+  for (table.First(); !table.Eof(); table.Next())
+    cities << table.FieldByName("City")->AsString();
+  return cities.join(' ');
+}
+
+TEST(DataSet, NavigationAndRecordNumbers) {
+  auto table = Cities();
+  EXPECT_TRUE(table->Bof());
+  EXPECT_EQ(table->RecNo(), 1);
+  table->Last();
+  EXPECT_TRUE(table->Eof());
+  EXPECT_EQ(table->FieldByName("City")->AsString(), "Osijek");
+  table->Next();
+  EXPECT_EQ(table->RecNo(), 4);
+  table->Prior();
+  table->Prior();
+  EXPECT_EQ(table->FieldByName("City")->AsString(), "Split");
+  EXPECT_EQ(table->MoveBy(-5), -1);
+  EXPECT_TRUE(table->Bof());
+  table->SetRecNo(3);
+  EXPECT_EQ(table->FieldByName("Id")->AsInteger(), 3);
+  EXPECT_EQ(table->RecordCount(), 4);
+  EXPECT_EQ(Walk(*table), "Zagreb Split Rijeka Osijek");
+
+  table->Close();
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { table->First(); }), "Cannot perform this operation on a closed dataset");
+  table->Open();
+  EXPECT_EQ(table->RecordCount(), 4) << "closing keeps the records";
+}
+
+TEST(DataSet, BookmarksLocateAndFilter) {
+  auto table = Cities();
+  table->SetRecNo(2);
+  const TBookmark split = table->GetBookmark();
+  table->Last();
+  EXPECT_EQ(table->CompareBookmarks(split, table->GetBookmark()), -1);
+  table->GotoBookmark(split);
+  EXPECT_EQ(table->FieldByName("City")->AsString(), "Split");
+
+  EXPECT_TRUE(table->Locate("City", Variant("rij"), {loCaseInsensitive, loPartialKey}));
+  EXPECT_EQ(table->RecNo(), 3);
+  EXPECT_FALSE(table->Locate("City", Variant("rij"), {}));
+  EXPECT_EQ(table->RecNo(), 3) << "a failed Locate leaves the cursor";
+  EXPECT_TRUE(table->Locate("Id", Variant(4), {}));
+  EXPECT_EQ(table->FieldByName("City")->AsString(), "Osijek");
+
+  table->OnFilterRecord = [](TDataSet *dataSet, bool &accept) {
+    accept = dataSet->FieldByName("Id")->AsInteger() % 2 == 0;
+  };
+  table->SetFiltered(true);
+  EXPECT_EQ(Walk(*table), "Split Osijek");
+  EXPECT_EQ(table->RecordCount(), 2);
+  EXPECT_FALSE(table->BookmarkValid(TBookmark())) << "an empty bookmark is none";
+  table->SetFiltered(false);
+  EXPECT_EQ(table->RecordCount(), 4);
+}
+
+TEST(DataSet, EditingAndEvents) {
+  auto table = Cities();
+  QStringList events;
+  table->BeforeClose = [&](TDataSet *) { events << "BeforeClose"; };
+  table->AfterClose = [&](TDataSet *) { events << "AfterClose"; };
+  table->BeforeOpen = [&](TDataSet *) { events << "BeforeOpen"; };
+  table->AfterOpen = [&](TDataSet *dataSet) { events << "AfterOpen:" + QString::number(dataSet->RecordCount()); };
+  table->SetRecNo(2);
+  table->Edit();
+  table->FieldByName("City")->SetAsString("Pula, a long name");
+  EXPECT_EQ(table->State(), dsEdit);
+  table->Post();
+  EXPECT_EQ(table->FieldByName("City")->AsString(), "Pula, a long") << "cut to the field's size";
+  table->Edit();
+  table->FieldByName("City")->Clear();
+  table->Cancel();
+  EXPECT_EQ(table->FieldByName("City")->AsString(), "Pula, a long");
+  table->First();
+  table->Delete();
+  EXPECT_EQ(Walk(*table), "Pula, a long Rijeka Osijek");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { table->FieldByName("City")->SetAsString("x"); }),
+            "Dataset not in edit or insert mode");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { table->FieldByName("Town"); }), "Field 'Town' not found");
+  table->Close();
+  table->Open();
+  EXPECT_EQ(events.join(' '), "BeforeClose AfterClose BeforeOpen AfterOpen:3");
+}
+
+TEST(DataSet, TextsFollowTheFormatSettings) {
+  auto table = AllTypesTable();
+  TFormatSettings german = DefaultFormatSettings();
+  german.DecimalSeparator = ',';
+  german.ThousandSeparator = '.';
+  german.DateSeparator = '.';
+  german.ShortDateFormat = "dd.mm.yyyy";
+  german.LongTimeFormat = "hh:nn:ss";
+  german.CurrencyString = "EUR";
+  german.CurrencyFormat = 3;
+  table->SetFormatSettings(german);
+  struct Case {
+    const char *field;
+    const char *asString;
+    const char *displayText;
+    int width;
+  } cases[] = {
+      {"Float", "0,3", "0,3", 10},
+      {"Money", "1234,5678", "1.234,57 EUR", 10},
+      {"Bcd", "-12345678,91", "-12345678,91", 12},
+      {"Date", "30.11.1996", "30.11.1996", 10},
+      {"Time", "13:05:03", "13:05:03", 10},
+      {"Stamp", "02.02.1995 01:05:03", "02.02.1995 01:05:03", 18},
+      {"Bool", "True", "True", 5},
+      {"Small", "-32768", "-32768", 6},
+      {"Name", "Žuti čaj & <b>\"x'", "Žuti čaj & <b>\"x'", 20},
+      {"Memo", "first line\r\nsecond\tline ćž", "(MEMO)", 10},
+      {"Graphic", nullptr, "(GRAPHIC)", 10},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.field);
+    TField *field = table->FieldByName(c.field);
+    if (c.asString) {
+      EXPECT_EQ(field->AsString(), QString::fromUtf8(c.asString));
+    }
+    EXPECT_EQ(field->DisplayText(), QString::fromUtf8(c.displayText));
+    EXPECT_EQ(field->DisplayWidth(), c.width);
+  }
+  table->FieldByName("Float")->SetDisplayFormat("#,##0.000");
+  EXPECT_EQ(table->FieldByName("Float")->DisplayText(), "0,300");
+  table->FieldByName("Date")->SetDisplayFormat("yyyy-mm-dd");
+  EXPECT_EQ(table->FieldByName("Date")->DisplayText(), "1996-11-30");
+  table->Last();
+  EXPECT_EQ(table->FieldByName("Memo")->DisplayText(), "(Memo)");
+  EXPECT_EQ(table->FieldByName("Float")->DisplayText(), "");
+  EXPECT_TRUE(table->FieldByName("Float")->AsVariant().IsNull());
+}
+
+TEST(DataSet, BlobsStreamTheirBytes) {
+  auto table = AllTypesTable();
+  TField *graphic = table->FieldByName("Graphic");
+  TMemoryStream stream;
+  graphic->SaveToStream(stream);
+  EXPECT_EQ(stream.Bytes(), GraphicHeader(6) + "BM\x01\x02\x03\x04");
+  EXPECT_EQ(GraphicWithoutHeader(stream.Bytes()), "BM\x01\x02\x03\x04");
+  table->Next();
+  EXPECT_EQ(GraphicWithoutHeader(graphic->AsBytes()), "GIF89a") << "data without a header stays whole";
+  table->Edit();
+  TMemoryStream replacement(std::string("\x01\x02", 2));
+  graphic->LoadFromStream(replacement);
+  table->Post();
+  EXPECT_EQ(graphic->AsBytes(), std::string("\x01\x02", 2));
+  EXPECT_EQ(table->FieldByName("WideMemo")->AsBytes(), "") << "an empty memo is not null";
+  EXPECT_FALSE(table->FieldByName("WideMemo")->IsNull());
+}
+
+TEST(DataSet, ClosedTableDefinitionsComeFromItsFile) {
+  TClientDataSet table(nullptr);
+  table.SetFileName(qlx::test::FixturePath("data/orders_changes.xml"));
+  EXPECT_FALSE(table.FieldDefs().Updated());
+  table.FieldDefs().Update();
+  ASSERT_EQ(table.FieldDefs().Count(), 5);
+  EXPECT_EQ(table.FieldDefs().Find("customer").Size, 20);
+  EXPECT_FALSE(table.Active());
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 4);
+}
+
+TEST(DataSource, ForgetsADestroyedDataSet) {
+  TDataSource source(nullptr);
+  {
+    auto table = Cities();
+    source.SetDataSet(table.get());
+    EXPECT_EQ(source.DataSet(), table.get());
+  }
+  EXPECT_EQ(source.DataSet(), nullptr);
+}
+
+} // namespace
