@@ -1,4 +1,4 @@
-// The object and export-filter registries.
+// The object, export-filter and wizard registries.
 #include "report/components/design_registries.h"
 
 #include "platform/rtl/exceptions.h"
@@ -16,6 +16,11 @@ std::unique_ptr<TqlxObjectCollection> &Objects() {
 
 std::unique_ptr<TqlxExportFilterCollection> &ExportFilters() {
   static std::unique_ptr<TqlxExportFilterCollection> registry;
+  return registry;
+}
+
+std::unique_ptr<TqlxWizardCollection> &Wizards() {
+  static std::unique_ptr<TqlxWizardCollection> registry;
   return registry;
 }
 
@@ -80,6 +85,21 @@ void TqlxExportFilterCollection::UnregisterExportFilter(TqlxCustomExportFilter *
   std::erase_if(items_, [filter](const auto &item) { return item->Filter == filter; });
 }
 
+// --- Wizards --------------------------------------------------------------------------
+
+TqlxWizardItem &TqlxWizardCollection::GetItem(int index) { return ItemAt(items_, index); }
+
+void TqlxWizardCollection::RegisterWizard(const TClassInfo *wizardClass, std::int32_t iconIndex) {
+  if (!wizardClass ||
+      std::any_of(items_.begin(), items_.end(), [wizardClass](const auto &item) { return item->WizardClass == wizardClass; }))
+    return;
+  items_.push_back(std::make_unique<TqlxWizardItem>(TqlxWizardItem{wizardClass, nullptr, iconIndex, false}));
+}
+
+void TqlxWizardCollection::UnregisterWizard(const TClassInfo *wizardClass) {
+  std::erase_if(items_, [wizardClass](const auto &item) { return item->WizardClass == wizardClass; });
+}
+
 // --- Accessors ------------------------------------------------------------------------
 
 TqlxObjectCollection &ObjectRegistry() {
@@ -94,6 +114,12 @@ TqlxExportFilterCollection &ExportFilterRegistry() {
   return *ExportFilters();
 }
 
+TqlxWizardCollection &WizardRegistry() {
+  if (!Wizards())
+    Wizards() = std::make_unique<TqlxWizardCollection>();
+  return *Wizards();
+}
+
 void RegisterExportFilter(TqlxCustomExportFilter *filter) { ExportFilterRegistry().RegisterExportFilter(filter); }
 
 void UnregisterExportFilter(TqlxCustomExportFilter *filter) {
@@ -105,4 +131,5 @@ void UnregisterExportFilter(TqlxCustomExportFilter *filter) {
 void FreeDesignRegistries() {
   Objects().reset();
   ExportFilters().reset();
+  Wizards().reset();
 }
