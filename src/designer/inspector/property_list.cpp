@@ -27,9 +27,16 @@ const TqlxPropertyEditorClass *DefaultEditorClass(TPropKind kind) {
   }
 }
 
+// Rows of one property on two objects: same caption, same kind and, for
+// enumerations and sets, the same identifiers (an ordinal of one type written
+// to another would silently mean something else).
 bool SameRow(const TqlxPropertyItem &a, const TqlxPropertyItem &b) {
-  return a.Editor->GetPropName() == b.Editor->GetPropName() &&
-         a.Editor->GetPropZozo()->Kind() == b.Editor->GetPropZozo()->Kind();
+  const TPropInfo *propA = a.Editor->GetPropZozo();
+  const TPropInfo *propB = b.Editor->GetPropZozo();
+  if (a.Editor->GetPropName() != b.Editor->GetPropName() || propA->Kind() != propB->Kind())
+    return false;
+  const bool enumerated = propA->Kind() == pkEnumeration || propA->Kind() == pkSet;
+  return !enumerated || propA->EnumInfo() == propB->EnumInfo();
 }
 
 const TqlxPropertyItem *MatchingRow(const TqlxPropertyList &list, const TqlxPropertyItem &row) {
