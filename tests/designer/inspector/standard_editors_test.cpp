@@ -77,8 +77,9 @@ TEST(StandardEditors, TextToValueAndBack) {
     TqlxPropertyEditor &editor = EditorOf(list, object, c.property);
     editor.SetValueText(c.typed);
     EXPECT_EQ(Stored(object, c.property), QString(c.stored)) << c.property << " " << c.typed;
-    if (c.shown)
+    if (c.shown) {
       EXPECT_EQ(editor.GetValueText(), QString(c.shown)) << c.property << " " << c.typed;
+    }
   }
 }
 
