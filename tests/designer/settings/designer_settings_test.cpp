@@ -6,6 +6,7 @@
 #include "engine/layout_state.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/settings_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ public:
     applied = values;
     ++applyCount;
   }
-  void SaveLayout(TCustomIniFile &store) override { qlxSaveFormState(store, "TqlxDesignerForm", {1, 2, 800, 600}); }
+  void SaveLayout(TCustomIniFile &store) override { qlxSaveFormState(store, "TqlxDesignerForm", {1, 2, 800, 600, false, true, ""}); }
   void RestoreLayout(TCustomIniFile &store, bool) override {
     ++restoreCount;
     if (failRestore)
@@ -163,6 +164,20 @@ print(json.dumps({s: dict(p.items(s)) for s in p.sections()}))
   const QJsonObject inspector = sections["Form4.TqlxObjectInspector"].toObject();
   EXPECT_EQ(inspector["SplitPos"].toString(), "90");
   EXPECT_EQ(inspector["Split1Pos"].toString(), "40");
+}
+
+TEST_F(DesignerSettings, TheRegistryStoreKeepsListsUnquotedAndReadsOldLineLists) {
+  SetSettingsFolder(dir.path() + "/config");
+  const std::unique_ptr<TCustomIniFile> registry = OpenSettings("\\Software\\Brennick");
+  TqlxDesignerSettingsValues values = Unusual();
+  WriteDesignerSettings(*registry, values, false);
+  EXPECT_EQ(registry->ReadString(kDesignerFormSection, "RecentFiles", ""),
+            R"x(/tmp/a.qx3,"/tmp/with space.qx3","/tmp/comma,""quote"".qx3")x");
+  EXPECT_EQ(ReadDesignerSettings(*registry, 160).RecentFiles, values.RecentFiles);
+  // Older stores kept the watch expressions one per line.
+  registry->WriteString(kDesignerFormSection, "WatchList", "Memo1.Left\r\nMax(a, b)\r\n");
+  EXPECT_EQ(ReadDesignerSettings(*registry, 160).WatchList, QStringList({"Memo1.Left", "Max(a, b)"}));
+  SetSettingsFolder(QString());
 }
 
 TEST_F(DesignerSettings, FallbackRules) {
