@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "report/components/component.h"
+#include "report/components/design_registries.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ std::unique_ptr<TqlxComponentEditorCollection> &ComponentEditors() {
 std::unique_ptr<TqlxPropertyEditorCollection> &PropertyEditors() {
   static std::unique_ptr<TqlxPropertyEditorCollection> registry;
   return registry;
-}
-
-template <typename Item> Item &ItemAt(const std::vector<std::unique_ptr<Item>> &items, int index) {
-  if (index < 0 || index >= int(items.size()))
-    throw EListError(QString("List index out of bounds (%1)").arg(index));
-  return *items[size_t(index)];
 }
 
 bool SameName(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
@@ -37,7 +32,7 @@ bool IsEventTypeName(const QString &typeName) {
 
 // --- Component editors ------------------------------------------------------------------
 
-TqlxComponentEditorItem &TqlxComponentEditorCollection::GetItem(int index) { return ItemAt(items_, index); }
+TqlxComponentEditorItem &TqlxComponentEditorCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
 
 void TqlxComponentEditorCollection::RegisterComponentEditor(const TClassInfo *objectClass,
                                                             const TqlxComponentEditorClass *editorClass) {
@@ -66,7 +61,7 @@ TqlxComponentEditorCollection::FindComponentEditor(TqlxComponent *component, Tql
 
 // --- Property editors -------------------------------------------------------------------
 
-TqlxPropertyEditorItem &TqlxPropertyEditorCollection::GetItem(int index) { return ItemAt(items_, index); }
+TqlxPropertyEditorItem &TqlxPropertyEditorCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
 
 void TqlxPropertyEditorCollection::RegisterPropertyEditor(const QString &propertyType, const TClassInfo *ownerClass,
                                                           const QString &propertyName,

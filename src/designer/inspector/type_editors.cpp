@@ -26,6 +26,11 @@ int NumberOfIdent(const QString &text, const std::vector<TIdentMapEntry> &map) {
   return IdentToInt(text, value, map) ? value : StrToInt(text);
 }
 
+void AddIdentValues(TqlxPropertyEditor &editor, const std::vector<TIdentMapEntry> &map) {
+  for (const TIdentMapEntry &entry : map)
+    editor.AddValue(QString::fromLatin1(entry.Name));
+}
+
 } // namespace
 
 // --- Colours ------------------------------------------------------------------------------
@@ -99,8 +104,7 @@ void TqlxFontCharsetProperty::SetValueText(const QString &text) { SetOrdValue(Nu
 
 void TqlxFontCharsetProperty::FillValueList() {
   TqlxPropertyEditor::FillValueList();
-  for (const TIdentMapEntry &entry : CharsetIdents())
-    AddValue(QString::fromLatin1(entry.Name));
+  AddIdentValues(*this, CharsetIdents());
 }
 
 // --- Modal results, shortcuts, cursors ------------------------------------------------------
@@ -117,8 +121,7 @@ void TqlxModalResultProperty::SetValueText(const QString &text) {
 
 void TqlxModalResultProperty::FillValueList() {
   TqlxPropertyEditor::FillValueList();
-  for (const TIdentMapEntry &entry : ModalResultIdents())
-    AddValue(QString::fromLatin1(entry.Name));
+  AddIdentValues(*this, ModalResultIdents());
 }
 
 TqlxEditorFlags TqlxShortCutProperty::GetEditorFlags() const { return efMultiSelect | efValueList; }
@@ -165,8 +168,7 @@ void TqlxCursorProperty::SetValueText(const QString &text) { SetOrdValue(NumberO
 
 void TqlxCursorProperty::FillValueList() {
   TqlxPropertyEditor::FillValueList();
-  for (const TIdentMapEntry &entry : CursorIdents())
-    AddValue(QString::fromLatin1(entry.Name));
+  AddIdentValues(*this, CursorIdents());
 }
 
 // --- Dates and times ----------------------------------------------------------------------

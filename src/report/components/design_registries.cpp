@@ -24,12 +24,6 @@ std::unique_ptr<TqlxWizardCollection> &Wizards() {
   return registry;
 }
 
-template <typename Item> Item &ItemAt(std::vector<std::unique_ptr<Item>> &items, int index) {
-  if (index < 0 || index >= int(items.size()))
-    throw EListError(QString("List index out of bounds (%1)").arg(index));
-  return *items[size_t(index)];
-}
-
 TqlxPageKinds PageKindsOf(const TClassInfo *cls) {
   using namespace qlx;
   if (IsClassKindOf(cls, DataSetKind) || IsClassKindOf(cls, DatabaseKind))
@@ -43,7 +37,7 @@ TqlxPageKinds PageKindsOf(const TClassInfo *cls) {
 
 // --- Objects ------------------------------------------------------------------------
 
-TqlxObjectItem &TqlxObjectCollection::GetItem(int index) { return ItemAt(items_, index); }
+TqlxObjectItem &TqlxObjectCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
 
 void TqlxObjectCollection::RegisterObject(const TClassInfo *objectClass, TBitmap *bitmap, const QString &hintKey,
                                           const QString &category, std::uint16_t designFlags,
@@ -73,7 +67,7 @@ void TqlxObjectCollection::UnregisterObject(const TClassInfo *objectClass) {
 
 // --- Export filters -------------------------------------------------------------------
 
-TqlxExportFilterItem &TqlxExportFilterCollection::GetItem(int index) { return ItemAt(items_, index); }
+TqlxExportFilterItem &TqlxExportFilterCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
 
 void TqlxExportFilterCollection::RegisterExportFilter(TqlxCustomExportFilter *filter) {
   if (!filter || std::any_of(items_.begin(), items_.end(), [filter](const auto &item) { return item->Filter == filter; }))
@@ -87,7 +81,7 @@ void TqlxExportFilterCollection::UnregisterExportFilter(TqlxCustomExportFilter *
 
 // --- Wizards --------------------------------------------------------------------------
 
-TqlxWizardItem &TqlxWizardCollection::GetItem(int index) { return ItemAt(items_, index); }
+TqlxWizardItem &TqlxWizardCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
 
 void TqlxWizardCollection::RegisterWizard(const TClassInfo *wizardClass, std::int32_t iconIndex) {
   if (!wizardClass ||

@@ -14,6 +14,7 @@
 // outside the list.
 #pragma once
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/sets.h"
 
 #include <QString>
@@ -121,6 +122,15 @@ TqlxWizardCollection &WizardRegistry();
 void RegisterExportFilter(TqlxCustomExportFilter *filter);
 void UnregisterExportFilter(TqlxCustomExportFilter *filter);
 
+// The item at index of a registry's records; EListError outside the list.
+template <typename Item> Item &RegistryItemAt(const std::vector<std::unique_ptr<Item>> &items, int index);
+
 // Frees the registries, objects first and wizards last, and forgets them; the next access
 // creates an empty one.
 void FreeDesignRegistries();
+
+template <typename Item> Item &RegistryItemAt(const std::vector<std::unique_ptr<Item>> &items, int index) {
+  if (index < 0 || index >= int(items.size()))
+    throw EListError(QString("List index out of bounds (%1)").arg(index));
+  return *items[size_t(index)];
+}
