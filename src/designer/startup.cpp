@@ -1,10 +1,13 @@
 // Registrations of the designer's model.
 #include "designer/startup.h"
 
+#include "designer/inspector/editor_registries.h"
+#include "designer/inspector/type_editors.h"
+
 namespace qlx::designer {
 
-void Startup() {}
+void Startup() { RegisterStandardPropertyEditors(); }
 
-void Shutdown() {}
+void Shutdown() { FreeEditorRegistries(); }
 
 } // namespace qlx::designer

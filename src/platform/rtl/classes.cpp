@@ -65,6 +65,7 @@ TPersistent *TPersistent::GetOwner() const { return nullptr; }
 const TClassInfo &TComponent::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<TComponent, TPersistent>("TComponent")
                                      .Property("Name", &TComponent::Name, &TComponent::SetName)
+                                     .TypeName("TComponentName")
                                      .Stored(false)
                                      .Property("Tag", &TComponent::Tag, &TComponent::SetTag)
                                      .Default(0);

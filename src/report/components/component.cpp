@@ -439,6 +439,11 @@ const TqlxSavedBounds &TqlxComponent::SavedBounds() const {
   return rare_ ? rare_->savedBounds : none;
 }
 
+const TqlxSavedBounds &TqlxComponent::StartRect() const {
+  static const TqlxSavedBounds none;
+  return rare_ ? rare_->startRect : none;
+}
+
 QString TqlxComponent::BaseName() const {
   if (rare_ && !rare_->baseName.isEmpty())
     return rare_->baseName;

@@ -192,6 +192,9 @@ public:
   void SetSourceBand(TqlxComponent *value) { Rare().sourceBand = value; }
   const TqlxSavedBounds &SavedBounds() const;
   void SetSavedBounds(const TqlxSavedBounds &value) { Rare().savedBounds = value; }
+  // Absolute bounds the designer's workspace notes when scaling starts; not stored.
+  const TqlxSavedBounds &StartRect() const;
+  void SetStartRect(const TqlxSavedBounds &value) { Rare().startRect = value; }
 
   // --- Names and copies ---------------------------------------------------------
   // Names the object BaseName + the smallest n from 1 that no object of the
@@ -246,6 +249,7 @@ private:
     TqlxComponent *sourceObject = nullptr;
     TqlxComponent *sourceBand = nullptr;
     TqlxSavedBounds savedBounds;
+    TqlxSavedBounds startRect;
   };
   TRareData &Rare() {
     if (!rare_)

@@ -1,4 +1,4 @@
-// The object and export-filter registries.
+// The object, export-filter and wizard registries.
 #include "report/components/design_registries.h"
 
 #include "platform/rtl/exceptions.h"
@@ -19,10 +19,9 @@ std::unique_ptr<TqlxExportFilterCollection> &ExportFilters() {
   return registry;
 }
 
-template <typename Item> Item &ItemAt(std::vector<std::unique_ptr<Item>> &items, int index) {
-  if (index < 0 || index >= int(items.size()))
-    throw EListError(QString("List index out of bounds (%1)").arg(index));
-  return *items[size_t(index)];
+std::unique_ptr<TqlxWizardCollection> &Wizards() {
+  static std::unique_ptr<TqlxWizardCollection> registry;
+  return registry;
 }
 
 TqlxPageKinds PageKindsOf(const TClassInfo *cls) {
@@ -38,7 +37,7 @@ TqlxPageKinds PageKindsOf(const TClassInfo *cls) {
 
 // --- Objects ------------------------------------------------------------------------
 
-TqlxObjectItem &TqlxObjectCollection::GetItem(int index) { return ItemAt(items_, index); }
+TqlxObjectItem &TqlxObjectCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
 
 void TqlxObjectCollection::RegisterObject(const TClassInfo *objectClass, TBitmap *bitmap, const QString &hintKey,
                                           const QString &category, std::uint16_t designFlags,
@@ -68,7 +67,7 @@ void TqlxObjectCollection::UnregisterObject(const TClassInfo *objectClass) {
 
 // --- Export filters -------------------------------------------------------------------
 
-TqlxExportFilterItem &TqlxExportFilterCollection::GetItem(int index) { return ItemAt(items_, index); }
+TqlxExportFilterItem &TqlxExportFilterCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
 
 void TqlxExportFilterCollection::RegisterExportFilter(TqlxCustomExportFilter *filter) {
   if (!filter || std::any_of(items_.begin(), items_.end(), [filter](const auto &item) { return item->Filter == filter; }))
@@ -78,6 +77,21 @@ void TqlxExportFilterCollection::RegisterExportFilter(TqlxCustomExportFilter *fi
 
 void TqlxExportFilterCollection::UnregisterExportFilter(TqlxCustomExportFilter *filter) {
   std::erase_if(items_, [filter](const auto &item) { return item->Filter == filter; });
+}
+
+// --- Wizards --------------------------------------------------------------------------
+
+TqlxWizardItem &TqlxWizardCollection::GetItem(int index) { return RegistryItemAt(items_, index); }
+
+void TqlxWizardCollection::RegisterWizard(const TClassInfo *wizardClass, std::int32_t iconIndex) {
+  if (!wizardClass ||
+      std::any_of(items_.begin(), items_.end(), [wizardClass](const auto &item) { return item->WizardClass == wizardClass; }))
+    return;
+  items_.push_back(std::make_unique<TqlxWizardItem>(TqlxWizardItem{wizardClass, nullptr, iconIndex, false}));
+}
+
+void TqlxWizardCollection::UnregisterWizard(const TClassInfo *wizardClass) {
+  std::erase_if(items_, [wizardClass](const auto &item) { return item->WizardClass == wizardClass; });
 }
 
 // --- Accessors ------------------------------------------------------------------------
@@ -94,6 +108,12 @@ TqlxExportFilterCollection &ExportFilterRegistry() {
   return *ExportFilters();
 }
 
+TqlxWizardCollection &WizardRegistry() {
+  if (!Wizards())
+    Wizards() = std::make_unique<TqlxWizardCollection>();
+  return *Wizards();
+}
+
 void RegisterExportFilter(TqlxCustomExportFilter *filter) { ExportFilterRegistry().RegisterExportFilter(filter); }
 
 void UnregisterExportFilter(TqlxCustomExportFilter *filter) {
@@ -105,4 +125,5 @@ void UnregisterExportFilter(TqlxCustomExportFilter *filter) {
 void FreeDesignRegistries() {
   Objects().reset();
   ExportFilters().reset();
+  Wizards().reset();
 }

@@ -1,8 +1,9 @@
 // Process-wide registries through which every part of the system makes itself
 // known to the designer and the preview without them knowing it: the report
 // object classes and palette categories (ObjectRegistry) and the live export
-// filters (ExportFilterRegistry). Further registries of the designer (component
-// editors, property editors, wizards) follow the same pattern.
+// filters (ExportFilterRegistry) and the designer's wizards (WizardRegistry).
+// The designer keeps its component and property editor registries beside its
+// editor bases; they follow the same pattern.
 //
 // Each registry is an ordered list of item records in registration order; an
 // item's index is a stable key for the rest of the run (palette buttons carry
@@ -13,6 +14,7 @@
 // outside the list.
 #pragma once
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/sets.h"
 
 #include <QString>
@@ -87,13 +89,48 @@ private:
   std::vector<std::unique_ptr<TqlxExportFilterItem>> items_;
 };
 
+struct TqlxWizardItem {
+  // A TqlxCustomWizard descendant.
+  const TClassInfo *WizardClass = nullptr;
+  // An image of the registrant's, used only while IconIndex is -1; never set by registration.
+  TBitmap *Bitmap = nullptr;
+  std::int32_t IconIndex = -1;
+  // Whether the wizard also has a button on the Extra Tools toolbar; never set by registration.
+  bool OnToolbar = false;
+};
+
+class TqlxWizardCollection {
+public:
+  int Count() const { return int(items_.size()); }
+  // EListError outside 0..Count-1.
+  TqlxWizardItem &GetItem(int index);
+
+  // Appends an entry unless the class is nullptr or already registered.
+  void RegisterWizard(const TClassInfo *wizardClass, std::int32_t iconIndex);
+  // Removes every entry of the class.
+  void UnregisterWizard(const TClassInfo *wizardClass);
+
+private:
+  std::vector<std::unique_ptr<TqlxWizardItem>> items_;
+};
+
 TqlxObjectCollection &ObjectRegistry();
 TqlxExportFilterCollection &ExportFilterRegistry();
+TqlxWizardCollection &WizardRegistry();
 
 // The registrations export filters make through their base class.
 void RegisterExportFilter(TqlxCustomExportFilter *filter);
 void UnregisterExportFilter(TqlxCustomExportFilter *filter);
 
-// Frees the registries, objects first, and forgets them; the next access
+// The item at index of a registry's records; EListError outside the list.
+template <typename Item> Item &RegistryItemAt(const std::vector<std::unique_ptr<Item>> &items, int index);
+
+// Frees the registries, objects first and wizards last, and forgets them; the next access
 // creates an empty one.
 void FreeDesignRegistries();
+
+template <typename Item> Item &RegistryItemAt(const std::vector<std::unique_ptr<Item>> &items, int index) {
+  if (index < 0 || index >= int(items.size()))
+    throw EListError(QString("List index out of bounds (%1)").arg(index));
+  return *items[size_t(index)];
+}

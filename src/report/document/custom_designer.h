@@ -56,10 +56,25 @@ public:
   std::vector<TqlxComponent *> &Objects() { return objects_; }
   std::vector<TqlxComponent *> &SelectedObjects() { return selectedObjects_; }
 
+  // The designer's units: 0 centimetres, 1 inches, 2 pixels, 3 characters.
+  int Units() const { return units_; }
+  virtual void SetUnits(int value) { units_ = value; }
+  // The font of new text objects, unless they take the object's own (from the settings).
+  const QString &MemoFontName() const { return memoFontName_; }
+  void SetMemoFontName(const QString &value) { memoFontName_ = value; }
+  int MemoFontSize() const { return memoFontSize_; }
+  void SetMemoFontSize(int value) { memoFontSize_ = value; }
+  bool UseObjectFont() const { return useObjectFont_; }
+  void SetUseObjectFont(bool value) { useObjectFont_ = value; }
+
 private:
   TqlxReport *report_ = nullptr;
   bool editingPreparedPage_ = false;
   bool modified_ = false;
   TqlxComponent *page_ = nullptr;
+  int units_ = 0;
+  QString memoFontName_ = "Arial";
+  int memoFontSize_ = 10;
+  bool useObjectFont_ = true;
   std::vector<TqlxComponent *> objects_, selectedObjects_;
 };

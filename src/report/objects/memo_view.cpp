@@ -37,6 +37,7 @@ const TClassInfo &TqlxCustomMemoView::StaticClassInfo() {
                                      .Property("LastParaBreak", &T::LastParaBreak, &T::SetLastParaBreak)
                                      .Default(false)
                                      .Property("Cursor", &T::Cursor, &T::SetCursor)
+                                     .TypeName("TCursor")
                                      .Default(0)
                                      .Property("TagStr", &T::TagStr, &T::SetTagStr)
                                      .Property("URL", &T::URL, &T::SetURL)

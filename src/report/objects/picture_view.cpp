@@ -28,6 +28,7 @@ const TClassInfo &TqlxPictureView::StaticClassInfo() {
   using T = TqlxPictureView;
   static const TClassInfo info = TClassBuilder<T, TqlxView>("TqlxPictureView")
                                      .Property("Cursor", &T::Cursor, &T::SetCursor)
+                                     .TypeName("TCursor")
                                      .Default(0)
                                      .Property("AutoSize", &T::AutoSize, &T::SetAutoSize)
                                      .Default(false)

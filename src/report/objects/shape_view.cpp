@@ -27,6 +27,7 @@ const TClassInfo &TqlxShapeView::StaticClassInfo() {
                                      .TypeName("TColor")
                                      .Default(clTransparent)
                                      .Property("Cursor", &T::Cursor, &T::SetCursor)
+                                     .TypeName("TCursor")
                                      .Default(0)
                                      .Property("Curve", &T::Curve, &T::SetCurve)
                                      .Default(0)

@@ -45,7 +45,8 @@ TEST(PropertyMetadata, KindsAndTypeNames) {
     TPropKind kind;
     const char *typeName;
   };
-  const Case cases[] = {{"Name", pkString, "String"},
+  const Case cases[] = {{"Text", pkString, "String"},
+                        {"Name", pkString, "TComponentName"},
                         {"Tag", pkInteger, "Integer"},
                         {"Shape", pkEnumeration, "TTestShape"},
                         {"Left", pkFloat, "Extended"},

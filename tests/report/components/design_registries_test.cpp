@@ -136,4 +136,25 @@ TEST_F(DesignRegistries, ExportFiltersAreListedOnceUntilTheyLeave) {
   EXPECT_EQ(ExportFilterRegistry().Count(), 0);
 }
 
+TEST_F(DesignRegistries, WizardsAreListedOnceUntilRemoved) {
+  // The registry never creates a wizard; any classes stand in for wizard classes.
+  const TClassInfo *standard = &TTestMemoView::StaticClassInfo();
+  const TClassInfo *connection = &TTestShapeView::StaticClassInfo();
+  TqlxWizardCollection &wizards = WizardRegistry();
+  wizards.RegisterWizard(standard, 3);
+  wizards.RegisterWizard(nullptr, 1);
+  wizards.RegisterWizard(connection, 4);
+  wizards.RegisterWizard(standard, 9);
+  ASSERT_EQ(wizards.Count(), 2);
+  EXPECT_EQ(wizards.GetItem(0).WizardClass, standard);
+  EXPECT_EQ(wizards.GetItem(0).IconIndex, 3);
+  EXPECT_EQ(wizards.GetItem(0).Bitmap, nullptr);
+  EXPECT_FALSE(wizards.GetItem(0).OnToolbar);
+  EXPECT_EQ(wizards.GetItem(1).WizardClass, connection);
+  wizards.UnregisterWizard(standard);
+  ASSERT_EQ(wizards.Count(), 1);
+  EXPECT_EQ(wizards.GetItem(0).WizardClass, connection);
+  EXPECT_THROW(wizards.GetItem(1), EListError);
+}
+
 } // namespace

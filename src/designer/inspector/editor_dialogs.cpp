@@ -1,0 +1,10 @@
+// The installed editor dialogs.
+#include "designer/inspector/editor_dialogs.h"
+
+namespace {
+IqlxEditorDialogs *installed = nullptr;
+}
+
+IqlxEditorDialogs *EditorDialogs() { return installed; }
+
+void SetEditorDialogs(IqlxEditorDialogs *dialogs) { installed = dialogs; }
