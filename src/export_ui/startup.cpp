@@ -1,10 +1,13 @@
 // Registrations of the export filters' dialogs.
 #include "export_ui/startup.h"
 
+#include "export/xml_spreadsheet/xml_export.h"
+#include "export_ui/xml_export_dialog.h"
+
 namespace qlx::export_ui {
 
-void Startup() {}
+void Startup() { SetXMLExportDialogRunner(&ShowXMLExportDialog); }
 
-void Shutdown() {}
+void Shutdown() { SetXMLExportDialogRunner(nullptr); }
 
 } // namespace qlx::export_ui
