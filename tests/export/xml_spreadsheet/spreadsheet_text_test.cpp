@@ -57,9 +57,11 @@ TEST(SpreadsheetText, NumericTextsBecomeNumbersOnlyWhenTheyAreNumbers) {
   for (const auto &c : cases)
     EXPECT_EQ(SpreadsheetNumber(c.text, c.decimalSeparator, *c.settings), c.expected) << c.text.toStdString();
 
-  for (const QString &text : QStringList() << "" << "1 234,5" << "-1.0" << QString("1") + QChar(0xA0) + "000")
+  const QStringList numeric = {"", "1 234,5", "-1.0", QString("1") + QChar(0xA0) + "000"};
+  for (const QString &text : numeric)
     EXPECT_TRUE(IsNumericText(text)) << text.toStdString();
-  for (const QString &text : QStringList() << "1e5" << "$1" << "12a" << QString::fromUtf8("\xD9\xA1"))
+  const QStringList notNumeric = {"1e5", "$1", "12a", QString::fromUtf8("\xD9\xA1")};
+  for (const QString &text : notNumeric)
     EXPECT_FALSE(IsNumericText(text)) << text.toStdString();
 }
 
