@@ -40,6 +40,12 @@ bool TqlxIEMStyle::Equals(const TqlxIEMStyle &other) const {
          Rotation == other.Rotation;
 }
 
+std::size_t TqlxIEMStyle::Hash() const {
+  return qHashMulti(0, Font.Size(), Font.Name(), Font.Style().Mask(), Font.Color(), int(HAlign), int(VAlign),
+                    FrameSides, FrameWidth, FrameColor, int(FrameStyle), Color, int(DisplayFormat.Kind()),
+                    DisplayFormat.FormatStr(), Rotation, Charset);
+}
+
 TqlxIEMObject::TqlxIEMObject() = default;
 TqlxIEMObject::~TqlxIEMObject() = default;
 
@@ -50,6 +56,7 @@ TqlxIEMatrix::~TqlxIEMatrix() { Clear(); }
 void TqlxIEMatrix::Clear() {
   placements_.clear();
   styles_.clear();
+  styleIndex_.clear();
   columns_.clear();
   rows_.clear();
   pageBreaks_.clear();
@@ -90,11 +97,13 @@ void TqlxIEMatrix::AddPage(TqlxComponent *, int) {
   pageOffset_ = bottomEdge_;
 }
 
-int TqlxIEMatrix::FindOrAddStyle(std::unique_ptr<TqlxIEMStyle> style) {
-  for (std::size_t i = 0; i < styles_.size(); ++i)
-    if (styles_[i]->Equals(*style))
-      return int(i);
+int TqlxIEMatrix::FindOrAddStyle(std::unique_ptr<TqlxIEMStyle> &style) {
+  std::vector<int> &candidates = styleIndex_[style->Hash()];
+  for (int index : candidates)
+    if (styles_[std::size_t(index)]->Equals(*style))
+      return index;
   styles_.push_back(std::move(style));
+  candidates.push_back(int(styles_.size()) - 1);
   return int(styles_.size()) - 1;
 }
 
@@ -104,7 +113,7 @@ void TqlxIEMatrix::Restyle(TqlxIEMObject &object, const std::function<void(TqlxI
   auto copy = std::make_unique<TqlxIEMStyle>();
   copy->Assign(*object.Style);
   change(*copy);
-  object.StyleNo = FindOrAddStyle(std::move(copy));
+  object.StyleNo = FindOrAddStyle(copy);
   object.Style = styles_[std::size_t(object.StyleNo)].get();
 }
 

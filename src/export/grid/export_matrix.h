@@ -34,6 +34,8 @@ struct TqlxIEMStyle {
   void Assign(const TqlxIEMStyle &source);
   // Every field but the display format's thousand separator.
   bool Equals(const TqlxIEMStyle &other) const;
+  // Equal styles hash equally.
+  std::size_t Hash() const;
 
   TFont Font;
   TColor Color = clNone; // the fill; clNone is transparent
@@ -143,7 +145,9 @@ private:
   void FillContent(TqlxView *view, TqlxIEMObject &object);
   void DrawPicture(TqlxView *view, TqlxIEMObject &object);
   int AddStyleForView(TqlxView *view);
-  int FindOrAddStyle(std::unique_ptr<TqlxIEMStyle> style);
+  // The index of the first style equal to style; style itself is kept when
+  // none is (and left for reuse otherwise).
+  int FindOrAddStyle(std::unique_ptr<TqlxIEMStyle> &style);
   // A copy of a placement's style changed by change, through FindOrAddStyle.
   void Restyle(TqlxIEMObject &object, const std::function<void(TqlxIEMStyle &)> &change);
   int FontCharset(const TFont &font);
@@ -161,6 +165,11 @@ private:
 
   std::vector<TqlxIEMObjectList> placements_;
   std::vector<std::unique_ptr<TqlxIEMStyle>> styles_;
+  // Style indices by hash, each list ascending, so a search finds the first equal style.
+  QHash<std::size_t, std::vector<int>> styleIndex_;
+  // The style being built for the next object; most objects repeat a style.
+  std::unique_ptr<TqlxIEMStyle> scratchStyle_;
+  const TqlxIEMStyle blankStyle_;
   std::vector<double> columns_, rows_;
   std::vector<double> pageBreaks_;
   std::vector<int> cells_;

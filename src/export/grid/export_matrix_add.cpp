@@ -256,7 +256,10 @@ void TqlxIEMatrix::DrawPicture(TqlxView *view, TqlxIEMObject &object) {
 int TqlxIEMatrix::AddStyleForView(TqlxView *view) {
   if (IsPlainRectangle(view))
     return -1;
-  auto style = std::make_unique<TqlxIEMStyle>();
+  if (!scratchStyle_)
+    scratchStyle_ = std::make_unique<TqlxIEMStyle>();
+  scratchStyle_->Assign(blankStyle_);
+  TqlxIEMStyle *style = scratchStyle_.get();
   TqlxFrame *frame = view->Frame();
   bool fontFromObject = true;
   if (IsTextView(view)) {
@@ -297,5 +300,5 @@ int TqlxIEMatrix::AddStyleForView(TqlxView *view) {
   style->FrameStyle = frame->Style();
   if (DotMatrixReport && fontFromObject)
     style->Font.SetSize(9);
-  return FindOrAddStyle(std::move(style));
+  return FindOrAddStyle(scratchStyle_);
 }
