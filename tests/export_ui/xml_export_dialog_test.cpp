@@ -13,7 +13,7 @@ namespace {
 
 TEST(XMLExportDialog, ShowsTheChoicesAndReadsThemBack) {
   TqlxXMLExportChoices choices;
-  choices.Range = prCurrentPage;
+  choices.PageRange.Range = prCurrentPage;
   choices.Continuous = true;
   choices.PageBreaks = false;
   choices.Wysiwyg = false;
@@ -23,7 +23,7 @@ TEST(XMLExportDialog, ShowsTheChoicesAndReadsThemBack) {
   EXPECT_EQ(dialog->findChild<QCheckBox *>("ContinuousCB")->text(), "Continuous");
   EXPECT_TRUE(dialog->findChild<QPushButton *>("OkB")->isDefault());
   const TqlxXMLExportChoices read = ReadXMLExportDialog(*dialog);
-  EXPECT_EQ(read.Range, prCurrentPage);
+  EXPECT_EQ(read.PageRange.Range, prCurrentPage);
   EXPECT_TRUE(read.Continuous);
   EXPECT_FALSE(read.PageBreaks);
   EXPECT_FALSE(read.Wysiwyg);
@@ -39,8 +39,8 @@ TEST(XMLExportDialog, TypingPageNumbersSelectsPagesAndDropsOtherKeys) {
   QTest::keyClicks(edit, "1,3a 5-x12");
   EXPECT_EQ(edit->text(), "1,35-12");
   const TqlxXMLExportChoices read = ReadXMLExportDialog(*dialog);
-  EXPECT_EQ(read.Range, prPages);
-  EXPECT_EQ(read.Pages, "1,35-12");
+  EXPECT_EQ(read.PageRange.Range, prPages);
+  EXPECT_EQ(read.PageRange.Pages, "1,35-12");
 }
 
 } // namespace

@@ -3,16 +3,12 @@
 // that follows.
 #pragma once
 
-#include <QString>
+#include "export/page_range_choice.h"
 
-class TqlxCustomExportFilter;
 class TqlxXMLExport;
 
-enum TqlxPageRangeKind { prAll, prCurrentPage, prPages };
-
 struct TqlxXMLExportChoices {
-  TqlxPageRangeKind Range = prAll;
-  QString Pages;
+  TqlxPageRangeChoice PageRange;
   bool Continuous = false;
   bool PageBreaks = true;
   bool Wysiwyg = true;
@@ -25,10 +21,6 @@ struct TqlxXMLExportChoices {
 TqlxXMLExportChoices LoadXMLExportChoices(const TqlxXMLExport &filter);
 // The choices of an accepted dialog into the filter.
 void StoreXMLExportChoices(const TqlxXMLExportChoices &choices, TqlxXMLExport &filter);
-
-// The name the save dialog proposes: FileName when set, else the report's
-// file name without its folder and with extension in place of its own.
-QString ProposedExportFileName(const TqlxCustomExportFilter &filter, const QString &extension);
-// Stores choices, then asks for the file through the save dialog (starting in
-// DefaultPath when set): 1 with FileName set, or 2 when the user cancelled.
+// Stores choices, then asks for the file through the save dialog: 1 with
+// FileName set, or 2 when the user cancelled.
 int FinishXMLExportDialog(const TqlxXMLExportChoices &choices, TqlxXMLExport &filter);

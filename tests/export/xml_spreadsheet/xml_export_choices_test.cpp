@@ -40,9 +40,9 @@ TEST(XMLExportChoices, PageRangeAndFlagsGoBackIntoTheFilter) {
   TqlxXMLExport filter(TqlxCustomExportFilter::Unregistered{});
   filter.PageRange = "2-3";
   TqlxXMLExportChoices choices = LoadXMLExportChoices(filter);
-  EXPECT_EQ(choices.Range, prPages);
-  EXPECT_EQ(choices.Pages, "2-3");
-  choices.Range = prCurrentPage;
+  EXPECT_EQ(choices.PageRange.Range, prPages);
+  EXPECT_EQ(choices.PageRange.Pages, "2-3");
+  choices.PageRange.Range = prCurrentPage;
   choices.Wysiwyg = false;
   choices.Background = false;
   choices.OpenAfterExport = true;
@@ -52,7 +52,7 @@ TEST(XMLExportChoices, PageRangeAndFlagsGoBackIntoTheFilter) {
   EXPECT_FALSE(filter.Wysiwyg());
   EXPECT_FALSE(filter.Background());
   EXPECT_TRUE(filter.OpenExcelAfterExport());
-  choices.Range = prAll;
+  choices.PageRange.Range = prAll;
   StoreXMLExportChoices(choices, filter);
   EXPECT_FALSE(filter.CurrentPageOnly);
 }
