@@ -1,13 +1,21 @@
 // Registrations of the export filters' dialogs.
 #include "export_ui/startup.h"
 
+#include "export/image/image_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
+#include "export_ui/image_export_dialog.h"
 #include "export_ui/xml_export_dialog.h"
 
 namespace qlx::export_ui {
 
-void Startup() { SetXMLExportDialogRunner(&ShowXMLExportDialog); }
+void Startup() {
+  SetXMLExportDialogRunner(&ShowXMLExportDialog);
+  SetImageExportDialogRunner(&ShowImageExportDialog);
+}
 
-void Shutdown() { SetXMLExportDialogRunner(nullptr); }
+void Shutdown() {
+  SetImageExportDialogRunner(nullptr);
+  SetXMLExportDialogRunner(nullptr);
+}
 
 } // namespace qlx::export_ui

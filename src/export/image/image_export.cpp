@@ -174,7 +174,7 @@ void TqlxCustomImageExport::CompleteImage() {
 
 QString TqlxJPEGExport::FilterDescription() const { return qlxResources().Get(QStringLiteral("JPEGexport")); }
 
-QString TqlxJPEGExport::FileFilter() { return qlxResources().Get(QStringLiteral("JPEGexportFilter")); }
+QString TqlxJPEGExport::ImageFileFilter() const { return qlxResources().Get(QStringLiteral("JPEGexportFilter")); }
 
 int TqlxJPEGExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
 
@@ -184,7 +184,7 @@ void TqlxJPEGExport::WriteImageFile(const QImage &image, const QString &suffix) 
   const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
   if (dot > 0)
     base.truncate(dot);
-  const QString fileName = target.dir().filePath(base + suffix + DefaultExtension());
+  const QString fileName = target.dir().filePath(base + suffix + ImageExtension());
   const AnsiString data = EncodeJpeg(image, JPEGQuality(), Monochrome());
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))

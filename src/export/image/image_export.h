@@ -38,6 +38,10 @@ public:
   bool FilePerPage() const { return filePerPage_; }
   void SetFilePerPage(bool value) { filePerPage_ = value; }
 
+  // The save dialog's filter text and the images' extension.
+  virtual QString ImageFileFilter() const = 0;
+  virtual QString ImageExtension() const = 0;
+
   // Run-time state.
   double Scale() const { return scale_; }
   int PageCounter() const { return pageCounter_; }
@@ -76,8 +80,8 @@ public:
   QString FilterDescription() const override;
   // The options dialog installed by the dialogs' library; OK without one.
   int ShowSettingsDialog() override;
-  static QString FileFilter();
-  static QString DefaultExtension() { return QStringLiteral(".jpg"); }
+  QString ImageFileFilter() const override;
+  QString ImageExtension() const override { return QStringLiteral(".jpg"); }
 
 protected:
   void WriteImageFile(const QImage &image, const QString &suffix) override;
