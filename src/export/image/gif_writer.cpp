@@ -2,12 +2,13 @@
 // a 5003-entry hash of prefix and pixel, the table cleared when it is full).
 #include "export/image/gif_writer.h"
 
+#include "export/export_file.h"
+
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 
 #include <QImage>
-#include <QSaveFile>
 #include <array>
 #include <vector>
 
@@ -200,10 +201,5 @@ void WriteGIF(TStream &stream, TBitmap &bitmap) {
 }
 
 void SaveBitmapAsGIF(const QString &fileName, TBitmap &bitmap) {
-  const QByteArray data = EncodeGIF(bitmap.Image());
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-  if (file.write(data) != data.size() || !file.commit())
-    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+  SaveExportFile(fileName, EncodeGIF(bitmap.Image()));
 }

@@ -2,6 +2,7 @@
 #include "export/image/image_export.h"
 
 #include "export/export_errors.h"
+#include "export/export_file.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/forms/ui_services.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 
@@ -186,9 +186,5 @@ void TqlxJPEGExport::WriteImageFile(const QImage &image, const QString &suffix) 
     base.truncate(dot);
   const QString fileName = target.dir().filePath(base + suffix + ImageExtension());
   const AnsiString data = EncodeJpeg(image, JPEGQuality(), Monochrome());
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-  if (file.write(data.data(), qint64(data.size())) != qint64(data.size()) || !file.commit())
-    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+  SaveExportFile(fileName, QByteArray(data.data(), qsizetype(data.size())));
 }

@@ -2,7 +2,9 @@
 // followed by CR LF.
 #include "export/xml_spreadsheet/spreadsheet_writer.h"
 
+#include "export/export_colors.h"
 #include "export/grid/export_matrix.h"
+#include "export/line_sink.h"
 #include "export/xml_spreadsheet/spreadsheet_text.h"
 #include "platform/graphics/colors.h"
 #include "platform/rtl/exceptions.h"
@@ -19,52 +21,8 @@ namespace {
 // The homesite processing instruction's address.
 constexpr const char *HomeSite = "https://quillax.example/designer";
 
-// Collects the document and hands it to the device in large blocks.
-class TLineSink {
-public:
-  explicit TLineSink(QIODevice &out) : out_(out) { buffer_.reserve(BlockSize + 4096); }
-  ~TLineSink() = default;
-
-  TLineSink &operator<<(const QByteArray &text) {
-    buffer_ += text;
-    return *this;
-  }
-  TLineSink &operator<<(const char *text) {
-    buffer_ += text;
-    return *this;
-  }
-  void EndLine() {
-    buffer_ += "\r\n";
-    if (buffer_.size() >= BlockSize)
-      Flush();
-  }
-  void Line(const QByteArray &text) {
-    buffer_ += text;
-    EndLine();
-  }
-  void Line(const char *text) {
-    buffer_ += text;
-    EndLine();
-  }
-  void Flush() {
-    if (!buffer_.isEmpty() && out_.write(buffer_) != buffer_.size())
-      throw EWriteError(out_.errorString());
-    buffer_.clear();
-  }
-
-private:
-  static constexpr qsizetype BlockSize = 1 << 20;
-  QIODevice &out_;
-  QByteArray buffer_;
-};
-
 QByteArray TwoDecimals(double value) { return QByteArray::number(value, 'f', 2); }
 
-QByteArray HtmlColor(TColor color) {
-  const TColor rgb = color == clNone ? clWhite : ColorToRGB(color);
-  const int red = rgb & 0xFF, green = (rgb >> 8) & 0xFF, blue = (rgb >> 16) & 0xFF;
-  return '#' + QByteArray::number((red << 16) | (green << 8) | blue, 16).rightJustified(6, '0');
-}
 
 const char *HorizontalName(TqlxHAlign align) {
   switch (align) {
@@ -98,11 +56,11 @@ QByteArray RotationAttribute(int rotation) {
   return {};
 }
 
-void WriteStyle(TLineSink &sink, const TqlxIEMStyle &style, int number) {
+void WriteStyle(TqlxLineSink &sink, const TqlxIEMStyle &style, int number) {
   sink.Line("<Style ss:ID=\"s" + QByteArray::number(number) + "\">");
   const TFontStyles fontStyle = style.Font.Style();
   sink << "<Font ss:FontName=\"" << SpreadsheetXmlText(style.Font.Name()) << "\" ss:Size=\""
-       << QByteArray::number(style.Font.Size()) << "\" ss:Color=\"" << HtmlColor(style.Font.Color()) << "\"";
+       << QByteArray::number(style.Font.Size()) << "\" ss:Color=\"" << LowerHexColor(style.Font.Color()) << "\"";
   if (fontStyle.Contains(fsBold))
     sink << " ss:Bold=\"1\"";
   if (fontStyle.Contains(fsItalic))
@@ -110,7 +68,7 @@ void WriteStyle(TLineSink &sink, const TqlxIEMStyle &style, int number) {
   if (fontStyle.Contains(fsUnderline))
     sink << " ss:Underline=\"Single\"";
   sink.Line("/>");
-  sink.Line("<Interior ss:Color=\"" + HtmlColor(style.Color) + "\" ss:Pattern=\"Solid\"/>");
+  sink.Line("<Interior ss:Color=\"" + LowerHexColor(style.Color) + "\" ss:Pattern=\"Solid\"/>");
   sink.Line(QByteArray("<Alignment ss:Horizontal=\"") + HorizontalName(style.HAlign) + "\" ss:Vertical=\"" +
             VerticalName(style.VAlign) + "\" ss:WrapText=\"1\" " + RotationAttribute(style.Rotation) + "/>");
   sink.Line("<Borders>");
@@ -121,7 +79,7 @@ void WriteStyle(TLineSink &sink, const TqlxIEMStyle &style, int number) {
   for (const auto &side : sides)
     if (style.FrameSides & side.side)
       sink.Line(QByteArray("<Border ss:Position=\"") + side.name + "\" ss:LineStyle=\"Continuous\" ss:Weight=\"" +
-                (style.FrameWidth > 1 ? "3" : "1") + "\" ss:Color=\"" + HtmlColor(style.FrameColor) + "\" />");
+                (style.FrameWidth > 1 ? "3" : "1") + "\" ss:Color=\"" + LowerHexColor(style.FrameColor) + "\" />");
   sink.Line("</Borders>");
   const QString &format = style.DisplayFormat.FormatStr();
   if (style.DisplayFormat.Kind() == fkNumeric && !format.isEmpty() && format != QLatin1String("%2.2n"))
@@ -140,7 +98,7 @@ QByteArray CellData(const TqlxIEMObject &object) {
 } // namespace
 
 void WriteSpreadsheet(TqlxIEMatrix &grid, const TqlxSpreadsheetDocument &document, QIODevice &out) {
-  TLineSink sink(out);
+  TqlxLineSink sink(out);
   sink.Line("<?xml version=\"1.0\"?>");
   sink.Line("<?mso-application progid=\"Excel.Sheet\"?>");
   sink.Line("<?qx-application created=\"" + SpreadsheetXmlText(document.Creator) + "\"?>");

@@ -9,13 +9,13 @@
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 #include "export/export_errors.h"
+#include "export/export_file.h"
 #include "report/data/report_options.h"
 #include "report/document/report.h"
 #include "report/resources/resources.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -153,14 +153,7 @@ void TqlxXMLExport::WriteFile(TqlxIEMatrix &grid) {
   document.MarginRight = marginRight_;
   document.MarginTop = marginTop_;
 
-  // Written beside the target and renamed over it at the end: an existing
-  // file stays whole when writing fails.
-  QSaveFile file(FileName());
-  if (!file.open(QIODevice::WriteOnly))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), file.errorString()));
-  WriteSpreadsheet(grid, document, file);
-  if (!file.commit())
-    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName(), file.errorString()));
+  SaveExportFile(FileName(), [&](QIODevice &out) { WriteSpreadsheet(grid, document, out); });
   if (openExcelAfterExport_)
     UIServices().OpenDocument(FileName());
 }
