@@ -1,6 +1,7 @@
 // Registrations of the export filters.
 #include "export/startup.h"
 
+#include "export/html/html_export.h"
 #include "export/image/image_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "platform/rtl/class_registry.h"
@@ -10,9 +11,11 @@ namespace qlx::exports {
 void Startup() {
   RegisterClass(TqlxXMLExport::StaticClassInfo());
   RegisterClass(TqlxJPEGExport::StaticClassInfo());
+  RegisterClass(TqlxHTMLExport::StaticClassInfo());
 }
 
 void Shutdown() {
+  UnRegisterClass(TqlxHTMLExport::StaticClassInfo());
   UnRegisterClass(TqlxJPEGExport::StaticClassInfo());
   UnRegisterClass(TqlxXMLExport::StaticClassInfo());
 }
