@@ -3,6 +3,9 @@
 #include "export/grid/export_matrix.h"
 
 #include "platform/graphics/bitmap.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/report.h"
+#include "report/document/run_machinery_support.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
@@ -331,6 +334,42 @@ TEST_F(ExportMatrixTest, PageBackgroundOnlyWhenAsked) {
   ASSERT_EQ(grid.ObjectCount(), 1);
   EXPECT_TRUE(grid.ObjectByIndex(0)->TextCell);
   EXPECT_FALSE(grid.ObjectByIndex(0)->Image);
+}
+
+} // namespace
+
+namespace {
+
+// Anchors named "Summary" lie on page 3; every other name is unknown.
+class TAnchorPages : public qlx::test::TLogPreviewPages {
+public:
+  using TLogPreviewPages::TLogPreviewPages;
+  int GetAnchorPage(const QString &text) override { return text == "Summary" ? 3 : 1; }
+};
+
+std::unique_ptr<TqlxCustomPreviewPages> MakeAnchorPages(TqlxReport *report) {
+  return std::make_unique<TAnchorPages>(report);
+}
+
+TEST(ExportMatrixLinks, AnchorLinksBecomeTheirPageNumbers) {
+  const TqlxPreviewPagesClass installed = PreviewPagesClass();
+  SetPreviewPagesClass(&MakeAnchorPages);
+  {
+    TqlxReport report;
+    TqlxIEMatrix grid;
+    grid.ShowProgress = false;
+    grid.Report = &report;
+    const struct {
+      QString url, expected;
+    } cases[] = {{"#Summary", "@3"}, {"#Nowhere", "@1"}, {"http://x/#Summary", "http://x/#Summary"}, {"", ""}};
+    for (const auto &c : cases) {
+      TqlxMemoView memo(nullptr);
+      memo.SetURL(c.url);
+      grid.AddObject(&memo);
+      EXPECT_EQ(grid.ObjectByIndex(grid.ObjectCount() - 1)->URL, c.expected) << c.url.toStdString();
+    }
+  }
+  SetPreviewPagesClass(installed);
 }
 
 } // namespace

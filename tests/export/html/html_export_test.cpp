@@ -194,6 +194,27 @@ TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
   }
 }
 
+TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
+  TqlxReportPage *page = NewPage();
+  TqlxMemoView *styled = AddText(page, 0, "styled");
+  styled->Font()->SetStyle({fsBold, fsUnderline, fsStrikeOut});
+  styled->Font()->SetName("Evil\"</style><script>x()</script>");
+  styled->Frame()->SetTyp({ftLeft, ftBottom});
+  styled->Frame()->SetWidth(2);
+  AddText(page, 20, "  ");
+  Export();
+  const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+  EXPECT_NE(html.find(" font-weight: bold; font-style: normal; text-decoration: underline line-through;"),
+            std::string::npos);
+  EXPECT_NE(html.find(" border-left-width: 2px; border-right-width: 0px; border-top-width: 0px; "
+                      "border-bottom-width: 2px;"),
+            std::string::npos);
+  EXPECT_NE(html.find(" style=\"font-size:1px\">&nbsp;</td>"), std::string::npos);
+  const QJsonObject parsed = Parse(dir.filePath("rep.html"));
+  EXPECT_EQ(parsed["scripts"].toInt(), 0);
+  EXPECT_EQ(Strings(parsed["cells"]), QStringList{"styled"});
+}
+
 TEST(HTMLExport, GifAndJpegExcludeEachOther) {
   TqlxHTMLExport filter(TqlxCustomExportFilter::Unregistered{});
   EXPECT_TRUE(filter.UseJpeg());
