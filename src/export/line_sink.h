@@ -37,7 +37,7 @@ public:
   void Flush() {
     if (!buffer_.isEmpty() && out_.write(buffer_) != buffer_.size())
       throw EWriteError(out_.errorString());
-    buffer_.clear();
+    buffer_.resize(0); // keeps the capacity for the next block
   }
 
 private:

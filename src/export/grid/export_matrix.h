@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -163,7 +164,8 @@ private:
   void RemoveEmptyRows();
   int &Cell(int x, int y) { return cells_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
 
-  std::vector<TqlxIEMObjectList> placements_;
+  // A deque: appending never moves the placements (a report has hundreds of thousands).
+  std::deque<TqlxIEMObjectList> placements_;
   std::vector<std::unique_ptr<TqlxIEMStyle>> styles_;
   // Style indices by hash, each list ascending, so a search finds the first equal style.
   QHash<std::size_t, std::vector<int>> styleIndex_;

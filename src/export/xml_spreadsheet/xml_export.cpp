@@ -106,7 +106,7 @@ void TqlxXMLExport::ExportView(TqlxComponent *object) {
     return;
   // Every page starts a tolerance lower, so its first row never merges with
   // the line where the previous page ended.
-  if (TqlxComponent *page = object->Page(); page && page != object)
+  if (TqlxComponent *page = object->Page(); page && page != object && page->Top() != grid_->MergeTolerance)
     page->SetTop(grid_->MergeTolerance);
   auto *view = dynamic_cast<TqlxView *>(object);
   if (view && view->Name() != QLatin1String("_pagebackground"))

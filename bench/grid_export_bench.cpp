@@ -1,8 +1,10 @@
-// xml_export_bench: a 100,000-row list (2,000 pages of 50 rows of four text
-// objects, a number among them) exported to the XML spreadsheet; prints the
-// report rows and megabytes written per second.
+// grid_export_bench: a 100,000-row list (2,000 pages of 50 rows of four text
+// objects, a number among them) exported through the export grid to the XML
+// spreadsheet and to one HTML file; prints report rows and megabytes written
+// per second of each.
 #include "bench_run.h"
 
+#include "export/html/html_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
@@ -51,31 +53,59 @@ struct TListPage {
   std::vector<TqlxMemoView *> cells;
 };
 
-double lastFileBytes = 0;
+// Bytes of the last file each benchmark wrote.
+double xmlFileBytes = 0, htmlFileBytes = 0;
+
+void ExportList(TqlxCustomExportFilter &filter, TListPage &list) {
+  filter.SetShowProgress(false);
+  filter.BeginExport();
+  for (int p = 0; p < PageCount; ++p) {
+    list.Fill(p);
+    filter.BeginPage(&list.page, p);
+    for (TqlxMemoView *memo : list.cells)
+      filter.ExportView(memo);
+    filter.EndPage(&list.page, p);
+  }
+  filter.EndExport();
+}
+
+void SetRateCounters(benchmark::State &state, double fileBytes) {
+  state.counters["rows/s"] = benchmark::Counter(double(Rows), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] = benchmark::Counter(fileBytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
 
 void BM_XmlSpreadsheetExport(benchmark::State &state) {
   TListPage list;
   QTemporaryDir dir;
   for (auto _ : state) {
     TqlxXMLExport filter(TqlxCustomExportFilter::Unregistered{});
-    filter.SetShowProgress(false);
     filter.SetFileName(dir.filePath("list.xls"));
-    filter.BeginExport();
-    for (int p = 0; p < PageCount; ++p) {
-      list.Fill(p);
-      filter.BeginPage(&list.page, p);
-      for (TqlxMemoView *memo : list.cells)
-        filter.ExportView(memo);
-      filter.EndPage(&list.page, p);
-    }
-    filter.EndExport();
-    lastFileBytes = double(QFileInfo(dir.filePath("list.xls")).size());
+    ExportList(filter, list);
+    xmlFileBytes = double(QFileInfo(filter.FileName()).size());
   }
-  state.counters["rows/s"] = benchmark::Counter(double(Rows), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["MB/s"] =
-      benchmark::Counter(lastFileBytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  SetRateCounters(state, xmlFileBytes);
 }
 BENCHMARK(BM_XmlSpreadsheetExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HtmlExport(benchmark::State &state) {
+  TListPage list;
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    TqlxHTMLExport filter(TqlxCustomExportFilter::Unregistered{});
+    filter.SetFileName(dir.filePath("list.html"));
+    ExportList(filter, list);
+    htmlFileBytes = double(QFileInfo(filter.FileName()).size());
+  }
+  SetRateCounters(state, htmlFileBytes);
+}
+BENCHMARK(BM_HtmlExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PrintRates(const qlx::bench::TTimesReporter &reporter, const char *benchmark, const char *what,
+                double fileBytes) {
+  if (auto seconds = reporter.Seconds(benchmark))
+    std::printf("%s of %d report rows: %.0f rows/s, %.1f MB/s (%.1f MB file)\n", what, Rows, Rows / *seconds,
+                fileBytes / 1e6 / *seconds, fileBytes / 1e6);
+}
 
 } // namespace
 
@@ -85,8 +115,7 @@ int main(int argc, char **argv) {
     return 2;
   qlx::bench::TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (auto seconds = reporter.Seconds("BM_XmlSpreadsheetExport"))
-    std::printf("XML spreadsheet export of %d report rows: %.0f rows/s, %.1f MB/s (%.1f MB file)\n", Rows,
-                Rows / *seconds, lastFileBytes / 1e6 / *seconds, lastFileBytes / 1e6);
+  PrintRates(reporter, "BM_XmlSpreadsheetExport", "XML spreadsheet export", xmlFileBytes);
+  PrintRates(reporter, "BM_HtmlExport", "HTML export (one file)", htmlFileBytes);
   return 0;
 }
