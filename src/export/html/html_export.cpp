@@ -252,15 +252,17 @@ void TqlxHTMLExport::ExportView(TqlxComponent *object) {
   auto *view = dynamic_cast<TqlxView *>(object);
   if (!grid_ || !view || (!view->Printable() && !ExportNotPrintable()))
     return;
-  if (dynamic_cast<TqlxCustomMemoView *>(view) || dynamic_cast<TqlxCustomLineView *>(view) || exportPictures_)
-    grid_->AddObject(view);
-  if (view->Name() == QLatin1String("_pagebackground") && exportPictures_ && background_) {
-    backgroundBitmap_ = std::make_unique<TBitmap>();
-    backgroundBitmap_->SetPixelFormat(pf24bit);
-    backgroundBitmap_->SetSize(std::max(1, Rounded(view->Width())), std::max(1, Rounded(view->Height())));
-    view->Draw(backgroundBitmap_->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
-    backgroundDrawn_ = true;
-  }
+  Guarded([&] { // a picture too large to draw, for one
+    if (dynamic_cast<TqlxCustomMemoView *>(view) || dynamic_cast<TqlxCustomLineView *>(view) || exportPictures_)
+      grid_->AddObject(view);
+    if (view->Name() == QLatin1String("_pagebackground") && exportPictures_ && background_) {
+      backgroundBitmap_ = std::make_unique<TBitmap>();
+      backgroundBitmap_->SetPixelFormat(pf24bit);
+      backgroundBitmap_->SetSize(std::max(1, Rounded(view->Width())), std::max(1, Rounded(view->Height())));
+      view->Draw(backgroundBitmap_->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
+      backgroundDrawn_ = true;
+    }
+  });
 }
 
 void TqlxHTMLExport::EndPage(TqlxComponent *page, int index) {

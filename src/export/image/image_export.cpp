@@ -80,11 +80,20 @@ void TqlxCustomImageExport::BeginPage(TqlxComponent *page, int) {
   if (!exporting_)
     return;
   ++pageCounter_;
+  // Pages below the height limit of a single image would only be cut away.
+  if (!filePerPage_ && pageShift_ >= MaxImageHeight)
+    return;
   const int width = std::max(1, Rounded(page->Width() * scale_));
   const int height = std::max(1, Rounded(page->Height() * scale_));
-  bitmap_ = std::make_unique<TBitmap>();
-  bitmap_->SetPixelFormat(pf24bit);
-  bitmap_->SetSize(width, height);
+  try {
+    bitmap_ = std::make_unique<TBitmap>();
+    bitmap_->SetPixelFormat(pf24bit);
+    bitmap_->SetSize(width, height);
+  } catch (const Exception &error) { // too many pixels at this resolution: the page is left out
+    bitmap_.reset();
+    ReportExportError(Report(), error.Message());
+    return;
+  }
   bitmap_->Canvas()->Brush()->SetColor(clWhite);
   bitmap_->Canvas()->FillRect(TRect(0, 0, width, height));
   if (filePerPage_ || pageCounter_ == 1) {

@@ -109,8 +109,13 @@ void TqlxXMLExport::ExportView(TqlxComponent *object) {
   if (TqlxComponent *page = object->Page(); page && page != object && page->Top() != grid_->MergeTolerance)
     page->SetTop(grid_->MergeTolerance);
   auto *view = dynamic_cast<TqlxView *>(object);
-  if (view && view->Name() != QLatin1String("_pagebackground"))
+  if (!view || view->Name() == QLatin1String("_pagebackground"))
+    return;
+  try {
     grid_->AddObject(view);
+  } catch (const Exception &error) { // a picture too large to draw, for one
+    ReportExportError(Report(), error.Message());
+  }
 }
 
 void TqlxXMLExport::EndPage(TqlxComponent *page, int index) {

@@ -160,6 +160,20 @@ TEST_F(JPEGExportTest, NoFileNameExportsNothingAndWriteErrorsAreReported) {
   filter.EndExport();
   ASSERT_EQ(report.Errors().Count(), 1);
   EXPECT_TRUE(report.Errors().Text().contains("missing/out.1.jpg"));
+
+  // A page too large for a bitmap at this resolution is reported and left out.
+  report.Errors().Clear();
+  filter.SetFileName(dir.filePath("big.jpg"));
+  filter.SetDpi(2400);
+  ASSERT_TRUE(filter.BeginExport());
+  TqlxReportPage *page = NewPage();
+  filter.BeginPage(page, 1);
+  for (TqlxComponent *object : page->AllObjects())
+    filter.ExportView(object);
+  filter.EndPage(page, 1);
+  filter.EndExport();
+  EXPECT_EQ(report.Errors().Count(), 1);
+  EXPECT_FALSE(QFile::exists(dir.filePath("big.1.jpg")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/shape_view.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -259,6 +260,17 @@ TEST_F(XMLExportTest, FailuresAreReportedAndLoseNothing) {
   Export();
   ASSERT_EQ(report.Errors().Count(), 1);
   EXPECT_TRUE(report.Errors().Text().contains("missing/out.xls"));
+
+  // A picture too large to draw is reported; the rest is written.
+  report.Errors().Clear();
+  filter.SetFileName(dir.filePath("big.xls"));
+  auto *huge = new TqlxShapeView(pages.back().get());
+  huge->SetParent(pages.back().get());
+  huge->SetShape(skEllipse);
+  huge->SetBounds(0, 30, 200000, 200000);
+  Export();
+  EXPECT_EQ(report.Errors().Count(), 1);
+  EXPECT_EQ(ReadWorkbook(dir.filePath("big.xls")).data.size(), 1u);
 
   // A file name without a folder lands in the default path.
   filter.SetFileName("plain.xls");
