@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <charconv>
 
 // Collects the document and hands it to the device in large blocks.
 class TqlxLineSink {
@@ -19,6 +20,13 @@ public:
   }
   TqlxLineSink &operator<<(const char *text) {
     buffer_ += text;
+    return *this;
+  }
+  // A whole number in decimal digits, without a temporary text.
+  TqlxLineSink &operator<<(long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    buffer_.append(digits, end - digits);
     return *this;
   }
   void EndLine() {

@@ -141,11 +141,13 @@ public:
 
 private:
   bool IsTextView(TqlxView *view) const;
-  void AddPlacedObject(TqlxView *view);
+  // textView: a text object written as text (IsTextView).
+  void AddPlacedObject(TqlxView *view, bool textView);
   void AddRectangle(TqlxView *view);
-  void FillContent(TqlxView *view, TqlxIEMObject &object);
+  void FillContent(TqlxView *view, bool textView, TqlxIEMObject &object);
   void DrawPicture(TqlxView *view, TqlxIEMObject &object);
-  int AddStyleForView(TqlxView *view);
+  // Plain rectangles never come here: they are added as lines or a framed cell.
+  int AddStyleForView(TqlxView *view, bool textView);
   // The index of the first style equal to style; style itself is kept when
   // none is (and left for reuse otherwise).
   int FindOrAddStyle(std::unique_ptr<TqlxIEMStyle> &style);

@@ -85,7 +85,7 @@ void TqlxIEMatrix::AddObject(TqlxView *view) {
     }
     return;
   }
-  if (IsRichText(view) && ExportRichText && RichAsPlainText) {
+  if (!memo && ExportRichText && RichAsPlainText && IsRichText(view)) {
     view->SetPlainTextMode(true);
     QString text;
     {
@@ -99,11 +99,11 @@ void TqlxIEMatrix::AddObject(TqlxView *view) {
     AddObject(&scratch);
     return;
   }
-  if (IsPlainRectangle(view)) {
+  if (!memo && IsPlainRectangle(view)) {
     AddRectangle(view);
     return;
   }
-  AddPlacedObject(view);
+  AddPlacedObject(view, memo && IsTextView(view));
 }
 
 void TqlxIEMatrix::AddRectangle(TqlxView *view) {
@@ -138,10 +138,10 @@ bool TqlxIEMatrix::IsTextView(TqlxView *view) const {
   return memo && view->BrushStyle() <= bsClear && !(memo->Rotation() != 0 && RotatedAsPicture);
 }
 
-void TqlxIEMatrix::AddPlacedObject(TqlxView *view) {
+void TqlxIEMatrix::AddPlacedObject(TqlxView *view, bool textView) {
   auto object = std::make_unique<TqlxIEMObject>();
   object->Name = view->Name();
-  object->StyleNo = AddStyleForView(view);
+  object->StyleNo = AddStyleForView(view, textView);
   object->Style = object->StyleNo >= 0 ? styles_[std::size_t(object->StyleNo)].get() : nullptr;
   object->URL = view->URL();
   if (Report && object->URL.startsWith(QLatin1Char('#'))) {
@@ -154,7 +154,7 @@ void TqlxIEMatrix::AddPlacedObject(TqlxView *view) {
   object->Top = absTop < 0 ? pageOffset_ : absTop + pageOffset_;
   object->Width = view->Width();
   object->Height = view->Height();
-  FillContent(view, *object);
+  FillContent(view, textView, *object);
 
   TqlxIEMObject &o = *object;
   bottomEdge_ = std::max(bottomEdge_, o.Top + o.Height);
@@ -171,8 +171,8 @@ void TqlxIEMatrix::AddPlacedObject(TqlxView *view) {
   placements_.push_back(std::move(placement));
 }
 
-void TqlxIEMatrix::FillContent(TqlxView *view, TqlxIEMObject &object) {
-  if (IsTextView(view)) {
+void TqlxIEMatrix::FillContent(TqlxView *view, bool textView, TqlxIEMObject &object) {
+  if (textView) {
     auto *memo = static_cast<TqlxCustomMemoView *>(view);
     if (StripHTMLTags && memo->AllowHTMLTags()) {
       object.Memo = TextLines(memo->WrappedText(true));
@@ -184,7 +184,7 @@ void TqlxIEMatrix::FillContent(TqlxView *view, TqlxIEMObject &object) {
     object.RTLReading = memo->RTLReading();
     return;
   }
-  if (IsRichText(view) && ExportRichText) {
+  if (ExportRichText && IsRichText(view)) {
     object.RTFContent = true;
     object.Memo = TextLines(view->ComponentText());
     return;
@@ -253,16 +253,14 @@ void TqlxIEMatrix::DrawPicture(TqlxView *view, TqlxIEMObject &object) {
   view->Draw(object.Image->Canvas(), 1, 1, -originX, -originY);
 }
 
-int TqlxIEMatrix::AddStyleForView(TqlxView *view) {
-  if (IsPlainRectangle(view))
-    return -1;
+int TqlxIEMatrix::AddStyleForView(TqlxView *view, bool textView) {
   if (!scratchStyle_)
     scratchStyle_ = std::make_unique<TqlxIEMStyle>();
   scratchStyle_->Assign(blankStyle_);
   TqlxIEMStyle *style = scratchStyle_.get();
   TqlxFrame *frame = view->Frame();
   bool fontFromObject = true;
-  if (IsTextView(view)) {
+  if (textView) {
     auto *memo = static_cast<TqlxCustomMemoView *>(view);
     TqlxHighlight *highlight = memo->Highlight();
     if (highlight->Active()) {

@@ -155,20 +155,21 @@ void WriteSpreadsheet(TqlxIEMatrix &grid, const TqlxSpreadsheetDocument &documen
       const int index = grid.GetCell(j, i);
       TqlxIEMObject *object = grid.ObjectByIndex(index);
       if (!object) {
-        sink.Line("<Cell ss:Index=\"" + QByteArray::number(j + 1) + "\" />");
+        sink << "<Cell ss:Index=\"" << (j + 1LL);
+        sink.Line("\" />");
         continue;
       }
       if (object->WrittenMark || !object->TextCell)
         continue;
       object->WrittenMark = 1;
       const TqlxIEMPlacementBox box = grid.ObjectPlacement(index);
-      sink << "<Cell ss:Index=\"" << QByteArray::number(j + 1) << "\" ";
+      sink << "<Cell ss:Index=\"" << (j + 1LL) << "\" ";
       if (box.DX > 1)
-        sink << "ss:MergeAcross=\"" << QByteArray::number(box.DX - 1) << "\" ";
+        sink << "ss:MergeAcross=\"" << (box.DX - 1LL) << "\" ";
       if (box.DY > 1)
-        sink << "ss:MergeDown=\"" << QByteArray::number(box.DY - 1) << "\" ";
+        sink << "ss:MergeDown=\"" << (box.DY - 1LL) << "\" ";
       if (document.ExportStyles && object->StyleNo >= 0)
-        sink << "ss:StyleID=\"s" << QByteArray::number(object->StyleNo) << "\" ";
+        sink << "ss:StyleID=\"s" << (object->StyleNo + 0LL) << "\" ";
       sink.Line(">");
       sink.Line(CellData(*object));
       sink.Line("</Cell>");
