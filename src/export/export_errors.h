@@ -1,0 +1,10 @@
+// Errors of writing an export file, reported by the report's silent mode.
+#pragma once
+
+#include <QString>
+
+class TqlxReport;
+
+// The message in an error box, as a line of the report's error list, or
+// raised again, by the report's NewSilentMode; an error box without a report.
+void ReportExportError(TqlxReport *report, const QString &message);

@@ -1,0 +1,14 @@
+// Writing an export file whole or not at all: the content goes to a file
+// beside the target, renamed over it when everything was written.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+// Raises EFCreateError or EWriteError naming the file; an existing file stays
+// as it was then.
+void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &out)> &write);
+void SaveExportFile(const QString &fileName, const QByteArray &data);

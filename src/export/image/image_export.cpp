@@ -1,0 +1,199 @@
+// Painting prepared pages onto bitmaps and saving them as JPEG files.
+#include "export/image/image_export.h"
+
+#include "export/export_errors.h"
+#include "export/export_file.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/forms/ui_services.h"
+#include "platform/graphics/jpeg_codec.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/document/report.h"
+#include "report/objects/report_page.h"
+#include "report/objects/view.h"
+#include "report/resources/resources.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+TqlxImageExportDialogRunner dialogRunner = nullptr;
+
+// The resolution the report's pixels are measured in.
+constexpr double ReportPixelsPerInch = 96;
+
+int Rounded(double value) { return int(Round(value)); }
+
+} // namespace
+
+void SetImageExportDialogRunner(TqlxImageExportDialogRunner runner) { dialogRunner = runner; }
+
+const TClassInfo &TqlxCustomImageExport::StaticClassInfo() {
+  using T = TqlxCustomImageExport;
+  static const TClassInfo info = TClassBuilder<T, TqlxCustomExportFilter>("TqlxCustomImageExport").Abstract();
+  return info;
+}
+
+const TClassInfo &TqlxJPEGExport::StaticClassInfo() {
+  using T = TqlxJPEGExport;
+  static const TClassInfo info = TClassBuilder<T, TqlxCustomImageExport>("TqlxJPEGExport")
+                                     .Property("JPEGQuality", &T::JPEGQuality, &T::SetJPEGQuality)
+                                     .Default(90)
+                                     .Property("CropImages", &T::CropImages, &T::SetCropImages)
+                                     .Default(false)
+                                     .Property("Monochrome", &T::Monochrome, &T::SetMonochrome)
+                                     .Default(false)
+                                     .Property("Dpi", &T::Dpi, &T::SetDpi)
+                                     .Default(96)
+                                     .Property("FilePerPage", &T::FilePerPage, &T::SetFilePerPage)
+                                     .Default(true);
+  return info;
+}
+
+TqlxCustomImageExport::TqlxCustomImageExport(TComponent *owner) : TqlxCustomExportFilter(owner) {}
+
+TqlxCustomImageExport::TqlxCustomImageExport(Unregistered tag) : TqlxCustomExportFilter(tag) {}
+
+TqlxCustomImageExport::~TqlxCustomImageExport() = default;
+
+bool TqlxCustomImageExport::BeginExport() {
+  CurrentPageOnly = false;
+  pageCounter_ = 0;
+  pageShift_ = 0;
+  DropImages();
+  if (FileName().isEmpty())
+    return false;
+  if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
+    SetFileName(QDir(DefaultPath()).filePath(FileName()));
+  scale_ = dpi_ / ReportPixelsPerInch;
+  exporting_ = true;
+  return true;
+}
+
+void TqlxCustomImageExport::BeginPage(TqlxComponent *page, int) {
+  if (!exporting_)
+    return;
+  ++pageCounter_;
+  // Pages below the height limit of a single image would only be cut away.
+  if (!filePerPage_ && pageShift_ >= MaxImageHeight)
+    return;
+  const int width = std::max(1, Rounded(page->Width() * scale_));
+  const int height = std::max(1, Rounded(page->Height() * scale_));
+  try {
+    bitmap_ = std::make_unique<TBitmap>();
+    bitmap_->SetPixelFormat(pf24bit);
+    bitmap_->SetSize(width, height);
+  } catch (const Exception &error) { // too many pixels at this resolution: the page is left out
+    bitmap_.reset();
+    ReportExportError(Report(), error.Message());
+    return;
+  }
+  bitmap_->Canvas()->Brush()->SetColor(clWhite);
+  bitmap_->Canvas()->FillRect(TRect(0, 0, width, height));
+  if (filePerPage_ || pageCounter_ == 1) {
+    usedLeft_ = usedTop_ = std::numeric_limits<int>::max();
+    usedRight_ = usedBottom_ = 0;
+  }
+}
+
+void TqlxCustomImageExport::ExportView(TqlxComponent *object) {
+  auto *view = dynamic_cast<TqlxView *>(object);
+  if (!bitmap_ || !view || !view->Printable())
+    return;
+  if (view->Name() != QLatin1String("_pagebackground")) {
+    const double left = view->AbsLeft(), top = view->AbsTop();
+    usedLeft_ = std::min(usedLeft_, Rounded(left * scale_));
+    usedTop_ = std::min(usedTop_, Rounded(top * scale_) + pageShift_);
+    usedRight_ = std::max(usedRight_, Rounded((left + view->Width()) * scale_) + 1);
+    usedBottom_ = std::max(usedBottom_, Rounded((top + view->Height()) * scale_) + pageShift_ + 1);
+  }
+  view->Draw(bitmap_->Canvas(), scale_, scale_, 0, 0);
+}
+
+void TqlxCustomImageExport::EndPage(TqlxComponent *, int) {
+  if (!bitmap_)
+    return;
+  if (filePerPage_) {
+    pageImages_.push_back(bitmap_->Image());
+    bitmap_.reset();
+    CompleteImage();
+    return;
+  }
+  pageImages_.push_back(bitmap_->Image());
+  pageShift_ += pageImages_.back().height();
+  bitmap_.reset();
+}
+
+void TqlxCustomImageExport::EndExport() {
+  if (exporting_ && !filePerPage_ && !pageImages_.empty())
+    CompleteImage();
+  DropImages();
+  exporting_ = false;
+}
+
+void TqlxCustomImageExport::DropImages() {
+  bitmap_.reset();
+  pageImages_.clear();
+}
+
+// The pages drawn so far, one below the other (a single image stops at
+// MaxImageHeight), cropped to the objects' area, saved and dropped.
+void TqlxCustomImageExport::CompleteImage() {
+  int width = 0, height = 0;
+  for (const QImage &page : pageImages_) {
+    width = std::max(width, page.width());
+    height += page.height();
+  }
+  if (!filePerPage_)
+    height = std::min(height, MaxImageHeight);
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    int y = 0;
+    for (const QImage &page : pageImages_) {
+      painter.drawImage(0, y, page);
+      y += page.height();
+    }
+  }
+  pageImages_.clear();
+  if (cropImages_) {
+    // When nothing but the background was drawn the whole image stays.
+    if (usedRight_ > usedLeft_ && usedBottom_ > usedTop_) {
+      const QRect used = QRect(usedLeft_, usedTop_, usedRight_ - usedLeft_, usedBottom_ - usedTop_);
+      image = image.copy(used.intersected(image.rect()));
+    }
+  }
+  if (monochrome_)
+    image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither).convertToFormat(QImage::Format_RGB32);
+  try {
+    WriteImageFile(image, filePerPage_ ? QLatin1Char('.') + QString::number(pageCounter_) : QString());
+  } catch (const Exception &error) {
+    ReportExportError(Report(), error.Message());
+  } catch (const std::exception &error) {
+    ReportExportError(Report(), QString::fromUtf8(error.what()));
+  }
+}
+
+QString TqlxJPEGExport::FilterDescription() const { return qlxResources().Get(QStringLiteral("JPEGexport")); }
+
+QString TqlxJPEGExport::ImageFileFilter() const { return qlxResources().Get(QStringLiteral("JPEGexportFilter")); }
+
+int TqlxJPEGExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+
+void TqlxJPEGExport::WriteImageFile(const QImage &image, const QString &suffix) {
+  const QFileInfo target(FileName());
+  QString base = target.fileName();
+  const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0)
+    base.truncate(dot);
+  const QString fileName = target.dir().filePath(base + suffix + ImageExtension());
+  const AnsiString data = EncodeJpeg(image, JPEGQuality(), Monochrome());
+  SaveExportFile(fileName, QByteArray(data.data(), qsizetype(data.size())));
+}

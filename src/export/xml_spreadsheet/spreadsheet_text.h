@@ -1,0 +1,39 @@
+// Texts of the XML spreadsheet: escaping, number recognition and the number
+// formats that the spreadsheet understands.
+#pragma once
+
+#include "platform/rtl/format_settings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// text without the characters XML 1.0 forbids (controls other than tab, line
+// feed and carriage return; U+FFFE, U+FFFF; surrogates without a partner).
+QString XmlAllowedText(const QString &text);
+
+// text as UTF-8 for element content and attribute values: XML-forbidden
+// characters dropped; "&", "<", ">" and the double quote as entities; carriage
+// return and line feed as character references, so attribute values keep them.
+QByteArray SpreadsheetXmlText(const QString &text);
+
+// A cell's text as UTF-8: "&", "<", ">" and the double quote as entities; a line
+// break (CR LF, or a lone LF) as "&#10;", after which digits are written as
+// character references until any other character; XML-forbidden characters dropped.
+QByteArray SpreadsheetCellText(const QString &text);
+
+// True when every character is a digit, a space, ",", "-", "." or a no-break
+// space; an empty text counts as numeric.
+bool IsNumericText(const QString &text);
+
+// The number a numeric cell text stands for, written with "." as decimal
+// separator: thousand separators and the currency string of settings removed,
+// decimalSeparator (the settings' one when empty) made ".", spaces trimmed.
+// Nothing when the result is not a plain decimal number ("1-2", "1.2.3", "").
+std::optional<QString> SpreadsheetNumber(const QString &text, const QString &decimalSeparator,
+                                         const TFormatSettings &settings);
+
+// The spreadsheet number format of a "%w.df" style format string: "f" gives
+// "0" and the decimals, "g" "0.##", "m" "#,##0.00", "n" "#,##0" and the
+// decimals, anything else "#,##0.00".
+QString NumberFormatFor(const QString &format);

@@ -1,0 +1,164 @@
+// The XML spreadsheet export filter: its options, the grid settings, the
+// first page's setup and writing the file in one piece.
+#include "export/xml_spreadsheet/xml_export.h"
+
+#include "export/grid/export_matrix.h"
+#include "export/xml_spreadsheet/spreadsheet_writer.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_lists.h"
+#include "export/export_errors.h"
+#include "export/export_file.h"
+#include "report/data/report_options.h"
+#include "report/document/report.h"
+#include "report/resources/resources.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+TqlxXMLExportDialogRunner dialogRunner = nullptr;
+
+// The grid's rows are split where they would pass 409 points, the tallest
+// row the spreadsheet takes (409 x 1.376 pixels).
+constexpr double MaxRowHeight = 562.784;
+
+} // namespace
+
+void SetXMLExportDialogRunner(TqlxXMLExportDialogRunner runner) { dialogRunner = runner; }
+
+const TClassInfo &TqlxXMLExport::StaticClassInfo() {
+  using T = TqlxXMLExport;
+  static const TClassInfo info = TClassBuilder<T, TqlxCustomExportFilter>("TqlxXMLExport")
+                                     .Property("ExportStyles", &T::ExportStyles, &T::SetExportStyles)
+                                     .Default(true)
+                                     .Property("ExportPageBreaks", &T::ExportPageBreaks, &T::SetExportPageBreaks)
+                                     .Default(true)
+                                     .Property("OpenExcelAfterExport", &T::OpenExcelAfterExport,
+                                               &T::SetOpenExcelAfterExport)
+                                     .Default(false)
+                                     .Property("Wysiwyg", &T::Wysiwyg, &T::SetWysiwyg)
+                                     .Default(true)
+                                     .Property("Background", &T::Background, &T::SetBackground)
+                                     .Default(true)
+                                     .Property("Creator", &T::Creator, &T::SetCreator)
+                                     .Property("EmptyLines", &T::EmptyLines, &T::SetEmptyLines)
+                                     .Default(true)
+                                     .Property("SuppressPageHeadersFooters", &T::SuppressPageHeadersFooters,
+                                               &T::SetSuppressPageHeadersFooters)
+                                     .Default(false);
+  return info;
+}
+
+TqlxXMLExport::TqlxXMLExport(TComponent *owner) : TqlxCustomExportFilter(owner) {}
+
+TqlxXMLExport::TqlxXMLExport(Unregistered tag) : TqlxCustomExportFilter(tag) {}
+
+TqlxXMLExport::~TqlxXMLExport() = default;
+
+QString TqlxXMLExport::FilterDescription() const { return qlxResources().Get(QStringLiteral("XlsXMLexport")); }
+
+QString TqlxXMLExport::FileFilter() { return qlxResources().Get(QStringLiteral("8105")); }
+
+QString TqlxXMLExport::DefaultExtension() { return qlxResources().Get(QStringLiteral("8106")); }
+
+int TqlxXMLExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+
+bool TqlxXMLExport::BeginExport() {
+  if (FileName().isEmpty())
+    return false;
+  if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
+    SetFileName(QDir(DefaultPath()).filePath(FileName()));
+  firstPage_ = true;
+  grid_ = std::make_unique<TqlxIEMatrix>();
+  auto *report = Report();
+  grid_->DotMatrixReport = report && report->DotMatrixReport();
+  grid_->ShowProgress = ShowProgress();
+  grid_->MaxRowHeight = MaxRowHeight;
+  grid_->Background = background_ && emptyLines_;
+  grid_->ExportRichText = true;
+  grid_->RichAsPlainText = true;
+  grid_->EmptyLines = emptyLines_;
+  grid_->MergeTolerance = wysiwyg_ ? 0.5 : 10;
+  grid_->StripHTMLTags = true;
+  // Without empty lines the rows no longer follow the pages.
+  writePageBreaks_ = exportPageBreaks_ && emptyLines_;
+  return true;
+}
+
+void TqlxXMLExport::BeginPage(TqlxComponent *page, int) {
+  if (!firstPage_)
+    return;
+  firstPage_ = false;
+  if (auto *reportPage = dynamic_cast<TqlxReportPage *>(page)) {
+    marginBottom_ = reportPage->BottomMargin();
+    marginLeft_ = reportPage->LeftMargin();
+    marginRight_ = reportPage->RightMargin();
+    marginTop_ = reportPage->TopMargin();
+    orientation_ = reportPage->Orientation();
+  }
+}
+
+void TqlxXMLExport::ExportView(TqlxComponent *object) {
+  if (!grid_)
+    return;
+  // Every page starts a tolerance lower, so its first row never merges with
+  // the line where the previous page ended.
+  if (TqlxComponent *page = object->Page(); page && page != object && page->Top() != grid_->MergeTolerance)
+    page->SetTop(grid_->MergeTolerance);
+  auto *view = dynamic_cast<TqlxView *>(object);
+  if (!view || view->Name() == QLatin1String("_pagebackground"))
+    return;
+  try {
+    grid_->AddObject(view);
+  } catch (const Exception &error) { // a picture too large to draw, for one
+    ReportExportError(Report(), error.Message());
+  }
+}
+
+void TqlxXMLExport::EndPage(TqlxComponent *page, int index) {
+  if (grid_)
+    grid_->AddPage(page, index);
+}
+
+void TqlxXMLExport::EndExport() {
+  if (!grid_)
+    return;
+  std::unique_ptr<TqlxIEMatrix> grid = std::move(grid_);
+  try {
+    grid->Prepare();
+    WriteFile(*grid);
+  } catch (const Exception &error) {
+    ReportExportError(Report(), error.Message());
+  } catch (const std::exception &error) {
+    ReportExportError(Report(), QString::fromUtf8(error.what()));
+  }
+}
+
+void TqlxXMLExport::WriteFile(TqlxIEMatrix &grid) {
+  TqlxSpreadsheetDocument document;
+  document.Creator = creator_;
+  if (TqlxReport *report = Report()) {
+    const TqlxReportOptions *options = report->ReportOptions();
+    document.Title = options->Name();
+    document.Author = options->Author();
+    document.Version = options->VersionMajor() + '.' + options->VersionMinor() + '.' + options->VersionRelease() +
+                       '.' + options->VersionBuild();
+  } else {
+    document.Version = QStringLiteral("...");
+  }
+  document.ExportStyles = exportStyles_;
+  document.ExportPageBreaks = writePageBreaks_;
+  document.ShowProgress = ShowProgress();
+  document.Landscape = orientation_ == poLandscape;
+  document.MarginBottom = marginBottom_;
+  document.MarginLeft = marginLeft_;
+  document.MarginRight = marginRight_;
+  document.MarginTop = marginTop_;
+
+  SaveExportFile(FileName(), [&](QIODevice &out) { WriteSpreadsheet(grid, document, out); });
+  if (openExcelAfterExport_)
+    UIServices().OpenDocument(FileName());
+}

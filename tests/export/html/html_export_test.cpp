@@ -1,0 +1,227 @@
+// The HTML export driven as the prepared pages drive it; the pages are read
+// back by an HTML5 parser: texts, links, pictures, pages and the navigator.
+#include "export/html/html_export.h"
+
+#include "platform/rtl/string_lists.h"
+#include "report/data/report_options.h"
+#include "report/document/report.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "report/objects/shape_view.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Parses an HTML file with html5lib and reports its title, the text of its
+// cells, its links, pictures, frames and script elements.
+const char *const ParseScript = R"PY(
+import sys, json, html5lib
+doc = html5lib.parse(open(sys.argv[1], 'rb').read(), namespaceHTMLElements=False)
+title = doc.find('.//title')
+print(json.dumps({
+  'title': title.text if title is not None and title.text else '',
+  'cells': [''.join(td.itertext()) for td in doc.iter('td') if ''.join(td.itertext()).strip()],
+  'links': [a.get('href') for a in doc.iter('a') if a.get('href') is not None],
+  'images': [i.get('src') for i in doc.iter('img')],
+  'frames': [f.get('src') for f in doc.iter('frame')],
+  'scripts': len(list(doc.iter('script'))),
+  'bold': [''.join(b.itertext()) for b in doc.iter('b')],
+}))
+)PY";
+
+QString PythonWithHtml5lib() {
+  for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+    if (qlx::test::RunTool(python, {"-c", "import html5lib"}).exitCode == 0)
+      return python;
+  return {};
+}
+
+QStringList Strings(const QJsonValue &value) {
+  QStringList list;
+  for (const QJsonValue &item : value.toArray())
+    list.append(item.toString());
+  return list;
+}
+
+class HTMLExportTest : public ::testing::Test {
+protected:
+  HTMLExportTest() : filter(TqlxCustomExportFilter::Unregistered{}) {
+    report.EngineOptions().SetNewSilentMode(simSilent);
+    filter.SetReport(&report);
+    filter.SetShowProgress(false);
+    filter.SetFileName(dir.filePath("rep.html"));
+  }
+  void SetUp() override {
+    python = PythonWithHtml5lib();
+    if (python.isEmpty())
+      GTEST_SKIP() << "html5lib (Debian's python3-html5lib) is not installed";
+  }
+
+  TqlxReportPage *NewPage() {
+    pages.push_back(std::make_unique<TqlxReportPage>(nullptr));
+    return pages.back().get();
+  }
+  template <class T> static T *Add(TqlxReportPage *page, double left, double top, double width, double height) {
+    auto *object = new T(page); // the page owns it
+    object->SetParent(page);
+    object->SetBounds(left, top, width, height);
+    return object;
+  }
+  static TqlxMemoView *AddText(TqlxReportPage *page, double top, const QString &text) {
+    auto *memo = Add<TqlxMemoView>(page, 0, top, 200, 20);
+    memo->SetText(text);
+    return memo;
+  }
+  void Export() {
+    ASSERT_TRUE(filter.BeginExport());
+    for (int i = 0; i < int(pages.size()); ++i) {
+      TqlxReportPage *page = pages[std::size_t(i)].get();
+      filter.BeginPage(page, i);
+      for (TqlxComponent *object : page->AllObjects())
+        if (object != page)
+          filter.ExportView(object);
+      filter.EndPage(page, i);
+    }
+    filter.EndExport();
+    ASSERT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+  }
+  QJsonObject Parse(const QString &fileName) {
+    const auto result = qlx::test::RunTool(python, {"-c", ParseScript, fileName});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
+  }
+  // Two pages: texts, tagged text, links and a picture on page 2.
+  void SampleReport() {
+    TqlxReportPage *first = NewPage();
+    AddText(first, 0, "Total & <sum>");
+    AddText(first, 20, "<script>alert(1)</script>");
+    TqlxMemoView *tagged = AddText(first, 40, "<b>bold</b> <img src=x> <font color=\"#FF0000\">red</font>");
+    tagged->SetAllowHTMLTags(true);
+    AddText(first, 60, "evil")->SetURL("javascript:alert(1)");
+    AddText(first, 80, "site")->SetURL("http://example.org/?a=1&b=\"2\"");
+    AddText(first, 100, "to page 2")->SetURL("@2");
+    TqlxReportPage *second = NewPage();
+    AddText(second, 0, QString::fromUtf8("Zavr\xC5\xA1" "etak\r\nline 2"));
+    Add<TqlxShapeView>(second, 0, 30, 40, 40)->SetShape(skEllipse);
+  }
+
+  QString python;
+  QTemporaryDir dir;
+  TqlxReport report;
+  TqlxHTMLExport filter;
+  std::vector<std::unique_ptr<TqlxReportPage>> pages;
+};
+
+TEST_F(HTMLExportTest, OneDocumentShowsTextsAsTextAndLinksOnlySafeTargets) {
+  report.ReportOptions()->SetName(QString::fromUtf8("Q&A <\xC3\xA9t\xC3\xA9>"));
+  SampleReport();
+  Export();
+  const QJsonObject page = Parse(dir.filePath("rep.html"));
+  EXPECT_EQ(page["title"].toString(), QString::fromUtf8("Q&A <\xC3\xA9t\xC3\xA9>"));
+  const QStringList cells = {
+      "Total & <sum>",
+      "<script>alert(1)</script>",
+      "bold <img src=x> red",
+      "evil",
+      "site",
+      "to page 2",
+      QString::fromUtf8("Zavr\xC5\xA1" "etakline 2"),
+  };
+  EXPECT_EQ(Strings(page["cells"]), cells);
+  EXPECT_EQ(page["scripts"].toInt(), 0);
+  EXPECT_EQ(Strings(page["bold"]), QStringList{"bold"});
+  EXPECT_EQ(Strings(page["links"]), (QStringList{"http://example.org/?a=1&b=\"2\"", "#PageN2"}));
+  const QStringList images = Strings(page["images"]);
+  ASSERT_EQ(images.size(), 1);
+  EXPECT_EQ(images[0], "rep.files/img0.jpg");
+  EXPECT_TRUE(QFile::exists(dir.filePath(images[0])));
+  EXPECT_TRUE(filter.WrittenFiles().contains(dir.filePath("rep.files/img0.jpg")));
+  const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+  EXPECT_NE(html.find("<a name=\"PageN2\"></a>"), std::string::npos);
+  EXPECT_NE(html.find("font-family: \""), std::string::npos);
+}
+
+TEST_F(HTMLExportTest, MultipageWithNavigatorLinksToPagesThatExist) {
+  filter.SetMultipage(true);
+  filter.SetNavigator(true);
+  filter.SetUseGif(true);
+  SampleReport();
+  Export();
+  const QJsonObject frameset = Parse(dir.filePath("rep.html"));
+  const QStringList frames = Strings(frameset["frames"]);
+  ASSERT_EQ(frames, (QStringList{"rep.files/nav.html", "rep.files/1.html"}));
+  for (const QString &frame : frames)
+    EXPECT_TRUE(QFile::exists(dir.filePath(frame))) << frame.toStdString();
+  const QJsonObject first = Parse(dir.filePath("rep.files/1.html"));
+  EXPECT_EQ(Strings(first["links"]), (QStringList{"http://example.org/?a=1&b=\"2\"", "2.html"}));
+  EXPECT_TRUE(QFile::exists(dir.filePath("rep.files/2.html")));
+  const QJsonObject second = Parse(dir.filePath("rep.files/2.html"));
+  EXPECT_EQ(Strings(second["images"]), QStringList{"img0.gif"});
+  EXPECT_TRUE(QFile::exists(dir.filePath("rep.files/img0.gif")));
+  const std::string nav = qlx::test::ReadFile(dir.filePath("rep.files/nav.html"));
+  EXPECT_NE(nav.find("var qxPgCnt = 2;"), std::string::npos);
+  EXPECT_EQ(filter.WrittenFiles().size(), 5); // two pages, a picture, the navigator and the frameset
+}
+
+TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
+  struct Case {
+    bool sameFolder, absLinks;
+    QString link, file;
+  };
+  const Case cases[] = {
+      {true, false, "rep.img0.jpg", "rep.img0.jpg"},
+      {false, true, "file://" + dir.path() + "/rep.files/img0.jpg", "rep.files/img0.jpg"},
+  };
+  for (const Case &c : cases) {
+    pages.clear();
+    filter.SetPicsInSameFolder(c.sameFolder);
+    filter.SetAbsLinks(c.absLinks);
+    Add<TqlxShapeView>(NewPage(), 0, 0, 40, 40)->SetShape(skEllipse);
+    Export();
+    EXPECT_EQ(Strings(Parse(dir.filePath("rep.html"))["images"]), QStringList{c.link});
+    EXPECT_TRUE(QFile::exists(dir.filePath(c.file)));
+  }
+}
+
+TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
+  TqlxReportPage *page = NewPage();
+  TqlxMemoView *styled = AddText(page, 0, "styled");
+  styled->Font()->SetStyle({fsBold, fsUnderline, fsStrikeOut});
+  styled->Font()->SetName("Evil\"</style><script>x()</script>");
+  styled->Frame()->SetTyp({ftLeft, ftBottom});
+  styled->Frame()->SetWidth(2);
+  AddText(page, 20, "  ");
+  Export();
+  const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+  EXPECT_NE(html.find(" font-weight: bold; font-style: normal; text-decoration: underline line-through;"),
+            std::string::npos);
+  EXPECT_NE(html.find(" border-left-width: 2px; border-right-width: 0px; border-top-width: 0px; "
+                      "border-bottom-width: 2px;"),
+            std::string::npos);
+  EXPECT_NE(html.find(" style=\"font-size:1px\">&nbsp;</td>"), std::string::npos);
+  const QJsonObject parsed = Parse(dir.filePath("rep.html"));
+  EXPECT_EQ(parsed["scripts"].toInt(), 0);
+  EXPECT_EQ(Strings(parsed["cells"]), QStringList{"styled"});
+}
+
+TEST(HTMLExport, GifAndJpegExcludeEachOther) {
+  TqlxHTMLExport filter(TqlxCustomExportFilter::Unregistered{});
+  EXPECT_TRUE(filter.UseJpeg());
+  filter.SetUseGif(true);
+  EXPECT_FALSE(filter.UseJpeg());
+  filter.SetUseJpeg(true);
+  EXPECT_FALSE(filter.UseGif());
+}
+
+} // namespace
