@@ -1,10 +1,12 @@
 // Registrations of the report engine and its prepared pages.
 #include "engine/startup.h"
 
+#include "engine/engine.h"
+
 namespace qlx::engine {
 
-void Startup() {}
+void Startup() { RegisterEngineClass(); }
 
-void Shutdown() {}
+void Shutdown() { SetEngineClass(nullptr); }
 
 } // namespace qlx::engine
