@@ -54,7 +54,8 @@ protected:
   TTable &AddTable(const QString &name, const QStringList &fields, TRows rows);
   // Prepares; the error lines of a failed build are in Errors().
   bool Prepare();
-  QString Errors() const { return report_->Errors().Text().trimmed(); }
+  // The error lines, one a line.
+  QString Errors() const { return report_->Errors().Text().replace("\r\n", "\n").trimmed(); }
   TRecordingPages &Pages() { return static_cast<TRecordingPages &>(*report_->PreviewPages()); }
   TqlxReport &Report() { return *report_; }
   template <typename T = TqlxComponent> T *Find(const QString &name) {

@@ -70,9 +70,11 @@ void TRecordingPages::AppendObject(TqlxComponent *object) {
   entry.top = object->Top();
   entry.width = object->Width();
   entry.height = object->Height();
-  for (TqlxComponent *child : object->Objects())
+  for (TqlxComponent *child : object->Objects()) {
+    entry.objects << child->Name() + " " + Number(child->Top()) + " " + Number(child->Height());
     if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(child))
       entry.texts << memo->Text().trimmed();
+  }
   Current().push_back(entry);
 }
 

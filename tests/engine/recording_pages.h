@@ -21,6 +21,8 @@ public:
     QString name;
     double left = 0, top = 0, width = 0, height = 0;
     QStringList texts;
+    // "Name top height" of every object of the band.
+    QStringList objects;
     // "Name top height: text|text"
     QString Line() const;
   };
