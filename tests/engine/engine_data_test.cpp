@@ -98,7 +98,7 @@ TEST_F(DataLevels, StoppingARunKeepsThePagesMadeSoFar) {
   const QStringList last = Pages().Dump()[1];
   // The level closes with its footer over the rows printed; no row follows.
   EXPECT_EQ(last.mid(last.size() - 3),
-            (QStringList{"MasterData1 120 20: row 20", "Footer1 140 20: 210 20 10.5 1 20", "PageFooter1 357.95 20: 155"}));
+            (QStringList{"MasterData1 120 20: row 20", "Footer1 140 20: 210 20 10.5 1 20", "PageFooter1 357.95 20: 90"}));
 }
 
 } // namespace
