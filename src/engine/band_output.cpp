@@ -3,6 +3,8 @@
 // what grew), the fit test, placing it in the store and the sub-reports it holds.
 #include "engine/engine.h"
 
+#include "engine/class_test.h"
+
 #include "platform/rtl/exceptions.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
@@ -18,8 +20,6 @@
 
 namespace {
 
-template <typename T> bool Is(const TqlxComponent *object) { return dynamic_cast<const T *>(object) != nullptr; }
-
 TqlxRectArea AreaOf(TqlxReportComponent *object) {
   const FloatRect r = object->AbsoluteRect();
   return TqlxRectArea(r.Left, r.Top, r.Right, r.Bottom);
@@ -27,7 +27,7 @@ TqlxRectArea AreaOf(TqlxReportComponent *object) {
 
 // A dot-matrix text object with a bottom frame line takes one character row more.
 bool HasDotMatrixBottomLine(TqlxComponent *object) {
-  auto *memo = dynamic_cast<TqlxDMPMemoView *>(object);
+  auto *memo = ClassAs<TqlxDMPMemoView>(object);
   return memo && memo->Frame()->Typ().Contains(ftBottom);
 }
 
@@ -49,7 +49,7 @@ template <typename Work, typename CleanUp> void WithCleanUp(Work work, CleanUp c
 } // namespace
 
 void TqlxEngine::DoShowBand(TqlxComponent *object) {
-  auto *band = dynamic_cast<TqlxBand *>(object);
+  auto *band = ClassAs<TqlxBand>(object);
   if (!band)
     throw EInvalidOperation("Engine.ShowBand: \"" + object->Name() + "\" is not a band");
   if (band->KeepChild())
@@ -59,17 +59,17 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
     ShowBand(band->Child());
   if (band->KeepChild())
     CloseKeepBlock(band);
-  if (Is<TqlxDataBand>(band))
+  if (ClassIs<TqlxDataBand>(band))
     totals_.AccumulateBand(band, 0);
 }
 
 void TqlxEngine::OutputBand(TqlxBand *band) {
-  auto *dataBand = dynamic_cast<TqlxDataBand *>(band);
+  auto *dataBand = ClassAs<TqlxDataBand>(band);
   const bool columnsBand = dataBand && dataBand->Columns() > 1;
-  const bool rowOrGroup = dataBand || Is<TqlxGroupHeader>(band);
+  const bool rowOrGroup = dataBand || ClassIs<TqlxGroupHeader>(band);
   if (!inPageStart_ && band->Visible() && band->StartNewPage() && !collector_ && (!rowOrGroup || band->RecordNo != 1)) {
     breakingBand_ = band;
-    auto *groupHeader = dynamic_cast<TqlxGroupHeader *>(band);
+    auto *groupHeader = ClassAs<TqlxGroupHeader>(band);
     if (groupHeader && groupHeader->ResetPageNumbers())
       PreviewPages()->RestartLogicalNumbering();
     WithCleanUp([this] { NewPage(); }, [this] { breakingBand_ = nullptr; });
@@ -90,8 +90,8 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
 // Makes room for a band that does not fit; true when the band was output in
 // parts (split) and is not to be placed whole.
 bool TqlxEngine::FitBand(TqlxBand *band) {
-  auto *dataBand = dynamic_cast<TqlxDataBand *>(band);
-  if ((dataBand && dataBand->Columns() > 1) || Is<TqlxOverlay>(band) || Is<TqlxNullBand>(band) || collector_ ||
+  auto *dataBand = ClassAs<TqlxDataBand>(band);
+  if ((dataBand && dataBand->Columns() > 1) || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) || collector_ ||
       FreeSpace() >= band->Height())
     return false;
   if ((band->AllowSplit() && !keepOpen_) || band->Height() > PageHeight() - PageFootersHeight()) {
@@ -106,13 +106,13 @@ bool TqlxEngine::FitBand(TqlxBand *band) {
   }
   if (!keepOpen_)
     RefreshRepeatedValues(band);
-  if (!(Is<TqlxChild>(band) && inPageHeader_))
+  if (!(ClassIs<TqlxChild>(band) && inPageHeader_))
     NewColumn();
   return false;
 }
 
 void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
-  if (!Is<TqlxNullBand>(band)) {
+  if (!ClassIs<TqlxNullBand>(band)) {
     band->SetLeft(columnsBand ? band->Left() + CurX() : CurX());
     band->SetTop(CurY());
   }
@@ -138,10 +138,10 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
   bool hasInPlace = false, grew = false;
   // Scripts may add objects; those added now are prepared too.
   for (size_t i = 0; i < band->Objects().size(); ++i) {
-    auto *object = dynamic_cast<TqlxReportComponent *>(band->Objects()[i]);
+    auto *object = ClassAs<TqlxReportComponent>(band->Objects()[i]);
     if (!object)
       continue;
-    if (auto *subreport = dynamic_cast<TqlxSubreport *>(object); subreport && subreport->PrintOnParent())
+    if (auto *subreport = ClassAs<TqlxSubreport>(object); subreport && subreport->PrintOnParent())
       hasInPlace = true;
     report.SetCurrentObjectName(object->Name());
     object->SaveForPrint();
@@ -152,7 +152,7 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
         report.RunScriptEvent(object, object->OnAfterData(), false);
       }
     }
-    auto *stretcheable = dynamic_cast<TqlxStretcheable *>(object);
+    auto *stretcheable = ClassAs<TqlxStretcheable>(object);
     if (visible && object->Visible() && stretcheable && stretcheable->StretchMode() != smDontStretch) {
       const double height = stretcheable->CalcHeight();
       if (height <= object->Height()) {
@@ -184,7 +184,7 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
   report.SetCurrentObjectName(band->Name());
   report.RunScriptEvent(band, band->OnAfterCalcHeight(), false);
   for (TqlxComponent *object : band->Objects())
-    if (auto *stretcheable = dynamic_cast<TqlxStretcheable *>(object);
+    if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
         stretcheable && stretcheable->StretchMode() == smMaxHeight) {
       stretcheable->SetHeight(bottom - stretcheable->Top());
       if (HasDotMatrixBottomLine(stretcheable))
@@ -201,7 +201,7 @@ void TqlxEngine::UnprepareBand(TqlxBand *band) {
       report.FireAfterPrint(object);
     }
   for (TqlxComponent *object : objects)
-    if (auto *component = dynamic_cast<TqlxReportComponent *>(object))
+    if (auto *component = ClassAs<TqlxReportComponent>(object))
       component->RestoreAfterPrint();
   report.SetCurrentObjectName(band->Name());
   WithCleanUp([&] { report.FireAfterPrint(band); },
@@ -222,7 +222,7 @@ void TqlxEngine::BuildShiftTree(TqlxBand *band) {
     return;
   std::vector<TqlxReportComponent *> list;
   for (TqlxComponent *object : band->Objects())
-    if (auto *component = dynamic_cast<TqlxReportComponent *>(object)) {
+    if (auto *component = ClassAs<TqlxReportComponent>(object)) {
       component->ShiftChildren().clear();
       list.push_back(component);
     }
@@ -264,7 +264,7 @@ void TqlxEngine::ShiftObjects(TqlxReportComponent *band, double amount) {
   std::unordered_map<TqlxReportComponent *, TShift> shifts;
   std::vector<TqlxReportComponent *> order;
   for (TqlxComponent *object : band->Objects())
-    if (auto *component = dynamic_cast<TqlxReportComponent *>(object))
+    if (auto *component = ClassAs<TqlxReportComponent>(object))
       order.push_back(component);
   std::stable_sort(order.begin(), order.end(),
                    [](TqlxReportComponent *a, TqlxReportComponent *b) { return a->Top() < b->Top(); });
@@ -286,7 +286,7 @@ void TqlxEngine::ShiftObjects(TqlxReportComponent *band, double amount) {
       continue;
     }
     const TShift shift = found->second;
-    auto *view = dynamic_cast<TqlxView *>(object);
+    auto *view = ClassAs<TqlxView>(object);
     const TqlxShiftMode mode = view ? view->ShiftMode() : smAlways;
     double moved = 0;
     if (mode == smAlways)
@@ -313,8 +313,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
       [&] {
         const std::vector<TqlxComponent *> objects = band->Objects();
         for (TqlxComponent *object : objects) {
-          auto *subreport = dynamic_cast<TqlxSubreport *>(object);
-          auto *page = subreport ? dynamic_cast<TqlxReportPage *>(subreport->Page()) : nullptr;
+          auto *subreport = ClassAs<TqlxSubreport>(object);
+          auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
           if (!page || !subreport->Visible() || !subreport->PrintOnParent())
             continue;
           originX_ = origin0 + subreport->Left();
@@ -335,14 +335,14 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   };
   std::vector<TCopy> copies;
   for (TqlxComponent *object : collector->AllObjects())
-    if (Is<TqlxView>(object) && !Is<TqlxSubreport>(object))
+    if (ClassIs<TqlxView>(object) && !ClassIs<TqlxSubreport>(object))
       copies.push_back({object, object->AbsLeft(), object->AbsTop()});
   for (const TCopy &copy : copies) {
     copy.object->SetParentFont(false);
     copy.object->SetParent(band);
     copy.object->SetLeft(copy.left);
     copy.object->SetTop(copy.top);
-    if (auto *stretcheable = dynamic_cast<TqlxStretcheable *>(copy.object))
+    if (auto *stretcheable = ClassAs<TqlxStretcheable>(copy.object))
       stretcheable->SetStretchMode(smDontStretch);
   }
 }
@@ -356,8 +356,8 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
   bool any = false;
   const std::vector<TqlxComponent *> objects = band->Objects();
   for (TqlxComponent *object : objects) {
-    auto *subreport = dynamic_cast<TqlxSubreport *>(object);
-    auto *page = subreport ? dynamic_cast<TqlxReportPage *>(subreport->Page()) : nullptr;
+    auto *subreport = ClassAs<TqlxSubreport>(object);
+    auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
     if (!page || !subreport->Visible() || subreport->PrintOnParent())
       continue;
     any = true;
@@ -387,7 +387,7 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
 void TqlxEngine::RefreshRepeatedValues(TqlxBand *band) {
   bool any = false;
   for (TqlxComponent *object : band->Objects())
-    if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object); memo && memo->SuppressRepeated()) {
+    if (auto *memo = ClassAs<TqlxCustomMemoView>(object); memo && memo->SuppressRepeated()) {
       memo->ResetSuppressRepeated();
       any = true;
     }

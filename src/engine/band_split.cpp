@@ -3,6 +3,8 @@
 // their distance, and every part makes progress.
 #include "engine/engine.h"
 
+#include "engine/class_test.h"
+
 #include "report/objects/bands.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/subreport.h"
@@ -43,11 +45,11 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   TSplitObjects objects(band);
   std::vector<TqlxReportComponent *> splitList;
   for (TqlxComponent *object : objects.Everything()) {
-    auto *component = dynamic_cast<TqlxReportComponent *>(object);
-    if (!component || dynamic_cast<TqlxSubreport *>(object))
+    auto *component = ClassAs<TqlxReportComponent>(object);
+    if (!component || ClassAs<TqlxSubreport>(object))
       continue;
     splitList.push_back(component);
-    if (auto *stretcheable = dynamic_cast<TqlxStretcheable *>(object)) {
+    if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
       stretcheable->InitPart();
       stretcheable->SetSavedHeight(stretcheable->Height());
     }
@@ -68,7 +70,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     };
     for (size_t i = 0; i < splitList.size();) {
       TqlxReportComponent *object = splitList[i];
-      auto *stretcheable = dynamic_cast<TqlxStretcheable *>(object);
+      auto *stretcheable = ClassAs<TqlxStretcheable>(object);
       if (object->Top() + object->Height() <= freeH) {
         part.push_back(object);
         splitList.erase(splitList.begin() + ptrdiff_t(i));
@@ -107,7 +109,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     // at the page's edge, so the output always moves on.
     if (part.empty() && previousPartEmpty) {
       for (TqlxReportComponent *object : splitList) {
-        if (auto *stretcheable = dynamic_cast<TqlxStretcheable *>(object)) {
+        if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
           object->SetTop(stretcheable->SavedTop());
           object->SetHeight(stretcheable->SavedHeight());
           stretcheable->DrawPart();
@@ -125,9 +127,9 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     band->SetHeight(height);
     if (splitList.empty())
       for (TqlxReportComponent *object : part) {
-        if (auto *view = dynamic_cast<TqlxView *>(object); view && view->Align() == baBottom)
+        if (auto *view = ClassAs<TqlxView>(object); view && view->Align() == baBottom)
           object->SetTop(band->Height() - object->Height());
-        if (auto *stretcheable = dynamic_cast<TqlxStretcheable *>(object);
+        if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
             stretcheable && stretcheable->StretchMode() == smMaxHeight)
           object->SetHeight(band->Height() - object->Top());
       }
@@ -143,7 +145,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
       NewColumn();
     for (TqlxReportComponent *object : splitList) {
       object->SetTop(object->Top() - freeH);
-      if (auto *stretcheable = dynamic_cast<TqlxStretcheable *>(object)) {
+      if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
         if (!partDrawn && splitList.size() == initialCount)
           object->SetTop(stretcheable->SavedTop());
         object->SetHeight(stretcheable->SavedHeight());

@@ -4,6 +4,8 @@
 // blocks that move to the next page or column when their end does not fit.
 #include "engine/engine.h"
 
+#include "engine/class_test.h"
+
 #include "platform/rtl/string_lists.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
@@ -14,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-template <typename T> bool Is(const TqlxComponent *object) { return dynamic_cast<const T *>(object) != nullptr; }
 
 template <typename Work, typename CleanUp> void WithCleanUp(Work work, CleanUp cleanUp) {
   try {
@@ -58,19 +58,19 @@ void TqlxEngine::OpenPage() {
     if (!band || band == breakingBand_)
       continue;
     if (onFirstPage_) {
-      auto *pageHeader = dynamic_cast<TqlxPageHeader *>(band);
+      auto *pageHeader = ClassAs<TqlxPageHeader>(band);
       if (pageHeader && !pageHeader->PrintOnFirstPage()) {
         if (!pageHeader->PrintChildIfInvisible() || !pageHeader->Child())
           continue;
         band = pageHeader->Child();
       }
     }
-    const bool isHeader = Is<TqlxHeader>(band);
+    const bool isHeader = ClassIs<TqlxHeader>(band);
     if (((headerKeepPending_ && isHeader) || item.Kept) && !inClosingFooter_)
       continue;
     if (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_))
       continue;
-    const bool title = Is<TqlxReportTitle>(band);
+    const bool title = ClassIs<TqlxReportTitle>(band);
     if (title)
       reprintList_.Items(i).Band = nullptr;
     const int line = CurLine(), lineThrough = CurLineThrough();
@@ -78,7 +78,7 @@ void TqlxEngine::OpenPage() {
     SetCurLine(band->RecordNo);
     SetCurLineThrough(band->RecordNoThrough);
     inPageStart_ = true;
-    inPageHeader_ = Is<TqlxPageHeader>(band);
+    inPageHeader_ = ClassIs<TqlxPageHeader>(band);
     WithCleanUp([&] { ShowBand(band); },
                 [&] {
                   inPageHeader_ = inPageStart_ = false;
@@ -87,7 +87,7 @@ void TqlxEngine::OpenPage() {
                   SetCurLineThrough(lineThrough);
                 });
     // Columns start below the page header and the children printed with it.
-    if (Is<TqlxPageHeader>(item.Band))
+    if (ClassIs<TqlxPageHeader>(item.Band))
       columnsTopY_ = CurY();
     if (nothingOutYet_ && title)
       nothingOutYet_ = false;
@@ -147,7 +147,7 @@ void TqlxEngine::ShowPageFooter(TqlxBand *footer) {
           return;
         footer->SetLeft(0);
         footer->SetTop(CurY());
-        auto *pageFooter = dynamic_cast<TqlxPageFooter *>(footer);
+        auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
         if (pageFooter && ((onFirstPage_ && !pageFooter->PrintOnFirstPage()) ||
                            (onLastPage_ && !pageFooter->PrintOnLastPage() && !printingSummary_))) {
           // Not printed here: its totals carry over to the next page.
@@ -267,7 +267,7 @@ void TqlxEngine::NextColumn() {
   for (int i = 0; i < reprintList_.Count(); ++i) {
     const TqlxHeaderListItem item = reprintList_.Items(i);
     SetCurX(item.X + offset);
-    if (!item.Band || Is<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || item.Kept ||
+    if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || item.Kept ||
         headerKeepPending_)
       continue;
     ShowReprintChain(item.Band);

@@ -3,6 +3,8 @@
 // drill-down, data-band columns, outline entries and the reprint list.
 #include "engine/engine.h"
 
+#include "engine/class_test.h"
+
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
@@ -23,8 +25,6 @@ namespace {
 
 // How often a long run lets the user interface repaint and take a cancel.
 constexpr qint64 kMessageIntervalMs = 100;
-
-template <typename T> T *As(TqlxComponent *object) { return dynamic_cast<T *>(object); }
 
 } // namespace
 
@@ -70,7 +70,7 @@ bool TqlxEngine::BuildReport() {
         if (RunDialogs()) {
           built = true;
           for (int i = 0; i < report.PagesCount(); ++i)
-            if (auto *page = As<TqlxReportPage>(report.Pages(i))) {
+            if (auto *page = ClassAs<TqlxReportPage>(report.Pages(i))) {
               PreviewPages()->RegisterSourcePage(page);
               totals_.CollectFromPage(page);
             }
@@ -126,7 +126,7 @@ bool TqlxEngine::PrepareRun() {
   totals_.Clear();
   TqlxReport &report = *Report();
   for (int i = 0; i < report.PagesCount(); ++i)
-    if (auto *page = As<TqlxReportPage>(report.Pages(i)))
+    if (auto *page = ClassAs<TqlxReportPage>(report.Pages(i)))
       BuildBandTree(page);
   CheckDataSetUse();
   return report.Errors().Count() == 0;
@@ -136,7 +136,7 @@ void TqlxEngine::CheckDataSetUse() {
   TqlxReport &report = *Report();
   TqlxDataSet *reportDataSet = report.DataSet();
   for (int i = 0; i < report.PagesCount(); ++i) {
-    auto *page = As<TqlxReportPage>(report.Pages(i));
+    auto *page = ClassAs<TqlxReportPage>(report.Pages(i));
     if (!page)
       continue;
     if (reportDataSet && reportDataSet == page->DataSet()) {
@@ -175,7 +175,7 @@ bool TqlxEngine::RunDialogs() {
     return VarArrayGet(params, {0}).ToBool();
   }
   for (int i = 0; i < report.PagesCount(); ++i) {
-    auto *page = As<TqlxDialogPage>(report.Pages(i));
+    auto *page = ClassAs<TqlxDialogPage>(report.Pages(i));
     if (!page || !page->Visible() || page->Objects().empty())
       continue;
     if (page->ShowModal() == mrCancel)
@@ -201,7 +201,7 @@ void TqlxEngine::RunPass() {
 void TqlxEngine::RunReportPages() {
   TqlxReport &report = *Report();
   for (int i = 0; i < report.PagesCount() && !report.Terminated(); ++i) {
-    auto *page = As<TqlxReportPage>(report.Pages(i));
+    auto *page = ClassAs<TqlxReportPage>(report.Pages(i));
     if (!page)
       continue;
     if (!page->IsSubreport() && page->Visible())
@@ -276,7 +276,7 @@ bool TqlxEngine::HasData(TqlxComponent *owner, bool force) {
     return true;
   std::vector<TqlxBand *> &level = LevelOf(owner);
   if (level.empty())
-    return As<TqlxBand>(owner) != nullptr;
+    return ClassAs<TqlxBand>(owner) != nullptr;
   for (TqlxBand *band : level) {
     auto *data = static_cast<TqlxDataBand *>(band);
     TqlxDataSet *dataSet = data->DataSet();
@@ -291,7 +291,7 @@ bool TqlxEngine::HasData(TqlxComponent *owner, bool force) {
 }
 
 std::vector<TqlxBand *> &TqlxEngine::LevelOf(TqlxComponent *owner) {
-  if (auto *page = As<TqlxReportPage>(owner))
+  if (auto *page = ClassAs<TqlxReportPage>(owner))
     return page->MasterBands();
   return static_cast<TqlxBand *>(owner)->Details();
 }
@@ -529,7 +529,7 @@ void TqlxEngine::ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand
   for (int i = int(headers.size()) - 1; i >= from; --i) {
     auto *header = static_cast<TqlxGroupHeader *>(headers[size_t(i)]);
     if (TqlxBand *footer = header->FooterBand) {
-      auto *groupFooter = dynamic_cast<TqlxGroupFooter *>(footer);
+      auto *groupFooter = ClassAs<TqlxGroupFooter>(footer);
       if (groupFooter && groupFooter->HideIfSingleDataRecord() && band->RecordNo < 3)
         totals_.ResetForBand(footer);
       else
@@ -633,8 +633,8 @@ void TqlxEngine::AddPageOutline() {
 }
 
 void TqlxEngine::AddToReprintList(TqlxBand *band) {
-  const auto *header = dynamic_cast<TqlxHeader *>(band);
-  const auto *groupHeader = dynamic_cast<TqlxGroupHeader *>(band);
+  const auto *header = ClassAs<TqlxHeader>(band);
+  const auto *groupHeader = ClassAs<TqlxGroupHeader>(band);
   if ((header && header->ReprintOnNewPage()) || (groupHeader && groupHeader->ReprintOnNewPage()))
     reprintList_.Add(band, keepOpen_ && !header, originX_);
 }
@@ -646,6 +646,6 @@ void TqlxEngine::RemoveFromReprintList(TqlxBand *band) {
 
 void TqlxEngine::ResetRepeatedValues(TqlxBand *band) {
   for (TqlxComponent *object : band->Objects())
-    if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object))
+    if (auto *memo = ClassAs<TqlxCustomMemoView>(object))
       memo->ResetSuppressRepeated();
 }
