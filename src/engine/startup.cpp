@@ -2,11 +2,19 @@
 #include "engine/startup.h"
 
 #include "engine/engine.h"
+#include "engine/prepared/preview_pages.h"
 
 namespace qlx::engine {
 
-void Startup() { RegisterEngineClass(); }
+void Startup() {
+  RegisterPreviewPagesClasses();
+  RegisterEngineClass();
+}
 
-void Shutdown() { SetEngineClass(nullptr); }
+void Shutdown() {
+  SetEngineClass(nullptr);
+  SetPreviewPagesClass(nullptr);
+  SetOutlineClass(nullptr);
+}
 
 } // namespace qlx::engine

@@ -3,6 +3,7 @@
 //
 //   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
+//   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
 //
 // Nothing is asked of a user: P answers the template's password questions, and
 // an encrypted or password-protected template without --password cannot be
@@ -14,13 +15,17 @@
 // prints the value of each expression as the report evaluates it, one a line.
 // --dialogs then shows each dialog page of the template modally, in page order,
 // answered with that modal result, and prints the page's name and the result it
-// gave, one line each ("DialogPage1 1"). As in the designer's preview, the
+// gave, one line each ("DialogPage1 1"). --load-prepared reads a prepared
+// report instead of a template; --prepared writes the report's prepared pages
+// to OUT.qp3 (gzip-compressed with --compress); --dump prints them as text
+// (DumpPreparedPages). As in the designer's preview, the
 // report keeps its forms (engine option DestroyForms off) for the dialog pages,
 // so that the events of the pages and their controls run their procedures of
 // the compiled script although no report is built. Exit codes:
 // 0 success, 1 usage, 2 the template cannot be loaded (the reason on standard
 // error), 3 the copy cannot be written, 4 the script, an expression or a dialog
-// page fails (its error text on standard error).
+// page fails (its error text on standard error), 5 the prepared pages cannot be
+// read, written or dumped.
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
@@ -31,6 +36,8 @@
 #include "report/document/crypter.h"
 #include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
+#include "engine/prepared/page_dump.h"
+#include "report/document/custom_preview_pages.h"
 #include "startup/startup.h"
 
 #include <QApplication>
@@ -55,6 +62,9 @@ struct TOptions {
   QStringList expressions;
   // The modal result every dialog page is answered with; none: pages are not shown.
   std::optional<int> dialogs;
+  QString loadPreparedName;
+  QString preparedName;
+  bool dump = false;
 };
 
 std::optional<TOptions> ParseArguments(const QStringList &arguments) {
@@ -80,14 +90,22 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.expressions << arguments[++i];
     else if (argument == "--dialogs" && hasValue && (arguments[i + 1] == "ok" || arguments[i + 1] == "cancel"))
       options.dialogs = arguments[++i] == "ok" ? mrOk : mrCancel;
+    else if (argument == "--load-prepared" && hasValue)
+      options.loadPreparedName = arguments[++i];
+    else if (argument == "--prepared" && hasValue)
+      options.preparedName = arguments[++i];
+    else if (argument == "--dump")
+      options.dump = true;
     else if (argument.startsWith("--") || !options.templateName.isEmpty())
       return std::nullopt;
     else
       options.templateName = argument;
   }
-  if (options.templateName.isEmpty())
+  if (options.templateName.isEmpty() == options.loadPreparedName.isEmpty())
     return std::nullopt;
-  if ((options.compress || options.encrypt) && options.resaveName.isEmpty())
+  if (options.encrypt && options.resaveName.isEmpty())
+    return std::nullopt;
+  if (options.compress && options.resaveName.isEmpty() && options.preparedName.isEmpty())
     return std::nullopt;
   return options;
 }
@@ -132,6 +150,41 @@ int ShowDialogPages(TqlxReport &report, THeadlessUIServices &ui, int answer) {
   return 0;
 }
 
+// Loads, saves and dumps the prepared pages as the options ask; 5 on failure.
+int RunPrepared(TqlxReport &report, const TOptions &options) {
+  TqlxCustomPreviewPages *pages = report.PreviewPages();
+  if (!pages) {
+    PrintTo(stderr, "no prepared-page store is installed");
+    return 5;
+  }
+  QString step;
+  try {
+    if (!options.loadPreparedName.isEmpty()) {
+      step = "cannot read \"" + options.loadPreparedName + "\": ";
+      report.Errors().Clear();
+      pages->LoadFromFile(options.loadPreparedName, true);
+      if (report.Errors().Count() > 0) {
+        PrintTo(stderr, step + report.Errors().Text().trimmed());
+        return 5;
+      }
+    }
+    if (!options.preparedName.isEmpty()) {
+      step = "cannot write \"" + options.preparedName + "\": ";
+      report.ReportOptions()->SetCompressed(options.compress);
+      pages->SaveToFile(options.preparedName);
+    }
+    if (options.dump) {
+      step = "cannot dump the prepared pages: ";
+      const QByteArray text = DumpPreparedPages(*pages).toUtf8();
+      std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+    }
+  } catch (const std::exception &e) {
+    PrintTo(stderr, step + QString::fromUtf8(e.what()));
+    return 5;
+  }
+  return 0;
+}
+
 int Run(const TOptions &options) {
   THeadlessUIServices ui;
   SetUIServices(&ui);
@@ -145,7 +198,9 @@ int Run(const TOptions &options) {
 
   int code = 0;
   try {
-    if (!report.LoadFromFile(options.templateName)) {
+    if (options.templateName.isEmpty()) {
+      // A prepared report needs no template.
+    } else if (!report.LoadFromFile(options.templateName)) {
       PrintTo(stderr, "cannot open \"" + options.templateName + "\"");
       code = 2;
     } else if (report.LoadFailed()) {
@@ -180,6 +235,8 @@ int Run(const TOptions &options) {
       code = 3;
     }
   }
+  if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump))
+    code = RunPrepared(report, options);
   SetUIServices(nullptr);
   return code;
 }
@@ -193,7 +250,8 @@ int main(int argc, char **argv) {
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
-                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]");
+                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]\n"
+                    "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]");
     return 1;
   }
   qlx::StartupAll();

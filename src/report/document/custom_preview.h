@@ -27,6 +27,20 @@ public:
   virtual void ProgressStart(TqlxReport *report, int kind, int value) = 0;
   virtual void ProgressStep(TqlxReport *report, int kind, int value) = 0;
   virtual void ProgressStop(TqlxReport *report, int kind, int value) = 0;
+  // What the prepared pages ask of the preview while they export or answer the
+  // mouse: show page n (from 1), scroll to top (pixels) of page n, hide the
+  // message panel, repaint; the base does nothing.
+  virtual void GoToPage(int page) {}
+  virtual void ScrollToPage(int page, int top) {}
+  virtual void HideMessage() {}
+  virtual void Repaint() {}
+  // The hint of the report object under the mouse, shown while ShowHint.
+  const QString &Hint() const { return hint_; }
+  virtual void SetHint(const QString &value) { hint_ = value; }
+  bool ShowHint() const { return showHint_; }
+  virtual void SetShowHint(bool value) { showHint_ = value; }
+  // Whether the hints of report objects are shown as the control's hint.
+  bool UseReportHints = true;
 
   TqlxReport *Report() const { return report_; }
   TqlxCustomPreviewPages *PreviewPages() const { return previewPages_; }
@@ -38,6 +52,8 @@ public:
 private:
   TqlxReport *report_ = nullptr;
   TqlxCustomPreviewPages *previewPages_ = nullptr;
+  QString hint_;
+  bool showHint_ = false;
 };
 
 // The window that shows a report's prepared pages when the report has no

@@ -247,6 +247,10 @@ public:
   TqlxReportNotifyEvent OnBeginDoc, OnEndDoc, OnAfterScriptCompile, OnPreview;
   TqlxClickObjectEvent OnClickObject, OnDblClickObject;
   TqlxProgressEvent OnProgressStart, OnProgress, OnProgressStop;
+  // Around the export that prints a dot-matrix report, and the view under the
+  // mouse in the preview.
+  TqlxReportNotifyEvent OnPrintReport, OnAfterPrintReport;
+  TqlxObjectNotifyEvent OnMouseOverObject;
 
   // --- Host callbacks (never written) -----------------------------------------------
   void SetOnLoadTemplate(TqlxLoadTemplateEvent handler) { onLoadTemplate_ = std::move(handler); }
@@ -260,6 +264,9 @@ public:
   bool Reloading() const { return reloading_; }
   void SetReloading(bool value) { reloading_ = value; }
   TqlxVariables &Variables() { return *variables_; }
+  // The names of the drill-down groups whose expansion the user toggled in the
+  // preview; the engine expands a group whose name is listed the other way round.
+  QStringList &DrillState() { return drillState_; }
   TqlxStyles &Styles() override { return *styles_; }
   // The report's own text renderer, which its text objects measure and draw with.
   TqlxDrawText &DrawText() override { return *drawText_; }
@@ -382,6 +389,7 @@ private:
   QString scriptLanguage_;
   QString onRunDialogs_, onStartReport_, onStopReport_, onReportPrint_;
   QStringList systemVariables_;
+  QStringList drillState_;
   QString fileName_;
   bool modified_ = false, reloading_ = false, loadFailed_ = false;
   // The templates whose loads are running in this report, outermost first

@@ -1,0 +1,82 @@
+// The outline of prepared pages.
+#include "engine/prepared/outline.h"
+
+#include "engine/prepared/preview_pages.h"
+#include "engine/prepared/section_values.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/xml/xml_item.h"
+
+TqlxOutline::TqlxOutline(TqlxCustomPreviewPages *previewPages) : TqlxCustomOutline(previewPages) {}
+
+const TClassInfo &TqlxOutline::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TqlxOutline, TqlxCustomOutline>("TqlxOutline").Abstract();
+  return info;
+}
+
+TqlxPreviewPages &TqlxOutline::Pages() const { return static_cast<TqlxPreviewPages &>(*PreviewPages()); }
+
+TqlxXMLItem *TqlxOutline::RootItem() { return Pages().Section(qlx::prepared::OutlineSection); }
+
+TqlxXMLItem *TqlxOutline::Current() {
+  if (!CurItem())
+    SetCurItem(RootItem());
+  return CurItem();
+}
+
+int TqlxOutline::ItemCount() { return CurItem() ? CurItem()->Count() : 0; }
+
+void TqlxOutline::AddItem(const QString &text, int top) {
+  TqlxXMLItem *item = Current()->Add();
+  item->SetName("item");
+  item->SetProp("text", WideToSystem(text));
+  item->SetProp("page", std::to_string(Pages().CurrentPageIndex));
+  item->SetProp("top", std::to_string(top));
+  SetCurItem(item);
+}
+
+void TqlxOutline::EnterItem(int index) { SetCurItem(Current()->Items(index)); }
+
+void TqlxOutline::LevelRoot() { SetCurItem(RootItem()); }
+
+void TqlxOutline::LevelUp() {
+  TqlxXMLItem *root = RootItem();
+  if (CurItem() && CurItem() != root && CurItem()->Parent())
+    SetCurItem(CurItem()->Parent());
+  else
+    SetCurItem(root);
+}
+
+void TqlxOutline::ReadItem(int index, QString &text, int &page, int &top) {
+  const TqlxXMLItem *item = Current()->Items(index);
+  text = SystemToWide(item->Prop("text"));
+  qlx::prepared::ReadIntProp(*item, "page", page);
+  qlx::prepared::ReadIntProp(*item, "top", top);
+}
+
+void TqlxOutline::ShiftItemsFrom(TqlxXMLItem *mark, int newTop) {
+  if (!mark || !mark->Parent())
+    return;
+  TqlxXMLItem *parent = mark->Parent();
+  const int next = parent->IndexOf(mark) + 1;
+  if (next <= 0 || next >= parent->Count())
+    return;
+  TqlxXMLItem *first = parent->Items(next);
+  int firstTop = 0;
+  qlx::prepared::ReadIntProp(*first, "top", firstTop);
+  const int delta = newTop - firstTop;
+  std::vector<TqlxXMLItem *> pending{first};
+  while (!pending.empty()) {
+    TqlxXMLItem *item = pending.back();
+    pending.pop_back();
+    qlx::prepared::AddToIntProp(*item, "page", 1);
+    qlx::prepared::AddToIntProp(*item, "top", delta);
+    for (int i = 0; i < item->Count(); ++i)
+      pending.push_back(item->Items(i));
+  }
+}
+
+TqlxXMLItem *TqlxOutline::LastItemMark() {
+  TqlxXMLItem *current = Current();
+  return current->Count() > 0 ? current->Items(current->Count() - 1) : nullptr;
+}

@@ -1,0 +1,36 @@
+// TqlxOutline: the report's outline, kept as nested "item" elements (text,
+// page, top) in the "outline" section of the prepared pages' document. The
+// current item is an element of that section or the section itself (the root).
+#pragma once
+
+#include "report/document/custom_preview_pages.h"
+
+class TqlxPreviewPages;
+
+class TqlxOutline : public TqlxCustomOutline {
+  QLX_CLASS_INFO(TqlxOutline)
+public:
+  explicit TqlxOutline(TqlxCustomPreviewPages *previewPages);
+
+  // 0 without a current item.
+  int ItemCount() override;
+  // Under the current item (the root when there is none); the new item is current.
+  void AddItem(const QString &text, int top) override;
+  // EListError for an index outside the current item's children.
+  void EnterItem(int index) override;
+  void LevelRoot() override;
+  void LevelUp() override;
+  // page and top stay unchanged where the item has no value.
+  void ReadItem(int index, QString &text, int &page, int &top) override;
+  // The item right after mark (with its descendants) moves to the next page,
+  // its top to newTop and the tops of its descendants by the same amount.
+  void ShiftItemsFrom(TqlxXMLItem *mark, int newTop) override;
+  TqlxXMLItem *LastItemMark() override;
+
+  // The "outline" section, created when missing.
+  TqlxXMLItem *RootItem();
+
+private:
+  TqlxPreviewPages &Pages() const;
+  TqlxXMLItem *Current();
+};

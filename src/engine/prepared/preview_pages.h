@@ -1,0 +1,156 @@
+// TqlxPreviewPages: the prepared pages of a report run. They are not kept as
+// page objects but as one XML document: every page is an element, every
+// printed object a child element that names its source object by a short
+// alias and carries only the attributes in which it differs from it. The
+// source objects are copies of the design pages taken when the build starts
+// (source pages); the dictionary maps aliases to them. A page object is
+// rebuilt from its element on demand and kept in a small cache; when the
+// document outgrows its memory limit, finished pages go to a swap file.
+//
+// The same document holds the outline, the anchors of hyperlinks, the logical
+// page numbers and, while a block is being moved, the cut objects. The
+// document is also the prepared-report file (.qp3) with the source pages, the
+// dictionary and the pictures written beside the pages.
+//
+// Building (preview_pages.cpp), the file and page editing
+// (preview_pages_file.cpp) and output (preview_pages_output.cpp) share this class.
+#pragma once
+
+#include "engine/prepared/dictionary.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/picture_cache.h"
+#include "report/objects/prepared_pictures.h"
+#include "report/xml/xml_document.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TBitmap;
+class TStrings;
+class TqlxOutline;
+
+// It also takes the pictures of the report's picture objects while they are
+// stored (the report hands them on), so each picture is kept once.
+class TqlxPreviewPages : public TqlxCustomPreviewPages, public IqlxPreparedPictures {
+public:
+  explicit TqlxPreviewPages(TqlxReport *report);
+  ~TqlxPreviewPages() override;
+
+  int PageCount() override;
+  TqlxReportPage *PageAt(int index) override;
+  QSizeF PageSizeAt(int index) override;
+  void Clear() override;
+
+  void PrepareStorage() override;
+  void RegisterSourcePage(TqlxReportPage *designPage) override;
+  void AddSourceObject(TqlxComponent *object) override;
+  void StartPass() override;
+  void DropFirstPassPages() override;
+  void AppendPage(TqlxReportPage *designPage) override;
+  void AppendObject(TqlxComponent *object) override;
+  void CachePicture(TqlxPictureView *pictureObject) override;
+  void CompleteBuild() override;
+  void NextLogicalPage() override;
+  void RestartLogicalNumbering() override;
+  int CurrentPageObjectCount() override;
+  void CutObjectsFrom(int mark) override;
+  void PasteCutObjects(double x, double y) override;
+  int LastAnchorIndex() override;
+  void ShiftAnchorsFrom(int mark, int newTop) override;
+  bool PageHasBand(TqlxComponent *band) override;
+  double BottomOfContent(double columnX) override;
+  void AddAnchor(const QString &text) override;
+  int GetAnchorPage(const QString &text) override;
+  void ResizeSourcePage(TqlxReportPage *designPage, double width, double height) override;
+  void ClearPageCache() override;
+  int LogicalPageNo() override;
+  int LogicalTotalPages() override;
+
+  void InsertBlankPage(int index) override;
+  void RemovePage(int index) override;
+  void ReplacePage(int index, TqlxReportPage *page) override;
+  void PaintPage(int index, TCanvas *canvas, double scaleX, double scaleY, double offsetX,
+                 double offsetY) override;
+  void HitTestPage(int index, int x, int y, TMouseButton button, TShiftState shift, double scale, double offsetX,
+                   double offsetY, bool isClick, int &cursor, bool isDoubleClick) override;
+  void AppendReport(TqlxReport *report) override;
+  // A corrupt file raises TqlxInvalidXMLException ("Invalid file format") and
+  // leaves the store empty; data that cannot be unpacked adds an error line
+  // and goes through the report's error handling.
+  void LoadFromStream(TStream &stream, bool allowPartial = false) override;
+  void SaveToStream(TStream &stream) override;
+  bool LoadFromFile(const QString &fileName, bool raiseIfMissing = false) override;
+  // Writes a sibling temporary file and renames it over fileName, so a failed
+  // save leaves the old file intact.
+  void SaveToFile(const QString &fileName) override;
+  bool PrintToPrinter() override;
+  bool ExportTo(TqlxCustomExportFilter *filter) override;
+
+  // --- Shared with the outline, the tests and the dump ----------------------------
+  TqlxXMLDocument &Document() { return *document_; }
+  // The section of that name, created when missing.
+  TqlxXMLItem *Section(std::string_view name);
+  // The section of that name; nullptr when missing.
+  TqlxXMLItem *FindSection(std::string_view name) const;
+  TqlxDictionary &Dictionary() { return dictionary_; }
+  TqlxPictureCache &PictureCache() { return *pictureCache_; }
+  const std::vector<std::unique_ptr<TqlxReportPage>> &SourcePages() const { return sourcePages_; }
+  // The anchor named text (ignoring case), searched from the last; nullptr when none.
+  TqlxXMLItem *FindAnchor(const QString &text) const;
+  // How many page objects the cache holds.
+  int CachedPageCount() const { return int(pageCache_.size()); }
+  Int64 BytesSinceSwap() const { return bytesSinceSwap_; }
+
+  // The copy being printed (0 outside printing and export) and the scale of
+  // the scale print mode (1 otherwise).
+  int CurrentCopy = 0;
+  double SheetScale = 1;
+
+private:
+  struct TCachedPage {
+    int index;
+    std::unique_ptr<TqlxReportPage> page;
+  };
+
+  TqlxXMLItem *PageElement(int index) const;
+  TqlxXMLItem *CurrentPageElement() const;
+  bool FirstPassOfTwo() const;
+  bool FinalPassOfTwo() const;
+  int SourcePageIndexOf(const TqlxComponent *designPage) const;
+  TqlxReportPage *SourcePageOfElement(const TqlxXMLItem &element) const;
+  void SwapIfNeeded();
+  void StoreObject(TqlxComponent *object, TqlxXMLItem *parent);
+  QString SourceNameOf(const TqlxComponent &object) const;
+  void ResetOutline();
+
+  // The file (preview_pages_file.cpp).
+  std::unique_ptr<TqlxReportPage> RebuildPage(int index);
+  void RebuildObjects(TqlxXMLItem *element, TqlxComponent *parent);
+  void WriteSections();
+  void ReadSections();
+  void ReadSourcePages(TqlxXMLItem *section);
+  void ReadDictionary(TqlxXMLItem *section);
+  void WritePageElement(TqlxReportPage *page, TqlxXMLItem *element);
+
+  // Output (preview_pages_output.cpp).
+  // False when the filter could not start.
+  bool ExportPages(TqlxCustomExportFilter &filter, const TStrings &pageList, TBitmap &workBitmap);
+  void ExportPage(TqlxCustomExportFilter &filter, int index, TBitmap &workBitmap);
+  void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, TBitmap &workBitmap);
+  void FollowURL(const QString &url);
+
+  std::unique_ptr<TqlxXMLDocument> document_;
+  std::vector<std::unique_ptr<TqlxReportPage>> sourcePages_;
+  TqlxDictionary dictionary_;
+  std::vector<TCachedPage> pageCache_;
+  std::unique_ptr<TqlxPictureCache> pictureCache_;
+  int firstPassPage_ = -1;
+  int firstPassObjects_ = 0;
+  int firstPassOutline_ = 0;
+  int logicalCounter_ = 0;
+  Int64 bytesSinceSwap_ = 0;
+};
+
+// Installs the store and outline classes (engine start-up).
+void RegisterPreviewPagesClasses();

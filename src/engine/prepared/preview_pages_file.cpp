@@ -1,0 +1,479 @@
+// The prepared-report file (.qp3): saving and loading the store's document
+// with its source pages, dictionary and pictures, rebuilding a page object
+// from its element, and editing the page list.
+//
+// Everything read from a file is checked before it is used: element names
+// that should carry numbers, dictionary entries and page references that lead
+// nowhere make the load fail with "Invalid file format" and leave the store
+// empty, never an index past the text or the lists.
+#include "engine/prepared/preview_pages.h"
+
+#include "engine/prepared/outline.h"
+#include "engine/prepared/section_values.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_lists.h"
+#include "platform/rtl/temp_files.h"
+#include "report/components/xml_serializer.h"
+#include "report/data/report_errors.h"
+#include "report/data/report_options.h"
+#include "report/document/compressor.h"
+#include "report/document/report.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/picture_view.h"
+#include "report/resources/resources.h"
+#include "report/xml/xml_escape.h"
+#include "report/xml/xml_exception.h"
+
+#include <QFile>
+#include <charconv>
+
+using namespace qlx::prepared;
+
+namespace {
+
+constexpr std::string_view kReportPageClass = "TqlxReportPage";
+constexpr std::string_view kDotMatrixPageClass = "TqlxDMPPage";
+// The longest object name a dictionary entry may give.
+constexpr int kMaxObjectName = 255;
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsWholePage(const TqlxXMLItem &element) {
+  return SameText(element.Name(), kReportPageClass) || SameText(element.Name(), kDotMatrixPageClass);
+}
+
+// The number text holds entirely; false for anything else (no digits, signs,
+// trailing characters or a value outside int).
+bool ParseIndex(std::string_view text, int &value) {
+  if (text.empty() || text.front() == '+')
+    return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// The source page index of a built page's element name ("page12" gives 12).
+bool BuiltPageIndex(std::string_view name, int &index) {
+  return name.size() > 4 && SameText(name.substr(0, 4), "page") && ParseIndex(name.substr(4), index);
+}
+
+[[noreturn]] void InvalidFormat(const QString &detail) { throw TqlxInvalidXMLException(detail); }
+
+void TakeErrors(TqlxReport *report, TqlxXMLSerializer &serializer) {
+  if (report)
+    for (int i = 0; i < serializer.Errors().Count(); ++i)
+      report->Errors().Add(serializer.Errors().Strings(i));
+}
+
+AnsiString FlagText(bool value) { return value ? "1" : "0"; }
+
+std::unique_ptr<TqlxReportPage> NewPageLike(bool dotMatrix) {
+  if (dotMatrix)
+    return std::make_unique<TqlxDMPPage>(nullptr);
+  return std::make_unique<TqlxReportPage>(nullptr);
+}
+
+} // namespace
+
+// --- Saving ---------------------------------------------------------------------------------------------------
+
+void TqlxPreviewPages::SaveToStream(TStream &stream) {
+  TStream *target = &stream;
+  std::unique_ptr<TqlxCustomCompressor> compressor;
+  if (Report() && Report()->ReportOptions()->Compressed() && CompressorClass()) {
+    compressor = CreateCurrentCompressor();
+    compressor->SetReport(Report());
+    compressor->CreateStream();
+    target = compressor->Stream();
+  }
+  WriteSections();
+  document_->SaveToStream(*target);
+  if (compressor)
+    compressor->Compress(stream);
+}
+
+void TqlxPreviewPages::SaveToFile(const QString &fileName) {
+  TSafeFileWriter file(fileName);
+  SaveToStream(file.Stream());
+  file.Commit();
+}
+
+void TqlxPreviewPages::WriteSections() {
+  TqlxXMLItem *report = Section(ReportSection);
+  report->Clear();
+  if (Report()) {
+    TqlxXMLItem *options = report->Add();
+    options->SetName(WideToSystem(Report()->ClassName()));
+    options->SetText("DotMatrixReport=\"" + FlagText(Report()->DotMatrixReport()) +
+                     "\" PreviewOptions.OutlineVisible=\"" + FlagText(Report()->PreviewOptions()->OutlineVisible()) +
+                     "\" PreviewOptions.OutlineWidth=\"" + std::to_string(Report()->PreviewOptions()->OutlineWidth()) +
+                     "\" ReportOptions.Name=\"" + XMLEscape(WideToSystem(Report()->ReportOptions()->Name())) + "\"");
+  }
+
+  TqlxXMLItem *sources = Section(SourcePagesSection);
+  sources->Clear();
+  for (const std::unique_ptr<TqlxReportPage> &page : sourcePages_) {
+    TqlxXMLSerializer serializer;
+    serializer.WriteRoot(page.get(), true, sources->Add());
+  }
+
+  TqlxXMLItem *dictionary = Section(DictionarySection);
+  dictionary->Clear();
+  for (const auto &[alias, sourceName] : dictionary_.Entries()) {
+    TqlxXMLItem *entry = dictionary->Add();
+    entry->SetName(WideToSystem(alias));
+    entry->SetText("name=\"" + WideToSystem(sourceName) + "\"");
+  }
+
+  pictureCache_->WriteToXML(Section(PictureCacheSection));
+}
+
+// --- Loading --------------------------------------------------------------------------------------------------
+
+bool TqlxPreviewPages::LoadFromFile(const QString &fileName, bool raiseIfMissing) {
+  const bool exists = QFile::exists(fileName);
+  if (!exists && !raiseIfMissing)
+    return false;
+  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(file);
+  return exists;
+}
+
+void TqlxPreviewPages::LoadFromStream(TStream &stream, bool allowPartial) {
+  // The document defers elements only on a stream it owns; the store is lent
+  // the stream, so allowPartial cannot apply and every page is read now.
+  (void)allowPartial;
+  Clear();
+  TStream *source = &stream;
+  std::unique_ptr<TqlxCustomCompressor> compressor = CreateCurrentCompressor();
+  if (compressor) {
+    compressor->SetReport(Report());
+    try {
+      if (compressor->Decompress(stream))
+        source = compressor->Stream();
+    } catch (const std::exception &) {
+      compressor.reset();
+      if (Report()) {
+        const QString text = qlxResources().Get("clDecompressError");
+        Report()->Errors().Add(text == "clDecompressError" ? QStringLiteral("Stream decompress error") : text);
+        ReportErrorList(Report());
+      }
+      return;
+    }
+  }
+  try {
+    document_->LoadFromStream(*source);
+    if (!SameText(document_->Root()->Name(), "preparedreport"))
+      InvalidFormat("the document is no prepared report: its root is \"" +
+                    QString::fromLatin1(document_->Root()->Name()) + "\"");
+    document_->Root()->SetName("preparedreport");
+    ReadSections();
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void TqlxPreviewPages::ReadSections() {
+  if (TqlxXMLItem *report = FindSection(ReportSection); report && report->Count() > 0 && Report()) {
+    const TqlxXMLItem &options = *report->Items(0);
+    Report()->SetDotMatrixReport(options.Prop("DotMatrixReport") == "1");
+    Report()->PreviewOptions()->SetOutlineVisible(options.Prop("PreviewOptions.OutlineVisible") == "1");
+    Report()->PreviewOptions()->SetOutlineWidth(
+        IntProp(options, "PreviewOptions.OutlineWidth", Report()->PreviewOptions()->OutlineWidth()));
+    Report()->ReportOptions()->SetName(SystemToWide(options.Prop("ReportOptions.Name")));
+  }
+  if (TqlxXMLItem *sources = FindSection(SourcePagesSection))
+    ReadSourcePages(sources);
+  if (TqlxXMLItem *dictionary = FindSection(DictionarySection))
+    ReadDictionary(dictionary);
+  if (TqlxXMLItem *pictures = FindSection(PictureCacheSection))
+    pictureCache_->ReadFromXML(pictures);
+  if (TqlxXMLItem *pages = FindSection(PagesSection))
+    for (int i = 0; i < pages->Count(); ++i) {
+      const TqlxXMLItem &page = *pages->Items(i);
+      int source = -1;
+      if (!IsWholePage(page) && (!BuiltPageIndex(page.Name(), source) || source < 0 ||
+                                 source >= int(sourcePages_.size())))
+        InvalidFormat(QStringLiteral("page %1 (\"%2\") names no source page")
+                          .arg(i + 1)
+                          .arg(QString::fromLatin1(page.Name())));
+    }
+}
+
+void TqlxPreviewPages::ReadSourcePages(TqlxXMLItem *section) {
+  sourcePages_.clear();
+  for (int i = 0; i < section->Count(); ++i) {
+    TqlxXMLItem *element = section->Items(i);
+    std::unique_ptr<TqlxReportPage> page = NewPageLike(SameText(element->Name(), kDotMatrixPageClass));
+    TqlxXMLSerializer serializer;
+    serializer.SetOwner(page.get());
+    serializer.ReadRoot(page.get(), element);
+    TakeErrors(Report(), serializer);
+    for (TqlxComponent *object : std::vector<TqlxComponent *>(page->AllObjects()))
+      object->SetBaseName(QString::fromLatin1(serializer.ComponentToStr(object)));
+    sourcePages_.push_back(std::move(page));
+  }
+  section->Clear();
+}
+
+void TqlxPreviewPages::ReadDictionary(TqlxXMLItem *section) {
+  dictionary_.Clear();
+  for (int i = 0; i < section->Count(); ++i) {
+    const TqlxXMLItem &entry = *section->Items(i);
+    const AnsiString &text = entry.Text();
+    // The one attribute name="PageN.Object".
+    const std::string_view head = "name=\"";
+    if (text.size() < head.size() + 1 || !SameText(std::string_view(text).substr(0, head.size()), head) ||
+        text.back() != '"')
+      InvalidFormat("dictionary entry \"" + QString::fromLatin1(entry.Name()) + "\" is malformed");
+    const std::string_view sourceName = std::string_view(text).substr(head.size(), text.size() - head.size() - 1);
+    const size_t dot = sourceName.find('.');
+    int pageIndex = -1;
+    if (dot == std::string_view::npos || dot < 4 || !SameText(sourceName.substr(0, 4), "Page") ||
+        !ParseIndex(sourceName.substr(4, dot - 4), pageIndex) || pageIndex < 0 ||
+        pageIndex >= int(sourcePages_.size()))
+      InvalidFormat("dictionary entry \"" + QString::fromLatin1(entry.Name()) + "\" names no source page");
+    const QString objectName = SystemToWide(AnsiString(sourceName.substr(dot + 1))).left(kMaxObjectName);
+    TqlxComponent *object = sourcePages_[size_t(pageIndex)]->FindObject(objectName);
+    dictionary_.Add(SystemToWide(entry.Name()), SystemToWide(AnsiString(sourceName)), object);
+  }
+}
+
+// --- Rebuilding pages --------------------------------------------------------------------------------------------
+
+TqlxReportPage *TqlxPreviewPages::SourcePageOfElement(const TqlxXMLItem &element) const {
+  int index = -1;
+  if (!BuiltPageIndex(element.Name(), index) || index < 0 || index >= int(sourcePages_.size()))
+    InvalidFormat("page element \"" + QString::fromLatin1(element.Name()) + "\" names no source page");
+  return sourcePages_[size_t(index)].get();
+}
+
+std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
+  TqlxXMLItem *element = PageElement(index);
+  if (element->Deferred())
+    document_->ReloadItem(element);
+  std::unique_ptr<TqlxReportPage> page;
+  if (IsWholePage(*element)) {
+    page = NewPageLike(SameText(element->Name(), kDotMatrixPageClass));
+    TqlxXMLSerializer serializer;
+    serializer.SetOwner(page.get());
+    serializer.ReadRoot(page.get(), element);
+    TakeErrors(Report(), serializer);
+    return page;
+  }
+  TqlxReportPage *source = SourcePageOfElement(*element);
+  page = NewPageLike(dynamic_cast<TqlxDMPPage *>(source) != nullptr);
+  page->Assign(source);
+  RebuildObjects(element, page.get());
+  return page;
+}
+
+void TqlxPreviewPages::RebuildObjects(TqlxXMLItem *element, TqlxComponent *parent) {
+  TqlxXMLSerializer serializer;
+  struct TPending {
+    TqlxXMLItem *element;
+    TqlxComponent *parent;
+  };
+  std::vector<TPending> pending{{element, parent}};
+  while (!pending.empty()) {
+    const TPending current = pending.back();
+    pending.pop_back();
+    std::vector<TPending> children;
+    for (int i = 0; i < current.element->Count(); ++i) {
+      TqlxXMLItem *child = current.element->Items(i);
+      const QString alias = SystemToWide(child->Name());
+      TqlxComponent *source = dictionary_.ObjectOf(alias);
+      // The source's attributes first, then the differences stored for the page.
+      const AnsiString text =
+          (source ? source->BaseName().toLatin1().toStdString() : child->Name()) + " " + child->Text();
+      TqlxComponent *object = serializer.ObjectFromText(current.parent, text, true);
+      if (!object)
+        continue;
+      if (source) {
+        object->SetName(source->Name());
+        object->SetAliasName(alias);
+        if (auto *picture = dynamic_cast<TqlxPictureView *>(object);
+            picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty()))
+          pictureCache_->RestorePicture(picture);
+      }
+      children.push_back({child, object});
+    }
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  TakeErrors(Report(), serializer);
+}
+
+QSizeF TqlxPreviewPages::PageSizeAt(int index) {
+  if (index < 0 || index >= PageCount())
+    return {};
+  const TqlxXMLItem &element = *PageElement(index);
+  const TqlxReportPage *page = IsWholePage(element) ? PageAt(index) : SourcePageOfElement(element);
+  return QSizeF(double(Round(page->Width())), double(Round(page->Height())));
+}
+
+// --- Editing the page list --------------------------------------------------------------------------------------
+
+namespace {
+
+// Outline items and anchors refer to pages by index: after a page was
+// inserted at index (delta 1) or removed there (delta -1) they must still lead
+// to the same pages; those of a removed page lead to the page now in its place.
+void RenumberPageReferences(TqlxXMLItem *section, int index, int delta, int pageCount) {
+  if (!section)
+    return;
+  std::vector<TqlxXMLItem *> pending{section};
+  while (!pending.empty()) {
+    TqlxXMLItem *item = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < item->Count(); ++i)
+      pending.push_back(item->Items(i));
+    if (item == section || !item->HasProp("page"))
+      continue;
+    int page = IntProp(*item, "page");
+    if (delta > 0 && page >= index)
+      page += delta;
+    else if (delta < 0 && page > index)
+      page += delta;
+    item->SetProp("page", std::to_string(std::min(page, pageCount - 1)));
+  }
+}
+
+// Rewrites the logical numbers n (from 1 in each group) and the totals t
+// (where the group had them) from the groups' first pages.
+void RenumberLogicalGroups(TqlxXMLItem *numbers, const std::vector<bool> &groupStarts) {
+  const int count = std::min(numbers->Count(), int(groupStarts.size()));
+  for (int first = 0; first < count;) {
+    int end = first + 1;
+    while (end < count && !groupStarts[size_t(end)])
+      ++end;
+    bool closed = false;
+    for (int i = first; i < end; ++i)
+      closed = closed || numbers->Items(i)->HasProp("t");
+    for (int i = first; i < end; ++i) {
+      numbers->Items(i)->SetProp("n", std::to_string(i - first + 1));
+      if (closed)
+        numbers->Items(i)->SetProp("t", std::to_string(end - first));
+    }
+    first = end;
+  }
+}
+
+std::vector<bool> LogicalGroupStarts(const TqlxXMLItem &numbers) {
+  std::vector<bool> starts;
+  for (int i = 0; i < numbers.Count(); ++i)
+    starts.push_back(i == 0 || numbers.Items(i)->Prop("n") == "1");
+  return starts;
+}
+
+} // namespace
+
+void TqlxPreviewPages::InsertBlankPage(int index) {
+  if (PageCount() == 0)
+    return;
+  TqlxXMLItem *pages = Section(PagesSection);
+  const AnsiString name = PageElement(index)->Name();
+  auto blank = std::make_unique<TqlxXMLItem>();
+  blank->SetName(name);
+  pages->InsertItem(index, std::move(blank));
+  ClearPageCache();
+
+  // The blank page joins the logical group of the page it was put before.
+  if (TqlxXMLItem *numbers = FindSection(LogicalPagesSection); numbers && index <= numbers->Count()) {
+    std::vector<bool> starts = LogicalGroupStarts(*numbers);
+    auto number = std::make_unique<TqlxXMLItem>();
+    number->SetName("page");
+    numbers->InsertItem(index, std::move(number));
+    starts.insert(starts.begin() + index, index < int(starts.size()) ? bool(starts[size_t(index)]) : false);
+    if (index + 1 < int(starts.size()))
+      starts[size_t(index) + 1] = false;
+    RenumberLogicalGroups(numbers, starts);
+  }
+  RenumberPageReferences(FindSection(OutlineSection), index, 1, PageCount());
+  RenumberPageReferences(FindSection(AnchorsSection), index, 1, PageCount());
+}
+
+void TqlxPreviewPages::RemovePage(int index) {
+  if (PageCount() < 2)
+    return;
+  Section(PagesSection)->Delete(index);
+  ClearPageCache();
+  if (CurrentPageIndex >= PageCount())
+    CurrentPageIndex = PageCount() - 1;
+
+  if (TqlxXMLItem *numbers = FindSection(LogicalPagesSection); numbers && index < numbers->Count()) {
+    std::vector<bool> starts = LogicalGroupStarts(*numbers);
+    // The page after a removed first page starts its group.
+    if (starts[size_t(index)] && index + 1 < int(starts.size()))
+      starts[size_t(index) + 1] = true;
+    starts.erase(starts.begin() + index);
+    numbers->Delete(index);
+    RenumberLogicalGroups(numbers, starts);
+  }
+  RenumberPageReferences(FindSection(OutlineSection), index, -1, PageCount());
+  RenumberPageReferences(FindSection(AnchorsSection), index, -1, PageCount());
+}
+
+void TqlxPreviewPages::WritePageElement(TqlxReportPage *page, TqlxXMLItem *element) {
+  element->Clear();
+  TqlxXMLSerializer serializer;
+  serializer.WriteRoot(page, true, element);
+  element->SetUnloadable(false);
+}
+
+void TqlxPreviewPages::ReplacePage(int index, TqlxReportPage *page) {
+  WritePageElement(page, PageElement(index));
+  ClearPageCache();
+}
+
+void TqlxPreviewPages::AppendReport(TqlxReport *report) {
+  TqlxCustomPreviewPages *other = report ? report->PreviewPages() : nullptr;
+  if (!other)
+    return;
+  if (other == this)
+    throw EInvalidOperation("A report cannot append its own prepared pages");
+  const int first = PageCount();
+  const int count = other->PageCount();
+  for (int i = 0; i < count; ++i)
+    WritePageElement(other->PageAt(i), Section(PagesSection)->Add());
+
+  TqlxCustomOutline *from = other->Outline();
+  TqlxCustomOutline *to = Outline();
+  if (from && to) {
+    from->LevelRoot();
+    to->LevelRoot();
+    // Depth-first over the other outline, one level per entry of the stack.
+    struct TLevel {
+      int next;
+      int count;
+    };
+    std::vector<TLevel> levels{{0, from->ItemCount()}};
+    while (!levels.empty()) {
+      TLevel &level = levels.back();
+      if (level.next >= level.count) {
+        levels.pop_back();
+        if (!levels.empty()) {
+          from->LevelUp();
+          to->LevelUp();
+        }
+        continue;
+      }
+      QString text;
+      int page = 0, top = 0;
+      from->ReadItem(level.next, text, page, top);
+      CurrentPageIndex = first + page;
+      to->AddItem(text, top);
+      from->EnterItem(level.next);
+      ++level.next;
+      levels.push_back({0, from->ItemCount()});
+    }
+    from->LevelRoot();
+    to->LevelRoot();
+  }
+  ClearPageCache();
+}

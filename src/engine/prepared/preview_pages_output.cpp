@@ -1,0 +1,362 @@
+// Output of prepared pages: painting a page on a canvas, driving an export
+// filter over the selected pages, and answering the mouse over a page in the
+// preview (cursor, hints, hyperlinks, drill-down groups, click events).
+#include "engine/prepared/preview_pages.h"
+
+#include "engine/prepared/section_values.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/ui_services.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_surface.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_lists.h"
+#include "report/data/report_errors.h"
+#include "report/document/custom_engine.h"
+#include "report/document/custom_preview.h"
+#include "report/document/export_filter.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
+#include "report/objects/report_page.h"
+#include "report/text/page_list.h"
+
+using namespace qlx::prepared;
+
+namespace {
+
+// The platform's hand-point cursor.
+constexpr int crHandPoint = -21;
+// Objects are drawn when they come this close to the visible region, so that
+// frames and shadows at their edges are not cut off.
+constexpr int kVisibilityMargin = 20;
+
+int RoundToInt(double value) { return int(Round(value)); }
+
+// Exchanges a page's left and right margins for one use and back afterwards.
+class TMirroredMargins {
+public:
+  TMirroredMargins(TqlxReportPage &page, bool mirror) : page_(page), mirror_(mirror) { Swap(); }
+  ~TMirroredMargins() { Swap(); }
+  TMirroredMargins(const TMirroredMargins &) = delete;
+  TMirroredMargins &operator=(const TMirroredMargins &) = delete;
+
+private:
+  void Swap() {
+    if (!mirror_)
+      return;
+    const double left = page_.LeftMargin();
+    page_.SetLeftMargin(page_.RightMargin());
+    page_.SetRightMargin(left);
+  }
+  TqlxReportPage &page_;
+  bool mirror_;
+};
+
+bool Intersects(const TRect &a, const TRect &b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The object's rectangle at the scale, moved by the offsets.
+TRect ScaledRect(const TqlxComponent &object, double scaleX, double scaleY, double offsetX, double offsetY,
+                 int margin) {
+  const int dx = RoundToInt(offsetX), dy = RoundToInt(offsetY);
+  return Rect(RoundToInt(object.AbsLeft() * scaleX) - margin + dx, RoundToInt(object.AbsTop() * scaleY) - margin + dy,
+              RoundToInt((object.AbsLeft() + object.Width()) * scaleX + margin) + dx,
+              RoundToInt((object.AbsTop() + object.Height()) * scaleY + margin) + dy);
+}
+
+// The parts of a hint before and after "|"; both the whole text without one.
+QString ShortHint(const QString &hint) { return hint.section('|', 0, 0); }
+QString LongHint(const QString &hint) {
+  const qsizetype bar = hint.indexOf('|');
+  return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+double MarginOffset(const TqlxReportPage &page, int index) {
+  const bool mirrored = page.MirrorMargins() && index % 2 == 1;
+  return (mirrored ? page.RightMargin() : page.LeftMargin()) * qx01cm;
+}
+
+} // namespace
+
+// --- Painting ---------------------------------------------------------------------------------------------
+
+void TqlxPreviewPages::PaintPage(int index, TCanvas *canvas, double scaleX, double scaleY, double offsetX,
+                                 double offsetY) {
+  if (!canvas || index < 0 || index >= PageCount())
+    return;
+  TqlxReportPage *page = PageAt(index);
+  if (!page)
+    return;
+  TMirroredMargins margins(*page, page->MirrorMargins() && index % 2 == 1);
+  const bool printing = canvas->IsPrinter();
+  const bool metafile = dynamic_cast<TRecordingSurface *>(canvas->Surface()) != nullptr;
+  std::unique_ptr<TClipSaver> clip;
+  if (!printing && canvas->HandleAllocated()) {
+    clip = std::make_unique<TClipSaver>(*canvas);
+    canvas->IntersectClipRect(Rect(RoundToInt(offsetX), RoundToInt(offsetY),
+                                   RoundToInt(page->PaperWidth() * qx01cm * scaleX + offsetX) - 1,
+                                   RoundToInt(page->PaperHeight() * qx01cm * scaleY + offsetY) - 1));
+  }
+  page->SetIsPrinting(printing);
+  page->DrawBackPicture(canvas, scaleX, scaleY, offsetX, offsetY);
+  offsetX += page->LeftMargin() * qx01cm * scaleX;
+  offsetY += page->TopMargin() * qx01cm * scaleY;
+  const TRect visible = canvas->ClipRect();
+  for (TqlxComponent *object : std::vector<TqlxComponent *>(page->AllObjects())) {
+    auto *view = dynamic_cast<TqlxView *>(object);
+    if (!view || (printing && !view->Printable()))
+      continue;
+    if (!metafile && !Intersects(ScaledRect(*view, scaleX, scaleY, offsetX, offsetY, kVisibilityMargin), visible))
+      continue;
+    view->SetIsPrinting(printing);
+    if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(view)) {
+      memo->SetTotalPages(PageCount());
+      memo->SetCopyNumber(CurrentCopy);
+      memo->SetOutputScale(SheetScale);
+    }
+    view->Draw(canvas, scaleX, scaleY, offsetX, offsetY);
+    view->SetIsPrinting(false);
+  }
+  page->SetIsPrinting(false);
+}
+
+// --- Export -----------------------------------------------------------------------------------------------
+
+bool TqlxPreviewPages::ExportTo(TqlxCustomExportFilter *filter) {
+  CurrentCopy = 0;
+  if (!filter || !Report())
+    return false;
+  TqlxReport *report = Report();
+  filter->SetReport(report);
+  if (filter->ShowDialog() && filter->ShowSettingsDialog() != mrOk)
+    return false;
+  if (filter->CurrentPageOnly)
+    filter->PageRange = report->Preview() ? QString::number(ShownPage) : QStringLiteral("1");
+  report->SetTerminated(false);
+  const bool dotMatrix = filter == DotMatrixExport();
+  if (dotMatrix && report->OnPrintReport)
+    report->OnPrintReport(report);
+  bool result = false;
+  try {
+    TStringList pageList;
+    ParsePageList(filter->PageRange, pageList, PageCount());
+    TBitmap workBitmap;
+    result = ExportPages(*filter, pageList, workBitmap);
+  } catch (const std::exception &e) {
+    result = false;
+    const auto *error = dynamic_cast<const Exception *>(&e);
+    report->Errors().Clear();
+    report->Errors().Add(error ? error->Message() : QString::fromUtf8(e.what()));
+    ReportErrorList(report);
+  }
+  if (dotMatrix && report->OnAfterPrintReport)
+    report->OnAfterPrintReport(report);
+  return result;
+}
+
+bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TStrings &pageList, TBitmap &workBitmap) {
+  // A filter that cannot start (no file, a cancelled question) exported nothing.
+  if (!filter.BeginExport())
+    return false;
+  TqlxReport *report = Report();
+  TqlxCustomPreview *preview = report->Preview();
+  if (preview) {
+    preview->Lock();
+    preview->Repaint();
+  }
+  const bool showProgress = filter.ShowProgress();
+  if (showProgress)
+    report->BeginProgress(pkExporting);
+  auto finish = [&] {
+    if (preview) {
+      preview->HideMessage();
+      preview->Repaint();
+    }
+    if (showProgress)
+      report->EndProgress(pkExporting);
+    filter.EndExport();
+  };
+  try {
+    // A page range that selects nothing in this document exports nothing; only
+    // an empty range means every page.
+    const bool selected = !filter.PageRange.trimmed().isEmpty();
+    const int count = PageCount();
+    for (int i = 0; i < count; ++i) {
+      if (!selected || pageList.IndexOf(QString::number(i + 1)) >= 0)
+        ExportPage(filter, i, workBitmap);
+      if (report->Terminated())
+        break;
+      UIServices().ProcessMessages();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return true;
+}
+
+void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, TBitmap &workBitmap) {
+  TqlxReportPage *page = PageAt(index);
+  if (!page)
+    return;
+  TqlxReport *report = Report();
+  if (filter.ShowProgress())
+    report->StepProgress(pkExporting, index + 1);
+  filter.BeginPage(page, index);
+  try {
+    // Every object's AbsLeft and AbsTop then count from the paper's corner.
+    page->SetLeft(MarginOffset(*page, index));
+    page->SetTop(page->TopMargin() * qx01cm);
+    {
+      // Filters recognise the page background by this name.
+      TqlxPictureView background(nullptr);
+      background.SetName(QStringLiteral("_pagebackground"));
+      background.SetColor(page->Color());
+      background.SetFrame(page->Frame());
+      background.SetPicture(page->BackPicture());
+      background.SetStretched(true);
+      background.SetKeepAspectRatio(false);
+      background.SetBounds(page->Left(), page->Top(),
+                           page->Width() - (page->LeftMargin() + page->RightMargin()) * qx01cm,
+                           page->Height() - (page->TopMargin() + page->BottomMargin()) * qx01cm);
+      filter.ExportView(&background);
+    }
+    const int lastPage = PageCount() - 1;
+    for (TqlxComponent *child : std::vector<TqlxComponent *>(page->Objects())) {
+      if (filter.OmitInnerHeadersFooters && ((dynamic_cast<TqlxPageHeader *>(child) && index != 0) ||
+                                             (dynamic_cast<TqlxPageFooter *>(child) && index != lastPage)))
+        continue;
+      ExportOneObject(filter, child, workBitmap);
+      for (TqlxComponent *object : std::vector<TqlxComponent *>(child->Objects()))
+        ExportOneObject(filter, object, workBitmap);
+    }
+  } catch (...) {
+    filter.EndPage(page, index);
+    throw;
+  }
+  filter.EndPage(page, index);
+  if (report->Preview()) {
+    page->SetLeft(0);
+    page->SetTop(0);
+  } else {
+    // Without a preview nobody shows the page again: one page object at a time.
+    ClearPageCache();
+  }
+}
+
+void TqlxPreviewPages::ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, TBitmap &workBitmap) {
+  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object)) {
+    if (memo->Highlight()->Active())
+      memo->SetFont(memo->Highlight()->Font());
+    memo->SetTotalPages(PageCount());
+    memo->SetCopyNumber(1);
+    memo->ExpandPageMacros();
+    // Drawn once so that the width it takes is final.
+    if (memo->AutoWidth())
+      memo->Draw(workBitmap.Canvas(), 1, 1, 0, 0);
+  }
+  filter.ExportView(object);
+}
+
+// --- The mouse --------------------------------------------------------------------------------------------
+
+void TqlxPreviewPages::HitTestPage(int index, int x, int y, TMouseButton button, TShiftState shift, double scale,
+                                   double offsetX, double offsetY, bool isClick, int &cursor, bool isDoubleClick) {
+  if (index < 0 || index >= PageCount() || (Engine() && Engine()->Running()) || !Report())
+    return;
+  TqlxReportPage *page = PageAt(index);
+  if (!page)
+    return;
+  TqlxReport *report = Report();
+  TqlxCustomPreview *preview = report->Preview();
+  const bool reportHints = preview && preview->UseReportHints;
+  offsetX += MarginOffset(*page, index) * scale;
+  offsetY += page->TopMargin() * qx01cm * scale;
+  report->SetProgressMessage(QString(), false);
+  report->SetProgressMessage(QString(), true);
+
+  const TPoint point = Point(x, y);
+  auto contains = [&](const TqlxComponent &object) {
+    const TRect r = ScaledRect(object, scale, scale, offsetX, offsetY, 0);
+    return point.X >= r.Left && point.X < r.Right && point.Y >= r.Top && point.Y < r.Bottom;
+  };
+  TqlxGroupHeader *drill = nullptr;
+  const std::vector<TqlxComponent *> objects = page->AllObjects();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    TqlxComponent *object = *it;
+    auto *group = dynamic_cast<TqlxGroupHeader *>(object);
+    if (group && group->DrillDown() && contains(*group))
+      drill = group;
+    auto *view = dynamic_cast<TqlxView *>(object);
+    if (!view || !contains(*view)) {
+      if (view && view->ShowHint() && reportHints)
+        preview->SetShowHint(false);
+      continue;
+    }
+    if (auto *parent = dynamic_cast<TqlxGroupHeader *>(view->Parent()); parent && parent->DrillDown())
+      drill = parent;
+    if (view->Cursor() != 0)
+      cursor = view->Cursor();
+    if (!view->URL().isEmpty()) {
+      report->SetProgressMessage(view->URL(), false);
+      if (view->Cursor() == 0)
+        cursor = crHandPoint;
+    }
+    if (!view->Hint().isEmpty() && view->ShowHint() && reportHints) {
+      report->SetProgressMessage(LongHint(view->Hint()), true);
+      preview->SetHint(ShortHint(view->Hint()));
+      preview->SetShowHint(true);
+    }
+    if (!isClick || drill) {
+      if (report->OnMouseOverObject)
+        report->OnMouseOverObject(view);
+    } else {
+      if (!view->URL().isEmpty())
+        FollowURL(view->URL());
+      bool modified = false;
+      report->FirePreviewClick(view, int(button), int(shift.Mask()), modified, isDoubleClick);
+      if (modified) {
+        ReplacePage(index, page);
+        if (preview)
+          preview->Repaint();
+      }
+    }
+    break;
+  }
+  if (!drill)
+    return;
+  cursor = crHandPoint;
+  if (isClick && button == mbLeft) {
+    QStringList &state = report->DrillState();
+    if (!state.removeOne(drill->DrillName()))
+      state.append(drill->DrillName());
+    if (preview)
+      preview->Rebuild();
+  }
+}
+
+void TqlxPreviewPages::FollowURL(const QString &url) {
+  TqlxCustomPreview *preview = Report()->Preview();
+  if (url.startsWith('@')) {
+    bool ok = false;
+    const int page = url.mid(1).trimmed().toInt(&ok);
+    if (ok && preview)
+      preview->GoToPage(page);
+  } else if (url.startsWith('#')) {
+    if (const TqlxXMLItem *anchor = FindAnchor(url.mid(1)); anchor && preview)
+      preview->ScrollToPage(IntProp(*anchor, "page") + 1, IntProp(*anchor, "top"));
+  } else {
+    // The desktop's opener gets the address as one argument, never a command
+    // line, so a link cannot run commands.
+    UIServices().OpenDocument(url);
+  }
+}
+
+bool TqlxPreviewPages::PrintToPrinter() {
+  throw EInvalidOperation("Printing of prepared pages is not available yet");
+}

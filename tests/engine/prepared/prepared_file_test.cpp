@@ -1,0 +1,263 @@
+// The prepared-report file: round trips plain and gzip-compressed, the
+// deferral marks, the report section, corrupt and truncated files, and the
+// page-list edits with the references that must follow them.
+#include "engine/prepared/outline.h"
+#include "engine/prepared/page_dump.h"
+#include "engine/prepared/section_values.h"
+#include "prepared_fixture.h"
+#include "report/data/report_options.h"
+#include "report/document/compressor.h"
+#include "report/xml/xml_exception.h"
+#include "report/xml/xml_item.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using qlx::test::ReadFile;
+using qlx::test::ScratchDir;
+using qlx::test::TPreparedFixture;
+
+namespace {
+
+// The gzip compressor class for the life of the guard, as the program has it.
+class TScopedCompressor {
+public:
+  TScopedCompressor() : previous_(CompressorClass()) { SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo()); }
+  ~TScopedCompressor() { SetCompressorClass(previous_); }
+
+private:
+  const TClassInfo *previous_;
+};
+
+AnsiString Saved(TqlxPreviewPages &pages) {
+  TMemoryStream stream;
+  pages.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+// Loads bytes into a fresh report's store; the dump of what it holds.
+QString LoadedDump(const AnsiString &bytes) {
+  TPreparedFixture other;
+  TMemoryStream stream(bytes);
+  other.Pages().LoadFromStream(stream);
+  return DumpPreparedPages(other.Pages());
+}
+
+int Occurrences(const AnsiString &text, const AnsiString &part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != AnsiString::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+std::string PageElementName(TqlxPreviewPages &pages, int index) {
+  return pages.FindSection(qlx::prepared::PagesSection)->Items(index)->Name();
+}
+
+} // namespace
+
+TEST(PreparedFile, PlainAndCompressedFilesLoadBackTheSamePages) {
+  TScopedCompressor compressor;
+  TPreparedFixture f;
+  f.report.ReportOptions()->SetName("Sales & more");
+  f.Build(3);
+  const QString dump = DumpPreparedPages(f.Pages());
+
+  const AnsiString plain = Saved(f.Pages());
+  EXPECT_EQ(plain.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0>", 0), 0u);
+  EXPECT_EQ(plain.find('\n'), AnsiString::npos);
+  EXPECT_NE(plain.find("<TqlxReport DotMatrixReport=\"0\" PreviewOptions.OutlineVisible=\"0\" "
+                       "PreviewOptions.OutlineWidth=\"120\" ReportOptions.Name=\"Sales &#38; more\"/>"),
+            AnsiString::npos);
+  EXPECT_NE(plain.find("<m2 name=\"Page0.Memo1\"/>"), AnsiString::npos);
+  // Only pages from the third on may leave memory.
+  EXPECT_EQ(Occurrences(plain, "<page0>"), 2);
+  EXPECT_EQ(Occurrences(plain, "ld=\"0\""), 1);
+  EXPECT_EQ(Occurrences(plain, "<page0 "), 1);
+  EXPECT_EQ(LoadedDump(plain), dump);
+
+  f.report.ReportOptions()->SetCompressed(true);
+  ScratchDir dir;
+  const QString file = dir.File("report.qp3");
+  f.Pages().SaveToFile(file);
+  const std::string packed = ReadFile(file);
+  ASSERT_GE(packed.size(), 2u);
+  EXPECT_EQ(packed.substr(0, 2), "\x1f\x8b");
+  if (qlx::test::HaveTool("gzip")) {
+    EXPECT_EQ(qlx::test::RunTool("gzip", {"-t", file}).exitCode, 0);
+  }
+  TPreparedFixture other;
+  other.report.ReportOptions()->SetName("before");
+  EXPECT_TRUE(other.Pages().LoadFromFile(file));
+  EXPECT_EQ(DumpPreparedPages(other.Pages()), dump);
+  EXPECT_EQ(other.report.ReportOptions()->Name(), "Sales & more");
+}
+
+TEST(PreparedFile, ReplacedAndAppendedPagesAreWholePagesThatSurviveARoundTrip) {
+  TPreparedFixture f;
+  f.Build(3);
+  TqlxPreviewPages &pages = f.Pages();
+  TqlxReportPage *third = pages.PageAt(2);
+  third->Objects()[1]->Objects()[0]->SetLeft(55);
+  pages.ReplacePage(2, third);
+  const AnsiString saved = Saved(pages);
+  EXPECT_EQ(saved.find("ld=\"0\""), AnsiString::npos);
+  EXPECT_NE(saved.find("<TqlxReportPage"), AnsiString::npos);
+  const QString dump = DumpPreparedPages(pages);
+  EXPECT_TRUE(dump.contains("TqlxMemoView 55.00 40.00 100.00 18.00 \"Row 3.1")) << dump.toStdString();
+  EXPECT_EQ(LoadedDump(saved), dump);
+}
+
+TEST(PreparedFile, AMissingFileLoadsNothingUnlessItMustExist) {
+  TPreparedFixture f;
+  f.Build(2);
+  ScratchDir dir;
+  EXPECT_FALSE(f.Pages().LoadFromFile(dir.File("missing.qp3")));
+  EXPECT_EQ(f.Pages().PageCount(), 2);
+  EXPECT_THROW(f.Pages().LoadFromFile(dir.File("missing.qp3"), true), Exception);
+}
+
+TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndLeaveTheStoreEmpty) {
+  TPreparedFixture f;
+  f.Build(3);
+  const AnsiString good = Saved(f.Pages());
+  // The first occurrence of each text replaced.
+  auto replaced = [&](std::initializer_list<std::pair<std::string, std::string>> changes) {
+    AnsiString bytes = good;
+    for (const auto &[from, to] : changes) {
+      const size_t at = bytes.find(from);
+      EXPECT_NE(at, AnsiString::npos) << from;
+      if (at != AnsiString::npos)
+        bytes.replace(at, from.size(), to);
+    }
+    return bytes;
+  };
+  // The first page element renamed, start and end tag.
+  auto renamedPage = [&](const std::string &name) {
+    return replaced({{"<page0>", "<" + name + ">"}, {"</page0>", "</" + name + ">"}});
+  };
+  struct Case {
+    const char *what;
+    AnsiString bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"no header", "<preparedreport/>"},
+      {"a template", "<?xml version=\"1.0\"?><TqlxReport/>"},
+      {"cut inside a tag", good.substr(0, good.find("<m2") + 2)},
+      {"mismatched end tag", replaced({{"</previewpages>", "</sections>"}})},
+      {"page of no source page", renamedPage("page7")},
+      {"page name without number", renamedPage("pagex")},
+      {"page name of a huge number", renamedPage("page99999999999")},
+      {"dictionary entry without attribute", replaced({{"<m2 name=\"Page0.Memo1\"/>", "<m2 n/>"}})},
+      {"dictionary entry too short", replaced({{"<m2 name=\"Page0.Memo1\"/>", "<m2 name=\"/>"}})},
+      {"dictionary entry without page", replaced({{"name=\"Page0.Memo1\"", "name=\"Memo1\""}})},
+      {"dictionary entry of a missing page", replaced({{"name=\"Page0.Memo1\"", "name=\"Page9.Memo1\""}})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TMemoryStream stream(c.bytes);
+    try {
+      f.Pages().LoadFromStream(stream);
+      ADD_FAILURE() << "loaded";
+    } catch (const TqlxInvalidXMLException &e) {
+      EXPECT_EQ(e.Message(), "Invalid file format");
+    }
+    EXPECT_EQ(f.Pages().PageCount(), 0);
+    EXPECT_EQ(f.Pages().PageAt(0), nullptr);
+  }
+}
+
+TEST(PreparedFile, DataThatCannotBeUnpackedIsReportedAndLoadsNothing) {
+  TScopedCompressor compressor;
+  TPreparedFixture f;
+  f.report.EngineOptions().SetNewSilentMode(simSilent);
+  f.Build(1);
+  TMemoryStream stream(AnsiString("\x1f\x8b\x08\x00garbage", 11));
+  f.Pages().LoadFromStream(stream);
+  EXPECT_EQ(f.Pages().PageCount(), 0);
+  EXPECT_EQ(f.report.Errors().Text().trimmed(), "Stream decompress error");
+}
+
+TEST(PreparedEditing, InsertedAndRemovedPagesKeepReferencesOnTheirPages) {
+  TPreparedFixture f;
+  f.Build(4);
+  TqlxPreviewPages &pages = f.Pages();
+  // Pages 3 and 4 (indexes 2, 3) are a logical group of their own.
+  auto *numbers = pages.FindSection(qlx::prepared::LogicalPagesSection);
+  for (int i = 0; i < 4; ++i) {
+    numbers->Items(i)->SetProp("n", std::to_string(i < 2 ? i + 1 : i - 1));
+    numbers->Items(i)->SetProp("t", "2");
+  }
+  for (int page : {1, 2, 3}) {
+    pages.CurrentPageIndex = page;
+    pages.Outline()->LevelRoot();
+    pages.Outline()->AddItem("item " + QString::number(page), 0);
+    pages.AddAnchor("anchor " + QString::number(page));
+  }
+  auto references = [&] {
+    std::string text;
+    pages.Outline()->LevelRoot();
+    for (int i = 0; i < pages.Outline()->ItemCount(); ++i) {
+      QString name;
+      int page = -1, top = 0;
+      pages.Outline()->ReadItem(i, name, page, top);
+      text += name.toStdString() + "@" + std::to_string(page) + " ";
+    }
+    for (int page : {1, 2, 3})
+      text += std::to_string(pages.GetAnchorPage("anchor " + QString::number(page))) + " ";
+    for (int i = 0; i < numbers->Count(); ++i)
+      text += numbers->Items(i)->Prop("n") + "/" + numbers->Items(i)->Prop("t") + " ";
+    return text;
+  };
+
+  pages.InsertBlankPage(2);
+  EXPECT_EQ(pages.PageCount(), 5);
+  EXPECT_EQ(PageElementName(pages, 2), "page0");
+  EXPECT_EQ(pages.PageAt(2)->AllObjects().size(), 0u);
+  EXPECT_EQ(references(), "item 1@1 item 2@3 item 3@4 2 4 5 1/2 2/2 1/3 2/3 3/3 ");
+  pages.RemovePage(3);
+  EXPECT_EQ(references(), "item 1@1 item 2@3 item 3@3 2 4 4 1/2 2/2 1/2 2/2 ");
+  pages.RemovePage(0);
+  EXPECT_EQ(references(), "item 1@0 item 2@2 item 3@2 1 3 3 1/1 1/2 2/2 ");
+}
+
+TEST(PreparedEditing, EditsOfEmptyOrSinglePageStoresAndSizesOutsideThePagesDoNothing) {
+  TPreparedFixture f;
+  TqlxPreviewPages &pages = f.Pages();
+  pages.InsertBlankPage(0);
+  EXPECT_EQ(pages.PageCount(), 0);
+  EXPECT_TRUE(pages.PageSizeAt(0).isEmpty());
+  f.Build(1);
+  pages.RemovePage(0);
+  EXPECT_EQ(pages.PageCount(), 1);
+  for (int index : {-1, 1})
+    EXPECT_TRUE(pages.PageSizeAt(index).isEmpty()) << index;
+  EXPECT_EQ(pages.PageSizeAt(0), QSizeF(794, 1123));
+}
+
+TEST(PreparedEditing, AppendingAReportAddsItsPagesAndOutlineAfterTheLastPage) {
+  TPreparedFixture f, other;
+  f.Build(5);
+  other.Build(2);
+  TqlxCustomOutline &outline = *other.Pages().Outline();
+  other.Pages().CurrentPageIndex = 0;
+  outline.LevelRoot();
+  outline.AddItem("A", 3);
+  other.Pages().CurrentPageIndex = 1;
+  outline.AddItem("B", 4);
+
+  f.Pages().AppendReport(&other.report);
+  EXPECT_EQ(f.Pages().PageCount(), 7);
+  EXPECT_TRUE(DumpPreparedPages(f.Pages()).contains("\"Row 2.2")) ;
+  TqlxCustomOutline &merged = *f.Pages().Outline();
+  merged.LevelRoot();
+  ASSERT_EQ(merged.ItemCount(), 1);
+  QString text;
+  int page = -1, top = -1;
+  merged.ReadItem(0, text, page, top);
+  EXPECT_EQ(text + " " + QString::number(page) + " " + QString::number(top), "A 5 3");
+  merged.EnterItem(0);
+  merged.ReadItem(0, text, page, top);
+  EXPECT_EQ(text + " " + QString::number(page) + " " + QString::number(top), "B 6 4");
+  EXPECT_THROW(f.Pages().AppendReport(&f.report), Exception);
+}
