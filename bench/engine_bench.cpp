@@ -17,6 +17,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -54,11 +57,16 @@ const QString kCities[] = {"Amsterdam", "Berlin", "Copenhagen", "Dublin", "Lisbo
                            "Madrid",    "Paris",  "Prague",     "Rome",   "Vienna"};
 
 // The report over rows i = 1..rows: id i, name "Customer i", a city, amount (i * 37 mod 10000) / 100.
+// With counting, the engine writes into a store that only counts; otherwise
+// into the prepared-page store of the program.
 struct TListReport {
-  explicit TListReport(int rows) {
-    SetPreviewPagesClass([](TqlxReport *report) -> std::unique_ptr<TqlxCustomPreviewPages> {
-      return std::make_unique<TCountingPages>(report);
-    });
+  TListReport(int rows, bool counting) : pagesClass(PreviewPagesClass()), outlineClass(OutlineClass()) {
+    if (counting) {
+      SetPreviewPagesClass([](TqlxReport *report) -> std::unique_ptr<TqlxCustomPreviewPages> {
+        return std::make_unique<TCountingPages>(report);
+      });
+      SetOutlineClass(nullptr);
+    }
     report = std::make_unique<TqlxReport>(nullptr);
     const QString file = folder.filePath("list.qx3");
     QFile out(file);
@@ -84,29 +92,33 @@ struct TListReport {
     };
     report->DataSets().AddDataSet(&customers);
     static_cast<TqlxDataBand *>(report->FindObject("MasterData1"))->SetDataSet(&customers);
-    Pages().watchedName = "Sum";
+    if (auto *pages = Counting())
+      pages->watchedName = "Sum";
   }
   ~TListReport() {
     report.reset();
-    SetPreviewPagesClass(nullptr);
+    SetPreviewPagesClass(pagesClass);
+    SetOutlineClass(outlineClass);
   }
-  TCountingPages &Pages() { return static_cast<TCountingPages &>(*report->PreviewPages()); }
+  TCountingPages *Counting() { return dynamic_cast<TCountingPages *>(report->PreviewPages()); }
 
+  TqlxPreviewPagesClass pagesClass;
+  TqlxOutlineClass outlineClass;
   QTemporaryDir folder;
   TqlxUserDataSet customers{nullptr};
   std::unique_ptr<TqlxReport> report;
 };
 
 struct TFigures {
+  std::string name;
   int rows = 0, pages = 0, rowsPerPage = 0;
   double seconds = 0;
   QString total;
 };
 std::vector<TFigures> figures;
 
-void BM_PrepareList(benchmark::State &state) {
-  const int rows = int(state.range(0));
-  TListReport list(rows);
+void PrepareList(benchmark::State &state, const char *name, int rows, bool counting) {
+  TListReport list(rows, counting);
   for (auto _ : state) {
     if (!list.report->Prepare(true)) {
       state.SkipWithError("the report did not build");
@@ -114,14 +126,23 @@ void BM_PrepareList(benchmark::State &state) {
     }
   }
   TFigures f;
+  f.name = name;
   f.rows = rows;
-  f.pages = list.Pages().PageCount();
-  f.rowsPerPage = f.pages > 0 ? list.Pages().bandsPerPage.front() - 1 : 0;
-  f.total = list.Pages().watchedText.trimmed();
+  f.pages = list.report->PreviewPages()->PageCount();
+  if (TCountingPages *pages = list.Counting()) {
+    f.rowsPerPage = f.pages > 0 ? pages->bandsPerPage.front() - 1 : 0;
+    f.total = pages->watchedText.trimmed();
+  }
   figures.push_back(f);
   state.counters["pages"] = f.pages;
 }
-BENCHMARK(BM_PrepareList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_EngineAlone10k(benchmark::State &state) { PrepareList(state, "BM_EngineAlone10k", 10000, true); }
+void BM_EngineAlone100k(benchmark::State &state) { PrepareList(state, "BM_EngineAlone100k", 100000, true); }
+void BM_EngineWithStore100k(benchmark::State &state) { PrepareList(state, "BM_EngineWithStore100k", 100000, false); }
+BENCHMARK(BM_EngineAlone10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_EngineAlone100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_EngineWithStore100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -133,13 +154,18 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("\n%8s %8s %9s %14s %12s %12s %10s\n", "rows", "pages", "rows/page", "total", "rows/s", "pages/s",
-              "target");
+  std::printf("\n%-24s %8s %8s %9s %14s %12s %12s %8s\n", "benchmark", "rows", "pages", "rows/page", "total",
+              "rows/s", "pages/s", "target");
+  std::set<std::string> shown;
   for (const TFigures &f : figures) {
-    const auto seconds = reporter.Seconds("BM_PrepareList/" + std::to_string(f.rows) + "/iterations:1");
+    const std::string &key = f.name;
+    if (!shown.insert(key).second)
+      continue;
+    const std::optional<double> seconds = reporter.Seconds(key);
     const double rate = seconds && *seconds > 0 ? f.rows / *seconds : 0;
-    std::printf("%8d %8d %9d %14s %12.0f %12.0f %10s\n", f.rows, f.pages, f.rowsPerPage, qPrintable(f.total), rate,
-                seconds && *seconds > 0 ? f.pages / *seconds : 0, rate >= 200000 ? "met" : "MISSED");
+    std::printf("%-24s %8d %8d %9s %14s %12.0f %12.0f %8s\n", key.c_str(), f.rows, f.pages,
+                f.rowsPerPage ? std::to_string(f.rowsPerPage).c_str() : "-", f.total.isEmpty() ? "-" : qPrintable(f.total),
+                rate, seconds && *seconds > 0 ? f.pages / *seconds : 0, rate >= 200000 ? "met" : "MISSED");
   }
   std::printf("peak memory: %.1f MB (target 100 MB)\n", double(usage.ru_maxrss) / 1024.0);
   return 0;

@@ -122,12 +122,16 @@ double TRecordingPages::BottomOfContent(double columnX) {
 
 int TRecordingPages::LogicalTotalPages() { return Engine() ? Engine()->TotalPages() : 0; }
 
-TRecordingPagesClass::TRecordingPagesClass() : previous_(PreviewPagesClass()) {
+TRecordingPagesClass::TRecordingPagesClass() : previous_(PreviewPagesClass()), previousOutline_(OutlineClass()) {
+  SetOutlineClass(nullptr);
   SetPreviewPagesClass([](TqlxReport *report) -> std::unique_ptr<TqlxCustomPreviewPages> {
     return std::make_unique<TRecordingPages>(report);
   });
 }
 
-TRecordingPagesClass::~TRecordingPagesClass() { SetPreviewPagesClass(previous_); }
+TRecordingPagesClass::~TRecordingPagesClass() {
+  SetPreviewPagesClass(previous_);
+  SetOutlineClass(previousOutline_);
+}
 
 } // namespace qlx::test

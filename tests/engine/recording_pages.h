@@ -82,7 +82,7 @@ private:
   int firstPassPage_ = -1;
 };
 
-// Installs TRecordingPages as the store class for its lifetime.
+// Installs TRecordingPages as the store class, without an outline, for its lifetime.
 class TRecordingPagesClass {
 public:
   TRecordingPagesClass();
@@ -92,6 +92,7 @@ public:
 
 private:
   TqlxPreviewPagesClass previous_;
+  TqlxOutlineClass previousOutline_;
 };
 
 } // namespace qlx::test
