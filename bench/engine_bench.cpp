@@ -56,9 +56,9 @@ const char kTemplate[] = R"(<?xml version="1.0" encoding="utf-8"?>
 const QString kCities[] = {"Amsterdam", "Berlin", "Copenhagen", "Dublin", "Lisbon",
                            "Madrid",    "Paris",  "Prague",     "Rome",   "Vienna"};
 
-// The report over rows i = 1..rows: id i, name "Customer i", a city, amount (i * 37 mod 10000) / 100.
-// With counting, the engine writes into a store that only counts; otherwise
-// into the prepared-page store of the program.
+// The report over rows i = 1..rows: id i, name "Customer i", a city, amount (i
+// * 37 mod 10000) / 100. With counting, the engine writes into a store that
+// only counts; otherwise into the prepared-page store of the program.
 struct TListReport {
   TListReport(int rows, bool counting) : pagesClass(PreviewPagesClass()), outlineClass(OutlineClass()) {
     if (counting) {
@@ -154,8 +154,8 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("\n%-24s %8s %8s %9s %14s %12s %12s %8s\n", "benchmark", "rows", "pages", "rows/page", "total",
-              "rows/s", "pages/s", "target");
+  std::printf("\n%-24s %8s %8s %9s %14s %12s %12s %8s\n", "benchmark", "rows", "pages", "rows/page", "total", "rows/s",
+              "pages/s", "target");
   std::set<std::string> shown;
   for (const TFigures &f : figures) {
     const std::string &key = f.name;
@@ -164,8 +164,9 @@ int main(int argc, char **argv) {
     const std::optional<double> seconds = reporter.Seconds(key);
     const double rate = seconds && *seconds > 0 ? f.rows / *seconds : 0;
     std::printf("%-24s %8d %8d %9s %14s %12.0f %12.0f %8s\n", key.c_str(), f.rows, f.pages,
-                f.rowsPerPage ? std::to_string(f.rowsPerPage).c_str() : "-", f.total.isEmpty() ? "-" : qPrintable(f.total),
-                rate, seconds && *seconds > 0 ? f.pages / *seconds : 0, rate >= 200000 ? "met" : "MISSED");
+                f.rowsPerPage ? std::to_string(f.rowsPerPage).c_str() : "-",
+                f.total.isEmpty() ? "-" : qPrintable(f.total), rate, seconds && *seconds > 0 ? f.pages / *seconds : 0,
+                rate >= 200000 ? "met" : "MISSED");
   }
   std::printf("peak memory: %.1f MB (target 100 MB)\n", double(usage.ru_maxrss) / 1024.0);
   return 0;

@@ -74,7 +74,8 @@ QStringList SplitArguments(const QString &text, int &i) {
 
 } // namespace
 
-// --- One total ------------------------------------------------------------------------------------
+// --- One total
+// ------------------------------------------------------------------------------------
 
 void TqlxAggregateItem::Combine(Variant &slot, const Variant &value) const {
   if (slot.IsNull()) {
@@ -192,7 +193,8 @@ Variant TqlxAggregateItem::CurrentValue() const {
   return result.IsNull() ? Variant(0) : result;
 }
 
-// --- The list -------------------------------------------------------------------------------------
+// --- The list
+// -------------------------------------------------------------------------------------
 
 TqlxAggregateList::TqlxAggregateList(TqlxReport *report) : report_(report) {}
 
@@ -340,7 +342,8 @@ void TqlxAggregateList::AddCall(const QString &callText) {
   items_.push_back(std::move(item));
 }
 
-// --- Feeding and looking up -------------------------------------------------------------------------
+// --- Feeding and looking up
+// -------------------------------------------------------------------------
 
 void TqlxAggregateList::AccumulateBand(TqlxBand *band, int column) {
   for (auto &item : items_)

@@ -59,7 +59,8 @@ public:
   int Count() const { return int(items_.size()); }
   TqlxAggregateItem &Items(int index) { return *items_.at(size_t(index)); }
 
-  // Finds the total calls in the footers of a report page and makes their items.
+  // Finds the total calls in the footers of a report page and makes their
+  // items.
   void CollectFromPage(TqlxReportPage *page);
   void AccumulateBand(TqlxBand *band, int column);
   void UndoBand(TqlxBand *band);
@@ -85,6 +86,7 @@ private:
   // What the scan is working on.
   TqlxCustomMemoView *scanMemo_ = nullptr;
   TqlxBand *scanDataBand_ = nullptr;
-  // The report variables being expanded, so that variables naming each other stop.
+  // The report variables being expanded, so that variables naming each other
+  // stop.
   QSet<QString> expanding_;
 };

@@ -1,6 +1,7 @@
 // Output of one band: its child chain, preparing the band and its objects for
 // the current row (events, data, growth and the shifting of the objects below
-// what grew), the fit test, placing it in the store and the sub-reports it holds.
+// what grew), the fit test, placing it in the store and the sub-reports it
+// holds.
 #include "engine/engine.h"
 
 #include "engine/class_test.h"
@@ -25,7 +26,8 @@ TqlxRectArea AreaOf(TqlxReportComponent *object) {
   return TqlxRectArea(r.Left, r.Top, r.Right, r.Bottom);
 }
 
-// A dot-matrix text object with a bottom frame line takes one character row more.
+// A dot-matrix text object with a bottom frame line takes one character row
+// more.
 bool HasDotMatrixBottomLine(TqlxComponent *object) {
   auto *memo = ClassAs<TqlxDMPMemoView>(object);
   return memo && memo->Frame()->Typ().Contains(ftBottom);
@@ -91,8 +93,8 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
 // parts (split) and is not to be placed whole.
 bool TqlxEngine::FitBand(TqlxBand *band) {
   auto *dataBand = ClassAs<TqlxDataBand>(band);
-  if ((dataBand && dataBand->Columns() > 1) || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) || collector_ ||
-      FreeSpace() >= band->Height())
+  if ((dataBand && dataBand->Columns() > 1) || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) ||
+      collector_ || FreeSpace() >= band->Height())
     return false;
   if ((band->AllowSplit() && !keepOpen_) || band->Height() > PageHeight() - PageFootersHeight()) {
     if (!band->AllowSplit() && band->RecordNoThrough > 1 && !band->StartNewPage()) {
@@ -215,7 +217,8 @@ void TqlxEngine::UnprepareBand(TqlxBand *band) {
               });
 }
 
-// --- Shifting -------------------------------------------------------------------------------------------
+// --- Shifting
+// -------------------------------------------------------------------------------------------
 
 void TqlxEngine::BuildShiftTree(TqlxBand *band) {
   if (!band->ShiftChildren().empty())
@@ -299,7 +302,8 @@ void TqlxEngine::ShiftObjects(TqlxReportComponent *band, double amount) {
   }
 }
 
-// --- Sub-reports ------------------------------------------------------------------------------------------
+// --- Sub-reports
+// ------------------------------------------------------------------------------------------
 
 void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   const bool created = !collector_;

@@ -120,7 +120,8 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
       splitList.clear();
     }
 
-    // The part's height; the last part honours bottom alignment and maximal height.
+    // The part's height; the last part honours bottom alignment and maximal
+    // height.
     double height = 0;
     for (TqlxReportComponent *object : part)
       height = std::max(height, object->Top() + object->Height());

@@ -4,9 +4,9 @@
 
 #include "report/data/data_set.h"
 #include "report/document/report.h"
-#include "report/resources/resources.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
+#include "report/resources/resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +65,8 @@ void TqlxEngine::BuildBandTree(TqlxReportPage *page) {
     }
     std::vector<TqlxBand *> list = WorkingList(page, vertical);
 
-    // Group chains: consecutive group headers, owned by the data band after them.
+    // Group chains: consecutive group headers, owned by the data band after
+    // them.
     for (size_t i = 0; i < list.size(); ++i) {
       if (!Is<TqlxGroupHeader>(list[i]))
         continue;
@@ -74,7 +75,8 @@ void TqlxEngine::BuildBandTree(TqlxReportPage *page) {
       size_t j = i;
       for (; j < list.size() && Is<TqlxGroupHeader>(list[j]); ++j)
         chain->Details().push_back(list[j]);
-      auto data = std::find_if(list.begin() + ptrdiff_t(j), list.end(), [](TqlxBand *b) { return Is<TqlxDataBand>(b); });
+      auto data =
+          std::find_if(list.begin() + ptrdiff_t(j), list.end(), [](TqlxBand *b) { return Is<TqlxDataBand>(b); });
       if (data != list.end())
         (*data)->GroupChain = chain;
       else

@@ -29,7 +29,8 @@ public:
   explicit TqlxEngine(TqlxReport *report);
   ~TqlxEngine() override;
 
-  // --- TqlxCustomEngine -----------------------------------------------------------
+  // --- TqlxCustomEngine
+  // -----------------------------------------------------------
   void ClosePage() override;
   void ShowBandOfClass(const QString &bandClass) override;
   double PageHeadersHeight() override;
@@ -48,7 +49,8 @@ protected:
 private:
   friend class TEngineBandSplit;
 
-  // --- Run control (engine_run.cpp) -------------------------------------------------
+  // --- Run control (engine_run.cpp)
+  // -------------------------------------------------
   bool PrepareRun();
   void FinishRun();
   bool RunDialogs();
@@ -79,10 +81,12 @@ private:
   void ReportError(const QString &stringKey, const QString &name);
   TqlxCustomOutline *Outline() const;
 
-  // --- Band tree (band_tree.cpp) ------------------------------------------------------
+  // --- Band tree (band_tree.cpp)
+  // ------------------------------------------------------
   void BuildBandTree(TqlxReportPage *page);
 
-  // --- One band (band_output.cpp) -------------------------------------------------------
+  // --- One band (band_output.cpp)
+  // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
   bool FitBand(TqlxBand *band);
   void PlaceBand(TqlxBand *band, bool columnsBand);
@@ -96,7 +100,8 @@ private:
   void SplitBand(TqlxBand *band);
   void AppendObject(TqlxComponent *object);
 
-  // --- Pages, columns and keep blocks (engine_pages.cpp) -----------------------------
+  // --- Pages, columns and keep blocks (engine_pages.cpp)
+  // -----------------------------
   void OpenPage();
   void NextColumn();
   void ShowReprintBand(TqlxBand *band);

@@ -39,7 +39,8 @@ double ChainHeight(TqlxBand *band) {
 
 } // namespace
 
-// --- Opening and closing pages --------------------------------------------------------------------------
+// --- Opening and closing pages
+// --------------------------------------------------------------------------
 
 void TqlxEngine::OpenPage() {
   lastFooterHeight_ = 0;
@@ -124,8 +125,7 @@ void TqlxEngine::ClosePage() {
   }
   if (TqlxPageFooter *footer = page_->FindBand<TqlxPageFooter>()) {
     SetCurY(PageHeight() - footer->Height());
-    lastFooterHeight_ =
-        onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? footer->Height() : 0;
+    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? footer->Height() : 0;
     ShowPageFooter(footer);
   }
   TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
@@ -181,7 +181,8 @@ void TqlxEngine::ShowColumnFooter() {
   totals_.ResetForBand(footer);
 }
 
-// --- New pages and columns ---------------------------------------------------------------------------------
+// --- New pages and columns
+// ---------------------------------------------------------------------------------
 
 void TqlxEngine::DoNewPage() {
   TqlxCustomPreviewPages &pages = *PreviewPages();
@@ -302,7 +303,8 @@ void TqlxEngine::ShowReprintBand(TqlxBand *band) {
       });
 }
 
-// --- Space ----------------------------------------------------------------------------------------------------
+// --- Space
+// ----------------------------------------------------------------------------------------------------
 
 double TqlxEngine::FreeSpace() {
   if (!page_)
@@ -328,7 +330,8 @@ double TqlxEngine::PageFootersHeight() {
   return (columnFooter ? columnFooter->Height() : 0) + (pageFooter ? pageFooter->Height() : 0);
 }
 
-// --- Keep-together blocks ----------------------------------------------------------------------------------------
+// --- Keep-together blocks
+// ----------------------------------------------------------------------------------------
 
 void TqlxEngine::OpenKeepBlock(TqlxBand *band, int mark) {
   if (keepOpen_ || nothingOutYet_)

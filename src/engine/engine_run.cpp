@@ -6,9 +6,9 @@
 #include "engine/class_test.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
-#include "platform/rtl/date_time.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/data/report_options.h"
@@ -33,9 +33,8 @@ TqlxEngine::TqlxEngine(TqlxReport *report) : TqlxCustomEngine(report), totals_(r
 TqlxEngine::~TqlxEngine() = default;
 
 void RegisterEngineClass() {
-  SetEngineClass([](TqlxReport *report) -> std::unique_ptr<TqlxCustomEngine> {
-    return std::make_unique<TqlxEngine>(report);
-  });
+  SetEngineClass(
+      [](TqlxReport *report) -> std::unique_ptr<TqlxCustomEngine> { return std::make_unique<TqlxEngine>(report); });
 }
 
 TqlxCustomOutline *TqlxEngine::Outline() const { return PreviewPages() ? PreviewPages()->Outline() : nullptr; }
@@ -55,7 +54,8 @@ void TqlxEngine::ShowBandOfClass(const QString &bandClass) {
       }
 }
 
-// --- The build -------------------------------------------------------------------------------------
+// --- The build
+// -------------------------------------------------------------------------------------
 
 bool TqlxEngine::BuildReport() {
   if (!PreviewPages())
@@ -213,8 +213,7 @@ void TqlxEngine::RunReportPages() {
 void TqlxEngine::RunPage(TqlxReportPage *page) {
   TqlxReport &report = *Report();
   if (page->IsSubreport()) {
-    if (std::find(subreportPagesRunning_.begin(), subreportPagesRunning_.end(), page) !=
-        subreportPagesRunning_.end())
+    if (std::find(subreportPagesRunning_.begin(), subreportPagesRunning_.end(), page) != subreportPagesRunning_.end())
       throw Exception("Sub-report \"" + page->SubReport()->Name() + "\" leads back to page \"" + page->Name() +
                       "\", which is already being printed");
     subreportPagesRunning_.push_back(page);
@@ -339,7 +338,8 @@ void TqlxEngine::StartReportPage() {
   AddPageOutline();
 }
 
-// --- Data levels -------------------------------------------------------------------------------------
+// --- Data levels
+// -------------------------------------------------------------------------------------
 
 void TqlxEngine::RunDataBands(TqlxComponent *owner) {
   static QElapsedTimer sinceMessages;
@@ -430,9 +430,7 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   struct TLeave {
     TqlxEngine &engine;
     TqlxBand *band;
-    ~TLeave() {
-      engine.drillPath_.pop_back();
-    }
+    ~TLeave() { engine.drillPath_.pop_back(); }
   } leave{*this, band};
   RunDataBands(band);
   LeaveOutlineItem(band);
@@ -460,7 +458,8 @@ void TqlxEngine::CloseDataLevel(TqlxDataBand *band, int footerMark) {
     CloseKeepBlock(band);
 }
 
-// --- Groups ---------------------------------------------------------------------------------------------
+// --- Groups
+// ---------------------------------------------------------------------------------------------
 
 void TqlxEngine::ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bool first, int from) {
   std::vector<TqlxBand *> &headers = chain->Details();
@@ -573,7 +572,8 @@ void TqlxEngine::ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain) {
   }
 }
 
-// --- Columns of a data band ------------------------------------------------------------------------------
+// --- Columns of a data band
+// ------------------------------------------------------------------------------
 
 void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY) {
   if (band->Columns() < 2)
@@ -596,7 +596,8 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTop
     band->SetCurColumn(band->ColumnNo() + 1);
 }
 
-// --- Listeners, outline, reprint list ------------------------------------------------------------------------
+// --- Listeners, outline, reprint list
+// ------------------------------------------------------------------------
 
 void TqlxEngine::NotifyListeners(TqlxBand *band) {
   for (TqlxComponent *listener : BandListeners())

@@ -23,7 +23,8 @@ public:
   void Add(TqlxBand *band, bool kept, double x) { items_.push_back({band, x, kept}); }
   // Removes the first item of band; nothing when there is none.
   void Remove(TqlxBand *band) {
-    auto it = std::find_if(items_.begin(), items_.end(), [band](const TqlxHeaderListItem &i) { return i.Band == band; });
+    auto it =
+        std::find_if(items_.begin(), items_.end(), [band](const TqlxHeaderListItem &i) { return i.Band == band; });
     if (it != items_.end())
       items_.erase(it);
   }

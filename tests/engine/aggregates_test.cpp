@@ -85,10 +85,14 @@ TEST_F(Aggregates, KindsOverValuesWithNulls) {
     std::vector<Variant> values;
     double expected;
   } cases[] = {
-      {"SUM", {Variant(2), null, Variant(4)}, 6}, {"AVG", {Variant(2), null, Variant(4)}, 3},
-      {"MIN", {Variant(5), Variant(3)}, 3},       {"MAX", {Variant(5), null, Variant(3)}, 5},
-      {"SUM", {}, 0},                             {"AVG", {}, 0},
-      {"AVG", {null}, 0},                         {"MIN", {null, Variant(7)}, 7},
+      {"SUM", {Variant(2), null, Variant(4)}, 6},
+      {"AVG", {Variant(2), null, Variant(4)}, 3},
+      {"MIN", {Variant(5), Variant(3)}, 3},
+      {"MAX", {Variant(5), null, Variant(3)}, 5},
+      {"SUM", {}, 0},
+      {"AVG", {}, 0},
+      {"AVG", {null}, 0},
+      {"MIN", {null, Variant(7)}, 7},
   };
   for (const auto &c : cases) {
     Collect(QString("[%1(%2)]").arg(c.name, kField));

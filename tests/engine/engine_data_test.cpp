@@ -31,7 +31,7 @@ TEST_F(DataLevels, DetailRowsFollowTheirMasterAndEmptyDetailsHideTheMaster) {
 
 TEST_F(DataLevels, GroupsPrintHeadersFootersAndTheirTotals) {
   Load("groups.qx3");
-  const TRows rows = {{Variant("A"), Variant(1)}, {Variant("A"), Variant(2)},    {Variant("B"), Variant(5)},
+  const TRows rows = {{Variant("A"), Variant(1)}, {Variant("A"), Variant(2)},      {Variant("B"), Variant(5)},
                       {Variant("C"), Variant(3)}, {Variant("C"), Variant::Null()}, {Variant("C"), Variant(4)}};
   AddTable("Rows", {"city", "amount"}, rows);
   // The expected groups, computed from the rows.
@@ -51,11 +51,11 @@ TEST_F(DataLevels, GroupsPrintHeadersFootersAndTheirTotals) {
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   EXPECT_EQ(Pages().Texts(0), expected);
 
-  // A footer hidden after a group of one row does not print, and its totals start again.
+  // A footer hidden after a group of one row does not print, and its totals
+  // start again.
   Find<TqlxGroupFooter>("GroupFooter1")->SetHideIfSingleDataRecord(true);
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  EXPECT_EQ(Pages().Texts(0),
-            (QStringList{"A", "1", "2", "3 2 3", "B", "1", "C", "1", "2", "3", "7 3 15"}));
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "1", "C", "1", "2", "3", "7 3 15"}));
 }
 
 TEST_F(DataLevels, SubreportsPrintInPlaceAndBesideTheirBand) {
@@ -97,8 +97,8 @@ TEST_F(DataLevels, StoppingARunKeepsThePagesMadeSoFar) {
   ASSERT_EQ(Pages().PageCount(), 2);
   const QStringList last = Pages().Dump()[1];
   // The level closes with its footer over the rows printed; no row follows.
-  EXPECT_EQ(last.mid(last.size() - 3),
-            (QStringList{"MasterData1 120 20: row 20", "Footer1 140 20: 210 20 10.5 1 20", "PageFooter1 357.95 20: 90"}));
+  EXPECT_EQ(last.mid(last.size() - 3), (QStringList{"MasterData1 120 20: row 20", "Footer1 140 20: 210 20 10.5 1 20",
+                                                    "PageFooter1 357.95 20: 90"}));
 }
 
 } // namespace

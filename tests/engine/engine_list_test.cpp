@@ -28,7 +28,8 @@ TEST_F(ListReport, RowsFlowOverPagesWithHeadersFootersAndTotals) {
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   ASSERT_EQ(Pages().PageCount(), 3);
   const auto dump = Pages().Dump();
-  // 377.95 px of page: header 40 + 15 rows of 20 + footer 20 leave no room for a 16th row.
+  // 377.95 px of page: header 40 + 15 rows of 20 + footer 20 leave no room for
+  // a 16th row.
   EXPECT_EQ(dump[0].first(), "PageHeader1 0 40: Page 1 of 0");
   EXPECT_EQ(dump[0][1], "MasterData1 40 20: row 1");
   EXPECT_EQ(dump[0][15], "MasterData1 320 20: row 15");

@@ -34,7 +34,8 @@ TEST_F(PagesAndColumns, TitleHeaderFooterAndSummaryFollowTheirFlags) {
   QStringList second = {"header 2"};
   for (int i = 17; i <= 30; ++i)
     second << QString::number(i);
-  second << "summary" << "465";
+  second << "summary"
+         << "465";
   EXPECT_EQ(Pages().Texts(1), second) << "the footer's total covers both pages";
 }
 
@@ -46,7 +47,8 @@ TEST_F(PagesAndColumns, PageColumnsFillLeftToRightThenANewPage) {
   ASSERT_EQ(page1.size(), 36);
   EXPECT_EQ(page1[0], "col@0,0");
   EXPECT_EQ(page1[17], "17@0,340");
-  // Only the first column has a stored position: the second lies one column width on.
+  // Only the first column has a stored position: the second lies one column
+  // width on.
   EXPECT_EQ(page1[18], "col@189,0");
   EXPECT_EQ(page1[19], "18@189,20");
   EXPECT_EQ(page1[35], "34@189,340");

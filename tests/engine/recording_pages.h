@@ -82,7 +82,8 @@ private:
   int firstPassPage_ = -1;
 };
 
-// Installs TRecordingPages as the store class, without an outline, for its lifetime.
+// Installs TRecordingPages as the store class, without an outline, for its
+// lifetime.
 class TRecordingPagesClass {
 public:
   TRecordingPagesClass();
