@@ -196,14 +196,15 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
 
 void TqlxEngine::UnprepareBand(TqlxBand *band) {
   TqlxReport &report = *Report();
-  const std::vector<TqlxComponent *> objects = band->Objects();
+  // By index: an event may add objects; those are restored too.
+  const std::vector<TqlxComponent *> &objects = band->Objects();
   if (band->Visible())
-    for (TqlxComponent *object : objects) {
-      report.SetCurrentObjectName(object->Name());
-      report.FireAfterPrint(object);
+    for (size_t i = 0; i < objects.size(); ++i) {
+      report.SetCurrentObjectName(objects[i]->Name());
+      report.FireAfterPrint(objects[i]);
     }
-  for (TqlxComponent *object : objects)
-    if (auto *component = ClassAs<TqlxReportComponent>(object))
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (auto *component = ClassAs<TqlxReportComponent>(objects[i]))
       component->RestoreAfterPrint();
   report.SetCurrentObjectName(band->Name());
   WithCleanUp([&] { report.FireAfterPrint(band); },
@@ -358,7 +359,10 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
   int bestPage = page0, bestColumn = column0;
   double bestY = y0;
   bool any = false;
-  const std::vector<TqlxComponent *> objects = band->Objects();
+  const std::vector<TqlxComponent *> &design = band->Objects();
+  if (std::none_of(design.begin(), design.end(), [](TqlxComponent *o) { return ClassIs<TqlxSubreport>(o); }))
+    return;
+  const std::vector<TqlxComponent *> objects = design;
   for (TqlxComponent *object : objects) {
     auto *subreport = ClassAs<TqlxSubreport>(object);
     auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
