@@ -59,6 +59,7 @@ private:
   void RunReportPages();
   void RunPage(TqlxReportPage *page);
   void RunPageOnce();
+  void OutputLooseObjects();
   bool HasData(TqlxComponent *owner, bool force);
   void StartReportPage();
   void RunDataBands(TqlxComponent *owner);

@@ -250,6 +250,7 @@ void TqlxEngine::RunPageOnce() {
   if (!HasData(page_, Report()->EngineOptions().PrintIfEmpty()))
     return;
   StartReportPage();
+  OutputLooseObjects();
   if (!page_->OnManualBuild().trimmed().isEmpty())
     Report()->RunScriptEvent(page_, page_->OnManualBuild(), false);
   else
@@ -268,6 +269,38 @@ void TqlxEngine::RunPageOnce() {
   }
   ClosePage();
   onLastPage_ = false;
+}
+
+// The objects that lie on the page outside any band, printed once per page
+// run through a band of their own that holds them while it is output.
+void TqlxEngine::OutputLooseObjects() {
+  const std::vector<TqlxComponent *> order = page_->Objects();
+  auto first = std::find_if(order.begin(), order.end(), [](TqlxComponent *object) {
+    return !ClassIs<TqlxBand>(object) && ClassIs<TqlxReportComponent>(object);
+  });
+  if (first == order.end())
+    return;
+  auto band = std::make_unique<TqlxNullBand>(page_);
+  band->SetBounds(0, 0, PageWidth(), PageHeight());
+  for (auto it = first; it != order.end(); ++it)
+    if (!ClassIs<TqlxBand>(*it) && ClassIs<TqlxReportComponent>(*it))
+      (*it)->SetParent(band.get());
+  // The page gets its objects back in their order, also after an error.
+  struct TGiveBack {
+    TqlxReportPage *page;
+    const std::vector<TqlxComponent *> &order;
+    std::vector<TqlxComponent *>::const_iterator first;
+    ~TGiveBack() {
+      for (auto it = first; it != order.end(); ++it)
+        (*it)->SetParent(nullptr);
+      for (auto it = first; it != order.end(); ++it)
+        (*it)->SetParent(page);
+    }
+  } giveBack{page_, order, first};
+  band->ArrangeChildren();
+  const double y = CurY();
+  ShowBand(band.get());
+  SetCurY(y);
 }
 
 bool TqlxEngine::HasData(TqlxComponent *owner, bool force) {

@@ -39,7 +39,7 @@ class DriverCorpus : public EngineTest {};
 
 TEST_F(DriverCorpus, TheStoreHoldsWhatTheEngineWrote) {
   for (const char *fixture : {"paging.qx3", "columns.qx3", "band_columns.qx3", "keep.qx3", "subreports.qx3",
-                              "same_position.qx3", "split.qx3", "stretch_shift.qx3"}) {
+                              "same_position.qx3", "split.qx3", "stretch_shift.qx3", "loose_objects.qx3"}) {
     Load(fixture);
     ASSERT_TRUE(Prepare()) << fixture << ": " << Errors().toStdString();
     std::vector<QStringList> expected;

@@ -3,6 +3,7 @@
 // keep-together block moved to the next page with its page totals.
 #include "engine_fixture.h"
 
+#include "report/data/report_options.h"
 #include "report/objects/report_page.h"
 
 #include <cmath>
@@ -70,6 +71,18 @@ TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   EXPECT_EQ(Pages().Texts(0), block(1) + block(2) + block(3) + block(4) + QStringList{"4"});
   EXPECT_EQ(Pages().Texts(1), block(5) + block(6) + QStringList{"2"});
   EXPECT_EQ(Placed(1).first(), "m5@0,0");
+}
+
+TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
+  Load("loose_objects.qx3");
+  Report().EngineOptions().SetDestroyForms(false);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"stamp 1", "note", "1", "2"}));
+  EXPECT_EQ(Placed(0).first(), "stamp 1|note@0,0");
+  QStringList names;
+  for (TqlxComponent *object : Find("Page1")->Objects())
+    names << object->Name();
+  EXPECT_EQ(names, (QStringList{"Stamp", "MasterData1", "Note"}));
 }
 
 } // namespace
