@@ -4,6 +4,7 @@
 // holds.
 #include "engine/engine.h"
 
+#include "engine/band_objects.h"
 #include "engine/class_test.h"
 
 #include "platform/rtl/exceptions.h"
@@ -66,6 +67,26 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
 }
 
 void TqlxEngine::OutputBand(TqlxBand *band) {
+  std::vector<int> marks;
+  TqlxBand *crossBand = nullptr;
+  if (band->HasCrossBands) {
+    crossX0_ = CurX();
+    Report()->SetCurrentObjectName(band->Name());
+    band->SaveForPrint();
+    Report()->FireBeforePrint(band);
+    ShowVerticalBands(band);
+    SetCurX(0);
+    SetCurLine(band->RecordNo);
+    SetCurLineThrough(band->RecordNoThrough);
+    PreviewPages()->PageAddMode = pamAppend;
+    // Output below may run other cross bands.
+    marks = crossPageMarks_;
+    crossBand = crossBand_;
+  }
+  if (band->Vertical()) {
+    ShowVerticalBand(band);
+    return;
+  }
   auto *dataBand = ClassAs<TqlxDataBand>(band);
   const bool columnsBand = dataBand && dataBand->Columns() > 1;
   const bool rowOrGroup = dataBand || ClassIs<TqlxGroupHeader>(band);
@@ -80,8 +101,13 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   band->OutputHeight = band->Height();
   WithCleanUp(
       [&] {
-        if (band->Visible() && !FitBand(band))
-          PlaceBand(band, columnsBand);
+        if (!band->Visible() || FitBand(band))
+          return;
+        if (band->HasCrossBands) {
+          crossPageMarks_ = marks;
+          crossBand_ = crossBand;
+        }
+        PlaceBand(band, columnsBand);
       },
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
@@ -121,6 +147,9 @@ void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
   if (collector_) {
     auto *copy = new TqlxBand(collector_);
     copy->AssignWithChildren(band);
+  } else if (band->HasCrossBands) {
+    band->SetLeft(0);
+    ShowCrossSlices(band);
   } else if (!inPageStart_ || !PreviewPages()->PageHasBand(band)) {
     AppendObject(band);
   }
@@ -133,9 +162,12 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
   TqlxReport &report = *Report();
   currentBand_ = band;
   BuildShiftTree(band);
-  report.SetCurrentObjectName(band->Name());
-  band->SaveForPrint();
-  report.FireBeforePrint(band);
+  const bool crossBand = band == crossBand_;
+  if (!crossBand) {
+    report.SetCurrentObjectName(band->Name());
+    band->SaveForPrint();
+    report.FireBeforePrint(band);
+  }
   const bool visible = band->Visible();
   bool hasInPlace = false, grew = false;
   // Scripts may add objects; those added now are prepared too.
@@ -145,13 +177,16 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
       continue;
     if (auto *subreport = ClassAs<TqlxSubreport>(object); subreport && subreport->PrintOnParent())
       hasInPlace = true;
-    report.SetCurrentObjectName(object->Name());
-    object->SaveForPrint();
-    if (visible) {
-      report.FireBeforePrint(object);
-      if (object->Visible()) {
-        object->FetchData();
-        report.RunScriptEvent(object, object->OnAfterData(), false);
+    // The cells of this row are filled already.
+    if (!crossBand || int(i) < band->DesignObjectCount) {
+      report.SetCurrentObjectName(object->Name());
+      object->SaveForPrint();
+      if (visible) {
+        report.FireBeforePrint(object);
+        if (object->Visible()) {
+          object->FetchData();
+          report.RunScriptEvent(object, object->OnAfterData(), false);
+        }
       }
     }
     auto *stretcheable = ClassAs<TqlxStretcheable>(object);
@@ -203,7 +238,9 @@ void TqlxEngine::UnprepareBand(TqlxBand *band) {
       report.SetCurrentObjectName(objects[i]->Name());
       report.FireAfterPrint(objects[i]);
     }
-  for (size_t i = 0; i < objects.size(); ++i)
+  const size_t restored =
+      band == crossBand_ && band->DesignObjectCount >= 0 ? size_t(band->DesignObjectCount) : objects.size();
+  for (size_t i = 0; i < restored && i < objects.size(); ++i)
     if (auto *component = ClassAs<TqlxReportComponent>(objects[i]))
       component->RestoreAfterPrint();
   report.SetCurrentObjectName(band->Name());
@@ -390,6 +427,94 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
   SetCurX(origin0 + (bestColumn > 1 ? ColumnOffset(bestColumn) : 0));
   SetCurY(bestY);
   originX_ = origin0;
+}
+
+// --- Cross cells ------------------------------------------------------------------------------------------
+
+// A vertical band in the row of the cross band: the cells of the cross band's
+// objects it holds, placed in its column.
+void TqlxEngine::ShowVerticalBand(TqlxBand *band) {
+  TqlxReport &report = *Report();
+  TqlxBand *cross = crossBand_;
+  const bool footer = ClassIs<TqlxFooter>(band) || ClassIs<TqlxGroupFooter>(band);
+  if (ClassIs<TqlxDataBand>(band))
+    SetCurVColumn(CurVColumn() + 1);
+  currentBand_ = footer ? band : cross;
+  report.SetCurrentObjectName(band->Name());
+  band->SaveForPrint();
+  report.FireBeforePrint(band);
+  if (band->Visible() && cross) {
+    if (PageWidth() < CurX() + band->Width()) {
+      if (!page_->EndlessWidth()) {
+        TqlxCustomPreviewPages &pages = *PreviewPages();
+        if (pages.CurrentPageIndex < pages.PageCount() - 1)
+          ++pages.CurrentPageIndex;
+        else
+          pages.AppendPage(page_);
+        SetCurX(0);
+        crossPageMarks_.push_back(int(cross->Objects().size()));
+        for (TqlxBand *header : std::vector<TqlxBand *>(vReprintList_))
+          ShowBand(header);
+      } else {
+        SetPageWidth(PageWidth() + band->Width());
+      }
+    }
+    const std::vector<TqlxComponent *> objects = band->Objects();
+    for (TqlxComponent *object : objects) {
+      auto *source = ClassAs<TqlxReportComponent>(object);
+      if (!source || source->SourceBand() != cross)
+        continue;
+      report.SetCurrentObjectName(source->Name());
+      source->SaveForPrint();
+      report.FireBeforePrint(source);
+      source->FetchData();
+      report.RunScriptEvent(source, source->OnAfterData(), false);
+      auto *cell = static_cast<TqlxComponent *>(source->ClassInfo()->Create(cross));
+      cell->Assign(source);
+      cell->SetAliasName(source->AliasName());
+      cell->SetSourceObject(source->SourceObject());
+      cell->SetLeft(cell->Left() + CurX());
+      source->RestoreAfterPrint();
+    }
+    SetCurX(CurX() + band->Width());
+  }
+  report.SetCurrentObjectName(band->Name());
+  report.FireAfterPrint(band);
+  band->RestoreAfterPrint();
+  if (ClassIs<TqlxDataBand>(band) && cross)
+    totals_.AccumulateBand(cross, CurVColumn());
+  if (footer)
+    totals_.ResetForBand(band);
+}
+
+// Stores the cross band once per page its cells reach, each time with the
+// cells of that page; the first page also holds its own objects.
+void TqlxEngine::ShowCrossSlices(TqlxBand *band) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  TBandObjects objects(band);
+  const std::vector<TqlxComponent *> &all = objects.Everything();
+  const int pageIndex = pages.CurrentPageIndex;
+  const double y = CurY();
+  pages.PageAddMode = pamReuse;
+  const std::vector<int> marks = crossPageMarks_;
+  for (size_t i = 0; i + 1 < marks.size(); ++i) {
+    const size_t from = size_t(std::clamp(marks[i], 0, int(all.size())));
+    const size_t to = size_t(std::clamp(marks[i + 1], int(from), int(all.size())));
+    objects.Show(std::vector<TqlxComponent *>(all.begin() + ptrdiff_t(from), all.begin() + ptrdiff_t(to)));
+    AppendObject(band);
+    if (i + 2 < marks.size()) {
+      suppressHeaderReprint_ = true;
+      WithCleanUp([&] { NewPage(); }, [&] { suppressHeaderReprint_ = false; });
+    } else if (marks.size() > 2) {
+      // The pages to the right get their footers.
+      ClosePage();
+    }
+  }
+  objects.Show(all);
+  pages.CurrentPageIndex = pageIndex;
+  SetCurY(y);
+  SetCurX(crossX0_);
+  pages.PageAddMode = pamAppend;
 }
 
 void TqlxEngine::RefreshRepeatedValues(TqlxBand *band) {

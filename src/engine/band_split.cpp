@@ -3,6 +3,7 @@
 // their distance, and every part makes progress.
 #include "engine/engine.h"
 
+#include "engine/band_objects.h"
 #include "engine/class_test.h"
 
 #include "report/objects/bands.h"
@@ -12,37 +13,8 @@
 
 #include <cmath>
 
-namespace {
-
-// The band's objects during a split. The band shows only the objects of the
-// part being stored; all of them, in their order, come back afterwards, also
-// when the split raises.
-class TSplitObjects {
-public:
-  explicit TSplitObjects(TqlxBand *band) : band_(band), everything_(band->Objects()) {}
-  ~TSplitObjects() { Show(everything_); }
-  TSplitObjects(const TSplitObjects &) = delete;
-  TSplitObjects &operator=(const TSplitObjects &) = delete;
-
-  const std::vector<TqlxComponent *> &Everything() const { return everything_; }
-
-  template <typename List> void Show(const List &objects) {
-    const std::vector<TqlxComponent *> current = band_->Objects();
-    for (TqlxComponent *object : current)
-      object->SetParent(nullptr);
-    for (TqlxComponent *object : objects)
-      object->SetParent(band_);
-  }
-
-private:
-  TqlxBand *band_;
-  std::vector<TqlxComponent *> everything_;
-};
-
-} // namespace
-
 void TqlxEngine::SplitBand(TqlxBand *band) {
-  TSplitObjects objects(band);
+  TBandObjects objects(band);
   std::vector<TqlxReportComponent *> splitList;
   for (TqlxComponent *object : objects.Everything()) {
     auto *component = ClassAs<TqlxReportComponent>(object);

@@ -37,6 +37,35 @@ std::vector<TqlxBand *> WorkingList(TqlxReportPage *page, bool vertical) {
   return list;
 }
 
+// The objects of horizontal bands that lie within a vertical band become its
+// cells; they are output with each row of their band. A band whose cells a
+// vertical band holds from an earlier run has them still.
+void GiveCrossCells(TqlxReportPage *page) {
+  std::vector<TqlxBand *> vertical, horizontal;
+  for (TqlxComponent *object : page->Objects())
+    if (auto *band = dynamic_cast<TqlxBand *>(object))
+      (band->Vertical() ? vertical : horizontal).push_back(band);
+  if (vertical.empty())
+    return;
+  for (TqlxBand *band : horizontal) {
+    if (Is<TqlxOverlay>(band))
+      continue;
+    for (TqlxBand *column : vertical) {
+      const std::vector<TqlxComponent *> objects = band->Objects();
+      for (TqlxComponent *object : objects)
+        if (object->Left() >= column->Left() - 0.0001 &&
+            column->Left() + column->Width() + 0.0001 >= object->Left() + object->Width()) {
+          object->SetParent(column);
+          object->SetSourceBand(band);
+          object->SetLeft(object->Left() - column->Left());
+        }
+      for (TqlxComponent *object : column->Objects())
+        if (object->SourceBand() == band)
+          band->HasCrossBands = true;
+    }
+  }
+}
+
 void Compact(std::vector<TqlxBand *> &list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); }
 
 } // namespace
@@ -50,6 +79,12 @@ void TqlxEngine::BuildBandTree(TqlxReportPage *page) {
   for (const bool vertical : {false, true}) {
     std::vector<TqlxBand *> &masters = vertical ? page->VMasterBands() : page->MasterBands();
     masters.clear();
+    if (!vertical) {
+      for (TqlxComponent *object : page->Objects())
+        if (auto *band = dynamic_cast<TqlxBand *>(object))
+          band->HasCrossBands = false;
+      GiveCrossCells(page);
+    }
     for (TqlxComponent *object : page->Objects()) {
       auto *band = dynamic_cast<TqlxBand *>(object);
       if (!band || band->Vertical() != vertical)
@@ -57,7 +92,6 @@ void TqlxEngine::BuildBandTree(TqlxReportPage *page) {
       BuildShiftTree(band);
       band->Details().clear();
       band->HeaderBand = band->FooterBand = band->GroupChain = nullptr;
-      band->HasCrossBands = false;
       if (auto *data = dynamic_cast<TqlxDataBand *>(band); data && !data->DataSet() && data->RowCount() > 0) {
         data->SetDataSet(data->VirtualDataSet());
         data->DataSet()->Initialize();

@@ -70,6 +70,8 @@ private:
   void ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand *band);
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
   void AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY);
+  void ShowVerticalBands(TqlxBand *band);
+  void RunVerticalBands(const std::vector<TqlxBand *> &level);
   void AddToReprintList(TqlxBand *band);
   void RemoveFromReprintList(TqlxBand *band);
   void NotifyListeners(TqlxBand *band);
@@ -99,6 +101,8 @@ private:
   void ShowSeparateSubreports(TqlxBand *band);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
+  void ShowVerticalBand(TqlxBand *band);
+  void ShowCrossSlices(TqlxBand *band);
   void AppendObject(TqlxComponent *object);
 
   // --- Pages, columns and keep blocks (engine_pages.cpp)
@@ -116,6 +120,13 @@ private:
   double ColumnOffset(int column) const;
 
   TqlxHeaderList reprintList_;
+  std::vector<TqlxBand *> vReprintList_;
+  // The horizontal band whose cross cells are being made, the object counts
+  // at which its cells continue on the next page to the right, and CurX when
+  // its output started.
+  TqlxBand *crossBand_ = nullptr;
+  std::vector<int> crossPageMarks_;
+  double crossX0_ = 0;
   TqlxAggregateList totals_;
   std::vector<std::pair<QString, int>> drillPath_;
   TqlxReportPage *page_ = nullptr;

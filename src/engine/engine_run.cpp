@@ -20,6 +20,7 @@
 #include "report/objects/report_page.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace {
 
@@ -629,6 +630,79 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTop
     band->SetCurColumn(band->ColumnNo() + 1);
 }
 
+// --- Vertical data levels ------------------------------------------------------------------------------
+
+// Runs the vertical levels of band's page for one output of band: every
+// vertical data row adds the cells of band's objects in its column.
+void TqlxEngine::ShowVerticalBands(TqlxBand *band) {
+  crossBand_ = band;
+  band->DesignObjectCount = int(band->Objects().size());
+  band->SetAllowSplit(false);
+  const int pageIndex = PreviewPages()->CurrentPageIndex;
+  vReprintList_.clear();
+  crossPageMarks_ = {0};
+  SetCurVColumn(0);
+  if (auto *page = ClassAs<TqlxReportPage>(band->Page()))
+    RunVerticalBands(page->VMasterBands());
+  crossPageMarks_.push_back(int(band->Objects().size()));
+  PreviewPages()->CurrentPageIndex = pageIndex;
+}
+
+void TqlxEngine::RunVerticalBands(const std::vector<TqlxBand *> &level) {
+  TqlxReport &report = *Report();
+  if (report.Terminated())
+    return;
+  for (TqlxBand *levelBand : level) {
+    auto *band = static_cast<TqlxDataBand *>(levelBand);
+    TqlxDataSet *dataSet = band->DataSet();
+    if (!dataSet)
+      continue;
+    auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
+    dataSet->First();
+    band->RecordNo = 1;
+    band->RecordNoThrough = 1;
+    band->SetCurColumn(1);
+    SetCurLine(1);
+    SetCurLineThrough(1);
+    bool first = true;
+    ResetRepeatedValues(band);
+    while (!dataSet->Eof()) {
+      if (first && band->HeaderBand) {
+        ShowBand(band->HeaderBand);
+        AddToReprintList(band->HeaderBand);
+      }
+      if (chain) {
+        if (first)
+          ShowGroupHeaders(band, chain, true, 0);
+        else
+          CheckGroupChange(band, chain, 0, 0);
+      }
+      first = false;
+      SetCurLine(band->RecordNo);
+      SetCurLineThrough(band->RecordNoThrough);
+      ShowBand(band);
+      NotifyListeners(band);
+      ++band->RecordNo;
+      ++band->RecordNoThrough;
+      RunVerticalBands(band->Details());
+      if (band->FooterAfterEach() && band->FooterBand)
+        ShowBand(band->FooterBand);
+      dataSet->Next();
+      if ((band->RowCount() != 0 && band->RowCount() < band->RecordNo) || report.Terminated())
+        break;
+    }
+    if (chain)
+      ShowGroupFooters(chain, 0, band);
+    if (!first) {
+      RemoveFromReprintList(band->HeaderBand);
+      if (!band->FooterAfterEach() && band->FooterBand)
+        ShowBand(band->FooterBand);
+    }
+    if (report.Terminated())
+      return;
+  }
+}
+
 // --- Listeners, outline, reprint list
 // ------------------------------------------------------------------------
 
@@ -669,13 +743,22 @@ void TqlxEngine::AddPageOutline() {
 void TqlxEngine::AddToReprintList(TqlxBand *band) {
   const auto *header = ClassAs<TqlxHeader>(band);
   const auto *groupHeader = ClassAs<TqlxGroupHeader>(band);
-  if ((header && header->ReprintOnNewPage()) || (groupHeader && groupHeader->ReprintOnNewPage()))
+  if (!(header && header->ReprintOnNewPage()) && !(groupHeader && groupHeader->ReprintOnNewPage()))
+    return;
+  if (band->Vertical())
+    vReprintList_.push_back(band);
+  else
     reprintList_.Add(band, keepOpen_ && !header, originX_);
 }
 
 void TqlxEngine::RemoveFromReprintList(TqlxBand *band) {
-  if (band)
+  if (!band)
+    return;
+  if (!band->Vertical()) {
     reprintList_.Remove(band);
+  } else if (auto it = std::find(vReprintList_.begin(), vReprintList_.end(), band); it != vReprintList_.end()) {
+    vReprintList_.erase(it);
+  }
 }
 
 void TqlxEngine::ResetRepeatedValues(TqlxBand *band) {

@@ -38,8 +38,9 @@ std::vector<QStringList> DumpTexts(const std::string &dump) {
 class DriverCorpus : public EngineTest {};
 
 TEST_F(DriverCorpus, TheStoreHoldsWhatTheEngineWrote) {
-  for (const char *fixture : {"paging.qx3", "columns.qx3", "band_columns.qx3", "keep.qx3", "subreports.qx3",
-                              "same_position.qx3", "split.qx3", "stretch_shift.qx3", "loose_objects.qx3"}) {
+  for (const char *fixture :
+       {"paging.qx3", "columns.qx3", "band_columns.qx3", "keep.qx3", "subreports.qx3", "same_position.qx3", "split.qx3",
+        "stretch_shift.qx3", "loose_objects.qx3", "cross.qx3"}) {
     Load(fixture);
     ASSERT_TRUE(Prepare()) << fixture << ": " << Errors().toStdString();
     std::vector<QStringList> expected;

@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 
 #include "report/data/report_options.h"
+#include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 
 #include <cmath>
@@ -83,6 +84,24 @@ TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
   for (TqlxComponent *object : Find("Page1")->Objects())
     names << object->Name();
   EXPECT_EQ(names, (QStringList{"Stamp", "MasterData1", "Note"}));
+}
+
+TEST_F(PagesAndColumns, CrossCellsFollowTheVerticalRowsAndContinueOnAPageToTheRight) {
+  Load("cross.qx3");
+  Report().EngineOptions().SetDestroyForms(false);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Placed(0), (QStringList{"r1|c1|c2|c3@0,0", "r2|c1|c2|c3@0,20"}));
+
+  // Eight columns of 60 pixels: six fit the page, two go on the page to its right.
+  Find<TqlxDataBand>("Columns")->SetRowCount(8);
+  for (int build = 0; build < 2; ++build) {
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2) << "build " << build;
+    EXPECT_EQ(Pages().Texts(0),
+              (QStringList{"r1", "c1", "c2", "c3", "c4", "c5", "c6", "r2", "c1", "c2", "c3", "c4", "c5", "c6"}))
+        << "build " << build;
+    EXPECT_EQ(Pages().Texts(1), (QStringList{"c7", "c8", "c7", "c8"})) << "build " << build;
+  }
 }
 
 } // namespace
