@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 
 #include "report/document/custom_engine.h"
+#include "report/data/report_options.h"
 #include "report/objects/bands.h"
 
 #include <map>
@@ -56,6 +57,25 @@ TEST_F(DataLevels, GroupsPrintHeadersFootersAndTheirTotals) {
   Find<TqlxGroupFooter>("GroupFooter1")->SetHideIfSingleDataRecord(true);
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "1", "C", "1", "2", "3", "7 3 15"}));
+}
+
+TEST_F(DataLevels, ACollapsedDrillDownGroupHidesItsRowsAndNamesItself) {
+  Load("groups.qx3");
+  AddTable("Rows", {"city", "amount"},
+           {{Variant("A"), Variant(1)}, {Variant("A"), Variant(2)}, {Variant("B"), Variant(5)}});
+  auto *header = Find<TqlxGroupHeader>("GroupHeader1");
+  header->SetDrillDown(true);
+  header->SetShowFooterIfDrillDown(true);
+  Report().EngineOptions().SetDestroyForms(false);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // The rows are passed but not printed, so the totals over them stay empty.
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "0 0 0", "B", "0 0 0"}));
+  EXPECT_EQ(header->DrillName(), "GroupHeader1.2");
+
+  header->SetExpandDrillDown(true);
+  Find<TqlxBand>("MasterData1")->SetVisible(true);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "1", "5 1 8"}));
 }
 
 TEST_F(DataLevels, SubreportsPrintInPlaceAndBesideTheirBand) {
