@@ -462,10 +462,9 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   AdvanceColumn(band, columnMark, rowTopY);
   AddOutlineItem(band);
   struct TLeave {
-    TqlxEngine &engine;
-    TqlxBand *band;
-    ~TLeave() { engine.drillPath_.pop_back(); }
-  } leave{*this, band};
+    std::vector<std::pair<QString, int>> &path;
+    ~TLeave() { path.pop_back(); }
+  } leave{drillPath_};
   RunDataBands(band);
   LeaveOutlineItem(band);
 }
