@@ -3,6 +3,7 @@
 //
 //   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
+//   qx-report TEMPLATE [...] [--prepared OUT.qp3 [--compress]] [--dump]
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
 //             [--data NAME=FILE]... [--scan]
 //   qx-report --dump-data FILE
@@ -18,7 +19,8 @@
 // --dialogs then shows each dialog page of the template modally, in page order,
 // answered with that modal result, and prints the page's name and the result it
 // gave, one line each ("DialogPage1 1"). --load-prepared reads a prepared
-// report instead of a template; --prepared writes the report's prepared pages
+// report instead of a template; otherwise --prepared and --dump first build the
+// template's prepared pages. --prepared writes the report's prepared pages
 // to OUT.qp3 (gzip-compressed with --compress); --dump prints them as text
 // (DumpPreparedPages). As in the designer's preview, the
 // report keeps its forms (engine option DestroyForms off) for the dialog pages,
@@ -37,7 +39,8 @@
 // 0 success, 1 usage, 2 the template or a packet cannot be loaded (the reason
 // on standard error), 3 the copy cannot be written, 4 the script, an expression
 // or a dialog page fails (its error text on standard error), 5 the prepared
-// pages cannot be read, written or dumped.
+// pages cannot be read, written or dumped, 6 the report cannot be built (its
+// error lines on standard error).
 #include "objects/db/db_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "platform/forms/ui_services.h"
@@ -187,6 +190,13 @@ int RunPrepared(TqlxReport &report, const TOptions &options) {
   if (!pages) {
     PrintTo(stderr, "no prepared-page store is installed");
     return 5;
+  }
+  if (options.loadPreparedName.isEmpty()) {
+    report.EngineOptions().SetNewSilentMode(simSilent);
+    if (!report.Prepare(true)) {
+      PrintTo(stderr, report.Errors().Text().trimmed());
+      return 6;
+    }
   }
   QString step;
   try {

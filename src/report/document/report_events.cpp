@@ -2,6 +2,8 @@
 // the object or an argument array, and the host's callbacks around them.
 #include "report/document/report.h"
 
+#include "platform/rtl/property_metadata.h"
+
 #include "platform/rtl/code_pages.h"
 #include "report/components/report_component.h"
 #include "report/document/custom_engine.h"
@@ -23,15 +25,16 @@ void TqlxReport::RunScriptEventWithParams(const QString &procName, Variant &para
 void TqlxReport::FireBeforePrint(TqlxComponent *object) {
   if (OnBeforePrint)
     OnBeforePrint(object);
-  if (auto *component = dynamic_cast<TqlxReportComponent *>(object))
-    RunScriptEvent(object, component->OnBeforePrint(), false);
+  // Runs for every printed object: the class metadata answers at once.
+  if (object && object->ClassInfo()->InheritsFrom(TqlxReportComponent::StaticClassInfo()))
+    RunScriptEvent(object, static_cast<TqlxReportComponent *>(object)->OnBeforePrint(), false);
 }
 
 void TqlxReport::FireAfterPrint(TqlxComponent *object) {
   if (OnAfterPrint)
     OnAfterPrint(object);
-  if (auto *component = dynamic_cast<TqlxReportComponent *>(object))
-    RunScriptEvent(object, component->OnAfterPrint(), false);
+  if (object && object->ClassInfo()->InheritsFrom(TqlxReportComponent::StaticClassInfo()))
+    RunScriptEvent(object, static_cast<TqlxReportComponent *>(object)->OnAfterPrint(), false);
 }
 
 void TqlxReport::FirePreviewClick(TqlxComponent *view, int button, int shift, bool &modified, bool isDouble) {

@@ -1,0 +1,92 @@
+// Totals of a run: the SUM, AVG, MIN, MAX and COUNT calls found in advance in
+// the footers of each report page, one item per call, fed a value for every
+// printed row of their data band and started again after their home band.
+#pragma once
+
+#include "platform/rtl/variant.h"
+
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TqlxBand;
+class TqlxComponent;
+class TqlxCustomMemoView;
+class TqlxReport;
+class TqlxReportPage;
+
+enum TqlxAggregateKind { akSum, akAvg, akMin, akMax, akCount };
+
+class TqlxAggregateItem {
+public:
+  TqlxAggregateKind Kind = akSum;
+  TqlxBand *DataBand = nullptr;
+  TqlxBand *HomeBand = nullptr;
+  bool InPageFooter = false;
+  bool IncludeHidden = false;
+  bool RunningTotal = false;
+  QString ExpressionText;
+  QString SourceName;
+  TqlxReport *Report = nullptr;
+  Variant Total, PrevTotal, HeldTotal;
+  int Tally = 0, PrevTally = 0, HeldTally = 0;
+  bool Held = false;
+  // Per vertical column, from column 1; they grow with the columns seen.
+  std::vector<Variant> ColumnTotals;
+  std::vector<int> ColumnTallies;
+  bool HasColumnTotals = false;
+  int ColumnIndex = 0;
+
+  void AddRow();
+  void UndoRow();
+  void Restart();
+  void BeginHold();
+  void EndHold();
+  Variant CurrentValue() const;
+
+private:
+  // Combines a slot (a running total) with a value by the item's kind.
+  void Combine(Variant &slot, const Variant &value) const;
+};
+
+class TqlxAggregateList {
+public:
+  explicit TqlxAggregateList(TqlxReport *report);
+  ~TqlxAggregateList();
+
+  void Clear();
+  int Count() const { return int(items_.size()); }
+  TqlxAggregateItem &Items(int index) { return *items_.at(size_t(index)); }
+
+  // Finds the total calls in the footers of a report page and makes their
+  // items.
+  void CollectFromPage(TqlxReportPage *page);
+  void AccumulateBand(TqlxBand *band, int column);
+  void UndoBand(TqlxBand *band);
+  void ResetForBand(TqlxBand *band);
+  void BeginHoldAll();
+  void EndHoldAll();
+  // Starts every item again, running totals included.
+  void ResetAll();
+  // The current value of the matching item; null when none matches.
+  Variant LookupValue(TqlxBand *currentBand, int column, const QString &name, const QString &expression,
+                      TqlxComponent *band, int flags);
+
+private:
+  void ScanLevels(const std::vector<TqlxBand *> &level);
+  void ScanBandChain(TqlxBand *band, TqlxBand *dataBand);
+  void ScanMemo(TqlxCustomMemoView *memo, TqlxBand *dataBand);
+  void ScanExpression(const QString &text);
+  bool ExpandNameReference(const QString &name);
+  void AddCall(const QString &callText);
+
+  TqlxReport *report_;
+  std::vector<std::unique_ptr<TqlxAggregateItem>> items_;
+  // What the scan is working on.
+  TqlxCustomMemoView *scanMemo_ = nullptr;
+  TqlxBand *scanDataBand_ = nullptr;
+  // The report variables being expanded, so that variables naming each other
+  // stop.
+  QSet<QString> expanding_;
+};

@@ -1,0 +1,534 @@
+// Output of one band: its child chain, preparing the band and its objects for
+// the current row (events, data, growth and the shifting of the objects below
+// what grew), the fit test, placing it in the store and the sub-reports it
+// holds.
+#include "engine/engine.h"
+
+#include "engine/band_objects.h"
+#include "engine/class_test.h"
+
+#include "platform/rtl/exceptions.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/dot_matrix_objects.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "report/objects/stretcheable.h"
+#include "report/objects/subreport.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+TqlxRectArea AreaOf(TqlxReportComponent *object) {
+  const FloatRect r = object->AbsoluteRect();
+  return TqlxRectArea(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+// A dot-matrix text object with a bottom frame line takes one character row
+// more.
+bool HasDotMatrixBottomLine(TqlxComponent *object) {
+  auto *memo = ClassAs<TqlxDMPMemoView>(object);
+  return memo && memo->Frame()->Typ().Contains(ftBottom);
+}
+
+// Runs a clean-up after the main work, also when the work raised; a second
+// error from the clean-up itself does not hide the first.
+template <typename Work, typename CleanUp> void WithCleanUp(Work work, CleanUp cleanUp) {
+  try {
+    work();
+  } catch (...) {
+    try {
+      cleanUp();
+    } catch (const std::exception &) {
+    }
+    throw;
+  }
+  cleanUp();
+}
+
+} // namespace
+
+void TqlxEngine::DoShowBand(TqlxComponent *object) {
+  auto *band = ClassAs<TqlxBand>(object);
+  if (!band)
+    throw EInvalidOperation("Engine.ShowBand: \"" + object->Name() + "\" is not a band");
+  if (band->KeepChild())
+    OpenKeepBlock(band);
+  OutputBand(band);
+  if (band->Child() && (band->Visible() || band->PrintChildIfInvisible()))
+    ShowBand(band->Child());
+  if (band->KeepChild())
+    CloseKeepBlock(band);
+  if (ClassIs<TqlxDataBand>(band))
+    totals_.AccumulateBand(band, 0);
+}
+
+void TqlxEngine::OutputBand(TqlxBand *band) {
+  std::vector<int> marks;
+  TqlxBand *crossBand = nullptr;
+  if (band->HasCrossBands) {
+    crossX0_ = CurX();
+    Report()->SetCurrentObjectName(band->Name());
+    band->SaveForPrint();
+    Report()->FireBeforePrint(band);
+    ShowVerticalBands(band);
+    SetCurX(0);
+    SetCurLine(band->RecordNo);
+    SetCurLineThrough(band->RecordNoThrough);
+    PreviewPages()->PageAddMode = pamAppend;
+    // Output below may run other cross bands.
+    marks = crossPageMarks_;
+    crossBand = crossBand_;
+  }
+  if (band->Vertical()) {
+    ShowVerticalBand(band);
+    return;
+  }
+  auto *dataBand = ClassAs<TqlxDataBand>(band);
+  const bool columnsBand = dataBand && dataBand->Columns() > 1;
+  const bool rowOrGroup = dataBand || ClassIs<TqlxGroupHeader>(band);
+  if (!inPageStart_ && band->Visible() && band->StartNewPage() && !collector_ && (!rowOrGroup || band->RecordNo != 1)) {
+    breakingBand_ = band;
+    auto *groupHeader = ClassAs<TqlxGroupHeader>(band);
+    if (groupHeader && groupHeader->ResetPageNumbers())
+      PreviewPages()->RestartLogicalNumbering();
+    WithCleanUp([this] { NewPage(); }, [this] { breakingBand_ = nullptr; });
+  }
+  PrepareBand(band);
+  band->OutputHeight = band->Height();
+  WithCleanUp(
+      [&] {
+        if (!band->Visible() || FitBand(band))
+          return;
+        if (band->HasCrossBands) {
+          crossPageMarks_ = marks;
+          crossBand_ = crossBand;
+        }
+        PlaceBand(band, columnsBand);
+      },
+      [&] { UnprepareBand(band); });
+  totals_.ResetForBand(band);
+  if (band->Visible())
+    ShowSeparateSubreports(band);
+}
+
+// Makes room for a band that does not fit; true when the band was output in
+// parts (split) and is not to be placed whole.
+bool TqlxEngine::FitBand(TqlxBand *band) {
+  auto *dataBand = ClassAs<TqlxDataBand>(band);
+  if ((dataBand && dataBand->Columns() > 1) || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) ||
+      collector_ || FreeSpace() >= band->Height())
+    return false;
+  if ((band->AllowSplit() && !keepOpen_) || band->Height() > PageHeight() - PageFootersHeight()) {
+    if (!band->AllowSplit() && band->RecordNoThrough > 1 && !band->StartNewPage()) {
+      currentBand_ = band;
+      NewColumn();
+    }
+    if (keepOpen_)
+      CloseKeepBlock(band);
+    SplitBand(band);
+    return true;
+  }
+  if (!keepOpen_)
+    RefreshRepeatedValues(band);
+  if (!(ClassIs<TqlxChild>(band) && inPageHeader_))
+    NewColumn();
+  return false;
+}
+
+void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
+  if (!ClassIs<TqlxNullBand>(band)) {
+    band->SetLeft(columnsBand ? band->Left() + CurX() : CurX());
+    band->SetTop(CurY());
+  }
+  if (collector_) {
+    auto *copy = new TqlxBand(collector_);
+    copy->AssignWithChildren(band);
+  } else if (band->HasCrossBands) {
+    band->SetLeft(0);
+    ShowCrossSlices(band);
+  } else if (!inPageStart_ || !PreviewPages()->PageHasBand(band)) {
+    AppendObject(band);
+  }
+  SetCurY(CurY() + band->Height());
+}
+
+void TqlxEngine::AppendObject(TqlxComponent *object) { PreviewPages()->AppendObject(object); }
+
+void TqlxEngine::PrepareBand(TqlxBand *band) {
+  TqlxReport &report = *Report();
+  currentBand_ = band;
+  BuildShiftTree(band);
+  const bool crossBand = band == crossBand_;
+  if (!crossBand) {
+    report.SetCurrentObjectName(band->Name());
+    band->SaveForPrint();
+    report.FireBeforePrint(band);
+  }
+  const bool visible = band->Visible();
+  bool hasInPlace = false, grew = false;
+  // Scripts may add objects; those added now are prepared too.
+  for (size_t i = 0; i < band->Objects().size(); ++i) {
+    auto *object = ClassAs<TqlxReportComponent>(band->Objects()[i]);
+    if (!object)
+      continue;
+    if (auto *subreport = ClassAs<TqlxSubreport>(object); subreport && subreport->PrintOnParent())
+      hasInPlace = true;
+    // The cells of this row are filled already.
+    if (!crossBand || int(i) < band->DesignObjectCount) {
+      report.SetCurrentObjectName(object->Name());
+      object->SaveForPrint();
+      if (visible) {
+        report.FireBeforePrint(object);
+        if (object->Visible()) {
+          object->FetchData();
+          report.RunScriptEvent(object, object->OnAfterData(), false);
+        }
+      }
+    }
+    auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+    if (visible && object->Visible() && stretcheable && stretcheable->StretchMode() != smDontStretch) {
+      const double height = stretcheable->CalcHeight();
+      if (height <= object->Height()) {
+        object->SetShiftAmount(0);
+      } else {
+        object->SetShiftAmount(height - object->Height());
+        object->SetHeight(height);
+        grew = true;
+      }
+    }
+  }
+  if (!visible)
+    return;
+  if (grew)
+    ShiftObjects(band, 0);
+  if (hasInPlace)
+    RunInPlaceSubreports(band);
+  double bottom = 0;
+  TqlxComponent *lowest = nullptr;
+  for (TqlxComponent *object : band->Objects())
+    if (!lowest || object->Top() + object->Height() > bottom) {
+      bottom = object->Top() + object->Height();
+      lowest = object;
+    }
+  if (lowest && HasDotMatrixBottomLine(lowest))
+    bottom += qx1CharY;
+  if (band->Stretched())
+    band->SetHeight(bottom);
+  report.SetCurrentObjectName(band->Name());
+  report.RunScriptEvent(band, band->OnAfterCalcHeight(), false);
+  for (TqlxComponent *object : band->Objects())
+    if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+        stretcheable && stretcheable->StretchMode() == smMaxHeight) {
+      stretcheable->SetHeight(bottom - stretcheable->Top());
+      if (HasDotMatrixBottomLine(stretcheable))
+        stretcheable->SetHeight(stretcheable->Height() - qx1CharY);
+    }
+}
+
+void TqlxEngine::UnprepareBand(TqlxBand *band) {
+  TqlxReport &report = *Report();
+  // By index: an event may add objects; those are restored too.
+  const std::vector<TqlxComponent *> &objects = band->Objects();
+  if (band->Visible())
+    for (size_t i = 0; i < objects.size(); ++i) {
+      report.SetCurrentObjectName(objects[i]->Name());
+      report.FireAfterPrint(objects[i]);
+    }
+  const size_t restored =
+      band == crossBand_ && band->DesignObjectCount >= 0 ? size_t(band->DesignObjectCount) : objects.size();
+  for (size_t i = 0; i < restored && i < objects.size(); ++i)
+    if (auto *component = ClassAs<TqlxReportComponent>(objects[i]))
+      component->RestoreAfterPrint();
+  report.SetCurrentObjectName(band->Name());
+  WithCleanUp([&] { report.FireAfterPrint(band); },
+              [&] {
+                band->RestoreAfterPrint();
+                if (band->DesignObjectCount != -1) {
+                  while (int(band->Objects().size()) > band->DesignObjectCount)
+                    delete band->Objects().back();
+                  band->DesignObjectCount = -1;
+                }
+              });
+}
+
+// --- Shifting
+// -------------------------------------------------------------------------------------------
+
+void TqlxEngine::BuildShiftTree(TqlxBand *band) {
+  if (!band->ShiftChildren().empty())
+    return;
+  std::vector<TqlxReportComponent *> list;
+  for (TqlxComponent *object : band->Objects())
+    if (auto *component = ClassAs<TqlxReportComponent>(object)) {
+      component->ShiftChildren().clear();
+      list.push_back(component);
+    }
+  if (list.empty())
+    return;
+  std::stable_sort(list.begin(), list.end(),
+                   [](TqlxReportComponent *a, TqlxReportComponent *b) { return a->Top() < b->Top(); });
+  std::vector<TqlxRectArea> areas;
+  // The band's top edge stands first: what has nothing above it hangs from it.
+  const double bandTop = band->AbsTop();
+  areas.emplace_back(band->AbsLeft(), bandTop - 2, band->AbsLeft() + band->Width(), bandTop - 1);
+  for (TqlxReportComponent *object : list)
+    areas.push_back(AreaOf(object));
+  auto childrenOf = [&](size_t a) -> std::vector<TqlxReportComponent *> & {
+    return a == 0 ? band->ShiftChildren() : list[a - 1]->ShiftChildren();
+  };
+  for (size_t a = 0; a < areas.size(); ++a)
+    for (size_t c = a + 1; c < areas.size(); ++c) {
+      const TqlxRectArea &above = areas[a], &below = areas[c];
+      if (above.OverlapsY(below) || above.Y >= below.Y || !above.OverlapsX(below))
+        continue;
+      const std::optional<TqlxRectArea> strip = above.OverlapX(below);
+      bool hidden = false;
+      for (size_t m = c - 1; m > a && !hidden; --m)
+        hidden = !areas[m].OverlapsY(above) && !areas[m].OverlapsY(below) && strip && areas[m].OverlapsX(*strip);
+      if (!hidden)
+        childrenOf(a).push_back(list[c - 1]);
+    }
+}
+
+// Moves the objects below those that grew. An object below several grown
+// objects moves once, by the largest of the shifts that reach it.
+void TqlxEngine::ShiftObjects(TqlxReportComponent *band, double amount) {
+  struct TShift {
+    double received = 0;   // the shift handed down by the objects above
+    double overlapped = 0; // how far an object above now reaches into it
+    bool reached = false;
+  };
+  std::unordered_map<TqlxReportComponent *, TShift> shifts;
+  std::vector<TqlxReportComponent *> order;
+  for (TqlxComponent *object : band->Objects())
+    if (auto *component = ClassAs<TqlxReportComponent>(object))
+      order.push_back(component);
+  std::stable_sort(order.begin(), order.end(),
+                   [](TqlxReportComponent *a, TqlxReportComponent *b) { return a->Top() < b->Top(); });
+  auto handDown = [&shifts](TqlxReportComponent *parent, bool parentIsBand, double out) {
+    for (TqlxReportComponent *child : parent->ShiftChildren()) {
+      TShift &shift = shifts[child];
+      shift.received = shift.reached ? std::max(shift.received, out) : out;
+      if (!parentIsBand)
+        shift.overlapped = std::max(shift.overlapped, parent->Top() + parent->Height() - child->Top());
+      shift.reached = true;
+    }
+  };
+  handDown(band, true, amount);
+  for (TqlxReportComponent *object : order) {
+    auto found = shifts.find(object);
+    if (found == shifts.end()) {
+      handDown(object, false, object->ShiftAmount());
+      object->SetShiftAmount(0);
+      continue;
+    }
+    const TShift shift = found->second;
+    auto *view = ClassAs<TqlxView>(object);
+    const TqlxShiftMode mode = view ? view->ShiftMode() : smAlways;
+    double moved = 0;
+    if (mode == smAlways)
+      moved = shift.received;
+    else if (mode == smWhenOverlapped)
+      moved = std::max(0.0, shift.overlapped);
+    object->SetTop(object->Top() + moved);
+    handDown(object, false, (mode == smDontShift ? shift.received : moved) + object->ShiftAmount());
+    object->SetShiftAmount(0);
+  }
+}
+
+// --- Sub-reports
+// ------------------------------------------------------------------------------------------
+
+void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
+  const bool created = !collector_;
+  if (!created)
+    return;
+  band->DesignObjectCount = int(band->Objects().size());
+  auto collector = std::make_unique<TqlxNullBand>(nullptr);
+  collector_ = collector.get();
+  const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
+  WithCleanUp(
+      [&] {
+        const std::vector<TqlxComponent *> objects = band->Objects();
+        for (TqlxComponent *object : objects) {
+          auto *subreport = ClassAs<TqlxSubreport>(object);
+          auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
+          if (!page || !subreport->Visible() || !subreport->PrintOnParent())
+            continue;
+          originX_ = origin0 + subreport->Left();
+          SetCurX(subreport->Left());
+          SetCurY(subreport->Top());
+          RunPage(page);
+        }
+      },
+      [&] {
+        SetCurX(x0);
+        SetCurY(y0);
+        originX_ = origin0;
+        collector_ = nullptr;
+      });
+  struct TCopy {
+    TqlxComponent *object;
+    double left, top;
+  };
+  std::vector<TCopy> copies;
+  for (TqlxComponent *object : collector->AllObjects())
+    if (ClassIs<TqlxView>(object) && !ClassIs<TqlxSubreport>(object))
+      copies.push_back({object, object->AbsLeft(), object->AbsTop()});
+  for (const TCopy &copy : copies) {
+    copy.object->SetParentFont(false);
+    copy.object->SetParent(band);
+    copy.object->SetLeft(copy.left);
+    copy.object->SetTop(copy.top);
+    if (auto *stretcheable = ClassAs<TqlxStretcheable>(copy.object))
+      stretcheable->SetStretchMode(smDontStretch);
+  }
+}
+
+void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
+  const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
+  int bestPage = page0, bestColumn = column0;
+  double bestY = y0;
+  bool any = false;
+  const std::vector<TqlxComponent *> &design = band->Objects();
+  if (std::none_of(design.begin(), design.end(), [](TqlxComponent *o) { return ClassIs<TqlxSubreport>(o); }))
+    return;
+  const std::vector<TqlxComponent *> objects = design;
+  for (TqlxComponent *object : objects) {
+    auto *subreport = ClassAs<TqlxSubreport>(object);
+    auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
+    if (!page || !subreport->Visible() || subreport->PrintOnParent())
+      continue;
+    any = true;
+    pages.CurrentPageIndex = page0;
+    originX_ = origin0 + subreport->Left();
+    SetCurColumn(column0);
+    SetCurX(x0 + subreport->Left());
+    SetCurY(y0 - band->OutputHeight + subreport->Top());
+    RunPage(page);
+    const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
+    if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||
+        (reachedPage == bestPage && reachedColumn == bestColumn && CurY() > bestY)) {
+      bestPage = reachedPage;
+      bestColumn = reachedColumn;
+      bestY = CurY();
+    }
+  }
+  if (!any)
+    return;
+  pages.CurrentPageIndex = bestPage;
+  SetCurColumn(bestColumn);
+  SetCurX(origin0 + (bestColumn > 1 ? ColumnOffset(bestColumn) : 0));
+  SetCurY(bestY);
+  originX_ = origin0;
+}
+
+// --- Cross cells ------------------------------------------------------------------------------------------
+
+// A vertical band in the row of the cross band: the cells of the cross band's
+// objects it holds, placed in its column.
+void TqlxEngine::ShowVerticalBand(TqlxBand *band) {
+  TqlxReport &report = *Report();
+  TqlxBand *cross = crossBand_;
+  const bool footer = ClassIs<TqlxFooter>(band) || ClassIs<TqlxGroupFooter>(band);
+  if (ClassIs<TqlxDataBand>(band))
+    SetCurVColumn(CurVColumn() + 1);
+  currentBand_ = footer ? band : cross;
+  report.SetCurrentObjectName(band->Name());
+  band->SaveForPrint();
+  report.FireBeforePrint(band);
+  if (band->Visible() && cross) {
+    if (PageWidth() < CurX() + band->Width()) {
+      if (!page_->EndlessWidth()) {
+        TqlxCustomPreviewPages &pages = *PreviewPages();
+        if (pages.CurrentPageIndex < pages.PageCount() - 1)
+          ++pages.CurrentPageIndex;
+        else
+          pages.AppendPage(page_);
+        SetCurX(0);
+        crossPageMarks_.push_back(int(cross->Objects().size()));
+        for (TqlxBand *header : std::vector<TqlxBand *>(vReprintList_))
+          ShowBand(header);
+      } else {
+        SetPageWidth(PageWidth() + band->Width());
+      }
+    }
+    const std::vector<TqlxComponent *> objects = band->Objects();
+    for (TqlxComponent *object : objects) {
+      auto *source = ClassAs<TqlxReportComponent>(object);
+      if (!source || source->SourceBand() != cross)
+        continue;
+      report.SetCurrentObjectName(source->Name());
+      source->SaveForPrint();
+      report.FireBeforePrint(source);
+      source->FetchData();
+      report.RunScriptEvent(source, source->OnAfterData(), false);
+      auto *cell = static_cast<TqlxComponent *>(source->ClassInfo()->Create(cross));
+      cell->Assign(source);
+      cell->SetAliasName(source->AliasName());
+      cell->SetSourceObject(source->SourceObject());
+      cell->SetLeft(cell->Left() + CurX());
+      source->RestoreAfterPrint();
+    }
+    SetCurX(CurX() + band->Width());
+  }
+  report.SetCurrentObjectName(band->Name());
+  report.FireAfterPrint(band);
+  band->RestoreAfterPrint();
+  if (ClassIs<TqlxDataBand>(band) && cross)
+    totals_.AccumulateBand(cross, CurVColumn());
+  if (footer)
+    totals_.ResetForBand(band);
+}
+
+// Stores the cross band once per page its cells reach, each time with the
+// cells of that page; the first page also holds its own objects.
+void TqlxEngine::ShowCrossSlices(TqlxBand *band) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  TBandObjects objects(band);
+  const std::vector<TqlxComponent *> &all = objects.Everything();
+  const int pageIndex = pages.CurrentPageIndex;
+  const double y = CurY();
+  pages.PageAddMode = pamReuse;
+  const std::vector<int> marks = crossPageMarks_;
+  for (size_t i = 0; i + 1 < marks.size(); ++i) {
+    const size_t from = size_t(std::clamp(marks[i], 0, int(all.size())));
+    const size_t to = size_t(std::clamp(marks[i + 1], int(from), int(all.size())));
+    objects.Show(std::vector<TqlxComponent *>(all.begin() + ptrdiff_t(from), all.begin() + ptrdiff_t(to)));
+    AppendObject(band);
+    if (i + 2 < marks.size()) {
+      suppressHeaderReprint_ = true;
+      WithCleanUp([&] { NewPage(); }, [&] { suppressHeaderReprint_ = false; });
+    } else if (marks.size() > 2) {
+      // The pages to the right get their footers.
+      ClosePage();
+    }
+  }
+  objects.Show(all);
+  pages.CurrentPageIndex = pageIndex;
+  SetCurY(y);
+  SetCurX(crossX0_);
+  pages.PageAddMode = pamAppend;
+}
+
+void TqlxEngine::RefreshRepeatedValues(TqlxBand *band) {
+  bool any = false;
+  for (TqlxComponent *object : band->Objects())
+    if (auto *memo = ClassAs<TqlxCustomMemoView>(object); memo && memo->SuppressRepeated()) {
+      memo->ResetSuppressRepeated();
+      any = true;
+    }
+  if (!any || band->HasCrossBands)
+    return;
+  UnprepareBand(band);
+  SetCurLine(band->RecordNo);
+  SetCurLineThrough(band->RecordNoThrough);
+  SetSecondScriptCall(true);
+  WithCleanUp([&] { PrepareBand(band); }, [&] { SetSecondScriptCall(false); });
+}

@@ -1,0 +1,132 @@
+// A band that does not fit, output in parts across pages or columns: text
+// objects continue where the previous part stopped, objects below them keep
+// their distance, and every part makes progress.
+#include "engine/engine.h"
+
+#include "engine/band_objects.h"
+#include "engine/class_test.h"
+
+#include "report/objects/bands.h"
+#include "report/objects/stretcheable.h"
+#include "report/objects/subreport.h"
+#include "report/objects/view.h"
+
+#include <cmath>
+
+void TqlxEngine::SplitBand(TqlxBand *band) {
+  TBandObjects objects(band);
+  std::vector<TqlxReportComponent *> splitList;
+  for (TqlxComponent *object : objects.Everything()) {
+    auto *component = ClassAs<TqlxReportComponent>(object);
+    if (!component || ClassAs<TqlxSubreport>(object))
+      continue;
+    splitList.push_back(component);
+    if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
+      stretcheable->InitPart();
+      stretcheable->SetSavedHeight(stretcheable->Height());
+    }
+  }
+  const size_t initialCount = splitList.size();
+  bool partDrawn = false, previousPartEmpty = false;
+  double freeH = FreeSpace();
+  while (!splitList.empty()) {
+    std::vector<TqlxReportComponent *> part, shifted;
+    auto shiftBelow = [&](TqlxReportComponent *above, double amount) {
+      for (TqlxReportComponent *object : splitList)
+        if (object != above && std::find(shifted.begin(), shifted.end(), object) == shifted.end() &&
+            object->Top() >= above->Top() + above->Height() && object->Left() < above->Left() + above->Width() &&
+            above->Left() < object->Left() + object->Width()) {
+          object->SetTop(object->Top() + amount);
+          shifted.push_back(object);
+        }
+    };
+    for (size_t i = 0; i < splitList.size();) {
+      TqlxReportComponent *object = splitList[i];
+      auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+      if (object->Top() + object->Height() <= freeH) {
+        part.push_back(object);
+        splitList.erase(splitList.begin() + ptrdiff_t(i));
+        if (stretcheable)
+          stretcheable->DrawPart();
+        continue;
+      }
+      if (stretcheable) {
+        stretcheable->SetSavedTop(object->Top());
+        if (object->Top() < freeH) {
+          object->SetHeight(freeH - object->Top());
+          const double left = stretcheable->DrawPart();
+          if (std::abs(left - object->Height()) < 0.0001) {
+            object->SetTop(freeH);
+            shiftBelow(object, left);
+            object->SetHeight(stretcheable->SavedHeight());
+          } else {
+            shiftBelow(object, left);
+            part.push_back(object);
+            stretcheable->SetSavedHeight(stretcheable->SavedHeight() - object->Height() + left);
+            partDrawn = true;
+          }
+        }
+      } else if (object->Height() > PageHeight() - PageFootersHeight()) {
+        part.push_back(object);
+        splitList.erase(splitList.begin() + ptrdiff_t(i));
+        continue;
+      } else if (object->Top() < freeH) {
+        shiftBelow(object, freeH - object->Top());
+        object->SetTop(freeH);
+      }
+      ++i;
+    }
+    // A fresh page or column that takes nothing either (not one line of a
+    // text, or no free height at all): the rest goes out whole and is clipped
+    // at the page's edge, so the output always moves on.
+    if (part.empty() && previousPartEmpty) {
+      for (TqlxReportComponent *object : splitList) {
+        if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
+          object->SetTop(stretcheable->SavedTop());
+          object->SetHeight(stretcheable->SavedHeight());
+          stretcheable->DrawPart();
+        }
+        object->SetTop(std::max(0.0, std::min(object->Top(), freeH)));
+        part.push_back(object);
+      }
+      splitList.clear();
+    }
+
+    // The part's height; the last part honours bottom alignment and maximal
+    // height.
+    double height = 0;
+    for (TqlxReportComponent *object : part)
+      height = std::max(height, object->Top() + object->Height());
+    band->SetHeight(height);
+    if (splitList.empty())
+      for (TqlxReportComponent *object : part) {
+        if (auto *view = ClassAs<TqlxView>(object); view && view->Align() == baBottom)
+          object->SetTop(band->Height() - object->Height());
+        if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+            stretcheable && stretcheable->StretchMode() == smMaxHeight)
+          object->SetHeight(band->Height() - object->Top());
+      }
+
+    band->SetLeft(CurX());
+    band->SetTop(CurY());
+    objects.Show(part);
+    AppendObject(band);
+    objects.Show(objects.Everything());
+    SetCurY(CurY() + band->Height());
+    currentBand_ = band;
+    if (!splitList.empty())
+      NewColumn();
+    for (TqlxReportComponent *object : splitList) {
+      object->SetTop(object->Top() - freeH);
+      if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
+        if (!partDrawn && splitList.size() == initialCount)
+          object->SetTop(stretcheable->SavedTop());
+        object->SetHeight(stretcheable->SavedHeight());
+      }
+      if (object->Top() < 0)
+        object->SetTop(0);
+    }
+    freeH = FreeSpace();
+    previousPartEmpty = part.empty();
+  }
+}

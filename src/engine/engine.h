@@ -1,0 +1,162 @@
+// TqlxEngine: runs a template against its data sets and writes the result,
+// page by page, into the report's prepared-page store. The run as a whole
+// (passes, band trees, data loops, groups) is in engine_run.cpp and
+// band_tree.cpp, one band's output in band_output.cpp and band_split.cpp,
+// pages, columns and keep-together blocks in engine_pages.cpp.
+#pragma once
+
+#include "engine/aggregates.h"
+#include "engine/header_list.h"
+#include "report/document/custom_engine.h"
+
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class TqlxBand;
+class TqlxDataBand;
+class TqlxCustomOutline;
+class TqlxGroupHeader;
+class TqlxNullBand;
+class TqlxPageFooter;
+class TqlxReportComponent;
+class TqlxReportPage;
+class TqlxXMLItem;
+
+class TqlxEngine : public TqlxCustomEngine {
+public:
+  explicit TqlxEngine(TqlxReport *report);
+  ~TqlxEngine() override;
+
+  // --- TqlxCustomEngine
+  // -----------------------------------------------------------
+  void ClosePage() override;
+  void ShowBandOfClass(const QString &bandClass) override;
+  double PageHeadersHeight() override;
+  double PageFootersHeight() override;
+  double FreeSpace() override;
+  Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band, int flags) override;
+  bool BuildReport() override;
+
+  TqlxAggregateList &Totals() { return totals_; }
+
+protected:
+  void DoNewColumn() override;
+  void DoNewPage() override;
+  void DoShowBand(TqlxComponent *band) override;
+
+private:
+  friend class TEngineBandSplit;
+
+  // --- Run control (engine_run.cpp)
+  // -------------------------------------------------
+  bool PrepareRun();
+  void FinishRun();
+  bool RunDialogs();
+  void CheckDataSetUse();
+  void RunPass();
+  void RunReportPages();
+  void RunPage(TqlxReportPage *page);
+  void RunPageOnce();
+  void OutputLooseObjects();
+  bool HasData(TqlxComponent *owner, bool force);
+  void StartReportPage();
+  void RunDataBands(TqlxComponent *owner);
+  void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark);
+  void CloseDataLevel(TqlxDataBand *band, int footerMark);
+  void ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bool first, int from);
+  void CheckGroupChange(TqlxDataBand *band, TqlxGroupHeader *chain, double rowTopY, int columnMark);
+  void ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand *band);
+  void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
+  void AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY);
+  void ShowVerticalBands(TqlxBand *band);
+  void RunVerticalBands(const std::vector<TqlxBand *> &level);
+  void AddToReprintList(TqlxBand *band);
+  void RemoveFromReprintList(TqlxBand *band);
+  void NotifyListeners(TqlxBand *band);
+  void AddOutlineItem(TqlxBand *band);
+  void LeaveOutlineItem(TqlxBand *band);
+  void AddPageOutline();
+  static void ResetRepeatedValues(TqlxBand *band);
+  // The bands of a level: the page's master bands or a data band's details.
+  std::vector<TqlxBand *> &LevelOf(TqlxComponent *owner);
+  void ReportError(const QString &stringKey, const QString &name);
+  TqlxCustomOutline *Outline() const;
+
+  // --- Band tree (band_tree.cpp)
+  // ------------------------------------------------------
+  void BuildBandTree(TqlxReportPage *page);
+
+  // --- One band (band_output.cpp)
+  // -------------------------------------------------------
+  void OutputBand(TqlxBand *band);
+  bool FitBand(TqlxBand *band);
+  void PlaceBand(TqlxBand *band, bool columnsBand);
+  void PrepareBand(TqlxBand *band);
+  void UnprepareBand(TqlxBand *band);
+  void BuildShiftTree(TqlxBand *band);
+  void ShiftObjects(TqlxReportComponent *parent, double amount);
+  void RunInPlaceSubreports(TqlxBand *band);
+  void ShowSeparateSubreports(TqlxBand *band);
+  void RefreshRepeatedValues(TqlxBand *band);
+  void SplitBand(TqlxBand *band);
+  void ShowVerticalBand(TqlxBand *band);
+  void ShowCrossSlices(TqlxBand *band);
+  void AppendObject(TqlxComponent *object);
+
+  // --- Pages, columns and keep blocks (engine_pages.cpp)
+  // -----------------------------
+  void OpenPage();
+  void NextColumn();
+  void ShowReprintBand(TqlxBand *band);
+  void ShowReprintChain(TqlxBand *band);
+  void ShowPageFooter(TqlxBand *footer);
+  void ShowColumnFooter();
+  void OpenKeepBlock(TqlxBand *band, int mark = -1);
+  void CloseKeepBlock(TqlxBand *band);
+  void MoveKeepBlock(double x);
+  // The left edge of page column column (1-based), in pixels from OriginX.
+  double ColumnOffset(int column) const;
+
+  TqlxHeaderList reprintList_;
+  std::vector<TqlxBand *> vReprintList_;
+  // The horizontal band whose cross cells are being made, the object counts
+  // at which its cells continue on the next page to the right, and CurX when
+  // its output started.
+  TqlxBand *crossBand_ = nullptr;
+  std::vector<int> crossPageMarks_;
+  double crossX0_ = 0;
+  TqlxAggregateList totals_;
+  std::vector<std::pair<QString, int>> drillPath_;
+  TqlxReportPage *page_ = nullptr;
+  TqlxBand *currentBand_ = nullptr;
+  TqlxBand *bandCausingBreak_ = nullptr;
+  TqlxBand *breakingBand_ = nullptr;
+  TqlxNullBand *collector_ = nullptr;
+  double originX_ = 0;
+  double columnsTopY_ = 0;
+  double lastFooterHeight_ = 0;
+  bool nothingOutYet_ = false;
+  bool onFirstPage_ = false, onLastPage_ = false;
+  bool onFirstTemplatePage_ = false;
+  bool inPageStart_ = false, inPageHeader_ = false;
+  bool printingSummary_ = false;
+  bool suppressHeaderReprint_ = false;
+  bool headerKeepPending_ = false;
+  bool inClosingFooter_ = false;
+  bool keepOpen_ = false;
+  TqlxBand *keepOwner_ = nullptr;
+  double keepStartY_ = 0;
+  int keepObjectMark_ = 0;
+  TqlxXMLItem *keepOutlineMark_ = nullptr;
+  int keepAnchorMark_ = 0;
+  // Bands whose outline item is entered and not yet left.
+  std::unordered_set<TqlxBand *> outlineEntered_;
+  // Sub-report pages being run, innermost last: a page that leads back to one
+  // of them would recurse without end.
+  std::vector<TqlxReportPage *> subreportPagesRunning_;
+};
+
+// Installs TqlxEngine as the engine class of every report.
+void RegisterEngineClass();

@@ -1,0 +1,358 @@
+// Pages and columns: opening a prepared page with the bands printed again at
+// its top, closing it with column footer, summary, page footer and overlay,
+// moving to the next page column, the free space left, and the keep-together
+// blocks that move to the next page or column when their end does not fit.
+#include "engine/engine.h"
+
+#include "engine/class_test.h"
+
+#include "platform/rtl/string_lists.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/report_page.h"
+#include "report/text/number_text.h"
+
+#include <cmath>
+
+namespace {
+
+template <typename Work, typename CleanUp> void WithCleanUp(Work work, CleanUp cleanUp) {
+  try {
+    work();
+  } catch (...) {
+    try {
+      cleanUp();
+    } catch (const std::exception &) {
+    }
+    throw;
+  }
+  cleanUp();
+}
+
+double ChainHeight(TqlxBand *band) {
+  double height = 0;
+  for (; band; band = band->Child())
+    height += band->Height();
+  return height;
+}
+
+} // namespace
+
+// --- Opening and closing pages
+// --------------------------------------------------------------------------
+
+void TqlxEngine::OpenPage() {
+  lastFooterHeight_ = 0;
+  PreviewPages()->AppendPage(page_);
+  SetCurY(0);
+  TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
+  if (overlay && !overlay->PrintOnTop())
+    ShowBand(overlay);
+  SetCurY(0);
+  const double x = CurX();
+  columnsTopY_ = 0;
+  for (int i = 0; i < reprintList_.Count(); ++i) {
+    const TqlxHeaderListItem item = reprintList_.Items(i);
+    SetCurX(item.X);
+    TqlxBand *band = item.Band;
+    if (!band || band == breakingBand_)
+      continue;
+    if (onFirstPage_) {
+      auto *pageHeader = ClassAs<TqlxPageHeader>(band);
+      if (pageHeader && !pageHeader->PrintOnFirstPage()) {
+        if (!pageHeader->PrintChildIfInvisible() || !pageHeader->Child())
+          continue;
+        band = pageHeader->Child();
+      }
+    }
+    const bool isHeader = ClassIs<TqlxHeader>(band);
+    if (((headerKeepPending_ && isHeader) || item.Kept) && !inClosingFooter_)
+      continue;
+    if (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_))
+      continue;
+    const bool title = ClassIs<TqlxReportTitle>(band);
+    if (title)
+      reprintList_.Items(i).Band = nullptr;
+    const int line = CurLine(), lineThrough = CurLineThrough();
+    band->SetOverflow(true);
+    SetCurLine(band->RecordNo);
+    SetCurLineThrough(band->RecordNoThrough);
+    inPageStart_ = true;
+    inPageHeader_ = ClassIs<TqlxPageHeader>(band);
+    WithCleanUp([&] { ShowBand(band); },
+                [&] {
+                  inPageHeader_ = inPageStart_ = false;
+                  band->SetOverflow(false);
+                  SetCurLine(line);
+                  SetCurLineThrough(lineThrough);
+                });
+    // Columns start below the page header and the children printed with it.
+    if (ClassIs<TqlxPageHeader>(item.Band))
+      columnsTopY_ = CurY();
+    if (nothingOutYet_ && title)
+      nothingOutYet_ = false;
+  }
+  SetCurX(x);
+}
+
+void TqlxEngine::ClosePage() {
+  if (!page_)
+    return;
+  if (!printingSummary_)
+    ShowColumnFooter();
+  if (!onLastPage_) {
+    SetCurX(originX_);
+    SetCurColumn(1);
+  }
+  if (onLastPage_ && !printingSummary_) {
+    printingSummary_ = true;
+    const double y0 = CurY();
+    WithCleanUp(
+        [&] {
+          TqlxReportSummary *summary = page_->FindBand<TqlxReportSummary>();
+          if (!summary)
+            return;
+          ShowBand(summary);
+          if (page_->EndlessHeight()) {
+            SetPageHeight(PageHeight() + (CurY() - y0));
+            PreviewPages()->ResizeSourcePage(
+                page_, page_->LeftMargin() * qx01cm + PageWidth() + page_->RightMargin() * qx01cm,
+                page_->TopMargin() * qx01cm + PageHeight() + page_->BottomMargin() * qx01cm);
+          }
+        },
+        [&] { printingSummary_ = false; });
+  }
+  if (TqlxPageFooter *footer = page_->FindBand<TqlxPageFooter>()) {
+    SetCurY(PageHeight() - footer->Height());
+    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? footer->Height() : 0;
+    ShowPageFooter(footer);
+  }
+  TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
+  if (overlay && overlay->PrintOnTop()) {
+    SetCurY(0);
+    ShowPageFooter(overlay);
+  }
+  onFirstPage_ = false;
+}
+
+void TqlxEngine::ShowPageFooter(TqlxBand *footer) {
+  if (!footer)
+    return;
+  PrepareBand(footer);
+  bool printed = true;
+  WithCleanUp(
+      [&] {
+        if (!footer->Visible())
+          return;
+        footer->SetLeft(0);
+        footer->SetTop(CurY());
+        auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
+        if (pageFooter && ((onFirstPage_ && !pageFooter->PrintOnFirstPage()) ||
+                           (onLastPage_ && !pageFooter->PrintOnLastPage() && !printingSummary_))) {
+          // Not printed here: its totals carry over to the next page.
+          printed = false;
+          return;
+        }
+        if (!PreviewPages()->PageHasBand(footer))
+          AppendObject(footer);
+        SetCurY(CurY() + footer->Height());
+      },
+      [&] { UnprepareBand(footer); });
+  if (printed)
+    totals_.ResetForBand(footer);
+}
+
+void TqlxEngine::ShowColumnFooter() {
+  TqlxColumnFooter *footer = page_->FindBand<TqlxColumnFooter>();
+  if (!footer)
+    return;
+  PrepareBand(footer);
+  WithCleanUp(
+      [&] {
+        if (!footer->Visible())
+          return;
+        footer->SetLeft(CurX() - originX_);
+        footer->SetTop(CurY());
+        AppendObject(footer);
+        SetCurY(CurY() + footer->Height());
+      },
+      [&] { UnprepareBand(footer); });
+  totals_.ResetForBand(footer);
+}
+
+// --- New pages and columns
+// ---------------------------------------------------------------------------------
+
+void TqlxEngine::DoNewPage() {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  // A block that would not fit on an empty page either stays where it is.
+  if (keepOwner_ && (CurY() - keepStartY_) + keepOwner_->Height() > PageHeight() - PageFootersHeight()) {
+    keepOpen_ = false;
+    totals_.EndHoldAll();
+  }
+  if (keepOpen_) {
+    if (inClosingFooter_)
+      totals_.UndoBand(keepOwner_);
+    pages.CutObjectsFrom(keepObjectMark_);
+    SetCurY(pages.BottomOfContent(0));
+  }
+  bandCausingBreak_ = currentBand_;
+  WithCleanUp(
+      [&] {
+        ClosePage();
+        OpenPage();
+      },
+      [&] { bandCausingBreak_ = nullptr; });
+  if (keepOpen_)
+    MoveKeepBlock(0);
+  keepOpen_ = false;
+  headerKeepPending_ = false;
+  keepStartY_ = 0;
+  AddPageOutline();
+}
+
+void TqlxEngine::DoNewColumn() {
+  if (!page_ || CurColumn() >= page_->Columns()) {
+    NewPage();
+    return;
+  }
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  if (keepOpen_) {
+    if (inClosingFooter_)
+      totals_.UndoBand(keepOwner_);
+    pages.CutObjectsFrom(keepObjectMark_);
+    SetCurY(pages.BottomOfContent(0));
+  }
+  bandCausingBreak_ = currentBand_;
+  WithCleanUp(
+      [&] {
+        ShowColumnFooter();
+        NextColumn();
+      },
+      [&] { bandCausingBreak_ = nullptr; });
+  if (keepOpen_)
+    MoveKeepBlock(CurX());
+  keepOpen_ = false;
+  headerKeepPending_ = false;
+}
+
+// Pastes the cut keep block at the top of the new page or column (x), with its
+// outline items and anchors, and counts the closing row there.
+void TqlxEngine::MoveKeepBlock(double x) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  totals_.EndHoldAll();
+  pages.PasteCutObjects(x, CurY());
+  const int top = int(std::lround(CurY()));
+  if (TqlxCustomOutline *outline = Outline())
+    outline->ShiftItemsFrom(keepOutlineMark_, top);
+  pages.ShiftAnchorsFrom(keepAnchorMark_, top);
+  SetCurY(pages.BottomOfContent(x));
+  if (inClosingFooter_)
+    totals_.AccumulateBand(keepOwner_, 0);
+}
+
+double TqlxEngine::ColumnOffset(int column) const {
+  const TStringList *positions = page_->ColumnPositions();
+  const int index = column - 1;
+  if (positions && index >= 0 && index < positions->Count())
+    return StrToFloatAny(positions->Strings(index)) * qx01cm;
+  // No position stored for this column: columns of the page's column width.
+  return std::max(0, index) * page_->ColumnWidth() * qx01cm;
+}
+
+void TqlxEngine::NextColumn() {
+  SetCurColumn(CurColumn() + 1);
+  const double offset = ColumnOffset(CurColumn());
+  SetCurY(columnsTopY_);
+  for (int i = 0; i < reprintList_.Count(); ++i) {
+    const TqlxHeaderListItem item = reprintList_.Items(i);
+    SetCurX(item.X + offset);
+    if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || item.Kept ||
+        headerKeepPending_)
+      continue;
+    ShowReprintChain(item.Band);
+  }
+  SetCurX(originX_ + offset);
+}
+
+void TqlxEngine::ShowReprintChain(TqlxBand *band) {
+  while (band) {
+    ShowReprintBand(band);
+    if (!band->Visible() && !band->PrintChildIfInvisible())
+      break;
+    band = band->Child();
+  }
+}
+
+void TqlxEngine::ShowReprintBand(TqlxBand *band) {
+  band->SetOverflow(true);
+  PrepareBand(band);
+  WithCleanUp(
+      [&] {
+        if (!band->Visible())
+          return;
+        band->SetLeft(CurX());
+        band->SetTop(CurY());
+        AppendObject(band);
+        SetCurY(CurY() + band->Height());
+      },
+      [&] {
+        UnprepareBand(band);
+        band->SetOverflow(false);
+      });
+}
+
+// --- Space
+// ----------------------------------------------------------------------------------------------------
+
+double TqlxEngine::FreeSpace() {
+  if (!page_)
+    return 0;
+  if (page_->EndlessHeight())
+    return 1e6;
+  if (lastFooterHeight_ != 0)
+    return PageHeight() - lastFooterHeight_ - CurY();
+  return PageHeight() - PageFootersHeight() - CurY();
+}
+
+double TqlxEngine::PageHeadersHeight() {
+  if (!page_)
+    return 0;
+  return ChainHeight(page_->FindBand<TqlxColumnHeader>()) + ChainHeight(page_->FindBand<TqlxPageHeader>());
+}
+
+double TqlxEngine::PageFootersHeight() {
+  if (!page_)
+    return 0;
+  const TqlxBand *columnFooter = page_->FindBand<TqlxColumnFooter>();
+  const TqlxBand *pageFooter = page_->FindBand<TqlxPageFooter>();
+  return (columnFooter ? columnFooter->Height() : 0) + (pageFooter ? pageFooter->Height() : 0);
+}
+
+// --- Keep-together blocks
+// ----------------------------------------------------------------------------------------
+
+void TqlxEngine::OpenKeepBlock(TqlxBand *band, int mark) {
+  if (keepOpen_ || nothingOutYet_)
+    return;
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  keepStartY_ = CurY();
+  keepOpen_ = true;
+  keepOwner_ = band;
+  keepObjectMark_ = mark >= 0 ? mark : pages.CurrentPageObjectCount();
+  TqlxCustomOutline *outline = Outline();
+  keepOutlineMark_ = outline ? outline->LastItemMark() : nullptr;
+  keepAnchorMark_ = pages.LastAnchorIndex();
+  totals_.BeginHoldAll();
+}
+
+void TqlxEngine::CloseKeepBlock(TqlxBand *band) {
+  if (band != keepOwner_)
+    return;
+  keepStartY_ = 0;
+  keepOpen_ = false;
+  keepOwner_ = nullptr;
+  totals_.EndHoldAll();
+  headerKeepPending_ = false;
+}

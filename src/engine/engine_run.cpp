@@ -1,0 +1,767 @@
+// The engine's run as a whole: checks before the run, dialog pages, one or
+// two passes, the loops over report pages and data rows, groups with
+// drill-down, data-band columns, outline entries and the reprint list.
+#include "engine/engine.h"
+
+#include "engine/class_test.h"
+
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+#include "report/data/report_options.h"
+#include "report/dialogs/dialog_page.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+namespace {
+
+// How often a long run lets the user interface repaint and take a cancel.
+constexpr qint64 kMessageIntervalMs = 100;
+
+} // namespace
+
+TqlxEngine::TqlxEngine(TqlxReport *report) : TqlxCustomEngine(report), totals_(report) {}
+
+TqlxEngine::~TqlxEngine() = default;
+
+void RegisterEngineClass() {
+  SetEngineClass(
+      [](TqlxReport *report) -> std::unique_ptr<TqlxCustomEngine> { return std::make_unique<TqlxEngine>(report); });
+}
+
+TqlxCustomOutline *TqlxEngine::Outline() const { return PreviewPages() ? PreviewPages()->Outline() : nullptr; }
+
+Variant TqlxEngine::AggregateValue(const QString &name, const QString &expression, TqlxComponent *band, int flags) {
+  return totals_.LookupValue(currentBand_, CurVColumn(), name, expression, band, flags);
+}
+
+void TqlxEngine::ShowBandOfClass(const QString &bandClass) {
+  if (!page_)
+    return;
+  for (TqlxComponent *object : page_->Objects())
+    for (const TClassInfo *cls = object->ClassInfo(); cls; cls = cls->Parent())
+      if (cls->ClassName().compare(bandClass, Qt::CaseInsensitive) == 0) {
+        ShowBand(object);
+        return;
+      }
+}
+
+// --- The build
+// -------------------------------------------------------------------------------------
+
+bool TqlxEngine::BuildReport() {
+  if (!PreviewPages())
+    throw EInvalidOperation("The report cannot be built: no prepared-page store is installed");
+  bool built = false;
+  try {
+    if (PrepareRun()) {
+      TqlxReport &report = *Report();
+      report.DataSets().InitializeAll();
+      report.RunScriptEvent(&report, report.OnStartReport(), false);
+      try {
+        if (RunDialogs()) {
+          built = true;
+          for (int i = 0; i < report.PagesCount(); ++i)
+            if (auto *page = ClassAs<TqlxReportPage>(report.Pages(i))) {
+              PreviewPages()->RegisterSourcePage(page);
+              totals_.CollectFromPage(page);
+            }
+          SetFinalPass(!DoublePass());
+          SetTotalPages(0);
+          PreviewPages()->StartPass();
+          RunPass();
+          if (DoublePass()) {
+            SetTotalPages(PreviewPages()->PageCount());
+            PreviewPages()->DropFirstPassPages();
+            totals_.ResetAll();
+            SetFinalPass(true);
+            RunPass();
+          }
+        }
+      } catch (...) {
+        try {
+          report.RunScriptEvent(&report, report.OnStopReport(), false);
+        } catch (const std::exception &) {
+          // The first error is the one reported.
+        }
+        throw;
+      }
+      report.RunScriptEvent(&report, report.OnStopReport(), false);
+    }
+  } catch (...) {
+    try {
+      FinishRun();
+    } catch (const std::exception &) {
+    }
+    throw;
+  }
+  FinishRun();
+  return built;
+}
+
+bool TqlxEngine::PrepareRun() {
+  lastFooterHeight_ = 0;
+  PreviewPages()->PrepareStorage();
+  PreviewPages()->PageAddMode = pamAppend;
+  const TDateTime now = Now();
+  SetStartDate(Date());
+  SetStartTime(now);
+  SetRunning(true);
+  keepOpen_ = false;
+  keepOwner_ = nullptr;
+  SetCurVColumn(0);
+  collector_ = nullptr;
+  page_ = nullptr;
+  currentBand_ = nullptr;
+  subreportPagesRunning_.clear();
+  drillPath_.clear();
+  totals_.Clear();
+  TqlxReport &report = *Report();
+  for (int i = 0; i < report.PagesCount(); ++i)
+    if (auto *page = ClassAs<TqlxReportPage>(report.Pages(i)))
+      BuildBandTree(page);
+  CheckDataSetUse();
+  return report.Errors().Count() == 0;
+}
+
+void TqlxEngine::CheckDataSetUse() {
+  TqlxReport &report = *Report();
+  TqlxDataSet *reportDataSet = report.DataSet();
+  for (int i = 0; i < report.PagesCount(); ++i) {
+    auto *page = ClassAs<TqlxReportPage>(report.Pages(i));
+    if (!page)
+      continue;
+    if (reportDataSet && reportDataSet == page->DataSet()) {
+      report.Errors().Add("Cannot use the same dataset for Report.DataSet and Page.DataSet");
+      return;
+    }
+    for (TqlxBand *band : page->MasterBands()) {
+      TqlxDataSet *dataSet = static_cast<TqlxDataBand *>(band)->DataSet();
+      if (reportDataSet && dataSet == reportDataSet) {
+        report.Errors().Add("Cannot use the same dataset for Report.DataSet and Band.DataSet");
+        break;
+      }
+      if (page->DataSet() && dataSet == page->DataSet()) {
+        report.Errors().Add("Cannot use the same dataset for Page.DataSet and Band.DataSet");
+        break;
+      }
+    }
+  }
+}
+
+void TqlxEngine::FinishRun() {
+  struct TStopped {
+    TqlxEngine &engine;
+    ~TStopped() { engine.SetRunning(false); }
+  } stopped{*this};
+  Report()->DataSets().FinalizeAll();
+  PreviewPages()->CompleteBuild();
+}
+
+bool TqlxEngine::RunDialogs() {
+  TqlxReport &report = *Report();
+  const QString procName = report.OnRunDialogs().trimmed();
+  if (!procName.isEmpty()) {
+    Variant params = VarArrayOf({Variant(true)});
+    report.RunScriptEventWithParams(procName, params, false);
+    return VarArrayGet(params, {0}).ToBool();
+  }
+  for (int i = 0; i < report.PagesCount(); ++i) {
+    auto *page = ClassAs<TqlxDialogPage>(report.Pages(i));
+    if (!page || !page->Visible() || page->Objects().empty())
+      continue;
+    if (page->ShowModal() == mrCancel)
+      return false;
+  }
+  return true;
+}
+
+void TqlxEngine::RunPass() {
+  onFirstTemplatePage_ = true;
+  TqlxReport &report = *Report();
+  if (TqlxDataSet *dataSet = report.DataSet()) {
+    dataSet->First();
+    while (!dataSet->Eof() && !report.Terminated()) {
+      RunReportPages();
+      dataSet->Next();
+    }
+  } else {
+    RunReportPages();
+  }
+}
+
+void TqlxEngine::RunReportPages() {
+  TqlxReport &report = *Report();
+  for (int i = 0; i < report.PagesCount() && !report.Terminated(); ++i) {
+    auto *page = ClassAs<TqlxReportPage>(report.Pages(i));
+    if (!page)
+      continue;
+    if (!page->IsSubreport() && page->Visible())
+      RunPage(page);
+    onFirstTemplatePage_ = false;
+  }
+}
+
+void TqlxEngine::RunPage(TqlxReportPage *page) {
+  TqlxReport &report = *Report();
+  if (page->IsSubreport()) {
+    if (std::find(subreportPagesRunning_.begin(), subreportPagesRunning_.end(), page) != subreportPagesRunning_.end())
+      throw Exception("Sub-report \"" + page->SubReport()->Name() + "\" leads back to page \"" + page->Name() +
+                      "\", which is already being printed");
+    subreportPagesRunning_.push_back(page);
+    struct TPop {
+      std::vector<TqlxReportPage *> &pages;
+      ~TPop() { pages.pop_back(); }
+    } pop{subreportPagesRunning_};
+    TqlxReportPage *outer = page_;
+    struct TRestorePage {
+      TqlxReportPage *&page;
+      TqlxReportPage *value;
+      ~TRestorePage() { page = value; }
+    } restorePage{page_, outer};
+    RunDataBands(page);
+    return;
+  }
+  page_ = page;
+  nothingOutYet_ = true;
+  report.RunScriptEvent(page, page->OnBeforePrint(), false);
+  if (TqlxDataSet *dataSet = page->DataSet()) {
+    dataSet->First();
+    while (!dataSet->Eof() && !report.Terminated()) {
+      RunPageOnce();
+      dataSet->Next();
+    }
+  } else {
+    for (int i = 0; i < page->PageCount() && !report.Terminated(); ++i)
+      RunPageOnce();
+  }
+  report.RunScriptEvent(page, page->OnAfterPrint(), false);
+}
+
+void TqlxEngine::RunPageOnce() {
+  if (!HasData(page_, Report()->EngineOptions().PrintIfEmpty()))
+    return;
+  StartReportPage();
+  OutputLooseObjects();
+  if (!page_->OnManualBuild().trimmed().isEmpty())
+    Report()->RunScriptEvent(page_, page_->OnManualBuild(), false);
+  else
+    RunDataBands(page_);
+  onLastPage_ = true;
+  if (page_->EndlessHeight() || page_->EndlessWidth()) {
+    const double width = page_->EndlessWidth()
+                             ? page_->LeftMargin() * qx01cm + PageWidth() + page_->RightMargin() * qx01cm
+                             : page_->PaperWidth() * qx01cm;
+    double height = page_->PaperHeight() * qx01cm;
+    if (page_->EndlessHeight()) {
+      SetPageHeight(CurY() + PageFootersHeight());
+      height = page_->TopMargin() * qx01cm + PageHeight() + page_->BottomMargin() * qx01cm;
+    }
+    PreviewPages()->ResizeSourcePage(page_, width, height);
+  }
+  ClosePage();
+  onLastPage_ = false;
+}
+
+// The objects that lie on the page outside any band, printed once per page
+// run through a band of their own that holds them while it is output.
+void TqlxEngine::OutputLooseObjects() {
+  const std::vector<TqlxComponent *> order = page_->Objects();
+  auto first = std::find_if(order.begin(), order.end(), [](TqlxComponent *object) {
+    return !ClassIs<TqlxBand>(object) && ClassIs<TqlxReportComponent>(object);
+  });
+  if (first == order.end())
+    return;
+  auto band = std::make_unique<TqlxNullBand>(page_);
+  band->SetBounds(0, 0, PageWidth(), PageHeight());
+  for (auto it = first; it != order.end(); ++it)
+    if (!ClassIs<TqlxBand>(*it) && ClassIs<TqlxReportComponent>(*it))
+      (*it)->SetParent(band.get());
+  // The page gets its objects back in their order, also after an error.
+  struct TGiveBack {
+    TqlxReportPage *page;
+    const std::vector<TqlxComponent *> &order;
+    std::vector<TqlxComponent *>::const_iterator first;
+    ~TGiveBack() {
+      for (auto it = first; it != order.end(); ++it)
+        (*it)->SetParent(nullptr);
+      for (auto it = first; it != order.end(); ++it)
+        (*it)->SetParent(page);
+    }
+  } giveBack{page_, order, first};
+  band->ArrangeChildren();
+  const double y = CurY();
+  ShowBand(band.get());
+  SetCurY(y);
+}
+
+bool TqlxEngine::HasData(TqlxComponent *owner, bool force) {
+  if (force)
+    return true;
+  std::vector<TqlxBand *> &level = LevelOf(owner);
+  if (level.empty())
+    return ClassAs<TqlxBand>(owner) != nullptr;
+  for (TqlxBand *band : level) {
+    auto *data = static_cast<TqlxDataBand *>(band);
+    TqlxDataSet *dataSet = data->DataSet();
+    if (!dataSet)
+      continue;
+    Report()->RunScriptEvent(data, data->OnMasterDetail(), false);
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+      if (HasData(data, data->PrintIfDetailEmpty()))
+        return true;
+  }
+  return false;
+}
+
+std::vector<TqlxBand *> &TqlxEngine::LevelOf(TqlxComponent *owner) {
+  if (auto *page = ClassAs<TqlxReportPage>(owner))
+    return page->MasterBands();
+  return static_cast<TqlxBand *>(owner)->Details();
+}
+
+void TqlxEngine::StartReportPage() {
+  TqlxReportTitle *title = page_->FindBand<TqlxReportTitle>();
+  TqlxPageHeader *header = page_->FindBand<TqlxPageHeader>();
+  reprintList_.Clear();
+  if (page_->TitleBeforeHeader()) {
+    reprintList_.Add(title, false, 0);
+    reprintList_.Add(header, false, 0);
+  } else {
+    reprintList_.Add(header, false, 0);
+    reprintList_.Add(title, false, 0);
+  }
+  SetPageHeight((page_->PaperHeight() * qx01cm) - (page_->TopMargin() * qx01cm) - (page_->BottomMargin() * qx01cm));
+  SetPageWidth((page_->PaperWidth() * qx01cm) - (page_->LeftMargin() * qx01cm) - (page_->RightMargin() * qx01cm));
+  SetCurX(0);
+  SetCurY(0);
+  SetCurColumn(1);
+  originX_ = 0;
+  onFirstPage_ = true;
+  onLastPage_ = false;
+  if (TqlxCustomOutline *outline = Outline())
+    outline->LevelRoot();
+  if (page_->ResetPageNumbers())
+    PreviewPages()->RestartLogicalNumbering();
+  if (PreviewPages()->PageCount() > 0 && page_->PrintOnPreviousPage()) {
+    PreviewPages()->CurrentPageIndex = PreviewPages()->PageCount() - 1;
+    SetCurY(PreviewPages()->BottomOfContent(0));
+    reprintList_.Remove(title);
+    if (title)
+      ShowBand(title);
+  } else {
+    OpenPage();
+  }
+  if (onFirstTemplatePage_)
+    PreviewPages()->RunStartPage = PreviewPages()->CurrentPageIndex;
+  columnsTopY_ = CurY();
+  TqlxColumnHeader *columnHeader = page_->FindBand<TqlxColumnHeader>();
+  if (columnHeader)
+    ShowBand(columnHeader);
+  reprintList_.Add(columnHeader, false, 0);
+  reprintList_.Remove(title);
+  AddPageOutline();
+}
+
+// --- Data levels
+// -------------------------------------------------------------------------------------
+
+void TqlxEngine::RunDataBands(TqlxComponent *owner) {
+  static QElapsedTimer sinceMessages;
+  if (!sinceMessages.isValid() || sinceMessages.elapsed() >= kMessageIntervalMs) {
+    UIServices().ProcessMessages();
+    sinceMessages.start();
+  }
+  TqlxReport &report = *Report();
+  if (report.Terminated())
+    return;
+  double rowTopY = CurY();
+  int columnMark = 0;
+  // A copy: a script may not change the tree, but a level is short.
+  const std::vector<TqlxBand *> level = LevelOf(owner);
+  for (TqlxBand *levelBand : level) {
+    auto *band = static_cast<TqlxDataBand *>(levelBand);
+    TqlxDataSet *dataSet = band->DataSet();
+    if (!dataSet)
+      continue;
+    dataSet->First();
+    band->RecordNo = 1;
+    band->RecordNoThrough = 1;
+    band->SetCurColumn(1);
+    bool first = true;
+    int footerMark = -1;
+    ResetRepeatedValues(band);
+    while (!dataSet->Eof()) {
+      if (HasData(band, band->PrintIfDetailEmpty())) {
+        RunDataRow(band, first, rowTopY, columnMark, footerMark);
+        first = false;
+      }
+      nothingOutYet_ = false;
+      if (band->FooterAfterEach())
+        ShowBand(band->FooterBand);
+      if (!band->GroupChain && band->KeepTogether())
+        CloseKeepBlock(band);
+      dataSet->Next();
+      if ((band->RowCount() != 0 && band->RowCount() < band->RecordNo) || report.Terminated())
+        break;
+    }
+    band->SetCurColumn(band->Columns());
+    AdvanceColumn(band, columnMark, rowTopY);
+    if (!first)
+      CloseDataLevel(band, footerMark);
+    if (report.Terminated())
+      return;
+    nothingOutYet_ = false;
+  }
+}
+
+void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark) {
+  auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
+  if (first) {
+    if (band->KeepHeader() && band->HeaderBand && !nothingOutYet_) {
+      headerKeepPending_ = true;
+      OpenKeepBlock(band);
+    }
+    AddToReprintList(band->HeaderBand);
+    if (band->HeaderBand)
+      ShowBand(band->HeaderBand);
+    if (band->KeepTogether())
+      OpenKeepBlock(band);
+  } else if (!chain && band->KeepTogether()) {
+    OpenKeepBlock(band);
+  }
+  if (chain) {
+    if (first)
+      ShowGroupHeaders(band, chain, true, 0);
+    else
+      CheckGroupChange(band, chain, rowTopY, columnMark);
+  }
+  if (band->KeepFooter())
+    footerMark = PreviewPages()->CurrentPageObjectCount();
+  if (band->Columns() > 1 && band->ColumnNo() == 1)
+    columnMark = PreviewPages()->CurrentPageObjectCount();
+  rowTopY = CurY();
+  SetCurLine(band->RecordNo);
+  SetCurLineThrough(band->RecordNoThrough);
+  ShowBand(band);
+  NotifyListeners(band);
+  if (first && band->KeepHeader() && band->HeaderBand)
+    CloseKeepBlock(band);
+  drillPath_.emplace_back(band->Name(), band->RecordNoThrough);
+  ++band->RecordNo;
+  ++band->RecordNoThrough;
+  AdvanceColumn(band, columnMark, rowTopY);
+  AddOutlineItem(band);
+  struct TLeave {
+    std::vector<std::pair<QString, int>> &path;
+    ~TLeave() { path.pop_back(); }
+  } leave{drillPath_};
+  RunDataBands(band);
+  LeaveOutlineItem(band);
+}
+
+void TqlxEngine::CloseDataLevel(TqlxDataBand *band, int footerMark) {
+  auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
+  if (chain)
+    ShowGroupFooters(chain, 0, band);
+  if (!band->FooterAfterEach()) {
+    if (band->KeepFooter())
+      OpenKeepBlock(band, footerMark);
+    inClosingFooter_ = true;
+    struct TClosing {
+      bool &flag;
+      ~TClosing() { flag = false; }
+    } closing{inClosingFooter_};
+    if (band->FooterBand)
+      ShowBand(band->FooterBand);
+    if (band->KeepFooter())
+      CloseKeepBlock(band);
+  }
+  RemoveFromReprintList(band->HeaderBand);
+  if (chain && band->KeepTogether())
+    CloseKeepBlock(band);
+}
+
+// --- Groups
+// ---------------------------------------------------------------------------------------------
+
+void TqlxEngine::ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bool first, int from) {
+  std::vector<TqlxBand *> &headers = chain->Details();
+  for (size_t i = size_t(from); i < headers.size(); ++i) {
+    TqlxBand *header = headers[i];
+    if (first) {
+      header->RecordNo = 1;
+      header->RecordNoThrough = 1;
+      ResetRepeatedValues(header);
+    } else {
+      ++header->RecordNo;
+      if (i + 1 < headers.size())
+        headers[i + 1]->RecordNo = 0;
+      ++header->RecordNoThrough;
+    }
+  }
+  ApplyDrillDown(band, chain);
+  TqlxReport &report = *Report();
+  for (size_t i = size_t(from); i < headers.size(); ++i) {
+    auto *header = static_cast<TqlxGroupHeader *>(headers[i]);
+    SetCurLine(header->RecordNo);
+    SetCurLineThrough(header->RecordNoThrough);
+    report.SetCurrentObjectName(header->Name());
+    header->LastConditionValue = report.Calc(header->Condition());
+    if (header->KeepTogether())
+      OpenKeepBlock(header);
+    ShowBand(header);
+    AddOutlineItem(header);
+    AddToReprintList(header);
+  }
+}
+
+void TqlxEngine::CheckGroupChange(TqlxDataBand *band, TqlxGroupHeader *chain, double rowTopY, int columnMark) {
+  ApplyDrillDown(band, chain);
+  TqlxReport &report = *Report();
+  std::vector<TqlxBand *> &headers = chain->Details();
+  int changed = -1;
+  for (size_t i = 0; i < headers.size() && changed < 0; ++i) {
+    auto *header = static_cast<TqlxGroupHeader *>(headers[i]);
+    report.SetCurrentObjectName(header->Name());
+    const Variant value = report.Calc(header->Condition());
+    if (!VarEquals(value, header->LastConditionValue))
+      changed = int(i);
+  }
+  if (changed < 0)
+    return;
+  band->SetCurColumn(band->Columns());
+  AdvanceColumn(band, columnMark, rowTopY);
+  bool steppedBack = true;
+  try {
+    band->DataSet()->Prior();
+  } catch (const std::exception &) {
+    // A data set that cannot step back prints the footers on its current row.
+    steppedBack = false;
+  }
+  ShowGroupFooters(chain, changed, band);
+  if (steppedBack)
+    band->DataSet()->Next();
+  ShowGroupHeaders(band, chain, false, changed);
+  band->RecordNo = 1;
+  ResetRepeatedValues(band);
+}
+
+void TqlxEngine::ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand *band) {
+  std::vector<TqlxBand *> &headers = chain->Details();
+  for (int i = int(headers.size()) - 1; i >= from; --i) {
+    auto *header = static_cast<TqlxGroupHeader *>(headers[size_t(i)]);
+    if (TqlxBand *footer = header->FooterBand) {
+      auto *groupFooter = ClassAs<TqlxGroupFooter>(footer);
+      if (groupFooter && groupFooter->HideIfSingleDataRecord() && band->RecordNo < 3)
+        totals_.ResetForBand(footer);
+      else
+        ShowBand(footer);
+    }
+    LeaveOutlineItem(header);
+    RemoveFromReprintList(header);
+    if (header->KeepTogether())
+      CloseKeepBlock(header);
+  }
+}
+
+void TqlxEngine::ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain) {
+  for (TqlxBand *item : chain->Details()) {
+    auto *header = static_cast<TqlxGroupHeader *>(item);
+    if (!header->DrillDown())
+      continue;
+    QString name;
+    for (const auto &[bandName, number] : drillPath_)
+      name += bandName + "." + QString::number(number) + ".";
+    header->SetDrillName(name + header->Name() + "." + QString::number(header->RecordNoThrough));
+    // This system keeps no list of groups toggled in a preview, so a group is
+    // as its header says.
+    const bool expanded = header->ExpandDrillDown();
+    if (header->Child() && !chain->ShowChildIfDrillDown())
+      header->Child()->SetVisible(expanded);
+    bool after = false;
+    for (TqlxBand *other : chain->Details()) {
+      if (after) {
+        other->SetVisible(expanded);
+        if (other->FooterBand)
+          other->FooterBand->SetVisible(expanded);
+      }
+      after = after || other == header;
+    }
+    band->SetVisible(expanded);
+    if (header->FooterBand && !header->ShowFooterIfDrillDown())
+      header->FooterBand->SetVisible(expanded);
+    if (!expanded)
+      break;
+  }
+}
+
+// --- Columns of a data band
+// ------------------------------------------------------------------------------
+
+void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY) {
+  if (band->Columns() < 2)
+    return;
+  if (CurY() > band->RowBottom)
+    band->RowBottom = CurY();
+  if (band->ColumnNo() < band->Columns()) {
+    SetCurY(rowTopY);
+  } else if (band->RowBottom <= PageHeight() - PageFootersHeight() || page_->EndlessHeight()) {
+    SetCurY(band->RowBottom);
+  } else if (keepOpen_) {
+    NewColumn();
+  } else {
+    PreviewPages()->CutObjectsFrom(columnMark);
+    NewColumn();
+    PreviewPages()->PasteCutObjects(CurX(), CurY());
+    SetCurY(CurY() + band->RowBottom - rowTopY);
+  }
+  if (band->Visible())
+    band->SetCurColumn(band->ColumnNo() + 1);
+}
+
+// --- Vertical data levels ------------------------------------------------------------------------------
+
+// Runs the vertical levels of band's page for one output of band: every
+// vertical data row adds the cells of band's objects in its column.
+void TqlxEngine::ShowVerticalBands(TqlxBand *band) {
+  crossBand_ = band;
+  band->DesignObjectCount = int(band->Objects().size());
+  band->SetAllowSplit(false);
+  const int pageIndex = PreviewPages()->CurrentPageIndex;
+  vReprintList_.clear();
+  crossPageMarks_ = {0};
+  SetCurVColumn(0);
+  if (auto *page = ClassAs<TqlxReportPage>(band->Page()))
+    RunVerticalBands(page->VMasterBands());
+  crossPageMarks_.push_back(int(band->Objects().size()));
+  PreviewPages()->CurrentPageIndex = pageIndex;
+}
+
+void TqlxEngine::RunVerticalBands(const std::vector<TqlxBand *> &level) {
+  TqlxReport &report = *Report();
+  if (report.Terminated())
+    return;
+  for (TqlxBand *levelBand : level) {
+    auto *band = static_cast<TqlxDataBand *>(levelBand);
+    TqlxDataSet *dataSet = band->DataSet();
+    if (!dataSet)
+      continue;
+    auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
+    dataSet->First();
+    band->RecordNo = 1;
+    band->RecordNoThrough = 1;
+    band->SetCurColumn(1);
+    SetCurLine(1);
+    SetCurLineThrough(1);
+    bool first = true;
+    ResetRepeatedValues(band);
+    while (!dataSet->Eof()) {
+      if (first && band->HeaderBand) {
+        ShowBand(band->HeaderBand);
+        AddToReprintList(band->HeaderBand);
+      }
+      if (chain) {
+        if (first)
+          ShowGroupHeaders(band, chain, true, 0);
+        else
+          CheckGroupChange(band, chain, 0, 0);
+      }
+      first = false;
+      SetCurLine(band->RecordNo);
+      SetCurLineThrough(band->RecordNoThrough);
+      ShowBand(band);
+      NotifyListeners(band);
+      ++band->RecordNo;
+      ++band->RecordNoThrough;
+      RunVerticalBands(band->Details());
+      if (band->FooterAfterEach() && band->FooterBand)
+        ShowBand(band->FooterBand);
+      dataSet->Next();
+      if ((band->RowCount() != 0 && band->RowCount() < band->RecordNo) || report.Terminated())
+        break;
+    }
+    if (chain)
+      ShowGroupFooters(chain, 0, band);
+    if (!first) {
+      RemoveFromReprintList(band->HeaderBand);
+      if (!band->FooterAfterEach() && band->FooterBand)
+        ShowBand(band->FooterBand);
+    }
+    if (report.Terminated())
+      return;
+  }
+}
+
+// --- Listeners, outline, reprint list
+// ------------------------------------------------------------------------
+
+void TqlxEngine::NotifyListeners(TqlxBand *band) {
+  for (TqlxComponent *listener : BandListeners())
+    listener->EngineNotify(band);
+}
+
+void TqlxEngine::AddOutlineItem(TqlxBand *band) {
+  if (band->OutlineText().isEmpty())
+    return;
+  TqlxCustomOutline *outline = Outline();
+  outlineEntered_.erase(band);
+  if (!outline || !band->Visible())
+    return;
+  Report()->SetCurrentObjectName(band->Name());
+  const double height = band->Stretched() ? band->OutputHeight : band->Height();
+  outline->AddItem(VarToStr(Report()->Calc(band->OutlineText())), int(std::lround(CurY() - height)));
+  outlineEntered_.insert(band);
+}
+
+void TqlxEngine::LeaveOutlineItem(TqlxBand *band) {
+  if (outlineEntered_.erase(band) == 0)
+    return;
+  if (TqlxCustomOutline *outline = Outline())
+    outline->LevelUp();
+}
+
+void TqlxEngine::AddPageOutline() {
+  TqlxCustomOutline *outline = Outline();
+  if (!outline || page_->OutlineText().isEmpty())
+    return;
+  outline->LevelRoot();
+  Report()->SetCurrentObjectName(page_->Name());
+  outline->AddItem(VarToStr(Report()->Calc(page_->OutlineText())), 0);
+}
+
+void TqlxEngine::AddToReprintList(TqlxBand *band) {
+  const auto *header = ClassAs<TqlxHeader>(band);
+  const auto *groupHeader = ClassAs<TqlxGroupHeader>(band);
+  if (!(header && header->ReprintOnNewPage()) && !(groupHeader && groupHeader->ReprintOnNewPage()))
+    return;
+  if (band->Vertical())
+    vReprintList_.push_back(band);
+  else
+    reprintList_.Add(band, keepOpen_ && !header, originX_);
+}
+
+void TqlxEngine::RemoveFromReprintList(TqlxBand *band) {
+  if (!band)
+    return;
+  if (!band->Vertical()) {
+    reprintList_.Remove(band);
+  } else if (auto it = std::find(vReprintList_.begin(), vReprintList_.end(), band); it != vReprintList_.end()) {
+    vReprintList_.erase(it);
+  }
+}
+
+void TqlxEngine::ResetRepeatedValues(TqlxBand *band) {
+  for (TqlxComponent *object : band->Objects())
+    if (auto *memo = ClassAs<TqlxCustomMemoView>(object))
+      memo->ResetSuppressRepeated();
+}

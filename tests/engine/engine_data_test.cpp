@@ -1,0 +1,124 @@
+// Data levels: master/detail/sub-detail rows, groups with footers and totals,
+// sub-reports in place and beside a band, and stopping a run midway.
+#include "engine_fixture.h"
+
+#include "report/document/custom_engine.h"
+#include "report/data/report_options.h"
+#include "report/objects/bands.h"
+
+#include <map>
+
+namespace {
+
+using qlx::test::EngineTest;
+using qlx::test::TRows;
+using qlx::test::TTable;
+
+class DataLevels : public EngineTest {};
+
+TEST_F(DataLevels, DetailRowsFollowTheirMasterAndEmptyDetailsHideTheMaster) {
+  Load("master_detail.qx3");
+  const std::map<int, TRows> ordersOf = {{0, {{Variant("a1")}, {Variant("a2")}}}, {2, {{Variant("c1")}}}};
+  TTable &customers = AddTable("Customers", {"name"}, {{Variant("a")}, {Variant("b")}, {Variant("c")}});
+  TTable &orders = AddTable("Orders", {"item"}, {});
+  orders.DataSet().OnFirst = [&](TqlxDataSet *) {
+    auto found = ordersOf.find(customers.DataSet().RecNo());
+    orders.Rows() = found == ordersOf.end() ? TRows{} : found->second;
+    orders.DataSet().SetRangeEndCount(int(orders.Rows().size()));
+  };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"a", "a1 1/1", "sub", "a2 2/2", "sub", "c", "c1 1/1", "sub"}));
+}
+
+TEST_F(DataLevels, GroupsPrintHeadersFootersAndTheirTotals) {
+  Load("groups.qx3");
+  const TRows rows = {{Variant("A"), Variant(1)}, {Variant("A"), Variant(2)},      {Variant("B"), Variant(5)},
+                      {Variant("C"), Variant(3)}, {Variant("C"), Variant::Null()}, {Variant("C"), Variant(4)}};
+  AddTable("Rows", {"city", "amount"}, rows);
+  // The expected groups, computed from the rows.
+  QStringList expected;
+  int running = 0;
+  for (size_t i = 0; i < rows.size();) {
+    const QString city = rows[i][0].ToString();
+    expected << city;
+    int sum = 0, count = 0;
+    for (; i < rows.size() && rows[i][0].ToString() == city; ++i) {
+      expected << QString::number(++count);
+      sum += rows[i][1].IsNull() ? 0 : rows[i][1].ToInt();
+    }
+    running += sum;
+    expected << QString("%1 %2 %3").arg(sum).arg(count).arg(running);
+  }
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), expected);
+
+  // A footer hidden after a group of one row does not print, and its totals
+  // start again.
+  Find<TqlxGroupFooter>("GroupFooter1")->SetHideIfSingleDataRecord(true);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "1", "C", "1", "2", "3", "7 3 15"}));
+}
+
+TEST_F(DataLevels, ACollapsedDrillDownGroupHidesItsRowsAndNamesItself) {
+  Load("groups.qx3");
+  AddTable("Rows", {"city", "amount"},
+           {{Variant("A"), Variant(1)}, {Variant("A"), Variant(2)}, {Variant("B"), Variant(5)}});
+  auto *header = Find<TqlxGroupHeader>("GroupHeader1");
+  header->SetDrillDown(true);
+  header->SetShowFooterIfDrillDown(true);
+  Report().EngineOptions().SetDestroyForms(false);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // The rows are passed but not printed, so the totals over them stay empty.
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "0 0 0", "B", "0 0 0"}));
+  EXPECT_EQ(header->DrillName(), "GroupHeader1.2");
+
+  header->SetExpandDrillDown(true);
+  Find<TqlxBand>("MasterData1")->SetVisible(true);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "1", "5 1 8"}));
+}
+
+TEST_F(DataLevels, SubreportsPrintInPlaceAndBesideTheirBand) {
+  Load("subreports.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  const QStringList expected = {"MasterData1 0 70: master 1|in 1|in 2|in 3",
+                                "MasterData3 10 20: side 1",
+                                "MasterData3 30 20: side 2",
+                                "MasterData3 50 20: side 3",
+                                "MasterData3 70 20: side 4",
+                                "MasterData1 90 70: master 2|in 1|in 2|in 3",
+                                "MasterData3 100 20: side 1",
+                                "MasterData3 120 20: side 2",
+                                "MasterData3 140 20: side 3",
+                                "MasterData3 160 20: side 4"};
+  ASSERT_EQ(Pages().PageCount(), 1);
+  EXPECT_EQ(Pages().Dump()[0], expected);
+  // The copies made for the page are gone from the template.
+  EXPECT_EQ(Find<TqlxBand>("MasterData1")->Objects().size(), 3u);
+}
+
+TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {
+  Load("subreport_loop.qx3");
+  EXPECT_FALSE(Prepare());
+  EXPECT_TRUE(Errors().contains("leads back to page \"Page2\"")) << Errors().toStdString();
+}
+
+TEST_F(DataLevels, StoppingARunKeepsThePagesMadeSoFar) {
+  Load("list.qx3");
+  TRows rows;
+  for (int i = 1; i <= 40; ++i)
+    rows.push_back({Variant("row " + QString::number(i)), Variant(i)});
+  AddTable("Rows", {"name", "amount"}, rows);
+  Report().OnBeforePrint = [this](TqlxComponent *object) {
+    if (object->Name() == "MasterData1" && Report().Engine()->CurLine() == 20)
+      Report().Engine()->StopReport();
+  };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  const QStringList last = Pages().Dump()[1];
+  // The level closes with its footer over the rows printed; no row follows.
+  EXPECT_EQ(last.mid(last.size() - 3), (QStringList{"MasterData1 120 20: row 20", "Footer1 140 20: 210 20 10.5 1 20",
+                                                    "PageFooter1 357.95 20: 90"}));
+}
+
+} // namespace

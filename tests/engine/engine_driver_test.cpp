@@ -1,0 +1,68 @@
+// The corpus through the report test driver: qx-report builds each template
+// into the prepared-page store and dumps it; the texts on every page equal
+// those the engine stored in the tests' recording store, and a template the
+// engine refuses exits with its error lines.
+#include "engine_fixture.h"
+
+#include "support/test_support.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using qlx::test::EngineTest;
+using qlx::test::RunTool;
+
+QString Normalised(QString text) { return text.replace("\r\n", "\n").trimmed(); }
+
+// The non-empty texts of every page of a dump.
+std::vector<QStringList> DumpTexts(const std::string &dump) {
+  static const QRegularExpression quoted(R"re("((?:[^"\\]|\\.)*)"$)re");
+  std::vector<QStringList> pages;
+  for (const QString &line : QString::fromStdString(dump).split('\n')) {
+    if (line.startsWith("page ")) {
+      pages.emplace_back();
+      continue;
+    }
+    const QRegularExpressionMatch match = quoted.match(line);
+    if (!match.hasMatch() || pages.empty())
+      continue;
+    QString text = match.captured(1);
+    text.replace("\\n", "\n").replace("\\\"", "\"").replace("\\\\", "\\");
+    if (!Normalised(text).isEmpty())
+      pages.back() << Normalised(text);
+  }
+  return pages;
+}
+
+class DriverCorpus : public EngineTest {};
+
+TEST_F(DriverCorpus, TheStoreHoldsWhatTheEngineWrote) {
+  for (const char *fixture :
+       {"paging.qx3", "columns.qx3", "band_columns.qx3", "keep.qx3", "subreports.qx3", "same_position.qx3", "split.qx3",
+        "stretch_shift.qx3", "loose_objects.qx3", "cross.qx3"}) {
+    Load(fixture);
+    ASSERT_TRUE(Prepare()) << fixture << ": " << Errors().toStdString();
+    std::vector<QStringList> expected;
+    for (int page = 0; page < Pages().PageCount(); ++page) {
+      QStringList texts;
+      for (const QString &text : Pages().Texts(page))
+        if (!Normalised(text).isEmpty())
+          texts << Normalised(text);
+      expected.push_back(texts);
+    }
+    const auto result = RunTool(QLX_REPORT_DRIVER, {qlx::test::FixturePath(QString("engine/") + fixture), "--dump"});
+    ASSERT_EQ(result.exitCode, 0) << fixture << ": " << result.err;
+    EXPECT_EQ(DumpTexts(result.out), expected) << fixture;
+  }
+}
+
+TEST_F(DriverCorpus, ATemplateTheEngineRefusesExitsWithItsErrorLines) {
+  const auto result =
+      RunTool(QLX_REPORT_DRIVER, {qlx::test::FixturePath("engine/tree_group_footer_alone.qx3"), "--dump"});
+  EXPECT_EQ(result.exitCode, 6);
+  EXPECT_NE(result.err.find("No group header for GroupFooter1"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+} // namespace

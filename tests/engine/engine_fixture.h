@@ -1,0 +1,74 @@
+// The engine tests' fixture: a report loaded from a small template of
+// tests/fixtures/engine, tables of rows as in-memory data sets, and the
+// recording store the build writes to.
+#pragma once
+
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/variant.h"
+#include "recording_pages.h"
+#include "report/data/data_set.h"
+#include "report/document/report.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *os) {
+  *os << "{";
+  for (const QString &text : list)
+    *os << "\n  \"" << text.toStdString() << '"';
+  *os << " }";
+}
+
+namespace qlx::test {
+
+using TRows = std::vector<std::vector<Variant>>;
+
+// A table of rows served by a user data set: the row is the data set's RecNo.
+class TTable {
+public:
+  TTable(const QString &name, const QStringList &fields, TRows rows);
+  TqlxUserDataSet &DataSet() { return *dataSet_; }
+  TRows &Rows() { return rows_; }
+
+private:
+  QStringList fields_;
+  TRows rows_;
+  std::unique_ptr<TqlxUserDataSet> dataSet_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+  EngineTest();
+  ~EngineTest() override;
+
+  // Loads tests/fixtures/engine/name (the template's data sets are bound
+  // again to the tables added before or after).
+  void Load(const QString &name);
+  // A table known to the report as name.
+  TTable &AddTable(const QString &name, const QStringList &fields, TRows rows);
+  // Prepares; the error lines of a failed build are in Errors().
+  bool Prepare();
+  // The error lines, one a line.
+  QString Errors() const { return report_->Errors().Text().replace("\r\n", "\n").trimmed(); }
+  TRecordingPages &Pages() { return static_cast<TRecordingPages &>(*report_->PreviewPages()); }
+  TqlxReport &Report() { return *report_; }
+  template <typename T = TqlxComponent> T *Find(const QString &name) {
+    return dynamic_cast<T *>(report_->FindObject(name));
+  }
+
+private:
+  void BindDataSets();
+
+  TScopedHeadlessUI ui_;
+  TRecordingPagesClass pagesClass_;
+  std::vector<std::unique_ptr<TTable>> tables_;
+  std::unique_ptr<TqlxReport> report_;
+};
+
+} // namespace qlx::test

@@ -1,0 +1,98 @@
+// Band layout: objects that grow and the objects they shift, bands split
+// across pages with no line lost or printed twice, and a split that always
+// moves on.
+#include "engine_fixture.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+
+using qlx::test::EngineTest;
+using qlx::test::TRecordingPages;
+
+// Top and height of an object as the band was stored.
+struct TBox {
+  double top = -1, height = -1;
+};
+
+TBox BoxOf(const TRecordingPages::TEntry &entry, const QString &name) {
+  for (const QString &line : entry.objects) {
+    const QStringList parts = line.split(' ');
+    if (parts[0] == name)
+      return {parts[1].toDouble(), parts[2].toDouble()};
+  }
+  return {};
+}
+
+class BandLayout : public EngineTest {
+protected:
+  // The first stored band of that name.
+  const TRecordingPages::TEntry &Band(const QString &name) {
+    for (int page = 0; page < Pages().PageCount(); ++page)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(page))
+        if (entry.name == name)
+          return entry;
+    throw std::runtime_error("no band " + name.toStdString());
+  }
+};
+
+TEST_F(BandLayout, GrowingObjectsShiftTheObjectsBelowThemByTheirShiftMode) {
+  Load("stretch_shift.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  const TRecordingPages::TEntry &band = Band("MasterData1");
+  const TBox grow = BoxOf(band, "Grow");
+  const double growth = grow.height - 20;
+  ASSERT_GT(grow.height, 70) << "eight lines of text";
+  EXPECT_DOUBLE_EQ(BoxOf(band, "Always").top, 30 + growth);
+  EXPECT_DOUBLE_EQ(BoxOf(band, "Overlapped").top, grow.height) << "moved below the grown object";
+  EXPECT_DOUBLE_EQ(BoxOf(band, "NotReached").top, 300);
+  EXPECT_DOUBLE_EQ(BoxOf(band, "DontShift").top, 30);
+  EXPECT_DOUBLE_EQ(BoxOf(band, "BelowDontShift").top, 50 + growth) << "the shift passes through";
+  EXPECT_DOUBLE_EQ(band.height, 300 + 10) << "a stretched band ends at its lowest object";
+}
+
+TEST_F(BandLayout, AnObjectBelowTwoGrowingObjectsMovesOnceByTheLargerGrowth) {
+  Load("stretch_shift.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  const TRecordingPages::TEntry &band = Band("MasterData2");
+  const double tall = BoxOf(band, "Tall").height - 20, shorter = BoxOf(band, "Short").height - 20;
+  ASSERT_GT(tall, shorter);
+  ASSERT_GT(shorter, 0);
+  EXPECT_DOUBLE_EQ(BoxOf(band, "Under").top, 30 + tall);
+}
+
+TEST_F(BandLayout, ASplitBandLosesAndRepeatsNoLine) {
+  Load("split.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_GE(Pages().PageCount(), 3);
+  QStringList printed;
+  int afters = 0;
+  for (int page = 0; page < Pages().PageCount(); ++page)
+    for (const TRecordingPages::TEntry &entry : Pages().Entries(page)) {
+      if (entry.name != "MasterData1")
+        continue;
+      EXPECT_LE(entry.top + entry.height, 377.96) << "page " << page;
+      for (const QString &text : entry.texts)
+        text == "after" ? ++afters : (printed << text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts), 0);
+    }
+  QStringList source;
+  for (int i = 1; i <= 60; ++i)
+    source << "line " + QString::number(i);
+  EXPECT_EQ(printed, source);
+  EXPECT_EQ(afters, 1);
+  const TRecordingPages::TEntry &lastPart = Pages().Entries(Pages().PageCount() - 1).back();
+  EXPECT_EQ(lastPart.texts.last(), "after");
+}
+
+TEST_F(BandLayout, ASplitThatCannotPlaceALineStillEnds) {
+  Load("split_huge_line.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_LE(Pages().PageCount(), 4);
+  QStringList texts;
+  for (int page = 0; page < Pages().PageCount(); ++page)
+    texts << Pages().Texts(page);
+  EXPECT_TRUE(texts.join('\n').contains('X')) << texts.join('|').toStdString();
+}
+
+} // namespace

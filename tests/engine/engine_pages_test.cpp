@@ -1,0 +1,107 @@
+// Pages and columns: title, header and footer flags, the summary, page
+// columns (also with too few column positions), data-band columns and a
+// keep-together block moved to the next page with its page totals.
+#include "engine_fixture.h"
+
+#include "report/data/report_options.h"
+#include "report/objects/bands.h"
+#include "report/objects/report_page.h"
+
+#include <cmath>
+
+namespace {
+
+using qlx::test::EngineTest;
+using qlx::test::TRecordingPages;
+
+class PagesAndColumns : public EngineTest {
+protected:
+  // "text@left,top" of every band of page index.
+  QStringList Placed(int index) {
+    QStringList placed;
+    for (const TRecordingPages::TEntry &entry : Pages().Entries(index))
+      placed << entry.texts.join('|') + QString("@%1,%2").arg(std::round(entry.left)).arg(std::round(entry.top));
+    return placed;
+  }
+};
+
+TEST_F(PagesAndColumns, TitleHeaderFooterAndSummaryFollowTheirFlags) {
+  Load("paging.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList first = {"title"};
+  for (int i = 1; i <= 16; ++i)
+    first << QString::number(i);
+  EXPECT_EQ(Pages().Texts(0), first) << "no page header or footer on the first page";
+  QStringList second = {"header 2"};
+  for (int i = 17; i <= 30; ++i)
+    second << QString::number(i);
+  second << "summary"
+         << "465";
+  EXPECT_EQ(Pages().Texts(1), second) << "the footer's total covers both pages";
+}
+
+TEST_F(PagesAndColumns, PageColumnsFillLeftToRightThenANewPage) {
+  Load("columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  const QStringList page1 = Placed(0);
+  ASSERT_EQ(page1.size(), 36);
+  EXPECT_EQ(page1[0], "col@0,0");
+  EXPECT_EQ(page1[17], "17@0,340");
+  // Only the first column has a stored position: the second lies one column
+  // width on.
+  EXPECT_EQ(page1[18], "col@189,0");
+  EXPECT_EQ(page1[19], "18@189,20");
+  EXPECT_EQ(page1[35], "34@189,340");
+  EXPECT_EQ(Placed(1).mid(0, 2), (QStringList{"col@0,0", "35@0,20"}));
+  EXPECT_EQ(Placed(1).size(), 7);
+}
+
+TEST_F(PagesAndColumns, DataBandColumnsPlaceRowsSideBySide) {
+  Load("band_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Placed(0), (QStringList{"1@0,0", "2@100,0", "3@0,20", "4@100,20", "5@0,40"}));
+}
+
+TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
+  Load("keep.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  auto block = [](int row) { return QStringList{"m" + QString::number(row), "d1", "d2", "d3"}; };
+  EXPECT_EQ(Pages().Texts(0), block(1) + block(2) + block(3) + block(4) + QStringList{"4"});
+  EXPECT_EQ(Pages().Texts(1), block(5) + block(6) + QStringList{"2"});
+  EXPECT_EQ(Placed(1).first(), "m5@0,0");
+}
+
+TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
+  Load("loose_objects.qx3");
+  Report().EngineOptions().SetDestroyForms(false);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"stamp 1", "note", "1", "2"}));
+  EXPECT_EQ(Placed(0).first(), "stamp 1|note@0,0");
+  QStringList names;
+  for (TqlxComponent *object : Find("Page1")->Objects())
+    names << object->Name();
+  EXPECT_EQ(names, (QStringList{"Stamp", "MasterData1", "Note"}));
+}
+
+TEST_F(PagesAndColumns, CrossCellsFollowTheVerticalRowsAndContinueOnAPageToTheRight) {
+  Load("cross.qx3");
+  Report().EngineOptions().SetDestroyForms(false);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Placed(0), (QStringList{"r1|c1|c2|c3@0,0", "r2|c1|c2|c3@0,20"}));
+
+  // Eight columns of 60 pixels: six fit the page, two go on the page to its right.
+  Find<TqlxDataBand>("Columns")->SetRowCount(8);
+  for (int build = 0; build < 2; ++build) {
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2) << "build " << build;
+    EXPECT_EQ(Pages().Texts(0),
+              (QStringList{"r1", "c1", "c2", "c3", "c4", "c5", "c6", "r2", "c1", "c2", "c3", "c4", "c5", "c6"}))
+        << "build " << build;
+    EXPECT_EQ(Pages().Texts(1), (QStringList{"c7", "c8", "c7", "c8"})) << "build " << build;
+  }
+}
+
+} // namespace
