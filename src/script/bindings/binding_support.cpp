@@ -48,6 +48,17 @@ bool IsInRunningReport(const TqlxComponent &object) {
   return report && report->Engine() && report->Engine()->Running();
 }
 
+unsigned SetArg(const TvnMethodHelper &caller, int index) {
+  const Variant value = caller.ParamValue(index);
+  if (!value.IsArray())
+    return value.IsNull() || value.IsEmpty() ? 0u : unsigned(value.ToInt());
+  unsigned mask = 0;
+  for (int i = VarArrayLowBound(value, 1); i <= VarArrayHighBound(value, 1); ++i)
+    if (const Variant member = VarArrayGet(value, {i}); !member.IsNull())
+      mask |= unsigned(member.ToInt());
+  return mask;
+}
+
 Variant ListedObject(const void *address) {
   if (!address)
     return Variant(static_cast<TObject *>(nullptr));

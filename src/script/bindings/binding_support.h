@@ -71,6 +71,9 @@ inline QString StrArg(const TvnMethodHelper &caller, int index) { return VarToSt
 inline int IntArg(const TvnMethodHelper &caller, int index) { return caller.ParamValue(index).ToInt(); }
 inline bool BoolArg(const TvnMethodHelper &caller, int index) { return caller.ParamValue(index).ToBool(); }
 inline double FloatArg(const TvnMethodHelper &caller, int index) { return caller.ParamValue(index).ToDouble(); }
+// A set argument as its bit mask: a set constructor arrives as the array of its
+// members' bits, a set variable as the mask itself.
+unsigned SetArg(const TvnMethodHelper &caller, int index);
 // Argument index as an object that must be given (nil raises EInvalidPointer).
 template <class T> T &RequiredArg(const TvnMethodHelper &caller, int index) {
   T *object = caller.ParamObject<T>(index);

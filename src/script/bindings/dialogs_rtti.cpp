@@ -100,7 +100,7 @@ void AddDialogClasses(TvnScript &script) {
 void AddFunctions(TvnScript &script) {
   script.AddMethod("function MessageDlg(Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Longint): Integer",
                    Function([](TvnMethodHelper &caller) {
-                     return Variant(MessageDlg(StrArg(caller, 0), IntArg(caller, 1), unsigned(IntArg(caller, 2))));
+                     return Variant(MessageDlg(StrArg(caller, 0), IntArg(caller, 1), SetArg(caller, 2)));
                    }),
                    "ctOther");
   script.AddMethod("function InputBox(ACaption, APrompt, ADefault: string): string", Function([](TvnMethodHelper &caller) {

@@ -75,11 +75,13 @@ void AddTypes(TvnScript &script) {
 }
 
 // A script name for a level of the control hierarchy that this platform folds
-// into one class: its objects are those of T (none when T is TObject).
-template <class T> const TvnHostClass &LevelClass(const char *name) {
+// into another class: its objects are those of T. Each name has its own tag N,
+// as the class reference lives in the instance of the template.
+template <class T, int N> const TvnHostClass &LevelClass(const char *name) {
   static const TvnHostClass cls(name, nullptr, &qlx::script::IsInstanceOf<T>, nullptr);
   return cls;
 }
+// A level no object of this platform belongs to.
 bool NoObject(const TObject &) { return false; }
 template <int N> const TvnHostClass &EmptyLevelClass(const char *name) {
   static const TvnHostClass cls(name, nullptr, &NoObject, nullptr);
@@ -141,7 +143,7 @@ void AddControls(TvnScript &script) {
     c.AddEvent("OnChange", EventAttacher<TvnNotifyEvent>(&TMemo::SetOnChange));
   });
   using B = TComboBox;
-  RegisterClass(script, LevelClass<TComboBox>("TCustomComboBox"), "TWinControl", [](TvnClassVariable &c) {
+  RegisterClass(script, LevelClass<TComboBox, 0>("TCustomComboBox"), "TWinControl", [](TvnClassVariable &c) {
     c.AddProperty("DroppedDown", "Boolean", Getter<B>([](B &self) { return Variant(self.DroppedDown()); }),
                   Setter<B>([](B &self, const Variant &value) { self.SetDroppedDown(value.ToBool()); }));
     c.AddProperty("ItemIndex", "Integer", Getter<B>([](B &self) { return Variant(self.ItemIndex()); }),
@@ -153,7 +155,7 @@ void AddControls(TvnScript &script) {
   RegisterClass(script, HostClass<TCheckBox>(), "TWinControl");
   RegisterClass(script, HostClass<TRadioButton>(), "TWinControl");
   using L = TListBox;
-  RegisterClass(script, LevelClass<TListBox>("TCustomListBox"), "TWinControl", [](TvnClassVariable &c) {
+  RegisterClass(script, LevelClass<TListBox, 1>("TCustomListBox"), "TWinControl", [](TvnClassVariable &c) {
     c.AddProperty("ItemIndex", "Integer", Getter<L>([](L &self) { return Variant(self.ItemIndex()); }),
                   Setter<L>([](L &self, const Variant &value) { self.SetItemIndex(value.ToInt()); }));
     c.AddProperty("SelCount", "Integer", Getter<L>([](L &self) { return Variant(self.SelCount()); }));
@@ -172,10 +174,10 @@ void AddControls(TvnScript &script) {
 }
 
 void AddForms(TvnScript &script) {
-  RegisterClass(script, LevelClass<TForm>("TScrollingWinControl"), "TWinControl");
+  RegisterClass(script, LevelClass<TForm, 2>("TScrollingWinControl"), "TWinControl");
   RegisterClass(script, EmptyLevelClass<3>("TScrollBox"), "TScrollingWinControl");
   using F = TForm;
-  RegisterClass(script, LevelClass<TForm>("TCustomForm"), "TScrollingWinControl", [](TvnClassVariable &c) {
+  RegisterClass(script, LevelClass<TForm, 3>("TCustomForm"), "TScrollingWinControl", [](TvnClassVariable &c) {
     c.AddMethod("procedure Close", Method<F>([](F &self, TvnMethodHelper &) {
                   self.Close();
                   return None();
