@@ -66,13 +66,6 @@ void CheckTreeMayChange(const TqlxComponent &object, const char *operation) {
     throw EInvalidOperation(QString("%1 is not allowed while the report is being built").arg(operation));
 }
 
-TqlxReport &ReportOf(TqlxComponent &object) {
-  auto *report = dynamic_cast<TqlxReport *>(object.OwnerReport());
-  if (!report)
-    throw EInvalidOperation("The object belongs to no report");
-  return *report;
-}
-
 void AddConstants(TvnScript &script) {
   script.AddConst("qx01cm", "Extended", Variant(3.77953));
   script.AddConst("qx1cm", "Extended", Variant(37.7953));
