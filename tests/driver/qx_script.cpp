@@ -1,6 +1,7 @@
 // qx-script, the script test driver: compiles and runs one script file with the
-// built-in library, the bindings of the platform and report classes and a
-// WriteLn host procedure; the tests and benchmarks run it.
+// built-in library, the bindings of the platform's classes (lists, streams, ini
+// files, dialogs, graphics, forms) and a WriteLn host procedure; the tests and
+// benchmarks run it. The report model's bindings belong to report scripts.
 //
 //   qx-script FILE [--language NAME]
 //
@@ -18,7 +19,6 @@
 #include "script/script.h"
 #include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
-#include "report/document/startup.h"
 #include "script/bindings/startup.h"
 #include "script/startup.h"
 
@@ -99,9 +99,9 @@ int Run(const QString &fileName, const QString &language) {
 } // namespace
 
 int main(int argc, char **argv) {
-  // Scripts may build forms and measure text, and the report model's start-up
-  // needs fonts: a widget application, on the offscreen platform unless another
-  // one is asked for (dialogs are answered by the headless UI services).
+  // Scripts may build forms and measure text: a widget application, on the
+  // offscreen platform unless another one is asked for (dialogs are answered by
+  // the headless UI services).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
@@ -123,17 +123,14 @@ int main(int argc, char **argv) {
   }
   if (language.isEmpty())
     language = LanguageOfFile(fileName);
-  // Only the layers the script bindings need: the engine, the add-on objects,
-  // the exports and the designer register nothing a script run here uses.
+  // Only the layers the platform bindings need.
   qlx::rtl::Startup();
   qlx::graphics::Startup();
   qlx::script::Startup();
-  qlx::report::Startup();
-  qlx::bindings::Startup();
+  qlx::bindings::Startup(false);
   const int code = Run(fileName, language);
   std::fflush(stdout);
   qlx::bindings::Shutdown();
-  qlx::report::Shutdown();
   qlx::script::Shutdown();
   qlx::graphics::Shutdown();
   qlx::rtl::Shutdown();

@@ -24,9 +24,10 @@ const TvnRTTIModuleClass kModules[] = {
 
 } // namespace
 
-void Startup() {
+void Startup(bool reportModel) {
   for (TvnRTTIModuleClass module : kModules)
-    AddRTTIModule(module);
+    if (reportModel || module != &RTTIModuleClass<report_rtti::TFunctions>)
+      AddRTTIModule(module);
 }
 
 void Shutdown() {
