@@ -7,6 +7,7 @@
 // stored escaped in the raw attribute text and unescaped by Prop().
 #pragma once
 
+#include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -16,11 +17,12 @@
 
 class TStream;
 
-class TvnXMLItem {
+// Elements and documents are TObjects, so that scripts can hold them by handle.
+class TvnXMLItem : public TObject {
 public:
   TvnXMLItem() = default;
   // Clears the subtree and leaves the parent's list.
-  ~TvnXMLItem();
+  ~TvnXMLItem() override;
   TvnXMLItem(const TvnXMLItem &) = delete;
   TvnXMLItem &operator=(const TvnXMLItem &) = delete;
 
@@ -82,14 +84,14 @@ private:
   std::vector<std::unique_ptr<TvnXMLItem>> children_;
 };
 
-class TvnXMLDocument {
+class TvnXMLDocument : public TObject {
 public:
   // Elements nested deeper than this make reading fail with "Invalid file format",
   // so hostile input cannot exhaust the stack.
   static constexpr int MaxDepth = 1024;
 
   TvnXMLDocument();
-  ~TvnXMLDocument();
+  ~TvnXMLDocument() override;
   TvnXMLDocument(const TvnXMLDocument &) = delete;
   TvnXMLDocument &operator=(const TvnXMLDocument &) = delete;
 

@@ -1,5 +1,7 @@
 // qx-script, the script test driver: compiles and runs one script file with the
-// built-in library and a WriteLn host procedure; the tests and benchmarks run it.
+// built-in library, the bindings of the platform's classes (lists, streams, ini
+// files, dialogs, graphics, forms) and a WriteLn host procedure; the tests and
+// benchmarks run it. The report model's bindings belong to report scripts.
 //
 //   qx-script FILE [--language NAME]
 //
@@ -15,10 +17,12 @@
 #include "platform/rtl/streams.h"
 #include "script/methods.h"
 #include "script/script.h"
+#include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
+#include "script/bindings/startup.h"
 #include "script/startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstdio>
@@ -95,10 +99,12 @@ int Run(const QString &fileName, const QString &language) {
 } // namespace
 
 int main(int argc, char **argv) {
-  // Scripts here need no windows or fonts: a plain application starts in a
-  // fraction of the time a GUI one takes (the font configuration alone costs more
-  // than many scripts run).
-  QCoreApplication application(argc, argv);
+  // Scripts may build forms and measure text: a widget application, on the
+  // offscreen platform unless another one is asked for (dialogs are answered by
+  // the headless UI services).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
   const QStringList arguments = application.arguments();
   QString fileName;
   QString language;
@@ -117,13 +123,16 @@ int main(int argc, char **argv) {
   }
   if (language.isEmpty())
     language = LanguageOfFile(fileName);
-  // Only the layers a script needs: linking the whole program would load the
-  // GUI and printing libraries, which take longer than many scripts run.
+  // Only the layers the platform bindings need.
   qlx::rtl::Startup();
+  qlx::graphics::Startup();
   qlx::script::Startup();
+  qlx::bindings::Startup(false);
   const int code = Run(fileName, language);
   std::fflush(stdout);
+  qlx::bindings::Shutdown();
   qlx::script::Shutdown();
+  qlx::graphics::Shutdown();
   qlx::rtl::Shutdown();
   return code;
 }

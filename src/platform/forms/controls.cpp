@@ -29,7 +29,20 @@ QFont ToQFont(const TFont &font) {
 // --- TControl ------------------------------------------------------------------------
 
 const TClassInfo &TControl::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TControl, TComponent>("TControl").Abstract();
+  using T = TControl;
+  static const TClassInfo info = TClassBuilder<T, TComponent>("TControl")
+                                     .Abstract()
+                                     .Property("Left", &T::Left, &T::SetLeft)
+                                     .Property("Top", &T::Top, &T::SetTop)
+                                     .Property("Width", &T::Width, &T::SetWidth)
+                                     .Property("Height", &T::Height, &T::SetHeight)
+                                     .Property("Visible", &T::Visible, &T::SetVisible)
+                                     .Property("Enabled", &T::Enabled, &T::SetEnabled)
+                                     .Property("Color", &T::Color, &T::SetColor)
+                                     .TypeName("TColor")
+                                     .Property("Font", &T::Font, &T::SetFont)
+                                     .Property("Hint", &T::Hint, &T::SetHint)
+                                     .Property("ShowHint", &T::ShowHint, &T::SetShowHint);
   return info;
 }
 
@@ -197,10 +210,16 @@ void TControl::SetOnMouseDown(TMouseEvent handler) { events_->SetOnMouseDown(std
 void TControl::SetOnMouseMove(TMouseMoveEvent handler) { events_->SetOnMouseMove(std::move(handler)); }
 void TControl::SetOnMouseUp(TMouseEvent handler) { events_->SetOnMouseUp(std::move(handler)); }
 
+void TControl::SetOnCanResize(TCanResizeEvent handler) { Events().SetOnCanResize(std::move(handler)); }
+
+void TControl::SetOnResize(TNotifyEvent handler) { Events().SetOnResize(std::move(handler)); }
+
 // --- TWinControl ---------------------------------------------------------------------
 
 const TClassInfo &TWinControl::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TWinControl, TControl>("TWinControl").Abstract();
+  static const TClassInfo info = TClassBuilder<TWinControl, TControl>("TWinControl")
+                                     .Abstract()
+                                     .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
   return info;
 }
 

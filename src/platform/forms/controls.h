@@ -95,6 +95,8 @@ public:
   void SetOnMouseDown(TMouseEvent handler);
   void SetOnMouseMove(TMouseMoveEvent handler);
   void SetOnMouseUp(TMouseEvent handler);
+  void SetOnCanResize(TCanResizeEvent handler);
+  virtual void SetOnResize(TNotifyEvent handler);
 
   // The parent's font changed (or the control took its first parent).
   void ParentFontChanged();

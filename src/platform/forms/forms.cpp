@@ -58,7 +58,14 @@ protected:
 } // namespace
 
 const TClassInfo &TForm::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TForm, TWinControl>("TForm");
+  using T = TForm;
+  static const TClassInfo info = TClassBuilder<T, TWinControl>("TForm")
+                                     .Property("Caption", &T::Caption, &T::SetCaption)
+                                     .Property("ClientWidth", &T::ClientWidth, &T::SetClientWidth)
+                                     .Property("ClientHeight", &T::ClientHeight, &T::SetClientHeight)
+                                     .Property("BorderStyle", &T::BorderStyle, &T::SetBorderStyle)
+                                     .Property("Position", &T::Position, &T::SetPosition)
+                                     .Property("KeyPreview", &T::KeyPreview, &T::SetKeyPreview);
   return info;
 }
 

@@ -82,7 +82,7 @@ public:
   void SetOnDeactivate(TNotifyEvent handler) { onDeactivate_ = std::move(handler); }
   void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
   void SetOnHide(TNotifyEvent handler) { onHide_ = std::move(handler); }
-  void SetOnResize(TNotifyEvent handler) { onResize_ = std::move(handler); }
+  void SetOnResize(TNotifyEvent handler) override { onResize_ = std::move(handler); }
   void SetOnCloseQuery(TCloseQueryEvent handler) { onCloseQuery_ = std::move(handler); }
   void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
   // Called after the shown form moved or changed its size.

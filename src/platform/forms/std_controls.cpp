@@ -6,9 +6,11 @@
 #include "platform/forms/widget_events.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -101,7 +103,10 @@ TPanelWidget &PanelOf(const TPanel &panel) { return static_cast<TPanelWidget &>(
 // --- TLabel --------------------------------------------------------------------------
 
 const TClassInfo &TLabel::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TLabel, TControl>("TLabel");
+  static const TClassInfo info = TClassBuilder<TLabel, TControl>("TLabel")
+                                     .Property("Caption", &TLabel::Caption, &TLabel::SetCaption)
+                                     .Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize)
+                                     .Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap);
   return info;
 }
 
@@ -167,7 +172,10 @@ void TCustomEdit::ApplyColor() {
 }
 
 const TClassInfo &TEdit::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TEdit, TCustomEdit>("TEdit");
+  static const TClassInfo info = TClassBuilder<TEdit, TCustomEdit>("TEdit")
+                                     .Property("Text", &TEdit::Text, &TEdit::SetText)
+                                     .Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength)
+                                     .Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly);
   return info;
 }
 
@@ -191,7 +199,11 @@ void TEdit::SetPasswordChar(QChar value) {
 }
 
 const TClassInfo &TMemo::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TMemo, TCustomEdit>("TMemo");
+  static const TClassInfo info = TClassBuilder<TMemo, TCustomEdit>("TMemo")
+                                     .Property("Lines", &TMemo::Lines, &TMemo::SetLines)
+                                     .Property("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength)
+                                     .Property("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly)
+                                     .Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap);
   return info;
 }
 
@@ -261,7 +273,11 @@ const TClassInfo &TButtonControl::StaticClassInfo() {
 }
 
 const TClassInfo &TButton::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TButton, TButtonControl>("TButton");
+  static const TClassInfo info = TClassBuilder<TButton, TButtonControl>("TButton")
+                                     .Property("Caption", &TButton::Caption, &TButton::SetCaption)
+                                     .Property("Cancel", &TButton::Cancel, &TButton::SetCancel)
+                                     .Property("Default", &TButton::Default, &TButton::SetDefault)
+                                     .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
   return info;
 }
 
@@ -297,7 +313,9 @@ void TButton::Clicked() {
 }
 
 const TClassInfo &TCheckBox::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TCheckBox, TButtonControl>("TCheckBox");
+  static const TClassInfo info = TClassBuilder<TCheckBox, TButtonControl>("TCheckBox")
+                                     .Property("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption)
+                                     .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked);
   return info;
 }
 
@@ -326,7 +344,9 @@ void TCheckBox::SetState(TCheckBoxState value) {
 }
 
 const TClassInfo &TRadioButton::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TRadioButton, TButtonControl>("TRadioButton");
+  static const TClassInfo info = TClassBuilder<TRadioButton, TButtonControl>("TRadioButton")
+                                     .Property("Caption", &TRadioButton::Caption, &TRadioButton::SetCaption)
+                                     .Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked);
   return info;
 }
 
@@ -345,7 +365,8 @@ void TRadioButton::SetChecked(bool value) { Radio().setChecked(value); }
 // --- Lists ---------------------------------------------------------------------------
 
 const TClassInfo &TListBox::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TListBox, TWinControl>("TListBox");
+  static const TClassInfo info = TClassBuilder<TListBox, TWinControl>("TListBox")
+                                     .Property("Items", &TListBox::Items, &TListBox::SetItems);
   return info;
 }
 
@@ -366,6 +387,20 @@ void TListBox::SetItems(TStrings *value) {
 int TListBox::ItemIndex() const { return List().currentRow(); }
 void TListBox::SetItemIndex(int value) { List().setCurrentRow(value < List().count() ? value : -1); }
 
+int TListBox::SelCount() const { return int(List().selectedItems().size()); }
+
+bool TListBox::Selected(int index) const {
+  const QListWidgetItem *item = List().item(index);
+  return item && item->isSelected();
+}
+
+void TListBox::SetSelected(int index, bool value) {
+  QListWidgetItem *item = List().item(index);
+  if (!item)
+    throw EListError(QString("List index out of bounds (%1)").arg(index));
+  item->setSelected(value);
+}
+
 void TListBox::ApplyColor() {
   QPalette palette = List().palette();
   palette.setColor(QPalette::Base, ColorToQColor(Color()));
@@ -373,7 +408,10 @@ void TListBox::ApplyColor() {
 }
 
 const TClassInfo &TComboBox::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TComboBox, TWinControl>("TComboBox");
+  static const TClassInfo info = TClassBuilder<TComboBox, TWinControl>("TComboBox")
+                                     .Property("Items", &TComboBox::Items, &TComboBox::SetItems)
+                                     .Property("Style", &TComboBox::Style, &TComboBox::SetStyle)
+                                     .Property("Text", &TComboBox::Text, &TComboBox::SetText);
   return info;
 }
 
@@ -387,6 +425,15 @@ TComboBox::TComboBox(TComponent *owner)
 TComboBox::~TComboBox() { items_->SetOnChange(nullptr); }
 
 QComboBox &TComboBox::Combo() const { return static_cast<QComboBox &>(Widget()); }
+
+bool TComboBox::DroppedDown() const { return Combo().view() && Combo().view()->isVisible(); }
+
+void TComboBox::SetDroppedDown(bool value) {
+  if (value)
+    Combo().showPopup();
+  else
+    Combo().hidePopup();
+}
 TStrings *TComboBox::Items() const { return items_.get(); }
 void TComboBox::SetItems(TStrings *value) {
   if (value)
@@ -430,7 +477,8 @@ void TComboBox::ApplyColor() {
 // --- Containers ----------------------------------------------------------------------
 
 const TClassInfo &TGroupBox::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TGroupBox, TWinControl>("TGroupBox");
+  static const TClassInfo info = TClassBuilder<TGroupBox, TWinControl>("TGroupBox")
+                                     .Property("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption);
   return info;
 }
 

@@ -198,6 +198,11 @@ public:
   // -1: none selected.
   int ItemIndex() const;
   void SetItemIndex(int value);
+  // The number of selected lines, and whether line index is one of them.
+  int SelCount() const;
+  bool Selected(int index) const;
+  // Raises EListError for an index outside the lines.
+  void SetSelected(int index, bool value);
   void ApplyColor() override;
 
 private:
@@ -222,6 +227,9 @@ public:
   void SetCaption(const QString &value) override;
   QString Text() const { return Caption(); }
   void SetText(const QString &value) { SetCaption(value); }
+  // Whether the list is open.
+  bool DroppedDown() const;
+  void SetDroppedDown(bool value);
   void SetOnChange(TNotifyEvent handler);
   void ApplyColor() override;
 

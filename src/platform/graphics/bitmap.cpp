@@ -112,6 +112,7 @@ void TBitmap::SetSize(int width, int height) {
     return;
   FlushCanvas();
   image_ = qlx::graphics::ResizeImageArea(image_, width, height, qRgb(255, 255, 255), QStringLiteral("A bitmap"));
+  emptySize_ = image_.isNull() ? QSize(width, height) : QSize(0, 0);
   ResetCanvasSurface();
   Changed();
 }

@@ -23,8 +23,10 @@ public:
   TBitmap();
   ~TBitmap() override;
 
-  int Width() const override { return image_.width(); }
-  int Height() const override { return image_.height(); }
+  // A size with a zero side holds no pixels but is kept, so that width and
+  // height can be set one after the other.
+  int Width() const override { return image_.isNull() ? emptySize_.width() : image_.width(); }
+  int Height() const override { return image_.isNull() ? emptySize_.height() : image_.height(); }
   // A new size keeps the pixels that still fit; new pixels are white. A size
   // beyond MaxBitmapPixels (or negative) raises EInvalidGraphic.
   void SetWidth(int value) override { SetSize(value, Height()); }
@@ -69,6 +71,7 @@ private:
   void ResetCanvasSurface();
 
   QImage image_;
+  QSize emptySize_{0, 0}; // the size set while image_ is null
   QList<QRgb> palette_;
   TPixelFormat pixelFormat_ = pfDevice;
   TTransparentMode transparentMode_ = tmAuto;

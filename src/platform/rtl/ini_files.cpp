@@ -239,10 +239,19 @@ void TIniFile::AfterChange() {
 
 TMemIniFile::TMemIniFile(const QString &fileName) : TTextIniFile(fileName, false) { Backing().Reload(); }
 
-void TMemIniFile::UpdateFile() { Backing().Save(); }
+void TMemIniFile::UpdateFile() {
+  Backing().Save();
+  modified_ = false;
+}
 
-void TMemIniFile::Clear() { Backing().Document().Clear(); }
+void TMemIniFile::Clear() {
+  Backing().Document().Clear();
+  modified_ = true;
+}
 
 void TMemIniFile::GetStrings(TStrings &list) { list.SetText(Backing().Document().Text()); }
 
-void TMemIniFile::SetStrings(const TStrings &list) { Backing().Document().Parse(list.Text()); }
+void TMemIniFile::SetStrings(const TStrings &list) {
+  Backing().Document().Parse(list.Text());
+  modified_ = true;
+}

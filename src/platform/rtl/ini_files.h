@@ -127,8 +127,13 @@ public:
   // The in-memory lines: section headers, values and comments.
   void GetStrings(TStrings &list);
   void SetStrings(const TStrings &list);
+  // True when the lines changed since they were loaded or last written.
+  bool Modified() const { return modified_; }
 
 protected:
   void BeforeAccess() override {}
-  void AfterChange() override {}
+  void AfterChange() override { modified_ = true; }
+
+private:
+  bool modified_ = false;
 };

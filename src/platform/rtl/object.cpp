@@ -8,6 +8,7 @@
 namespace {
 struct HandleTable {
   std::unordered_map<TObjectHandle, TObject *> objects;
+  std::unordered_map<const TObject *, TObjectHandle> addresses;
   TObjectHandle next = 1;
 };
 
@@ -28,6 +29,7 @@ TObjectHandle TObjectHandles::HandleOf(TObject *obj) {
       throw EInvalidPointer("Out of object handles");
     obj->handle_ = table.next++;
     table.objects.emplace(obj->handle_, obj);
+    table.addresses.emplace(obj, obj->handle_);
   }
   return obj->handle_;
 }
@@ -44,10 +46,14 @@ TObject *TObjectHandles::ObjectOf(TObjectHandle handle) {
 
 bool TObjectHandles::IsLive(TObjectHandle handle) { return handle != 0 && Table().objects.count(handle) != 0; }
 
+bool TObjectHandles::IsLiveObject(const TObject *obj) { return obj && Table().addresses.count(obj) != 0; }
+
 std::size_t TObjectHandles::LiveCount() { return Table().objects.size(); }
 
 void TObjectHandles::Release(TObject *obj) {
-  if (obj->handle_ != 0)
+  if (obj->handle_ != 0) {
     Table().objects.erase(obj->handle_);
+    Table().addresses.erase(obj);
+  }
   obj->handle_ = 0;
 }

@@ -36,6 +36,9 @@ public:
   static TObject *ObjectOf(TObjectHandle handle);
   // True when the handle names a live object.
   static bool IsLive(TObjectHandle handle);
+  // True when obj is a live object that has a handle: an address kept in a
+  // list can be checked this way without touching the object.
+  static bool IsLiveObject(const TObject *obj);
   // Number of live handles (for leak checks in tests).
   static std::size_t LiveCount();
 

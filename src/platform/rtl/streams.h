@@ -1,6 +1,7 @@
 // Byte streams with 64-bit positions: the abstract TStream, memory and file streams.
 #pragma once
 
+#include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -9,9 +10,9 @@
 
 enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 
-class TStream {
+// A TObject, so that scripts can hold streams by handle.
+class TStream : public TObject {
 public:
-  virtual ~TStream() = default;
 
   // Reads up to count bytes; returns how many were read (0 at the end).
   virtual Int64 Read(void *buffer, Int64 count) = 0;

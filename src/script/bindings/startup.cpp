@@ -1,10 +1,38 @@
-// Registrations of the script bindings of platform and report classes.
+// Registrations of the script bindings of platform and report classes: the
+// binding modules join the module list in the order in which every script
+// registers its vocabulary, after the built-in function library.
 #include "script/bindings/startup.h"
+
+#include "script/bindings/classes_rtti.h"
+#include "script/bindings/dialogs_rtti.h"
+#include "script/bindings/forms_rtti.h"
+#include "script/bindings/graphics_rtti.h"
+#include "script/bindings/ini_rtti.h"
+#include "script/bindings/report_rtti.h"
+#include "script/script.h"
 
 namespace qlx::bindings {
 
-void Startup() {}
+namespace {
 
-void Shutdown() {}
+// In module-list order.
+const TvnRTTIModuleClass kModules[] = {
+    &RTTIModuleClass<classes_rtti::TFunctions>,  &RTTIModuleClass<graphics_rtti::TFunctions>,
+    &RTTIModuleClass<forms_rtti::TFunctions>,    &RTTIModuleClass<report_rtti::TFunctions>,
+    &RTTIModuleClass<dialogs_rtti::TFunctions>,  &RTTIModuleClass<ini_rtti::TFunctions>,
+};
+
+} // namespace
+
+void Startup(bool reportModel) {
+  for (TvnRTTIModuleClass module : kModules)
+    if (reportModel || module != &RTTIModuleClass<report_rtti::TFunctions>)
+      AddRTTIModule(module);
+}
+
+void Shutdown() {
+  for (TvnRTTIModuleClass module : kModules)
+    RemoveRTTIModule(module);
+}
 
 } // namespace qlx::bindings

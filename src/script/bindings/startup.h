@@ -2,6 +2,8 @@
 #pragma once
 
 namespace qlx::bindings {
-void Startup();
+// reportModel false leaves the report-model module out: a script that is not a
+// report's (qx-script's) then sees only the platform's classes.
+void Startup(bool reportModel = true);
 void Shutdown();
 } // namespace qlx::bindings

@@ -1,0 +1,100 @@
+// Objects in lists, constructing for scripts, and which objects a script may free.
+#include "script/bindings/binding_support.h"
+
+#include "platform/rtl/ini_files.h"
+#include "report/document/custom_engine.h"
+#include "report/document/report.h"
+
+#include <unordered_set>
+
+namespace qlx::bindings {
+
+namespace {
+
+// Handles of the objects scripts made; ids are never reused, so an entry of a
+// freed object can never stand for another one.
+std::unordered_set<TObjectHandle> &ScriptObjects() {
+  static std::unordered_set<TObjectHandle> handles;
+  return handles;
+}
+
+// Classes that only stand for their descendants: making one would give an
+// object no script can use.
+bool IsAbstractForScripts(const TvnHostClass &cls) {
+  for (const char *name : {"TPersistent", "TStrings", "TStream", "TGraphic", "TCollection", "TCustomIniFile"})
+    if (cls.ClassName() == name)
+      return true;
+  return !cls.CanCreate();
+}
+
+QString Describe(TObject &object) {
+  QString text = QString::fromStdString(ObjectClassName(object));
+  if (auto *component = dynamic_cast<TComponent *>(&object); component && !component->Name().isEmpty())
+    text = component->Name() + ": " + text;
+  return text;
+}
+
+// A report object the script did not make: it may go while its report is not
+// being built (the object leaves its parent); the report itself never.
+bool MayFreeReportObject(TObject &object) {
+  auto *component = dynamic_cast<TqlxComponent *>(&object);
+  return component && !dynamic_cast<TqlxReport *>(component) && !IsInRunningReport(*component);
+}
+
+} // namespace
+
+bool IsInRunningReport(const TqlxComponent &object) {
+  auto *report = dynamic_cast<TqlxReport *>(object.OwnerReport());
+  return report && report->Engine() && report->Engine()->Running();
+}
+
+unsigned SetArg(const TvnMethodHelper &caller, int index) {
+  const Variant value = caller.ParamValue(index);
+  if (!value.IsArray())
+    return value.IsNull() || value.IsEmpty() ? 0u : unsigned(value.ToInt());
+  unsigned mask = 0;
+  for (int i = VarArrayLowBound(value, 1); i <= VarArrayHighBound(value, 1); ++i)
+    if (const Variant member = VarArrayGet(value, {i}); !member.IsNull())
+      mask |= unsigned(member.ToInt());
+  return mask;
+}
+
+Variant ListedObject(const void *address) {
+  if (!address)
+    return Variant(static_cast<TObject *>(nullptr));
+  auto *object = static_cast<TObject *>(const_cast<void *>(address));
+  if (!TObjectHandles::IsLiveObject(object))
+    throw EInvalidPointer("The object in the list no longer exists");
+  return Variant(object);
+}
+
+TObject *ConstructForScript(const TvnMethodHelper &caller, TComponent *owner) {
+  const TvnHostClass *cls = caller.ConstructClass();
+  if (!cls)
+    throw EInvalidOperation("A constructor was called without a class");
+  if (IsAbstractForScripts(*cls))
+    throw EInvalidOperation(QString("Cannot create an instance of the abstract class %1")
+                                .arg(QString::fromStdString(cls->ClassName())));
+  return AdoptByScript(caller.CreateInstance(owner));
+}
+
+TObject *AdoptByScript(TObject *object) {
+  if (object)
+    ScriptObjects().insert(TObjectHandles::HandleOf(object));
+  return object;
+}
+
+void FreeFromScript(TObject *object) {
+  if (!object)
+    return;
+  const TObjectHandle handle = TObjectHandles::HandleOf(object);
+  const bool made = ScriptObjects().count(handle) != 0;
+  if (!made && !MayFreeReportObject(*object))
+    throw EInvalidOperation(QString("Cannot free %1: the script does not own it").arg(Describe(*object)));
+  if (auto *ini = dynamic_cast<TMemIniFile *>(object); ini && ini->Modified())
+    ini->UpdateFile(); // a failed write raises and keeps the object with its data
+  ScriptObjects().erase(handle);
+  delete object;
+}
+
+} // namespace qlx::bindings

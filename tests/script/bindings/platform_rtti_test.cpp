@@ -1,0 +1,183 @@
+// Ini files, dialogs, graphics and forms from scripts: ini files that keep
+// their lines and write what a script changed, message and input boxes that a
+// headless run answers, constants and canvases, and a form built at run time
+// whose button runs a script handler while the form is shown modally.
+#include "binding_test_support.h"
+
+#include "platform/forms/forms.h"
+#include "platform/forms/std_controls.h"
+#include "platform/forms/ui_services.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::ReadFile;
+using qlx::test::ScratchDir;
+using qlx::test::TBoundScript;
+using qlx::test::WriteFile;
+
+// Runs program with TempDir set to folder; the output, or the error after "error: ".
+std::string RunIn(const ScratchDir &folder, const std::string &program) {
+  TBoundScript host;
+  const std::string compiled =
+      host.Run("const TempDir = '" + folder.Path().toStdString() + "';\n" + program);
+  if (!compiled.empty())
+    return "compile error: " + compiled;
+  if (!host.RunError().isEmpty())
+    return host.Output() + "error: " + host.RunError().toStdString();
+  return host.Output();
+}
+
+// --- Ini files ------------------------------------------------------------------------------------
+
+const char kIniText[] = "; settings of the test\r\n[S]\r\nK=\"quoted\"\r\nK=second\r\nOther=x\r\n";
+
+TEST(IniFileBindings, MemIniFileWritesItsChangesWhenFreedOrUpdated) {
+  ScratchDir folder;
+  EXPECT_EQ(RunIn(folder, "var m: TMemIniFile; begin\n"
+                          "  m := TMemIniFile.Create(TempDir + '/freed.ini'); m.WriteString('S', 'K', 'kept'); m.Free;\n"
+                          "  m := TMemIniFile.Create(TempDir + '/updated.ini'); m.WriteInteger('S', 'N', 3);\n"
+                          "  m.UpdateFile;\n"
+                          "end."),
+            "");
+  EXPECT_EQ(ReadFile(folder.File("freed.ini")), "[S]\r\nK=kept\r\n");
+  EXPECT_EQ(ReadFile(folder.File("updated.ini")), "[S]\r\nN=3\r\n");
+}
+
+TEST(IniFileBindings, QuotesRepeatedKeysAndCommentsSurviveEveryPath) {
+  ScratchDir folder;
+  WriteFile(folder.File("in.ini"), kIniText);
+  EXPECT_EQ(RunIn(folder, "var m: TMemIniFile; i: TIniFile; s: TMemoryStream; l: TStringList; begin\n"
+                          "  m := TMemIniFile.Create(TempDir + '/in.ini'); i := TIniFile.Create(TempDir + '/in.ini');\n"
+                          "  WriteLn(m.ReadString('S', 'K', '')); WriteLn(i.ReadString('S', 'K', ''));\n"
+                          "  l := TStringList.Create; m.ReadSectionValuesEx('S', l); WriteLn(l.CommaText);\n"
+                          "  s := TMemoryStream.Create; i.SaveIniFileToStream(s); s.Position := 0;\n"
+                          "  m.Clear; m.LoadIniFileFromStream(s); m.WriteString('New', 'A', '1'); m.Free;\n"
+                          "  i.Free; s.Free; l.Free;\n"
+                          "end."),
+            "\"quoted\"\nquoted\n\"\"\"quoted\"\"\",\"\"\"quoted\"\"\",x\n");
+  EXPECT_EQ(ReadFile(folder.File("in.ini")), std::string(kIniText) + "[New]\r\nA=1\r\n");
+}
+
+TEST(IniFileBindings, StringListsAreKeptAsNumberedKeys) {
+  ScratchDir folder;
+  EXPECT_EQ(RunIn(folder, "var i: TIniFile; l: TStringList; begin\n"
+                          "  i := TIniFile.Create(TempDir + '/list.ini'); l := TStringList.Create;\n"
+                          "  i.WriteString('L', 'Old', 'gone');\n"
+                          "  l.Add('a'); l.Add('b'); l.Add('c'); i.WriteTStrings('L', l, True);\n"
+                          "  l.Clear; l.Add('first'); WriteLn(i.ReadTStrings('L', l, False)); WriteLn(l.CommaText);\n"
+                          "  i.ReadSection('L', l); WriteLn(l.CommaText); i.Free; l.Free;\n"
+                          "end."),
+            "0\nfirst,a,b,c\nItems0,Items1,Items2,Count\n");
+}
+
+TEST(IniFileBindings, StreamLoadRewritesAnIniFileAtOnceAndAMemIniFileOnlyInMemory) {
+  ScratchDir folder;
+  WriteFile(folder.File("disk.ini"), "[A]\r\nx=1\r\n");
+  WriteFile(folder.File("memory.ini"), "[A]\r\nx=1\r\n");
+  EXPECT_EQ(RunIn(folder, "var i: TIniFile; m: TMemIniFile; s: TMemoryStream; begin\n"
+                          "  s := TMemoryStream.Create; s.Write('[B]' + #13#10 + 'y=2' + #13#10, 10);\n"
+                          "  i := TIniFile.Create(TempDir + '/disk.ini'); s.Position := 0; i.LoadIniFileFromStream(s);\n"
+                          "  m := TMemIniFile.Create(TempDir + '/memory.ini'); s.Position := 0;\n"
+                          "  m.LoadIniFileFromStream(s); WriteLn(m.ReadString('B', 'y', '?'));\n"
+                          "  i.Free; s.Free;\n"
+                          "end."),
+            "2\n");
+  EXPECT_EQ(ReadFile(folder.File("disk.ini")), "[B]\r\ny=2\r\n");
+  EXPECT_EQ(ReadFile(folder.File("memory.ini")), "[A]\r\nx=1\r\n");
+}
+
+// --- Dialogs --------------------------------------------------------------------------------------
+
+TEST(DialogBindings, MessageAndInputBoxesAreAnsweredByTheUIServices) {
+  TScopedHeadlessUI ui;
+  ui->messageAnswers = {IDYES};
+  ui->inputAnswers = {{true, "typed"}, {false, "ignored"}, {false, "ignored"}, {true, "edited"}};
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var v: string; begin\n"
+                     "  WriteLn(MessageDlg('Go on?', mtConfirmation, [mbYes, mbNo], 0) = mrYes);\n"
+                     "  WriteLn(InputBox('Caption', 'Prompt', 'default'));\n"
+                     "  WriteLn(InputBox('Caption', 'Prompt', 'default'));\n"
+                     "  v := 'old'; WriteLn(InputQuery('Caption', 'Prompt', v)); WriteLn(v);\n"
+                     "  WriteLn(InputQuery('Caption', 'Prompt', v)); WriteLn(v);\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "True\ntyped\ndefault\nFalse\nold\nTrue\nedited\n");
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Go on?");
+  EXPECT_EQ(ui->messages[0].caption, "Confirm");
+  EXPECT_EQ(ui->messages[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST(DialogBindings, OpenDialogReturnsTheChosenFile) {
+  TScopedHeadlessUI ui;
+  ui->fileAnswers = {"/data/report", ""};
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var d: TOpenDialog; begin d := TOpenDialog.Create(nil); d.DefaultExt := 'qx3';\n"
+                     "  WriteLn(d.Execute); WriteLn(d.FileName); WriteLn(d.Execute); d.Free; end."),
+            "");
+  EXPECT_EQ(host.Output(), "True\n/data/report.qx3\nFalse\n");
+}
+
+// --- Graphics -------------------------------------------------------------------------------------
+
+TEST(GraphicsBindings, ConstantsAndABitmapCanvas) {
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var b: TBitmap; begin\n"
+                     "  WriteLn(clNone); WriteLn(clDefault); WriteLn(clRed); WriteLn(clBtnFace);\n"
+                     "  WriteLn(crSize = crSizeAll); WriteLn(VK_F1); WriteLn(VK_F12); WriteLn(mrYesToAll);\n"
+                     "  b := TBitmap.Create; b.Width := 10; b.Height := 8;\n"
+                     "  b.Canvas.Pixels[2, 3] := clBlue; WriteLn(b.Canvas.Pixels[2, 3] = clBlue);\n"
+                     "  b.Canvas.Font.Size := 12; WriteLn(b.Canvas.TextWidth('Wide') > b.Canvas.TextWidth('i'));\n"
+                     "  WriteLn(b.Width * 100 + b.Height); b.Free;\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "536870911\n536870912\n255\n-16777201\nTrue\n112\n123\n10\nTrue\nTrue\n1008\n");
+}
+
+TEST(GraphicsBindings, PictureSizeIsReadOnlyAndAGraphicCannotBeMadeAbstract) {
+  TBoundScript readOnly;
+  EXPECT_NE(readOnly.Run("var p: TPicture; begin p.Width := 3; end."), "");
+  TBoundScript abstract;
+  ASSERT_EQ(abstract.Run("var g: TGraphic; begin g := TGraphic.Create; WriteLn('made'); end."), "");
+  EXPECT_TRUE(abstract.RunError().contains("abstract class TGraphic")) << abstract.RunError().toStdString();
+}
+
+// --- Forms ----------------------------------------------------------------------------------------
+
+TEST(FormBindings, AFormBuiltAtRunTimeRunsModallyAndItsButtonRunsTheHandler) {
+  TScopedHeadlessUI ui;
+  // The user's part: pressing the form's button.
+  ui->onShowModal = [](TForm &form) {
+    for (int i = 0; i < form.ComponentCount(); ++i)
+      if (auto *button = dynamic_cast<TButton *>(form.Components(i)))
+        button->Click();
+  };
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var f: TForm; b: TButton; e: TEdit; c: TComboBox;\n"
+                     "procedure GoClick(Sender: TObject);\n"
+                     "begin\n"
+                     "  e.Text := c.Items[c.ItemIndex] + ' from ' + TButton(Sender).Caption;\n"
+                     "  f.ModalResult := mrOk;\n"
+                     "end;\n"
+                     "begin\n"
+                     "  f := TForm.Create(nil); f.Caption := 'Run-time form'; f.Name := 'RunTimeForm';\n"
+                     "  b := TButton.Create(f); b.Parent := f; b.Caption := 'Go'; b.SetBounds(10, 10, 80, 25);\n"
+                     "  b.OnClick := 'GoClick';\n"
+                     "  e := TEdit.Create(f); e.Parent := f; e.Top := 40;\n"
+                     "  c := TComboBox.Create(f); c.Parent := f; c.Items.Add('one'); c.Items.Add('two');\n"
+                     "  c.ItemIndex := 1;\n"
+                     "  WriteLn(f.ShowModal = mrOk); WriteLn(e.Text); WriteLn(b.Width);\n"
+                     "  f.Free;\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "True\ntwo from Go\n80\n");
+  EXPECT_EQ(ui->modalForms, QStringList{"RunTimeForm"});
+}
+
+} // namespace
