@@ -53,5 +53,6 @@ AnsiString TqlxCustomMemoView::WriteDiff(TqlxComponent *reference) {
   // The next piece starts inside the paragraph this one left open.
   firstParaBreak_ = lastParaBreak_;
   lastParaBreak_ = false;
-  return text + diff.Result();
+  text += diff.Result();
+  return text;
 }
