@@ -132,6 +132,11 @@ Int64 StrToInt64Def(const QString &text, Int64 defaultValue) {
 QString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
 
 QString FloatToStr(double value, const TFormatSettings &settings) {
+  // Whole numbers of up to 15 digits are their integer digits in the general
+  // layout; they are the common case in stored objects, so they are cut short.
+  // Negative zero goes the long way, which decides its sign.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+    return QString::number(qint64(value));
   return qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
 }
 

@@ -124,6 +124,14 @@ TEST(FloatToStr, SpecialValuesAndSeparators) {
   EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 1, noThousands), "1234567.5");
 }
 
+TEST(FloatToStr, WholeNumbersAreTheirDigitsAsInTheGeneralLayout) {
+  const TFormatSettings s = CommaDecimal();
+  for (double v : {0.0, -0.0, 1.0, -1.0, 718.0, -60.0, 1e14, 999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16})
+    EXPECT_EQ(FloatToStr(v, s), FloatToStrF(v, ffGeneral, 15, 0, s)) << v;
+  EXPECT_EQ(FloatToStr(718.0, s), "718");
+  EXPECT_EQ(FloatToStr(-999999999999999.0, s), "-999999999999999");
+}
+
 // The general layout takes the shortest digits of a value when they are few;
 // they must be exactly what rounding the full 17-digit expansion gives, with the
 // smoothing of binary tails, at every precision up to 15.
