@@ -6,7 +6,7 @@
 
 AnsiString TqlxCustomMemoView::WriteDiff(TqlxComponent *reference) {
   AnsiString text = TqlxStretcheable::WriteDiff(reference);
-  auto *other = dynamic_cast<TqlxCustomMemoView *>(reference);
+  auto *other = DiffReferenceAs<TqlxCustomMemoView>(*this, reference);
   if (!other)
     return text;
   TqlxDiffAttributes diff;

@@ -56,7 +56,7 @@ void FrameDiff(TqlxDiffAttributes &diff, const TqlxFrame &frame, const TqlxFrame
 } // namespace
 
 AnsiString TqlxView::WriteDiff(TqlxComponent *reference) {
-  auto *other = dynamic_cast<TqlxView *>(reference);
+  auto *other = DiffReferenceAs<TqlxView>(*this, reference);
   if (!other)
     return TqlxReportComponent::WriteDiff(reference);
   // Position, size, visibility, font and Tag: an object printed unchanged
