@@ -101,15 +101,6 @@ bool TqlxPreviewPages::PrintToPrinter() {
     return ExportTo(dotMatrix);
   }
 
-  struct TFinish {
-    TqlxPreviewPages &pages;
-    TqlxReport &report;
-    ~TFinish() {
-      if (report.OnAfterPrintReport)
-        report.OnAfterPrintReport(&report);
-      pages.CurrentCopy = 0;
-    }
-  };
   TSavedPrintOptions saved(*report);
   report->SelectPrinter();
   TqlxCustomPrinter *printer = printers.Current();
@@ -147,10 +138,28 @@ bool TqlxPreviewPages::PrintToPrinter() {
     preview->Repaint();
   }
 
-  TFinish finish{*this, *report};
-  if (!printer->DeviceZozoLoaded()) {
+  // The host hears of the end however the run ends; an error still reaches the caller.
+  auto finish = [&] {
+    CurrentCopy = 0;
+    if (report->OnAfterPrintReport)
+      report->OnAfterPrintReport(report);
+  };
+  try {
+    PrintOnPrinter(*printer, std::move(settings));
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return true;
+}
+
+void TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSettings settings) {
+  TqlxReport &report = *Report();
+  const TqlxPrintOptions &options = *report.PrintOptions();
+  if (!printer.DeviceZozoLoaded()) {
     ShowErrorBox(QStringLiteral("Printer selected is not valid"));
-    return true;
+    return;
   }
   TStringList pageList;
   ParsePageList(options.PageNumbers(), pageList, PageCount());
@@ -159,24 +168,20 @@ bool TqlxPreviewPages::PrintToPrinter() {
   // A page range that names no page of this document prints nothing; only an
   // empty range means every page.
   if (!options.PageNumbers().trimmed().isEmpty() && settings.pageList.empty())
-    return true;
+    return;
   ClearPageCache();
 
-  report->SetTerminated(false);
-  report->BeginProgress(pkPrinting);
-  struct TEndProgress {
-    TqlxReport &report;
-    ~TEndProgress() { report.EndProgress(pkPrinting); }
-  } endProgress{*report};
-  printer->SetDocTitle(report->ReportOptions()->Name().isEmpty() ? report->FileName()
-                                                                  : report->ReportOptions()->Name());
-  TPrinterTarget target(*this, *printer);
+  report.SetTerminated(false);
+  report.BeginProgress(pkPrinting);
+  printer.SetDocTitle(report.ReportOptions()->Name().isEmpty() ? report.FileName() : report.ReportOptions()->Name());
+  TPrinterTarget target(*this, printer);
   try {
     TqlxPrintRun(target, std::move(settings)).PrintCopies();
   } catch (...) {
-    if (printer->Printing())
-      printer->AbortJob();
+    if (printer.Printing())
+      printer.AbortJob();
+    report.EndProgress(pkPrinting);
     throw;
   }
-  return true;
+  report.EndProgress(pkPrinting);
 }

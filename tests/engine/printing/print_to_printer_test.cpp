@@ -47,12 +47,16 @@ TEST(PrintToPrinter, TheSpoolerGetsTheSelectedPagesAndCopies) {
     const char *pageNumbers;
     int copies;
     bool collate;
+    TqlxPrintMode mode;
     int pdfPages, ticketCopies;
   } cases[] = {
-      {"", 1, false, 3, 1}, {"2-3", 1, false, 2, 1}, {"", 2, true, 6, 1}, {"1,3", 2, false, 2, 2},
+      {"", 1, false, pmDefault, 3, 1}, {"2-3", 1, false, pmDefault, 2, 1}, {"", 2, true, pmDefault, 6, 1},
+      {"1,3", 2, false, pmDefault, 2, 2},
+      // The sheet is the printer's A4: one page a sheet, each copy a sheet of its own.
+      {"", 2, false, pmJoin, 6, 1}, {"2-", 1, false, pmScale, 2, 1}, {"1", 1, false, pmSplit, 1, 1},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "pages \"" << c.pageNumbers << "\" copies " << c.copies);
+    SCOPED_TRACE(testing::Message() << "pages \"" << c.pageNumbers << "\" copies " << c.copies << " mode " << c.mode);
     TScopedHeadlessUI ui;
     TScopedSpooler spooler(true);
     TPreparedFixture f;
@@ -62,6 +66,7 @@ TEST(PrintToPrinter, TheSpoolerGetsTheSelectedPagesAndCopies) {
     options.SetPageNumbers(c.pageNumbers);
     options.SetCopies(c.copies);
     options.SetCollate(c.collate);
+    options.SetPrintMode(c.mode);
     f.report.ReportOptions()->SetName("Invoices");
 
     EXPECT_TRUE(f.Pages().PrintToPrinter());
