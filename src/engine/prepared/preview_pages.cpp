@@ -44,10 +44,12 @@ QString ReferenceText(TqlxComponent &object, TqlxXMLSerializer &serializer) {
   return QString::fromLatin1(serializer.ComponentToStr(&object));
 }
 
-AnsiString WithoutLeadingBlanks(AnsiString text) {
+// The text without its leading blanks, in a buffer of its exact size: the
+// spare capacity of a text built piece by piece would otherwise stay with the
+// stored element for the life of the store.
+AnsiString WithoutLeadingBlanks(const AnsiString &text) {
   const size_t start = text.find_first_not_of(' ');
-  text.erase(0, start == AnsiString::npos ? text.size() : start);
-  return text;
+  return start == AnsiString::npos ? AnsiString() : text.substr(start);
 }
 
 TqlxComponent *NewObjectOfClass(const TqlxComponent &model, TComponent *owner) {
@@ -325,7 +327,7 @@ void TqlxPreviewPages::StoreObject(TqlxComponent *object, TqlxXMLItem *parent) {
     element->SetName(WideToSystem(object->ClassName()));
     text = object->WriteFullDiff(nullptr);
   }
-  element->SetText(WithoutLeadingBlanks(std::move(text)));
+  element->SetText(WithoutLeadingBlanks(text));
   bytesSinceSwap_ += Int64(element->Name().size() + element->Text().size()) + kElementOverhead;
   // Storing writes nothing into the objects' tree, so the list stays valid.
   for (TqlxComponent *child : object->Objects())

@@ -28,6 +28,8 @@
 
 class TBitmap;
 class TStrings;
+class TqlxCustomPrinter;
+struct TqlxPrintSettings;
 class TqlxOutline;
 
 // It also takes the pictures of the report's picture objects while they are
@@ -122,6 +124,8 @@ private:
   TqlxReportPage *SourcePageOfElement(const TqlxXMLItem &element) const;
   void SwapIfNeeded();
   void StoreObject(TqlxComponent *object, TqlxXMLItem *parent);
+  // The job of PrintToPrinter on a prepared printer: the pages, the progress and the run.
+  void PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSettings settings);
   QString SourceNameOf(const TqlxComponent &object) const;
   void ResetOutline();
 

@@ -357,7 +357,3 @@ void TqlxPreviewPages::FollowURL(const QString &url) {
     UIServices().OpenDocument(url);
   }
 }
-
-bool TqlxPreviewPages::PrintToPrinter() {
-  throw EInvalidOperation("Printing of prepared pages is not available yet");
-}

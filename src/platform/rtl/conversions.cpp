@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 using qlx::rtl::FloatSource;
 
@@ -129,9 +130,52 @@ Int64 StrToInt64Def(const QString &text, Int64 defaultValue) {
   return TryStrToInt64(text, value) ? value : defaultValue;
 }
 
+namespace {
+
+// The general layout of a value between 0.0001 and 10^15 whose shortest exact
+// digits number 15 or fewer: those digits, as rounding to 15 digits gives them
+// (the value lies closer to them than half a unit of the 15th digit). No value
+// for every other value.
+std::optional<QString> ShortGeneralText(double value, const TFormatSettings &settings) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e15))
+    return std::nullopt;
+  char digits[64];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  if (written.ec != std::errc())
+    return std::nullopt;
+  const std::string_view text(digits, size_t(written.ptr - digits));
+  int significant = 0;
+  bool leading = true;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      continue;
+    if (leading && c == '0')
+      continue;
+    leading = false;
+    ++significant;
+  }
+  if (significant > 15)
+    return std::nullopt;
+  QString result = QString::fromLatin1(text.data(), qsizetype(text.size()));
+  const qsizetype point = result.indexOf('.');
+  if (point >= 0)
+    result[point] = settings.DecimalSeparator;
+  return result;
+}
+
+} // namespace
+
 QString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
 
 QString FloatToStr(double value, const TFormatSettings &settings) {
+  // Whole numbers of up to 15 digits are their integer digits in the general
+  // layout; they are the common case in stored objects, so they are cut short.
+  // Negative zero goes the long way, which decides its sign.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+    return QString::number(qint64(value));
+  if (std::optional<QString> text = ShortGeneralText(value, settings))
+    return *std::move(text);
   return qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
 }
 

@@ -11,7 +11,8 @@ bool IsKindOf(const TObject *object, QStringView className) {
 
 bool IsClassKindOf(const TClassInfo *info, QStringView className) {
   for (; info; info = info->Parent())
-    if (info->ClassName().compare(className, Qt::CaseInsensitive) == 0)
+    // The length test first: most names differ in it, and it is far cheaper.
+    if (info->ClassName().size() == className.size() && info->ClassName().compare(className, Qt::CaseInsensitive) == 0)
       return true;
   return false;
 }

@@ -32,16 +32,16 @@ bool AutoWidthText(const TqlxComponent &object) {
 } // namespace
 
 AnsiString TqlxComponent::WriteFullDiff(TqlxComponent *reference) {
-  TMemoryStream tag;
-  TqlxXMLSerializer serializer(&tag);
+  TqlxXMLSerializer serializer;
   serializer.SetOwner(OwnerReport());
-  serializer.WriteObjectTag(this);
-  // "<ClassName attributes/>": the attributes are what follows the first blank.
-  AnsiString text = tag.TakeBytes();
-  const size_t blank = text.find(' ');
-  text = blank == AnsiString::npos ? AnsiString() : text.substr(blank + 1, text.size() - blank - 3);
-  if (reference)
-    text += " " + WriteCommonDiff(reference);
+  // The attributes of the object's tag without the blank before the first.
+  AnsiString text = serializer.PropsToXML(this);
+  if (!text.empty())
+    text.erase(0, 1);
+  if (reference) {
+    text += ' ';
+    text += WriteCommonDiff(reference);
+  }
   return text;
 }
 
@@ -51,7 +51,7 @@ AnsiString TqlxComponent::WriteCommonDiff(TqlxComponent *reference) {
     Append(text, " ", "l", FloatText(Left()));
   if (qlx::IsKindOf(this, qlx::BandKind) || FloatDiffers(Top(), reference->Top()))
     Append(text, " ", "t", FloatText(Top()));
-  if (!AutoWidthText(*this) && FloatDiffers(Width(), reference->Width()))
+  if (FloatDiffers(Width(), reference->Width()) && !AutoWidthText(*this))
     Append(text, " ", "w", FloatText(Width()));
   if (FloatDiffers(Height(), reference->Height()))
     Append(text, " ", "h", FloatText(Height()));

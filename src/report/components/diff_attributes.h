@@ -6,6 +6,7 @@
 #include "platform/rtl/types.h"
 
 #include <QString>
+#include <typeinfo>
 
 class TqlxDiffAttributes {
 public:
@@ -23,3 +24,12 @@ public:
 private:
   AnsiString text_;
 };
+
+// The reference object of a difference writer of class T as a T, or nullptr.
+// self is the writing object, a T. The reference is nearly always of self's own
+// class, which a type comparison settles without the cost of a cross-cast.
+template <class T, class TSelf, class TReference> T *DiffReferenceAs(const TSelf &self, TReference *reference) {
+  if (reference && typeid(*reference) == typeid(self))
+    return static_cast<T *>(reference);
+  return dynamic_cast<T *>(reference);
+}

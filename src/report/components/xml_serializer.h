@@ -149,6 +149,7 @@ private:
   // Sets lines to the text of an escaped UTF-8 value.
   void SetUtf8Text(TqlxWideStrings &lines, std::string_view escaped) const;
   void StartReferences();
+  TReader &Reader();
   // The route of an attribute name (as written) on objects of class cls.
   TqlxAttributeRoute &RouteOf(const TClassInfo *cls, std::string_view name) {
     if (cls == lastClass_)
@@ -183,6 +184,7 @@ private:
   bool oldFormat_ = true;
   TGetAncestorEvent getAncestor_;
   TMemoryStream propStream_;
+  // Made on first use: the many short-lived serializers that only write never need it.
   std::unique_ptr<TReader> reader_;
   // Attribute routes by class, so that the many objects of one class a template
   // holds look each name up once; a template holds few classes.

@@ -235,7 +235,7 @@ private:
 } // namespace
 
 TqlxXMLSerializer::TqlxXMLSerializer(TStream *stream)
-    : stream_(stream), reader_(std::make_unique<TReader>(propStream_)) {
+    : stream_(stream) {
   errors_.SetSorted(true);
   errors_.SetDuplicates(dupIgnore);
 }
@@ -271,7 +271,13 @@ void TqlxXMLSerializer::SetUtf8Text(TqlxWideStrings &lines, std::string_view esc
     lines.SetUnbrokenText(utf16_);
 }
 
-void TqlxXMLSerializer::StartReferences() { reader_->SetRoot(owner_); }
+TReader &TqlxXMLSerializer::Reader() {
+  if (!reader_)
+    reader_ = std::make_unique<TReader>(propStream_);
+  return *reader_;
+}
+
+void TqlxXMLSerializer::StartReferences() { Reader().SetRoot(owner_); }
 
 namespace {
 
@@ -646,8 +652,8 @@ void TqlxXMLSerializer::ReadPropData(TPersistent *object, std::string_view hex) 
     ++length;
   HexToStream(AnsiString(hex.substr(0, length & ~size_t(1))), propStream_);
   try {
-    while (!reader_->AtEnd())
-      reader_->ReadProperty(object);
+    while (!Reader().AtEnd())
+      Reader().ReadProperty(object);
   } catch (const Exception &) {
     // Data that cannot be read ends the binary properties without an error line.
   }
@@ -673,7 +679,7 @@ TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, const Ans
   loading.Add(object);
   auto finish = [&] {
     if (dropReferences) {
-      reader_->EndReferences();
+      Reader().EndReferences();
       ClearFixups();
     } else {
       FixupReferences();
@@ -751,7 +757,7 @@ void TqlxXMLSerializer::FixupReferences() {
       reader.EndReferences();
       reader.SetFindComponent(nullptr);
     }
-  } scope{*reader_};
-  reader_->SetFindComponent(find);
-  reader_->FixupReferences();
+  } scope{Reader()};
+  Reader().SetFindComponent(find);
+  Reader().FixupReferences();
 }

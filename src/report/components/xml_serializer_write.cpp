@@ -16,6 +16,7 @@
 #include "report/xml/xml_document.h"
 #include "report/xml/xml_escape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -93,7 +94,14 @@ bool SameVariant(const Variant &a, const Variant &b) {
 void AppendAttribute(AnsiString &text, const AnsiString &prefix, const QString &name, const AnsiString &value) {
   text += ' ';
   text += prefix;
-  text += Bytes(name);
+  // Property names are identifiers, ASCII but in exotic cases: those are the
+  // same bytes in every code page and need no conversion.
+  const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+  if (ascii)
+    for (QChar c : name)
+      text += char(c.unicode());
+  else
+    text += Bytes(name);
   text += "=\"";
   text += value;
   text += '"';

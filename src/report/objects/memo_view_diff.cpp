@@ -6,7 +6,7 @@
 
 AnsiString TqlxCustomMemoView::WriteDiff(TqlxComponent *reference) {
   AnsiString text = TqlxStretcheable::WriteDiff(reference);
-  auto *other = dynamic_cast<TqlxCustomMemoView *>(reference);
+  auto *other = DiffReferenceAs<TqlxCustomMemoView>(*this, reference);
   if (!other)
     return text;
   TqlxDiffAttributes diff;
@@ -53,5 +53,6 @@ AnsiString TqlxCustomMemoView::WriteDiff(TqlxComponent *reference) {
   // The next piece starts inside the paragraph this one left open.
   firstParaBreak_ = lastParaBreak_;
   lastParaBreak_ = false;
-  return text + diff.Result();
+  text += diff.Result();
+  return text;
 }

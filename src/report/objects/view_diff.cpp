@@ -5,18 +5,25 @@
 #include "report/components/diff_attributes.h"
 #include "report/components/model_floats.h"
 
+#include <utility>
+
 namespace {
+
+// The attribute names of one frame side.
+struct TSideNames {
+  const char *color, *style, *width;
+};
 
 // A side's values: where the frame-wide value was written, the side follows
 // its own stored rule; otherwise it is compared with the reference side.
-void SideDiff(TqlxDiffAttributes &diff, const AnsiString &name, const TqlxFrameLine &line, const TqlxFrameLine &reference,
-              bool colorWritten, bool styleWritten, bool widthWritten) {
+void SideDiff(TqlxDiffAttributes &diff, const TSideNames &names, const TqlxFrameLine &line,
+              const TqlxFrameLine &reference, bool colorWritten, bool styleWritten, bool widthWritten) {
   if (colorWritten ? line.IsColorStored() : line.Color() != reference.Color())
-    diff.Int((name + ".Color").c_str(), line.Color());
+    diff.Int(names.color, line.Color());
   if (styleWritten ? line.IsStyleStored() : line.Style() != reference.Style())
-    diff.Int((name + ".Style").c_str(), line.Style());
+    diff.Int(names.style, line.Style());
   if (widthWritten ? line.IsWidthStored() : FloatDiffers(line.Width(), reference.Width()))
-    diff.Float((name + ".Width").c_str(), line.Width());
+    diff.Float(names.width, line.Width());
 }
 
 void FrameDiff(TqlxDiffAttributes &diff, const TqlxFrame &frame, const TqlxFrame &reference) {
@@ -37,16 +44,19 @@ void FrameDiff(TqlxDiffAttributes &diff, const TqlxFrame &frame, const TqlxFrame
   const bool width = FloatDiffers(frame.Width(), reference.Width());
   if (width)
     diff.Float("Frame.Width", frame.Width());
-  const std::pair<const char *, TqlxFrameType> sides[] = {
-      {"Frame.LeftLine", ftLeft}, {"Frame.TopLine", ftTop}, {"Frame.RightLine", ftRight}, {"Frame.BottomLine", ftBottom}};
-  for (const auto &[name, side] : sides)
-    SideDiff(diff, name, *frame.Line(side), *reference.Line(side), color, style, width);
+  static constexpr std::pair<TSideNames, TqlxFrameType> sides[] = {
+      {{"Frame.LeftLine.Color", "Frame.LeftLine.Style", "Frame.LeftLine.Width"}, ftLeft},
+      {{"Frame.TopLine.Color", "Frame.TopLine.Style", "Frame.TopLine.Width"}, ftTop},
+      {{"Frame.RightLine.Color", "Frame.RightLine.Style", "Frame.RightLine.Width"}, ftRight},
+      {{"Frame.BottomLine.Color", "Frame.BottomLine.Style", "Frame.BottomLine.Width"}, ftBottom}};
+  for (const auto &[names, side] : sides)
+    SideDiff(diff, names, *frame.Line(side), *reference.Line(side), color, style, width);
 }
 
 } // namespace
 
 AnsiString TqlxView::WriteDiff(TqlxComponent *reference) {
-  auto *other = dynamic_cast<TqlxView *>(reference);
+  auto *other = DiffReferenceAs<TqlxView>(*this, reference);
   if (!other)
     return TqlxReportComponent::WriteDiff(reference);
   // Position, size, visibility, font and Tag: an object printed unchanged
@@ -68,5 +78,6 @@ AnsiString TqlxView::WriteDiff(TqlxComponent *reference) {
     diff.Text("TagStr", tagStr_);
   if (url_ != other->url_)
     diff.Text("URL", url_);
-  return text + diff.Result();
+  text += diff.Result();
+  return text;
 }

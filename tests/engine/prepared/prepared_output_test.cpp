@@ -254,17 +254,6 @@ TEST(PreparedPaint, ObjectsAreDrawnWhereThePageMarginsPutThem) {
   EXPECT_DOUBLE_EQ(f.Pages().PageAt(1)->LeftMargin(), 10) << "the margins are restored";
 }
 
-TEST(PreparedPaint, PrintingIsRefusedWithAClearMessage) {
-  TPreparedFixture f;
-  f.Build(1);
-  try {
-    f.Pages().PrintToPrinter();
-    FAIL() << "printed";
-  } catch (const Exception &e) {
-    EXPECT_EQ(e.Message(), "Printing of prepared pages is not available yet");
-  }
-}
-
 TEST(PreparedPaint, ObjectsFarOutsideTheVisibleRegionAreSkippedExceptOnAMetafile) {
   TPreparedFixture f;
   f.Build(2, 1);

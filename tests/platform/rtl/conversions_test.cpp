@@ -124,6 +124,22 @@ TEST(FloatToStr, SpecialValuesAndSeparators) {
   EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 1, noThousands), "1234567.5");
 }
 
+// FloatToStr takes short cuts for whole numbers and values of few digits; they
+// must give what the general layout at 15 digits gives.
+TEST(FloatToStr, ShortCutsGiveTheGeneralLayout) {
+  const TFormatSettings s = CommaDecimal();
+  std::vector<double> values = {0.0,   -0.0,     1.0,         -1.0,       718.0,      -60.0,      1e14,
+                                999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16,  78.9,  -0.5,
+                                0.1 + 0.2, 1.0 / 3, 0.0001, 0.00012345, 0.00009, 123456789012.345, 99999999999999.9,
+                                999999999999999.9, 2.675, 1.005, 4.35, 1e-5};
+  for (int k = 0; k < 60; ++k)
+    values.push_back(60 + 18.9 * k);
+  for (double v : values)
+    EXPECT_EQ(FloatToStr(v, s), FloatToStrF(v, ffGeneral, 15, 0, s)) << v;
+  EXPECT_EQ(FloatToStr(718.0, s), "718");
+  EXPECT_EQ(FloatToStr(-999999999999999.0, s), "-999999999999999");
+}
+
 // The general layout takes the shortest digits of a value when they are few;
 // they must be exactly what rounding the full 17-digit expansion gives, with the
 // smoothing of binary tails, at every precision up to 15.

@@ -1,0 +1,187 @@
+// Printing the prepared pages on the current printer of the shared list, with
+// the report's print options, which are restored afterwards.
+#include "engine/prepared/preview_pages.h"
+
+#include "engine/printing/print_run.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/string_lists.h"
+#include "report/document/custom_engine.h"
+#include "report/document/custom_preview.h"
+#include "report/document/export_filter.h"
+#include "report/document/report.h"
+#include "report/objects/printers.h"
+#include "report/objects/report_page.h"
+#include "report/resources/message_boxes.h"
+#include "report/resources/resources.h"
+#include "report/text/page_list.h"
+
+namespace {
+
+// The store's pages drawn on a printer.
+class TPrinterTarget : public TqlxPrintTarget {
+public:
+  TPrinterTarget(TqlxPreviewPages &pages, TqlxCustomPrinter &printer) : pages_(pages), printer_(printer) {}
+
+  int PageCount() override { return pages_.PageCount(); }
+  TqlxPrintedPage Page(int index) override {
+    const TqlxReportPage *page = pages_.PageAt(index);
+    if (!page)
+      return {};
+    return {page->PaperSize(), page->PaperWidth(), page->PaperHeight(), page->Orientation() == poLandscape,
+            page->Bin(),       page->BinOtherPages(), int(page->Duplex())};
+  }
+  void ApplyPrintSettings(int paper, bool landscape, double width, double height, int bin, int duplex,
+                          int copies) override {
+    printer_.ApplyPrintSettings(paper, landscape, width, height, bin, duplex, copies);
+  }
+  void StartJob() override { printer_.StartJob(); }
+  void StartSheet() override { printer_.StartSheet(); }
+  void EndSheet() override { printer_.EndSheet(); }
+  void EndJob() override { printer_.EndJob(); }
+  void AbortJob() override { printer_.AbortJob(); }
+  double PaperWidth() override { return printer_.PaperWidth(); }
+  double PaperHeight() override { return printer_.PaperHeight(); }
+  int DpiX() override { return printer_.DpiX(); }
+  int DpiY() override { return printer_.DpiY(); }
+  double OffsetLeft() override { return printer_.OffsetLeft(); }
+  double OffsetTop() override { return printer_.OffsetTop(); }
+  double OffsetRight() override { return printer_.OffsetRight(); }
+  double OffsetBottom() override { return printer_.OffsetBottom(); }
+  void PaintPage(int index, double scaleX, double scaleY, double offsetX, double offsetY) override {
+    pages_.PaintPage(index, printer_.PrinterCanvas(), scaleX, scaleY, offsetX, offsetY);
+  }
+  void SetCurrentCopy(int copy) override { pages_.CurrentCopy = copy; }
+  void SetSheetScale(double scale) override { pages_.SheetScale = scale; }
+  void PagePrinting(int, int) override {}
+  void PageDone(int pageNumber) override {
+    if (TqlxReport *report = pages_.Report())
+      report->StepProgress(pkPrinting, pageNumber);
+    UIServices().ProcessMessages();
+    // A long run holds one page object at a time.
+    pages_.ClearPageCache();
+  }
+  bool Terminated() override { return pages_.Report() && pages_.Report()->Terminated(); }
+
+private:
+  TqlxPreviewPages &pages_;
+  TqlxCustomPrinter &printer_;
+};
+
+// Restores the report's print options when the run ends, however it ends.
+class TSavedPrintOptions {
+public:
+  explicit TSavedPrintOptions(TqlxReport &report) : report_(report) { saved_.Assign(report.PrintOptions()); }
+  ~TSavedPrintOptions() { report_.PrintOptions()->Assign(&saved_); }
+  TSavedPrintOptions(const TSavedPrintOptions &) = delete;
+  TSavedPrintOptions &operator=(const TSavedPrintOptions &) = delete;
+
+private:
+  TqlxReport &report_;
+  TqlxPrintOptions saved_;
+};
+
+} // namespace
+
+bool TqlxPreviewPages::PrintToPrinter() {
+  TqlxReport *report = Report();
+  if (!report)
+    return false;
+  TqlxPrinters &printers = SharedPrinters();
+  if (!printers.HasRealPrinters()) {
+    ShowErrorBox(qlxResources().Get("clNoPrinters"));
+    return false;
+  }
+  SheetScale = 1;
+  TqlxPrintOptions &options = *report->PrintOptions();
+  if (report->DotMatrixReport() && DotMatrixExport()) {
+    report->SelectPrinter();
+    TqlxCustomExportFilter *dotMatrix = DotMatrixExport();
+    dotMatrix->SetShowDialog(options.ShowDialog());
+    dotMatrix->PageRange = options.PageNumbers();
+    return ExportTo(dotMatrix);
+  }
+
+  TSavedPrintOptions saved(*report);
+  report->SelectPrinter();
+  TqlxCustomPrinter *printer = printers.Current();
+  if (!printer)
+    return false;
+  printer->SetSwapPageSize(options.SwapPageSize());
+  // Without the print dialog the job goes to the device, never into a file
+  // chosen for an earlier run.
+  printer->SetOutputFile(QString());
+
+  TqlxPrintSettings settings;
+  settings.copies = options.Copies();
+  settings.collate = options.Collate();
+  settings.reverse = options.Reverse();
+  settings.mode = options.PrintMode();
+  settings.pages = options.PrintPages();
+  settings.printOnSheet = options.PrintOnSheet();
+  if (settings.mode != pmDefault && printer->DeviceZozoLoaded()) {
+    if (settings.printOnSheet == 256)
+      printer->SelectPaper(256, false, printer->PaperWidth(), printer->PaperHeight());
+    else
+      printer->SelectPaper(settings.printOnSheet, false, 0, 0);
+    settings.sheetWidth = printer->PaperWidth();
+    settings.sheetHeight = printer->PaperHeight();
+  }
+
+  if (report->OnPrintReport)
+    report->OnPrintReport(report);
+  // Outside a build the script is alive only while the engine keeps its forms.
+  const bool building = Engine() && Engine()->Running();
+  if (!report->OnReportPrint().isEmpty() && (building || !report->EngineOptions().DestroyForms()))
+    report->RunScriptEvent(report, report->OnReportPrint(), false);
+  if (TqlxCustomPreview *preview = report->Preview()) {
+    preview->Lock();
+    preview->Repaint();
+  }
+
+  // The host hears of the end however the run ends; an error still reaches the caller.
+  auto finish = [&] {
+    CurrentCopy = 0;
+    if (report->OnAfterPrintReport)
+      report->OnAfterPrintReport(report);
+  };
+  try {
+    PrintOnPrinter(*printer, std::move(settings));
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return true;
+}
+
+void TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSettings settings) {
+  TqlxReport &report = *Report();
+  const TqlxPrintOptions &options = *report.PrintOptions();
+  if (!printer.DeviceZozoLoaded()) {
+    ShowErrorBox(QStringLiteral("Printer selected is not valid"));
+    return;
+  }
+  TStringList pageList;
+  ParsePageList(options.PageNumbers(), pageList, PageCount());
+  for (int i = 0; i < pageList.Count(); ++i)
+    settings.pageList.insert(pageList.Strings(i).toInt());
+  // A page range that names no page of this document prints nothing; only an
+  // empty range means every page.
+  if (!options.PageNumbers().trimmed().isEmpty() && settings.pageList.empty())
+    return;
+  ClearPageCache();
+
+  report.SetTerminated(false);
+  report.BeginProgress(pkPrinting);
+  printer.SetDocTitle(report.ReportOptions()->Name().isEmpty() ? report.FileName() : report.ReportOptions()->Name());
+  TPrinterTarget target(*this, printer);
+  try {
+    TqlxPrintRun(target, std::move(settings)).PrintCopies();
+  } catch (...) {
+    if (printer.Printing())
+      printer.AbortJob();
+    report.EndProgress(pkPrinting);
+    throw;
+  }
+  report.EndProgress(pkPrinting);
+}

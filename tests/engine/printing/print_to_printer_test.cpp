@@ -1,0 +1,103 @@
+// Printing prepared pages through the printer layer: the document the spooler
+// receives (its pages counted in the PDF), the job's copies, page ranges that
+// name no page, and a system without printers.
+#include "../prepared/prepared_fixture.h"
+#include "platform/forms/ui_services.h"
+#include "platform/printing/fake_printer_back_end.h"
+#include "report/data/report_options.h"
+#include "report/objects/printers.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using qlx::test::TPreparedFixture;
+
+namespace {
+
+// The shared printer list made from a stand-in spooler for the life of the guard.
+class TScopedSpooler {
+public:
+  explicit TScopedSpooler(bool withPrinter) : spooler(std::make_shared<TFakePrinterBackEnd>()) {
+    if (withPrinter)
+      spooler->AddPrinter("Office", TFakePrinterBackEnd::OfficeLaser());
+    qlx::report::SetSharedPrinterBackEnd(spooler);
+  }
+  ~TScopedSpooler() { qlx::report::FreeSharedPrinters(); }
+
+  std::shared_ptr<TFakePrinterBackEnd> spooler;
+};
+
+// Pages of a PDF: pdfinfo's count where the tool exists, else the page objects.
+int PdfPages(const QByteArray &pdf) {
+  if (qlx::test::HaveTool("pdfinfo")) {
+    const qlx::test::ToolResult info = qlx::test::RunTool("pdfinfo", {"-"}, pdf.toStdString());
+    const QRegularExpressionMatch pages =
+        QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromStdString(info.out));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+  }
+  return int(QString::fromLatin1(pdf).count(QRegularExpression(R"(/Type\s*/Page[^s])")));
+}
+
+} // namespace
+
+TEST(PrintToPrinter, TheSpoolerGetsTheSelectedPagesAndCopies) {
+  struct Case {
+    const char *pageNumbers;
+    int copies;
+    bool collate;
+    TqlxPrintMode mode;
+    int pdfPages, ticketCopies;
+  } cases[] = {
+      {"", 1, false, pmDefault, 3, 1}, {"2-3", 1, false, pmDefault, 2, 1}, {"", 2, true, pmDefault, 6, 1},
+      {"1,3", 2, false, pmDefault, 2, 2},
+      // The sheet is the printer's A4: one page a sheet, each copy a sheet of its own.
+      {"", 2, false, pmJoin, 6, 1}, {"2-", 1, false, pmScale, 2, 1}, {"1", 1, false, pmSplit, 1, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "pages \"" << c.pageNumbers << "\" copies " << c.copies << " mode " << c.mode);
+    TScopedHeadlessUI ui;
+    TScopedSpooler spooler(true);
+    TPreparedFixture f;
+    f.Build(3);
+    TqlxPrintOptions &options = *f.report.PrintOptions();
+    options.SetShowDialog(false);
+    options.SetPageNumbers(c.pageNumbers);
+    options.SetCopies(c.copies);
+    options.SetCollate(c.collate);
+    options.SetPrintMode(c.mode);
+    f.report.ReportOptions()->SetName("Invoices");
+
+    EXPECT_TRUE(f.Pages().PrintToPrinter());
+    ASSERT_EQ(spooler.spooler->Jobs().size(), 1u);
+    const TFakePrinterBackEnd::TJob &job = spooler.spooler->Jobs()[0];
+    EXPECT_TRUE(job.finished);
+    EXPECT_EQ(job.ticket.title, "Invoices");
+    EXPECT_EQ(job.ticket.copies, c.ticketCopies);
+    EXPECT_EQ(PdfPages(job.data), c.pdfPages);
+    EXPECT_EQ(f.Pages().CurrentCopy, 0);
+    EXPECT_EQ(options.PageNumbers(), c.pageNumbers) << "the options are as before";
+    EXPECT_TRUE((*ui).messages.empty());
+  }
+}
+
+TEST(PrintToPrinter, NothingIsPrintedForARangeOutsideTheDocumentOrWithoutPrinters) {
+  {
+    TScopedHeadlessUI ui;
+    TScopedSpooler spooler(true);
+    TPreparedFixture f;
+    f.Build(2);
+    f.report.PrintOptions()->SetShowDialog(false);
+    f.report.PrintOptions()->SetPageNumbers("7-9");
+    EXPECT_TRUE(f.Pages().PrintToPrinter());
+    EXPECT_TRUE(spooler.spooler->Jobs().empty());
+  }
+  TScopedHeadlessUI ui;
+  TScopedSpooler spooler(false);
+  TPreparedFixture f;
+  f.Build(1);
+  EXPECT_FALSE(f.Pages().PrintToPrinter());
+  ASSERT_EQ((*ui).messages.size(), 1u);
+  EXPECT_EQ((*ui).messages[0].text, "No printers installed on your system");
+}
