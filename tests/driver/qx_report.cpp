@@ -22,7 +22,10 @@
 // report instead of a template; otherwise --prepared and --dump first build the
 // template's prepared pages. --prepared writes the report's prepared pages
 // to OUT.qp3 (gzip-compressed with --compress); --dump prints them as text
-// (DumpPreparedPages). As in the designer's preview, the
+// (DumpPreparedPages). --export FORMAT OUT exports the prepared pages through
+// the export filter of that format (pdf, xml, html, jpeg) without its dialog,
+// after --option has set the filter's published properties by name, as a
+// template's attributes would. As in the designer's preview, the
 // report keeps its forms (engine option DestroyForms off) for the dialog pages,
 // so that the events of the pages and their controls run their procedures of
 // the compiled script although no report is built. --data attaches the
@@ -40,7 +43,7 @@
 // on standard error), 3 the copy cannot be written, 4 the script, an expression
 // or a dialog page fails (its error text on standard error), 5 the prepared
 // pages cannot be read, written or dumped, 6 the report cannot be built (its
-// error lines on standard error).
+// error lines on standard error), 7 the export fails or an option is refused.
 #include "objects/db/db_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "platform/forms/ui_services.h"
@@ -56,6 +59,7 @@
 #include "engine/prepared/page_dump.h"
 #include "report/document/custom_preview_pages.h"
 #include "shell/template_scanner.h"
+#include "report_export.h"
 #include "startup/startup.h"
 
 #include <QApplication>
@@ -85,6 +89,8 @@ struct TOptions {
   QString loadPreparedName;
   QString preparedName;
   bool dump = false;
+  QString exportFormat, exportName;
+  QList<std::pair<QString, QString>> exportOptions;
   // Sample tables: user name and packet file.
   QList<std::pair<QString, QString>> data;
   bool scan = false;
@@ -120,6 +126,14 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.preparedName = arguments[++i];
     else if (argument == "--dump")
       options.dump = true;
+    else if (argument == "--export" && i + 2 < arguments.size() && IsExportFormat(arguments[i + 1])) {
+      options.exportFormat = arguments[++i];
+      options.exportName = arguments[++i];
+    } else if (argument == "--option" && hasValue && arguments[i + 1].indexOf('=') > 0) {
+      const QString assignment = arguments[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      options.exportOptions.append({assignment.left(equals), assignment.mid(equals + 1)});
+    }
     else if (argument == "--data" && hasValue && arguments[i + 1].indexOf('=') > 0) {
       const QString assignment = arguments[++i];
       const qsizetype equals = assignment.indexOf('=');
@@ -140,6 +154,8 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
   if (options.encrypt && options.resaveName.isEmpty())
     return std::nullopt;
   if (options.compress && options.resaveName.isEmpty() && options.preparedName.isEmpty())
+    return std::nullopt;
+  if (!options.exportOptions.isEmpty() && options.exportFormat.isEmpty())
     return std::nullopt;
   return options;
 }
@@ -375,8 +391,11 @@ int Run(const TOptions &options) {
       code = 3;
     }
   }
-  if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump))
+  const bool exporting = !options.exportFormat.isEmpty();
+  if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump || exporting))
     code = RunPrepared(report, options);
+  if (code == 0 && exporting)
+    code = ExportPreparedReport(report, options.exportFormat, options.exportName, options.exportOptions);
   SetUIServices(nullptr);
   return code;
 }
@@ -392,6 +411,8 @@ int main(int argc, char **argv) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
                     "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... [--scan]\n"
                     "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]\n"
+                    "       (with a template or --load-prepared) [--export " + ExportFormatNames() +
+                        " OUT [--option NAME=VALUE]...]\n"
                     "       qx-report --dump-data FILE");
     return 1;
   }

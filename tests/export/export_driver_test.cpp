@@ -1,0 +1,58 @@
+// qx-report --export: a template with sample data prepared and exported in one
+// run, each format checked by a reader of its own; options are set by name and
+// a name the filter does not publish fails the run.
+#include "support/test_support.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::FixturePath;
+using qlx::test::HaveTool;
+using qlx::test::RunTool;
+
+QStringList OrdersArguments() {
+  const QString data = FixturePath("data/orders_changes.xml");
+  return {FixturePath("export/orders_list.qx3"), "--data", "Orders=" + data, "--data", "Order Lines=" + data};
+}
+
+TEST(ExportDriver, TemplateAndPacketBecomeAPdfWithTheirTexts) {
+  if (!HaveTool("pdftotext") || !HaveTool("pdfinfo"))
+    GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("orders.pdf");
+  const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << "pdf" << pdf << "--option"
+                                                                << "Title=Orders of May" << "--option"
+                                                                << "Compressed=False");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto info = RunTool("pdfinfo", {pdf});
+  EXPECT_NE(info.out.find("Title:           Orders of May"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Pages:           1"), std::string::npos) << info.out;
+  const auto text = RunTool("pdftotext", {"-layout", pdf, "-"});
+  for (const char *expected : {"Orders — Übersicht ÄÖÜ", "Page 1 of 1", "Kauai Dive Shoppe", "7,320.00", "1.50",
+                               "14202.25"})
+    EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+}
+
+TEST(ExportDriver, EveryFormatWritesItsFileAndUnknownOptionsFail) {
+  QTemporaryDir dir;
+  for (const char *format : {"xml", "html", "jpeg"}) {
+    const QString out = dir.filePath(QString("orders.") + format);
+    const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << format << out);
+    EXPECT_EQ(run.exitCode, 0) << format << ": " << run.err;
+  }
+  EXPECT_FALSE(qlx::test::ReadFile(dir.filePath("orders.xml")).empty());
+  EXPECT_NE(qlx::test::ReadFile(dir.filePath("orders.html")).find("Kauai Dive Shoppe"), std::string::npos);
+  EXPECT_FALSE(qlx::test::ReadFile(dir.filePath("orders.1.jpg")).empty());
+
+  const QString refused = dir.filePath("refused.pdf");
+  const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << "pdf" << refused << "--option"
+                                                                << "Bogus=1");
+  EXPECT_EQ(run.exitCode, 7);
+  EXPECT_NE(run.err.find("has no option \"Bogus\""), std::string::npos) << run.err;
+  EXPECT_FALSE(QFileInfo::exists(refused));
+}
+
+} // namespace
