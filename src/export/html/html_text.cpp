@@ -9,25 +9,6 @@
 
 namespace {
 
-void AppendEscaped(QByteArray &out, char c) {
-  switch (c) {
-  case '&':
-    out += "&amp;";
-    break;
-  case '<':
-    out += "&lt;";
-    break;
-  case '>':
-    out += "&gt;";
-    break;
-  case '"':
-    out += "&quot;";
-    break;
-  default:
-    out += c;
-  }
-}
-
 bool StartsWithAt(const QString &text, qsizetype at, QLatin1StringView what) {
   return QStringView(text).mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
@@ -92,7 +73,7 @@ QByteArray HtmlCellText(const QString &text, bool allowTags) {
       ++end;
     const QByteArray utf8 = QStringView(clean).mid(i, end - i).toUtf8();
     for (char byte : utf8)
-      AppendEscaped(out, byte);
+      AppendMarkupEscaped(out, byte);
     i = end;
   }
   return out;
@@ -101,7 +82,7 @@ QByteArray HtmlCellText(const QString &text, bool allowTags) {
 QByteArray HtmlText(const QString &text) {
   QByteArray out;
   for (char byte : XmlAllowedText(text).toUtf8())
-    AppendEscaped(out, byte);
+    AppendMarkupEscaped(out, byte);
   return out;
 }
 

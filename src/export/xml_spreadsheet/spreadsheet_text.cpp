@@ -11,7 +11,24 @@ bool IsXmlAllowed(char32_t c) {
   return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void AppendEscaped(QByteArray &out, char c) {
+bool IsPlainDecimal(const QString &text) {
+  int i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+  int digits = 0, points = 0;
+  for (; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      ++digits;
+    else if (c == QLatin1Char('.') && ++points == 1)
+      continue;
+    else
+      return false;
+  }
+  return digits > 0;
+}
+
+} // namespace
+
+void AppendMarkupEscaped(QByteArray &out, char c) {
   switch (c) {
   case '&':
     out += "&amp;";
@@ -29,23 +46,6 @@ void AppendEscaped(QByteArray &out, char c) {
     out += c;
   }
 }
-
-bool IsPlainDecimal(const QString &text) {
-  int i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-  int digits = 0, points = 0;
-  for (; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-      ++digits;
-    else if (c == QLatin1Char('.') && ++points == 1)
-      continue;
-    else
-      return false;
-  }
-  return digits > 0;
-}
-
-} // namespace
 
 QString XmlAllowedText(const QString &text) {
   QString result;
@@ -77,7 +77,7 @@ QByteArray SpreadsheetXmlText(const QString &text) {
     else if (c == '\n')
       out += "&#10;";
     else
-      AppendEscaped(out, c);
+      AppendMarkupEscaped(out, c);
   }
   return out;
 }
@@ -98,7 +98,7 @@ QByteArray SpreadsheetCellText(const QString &text) {
       out += "&#10;";
       digitMode = true;
     } else if (c == '&' || c == '<' || c == '>' || c == '"') {
-      AppendEscaped(out, c);
+      AppendMarkupEscaped(out, c);
     } else if (digitMode && c >= '0' && c <= '9') {
       out += "&#" + QByteArray::number(int(c)) + ';';
     } else {

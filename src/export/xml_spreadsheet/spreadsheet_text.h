@@ -12,6 +12,9 @@
 // feed and carriage return; U+FFFE, U+FFFF; surrogates without a partner).
 QString XmlAllowedText(const QString &text);
 
+// Appends a byte of UTF-8 text with "&", "<", ">" and '"' as entities.
+void AppendMarkupEscaped(QByteArray &out, char c);
+
 // text as UTF-8 for element content and attribute values: XML-forbidden
 // characters dropped; "&", "<", ">" and the double quote as entities; carriage
 // return and line feed as character references, so attribute values keep them.
