@@ -98,15 +98,15 @@ const TErrorCase kErrors[] = {
      "Stale"},
     {"ObjectOfAnotherClass",
      "var s: TStringList; m: Variant; begin s := TStringList.Create; m := TStringList.Create;"
-     " s.LoadFromStream(m); WriteLn('ran'); end.",
+     " try s.LoadFromStream(m); WriteLn('ran') finally s.Free; m.Free end end.",
      "TStream"},
     {"ListItemFreedMeanwhile",
      "var l: TList; s: TStringList; begin l := TList.Create; s := TStringList.Create; l.Add(s); s.Free;"
-     " WriteLn(TStringList(l[0]).Count); end.",
+     " try WriteLn(TStringList(l[0]).Count) finally l.Free end end.",
      "no longer exists"},
     {"StringListObjectFreedMeanwhile",
      "var l, s: TStringList; begin l := TStringList.Create; s := TStringList.Create; l.AddObject('a', s);"
-     " s.Free; WriteLn(TStringList(l.Objects[0]).Count); end.",
+     " s.Free; try WriteLn(TStringList(l.Objects[0]).Count) finally l.Free end end.",
      "no longer exists"},
 };
 

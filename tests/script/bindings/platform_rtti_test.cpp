@@ -36,12 +36,14 @@ const char kIniText[] = "; settings of the test\r\n[S]\r\nK=\"quoted\"\r\nK=seco
 
 TEST(IniFileBindings, MemIniFileWritesItsChangesWhenFreedOrUpdated) {
   ScratchDir folder;
-  EXPECT_EQ(RunIn(folder, "var m: TMemIniFile; begin\n"
+  EXPECT_EQ(RunIn(folder, "var m: TMemIniFile; l: TStringList; begin\n"
                           "  m := TMemIniFile.Create(TempDir + '/freed.ini'); m.WriteString('S', 'K', 'kept'); m.Free;\n"
                           "  m := TMemIniFile.Create(TempDir + '/updated.ini'); m.WriteInteger('S', 'N', 3);\n"
                           "  m.UpdateFile;\n"
+                          "  l := TStringList.Create; l.LoadFromFile(TempDir + '/updated.ini'); WriteLn(l.CommaText); l.Free;\n"
+                          "  m.Free;\n"
                           "end."),
-            "");
+            "[S],N=3\n");
   EXPECT_EQ(ReadFile(folder.File("freed.ini")), "[S]\r\nK=kept\r\n");
   EXPECT_EQ(ReadFile(folder.File("updated.ini")), "[S]\r\nN=3\r\n");
 }
@@ -77,16 +79,19 @@ TEST(IniFileBindings, StreamLoadRewritesAnIniFileAtOnceAndAMemIniFileOnlyInMemor
   ScratchDir folder;
   WriteFile(folder.File("disk.ini"), "[A]\r\nx=1\r\n");
   WriteFile(folder.File("memory.ini"), "[A]\r\nx=1\r\n");
-  EXPECT_EQ(RunIn(folder, "var i: TIniFile; m: TMemIniFile; s: TMemoryStream; begin\n"
+  EXPECT_EQ(RunIn(folder, "var i: TIniFile; m: TMemIniFile; s: TMemoryStream; l: TStringList; begin\n"
                           "  s := TMemoryStream.Create; s.Write('[B]' + #13#10 + 'y=2' + #13#10, 10);\n"
                           "  i := TIniFile.Create(TempDir + '/disk.ini'); s.Position := 0; i.LoadIniFileFromStream(s);\n"
                           "  m := TMemIniFile.Create(TempDir + '/memory.ini'); s.Position := 0;\n"
                           "  m.LoadIniFileFromStream(s); WriteLn(m.ReadString('B', 'y', '?'));\n"
                           "  i.Free; s.Free;\n"
+                          "  l := TStringList.Create; l.LoadFromFile(TempDir + '/memory.ini'); WriteLn(l.CommaText); l.Free;\n"
+                          "  m.Free;\n"
                           "end."),
-            "2\n");
+            "2\n[A],x=1\n");
   EXPECT_EQ(ReadFile(folder.File("disk.ini")), "[B]\r\ny=2\r\n");
-  EXPECT_EQ(ReadFile(folder.File("memory.ini")), "[A]\r\nx=1\r\n");
+  // Freed after its change, the memory ini file writes itself.
+  EXPECT_EQ(ReadFile(folder.File("memory.ini")), "[B]\r\ny=2\r\n");
 }
 
 // --- Dialogs --------------------------------------------------------------------------------------
