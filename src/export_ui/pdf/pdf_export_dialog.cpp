@@ -42,10 +42,12 @@ TqlxPDFExportDialog::TqlxPDFExportDialog(TqlxPDFExport &filter, QWidget *parent)
   setObjectName("TqlxPDFExportDialog");
   setWindowTitle(Text(8700));
   setLayoutDirection(QApplication::layoutDirection()); // mirrored for right-to-left languages
-  resize(292, 321);
   auto *layout = new QVBoxLayout(this);
   auto *tabs = new QTabWidget(this);
   tabs->setObjectName("PageControl1");
+  // Every tab visible at once: the dialog widens to its captions instead of
+  // hiding the last one behind scroll arrows.
+  tabs->setUsesScrollButtons(false);
   layout->addWidget(tabs);
   BuildExportTab(tabs);
   BuildInformationTab(tabs);
