@@ -5,6 +5,7 @@
 #include "designer/startup.h"
 #include "designer_ui/startup.h"
 #include "engine/startup.h"
+#include "engine_ui/startup.h"
 #include "export/startup.h"
 #include "export_ui/startup.h"
 #include "objects/startup.h"
@@ -15,6 +16,7 @@
 #include "script/bindings/startup.h"
 #include "script/startup.h"
 #include "shell/startup.h"
+#include "shell_ui/startup.h"
 
 namespace qlx {
 
@@ -26,8 +28,10 @@ void StartupUpTo(TLayer top) {
     script::Startup();
   if (top >= TLayer::Report)
     report::Startup();
-  if (top >= TLayer::Engine)
+  if (top >= TLayer::Engine) {
     engine::Startup();
+    engine_ui::Startup();
+  }
   if (top >= TLayer::Objects)
     objects::Startup();
   if (top >= TLayer::Export) {
@@ -40,13 +44,17 @@ void StartupUpTo(TLayer top) {
     designer::Startup();
     designer_ui::Startup();
   }
-  if (top >= TLayer::Shell)
+  if (top >= TLayer::Shell) {
     shell::Startup();
+    shell_ui::Startup();
+  }
 }
 
 void ShutdownFrom(TLayer top) {
-  if (top >= TLayer::Shell)
+  if (top >= TLayer::Shell) {
+    shell_ui::Shutdown();
     shell::Shutdown();
+  }
   if (top >= TLayer::Designer) {
     designer_ui::Shutdown();
     designer::Shutdown();
@@ -59,8 +67,10 @@ void ShutdownFrom(TLayer top) {
   }
   if (top >= TLayer::Objects)
     objects::Shutdown();
-  if (top >= TLayer::Engine)
+  if (top >= TLayer::Engine) {
+    engine_ui::Shutdown();
     engine::Shutdown();
+  }
   if (top >= TLayer::Report)
     report::Shutdown();
   if (top >= TLayer::Script)

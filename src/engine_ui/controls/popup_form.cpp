@@ -1,5 +1,5 @@
 // Drop-down popup windows.
-#include "designer_ui/controls/popup_form.h"
+#include "engine_ui/controls/popup_form.h"
 
 #include <QElapsedTimer>
 

@@ -1,5 +1,5 @@
 // The scrolling control base.
-#include "designer_ui/controls/scroll_win.h"
+#include "engine_ui/controls/scroll_win.h"
 
 #include <QPaintEvent>
 #include <QPainter>

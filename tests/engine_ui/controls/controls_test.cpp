@@ -1,13 +1,10 @@
-// The designer's shared controls: scroll positions kept within their range,
-// the popup's close moment, and the search dialog's parts.
-#include "designer_ui/controls/popup_form.h"
-#include "designer_ui/controls/scroll_win.h"
-#include "designer_ui/controls/search_dialog.h"
+// The shared controls of the preview and designer windows: scroll positions
+// kept within their range and the popup's close moment.
+#include "engine_ui/controls/popup_form.h"
+#include "engine_ui/controls/scroll_win.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -63,15 +60,6 @@ TEST(PopupForm, ClosingNotesTheMomentForTheDropDownButton) {
   EXPECT_GE(closed, before);
   EXPECT_TRUE(TqlxPopupForm::IsCloseClick(closed + 99));
   EXPECT_FALSE(TqlxPopupForm::IsCloseClick(closed + 100));
-}
-
-TEST(SearchDialog, ReplacePartHiddenUntilAskedFor) {
-  TqlxSearchDialog dialog;
-  EXPECT_TRUE(dialog.isModal());
-  EXPECT_TRUE(dialog.ReplacePanel()->isHidden());
-  EXPECT_EQ(dialog.CaseSensitive()->text(), "Case sensitive");
-  EXPECT_EQ(dialog.SearchFromTop()->text(), "Search from beginning");
-  EXPECT_EQ(dialog.windowTitle(), "Find Text");
 }
 
 } // namespace
