@@ -5,6 +5,7 @@
 #include "export/export_colors.h"
 #include "export/export_errors.h"
 #include "export/export_file.h"
+#include "export/grid/alignment_name.h"
 #include "export/grid/export_matrix.h"
 #include "export/html/html_text.h"
 #include "export/image/gif_writer.h"
@@ -38,18 +39,6 @@ int Rounded(double value) { return int(Round(value)); }
 
 QByteArray Number(Int64 value) { return QByteArray::number(value); }
 
-const char *HorizontalName(TqlxHAlign align) {
-  switch (align) {
-  case haRight:
-    return "Right";
-  case haCenter:
-    return "Center";
-  case haBlock:
-    return "Justify";
-  default:
-    return "Left";
-  }
-}
 
 const char *VerticalName(TqlxVAlign align) {
   switch (align) {
@@ -343,7 +332,7 @@ void TqlxHTMLExport::WriteStyles(TqlxLineSink &sink) {
         sink << " border-" << side.name << "-width: " << ((style.FrameSides & side.side) ? width : none);
       sink.EndLine();
     }
-    sink.Line(QByteArray(" text-align: ") + HorizontalName(style.HAlign) + "; vertical-align: " +
+    sink.Line(QByteArray(" text-align: ") + HorizontalAlignName(style.HAlign) + "; vertical-align: " +
               VerticalName(style.VAlign) + ";");
     sink.Line("}");
   }

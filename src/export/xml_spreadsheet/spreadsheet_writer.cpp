@@ -3,6 +3,7 @@
 #include "export/xml_spreadsheet/spreadsheet_writer.h"
 
 #include "export/export_colors.h"
+#include "export/grid/alignment_name.h"
 #include "export/grid/export_matrix.h"
 #include "export/line_sink.h"
 #include "export/xml_spreadsheet/spreadsheet_text.h"
@@ -22,20 +23,6 @@ namespace {
 constexpr const char *HomeSite = "https://quillax.example/designer";
 
 QByteArray TwoDecimals(double value) { return QByteArray::number(value, 'f', 2); }
-
-
-const char *HorizontalName(TqlxHAlign align) {
-  switch (align) {
-  case haRight:
-    return "Right";
-  case haCenter:
-    return "Center";
-  case haBlock:
-    return "Justify";
-  default:
-    return "Left";
-  }
-}
 
 const char *VerticalName(TqlxVAlign align) {
   switch (align) {
@@ -69,7 +56,7 @@ void WriteStyle(TqlxLineSink &sink, const TqlxIEMStyle &style, int number) {
     sink << " ss:Underline=\"Single\"";
   sink.Line("/>");
   sink.Line("<Interior ss:Color=\"" + LowerHexColor(style.Color) + "\" ss:Pattern=\"Solid\"/>");
-  sink.Line(QByteArray("<Alignment ss:Horizontal=\"") + HorizontalName(style.HAlign) + "\" ss:Vertical=\"" +
+  sink.Line(QByteArray("<Alignment ss:Horizontal=\"") + HorizontalAlignName(style.HAlign) + "\" ss:Vertical=\"" +
             VerticalName(style.VAlign) + "\" ss:WrapText=\"1\" " + RotationAttribute(style.Rotation) + "/>");
   sink.Line("<Borders>");
   static const struct {
