@@ -1,6 +1,8 @@
 // The inspector grid's measures.
 #include "designer/inspector/inspector_geometry.h"
 
+#include <algorithm>
+
 TRect TqlxInspectorGeometry::ExpandBox(int row, int level) const {
   const int d = Spacing();
   return Bounds(level * Indent() + d + 2, RowTop(row) + d + 3, 9, 9);
@@ -35,4 +37,24 @@ bool TqlxInspectorGeometry::OnExpandBox(int x, int level) const {
   // 96-dpi click zone.
   const TRect box = ExpandBox(0, level);
   return x >= box.Left - 1 && x <= box.Right + 1;
+}
+
+TRect DropDownRect(const TqlxDropDownRequest &request) {
+  const int visible = std::clamp(request.Count, 1, DropDownMaxVisible);
+  int width = request.WidestEntry + 8 + request.SampleWidth;
+  if (request.Count > DropDownMaxVisible)
+    width += request.ScrollBarWidth;
+  const int height = visible * request.ItemHeight + 2;
+  int left;
+  if (width < request.ValueColumnWidth) {
+    width = request.ValueColumnWidth + 1;
+    left = request.Edit.Left - 3;
+  } else {
+    left = request.GridRight - width;
+  }
+  int top = request.Edit.Bottom;
+  left = std::max(std::min(left, request.Screen.Right - width), request.Screen.Left);
+  if (top + height > request.Screen.Bottom)
+    top = request.Screen.Bottom - height;
+  return Bounds(left, top, width, height);
 }

@@ -5,6 +5,24 @@
 
 #include "platform/graphics/geometry.h"
 
+// The drop-down list of a row, in screen coordinates.
+struct TqlxDropDownRequest {
+  int WidestEntry = 0;   // text width of the widest entry
+  int SampleWidth = 0;   // extra width of owner-drawn entries, else 0
+  int Count = 0;
+  int ItemHeight = 16;
+  int ScrollBarWidth = 16;
+  TRect Edit;            // the in-place edit
+  int ValueColumnWidth = 0;
+  int GridRight = 0;     // right edge of the grid
+  TRect Screen;
+};
+// Under the edit, at most eight entries high, at least as wide as the value
+// column, and moved to lie inside the screen.
+TRect DropDownRect(const TqlxDropDownRequest &request);
+// The number of entries a drop-down list shows at once.
+inline constexpr int DropDownMaxVisible = 8;
+
 // What lies under a point of the grid.
 enum class TqlxInspectorHit {
   None,     // below the last row, or no rows

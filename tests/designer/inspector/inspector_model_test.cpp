@@ -251,3 +251,38 @@ TEST_F(InspectorModel, PickingAnObjectSelectsItAlone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InspectorDropDown, PlacedUnderTheEditWithinTheScreen) {
+  TqlxDropDownRequest base;
+  base.ItemHeight = 16;
+  base.ScrollBarWidth = 12;
+  base.Edit = Rect(500, 300, 600, 314);
+  base.ValueColumnWidth = 110;
+  base.GridRight = 610;
+  base.Screen = Rect(0, 0, 1024, 768);
+  struct Case {
+    const char *name;
+    int widest, sample, count;
+    TRect screen;
+    TRect expected;
+  };
+  const Case cases[] = {
+      {"narrow: the value column's width", 40, 0, 3, base.Screen, Bounds(497, 314, 111, 50)},
+      {"wide: right-aligned to the grid", 140, 18, 3, base.Screen, Bounds(610 - 166, 314, 166, 50)},
+      {"long: eight entries and a scroll bar", 140, 0, 20, base.Screen, Bounds(610 - 160, 314, 160, 130)},
+      {"near the bottom: moved up", 40, 0, 20, Rect(0, 0, 1024, 400), Bounds(497, 270, 111, 130)},
+      {"off the left: moved right", 700, 0, 1, base.Screen, Bounds(0, 314, 708, 18)},
+  };
+  for (const Case &c : cases) {
+    TqlxDropDownRequest request = base;
+    request.WidestEntry = c.widest;
+    request.SampleWidth = c.sample;
+    request.Count = c.count;
+    request.Screen = c.screen;
+    EXPECT_EQ(DropDownRect(request), c.expected) << c.name;
+  }
+}
+
+} // namespace
