@@ -171,7 +171,6 @@ TqlxObjectInspector::TqlxObjectInspector(TqlxCustomDesigner *designer, QWidget *
   connect(dialogBtn_, &QToolButton::clicked, this, [this] { RunDialog(); });
   connect(listBtn_, &QToolButton::pressed, this, [this] { ShowDropDown(); });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] { FormResize(); });
-  model_.Geometry.SplitPos = 0;
   resize(220, 400);
 }
 
@@ -264,6 +263,7 @@ void TqlxObjectInspector::SetHintPanelHeight(int height) {
 }
 
 void TqlxObjectInspector::SetSplitPos(int x) {
+  splitPosPlaced_ = true;
   model_.Geometry.SplitPos = x;
   UpdateEditor();
 }
@@ -293,11 +293,18 @@ void TqlxObjectInspector::FormResize() {
   tabs_->setGeometry(0, comboHeight + 4, width(), tabHeight);
   splitter_->setGeometry(0, comboHeight + 4 + tabHeight - 1, width(), height() - (comboHeight + 3 + tabHeight));
   TqlxInspectorGeometry &g = model_.Geometry;
-  const int gridWidth = box_->viewport()->width();
-  if (g.SplitPos <= 0)
+  // The scroll bar's presence follows the new height: decide it here rather
+  // than take the viewport's width of the previous rows.
+  const int rowsHeight = model_.RowCount() * model_.Geometry.RowHeight;
+  const int frame = 2 * box_->frameWidth();
+  const bool scrollBar = rowsHeight > box_->height() - frame;
+  const int gridWidth =
+      std::max(box_->width() - frame - (scrollBar ? box_->verticalScrollBar()->sizeHint().width() : 0), 0);
+  // Until the user or the settings place the divider it halves the grid.
+  if (!splitPosPlaced_)
     g.SplitPos = gridWidth / 2;
   g.Width = gridWidth;
-  grid_->resize(gridWidth, std::max(model_.RowCount() * g.RowHeight, 1));
+  grid_->resize(gridWidth, std::max(rowsHeight, 1));
   UpdateEditor();
 }
 
@@ -327,10 +334,16 @@ void TqlxObjectInspector::UpdateEditor() {
   edit_->setModified(model_.EditModified);
   edit_->setGeometry(ToQRect(g.EditRect(index, dialog, list)));
   edit_->show();
-  edit_->selectAll();
+  SelectEditText();
   const int top = g.RowTop(index);
   box_->ensureVisible(0, top + g.RowHeight / 2, 0, g.RowHeight / 2 + 1);
   grid_->update();
+}
+
+void TqlxObjectInspector::SelectEditText() {
+  // Selected from the end backwards, so a long text shows its beginning.
+  const int length = int(edit_->text().size());
+  edit_->setSelection(length, -length);
 }
 
 void TqlxObjectInspector::UpdateLabels() {
@@ -376,7 +389,6 @@ bool TqlxObjectInspector::EditKey(QKeyEvent *event) {
   model_.KeyDown(key, pageRows);
   UpdateLabels();
   UpdateEditor();
-  edit_->selectAll();
   return true;
 }
 

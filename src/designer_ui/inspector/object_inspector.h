@@ -91,6 +91,7 @@ private:
   void FormResize();
   void UpdateEditor();
   void UpdateLabels();
+  void SelectEditText();
   void FillCombo();
   void SelectComboEntry();
   void ItemChanged();
@@ -121,6 +122,7 @@ private:
   bool fillingCombo_ = false;
   bool switchingTab_ = false;
   bool draggingSplitter_ = false;
+  bool splitPosPlaced_ = false;
   bool ignoreDoubleClick_ = false;
   qint64 lastGridDown_ = -1;
 };

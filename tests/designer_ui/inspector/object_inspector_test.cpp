@@ -113,7 +113,11 @@ TEST_F(ObjectInspector, EditKeysCommitRestoreAndMove) {
 }
 
 TEST_F(ObjectInspector, ClicksToggleBooleansAndExpandRows) {
+  inspector.SetObjects({});
   inspector.SetObjects({&memo1});
+  QCoreApplication::processEvents(); // the scroll area lays out its bar
+  ASSERT_EQ(inspector.Grid()->width(), inspector.Grid()->parentWidget()->width()) << "the scroll bar took its room";
+  EXPECT_EQ(inspector.SplitPos(), inspector.Grid()->width() / 2);
   const int current = inspector.ItemIndex();
   const int wordWrap = IndexOf("WordWrap");
   const bool before = memo1.WordWrap();
