@@ -186,8 +186,13 @@ void TqlxInspectorModel::ItemChanged() {
 
 void TqlxInspectorModel::LoadEditText() {
   const TqlxPropertyItem *row = CurrentRow();
-  EditText = row ? row->Editor->GetValueText() : QString();
   EditModified = false;
+  try {
+    EditText = row ? row->Editor->GetValueText() : QString();
+  } catch (const std::exception &) {
+    // A value that cannot be read shows as empty; typing a new one may mend it.
+    EditText.clear();
+  }
 }
 
 bool TqlxInspectorModel::RunDialog() {

@@ -57,6 +57,15 @@ protected:
       inspector_->GridDoubleClick();
   }
   void leaveEvent(QEvent *) override { inspector_->HideHint(); }
+  // One row per wheel step.
+  void wheelEvent(QWheelEvent *event) override {
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0)
+      return QWidget::wheelEvent(event);
+    QScrollBar *bar = inspector_->box_->verticalScrollBar();
+    bar->setValue(bar->value() - steps * inspector_->model_.Geometry.RowHeight);
+    event->accept();
+  }
 
 private:
   TqlxObjectInspector *inspector_;
@@ -504,7 +513,11 @@ void TqlxObjectInspector::ShowHint(const QString &text, const QPoint &place, int
 void TqlxObjectInspector::HideHint() { hint_->hide(); }
 
 void TqlxObjectInspector::ShowDropDown() {
-  if (TqlxPopupForm::IsCloseClick(TqlxPopupForm::Now()) || dropDown_) {
+  // The click that closed the list (or reaches the button while it is open)
+  // must not open it again.
+  if (dropDown_)
+    dropDown_->close();
+  if (dropDown_ || TqlxPopupForm::IsCloseClick(TqlxPopupForm::Now())) {
     edit_->setFocus();
     return;
   }

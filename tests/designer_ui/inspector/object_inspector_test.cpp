@@ -164,6 +164,12 @@ TEST_F(ObjectInspector, DropDownListsPickValues) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(pick)).center());
   EXPECT_EQ(inspector.Edit()->text(), text);
   EXPECT_EQ(modified, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(inspector.DropDown(), nullptr);
+
+  // The click that closes a list reaches the button right after: no new list.
+  QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+  EXPECT_EQ(inspector.DropDown(), nullptr);
 }
 
 TEST_F(ObjectInspector, EventsTabStaysOnPropertiesForAPreparedPage) {
