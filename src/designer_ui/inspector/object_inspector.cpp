@@ -6,6 +6,8 @@
 #include "designer_ui/inspector/property_painting.h"
 #include "engine_ui/controls/popup_form.h"
 #include "platform/graphics/colors.h"
+#include "platform/rtl/exceptions.h"
+#include "report/resources/message_boxes.h"
 #include "report/resources/resources.h"
 
 #include <QApplication>
@@ -24,6 +26,23 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Runs an event's work; an error raised by an editor or by the owner's
+// callbacks is shown instead of reaching the event loop.
+template <class Work> auto Safely(Work work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const Exception &e) {
+    ShowErrorBox(e.Message());
+  } catch (const std::exception &e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  }
+  return decltype(work())();
+}
+
+} // namespace
 
 // The grid: draws the model's rows and passes the mouse to the inspector.
 class TqlxInspectorGrid : public QWidget {
@@ -48,13 +67,13 @@ protected:
   }
   void mousePressEvent(QMouseEvent *event) override {
     if (event->button() == Qt::LeftButton)
-      inspector_->GridMouseDown(event);
+      Safely([&] { inspector_->GridMouseDown(event); });
   }
-  void mouseMoveEvent(QMouseEvent *event) override { inspector_->GridMouseMove(event); }
+  void mouseMoveEvent(QMouseEvent *event) override { Safely([&] { inspector_->GridMouseMove(event); }); }
   void mouseReleaseEvent(QMouseEvent *) override { inspector_->draggingSplitter_ = false; }
   void mouseDoubleClickEvent(QMouseEvent *event) override {
     if (event->button() == Qt::LeftButton)
-      inspector_->GridDoubleClick();
+      Safely([&] { inspector_->GridDoubleClick(); });
   }
   void leaveEvent(QEvent *) override { inspector_->HideHint(); }
   // One row per wheel step.
@@ -157,8 +176,8 @@ TqlxObjectInspector::TqlxObjectInspector(TqlxCustomDesigner *designer, QWidget *
   hint_->setFrameShape(QFrame::Box);
   hint_->hide();
 
-  const QFontMetrics metrics(font());
-  model_.Geometry.RowHeight = metrics.height() + 3;
+  // Text height of "Wg" plus room for the line under each row.
+  model_.Geometry.RowHeight = QFontMetrics(font()).height() + 3;
   model_.Geometry.Dpi = logicalDpiY();
   box_->verticalScrollBar()->setSingleStep(model_.Geometry.RowHeight);
   model_.OnModify = [this] { ItemChanged(); };
@@ -170,20 +189,26 @@ TqlxObjectInspector::TqlxObjectInspector(TqlxCustomDesigner *designer, QWidget *
   connect(objectsCB_, &QComboBox::activated, this, [this](int index) {
     if (fillingCombo_)
       return;
-    model_.SelectObject(static_cast<TObject *>(objectsCB_->itemData(index).value<void *>()));
+    Safely([&] { model_.SelectObject(static_cast<TObject *>(objectsCB_->itemData(index).value<void *>())); });
     FormResize();
     UpdateLabels();
     edit_->setFocus();
   });
-  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { TabChanged(index); });
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { Safely([&] { TabChanged(index); }); });
   connect(edit_, &QLineEdit::textEdited, this, [this](const QString &text) { model_.SetEditText(text); });
-  connect(dialogBtn_, &QToolButton::clicked, this, [this] { RunDialog(); });
-  connect(listBtn_, &QToolButton::pressed, this, [this] { ShowDropDown(); });
+  connect(dialogBtn_, &QToolButton::clicked, this, [this] { Safely([&] { RunDialog(); }); });
+  connect(listBtn_, &QToolButton::pressed, this, [this] { Safely([&] { ShowDropDown(); }); });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] { FormResize(); });
   resize(220, 400);
 }
 
-TqlxObjectInspector::~TqlxObjectInspector() { model_.OnModify = nullptr; }
+TqlxObjectInspector::~TqlxObjectInspector() {
+  model_.OnModify = nullptr;
+  if (dropDown_) {
+    dropDown_->disconnect(this);
+    delete dropDown_;
+  }
+}
 
 QWidget *TqlxObjectInspector::Grid() const { return grid_; }
 
@@ -288,6 +313,15 @@ void TqlxObjectInspector::SetGridColor(const QColor &color) {
 void TqlxObjectInspector::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   FormResize();
+}
+
+void TqlxObjectInspector::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    model_.Geometry.RowHeight = QFontMetrics(font()).height() + 3;
+    box_->verticalScrollBar()->setSingleStep(model_.Geometry.RowHeight);
+    FormResize();
+  }
 }
 
 void TqlxObjectInspector::showEvent(QShowEvent *event) {
@@ -404,6 +438,10 @@ bool TqlxObjectInspector::EditKey(QKeyEvent *event) {
 bool TqlxObjectInspector::eventFilter(QObject *watched, QEvent *event) {
   if (watched != edit_)
     return QWidget::eventFilter(watched, event);
+  return Safely([&] { return EditEvent(event); });
+}
+
+bool TqlxObjectInspector::EditEvent(QEvent *event) {
   switch (event->type()) {
   case QEvent::KeyPress: return EditKey(static_cast<QKeyEvent *>(event));
   case QEvent::MouseButtonDblClick: RunDialog(); return true;
@@ -427,7 +465,7 @@ bool TqlxObjectInspector::eventFilter(QObject *watched, QEvent *event) {
 
 void TqlxObjectInspector::keyPressEvent(QKeyEvent *event) {
   if (OnDesignerKey)
-    OnDesignerKey(event);
+    Safely([&] { OnDesignerKey(event); });
   else
     QWidget::keyPressEvent(event);
 }
@@ -569,7 +607,7 @@ void TqlxObjectInspector::ShowDropDown() {
     popup->hide();
     edit_->setText(text);
     edit_->setFocus();
-    model_.PickValue(text);
+    Safely([&] { model_.PickValue(text); });
     UpdateLabels();
     UpdateEditor();
   });

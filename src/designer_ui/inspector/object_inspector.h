@@ -82,6 +82,7 @@ public:
 protected:
   void resizeEvent(QResizeEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void changeEvent(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -98,6 +99,7 @@ private:
   void RunDialog();
   void ShowDropDown();
   bool EditKey(QKeyEvent *event);
+  bool EditEvent(QEvent *event);
   void TabChanged(int index);
   void GridMouseDown(QMouseEvent *event);
   void GridMouseMove(QMouseEvent *event);

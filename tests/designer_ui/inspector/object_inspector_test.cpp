@@ -7,6 +7,7 @@
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
 #include "report/document/custom_designer.h"
 #include "report/objects/memo_view.h"
 
@@ -110,6 +111,16 @@ TEST_F(ObjectInspector, EditKeysCommitRestoreAndMove) {
   EXPECT_EQ(inspector.Edit()->geometry().top(), inspector.Model().Geometry.RowTop(inspector.ItemIndex()) + 1);
   EXPECT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(modified, 1);
+}
+
+TEST_F(ObjectInspector, AnOwnersErrorIsShownNotThrownIntoTheEventLoop) {
+  inspector.OnModify = [] { throw Exception("Cannot refresh"); };
+  inspector.SetObjects({&memo1});
+  Type("Left", "5");
+  QTest::keyClick(inspector.Edit(), Qt::Key_Return);
+  EXPECT_EQ(memo1.Left(), 5);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Cannot refresh");
 }
 
 TEST_F(ObjectInspector, ClicksToggleBooleansAndExpandRows) {
