@@ -200,9 +200,7 @@ bool TqlxInspectorModel::RunDialog() {
   if (!row)
     return false;
   TqlxPropertyEditor &editor = *row->Editor;
-  const bool eventRow = !(editor.GetEditorFlags() & efDialog) && IsEventRow(*row);
-  if (eventRow && !OnEditEventHandler)
-    return false;
+  const bool eventRow = OnEditEventHandler && IsEventRow(*row);
   bool changed = false;
   Guarded([&] { changed = eventRow ? OnEditEventHandler(editor) : editor.Edit(); });
   if (!changed)

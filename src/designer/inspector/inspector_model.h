@@ -115,8 +115,8 @@ public:
   std::function<void()> OnModify;
   // After the user picked another object in the combo.
   std::function<void()> OnSelectionChanged;
-  // Runs the dialog of an event row whose editor has none (creating or
-  // finding the handler in the script); true when something changed.
+  // When set, runs instead of the editor's dialog on event rows (finding or
+  // creating the handler in the script); true when something changed.
   std::function<bool(TqlxPropertyEditor &editor)> OnEditEventHandler;
 
 private:

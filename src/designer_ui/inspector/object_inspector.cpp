@@ -190,6 +190,7 @@ TqlxObjectInspector::TqlxObjectInspector(TqlxCustomDesigner *designer, QWidget *
     if (fillingCombo_)
       return;
     Safely([&] { model_.SelectObject(static_cast<TObject *>(objectsCB_->itemData(index).value<void *>())); });
+    SelectComboEntry();
     FormResize();
     UpdateLabels();
     edit_->setFocus();

@@ -30,6 +30,7 @@ public:
   // Shows the properties of objects (not owned; call again before any of
   // them is freed).
   void SetObjects(const std::vector<TObject *> &objects);
+  const std::vector<TObject *> &SelectedObjects() const { return model_.SelectedObjects(); }
   // Rebuilds the rows after the objects changed elsewhere.
   void UpdateProperties();
   // Fills the objects combo (the objects of the current page).

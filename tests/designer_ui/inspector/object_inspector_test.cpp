@@ -88,6 +88,15 @@ TEST_F(ObjectInspector, ComboFollowsTheSelectionAndRenames) {
   EXPECT_EQ(inspector.ObjectsCombo()->currentText(), "Total: TqlxMemoView");
   EXPECT_EQ(modified, 1);
   EXPECT_EQ(inspector.PropLabel()->text(), "Name");
+
+  // Picking an entry selects that object alone.
+  bool changed = false;
+  inspector.OnSelectionChanged = [&changed] { changed = true; };
+  inspector.SetObjects({&memo1, &memo2});
+  emit inspector.ObjectsCombo()->activated(inspector.ObjectsCombo()->findText("Memo1: TqlxMemoView"));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(inspector.SelectedObjects(), std::vector<TObject *>{&memo1});
+  EXPECT_EQ(inspector.ObjectsCombo()->currentText(), "Memo1: TqlxMemoView");
 }
 
 TEST_F(ObjectInspector, EditKeysCommitRestoreAndMove) {
