@@ -192,6 +192,18 @@ TEST_F(ObjectInspector, DropDownListsPickValues) {
   EXPECT_EQ(inspector.DropDown(), nullptr);
 }
 
+TEST_F(ObjectInspector, KeepsTheStoredLayoutWhenResized) {
+  TqlxObjectInspector fresh(nullptr);
+  fresh.SetHintPanelHeight(90);
+  fresh.SetSplitPos(70);
+  fresh.resize(300, 500);
+  fresh.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fresh.HintPanelHeight(), 90);
+  EXPECT_EQ(fresh.SplitPos(), 70);
+  EXPECT_EQ(fresh.DescriptionLabel()->parentWidget()->height(), 90);
+}
+
 TEST_F(ObjectInspector, EventsTabStaysOnPropertiesForAPreparedPage) {
   inspector.SetObjects({&memo1});
   inspector.Tabs()->setCurrentIndex(1);
