@@ -20,7 +20,7 @@ struct TVisibleRow {
   int level = 0;
 };
 
-// Walks the visible rows of list until index reaches 0; counts them in seen.
+// Walks the visible rows of list, counting index down to the row wanted.
 bool FindVisibleRow(TqlxPropertyList *list, int level, int &index, TVisibleRow &found) {
   for (int i = 0; i < list->Count(); ++i) {
     TqlxPropertyItem &item = list->GetItem(i);

@@ -308,6 +308,9 @@ void TqlxObjectInspector::SetGridColor(const QColor &color) {
   QPalette palette = objectsCB_->palette();
   palette.setColor(QPalette::Base, color);
   objectsCB_->setPalette(palette);
+  QPalette boxPalette = box_->palette();
+  boxPalette.setColor(QPalette::Base, color);
+  box_->setPalette(boxPalette);
   grid_->update();
 }
 
