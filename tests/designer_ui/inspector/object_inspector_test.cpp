@@ -152,6 +152,14 @@ TEST_F(ObjectInspector, ClicksToggleBooleansAndExpandRows) {
   EXPECT_GT(inspector.Model().RowCount(), rows);
   EXPECT_EQ(inspector.ItemIndex(), font);
   EXPECT_EQ(inspector.Grid()->height(), inspector.Model().RowCount() * inspector.Model().Geometry.RowHeight);
+
+  // The double-click that follows a click on the box does not fold the row again...
+  const int expanded = inspector.Model().RowCount();
+  QTest::mouseDClick(inspector.Grid(), Qt::LeftButton, {}, QPoint(box.Left + 4, box.Top + 4));
+  EXPECT_EQ(inspector.Model().RowCount(), expanded);
+  // ...but a double-click on the caption does.
+  QTest::mouseDClick(inspector.Grid(), Qt::LeftButton, {}, RowPoint(font, 60));
+  EXPECT_EQ(inspector.Model().RowCount(), rows);
 }
 
 TEST_F(ObjectInspector, LongValuesShowInAHintExceptOnTheCurrentRow) {
