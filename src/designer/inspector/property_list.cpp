@@ -71,6 +71,18 @@ TqlxPropertyItem &TqlxPropertyList::Add() {
   return *items_.back();
 }
 
+void TqlxPropertyList::MoveItemsTo(TqlxPropertyList &other,
+                                   const std::function<bool(const TqlxPropertyItem &)> &matches) {
+  other.component_ = component_;
+  for (auto &row : items_)
+    if (matches(*row)) {
+      if (row->SubProperties)
+        row->SubProperties->parentList_ = &other;
+      other.items_.push_back(std::move(row));
+    }
+  std::erase(items_, nullptr);
+}
+
 void TqlxPropertyList::SetComponent(TObject *object) {
   component_ = object;
   items_.clear();

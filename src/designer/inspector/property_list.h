@@ -6,6 +6,7 @@
 
 #include "designer/inspector/property_editor.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
   // The row whose editor shows that caption; nullptr when none.
   TqlxPropertyItem *FindItem(const QString &propName) const;
   TqlxPropertyItem &Add();
+  // Moves the rows that match into other (appended in order); other then
+  // holds the rows for this list's object.
+  void MoveItemsTo(TqlxPropertyList &other, const std::function<bool(const TqlxPropertyItem &)> &matches);
 
   TObject *Component() const { return component_; }
   TqlxCustomDesigner *Designer() const { return designer_; }

@@ -1,0 +1,230 @@
+// The object inspector window as a user works it: the combo follows the
+// selection and renames, typing and keys commit through the edit, a Boolean
+// toggles with one click, long values show in a hint, drop-down lists, and
+// the Events tab refused while a prepared page is edited.
+#include "designer_ui/inspector/object_inspector.h"
+
+#include "designer/inspector/editor_registries.h"
+#include "designer/inspector/type_editors.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
+#include "report/document/custom_designer.h"
+#include "report/objects/memo_view.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TStubDesigner : public TqlxCustomDesigner {
+public:
+  using TqlxCustomDesigner::TqlxCustomDesigner;
+  void GetScriptLines(TStrings &) override {}
+  QString EditExpression(const QString &expression) override { return expression; }
+  void SuspendEditing() override {}
+  void RebuildPageTabs(int) override {}
+  void LoadReportIntoDesigner() override {}
+  void RefreshDataTree() override {}
+  void RepaintPage() override {}
+  void ShowModal() override {}
+  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
+  void QueueStartupScreen() override {}
+};
+
+class ObjectInspector : public testing::Test {
+protected:
+  ObjectInspector() {
+    Reset();
+    memo1.SetName("Memo1");
+    memo2.SetName("Memo2");
+    inspector.OnModify = [this] { ++modified; };
+    inspector.resize(260, 420);
+    inspector.show();
+  }
+  ~ObjectInspector() override { Reset(); }
+  static void Reset() {
+    FreeEditorRegistries();
+    RegisterStandardPropertyEditors();
+  }
+  int IndexOf(const QString &caption) {
+    for (int i = 0; i < inspector.Model().RowCount(); ++i)
+      if (inspector.Model().Row(i)->Editor->GetPropName() == caption)
+        return i;
+    return -1;
+  }
+  QPoint RowPoint(int row, int x) { return QPoint(x, inspector.Model().Geometry.RowTop(row) + 4); }
+  // Makes the row current by clicking its name, and types text.
+  void Type(const QString &caption, const QString &text) {
+    const int row = IndexOf(caption);
+    inspector.SetItemIndex(row);
+    inspector.Edit()->selectAll();
+    QTest::keyClicks(inspector.Edit(), text);
+  }
+
+  TScopedHeadlessUI ui;
+  TqlxMemoView memo1{nullptr}, memo2{nullptr};
+  TqlxObjectInspector inspector{nullptr};
+  int modified = 0;
+};
+
+TEST_F(ObjectInspector, ComboFollowsTheSelectionAndRenames) {
+  inspector.SetObjectList({&memo2, &memo1});
+  EXPECT_EQ(inspector.ObjectsCombo()->itemText(0), "Memo1: TqlxMemoView");
+  inspector.SetObjects({&memo1, &memo2});
+  EXPECT_EQ(inspector.ObjectsCombo()->currentIndex(), -1);
+
+  inspector.SetObjects({&memo2});
+  EXPECT_EQ(inspector.ObjectsCombo()->currentText(), "Memo2: TqlxMemoView");
+  Type("Name", "Total");
+  QTest::keyClick(inspector.Edit(), Qt::Key_Return);
+  EXPECT_EQ(memo2.Name(), "Total");
+  EXPECT_EQ(inspector.ObjectsCombo()->currentText(), "Total: TqlxMemoView");
+  EXPECT_EQ(modified, 1);
+  EXPECT_EQ(inspector.PropLabel()->text(), "Name");
+
+  // Picking an entry selects that object alone.
+  bool changed = false;
+  inspector.OnSelectionChanged = [&changed] { changed = true; };
+  inspector.SetObjects({&memo1, &memo2});
+  emit inspector.ObjectsCombo()->activated(inspector.ObjectsCombo()->findText("Memo1: TqlxMemoView"));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(inspector.SelectedObjects(), std::vector<TObject *>{&memo1});
+  EXPECT_EQ(inspector.ObjectsCombo()->currentText(), "Memo1: TqlxMemoView");
+}
+
+TEST_F(ObjectInspector, EditKeysCommitRestoreAndMove) {
+  memo1.SetLeft(8);
+  inspector.SetObjects({&memo1});
+  Type("Left", "4x");
+  QTest::keyClick(inspector.Edit(), Qt::Key_Return);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(inspector.Edit()->text(), "8");
+
+  Type("Left", "20");
+  QTest::keyClick(inspector.Edit(), Qt::Key_Escape);
+  EXPECT_EQ(inspector.Edit()->text(), "8");
+  QTest::keyClick(inspector.Edit(), Qt::Key_Return);
+  EXPECT_EQ(memo1.Left(), 8);
+
+  Type("Left", "20");
+  QTest::keyClick(inspector.Edit(), Qt::Key_Down);
+  EXPECT_EQ(memo1.Left(), 20);
+  EXPECT_EQ(inspector.ItemIndex(), IndexOf("Left") + 1);
+  EXPECT_EQ(inspector.Edit()->geometry().top(), inspector.Model().Geometry.RowTop(inspector.ItemIndex()) + 1);
+  EXPECT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(modified, 1);
+}
+
+TEST_F(ObjectInspector, AnOwnersErrorIsShownNotThrownIntoTheEventLoop) {
+  inspector.OnModify = [] { throw Exception("Cannot refresh"); };
+  inspector.SetObjects({&memo1});
+  Type("Left", "5");
+  QTest::keyClick(inspector.Edit(), Qt::Key_Return);
+  EXPECT_EQ(memo1.Left(), 5);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Cannot refresh");
+}
+
+TEST_F(ObjectInspector, ClicksToggleBooleansAndExpandRows) {
+  inspector.SetObjects({});
+  inspector.SetObjects({&memo1});
+  QCoreApplication::processEvents(); // the scroll area lays out its bar
+  ASSERT_EQ(inspector.Grid()->width(), inspector.Grid()->parentWidget()->width()) << "the scroll bar took its room";
+  EXPECT_EQ(inspector.SplitPos(), inspector.Grid()->width() / 2);
+  const int current = inspector.ItemIndex();
+  const int wordWrap = IndexOf("WordWrap");
+  const bool before = memo1.WordWrap();
+  QTest::mouseClick(inspector.Grid(), Qt::LeftButton, {}, RowPoint(wordWrap, inspector.SplitPos() + 5));
+  EXPECT_EQ(memo1.WordWrap(), !before);
+  EXPECT_EQ(inspector.ItemIndex(), current);
+
+  const int font = IndexOf("Font");
+  const int rows = inspector.Model().RowCount();
+  const TRect box = inspector.Model().Geometry.ExpandBox(font, 0);
+  QTest::mouseClick(inspector.Grid(), Qt::LeftButton, {}, QPoint(box.Left + 4, box.Top + 4));
+  EXPECT_GT(inspector.Model().RowCount(), rows);
+  EXPECT_EQ(inspector.ItemIndex(), font);
+  EXPECT_EQ(inspector.Grid()->height(), inspector.Model().RowCount() * inspector.Model().Geometry.RowHeight);
+
+  // The double-click that follows a click on the box does not fold the row again...
+  const int expanded = inspector.Model().RowCount();
+  QTest::mouseDClick(inspector.Grid(), Qt::LeftButton, {}, QPoint(box.Left + 4, box.Top + 4));
+  EXPECT_EQ(inspector.Model().RowCount(), expanded);
+  // ...but a double-click on the caption does.
+  QTest::mouseDClick(inspector.Grid(), Qt::LeftButton, {}, RowPoint(font, 60));
+  EXPECT_EQ(inspector.Model().RowCount(), rows);
+}
+
+TEST_F(ObjectInspector, LongValuesShowInAHintExceptOnTheCurrentRow) {
+  memo1.SetTagStr(QString(80, 'x'));
+  inspector.SetObjects({&memo1});
+  const int tag = IndexOf("TagStr");
+  QMouseEvent move(QEvent::MouseMove, RowPoint(tag, inspector.SplitPos() + 10), QPointF(), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(inspector.Grid(), &move);
+  ASSERT_NE(inspector.HintWindow(), nullptr);
+  EXPECT_EQ(inspector.HintWindow()->text(), memo1.TagStr());
+
+  inspector.SetItemIndex(tag);
+  QApplication::sendEvent(inspector.Grid(), &move);
+  EXPECT_EQ(inspector.HintWindow(), nullptr);
+}
+
+TEST_F(ObjectInspector, DropDownListsPickValues) {
+  inspector.SetObjects({&memo1});
+  inspector.SetItemIndex(IndexOf("Cursor"));
+  ASSERT_TRUE(inspector.ListButton()->isVisible());
+  QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+  auto *list = inspector.DropDown() ? inspector.DropDown()->findChild<QListWidget *>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(list->count(), DropDownMaxVisible);
+  EXPECT_EQ(list->verticalScrollBar()->isVisible(), true);
+  EXPECT_EQ(list->height(), DropDownMaxVisible * inspector.Model().Geometry.RowHeight + 2);
+  const int pick = list->count() - 1;
+  const QString text = list->item(pick)->text();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(pick)).center());
+  EXPECT_EQ(inspector.Edit()->text(), text);
+  EXPECT_EQ(modified, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(inspector.DropDown(), nullptr);
+
+  // The click that closes a list reaches the button right after: no new list.
+  QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+  EXPECT_EQ(inspector.DropDown(), nullptr);
+}
+
+TEST_F(ObjectInspector, KeepsTheStoredLayoutWhenResized) {
+  TqlxObjectInspector fresh(nullptr);
+  fresh.SetHintPanelHeight(90);
+  fresh.SetSplitPos(70);
+  fresh.resize(300, 500);
+  fresh.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fresh.HintPanelHeight(), 90);
+  EXPECT_EQ(fresh.SplitPos(), 70);
+  EXPECT_EQ(fresh.DescriptionLabel()->parentWidget()->height(), 90);
+}
+
+TEST_F(ObjectInspector, EventsTabStaysOnPropertiesForAPreparedPage) {
+  inspector.SetObjects({&memo1});
+  inspector.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(inspector.Model().Tab(), TqlxInspectorTab::Events);
+  EXPECT_NE(IndexOf("OnBeforePrint"), -1);
+
+  TStubDesigner designer(nullptr);
+  designer.Setup(nullptr, true);
+  TqlxObjectInspector prepared(&designer);
+  prepared.SetObjects({&memo1});
+  prepared.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(prepared.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(prepared.Model().Tab(), TqlxInspectorTab::Properties);
+}
+
+} // namespace
