@@ -1,13 +1,13 @@
 // The print dialogs' printer list over the shared printer list.
 #include "export_ui/printer_choice.h"
 
+#include "export_ui/export_dialog_parts.h"
 #include "report/objects/printers.h"
 #include "report/resources/resources.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QIcon>
-#include <QPixmap>
 
 namespace {
 
@@ -27,7 +27,7 @@ void MakeCurrent(int index) {
 QComboBox *CreatePrinterChoice(QDialog &dialog, const char *name) {
   auto *combo = new QComboBox(&dialog);
   combo->setObjectName(QString::fromLatin1(name));
-  const QIcon icon(QPixmap::fromImage(qlxResources().PreviewButtonsList().Image(PrinterImage)));
+  const QIcon icon = ImageListIcon(qlxResources().PreviewButtonsList(), PrinterImage);
   TqlxPrinters &printers = SharedPrinters();
   for (int i = 0; i < printers.Count(); ++i)
     combo->addItem(icon, printers.Items(i)->PrinterName());

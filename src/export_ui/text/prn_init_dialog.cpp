@@ -45,7 +45,7 @@ constexpr int SaveImage = 1;
 QToolButton *ImageButton(QWidget *parent, const char *name, int image) {
   auto *button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(QIcon(QPixmap::fromImage(qlxResources().PreviewButtonsList().Image(image))));
+  button->setIcon(ImageListIcon(qlxResources().PreviewButtonsList(), image));
   return button;
 }
 

@@ -45,11 +45,11 @@ QRadioButton *NamedRadio(QWidget *parent, const char *name, const char *captionK
   return radio;
 }
 
-QToolButton *IconButton(QWidget *parent, const char *name, const char *hintKey, const QImage &image) {
+QToolButton *IconButton(QWidget *parent, const char *name, const char *hintKey, const QIcon &icon) {
   auto *button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(Text(hintKey));
-  button->setIcon(QIcon(QPixmap::fromImage(image)));
+  button->setIcon(icon);
   return button;
 }
 
@@ -129,7 +129,7 @@ void TqlxTXTExportDialog::BuildControls(const TqlxTXTExportChoices &choices) {
   left->addWidget(printAfter_);
 
   auto *buttons = new QHBoxLayout;
-  previewButton_ = IconButton(this, "BtnPreview", "8301", qlxResources().DesgnButtonsList().Image(PreviewImage));
+  previewButton_ = IconButton(this, "BtnPreview", "8301", ImageListIcon(qlxResources().DesgnButtonsList(), PreviewImage));
   previewButton_->setCheckable(true);
   previewButton_->setEnabled(report_ != nullptr);
   buttons->addWidget(previewButton_);
@@ -176,8 +176,8 @@ QGroupBox *TqlxTXTExportDialog::BuildPreviewPanel() {
   page_->setObjectName(QStringLiteral("EPage"));
   const int pages = report_ && report_->PreviewPages() ? report_->PreviewPages()->PageCount() : 1;
   page_->setRange(1, std::max(pages, 1));
-  auto *zoomIn = IconButton(panel, "ZoomInB", "8323", qlxResources().PreviewButtonsList().Image(ZoomInImage));
-  auto *zoomOut = IconButton(panel, "ZoomOutB", "8324", qlxResources().PreviewButtonsList().Image(ZoomOutImage));
+  auto *zoomIn = IconButton(panel, "ZoomInB", "8323", ImageListIcon(qlxResources().PreviewButtonsList(), ZoomInImage));
+  auto *zoomOut = IconButton(panel, "ZoomOutB", "8324", ImageListIcon(qlxResources().PreviewButtonsList(), ZoomOutImage));
   bar->addWidget(new QLabel(Text("8320"), panel));
   bar->addWidget(widthValue_);
   bar->addWidget(new QLabel(Text("8321"), panel));
