@@ -7,6 +7,7 @@
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/printers.h"
@@ -150,6 +151,34 @@ TEST_F(DMPExportTest, PrintingSendsTheBytesOncePerCopyNamedByTheReport) {
     EXPECT_EQ(job.format, FormatRaw);
   }
   EXPECT_FALSE(QFileInfo::exists(filter.FileName()));
+}
+
+TEST_F(DMPExportTest, EveryPlacedTextCanBeTranslated) {
+  AddMemo(NewPage(), 0, 0, 6, 1, "quiet");
+  filter.OnTranslate = [](TqlxDotMatrixExport &, AnsiString &text) {
+    for (char &c : text)
+      c = char(std::toupper(static_cast<unsigned char>(c)));
+  };
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), "QUIET\r\n\x0C");
+}
+
+TEST_F(DMPExportTest, PrintingADotMatrixReportGoesThroughTheProgramsDotMatrixExport) {
+  auto spooler = std::make_shared<TFakePrinterBackEnd>();
+  spooler->AddPrinter("Matrix", TFakePrinterBackEnd::OfficeLaser());
+  qlx::report::SetSharedPrinterBackEnd(spooler);
+  ASSERT_NE(DotMatrixExport(), nullptr);
+  TqlxReport printed;
+  ASSERT_TRUE(printed.LoadFromFile(qlx::test::FixturePath("report/templates/dot_matrix.qx3")));
+  ASSERT_TRUE(printed.Prepare(true));
+  printed.PrintOptions()->SetShowDialog(false);
+  int announced = 0;
+  printed.OnPrintReport = [&announced](TqlxReport *) { ++announced; };
+  EXPECT_TRUE(printed.PreviewPages()->PrintToPrinter());
+  EXPECT_EQ(announced, 1);
+  ASSERT_EQ(spooler->Jobs().size(), 1u);
+  EXPECT_EQ(spooler->Jobs()[0].format, FormatRaw);
+  EXPECT_TRUE(spooler->Jobs()[0].data.contains("ine 3\r\n"));
 }
 
 } // namespace
