@@ -109,8 +109,7 @@ bool PrivateCups::Prepare(unsigned lpGroup) {
   chmod(Path("ppd").toLocal8Bit().constData(), 0755);
   const QString files = QString("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/spool/tmp\nCacheDir %1/cache\n"
                                 "StateDir %1/state\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                                "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
-                                "FileDevice Yes\n")
+                                "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog %1/log/page_log\n")
                             .arg(folder_.path());
   const QString config = QString("Listen %1\nBrowsing No\nLogLevel info\nDefaultAuthType None\nWebInterface No\n"
                                  "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"

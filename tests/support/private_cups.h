@@ -20,8 +20,7 @@ public:
   PrivateCups(const PrivateCups &) = delete;
   PrivateCups &operator=(const PrivateCups &) = delete;
 
-  // Starts the scheduler (file: device URIs allowed); false with why when that
-  // is not possible here.
+  // Starts the scheduler; false with why when that is not possible here.
   bool Start(std::string &why);
   // Adds the enabled queue name with the lpadmin arguments given (device,
   // driver) and makes it the default; false with why when lpadmin refuses.

@@ -14,7 +14,7 @@
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/printers.h"
 
-#include <QStringList>
+#include <algorithm>
 
 namespace {
 
