@@ -1,14 +1,19 @@
 // The parts the export option dialogs share.
 #include "export_ui/export_dialog_parts.h"
 
+#include "platform/graphics/colors.h"
+#include "platform/graphics/image_list.h"
 #include "report/resources/resources.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -93,4 +98,20 @@ QPushButton *AddOkCancelButtons(QDialog &dialog, QBoxLayout &layout) {
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   return ok;
+}
+
+QIcon ImageListIcon(const TImageList &list, int index) {
+  if (index < 0 || index >= list.Count())
+    return QIcon();
+  QImage image = list.Image(index).convertToFormat(QImage::Format_ARGB32);
+  if (list.MaskColor(index) != clNone) {
+    const QRgb mask = ColorToQColor(list.MaskColor(index)).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+      auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((line[x] | 0xFF000000u) == mask)
+          line[x] = 0;
+    }
+  }
+  return QIcon(QPixmap::fromImage(image));
 }

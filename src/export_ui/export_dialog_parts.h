@@ -9,8 +9,10 @@ class QBoxLayout;
 class QCheckBox;
 class QDialog;
 class QGroupBox;
+class QIcon;
 class QPushButton;
 class QWidget;
+class TImageList;
 
 // The radio buttons "AllRB", "CurrentRB", "PagesRB" and the edit
 // "PageNumbersE", which takes digits, "," and "-" only and selects "PagesRB"
@@ -23,3 +25,5 @@ void AddDialogHelp(QDialog &dialog, const QString &className);
 QCheckBox *NamedCheckBox(QWidget *parent, const char *name, const char *captionKey);
 // "OkB" (default, accepts) and "CancelB" (rejects) at the end of layout; returns OK.
 QPushButton *AddOkCancelButtons(QDialog &dialog, QBoxLayout &layout);
+// The image at index of an image list, its mask colour transparent.
+QIcon ImageListIcon(const TImageList &list, int index);

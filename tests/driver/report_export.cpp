@@ -1,8 +1,10 @@
 #include "report_export.h"
 
+#include "export/dot_matrix/dmp_export.h"
 #include "export/html/html_export.h"
 #include "export/image/image_export.h"
 #include "export/pdf/pdf_export.h"
+#include "export/text/txt_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "report/components/xml_serializer.h"
 #include "report/document/custom_preview_pages.h"
@@ -26,11 +28,20 @@ template <typename T> std::unique_ptr<TqlxCustomExportFilter> Make() {
   return std::make_unique<T>(TqlxCustomExportFilter::Unregistered{});
 }
 
+// The dot-matrix export writes the file given instead of printing.
+std::unique_ptr<TqlxCustomExportFilter> MakeDotMatrix() {
+  auto filter = std::make_unique<TqlxDotMatrixExport>(TqlxCustomExportFilter::Unregistered{});
+  filter->SetSaveToFile(true);
+  return filter;
+}
+
 const TExportFormat kFormats[] = {
     {"pdf", Make<TqlxPDFExport>},
     {"xml", Make<TqlxXMLExport>},
     {"html", Make<TqlxHTMLExport>},
     {"jpeg", Make<TqlxJPEGExport>},
+    {"txt", Make<TqlxTXTExport>},
+    {"dmp", MakeDotMatrix},
 };
 
 const TExportFormat *FindFormat(const QString &name) {

@@ -38,14 +38,31 @@ TEST(ExportDriver, TemplateAndPacketBecomeAPdfWithTheirTexts) {
 
 TEST(ExportDriver, EveryFormatWritesItsFileAndUnknownOptionsFail) {
   QTemporaryDir dir;
-  for (const char *format : {"xml", "html", "jpeg"}) {
+  for (const char *format : {"xml", "html", "jpeg", "txt"}) {
     const QString out = dir.filePath(QString("orders.") + format);
-    const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << format << out);
+    QStringList arguments = OrdersArguments() << "--export" << format << out;
+    if (format == std::string("txt"))
+      arguments << "--option" << "Borders=True";
+    const auto run = RunTool(QLX_REPORT_DRIVER, arguments);
     EXPECT_EQ(run.exitCode, 0) << format << ": " << run.err;
   }
   EXPECT_FALSE(qlx::test::ReadFile(dir.filePath("orders.xml")).empty());
   EXPECT_NE(qlx::test::ReadFile(dir.filePath("orders.html")).find("Kauai Dive Shoppe"), std::string::npos);
   EXPECT_FALSE(qlx::test::ReadFile(dir.filePath("orders.1.jpg")).empty());
+  const std::string text = qlx::test::ReadFile(dir.filePath("orders.txt"));
+  EXPECT_NE(text.find("Kauai Dive Shoppe                    |     7,320.00|\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.back(), '\f');
+
+  // A dot-matrix report printed into the file named, with the Epson codes.
+  const QString prn = dir.filePath("lines.prn");
+  const auto dotMatrix = RunTool(QLX_REPORT_DRIVER, {FixturePath("report/templates/dot_matrix.qx3"), "--export", "dmp",
+                                                     prn, "--option", "EscModel=1"});
+  ASSERT_EQ(dotMatrix.exitCode, 0) << dotMatrix.err;
+  const std::string bytes = qlx::test::ReadFile(prn);
+  EXPECT_EQ(bytes.substr(0, 2), "\x1B@");
+  EXPECT_NE(bytes.find("ine 3\r\n ----"), std::string::npos);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 6);
+  EXPECT_EQ(bytes.substr(bytes.size() - 5), "--\r\n\f");
 
   const QString refused = dir.filePath("refused.pdf");
   const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << "pdf" << refused << "--option"

@@ -242,8 +242,9 @@ AnsiString TqlxDMPCommand::WriteDiff(TqlxComponent *reference) {
 
 // --- Export helpers ---------------------------------------------------------------------
 
-QByteArray CommandBytes(const TqlxDMPCommand &command) {
-  const QString &text = command.Command();
+QByteArray CommandBytes(const TqlxDMPCommand &command) { return DecodePrinterCodes(command.Command()); }
+
+QByteArray DecodePrinterCodes(const QString &text) {
   QByteArray bytes;
   if (text.startsWith('#')) {
     const QStringList codes = text.mid(1).split('#');

@@ -116,6 +116,8 @@ private:
 // final single digit ignored. A code that is no number raises EConvertError
 // "'<text>' is not a valid integer value".
 QByteArray CommandBytes(const TqlxDMPCommand &command);
+// The bytes of a printer code text, read as CommandBytes reads a command.
+QByteArray DecodePrinterCodes(const QString &text);
 // The memo's lines clipped to its grid: at most Height / 17 lines (rounded),
 // each cut to its first Width / 9.6 characters (rounded) and ended by CR LF.
 AnsiString DMPMemoGridText(const TqlxDMPMemoView &memo);

@@ -7,6 +7,7 @@
 #include "platform/printing/pdf_probe.h"
 #include "platform/printing/printer_device.h"
 #include "platform/rtl/exceptions.h"
+#include "support/private_cups.h"
 #include "support/test_support.h"
 
 #include <QDateTime>
@@ -14,23 +15,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
 using qlx::test::HaveTool;
-using qlx::test::RunTool;
 
 const char *const QueueName = "QlxPdfTest";
-constexpr int StartTimeoutMs = 15000;
-constexpr int ToolTimeoutMs = 30000;
 constexpr int OutputTimeoutMs = 90000;
 
 QString FirstExisting(const QStringList &paths) {
@@ -40,133 +35,22 @@ QString FirstExisting(const QStringList &paths) {
   return QString();
 }
 
-// A scheduler of its own, listening on a socket in a scratch folder, so the
-// machine's printers and settings are neither used nor changed.
-class PrivateCups {
-public:
-  ~PrivateCups() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.terminate();
-      if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-      }
-    }
-  }
-
-  // Starts the scheduler and adds the cups-pdf queue; false with why when that
-  // is not possible here.
-  bool Start(std::string &why) {
-    if (geteuid() != 0)
-      return Fail(why, "cupsd and the cups-pdf backend need root rights");
-    QString cupsd = FirstExisting({"/usr/sbin/cupsd", "/usr/local/sbin/cupsd"});
-    ppd_ = FirstExisting({"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd",
-                          "/usr/share/cups/model/CUPS-PDF_opt.ppd"});
-    if (cupsd.isEmpty() || !HaveTool("lpadmin") || !HaveTool("lpstat"))
-      return Fail(why, "the CUPS scheduler is not installed (package cups)");
-    if (!QFileInfo::exists("/usr/lib/cups/backend/cups-pdf") || ppd_.isEmpty())
-      return Fail(why, "the cups-pdf queue driver is not installed (package printer-driver-cups-pdf)");
-    if (!HaveTool("gs") || !HaveTool("pdfinfo"))
-      return Fail(why, "Ghostscript or pdfinfo is missing");
-    group *lp = getgrnam("lp");
-    if (!lp)
-      return Fail(why, "there is no lp group for the scheduler's filters");
-    if (!folder_.isValid())
-      return Fail(why, "no scratch folder for the scheduler");
-    if (!Prepare(lp->gr_gid))
-      return Fail(why, "the scheduler's folders cannot be prepared");
-    QStringList arguments = {"-f", "-c", Path("cupsd.conf"), "-s", Path("cups-files.conf")};
-    QString program = cupsd;
-    if (HaveTool("timeout")) {
-      // The scheduler ends by itself should this process die before it stops it.
-      arguments.prepend(cupsd);
-      arguments.prepend("600");
-      program = "timeout";
-    }
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(program, arguments);
-    if (!process_.waitForStarted(StartTimeoutMs))
-      return Fail(why, "cupsd did not start");
-    if (!WaitUntilRunning())
-      return Fail(why, "cupsd did not come up: " + ErrorLogTail());
-    qlx::test::ToolResult added =
-        Tool("lpadmin", {"-p", QueueName, "-E", "-v", "cups-pdf:/", "-P", ppd_});
-    if (added.exitCode != 0)
-      return Fail(why, "lpadmin could not add the cups-pdf queue: " + added.err);
-    Tool("lpadmin", {"-d", QueueName});
-    return true;
-  }
-
-  QString Socket() const { return Path("cups.sock"); }
-  std::string ErrorLogTail() const {
-    QFile log(Path("log/error_log"));
-    if (!log.open(QIODevice::ReadOnly))
-      return "(no error log)";
-    QByteArray text = log.readAll();
-    return text.right(3000).toStdString();
-  }
-
-private:
-  static bool Fail(std::string &why, const std::string &reason) {
-    why = reason;
+// The private scheduler with a cups-pdf queue; false with why when the
+// queue's driver, Ghostscript or pdfinfo are missing.
+bool StartPdfQueue(qlx::test::PrivateCups &cups, std::string &why) {
+  const QString ppd = FirstExisting({"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd",
+                                     "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd",
+                                     "/usr/share/cups/model/CUPS-PDF_opt.ppd"});
+  if (!QFileInfo::exists("/usr/lib/cups/backend/cups-pdf") || ppd.isEmpty()) {
+    why = "the cups-pdf queue driver is not installed (package printer-driver-cups-pdf)";
     return false;
   }
-
-  QString Path(const QString &relative) const { return folder_.path() + "/" + relative; }
-
-  qlx::test::ToolResult Tool(const QString &program, QStringList arguments) const {
-    arguments.prepend(Socket());
-    arguments.prepend("-h");
-    return RunTool(program, arguments, {}, ToolTimeoutMs);
-  }
-
-  bool Prepare(gid_t lpGroup) {
-    QDir root(folder_.path());
-    for (const char *sub : {"spool/tmp", "cache", "state", "log", "ppd"})
-      if (!root.mkpath(sub))
-        return false;
-    // Filters run as lp: they must reach the spool folder and the ppd.
-    QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    for (const char *sub : {"spool", "spool/tmp", "cache", "state", "ppd"})
-      if (chown(Path(sub).toLocal8Bit().constData(), 0, lpGroup) != 0)
-        return false;
-    chmod(Path("spool").toLocal8Bit().constData(), 0710);
-    chmod(Path("spool/tmp").toLocal8Bit().constData(), 01770);
-    chmod(Path("cache").toLocal8Bit().constData(), 0770);
-    chmod(Path("state").toLocal8Bit().constData(), 0755);
-    chmod(Path("ppd").toLocal8Bit().constData(), 0755);
-    QString files = QString("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/spool/tmp\nCacheDir %1/cache\n"
-                            "StateDir %1/state\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                            "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog %1/log/page_log\n")
-                        .arg(folder_.path());
-    QString config = QString("Listen %1\nBrowsing No\nLogLevel info\nDefaultAuthType None\nWebInterface No\n"
-                             "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                             "<Location /admin>\nOrder allow,deny\nAllow all\n</Location>\n"
-                             "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n")
-                         .arg(Socket());
-    qlx::test::WriteFile(Path("cups-files.conf"), files.toStdString());
-    qlx::test::WriteFile(Path("cupsd.conf"), config.toStdString());
-    return true;
-  }
-
-  bool WaitUntilRunning() const {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < StartTimeoutMs) {
-      if (process_.state() == QProcess::NotRunning)
-        return false;
-      if (QFileInfo::exists(Socket()) && Tool("lpstat", {"-r"}).exitCode == 0)
-        return true;
-      QThread::msleep(100);
-    }
+  if (!HaveTool("gs") || !HaveTool("pdfinfo")) {
+    why = "Ghostscript or pdfinfo is missing";
     return false;
   }
-
-  QTemporaryDir folder_{QDir::tempPath() + "/qlx-cups-XXXXXX"};
-  QString ppd_;
-  QProcess process_;
-};
+  return cups.Start(why) && cups.AddQueue(QueueName, {"-v", "cups-pdf:/", "-P", ppd}, why);
+}
 
 // The folder cups-pdf writes the current user's PDFs into ("Out ${HOME}/PDF").
 QString PdfOutputFolder() {
@@ -196,8 +80,8 @@ QString WaitForOutput(const QString &title, int id) {
 class CupsIntegrationTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    cups_ = new PrivateCups;
-    if (!cups_->Start(why_)) {
+    cups_ = new qlx::test::PrivateCups;
+    if (!StartPdfQueue(*cups_, why_)) {
       delete cups_;
       cups_ = nullptr;
     }
@@ -234,7 +118,7 @@ protected:
     return pages;
   }
 
-  static inline PrivateCups *cups_ = nullptr;
+  static inline qlx::test::PrivateCups *cups_ = nullptr;
   static inline std::string why_;
   QString title_;
   QStringList outputs_;

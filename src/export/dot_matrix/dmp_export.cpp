@@ -1,0 +1,212 @@
+// The dot-matrix export filter: pages onto grids, grids into printer codes.
+#include "export/dot_matrix/dmp_export.h"
+
+#include "export/export_file.h"
+#include "export/raw_print.h"
+#include "export/text/text_lines.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/data/report_options.h"
+#include "report/document/report.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/printers.h"
+
+#include <algorithm>
+
+namespace {
+
+TqlxDMPExportDialogRunner dialogRunner = nullptr;
+
+int Column(double pixels) { return int(Round(pixels / qx1CharX)); }
+int Row(double pixels) { return int(Round(pixels / qx1CharY)); }
+
+std::vector<AnsiString> SplitLines(const AnsiString &text) {
+  std::vector<AnsiString> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == AnsiString::npos)
+      end = text.size();
+    AnsiString line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+} // namespace
+
+void SetDMPExportDialogRunner(TqlxDMPExportDialogRunner runner) { dialogRunner = runner; }
+
+const TClassInfo &TqlxDotMatrixExport::StaticClassInfo() {
+  using T = TqlxDotMatrixExport;
+  static const TClassInfo info = TClassBuilder<T, TqlxCustomExportFilter>("TqlxDotMatrixExport")
+                                     .Property("CustomFrameSet", &T::CustomFrameSet, &T::SetCustomFrameSet)
+                                     .Property("EscModel", &T::EscModel, &T::SetEscModel)
+                                     .Property("GraphicFrames", &T::GraphicFrames, &T::SetGraphicFrames)
+                                     .Property("InitString", &T::InitString, &T::SetInitString)
+                                     .Property("OEMConvert", &T::OEMConvert, &T::SetOEMConvert)
+                                     .Default(true)
+                                     .Property("PageBreaks", &T::PageBreaks, &T::SetPageBreaks)
+                                     .Default(true)
+                                     .Property("SaveToFile", &T::SaveToFile, &T::SetSaveToFile)
+                                     .Property("UseIniSettings", &T::UseIniSettings, &T::SetUseIniSettings);
+  return info;
+}
+
+TqlxDotMatrixExport::TqlxDotMatrixExport(TComponent *owner) : TqlxCustomExportFilter(owner) {
+  SetDotMatrixExport(this);
+}
+
+TqlxDotMatrixExport::TqlxDotMatrixExport(Unregistered tag) : TqlxCustomExportFilter(tag) {}
+
+TqlxDotMatrixExport::~TqlxDotMatrixExport() = default;
+
+int TqlxDotMatrixExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+
+bool TqlxDotMatrixExport::BeginExport() {
+  exporting_ = false;
+  output_.clear();
+  TqlxReport *report = Report();
+  if (!ShowDialog() && report)
+    Copies = report->PrintOptions()->Copies();
+  const TqlxDMPrinters &printers = DMPPrinters();
+  if (printers.Count() == 0)
+    throw EConvertError(QStringLiteral("There is no dot-matrix printer definition"));
+  printer_ = *printers.Items(std::clamp(escModel_, 0, printers.Count() - 1));
+  if (saveToFile_ && FileName().isEmpty())
+    return false;
+  output_ += printer_.Code(dcReset);
+  output_ += initString_.toLatin1();
+  if (report)
+    output_ += report->ReportOptions()->InitString().toLatin1();
+  exporting_ = true;
+  return true;
+}
+
+void TqlxDotMatrixExport::BeginPage(TqlxComponent *page, int) {
+  if (!exporting_)
+    return;
+  auto *dmpPage = dynamic_cast<TqlxDMPPage *>(page);
+  const TqlxDMPFontStyles style = dmpPage ? dmpPage->FontStyle() : TqlxDMPFontStyles();
+  grid_ = std::make_unique<TqlxDMPPageGrid>(Column(page->Width()) + 1, Row(page->Height()) + 1, style);
+  auto *reportPage = dynamic_cast<TqlxReportPage *>(page);
+  output_ += printer_.Code(reportPage && reportPage->Orientation() == poLandscape ? dcLandscape : dcPortrait);
+}
+
+void TqlxDotMatrixExport::ExportView(TqlxComponent *object) {
+  if (!grid_)
+    return;
+  if (auto *view = dynamic_cast<TqlxView *>(object); view && !view->Printable())
+    return;
+  if (auto *memo = dynamic_cast<TqlxDMPMemoView *>(object))
+    ExportMemo(*memo);
+  else if (auto *line = dynamic_cast<TqlxDMPLineView *>(object))
+    ExportLine(*line);
+  else if (auto *command = dynamic_cast<TqlxDMPCommand *>(object))
+    PlaceText(Column(command->AbsLeft()), Row(command->AbsTop()), CommandBytes(*command).toStdString());
+}
+
+void TqlxDotMatrixExport::PlaceText(int column, int row, AnsiString text) {
+  if (row < 0 || row >= grid_->Rows() || column < 0)
+    return;
+  if (OnTranslate)
+    OnTranslate(*this, text);
+  grid_->PlaceText(column, row, text);
+}
+
+void TqlxDotMatrixExport::ExportMemo(TqlxDMPMemoView &memo) {
+  const int c = Column(memo.AbsLeft());
+  const int r = Row(memo.AbsTop());
+  const int h = Row(memo.Height());
+  const int w = Column(memo.Width());
+  const TqlxDMPFontStyles style = memo.FontStyle();
+
+  AnsiString text = memo.WordWrap() || !memo.TruncOutboundText() ? WideToSystem(memo.WrappedText(true))
+                                                                 : DMPMemoGridText(memo);
+  if (oemConvert_) {
+    std::replace(text.begin(), text.end(), char(160), ' ');
+    text = WideToAnsiCP(AnsiToWideCP(text, CP_ACP), CP_OEMCP);
+  }
+  const std::vector<AnsiString> lines = SplitLines(text);
+  const int count = int(lines.size());
+  int first = r;
+  if (count < h && memo.VAlign() == vaBottom)
+    first = r + h - count;
+  else if (count < h && memo.VAlign() == vaCenter)
+    first = r + (h - count) / 2;
+  for (int i = 0; i < std::min(count, h); ++i)
+    PlaceText(c, first + i, AlignTextLine(lines[std::size_t(i)], w, memo.HAlign()));
+  grid_->SetStyle(c, r, w, h, style);
+  grid_->UseRows(r + h);
+
+  const TqlxFrameTypes sides = memo.Frame()->Typ();
+  const int left = Column(memo.AbsLeft()) - 1;
+  if (sides.Contains(ftLeft))
+    grid_->AddLine(left, r - 1, style, h + 2, 1);
+  if (sides.Contains(ftRight))
+    grid_->AddLine(Column(memo.AbsLeft() + memo.Width()), r - 1, style, h + 2, 1);
+  if (sides.Contains(ftTop))
+    grid_->AddLine(left, r - 1, style, 1, w + 2);
+  if (sides.Contains(ftBottom))
+    grid_->AddLine(left, Row(memo.AbsTop() + memo.Height()), style, 1, w + 2);
+}
+
+void TqlxDotMatrixExport::ExportLine(const TqlxDMPLineView &line) {
+  const TqlxDMPFontStyles style = line.FontStyle();
+  const int column = int(Trunc(line.AbsLeft() / qx1CharX));
+  const int row = int(Trunc(line.AbsTop() / qx1CharY));
+  const int n = Column(line.Width());
+  if (line.Width() == 0) {
+    grid_->AddLine(column, row, style, Row(line.Height()) + 1, 1);
+  } else if (line.Height() == 0) {
+    switch (line.Align()) {
+    case baWidth:
+      grid_->AddLine(column - 1, row, style, 1, n + 3);
+      break;
+    case baLeft:
+      grid_->AddLine(column - 1, row, style, 1, n + 1);
+      break;
+    case baRight:
+      grid_->AddLine(column, row, style, 1, n + 2);
+      break;
+    default:
+      grid_->AddLine(column, row, style, 1, n + 1);
+      break;
+    }
+  }
+}
+
+void TqlxDotMatrixExport::EndPage(TqlxComponent *, int) {
+  if (!grid_)
+    return;
+  const char *lineSet = customFrameSet_.size() == 15 ? nullptr : graphicFrames_ ? GraphicDMPLineSet : SimpleDMPLineSet;
+  const QByteArray custom = customFrameSet_.toLatin1();
+  output_ += grid_->Write(printer_, lineSet ? lineSet : custom.constData());
+  grid_.reset();
+  if (pageBreaks_)
+    output_ += printer_.Code(dcFormFeed);
+}
+
+void TqlxDotMatrixExport::EndExport() {
+  grid_.reset();
+  if (!exporting_)
+    return;
+  exporting_ = false;
+  if (saveToFile_) {
+    SaveExportFile(FileName(), output_);
+    return;
+  }
+  if (!SharedPrinters().HasRealPrinters())
+    return;
+  TqlxReport *report = Report();
+  QString jobName;
+  if (report)
+    jobName = report->ReportOptions()->Name().isEmpty() ? report->FileName() : report->ReportOptions()->Name();
+  PrintRawBytes(output_, jobName, Copies);
+}

@@ -1,0 +1,89 @@
+// Placing text and lines on a dot-matrix page and writing its rows.
+#include "export/dot_matrix/dmp_page_grid.h"
+
+namespace {
+
+constexpr TqlxDMPCode StyleCodes[][2] = {
+    {dcBoldOn, dcBoldOff},         {dcItalicOn, dcItalicOff},       {dcUnderlineOn, dcUnderlineOff},
+    {dcSuperscriptOn, dcSuperscriptOff}, {dcSubscriptOn, dcSubscriptOff}, {dcCondensedOn, dcCondensedOff},
+    {dcWideOn, dcWideOff},         {dcCpi12On, dcCpi12Off},         {dcCpi15On, dcCpi15Off}};
+
+QByteArray StyleCodesOf(const TqlxDMPrinter &printer, TqlxDMPFontStyles styles, int onOrOff) {
+  QByteArray codes;
+  for (int bit = fsxBold; bit <= fsx15cpi; ++bit)
+    if (styles.Contains(TqlxDMPFontStyle(bit)))
+      codes += printer.Code(StyleCodes[bit][onOrOff]);
+  return codes;
+}
+
+} // namespace
+
+QByteArray DMPStyleOn(const TqlxDMPrinter &printer, TqlxDMPFontStyles styles) {
+  return StyleCodesOf(printer, styles, 0);
+}
+
+QByteArray DMPStyleOff(const TqlxDMPrinter &printer, TqlxDMPFontStyles styles) {
+  return StyleCodesOf(printer, styles, 1);
+}
+
+TqlxDMPPageGrid::TqlxDMPPageGrid(int columns, int rows, TqlxDMPFontStyles pageStyle)
+    : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)), pageStyle_(pageStyle),
+      characters_(std::size_t(columns_) * std::size_t(rows_), ' '), styles_(characters_.size(), pageStyle),
+      masks_(characters_.size(), 0) {}
+
+void TqlxDMPPageGrid::PlaceText(int column, int row, const AnsiString &text) {
+  if (row < 0 || row >= rows_ || column < 0)
+    return;
+  for (std::size_t i = 0; i < text.size() && column + int(i) < columns_; ++i)
+    characters_[Cell(column + int(i), row)] = text[i];
+}
+
+void TqlxDMPPageGrid::SetStyle(int column, int row, int width, int height, TqlxDMPFontStyles style) {
+  for (int y = std::max(row, 0); y < std::min(row + height, rows_); ++y)
+    for (int x = std::max(column, 0); x < std::min(column + width, columns_); ++x)
+      styles_[Cell(x, y)] = style;
+}
+
+void TqlxDMPPageGrid::AddMask(int column, int row, unsigned char mask) {
+  if (Inside(column, row))
+    masks_[Cell(column, row)] |= mask;
+}
+
+void TqlxDMPPageGrid::AddLine(int column, int row, TqlxDMPFontStyles style, int height, int width) {
+  // A line's first cell points onwards, its last one back, those between both ways.
+  auto mask = [](int i, int length, unsigned char onwards, unsigned char back) {
+    return (i == 0 ? onwards : 0) | (i == length - 1 ? back : 0) | (i > 0 && i < length - 1 ? onwards | back : 0);
+  };
+  if (width == 1) {
+    for (int i = 0; i < height; ++i)
+      AddMask(column, row + i, (unsigned char)mask(i, height, 4, 1));
+  } else {
+    for (int i = 0; i < width; ++i)
+      AddMask(column + i, row, (unsigned char)mask(i, width, 2, 8));
+  }
+  SetStyle(column, row, width, height, style);
+  UseRows(row + height);
+}
+
+QByteArray TqlxDMPPageGrid::Write(const TqlxDMPrinter &printer, const char *lineSet) const {
+  QByteArray page;
+  TqlxDMPFontStyles current = pageStyle_;
+  for (int row = 0; row < UsedRows(); ++row) {
+    QByteArray text = DMPStyleOn(printer, current);
+    for (int column = 0; column < columns_; ++column) {
+      const std::size_t cell = Cell(column, row);
+      if (styles_[cell] != current) {
+        text += DMPStyleOff(printer, current);
+        text += DMPStyleOn(printer, styles_[cell]);
+        current = styles_[cell];
+      }
+      text += masks_[cell] != 0 ? lineSet[masks_[cell] - 1] : characters_[cell];
+    }
+    while (text.endsWith(' '))
+      text.chop(1);
+    page += text;
+    page += DMPStyleOff(printer, current);
+    page += "\r\n";
+  }
+  return page;
+}

@@ -1,0 +1,18 @@
+// Cutting a text into lines for a character grid and aligning one line in a
+// field of columns; shared by the text and the dot-matrix exports.
+#pragma once
+
+#include "platform/rtl/types.h"
+#include "report/text/text_align.h"
+
+// The text cut into lines of at most width characters, at most maxCuts times:
+// a line ends at its own CR LF, else before a blank, tab or hyphen that follows
+// the first width characters (which is dropped), else after the last blank,
+// tab or hyphen within them, else after width characters; cut lines get CR LF.
+// Text left when maxCuts lines were cut is dropped; a rest that fits is kept
+// whole. A width of zero or less gives an empty text.
+AnsiString WrapTextLines(const AnsiString &text, int width, int maxCuts);
+
+// line padded with blanks to width as align places it (justified as left);
+// longer lines stay as they are.
+AnsiString AlignTextLine(const AnsiString &line, int width, TqlxHAlign align);

@@ -1,0 +1,220 @@
+// Placing text objects and frames on a character grid and writing the grid.
+#include "export/text/text_page_layout.h"
+
+#include "export/text/text_lines.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/conversions.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double CellWidth = 7;
+constexpr double CellHeight = 8;
+
+enum TFramePart { fpVertical, fpHorizontal, fpTopLeft, fpTopRight, fpBottomLeft, fpBottomRight, fpJunctionUp,
+                  fpJunctionRight, fpJunctionDown, fpJunctionLeft, fpCross, FramePartCount };
+
+class TTextGrid {
+public:
+  TTextGrid(int columns, int rows, const TqlxTextLayoutOptions &options)
+      : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)), options_(options),
+        cells_(std::size_t(columns_) * std::size_t(rows_), ' ') {
+    for (int i = 0; i < FramePartCount; ++i)
+      frame_[i] = i < int(options.FrameSet.size()) ? options.FrameSet[std::size_t(i)] : SimpleTextFrameSet[i];
+  }
+
+  char Get(int x, int y) const {
+    return Inside(x, y) ? cells_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)] : ' ';
+  }
+  void Set(int x, int y, char c) {
+    if (!Inside(x, y))
+      return;
+    if (c == char(160) && !options_.OEMCodepage)
+      c = ' ';
+    cells_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)] = c;
+  }
+
+  void Draw(const TqlxTextObject &object) {
+    int x = int(Round(options_.ScaleWidth * object.Left / CellWidth));
+    const int y = int(Round(options_.ScaleHeight * object.Top / CellHeight));
+    int w = int(Round(options_.ScaleWidth * object.Width / CellWidth));
+    const int h = int(Round(options_.ScaleHeight * object.Height / CellHeight));
+    if (options_.Borders && !object.Frame.Empty())
+      DrawFrame(object.Frame, x, y, w, h);
+    DrawText(object, x, y, w, h);
+  }
+
+  void ResolveJunctions() {
+    for (int y = 0; y < rows_; ++y)
+      for (int x = 0; x < columns_; ++x)
+        if (IsFramePart(Get(x, y), fpTopLeft))
+          Set(x, y, Junction(Get(x - 1, y), Get(x + 1, y), Get(x, y - 1), Get(x, y + 1), Get(x, y)));
+  }
+
+  TqlxTextPage Write() const {
+    std::vector<AnsiString> rows;
+    rows.reserve(std::size_t(rows_));
+    std::size_t lead = std::size_t(columns_);
+    for (int y = 0; y < rows_; ++y) {
+      const char *begin = cells_.data() + std::size_t(y) * std::size_t(columns_);
+      AnsiString row(begin, std::size_t(columns_));
+      lead = std::min(lead, std::min(row.find_first_not_of(' '), row.size()));
+      rows.push_back(std::move(row));
+    }
+    if (options_.LeadSpaces)
+      lead = 0;
+    TqlxTextPage page;
+    for (AnsiString &row : rows) {
+      row.erase(row.find_last_not_of(' ') + 1);
+      row.erase(0, std::min(lead, row.size()));
+      if (row.empty() && !options_.EmptyLines)
+        continue;
+      page.Text += row;
+      page.Text += "\r\n";
+      page.LongestLine = std::max(page.LongestLine, int(row.size()));
+      ++page.LineCount;
+    }
+    return page;
+  }
+
+private:
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
+
+  // True for a cell holding one of the frame characters from position first on.
+  bool IsFramePart(char c, int first = 0) const {
+    for (int i = first; i < FramePartCount; ++i)
+      if (c == frame_[i])
+        return true;
+    return false;
+  }
+  bool IsLine(char c) const { return c == frame_[fpVertical] || c == frame_[fpHorizontal]; }
+
+  char Junction(char l, char r, char u, char d, char current) const {
+    const char v = frame_[fpVertical];
+    const char h = frame_[fpHorizontal];
+    if (!IsLine(l) && !IsLine(r) && !IsLine(u) && IsLine(d))
+      return v;
+    if (!IsLine(l) && !IsLine(r) && !IsLine(d) && IsLine(u))
+      return v;
+    if (!IsLine(l) && !IsLine(u) && !IsLine(d) && IsLine(r))
+      return h;
+    if (!IsLine(r) && !IsLine(u) && !IsLine(d) && IsLine(l))
+      return h;
+    if (!IsFramePart(l) && !IsFramePart(r) && u == v && d == v)
+      return v;
+    if (l == h && r == h && !IsFramePart(u) && !IsFramePart(d))
+      return h;
+    if (l == h && r == h && u == v && d == v)
+      return frame_[fpCross];
+    if (l == h && r == h && d == v)
+      return frame_[fpJunctionDown];
+    if (l == h && r == h && u == v)
+      return frame_[fpJunctionUp];
+    if (u == v && d == v && r == h)
+      return frame_[fpJunctionRight];
+    if (u == v && d == v && l == h)
+      return frame_[fpJunctionLeft];
+    if (r == h && l != h && d == v && u != v)
+      return frame_[fpTopLeft];
+    if (r == h && l != h && u == v && d != v)
+      return frame_[fpBottomLeft];
+    if (l == h && r != h && u == v && d != v)
+      return frame_[fpBottomRight];
+    if (l == h && r != h && d == v && u != v)
+      return frame_[fpTopRight];
+    return current;
+  }
+
+  // A frame meeting a neighbour's side one column away shares that column.
+  void DrawFrame(TqlxFrameTypes sides, int &x, int y, int &w, int h) {
+    auto isSide = [&](char c) {
+      return c == frame_[fpVertical] || c == frame_[fpTopLeft] || c == frame_[fpTopRight];
+    };
+    if (isSide(Get(x + 1, y))) {
+      ++x;
+      --w;
+    } else if (isSide(Get(x - 1, y))) {
+      --x;
+      ++w;
+    }
+    auto column = [&](int cx, TFramePart top, TFramePart bottom) {
+      Set(cx, y, frame_[top]);
+      for (int cy = y + 1; cy < y + h; ++cy)
+        Set(cx, cy, frame_[fpVertical]);
+      Set(cx, y + h, frame_[bottom]);
+    };
+    auto row = [&](int cy, TFramePart left, TFramePart right) {
+      Set(x, cy, frame_[left]);
+      for (int cx = x + 1; cx < x + w; ++cx)
+        Set(cx, cy, frame_[fpHorizontal]);
+      Set(x + w, cy, frame_[right]);
+    };
+    if (sides.Contains(ftLeft))
+      column(x, fpTopLeft, fpBottomLeft);
+    if (sides.Contains(ftRight))
+      column(x + w, fpTopRight, fpBottomRight);
+    if (sides.Contains(ftTop))
+      row(y, fpTopLeft, fpTopRight);
+    if (sides.Contains(ftBottom))
+      row(y + h, fpBottomLeft, fpBottomRight);
+  }
+
+  void DrawText(const TqlxTextObject &object, int x, int y, int w, int h) {
+    AnsiString text = WrapTextLines(object.Text, w - 1, h - 1);
+    std::vector<AnsiString> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+          ++i;
+        lines.emplace_back();
+      } else {
+        lines.back() += text[i];
+      }
+    }
+    const int n = int(lines.size());
+    int row = y;
+    if (object.VAlign == vaBottom)
+      row = y + h - n - 1;
+    else if (object.VAlign == vaCenter)
+      row = y + (h - n - 1) / 2;
+    for (const AnsiString &line : lines) {
+      ++row;
+      if (row > y + h)
+        break;
+      AnsiString aligned = AlignTextLine(line, w - 1, object.HAlign);
+      if (options_.OEMCodepage)
+        aligned = WideToAnsiCP(AnsiToWideCP(aligned, CP_ACP), CP_OEMCP);
+      for (std::size_t i = 0; i < aligned.size(); ++i)
+        Set(x + 1 + int(i), row, aligned[i]);
+    }
+  }
+
+  int columns_;
+  int rows_;
+  const TqlxTextLayoutOptions &options_;
+  AnsiString cells_;
+  char frame_[FramePartCount];
+};
+
+} // namespace
+
+double ClampTextScale(double scale) { return std::clamp(scale, 0.1, 5.0); }
+
+TqlxTextPage LayoutTextPage(std::vector<TqlxTextObject> objects, double right, double bottom,
+                            const TqlxTextLayoutOptions &options) {
+  std::stable_sort(objects.begin(), objects.end(), [](const TqlxTextObject &a, const TqlxTextObject &b) {
+    if (a.Top != b.Top)
+      return a.Top < b.Top;
+    if (a.Left != b.Left)
+      return a.Left < b.Left;
+    return a.Text.size() < b.Text.size();
+  });
+  TTextGrid grid(int(Round(options.ScaleWidth * right / CellWidth)) + 10,
+                 int(Round(options.ScaleHeight * bottom / CellHeight)) + 2, options);
+  for (const TqlxTextObject &object : objects)
+    grid.Draw(object);
+  if (options.Borders)
+    grid.ResolveJunctions();
+  return grid.Write();
+}

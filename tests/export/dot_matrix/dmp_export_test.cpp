@@ -1,0 +1,184 @@
+// The dot-matrix export driven as the prepared pages drive it: the bytes of a
+// sample against a golden file (styles, line junctions, commands, page ends),
+// the printer definition chosen, and raw printing.
+#include "export/dot_matrix/dmp_export.h"
+
+#include "platform/printing/fake_printer_back_end.h"
+#include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
+#include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/report.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/printers.h"
+#include "support/test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using qlx::test::ReadFile;
+
+class DMPExportTest : public ::testing::Test {
+protected:
+  DMPExportTest() : filter(TqlxCustomExportFilter::Unregistered{}) {
+    filter.SetReport(&report);
+    filter.SetShowDialog(false);
+    filter.SetSaveToFile(true);
+    filter.SetFileName(dir.filePath("out.prn"));
+  }
+  ~DMPExportTest() override { qlx::report::FreeSharedPrinters(); }
+
+  TqlxDMPPage *NewPage() {
+    pages.push_back(std::make_unique<TqlxDMPPage>(nullptr));
+    return pages.back().get();
+  }
+  // A memo at column c and row r, w columns wide and h rows high, its text cut to its cells.
+  static TqlxDMPMemoView *AddMemo(TqlxDMPPage *page, int c, int r, int w, int h, const QString &text,
+                                  TqlxDMPFontStyles style = {}, TqlxFrameTypes frame = {}) {
+    auto *memo = new TqlxDMPMemoView(page); // the page owns it
+    memo->SetParent(page);
+    memo->SetBounds(c * qx1CharX, r * qx1CharY, w * qx1CharX, h * qx1CharY);
+    memo->SetText(text);
+    memo->SetWordWrap(false);
+    memo->SetTruncOutboundText(true);
+    memo->SetFontStyle(style);
+    memo->Frame()->SetTyp(frame);
+    return memo;
+  }
+  void Export() {
+    ASSERT_TRUE(filter.BeginExport());
+    for (int i = 0; i < int(pages.size()); ++i) {
+      filter.BeginPage(pages[std::size_t(i)].get(), i);
+      for (TqlxComponent *object : pages[std::size_t(i)]->AllObjects())
+        if (object != pages[std::size_t(i)].get())
+          filter.ExportView(object);
+      filter.EndPage(pages[std::size_t(i)].get(), i);
+    }
+    filter.EndExport();
+  }
+  void SampleReport() {
+    const TqlxFrameTypes all = {ftLeft, ftRight, ftTop, ftBottom};
+    TqlxDMPPage *first = NewPage();
+    auto *command = new TqlxDMPCommand(first);
+    command->SetParent(first);
+    command->SetBounds(0, 0, qx1CharX, qx1CharY);
+    command->SetCommand("1B45");
+    AddMemo(first, 2, 1, 10, 1, "Bold title", {fsxBold});
+    AddMemo(first, 2, 3, 4, 1, "ab", {}, all);
+    AddMemo(first, 7, 3, 4, 1, "cd", {}, all)->SetHAlign(haRight);
+    auto *line = new TqlxDMPLineView(first);
+    line->SetParent(first);
+    line->SetBounds(0, 6 * qx1CharY, 5 * qx1CharX, 0);
+    AddMemo(first, 0, 8, 6, 1, "hidden")->SetPrintable(false);
+    AddMemo(NewPage(), 0, 0, 2, 1, "p2", {fsxItalic});
+  }
+
+  QTemporaryDir dir;
+  TqlxReport report;
+  TqlxDotMatrixExport filter;
+  std::vector<std::unique_ptr<TqlxDMPPage>> pages;
+};
+
+TEST_F(DMPExportTest, SampleReportMatchesTheGoldenFile) {
+  filter.SetEscModel(1); // Epson Generic
+  filter.SetInitString("I");
+  report.ReportOptions()->SetInitString("R");
+  SampleReport();
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), ReadFile(qlx::test::FixturePath("export/dot_matrix_sample.prn")));
+
+  // The graphic line set and the plain definition: no codes but the form feeds.
+  filter.SetEscModel(0);
+  filter.SetGraphicFrames(true);
+  filter.SetInitString("");
+  report.ReportOptions()->SetInitString("");
+  Export();
+  const std::string graphic = ReadFile(filter.FileName());
+  EXPECT_EQ(graphic.find('\x1B', 2), std::string::npos);
+  EXPECT_NE(graphic.find(" \xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF\r\n"), std::string::npos) << graphic;
+  EXPECT_EQ(graphic.substr(graphic.size() - 5), "p2\r\n\x0C");
+}
+
+TEST_F(DMPExportTest, ObjectsBelowThePageAndUnknownDefinitionsAreHandled) {
+  TqlxDMPPage *page = NewPage();
+  const int rows = int(page->Height() / qx1CharY);
+  ASSERT_GT(rows, 10);
+  AddMemo(page, 0, rows + 5, 4, 3, "gone", {}, {ftLeft, ftRight, ftTop, ftBottom});
+  auto *line = new TqlxDMPLineView(page);
+  line->SetParent(page);
+  line->SetBounds(0, 0, 0, (rows + 20) * qx1CharY);
+  filter.SetEscModel(99); // the last definition, IBM Generic
+  filter.SetPageBreaks(false);
+  Export();
+  const std::string bytes = ReadFile(filter.FileName());
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), int(Round(page->Height() / qx1CharY)) + 1);
+  EXPECT_EQ(bytes.find("gone"), std::string::npos);
+  EXPECT_EQ(bytes.substr(0, 5), "\r\n|\r\n"); // IBM Generic has no reset code; the line's top half is blank
+
+  filter.SetEscModel(-4); // the first definition
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()).substr(0, 5), "\r\n|\r\n");
+}
+
+TEST_F(DMPExportTest, WithoutDefinitionsTheExportFailsWithAnError) {
+  struct Reload {
+    ~Reload() { qlx::exports::LoadDMPPrinters(); }
+  } reload;
+  qlx::exports::FreeDMPPrinters();
+  EXPECT_THROW(filter.BeginExport(), EConvertError);
+}
+
+TEST_F(DMPExportTest, PrintingSendsTheBytesOncePerCopyNamedByTheReport) {
+  auto spooler = std::make_shared<TFakePrinterBackEnd>();
+  spooler->AddPrinter("Matrix", TFakePrinterBackEnd::OfficeLaser());
+  qlx::report::SetSharedPrinterBackEnd(spooler);
+  report.ReportOptions()->SetName("Delivery notes");
+  filter.SetSaveToFile(false);
+  filter.SetShowDialog(true); // keeps the copies set here
+  filter.Copies = 2;
+  filter.SetInitString("I");
+  AddMemo(NewPage(), 0, 0, 4, 1, "note");
+  Export();
+  ASSERT_EQ(spooler->Jobs().size(), 2u);
+  for (const TFakePrinterBackEnd::TJob &job : spooler->Jobs()) {
+    EXPECT_EQ(job.data, "Inote\r\n\x0C"); // "None": no reset, the form feed
+    EXPECT_EQ(job.ticket.title, "Delivery notes");
+    EXPECT_EQ(job.format, FormatRaw);
+  }
+  EXPECT_FALSE(QFileInfo::exists(filter.FileName()));
+}
+
+TEST_F(DMPExportTest, EveryPlacedTextCanBeTranslated) {
+  AddMemo(NewPage(), 0, 0, 6, 1, "quiet");
+  filter.OnTranslate = [](TqlxDotMatrixExport &, AnsiString &text) {
+    for (char &c : text)
+      c = char(std::toupper(static_cast<unsigned char>(c)));
+  };
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), "QUIET\r\n\x0C");
+}
+
+TEST_F(DMPExportTest, PrintingADotMatrixReportGoesThroughTheProgramsDotMatrixExport) {
+  auto spooler = std::make_shared<TFakePrinterBackEnd>();
+  spooler->AddPrinter("Matrix", TFakePrinterBackEnd::OfficeLaser());
+  qlx::report::SetSharedPrinterBackEnd(spooler);
+  ASSERT_NE(DotMatrixExport(), nullptr);
+  TqlxReport printed;
+  ASSERT_TRUE(printed.LoadFromFile(qlx::test::FixturePath("report/templates/dot_matrix.qx3")));
+  ASSERT_TRUE(printed.Prepare(true));
+  printed.PrintOptions()->SetShowDialog(false);
+  int announced = 0;
+  printed.OnPrintReport = [&announced](TqlxReport *) { ++announced; };
+  EXPECT_TRUE(printed.PreviewPages()->PrintToPrinter());
+  EXPECT_EQ(announced, 1);
+  ASSERT_EQ(spooler->Jobs().size(), 1u);
+  EXPECT_EQ(spooler->Jobs()[0].format, FormatRaw);
+  EXPECT_TRUE(spooler->Jobs()[0].data.contains("ine 3\r\n"));
+}
+
+} // namespace

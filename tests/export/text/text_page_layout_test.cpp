@@ -1,0 +1,123 @@
+// One page of text objects on the character grid: frames and their junctions,
+// text placement, leading columns and scaling.
+#include "export/text/text_page_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Cells are 7 x 8 pixels: a box at column x, row y, w columns wide and h rows high.
+TqlxTextObject Box(int x, int y, int w, int h, const char *text, TqlxFrameTypes frame = {ftLeft, ftRight, ftTop,
+                                                                                       ftBottom}) {
+  TqlxTextObject object;
+  object.Left = x * 7.0;
+  object.Top = y * 8.0;
+  object.Width = w * 7.0;
+  object.Height = h * 8.0;
+  object.Text = text;
+  object.Frame = frame;
+  return object;
+}
+
+AnsiString Rows(std::initializer_list<AnsiString> rows) {
+  AnsiString text;
+  for (const AnsiString &row : rows)
+    text += row + "\r\n";
+  return text;
+}
+
+AnsiString Repeat(char c, int count) { return AnsiString(std::size_t(count), c); }
+
+TEST(TextPageLayout, FourTouchingFramesShareLinesJunctionsAndACross) {
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  options.FrameSet = GraphicTextFrameSet;
+  const TqlxTextPage page =
+      LayoutTextPage({Box(10, 3, 10, 3, "D"), Box(0, 0, 10, 3, "A"), Box(10, 0, 10, 3, "B"), Box(0, 3, 10, 3, "C")},
+                     140, 48, options);
+  const AnsiString h = Repeat('\xC4', 9), blank = Repeat(' ', 9);
+  EXPECT_EQ(page.Text, Rows({"\xDA" + h + "\xC2" + h + "\xBF",
+                             "\xB3" "A" + Repeat(' ', 8) + "\xB3" "B" + Repeat(' ', 8) + "\xB3",
+                             "\xB3" + blank + "\xB3" + blank + "\xB3",
+                             "\xC3" + h + "\xC5" + h + "\xB4",
+                             "\xB3" "C" + Repeat(' ', 8) + "\xB3" "D" + Repeat(' ', 8) + "\xB3",
+                             "\xB3" + blank + "\xB3" + blank + "\xB3",
+                             "\xC0" + h + "\xC1" + h + "\xD9"}));
+  EXPECT_EQ(page.LongestLine, 21);
+  EXPECT_EQ(page.LineCount, 7);
+
+  options.FrameSet = SimpleTextFrameSet;
+  const TqlxTextPage simple = LayoutTextPage({Box(0, 0, 4, 2, ""), Box(4, 0, 4, 2, "")}, 56, 16, options);
+  EXPECT_EQ(simple.Text, Rows({"+---+---+", "|   |   |", "+---+---+"}));
+}
+
+TEST(TextPageLayout, AFrameBesideAnotherMovesOntoItsSide) {
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  // The second box starts one column right of the first one's right side.
+  const TqlxTextPage page = LayoutTextPage({Box(0, 0, 4, 2, ""), Box(5, 0, 4, 2, "")}, 70, 16, options);
+  EXPECT_EQ(page.Text, Rows({"+---+----+", "|   |    |", "+---+----+"}));
+}
+
+TEST(TextPageLayout, ACustomSetShorterThanElevenTakesTheSimpleCharactersBeyondItsEnd) {
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  options.FrameSet = "!=";
+  const TqlxTextPage page = LayoutTextPage({Box(0, 0, 3, 2, "")}, 21, 16, options);
+  EXPECT_EQ(page.Text, Rows({"+==+", "!  !", "+==+"}));
+}
+
+TEST(TextPageLayout, TextIsAlignedInsideItsBox) {
+  struct Case {
+    TqlxHAlign hAlign;
+    TqlxVAlign vAlign;
+    AnsiString text;
+  };
+  const Case cases[] = {
+      {haLeft, vaTop, Rows({" ab", "", ""})},
+      {haRight, vaBottom, Rows({"", "", "     ab"})},
+      {haCenter, vaCenter, Rows({"", "   ab", ""})},
+  };
+  TqlxTextLayoutOptions options;
+  options.EmptyLines = true;
+  options.LeadSpaces = true;
+  for (const Case &c : cases) {
+    TqlxTextObject object = Box(0, 0, 7, 4, "ab", {});
+    object.HAlign = c.hAlign;
+    object.VAlign = c.vAlign;
+    // Text starts one column in and one row down; the grid has two more rows.
+    const TqlxTextPage page = LayoutTextPage({object}, 49, 32, options);
+    EXPECT_EQ(page.Text, "\r\n" + c.text + "\r\n\r\n") << c.hAlign << "/" << c.vAlign;
+  }
+}
+
+TEST(TextPageLayout, LeadingColumnsEmptyLinesAndNoBreakSpaces) {
+  const std::vector<TqlxTextObject> objects = {Box(5, 0, 8, 2, "a\xA0" "b", {}), Box(7, 2, 8, 2, "c", {})};
+  TqlxTextLayoutOptions options;
+  EXPECT_EQ(LayoutTextPage(objects, 105, 32, options).Text, Rows({"a b", "  c"}));
+  options.LeadSpaces = true;
+  options.EmptyLines = true;
+  options.OEMCodepage = true; // the no-break space stays (as the OEM page's byte)
+  const TqlxTextPage page = LayoutTextPage(objects, 105, 32, options);
+  EXPECT_EQ(page.Text, Rows({"", "      a\xFF" "b", "", "        c", "", ""}));
+}
+
+TEST(TextPageLayout, ObjectsAtOnePlaceAreDrawnShorterTextFirst) {
+  TqlxTextLayoutOptions options;
+  const TqlxTextPage page =
+      LayoutTextPage({Box(0, 0, 8, 2, "longer", {}), Box(0, 0, 8, 2, "xy", {})}, 56, 16, options);
+  EXPECT_EQ(page.Text, Rows({"longer"}));
+}
+
+TEST(TextPageLayout, ScalingStretchesTheGridAndIsKeptInItsRange) {
+  TqlxTextLayoutOptions options;
+  options.ScaleWidth = 2;
+  const TqlxTextPage page = LayoutTextPage({Box(0, 0, 4, 2, "a", {}), Box(4, 0, 4, 2, "b", {})}, 56, 16, options);
+  EXPECT_EQ(page.Text, Rows({"a       b"}));
+  EXPECT_DOUBLE_EQ(ClampTextScale(0), 0.1);
+  EXPECT_DOUBLE_EQ(ClampTextScale(-2), 0.1);
+  EXPECT_DOUBLE_EQ(ClampTextScale(1.5), 1.5);
+  EXPECT_DOUBLE_EQ(ClampTextScale(1e9), 5);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The text export's options dialog and its live preview, and the print dialog
+// of its raw printing, on real widgets.
+#include "export_ui/text/txt_export_dialog.h"
+
+#include "export/text/txt_export.h"
+#include "export_ui/text/prn_init_dialog.h"
+#include "report/document/report.h"
+#include "support/test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T> T *Child(const QObject &parent, const char *name) {
+  return parent.findChild<T *>(QString::fromLatin1(name));
+}
+
+TEST(TXTExportDialog, ShowsTheChoicesAndKeepsGraphicFramesToTheOEMCodepage) {
+  TqlxTXTExportChoices choices;
+  choices.PageRange = "2-3";
+  choices.Frames = tfGraphic;
+  choices.OEMCodepage = true;
+  choices.ScaleX = 150;
+  choices.PrintAfter = true;
+  TqlxTXTExportDialog dialog(nullptr, choices, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), "Export to text (dot-matrix printer)");
+  EXPECT_EQ(Child<QCheckBox>(dialog, "CB_OEM")->text(), "OEM codepage");
+  EXPECT_EQ(Child<QSpinBox>(dialog, "E_ScaleY")->maximum(), 500);
+  TqlxTXTExportChoices read = dialog.Choices();
+  EXPECT_EQ(read.PageRange, "2-3");
+  EXPECT_EQ(read.Frames, tfGraphic);
+  EXPECT_EQ(read.ScaleX, 150);
+  EXPECT_EQ(read.ScaleY, 100);
+  EXPECT_TRUE(read.PrintAfter);
+
+  Child<QCheckBox>(dialog, "CB_OEM")->click();
+  EXPECT_FALSE(Child<QRadioButton>(dialog, "RB_Graphic")->isEnabled());
+  EXPECT_EQ(dialog.Choices().Frames, tfSimple);
+  Child<QCheckBox>(dialog, "CB_OEM")->click();
+  EXPECT_TRUE(Child<QRadioButton>(dialog, "RB_Graphic")->isEnabled());
+}
+
+TEST(TXTExportDialog, PreviewShowsThePageAsTheExportWritesIt) {
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(qlx::test::FixturePath("report/templates/text_objects.qx3")));
+  ASSERT_TRUE(report.Prepare(true));
+  TqlxTXTExportDialog dialog(nullptr, {}, &report);
+  dialog.show();
+  auto *memo = Child<QPlainTextEdit>(dialog, "PreviewMemo");
+  EXPECT_FALSE(dialog.PreviewShown());
+  Child<QToolButton>(dialog, "BtnPreview")->click();
+  ASSERT_TRUE(dialog.PreviewShown());
+  const QString text = memo->toPlainText();
+  EXPECT_TRUE(text.contains("Zweite Zeile")) << text.toStdString();
+  const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(Child<QLabel>(dialog, "HeightL")->text(), QString::number(lines.size()));
+
+  const QString width = Child<QLabel>(dialog, "WidthL")->text();
+  Child<QSpinBox>(dialog, "E_ScaleX")->setValue(200); // every option refreshes the preview
+  EXPECT_NE(memo->toPlainText().toStdString(), text.toStdString());
+  EXPECT_GT(Child<QLabel>(dialog, "WidthL")->text().toInt(), width.toInt());
+  const int size = memo->font().pointSize();
+  Child<QToolButton>(dialog, "ZoomInB")->click();
+  EXPECT_EQ(memo->font().pointSize(), size + 1);
+  Child<QToolButton>(dialog, "BtnPreview")->click();
+  EXPECT_FALSE(dialog.PreviewShown());
+}
+
+TEST(PrnInitDialog, TypesAndTickedCommandsGoIntoTheFilterAndOKKeepsTheCopies) {
+  TqlxTXTExport filter(TqlxCustomExportFilter::Unregistered{});
+  auto dialog = CreatePrnInitDialog(nullptr, filter);
+  auto *types = Child<QComboBox>(*dialog, "TypeCB");
+  auto *commands = Child<QListWidget>(*dialog, "CommandsLB");
+  ASSERT_EQ(types->count(), 4);
+  EXPECT_EQ(commands->count(), 0); // NONE
+  types->setCurrentIndex(1);
+  EXPECT_EQ(filter.PrinterTypes().Selected(), 1);
+  ASSERT_EQ(commands->count(), 12);
+  commands->item(4)->setCheckState(Qt::Checked); // Condensed
+  EXPECT_TRUE(filter.PrinterTypes().Type(1).Commands[4].Enabled);
+  Child<QSpinBox>(*dialog, "CopiesE")->setValue(3);
+  Child<QPushButton>(*dialog, "OkB")->click();
+  EXPECT_EQ(filter.Copies, 3);
+}
+
+} // namespace
