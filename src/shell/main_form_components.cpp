@@ -76,7 +76,9 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
 
   ReadFilterValues(*Add<TqlxHTMLExport>(*form_, "qlxHTMLExport1"),
                    {{"FixedWidth", true}, {"Background", false}, {"Centered", false}, {"EmptyLines", true}});
-  ReadFilterValues(*Add<TqlxPDFExport>(*form_, "qlxPDFExport1"),
+  auto *pdf = Add<TqlxPDFExport>(*form_, "qlxPDFExport1");
+  pdf->SetProtectionFlags(AllPdfPermissions());
+  ReadFilterValues(*pdf,
                    {{"PrintOptimized", false},
                     {"Outline", false},
                     {"Background", false},
@@ -84,7 +86,6 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
                     {"Author", QStringLiteral("Quillax®")},
                     {"Subject", QStringLiteral("Quillax® PDF export")},
                     {"Creator", QStringLiteral("Quillax®")},
-                    {"ProtectionFlags", "[ePrint,eModify,eCopy,eAnnot]"},
                     {"HideToolbar", false},
                     {"HideMenubar", false},
                     {"HideWindowUI", false},

@@ -43,7 +43,10 @@ void TQXDesController::SetTemplatePath(const QString &path) {
   if (!QFileInfo(path).isFile())
     return;
   try {
-    TQXIzvjestajLoader().Ucitaj(path, requirements_);
+    TQXIzvjestajLoader loader;
+    loader.Ucitaj(path, requirements_);
+    if (!loader.LoadErrors().isEmpty())
+      ShowErrorBox(loader.LoadErrors().join('\n'));
   } catch (const std::exception &e) {
     ShowError(e);
   }
