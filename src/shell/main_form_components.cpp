@@ -68,7 +68,7 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
   cdsDummy_->CreateDataSet();
   auto *adapter = Add<TqlxDBDataset>(*form_, "qlxDBDataset1");
   adapter->SetUserName("qlxDBDataset1");
-  Add<TDataSource>(*form_, "DataSource1");
+  gridSource_ = Add<TDataSource>(*form_, "DataSource1");
 
   Add<TqlxDialogControls>(*form_, "qlxDialogControls1");
   Add<TqlxGZipCompressor>(*form_, "qlxGZipCompressor1");

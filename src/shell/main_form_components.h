@@ -28,10 +28,13 @@ public:
   TqlxReport &Report() const { return *report_; }
   TqlxDesigner &Designer() const { return *designer_; }
   TClientDataSet &DummyTable() const { return *cdsDummy_; }
+  // DataSource1, which feeds the window's grid.
+  TDataSource &GridSource() const { return *gridSource_; }
 
 private:
   std::unique_ptr<TComponent> form_;
   TqlxReport *report_ = nullptr;
   TqlxDesigner *designer_ = nullptr;
   TClientDataSet *cdsDummy_ = nullptr;
+  TDataSource *gridSource_ = nullptr;
 };

@@ -140,6 +140,13 @@ void TQXDesController::DeleteAllCDS() {
   Changed();
 }
 
+void TQXDesController::SelectCDS(int index) {
+  if (index < 0 || index >= TableCount())
+    return;
+  GridSource().SetDataSet(tables_[std::size_t(index)]->CDS());
+  Changed();
+}
+
 void TQXDesController::SaveCDS(int index) {
   if (index < 0 || index >= TableCount())
     return;

@@ -52,6 +52,11 @@ public:
   // case, else binary. A table made in memory has no file: an error box.
   void SaveCDS(int index);
 
+  // The table list's click: the grid's data source shows that table. The
+  // source lets go of a table when the table is freed.
+  void SelectCDS(int index);
+  TDataSource &GridSource() const { return components_.GridSource(); }
+
   int TableCount() const { return int(tables_.size()); }
   TqlxTablica *Tables(int index) const { return tables_.at(std::size_t(index)).get(); }
   // Whether the table list and the grid are shown.

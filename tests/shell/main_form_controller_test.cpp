@@ -8,6 +8,7 @@
 #include "report/data/report_data_sets.h"
 #include "report/document/custom_designer.h"
 #include "report/document/report.h"
+#include "platform/db/data_source.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -132,7 +133,10 @@ TEST_F(MainFormController, TablesLeaveTheLiveListWhenDeleted) {
     return names.Text().split("\r\n", Qt::SkipEmptyParts).join(' ');
   };
   EXPECT_EQ(live(), "qlxDBDataset1 Kupci Racuni");
+  controller_.SelectCDS(0);
+  EXPECT_EQ(controller_.GridSource().DataSet(), controller_.Tables(0)->CDS());
   controller_.DeleteCDS(0);
+  EXPECT_EQ(controller_.GridSource().DataSet(), nullptr); // the grid never shows a freed table
   EXPECT_EQ(live(), "qlxDBDataset1 Racuni");
   EXPECT_TRUE(controller_.TablesShown());
   controller_.DeleteCDS(5); // no entry there: nothing happens

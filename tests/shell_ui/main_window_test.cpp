@@ -1,0 +1,156 @@
+// The main window under the offscreen platform: started on a template, a
+// sample table added from a packet and shown in the grid, and "Design now..."
+// opening a stand-in designer on the template with the table in its data list.
+#include "shell_ui/main_window.h"
+
+#include "platform/forms/ui_services.h"
+#include "report/data/model_globals.h"
+#include "report/data/report_data_sets.h"
+#include "report/document/custom_designer.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "shell_ui/about_window.h"
+#include "support/test_support.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using qlx::test::FixturePath;
+
+// The data sets in the report's own list when the designer opened, with
+// whether each is the sample table of that name.
+QStringList &DesignedDataSets() {
+  static QStringList names;
+  return names;
+}
+
+class TListingDesigner : public TqlxCustomDesigner {
+  QLX_CLASS_INFO(TListingDesigner)
+public:
+  using TqlxCustomDesigner::TqlxCustomDesigner;
+  void GetScriptLines(TStrings &) override {}
+  QString EditExpression(const QString &expression) override { return expression; }
+  void SuspendEditing() override {}
+  void RebuildPageTabs(int) override {}
+  void LoadReportIntoDesigner() override {}
+  void RefreshDataTree() override {}
+  void RepaintPage() override {}
+  void ShowModal() override {
+    for (int i = 0; i < Report()->DataSets().Count(); ++i)
+      if (TqlxDataSet *dataSet = Report()->DataSets().Items(i)->DataSet())
+        DesignedDataSets() << dataSet->UserName() + (dataSet->Owner() ? " (template's own)" : "");
+  }
+  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
+  void QueueStartupScreen() override {}
+};
+
+const TClassInfo &TListingDesigner::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TListingDesigner, TqlxCustomDesigner>("TListingDesigner");
+  return info;
+}
+
+// A template listing the data set Kupci and printing its customers.
+void WriteCustomerTemplate(const QString &fileName, TqlxDataSet &kupci) {
+  TqlxReport report;
+  report.DataSets().AddDataSet(&kupci);
+  auto *page = new TqlxReportPage(&report);
+  page->SetName("Page1");
+  auto *band = new TqlxMasterData(page);
+  band->SetName("MasterData1");
+  band->SetBounds(0, 20, 700, 20);
+  band->SetDataSet(&kupci);
+  auto *memo = new TqlxMemoView(band);
+  memo->SetName("Memo1");
+  memo->SetBounds(0, 0, 300, 18);
+  memo->SetText("[Kupci.\"Customer\"]");
+  report.SaveToFile(fileName);
+}
+
+class MainWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    previousDesigner_ = DesignerFormClass();
+    SetDesignerFormClass(&TListingDesigner::StaticClassInfo());
+    DesignedDataSets().clear();
+    QFile::copy(FixturePath("data/orders_changes.xml"), dir_.File("Kupci.xml"));
+    auto kupci = TqlxTablica::CreateFromFile(dir_.File("Kupci.xml"));
+    WriteCustomerTemplate(dir_.File("kupci.qx3"), *kupci->DBDataset());
+  }
+  void TearDown() override { SetDesignerFormClass(previousDesigner_); }
+
+  TScopedHeadlessUI ui_;
+  qlx::test::ScratchDir dir_;
+  const TClassInfo *previousDesigner_ = nullptr;
+};
+
+TEST_F(MainWindow, OpensOnATemplateAndDesignsItWithASampleTable) {
+  TfmQX_Des window(dir_.File("kupci.qx3"));
+  EXPECT_EQ(window.windowTitle(), "Quillax Designer - kupci");
+  EXPECT_EQ(window.size(), QSize(625, 402));
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(window.Controller().MissingDataSets(), QStringList({"Kupci"}));
+  window.show();
+  auto *list = window.findChild<QListWidget *>("lvCDS");
+  auto *grid = window.findChild<QTableView *>("DBGrid1");
+  ASSERT_TRUE(list && grid);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(grid->isVisible());
+
+  window.findChild<QWidget *>("edCDS")->findChild<QLineEdit *>()->setText(dir_.File("Kupci.xml"));
+  QTest::mouseClick(window.findChild<QWidget *>("jiInsertCDS"), Qt::LeftButton);
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_TRUE(grid->isVisible());
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "Kupci");
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  const QAbstractItemModel *rows = grid->model();
+  ASSERT_EQ(rows->rowCount(), 4);
+  ASSERT_EQ(rows->columnCount(), 5);
+  EXPECT_EQ(rows->headerData(1, Qt::Horizontal).toString(), "Customer");
+  EXPECT_EQ(rows->index(0, 1).data().toString(), "Kauai Dive Shoppe");
+  EXPECT_EQ(rows->index(3, 1).data().toString(), "Tom Sawyer");
+
+  QTest::mouseClick(window.findChild<QWidget *>("jiReportDesign"), Qt::LeftButton);
+  EXPECT_TRUE(ui_->messages.empty()) << ui_->messages[0].text.toStdString();
+  EXPECT_EQ(DesignedDataSets(), QStringList({"Kupci"}));
+  EXPECT_EQ(window.Controller().Report().FileName(), dir_.File("kupci.qx3"));
+
+  // Deleting the table empties the grid and hides both.
+  QTest::mouseClick(window.findChild<QWidget *>("jiDeleteCDS"), Qt::LeftButton);
+  EXPECT_EQ(rows->rowCount(), 0);
+  EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(MainWindow, StartsWithoutTemplateAndAsksAboutNothing) {
+  TfmQX_Des window;
+  EXPECT_EQ(window.windowTitle(), "Quillax Designer");
+  EXPECT_EQ(window.Controller().Requirements().Count(), 0);
+  QTest::mouseClick(window.findChild<QWidget *>("jiReportDesign"), Qt::LeftButton);
+  EXPECT_TRUE(ui_->messages.empty());
+  EXPECT_TRUE(DesignedDataSets().isEmpty());
+}
+
+TEST(AboutWindow, CreditsScrollOnceShown) {
+  TfmAbout about(nullptr);
+  EXPECT_EQ(about.size(), QSize(319, 186));
+  EXPECT_FALSE(about.Credits()->Scrolling());
+  about.show();
+  EXPECT_TRUE(about.Credits()->Scrolling());
+  const int before = about.Credits()->Offset();
+  about.Credits()->Step();
+  EXPECT_EQ(about.Credits()->Offset(), before + 1);
+}
+
+} // namespace
