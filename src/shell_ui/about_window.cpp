@@ -60,9 +60,9 @@ TfmAbout::TfmAbout(QWidget *owner) : TQXSkinnedWindow(AboutWindowSkin(), owner) 
   close->setObjectName("imgClose");
   close->move(283, 10);
   connect(close, &QAbstractButton::clicked, this, [this] { this->close(); });
-  (new TQXRunningLight(this))->setGeometry(86, 64, 150, 14);
+  (new TQXRunningLight(this))->setGeometry(86, 62, 150, 14);
   credits_ = new TQXCreditsStrip(kCredits, this);
-  credits_->setGeometry(20, 120, 279, 20);
+  credits_->setGeometry(24, 124, 271, 22);
 }
 
 void TfmAbout::Exec() {

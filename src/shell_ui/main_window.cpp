@@ -83,6 +83,8 @@ void TfmQX_Des::CreateControls() {
   DBGrid1_->setModel(gridModel_);
   DBGrid1_->verticalHeader()->setDefaultSectionSize(18);
   DBGrid1_->horizontalHeader()->setStretchLastSection(true);
+  // Column widths follow the first rows only, so a long table sizes quickly.
+  DBGrid1_->horizontalHeader()->setResizeContentsPrecision(50);
   DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvCDS_->hide();
   DBGrid1_->hide();
@@ -140,6 +142,7 @@ void TfmQX_Des::ShowState() {
   lvCDS_->setVisible(controller_->TablesShown());
   DBGrid1_->setVisible(controller_->TablesShown());
   gridModel_->Refresh();
+  DBGrid1_->resizeColumnsToContents();
 }
 
 void TfmQX_Des::edQX3Change() { controller_->SetTemplatePath(edQX3_->FileName()); }
