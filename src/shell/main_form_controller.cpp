@@ -194,7 +194,9 @@ void TQXDesController::DesignNow() {
           for (const QString &name : missing)
             InsertDummyCDS(name);
       }
-      LoadTemplate();
+      // The report has shown why; a designer on what was read could save it over the file.
+      if (!LoadTemplate())
+        return;
     }
     report.OpenDesigner(true, false);
   } catch (const std::exception &e) {
@@ -202,11 +204,14 @@ void TQXDesController::DesignNow() {
   }
 }
 
-void TQXDesController::LoadTemplate() {
+bool TQXDesController::LoadTemplate() {
   TqlxReport &report = Report();
   {
     TFileStream stream(templatePath_, fmOpenRead | fmShareDenyNone);
     report.LoadFromStream(stream);
   }
+  if (report.LoadFailed())
+    return false;
   report.SetFileName(templatePath_);
+  return true;
 }

@@ -69,7 +69,8 @@ public:
   // "Design now...": without a template a new report (its dot-matrix flag
   // from DotMatrix, no file name); otherwise the question about missing data
   // sets (Cancel ends here, Yes adds placeholders), the template's load and
-  // the designer, modal. Errors are shown, never raised.
+  // the designer, modal; a file that holds no template opens no designer.
+  // Errors are shown, never raised.
   void DesignNow();
   bool DotMatrix() const { return dotMatrix_; }
   void SetDotMatrix(bool value) { dotMatrix_ = value; }
@@ -85,7 +86,8 @@ private:
   bool AddTable(std::unique_ptr<TqlxTablica> table);
   // A copy of the placeholder table built with the fields of name.
   std::unique_ptr<TqlxTablica> BuildPlaceholder(const QString &name);
-  void LoadTemplate();
+  // Reads the template into the report; false when no template could be read.
+  bool LoadTemplate();
   void Changed();
 
   TQXDesComponents components_;

@@ -279,4 +279,14 @@ TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothi
   EXPECT_TRUE(ui_->messages[0].text.contains("nema.qx3")) << ui_->messages[0].text.toStdString();
 }
 
+TEST_F(MainFormController, DesignNowOnAFileThatIsNoTemplateOpensNothing) {
+  // The designer would save an empty report over the file.
+  controller_.SetTemplatePath(Packet("Kupci.xml"));
+  ui_->messages.clear();
+  controller_.DesignNow();
+  EXPECT_TRUE(Visits().empty());
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_TRUE(ui_->messages[0].text.contains("no report template")) << ui_->messages[0].text.toStdString();
+}
+
 } // namespace
