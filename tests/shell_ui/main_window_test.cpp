@@ -15,6 +15,9 @@
 #include "support/test_support.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,6 +143,39 @@ TEST_F(MainWindow, StartsWithoutTemplateAndAsksAboutNothing) {
   QTest::mouseClick(window.findChild<QWidget *>("jiReportDesign"), Qt::LeftButton);
   EXPECT_TRUE(ui_->messages.empty());
   EXPECT_TRUE(DesignedDataSets().isEmpty());
+}
+
+TEST_F(MainWindow, DragsByItsPictureBeyondTheTolerance) {
+  TfmQX_Des window;
+  window.show();
+  const QPoint start = window.pos();
+  const QPoint press(300, 80); // on the picture, between the title and the edits
+  ASSERT_EQ(window.childAt(press), nullptr);
+  auto send = [&window](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+  };
+  send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+  send(QEvent::MouseMove, press + QPoint(2, 2), Qt::LeftButton);
+  EXPECT_EQ(window.pos(), start);
+  send(QEvent::MouseMove, press + QPoint(40, 25), Qt::LeftButton);
+  EXPECT_EQ(window.pos(), start + QPoint(40, 25));
+  send(QEvent::MouseButtonRelease, press + QPoint(40, 25), Qt::NoButton);
+  send(QEvent::MouseMove, press + QPoint(90, 90), Qt::NoButton);
+  EXPECT_EQ(window.pos(), start + QPoint(40, 25));
+}
+
+TEST_F(MainWindow, PopupMenuOffersAboutAndExit) {
+  TfmQX_Des window;
+  window.show();
+  auto *menu = window.findChild<QMenu *>("PopupMenu1");
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction *action : menu->actions())
+    texts << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(texts, QStringList({"About QX Designer", "-", "Exit program"}));
+  menu->actions().last()->trigger();
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST(AboutWindow, CreditsScrollOnceShown) {
