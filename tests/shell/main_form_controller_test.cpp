@@ -1,14 +1,13 @@
 // The main window's logic: the table list, placeholders for what the template
-// needs, saving tables and "Design now..." with a stand-in designer.
+// needs, saving tables and "Design now..." with the logging stand-in designer.
 #include "shell/main_form_controller.h"
 
+#include "platform/db/data_source.h"
 #include "platform/forms/ui_services.h"
 #include "report/data/global_data_sets.h"
-#include "report/data/model_globals.h"
 #include "report/data/report_data_sets.h"
-#include "report/document/custom_designer.h"
 #include "report/document/report.h"
-#include "platform/db/data_source.h"
+#include "report/document/run_machinery_support.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -19,6 +18,7 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 namespace {
 
 using qlx::test::FixturePath;
+using qlx::test::TLogDesigner;
 using qlx::test::ScratchDir;
 
 // orders_report.qx3 needs Orders (Amount a number, Name and Tax text), "Order
@@ -32,49 +32,22 @@ struct TDesignerVisit {
   int pages = 0;
   QStringList liveTables;
 };
-std::vector<TDesignerVisit> &Visits() {
-  static std::vector<TDesignerVisit> visits;
-  return visits;
-}
-
-class TRecordingDesigner : public TqlxCustomDesigner {
-  QLX_CLASS_INFO(TRecordingDesigner)
-public:
-  using TqlxCustomDesigner::TqlxCustomDesigner;
-  void GetScriptLines(TStrings &) override {}
-  QString EditExpression(const QString &expression) override { return expression; }
-  void SuspendEditing() override {}
-  void RebuildPageTabs(int) override {}
-  void LoadReportIntoDesigner() override {}
-  void RefreshDataTree() override {}
-  void RepaintPage() override {}
-  void ShowModal() override {
-    TDesignerVisit visit{Report()->FileName(), Report()->DotMatrixReport(), Report()->PagesCount(), {}};
-    TStringList names;
-    ListGlobalDataSets(names);
-    for (int i = 0; i < names.Count(); ++i)
-      visit.liveTables << names.Strings(i);
-    Visits().push_back(visit);
-  }
-  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
-  void QueueStartupScreen() override {}
-};
-
-const TClassInfo &TRecordingDesigner::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TRecordingDesigner, TqlxCustomDesigner>("TRecordingDesigner");
-  return info;
-}
 
 class MainFormController : public testing::Test {
 protected:
   void SetUp() override {
-    previousDesigner_ = DesignerFormClass();
-    SetDesignerFormClass(&TRecordingDesigner::StaticClassInfo());
-    Visits().clear();
+    TLogDesigner::onShowModal = [this](TLogDesigner &designer) {
+      TqlxReport *report = designer.Report();
+      TDesignerVisit visit{report->FileName(), report->DotMatrixReport(), report->PagesCount(), {}};
+      TStringList names;
+      ListGlobalDataSets(names);
+      for (int i = 0; i < names.Count(); ++i)
+        visit.liveTables << names.Strings(i);
+      visits_.push_back(visit);
+    };
     QFile::copy(FixturePath("data/orders_report.qx3"), Template());
     controller_.OnChange = [this] { ++changes_; };
   }
-  void TearDown() override { SetDesignerFormClass(previousDesigner_); }
 
   QString Packet(const QString &name, const char *fixture = "data/orders_changes.xml") {
     const QString path = dir_.File(name);
@@ -90,11 +63,12 @@ protected:
     return names;
   }
 
+  qlx::test::TRunMachinery machinery_;
   TScopedHeadlessUI ui_;
   ScratchDir dir_;
   TQXDesController controller_;
   int changes_ = 0;
-  const TClassInfo *previousDesigner_ = nullptr;
+  std::vector<TDesignerVisit> visits_;
 };
 
 TEST_F(MainFormController, InsertsPacketsOnceByNameIgnoringCase) {
@@ -229,12 +203,12 @@ TEST_F(MainFormController, DesignNowWithoutTemplateOpensANewReport) {
   controller_.SetTemplatePath("");
   controller_.SetDotMatrix(true);
   controller_.DesignNow();
-  ASSERT_EQ(Visits().size(), 2u);
-  EXPECT_EQ(Visits()[0].fileName, Template());
-  EXPECT_FALSE(Visits()[0].dotMatrix);
-  EXPECT_EQ(Visits()[1].fileName, ""); // never the template designed before
-  EXPECT_TRUE(Visits()[1].dotMatrix);
-  EXPECT_EQ(Visits()[1].pages, 0);
+  ASSERT_EQ(visits_.size(), 2u);
+  EXPECT_EQ(visits_[0].fileName, Template());
+  EXPECT_FALSE(visits_[0].dotMatrix);
+  EXPECT_EQ(visits_[1].fileName, ""); // never the template designed before
+  EXPECT_TRUE(visits_[1].dotMatrix);
+  EXPECT_EQ(visits_[1].pages, 0);
   EXPECT_EQ(ui_->messages.size(), 1u); // only the question of the first run
 }
 
@@ -261,10 +235,10 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
     ASSERT_EQ(ui_->messages.size(), c.messages) << c.answer;
     EXPECT_EQ(ui_->messages[0].text, question);
     EXPECT_EQ(ui_->messages[0].flags & 0xF, unsigned(MB_YESNOCANCEL));
-    EXPECT_EQ(Visits().size(), c.visits) << c.answer;
+    EXPECT_EQ(visits_.size(), c.visits) << c.answer;
     EXPECT_EQ(TableNames(), c.tables) << c.answer;
   }
-  const TDesignerVisit &visit = Visits().back();
+  const TDesignerVisit &visit = visits_.back();
   EXPECT_EQ(visit.fileName, Template());
   EXPECT_EQ(visit.pages, 2);
   EXPECT_EQ(visit.liveTables, QStringList({"qlxDBDataset1", "Orders", "Customers", "Invoices", "Order_Lines", "Orders", "Order Lines"}));
@@ -274,7 +248,7 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
 TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothing) {
   controller_.SetTemplatePath(dir_.File("nema.qx3"));
   controller_.DesignNow();
-  EXPECT_TRUE(Visits().empty());
+  EXPECT_TRUE(visits_.empty());
   ASSERT_EQ(ui_->messages.size(), 1u);
   EXPECT_TRUE(ui_->messages[0].text.contains("nema.qx3")) << ui_->messages[0].text.toStdString();
 }
@@ -284,7 +258,7 @@ TEST_F(MainFormController, DesignNowOnAFileThatIsNoTemplateOpensNothing) {
   controller_.SetTemplatePath(Packet("Kupci.xml"));
   ui_->messages.clear();
   controller_.DesignNow();
-  EXPECT_TRUE(Visits().empty());
+  EXPECT_TRUE(visits_.empty());
   ASSERT_EQ(ui_->messages.size(), 1u);
   EXPECT_TRUE(ui_->messages[0].text.contains("no report template")) << ui_->messages[0].text.toStdString();
 }

@@ -1,26 +1,25 @@
 // The main window under the offscreen platform: started on a template, a
 // sample table added from a packet and shown in the grid, and "Design now..."
-// opening a stand-in designer on the template with the table in its data list.
+// opening the logging stand-in designer on the template with the table in its data list.
 #include "shell_ui/main_window.h"
 
 #include "platform/forms/ui_services.h"
-#include "report/data/model_globals.h"
 #include "report/data/report_data_sets.h"
-#include "report/document/custom_designer.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/document/run_machinery_support.h"
 #include "shell_ui/about_window.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,38 +29,7 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 namespace {
 
 using qlx::test::FixturePath;
-
-// The data sets in the report's own list when the designer opened, with
-// whether each is the sample table of that name.
-QStringList &DesignedDataSets() {
-  static QStringList names;
-  return names;
-}
-
-class TListingDesigner : public TqlxCustomDesigner {
-  QLX_CLASS_INFO(TListingDesigner)
-public:
-  using TqlxCustomDesigner::TqlxCustomDesigner;
-  void GetScriptLines(TStrings &) override {}
-  QString EditExpression(const QString &expression) override { return expression; }
-  void SuspendEditing() override {}
-  void RebuildPageTabs(int) override {}
-  void LoadReportIntoDesigner() override {}
-  void RefreshDataTree() override {}
-  void RepaintPage() override {}
-  void ShowModal() override {
-    for (int i = 0; i < Report()->DataSets().Count(); ++i)
-      if (TqlxDataSet *dataSet = Report()->DataSets().Items(i)->DataSet())
-        DesignedDataSets() << dataSet->UserName() + (dataSet->Owner() ? " (template's own)" : "");
-  }
-  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
-  void QueueStartupScreen() override {}
-};
-
-const TClassInfo &TListingDesigner::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TListingDesigner, TqlxCustomDesigner>("TListingDesigner");
-  return info;
-}
+using qlx::test::TLogDesigner;
 
 // A template listing the data set Kupci and printing its customers.
 void WriteCustomerTemplate(const QString &fileName, TqlxDataSet &kupci) {
@@ -83,18 +51,20 @@ void WriteCustomerTemplate(const QString &fileName, TqlxDataSet &kupci) {
 class MainWindow : public testing::Test {
 protected:
   void SetUp() override {
-    previousDesigner_ = DesignerFormClass();
-    SetDesignerFormClass(&TListingDesigner::StaticClassInfo());
-    DesignedDataSets().clear();
+    // The data sets in the report's own list when the designer opens.
+    TLogDesigner::onShowModal = [this](TLogDesigner &designer) {
+      for (int i = 0; i < designer.Report()->DataSets().Count(); ++i)
+        if (TqlxDataSet *dataSet = designer.Report()->DataSets().Items(i)->DataSet())
+          designedDataSets_ << dataSet->UserName() + (dataSet->Owner() ? " (template's own)" : "");
+    };
     QFile::copy(FixturePath("data/orders_changes.xml"), dir_.File("Kupci.xml"));
     auto kupci = TqlxTablica::CreateFromFile(dir_.File("Kupci.xml"));
     WriteCustomerTemplate(dir_.File("kupci.qx3"), *kupci->DBDataset());
   }
-  void TearDown() override { SetDesignerFormClass(previousDesigner_); }
-
+  qlx::test::TRunMachinery machinery_;
   TScopedHeadlessUI ui_;
   qlx::test::ScratchDir dir_;
-  const TClassInfo *previousDesigner_ = nullptr;
+  QStringList designedDataSets_;
 };
 
 TEST_F(MainWindow, OpensOnATemplateAndDesignsItWithASampleTable) {
@@ -127,7 +97,7 @@ TEST_F(MainWindow, OpensOnATemplateAndDesignsItWithASampleTable) {
 
   QTest::mouseClick(window.findChild<QWidget *>("jiReportDesign"), Qt::LeftButton);
   EXPECT_TRUE(ui_->messages.empty()) << ui_->messages[0].text.toStdString();
-  EXPECT_EQ(DesignedDataSets(), QStringList({"Kupci"}));
+  EXPECT_EQ(designedDataSets_, QStringList({"Kupci"}));
   EXPECT_EQ(window.Controller().Report().FileName(), dir_.File("kupci.qx3"));
 
   // Deleting the table empties the grid and hides both.
@@ -142,7 +112,7 @@ TEST_F(MainWindow, StartsWithoutTemplateAndAsksAboutNothing) {
   EXPECT_EQ(window.Controller().Requirements().Count(), 0);
   QTest::mouseClick(window.findChild<QWidget *>("jiReportDesign"), Qt::LeftButton);
   EXPECT_TRUE(ui_->messages.empty());
-  EXPECT_TRUE(DesignedDataSets().isEmpty());
+  EXPECT_TRUE(designedDataSets_.isEmpty());
 }
 
 TEST_F(MainWindow, DragsByItsPictureBeyondTheTolerance) {
