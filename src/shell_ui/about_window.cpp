@@ -87,7 +87,12 @@ TQXCreditsStrip::TQXCreditsStrip(const QStringList &lines, QWidget *parent)
   connect(timer_, &QTimer::timeout, this, [this] { Step(); });
 }
 
-void TQXCreditsStrip::StartScrolling() { timer_->start(); }
+void TQXCreditsStrip::StartScrolling() {
+  // The first line stands in the strip when the window shows.
+  offset_ = height();
+  update();
+  timer_->start();
+}
 
 bool TQXCreditsStrip::Scrolling() const { return timer_->isActive(); }
 

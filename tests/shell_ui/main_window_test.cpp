@@ -154,9 +154,9 @@ TEST(AboutWindow, CreditsScrollOnceShown) {
   EXPECT_FALSE(about.Credits()->Scrolling());
   about.show();
   EXPECT_TRUE(about.Credits()->Scrolling());
-  const int before = about.Credits()->Offset();
+  EXPECT_EQ(about.Credits()->Offset(), about.Credits()->height()); // the first line in the strip
   about.Credits()->Step();
-  EXPECT_EQ(about.Credits()->Offset(), before + 1);
+  EXPECT_EQ(about.Credits()->Offset(), about.Credits()->height() + 1);
 }
 
 } // namespace
