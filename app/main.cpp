@@ -1,12 +1,13 @@
-// Program entry: starts the libraries, shows the main window, shuts down in reverse.
+// Program entry: starts the libraries, runs the main window until it closes,
+// shuts down in reverse. The first command-line argument is the template path.
 #include "platform/forms/ui_services.h"
 #include "platform/forms_ui/printer_properties_dialog.h"
 #include "platform/forms_ui/qt_ui_services.h"
 #include "platform/printing/printer_device.h"
+#include "shell_ui/main_window.h"
 #include "startup/startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv) {
   QApplication application(argc, argv);
@@ -18,9 +19,7 @@ int main(int argc, char **argv) {
   qlx::StartupAll();
   int result = 0;
   {
-    QMainWindow window;
-    window.setWindowTitle("Quillax Designer");
-    window.resize(1024, 720);
+    TfmQX_Des window(application.arguments().value(1));
     window.show();
     result = application.exec();
   }

@@ -65,11 +65,14 @@ const TClassInfo &TLogDesigner::StaticClassInfo() {
 }
 
 bool TLogDesigner::modifyOnShow = false;
+std::function<void(TLogDesigner &)> TLogDesigner::onShowModal;
 
 void TLogDesigner::ShowModal() {
   RunLog() << QString("designer ShowModal prepared=%1").arg(EditingPreparedPage());
   if (modifyOnShow)
     SetModified(true);
+  if (onShowModal)
+    onShowModal(*this);
 }
 
 void TLogDesigner::Show(std::unique_ptr<TqlxCustomDesigner> self, bool mdiChild) {
@@ -95,11 +98,13 @@ TRunMachinery::TRunMachinery() {
   });
   SetDesignerFormClass(&TLogDesigner::StaticClassInfo());
   TLogDesigner::modifyOnShow = false;
+  TLogDesigner::onShowModal = nullptr;
 }
 
 TRunMachinery::~TRunMachinery() {
   TLogPreviewForm::Shown().reset();
   TLogDesigner::Shown().reset();
+  TLogDesigner::onShowModal = nullptr;
   SetEngineClass(nullptr);
   SetPreviewPagesClass(nullptr);
   SetPreviewFormClass(nullptr);

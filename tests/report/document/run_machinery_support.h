@@ -137,6 +137,8 @@ public:
   void QueueStartupScreen() override { RunLog() << "QueueStartupScreen"; }
 
   static bool modifyOnShow;
+  // Runs while the designer shows modally (a test looks at the report then).
+  static std::function<void(TLogDesigner &)> onShowModal;
   // The designer last shown modelessly.
   static std::unique_ptr<TqlxCustomDesigner> &Shown();
 };

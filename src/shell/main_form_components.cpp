@@ -1,0 +1,104 @@
+// The main window's components and the settings its form stores for them.
+#include "shell/main_form_components.h"
+
+#include "designer/settings/designer_component.h"
+#include "export/html/html_export.h"
+#include "export/image/image_export.h"
+#include "export/pdf/pdf_export.h"
+#include "export/xml_spreadsheet/xml_export.h"
+#include "objects/db/db_data_set.h"
+#include "objects/dialog_controls.h"
+#include "platform/db/client_data_set.h"
+#include "platform/db/data_source.h"
+#include "platform/graphics/graphics_objects.h"
+#include "platform/rtl/exceptions.h"
+#include "report/components/xml_serializer.h"
+#include "report/document/compressor.h"
+#include "report/document/crypter.h"
+#include "report/document/report.h"
+#include "report/xml/xml_variant_text.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using TStoredValues = std::initializer_list<std::pair<const char *, Variant>>;
+
+// Reads stored values as the form's resource gives them, through the same
+// published properties a template sets; a name the class does not publish is
+// a fault of this table and raises.
+void ReadStoredValues(TPersistent &component, TStoredValues values) {
+  AnsiString attributes;
+  for (const auto &[name, value] : values)
+    attributes += AnsiString(name) + "=\"" + VariantToXMLText(value) + "\" ";
+  TqlxXMLSerializer serializer;
+  serializer.XMLToProps(attributes, &component);
+  if (serializer.Errors().Count() > 0)
+    throw Exception("The main window's settings cannot be read: " + serializer.Errors().Text().trimmed());
+}
+
+template <typename T> T *Add(TComponent &form, const QString &name) {
+  auto *component = new T(&form); // owned by the form from here on
+  component->SetName(name);
+  return component;
+}
+
+// What all export filters of the window store.
+void ReadFilterValues(TComponent &filter, TStoredValues values) {
+  ReadStoredValues(filter, {{"UseFileCache", true}, {"ShowProgress", true}, {"OverwritePrompt", false}});
+  ReadStoredValues(filter, values);
+}
+
+} // namespace
+
+TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullptr)) {
+  form_->SetName("fmQX_Des");
+  report_ = Add<TqlxReport>(*form_, "qlxReport1");
+  report_->SetIniFile("\\Software\\Brennick");
+
+  designer_ = Add<TqlxDesigner>(*form_, "qlxDesigner1");
+  TFont font;
+  font.SetName("Arial");
+  font.SetHeight(-13);
+  designer_->SetDefaultFont(&font);
+
+  cdsDummy_ = Add<TClientDataSet>(*form_, "cdsDummy");
+  cdsDummy_->FieldDefs().Add("dummycol", ftString, 10);
+  cdsDummy_->CreateDataSet();
+  auto *adapter = Add<TqlxDBDataset>(*form_, "qlxDBDataset1");
+  adapter->SetUserName("qlxDBDataset1");
+  gridSource_ = Add<TDataSource>(*form_, "DataSource1");
+
+  Add<TqlxDialogControls>(*form_, "qlxDialogControls1");
+  Add<TqlxGZipCompressor>(*form_, "qlxGZipCompressor1");
+  Add<TqlxCrypt>(*form_, "qlxCrypt1");
+
+  ReadFilterValues(*Add<TqlxHTMLExport>(*form_, "qlxHTMLExport1"),
+                   {{"FixedWidth", true}, {"Background", false}, {"Centered", false}, {"EmptyLines", true}});
+  auto *pdf = Add<TqlxPDFExport>(*form_, "qlxPDFExport1");
+  pdf->SetProtectionFlags(AllPdfPermissions());
+  ReadFilterValues(*pdf,
+                   {{"PrintOptimized", false},
+                    {"Outline", false},
+                    {"Background", false},
+                    {"HTMLTags", true},
+                    {"Author", QStringLiteral("Quillax®")},
+                    {"Subject", QStringLiteral("Quillax® PDF export")},
+                    {"Creator", QStringLiteral("Quillax®")},
+                    {"HideToolbar", false},
+                    {"HideMenubar", false},
+                    {"HideWindowUI", false},
+                    {"FitWindow", false},
+                    {"CenterWindow", false},
+                    {"PrintScaling", false}});
+  ReadFilterValues(*Add<TqlxXMLExport>(*form_, "qlxXMLExport1"), {{"Background", true},
+                                                                   {"Creator", QStringLiteral("Quillax®")},
+                                                                   {"EmptyLines", true},
+                                                                   {"SuppressPageHeadersFooters", false}});
+  ReadFilterValues(*Add<TqlxJPEGExport>(*form_, "qlxJPEGExport1"), {});
+}
+
+// The form frees its components newest first, so the compressor and crypter
+// hand back the classes that were current before them.
+TQXDesComponents::~TQXDesComponents() = default;

@@ -1,0 +1,217 @@
+// The main window's logic: sample tables, requirements and "Design now...".
+#include "shell/main_form_controller.h"
+
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_utils.h"
+#include "report/document/report.h"
+#include "report/resources/message_boxes.h"
+#include "shell/template_scanner.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillax Designer");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// An error of a command, shown in the error box.
+void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what())); }
+
+} // namespace
+
+TQXDesController::TQXDesController() = default;
+
+TQXDesController::~TQXDesController() = default;
+
+void TQXDesController::Changed() {
+  if (OnChange)
+    OnChange();
+}
+
+QString TQXDesController::Title() const {
+  if (templatePath_.isEmpty())
+    return kTitle;
+  return kTitle + " - " + QFileInfo(templatePath_).completeBaseName();
+}
+
+void TQXDesController::SetTemplatePath(const QString &path) {
+  templatePath_ = path;
+  requirements_.Clear();
+  Changed();
+  if (!QFileInfo(path).isFile())
+    return;
+  try {
+    TQXIzvjestajLoader loader;
+    loader.Ucitaj(path, requirements_);
+    if (!loader.LoadErrors().isEmpty())
+      ShowErrorBox(loader.LoadErrors().join('\n'));
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+}
+
+void TQXDesController::InsertCDS(bool ctrlOnly, const QString &shownFile, const QStringList &selectedFiles) {
+  try {
+    if (ctrlOnly) {
+      QString name;
+      if (UIServices().InputQuery("Unos dummy CDS", "Unesi ime za dummy CDS", name))
+        InsertDummyCDS(name);
+    } else {
+      InsertCDSFile(shownFile);
+      for (const QString &path : selectedFiles)
+        InsertCDSFile(path);
+    }
+  } catch (const std::exception &e) {
+    ShowError(e);
+    Changed();
+    return;
+  }
+  if (!tables_.empty())
+    tablesShown_ = true;
+  Changed();
+}
+
+bool TQXDesController::InsertCDSFile(const QString &path) {
+  if (path.isEmpty())
+    return false;
+  return AddTable(TqlxTablica::CreateFromFile(path));
+}
+
+bool TQXDesController::AddTable(std::unique_ptr<TqlxTablica> table) {
+  if (CDSExists(table->Name()))
+    return false;
+  tables_.push_back(std::move(table));
+  return true;
+}
+
+bool TQXDesController::CDSExists(const QString &name) const {
+  for (const auto &table : tables_)
+    if (AnsiSameText(table->Name(), name))
+      return true;
+  return false;
+}
+
+std::unique_ptr<TqlxTablica> TQXDesController::BuildPlaceholder(const QString &name) {
+  TClientDataSet &dummy = components_.DummyTable();
+  dummy.Close();
+  dummy.FieldDefs().Clear();
+  dummy.Fields().Clear();
+  if (const TQXTablica *required = requirements_.FindTable(name))
+    for (int i = 0; i < required->Count(); ++i) {
+      const TQXPolje *field = required->Fields(i);
+      if (field->Kind == TQXPolje::KindText)
+        dummy.FieldDefs().Add(field->Name, ftString, 20);
+      else
+        dummy.FieldDefs().Add(field->Name, ftFloat);
+    }
+  if (dummy.FieldDefs().Count() == 0)
+    dummy.FieldDefs().Add("DummyCol", ftString, 20);
+  dummy.CreateDataSet();
+  return TqlxTablica::CreateFromDataSet(dummy);
+}
+
+bool TQXDesController::InsertDummyCDS(const QString &name) {
+  try {
+    std::unique_ptr<TqlxTablica> table = BuildPlaceholder(name);
+    table->SetName(name);
+    const bool added = AddTable(std::move(table));
+    Changed();
+    return added;
+  } catch (const std::exception &e) {
+    ShowError(e);
+    return false;
+  }
+}
+
+void TQXDesController::DeleteCDS(int index) {
+  if (index < 0 || index >= TableCount())
+    return;
+  tables_.erase(tables_.begin() + index);
+  if (tables_.empty())
+    tablesShown_ = false;
+  Changed();
+}
+
+void TQXDesController::DeleteAllCDS() {
+  tables_.clear();
+  tablesShown_ = false;
+  Changed();
+}
+
+void TQXDesController::SelectCDS(int index) {
+  if (index < 0 || index >= TableCount())
+    return;
+  GridSource().SetDataSet(tables_[std::size_t(index)]->CDS());
+  Changed();
+}
+
+void TQXDesController::SaveCDS(int index) {
+  if (index < 0 || index >= TableCount())
+    return;
+  const TqlxTablica &table = *tables_[std::size_t(index)];
+  try {
+    if (table.FileName().isEmpty())
+      throw EFCreateError("Cannot create file \"\". The table was not loaded from a file.");
+    const bool xml = QFileInfo(table.FileName()).suffix().toLower() == "xml";
+    table.CDS()->SaveToFile(table.FileName(), xml ? dfXML : dfBinary);
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+}
+
+QStringList TQXDesController::MissingDataSets() const {
+  QStringList missing;
+  for (int i = 0; i < requirements_.Count(); ++i)
+    if (const QString &name = requirements_.Tables(i)->Name(); !CDSExists(name))
+      missing << name;
+  return missing;
+}
+
+QString TQXDesController::MissingDataSetsQuestion(const QStringList &names) {
+  QString text = "Nedostaju datasetovi" + kCrLf;
+  for (const QString &name : names)
+    text += name + kCrLf;
+  return text + kCrLf + QStringLiteral("Želite li ih ubaciti automatski?");
+}
+
+void TQXDesController::DesignNow() {
+  TqlxReport &report = Report();
+  try {
+    if (templatePath_.isEmpty()) {
+      report.Clear();
+      // A new report must not be saved over the template designed before it.
+      report.SetFileName(QString());
+      report.SetDotMatrixReport(dotMatrix_);
+    } else {
+      const QStringList missing = MissingDataSets();
+      if (!missing.isEmpty()) {
+        const int answer = AskConfirmation(MissingDataSetsQuestion(missing), MB_YESNOCANCEL);
+        if (answer == IDCANCEL)
+          return;
+        if (answer == IDYES)
+          for (const QString &name : missing)
+            InsertDummyCDS(name);
+      }
+      // The report has shown why; a designer on what was read could save it over the file.
+      if (!LoadTemplate())
+        return;
+    }
+    report.OpenDesigner(true, false);
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+}
+
+bool TQXDesController::LoadTemplate() {
+  TqlxReport &report = Report();
+  {
+    TFileStream stream(templatePath_, fmOpenRead | fmShareDenyNone);
+    report.LoadFromStream(stream);
+  }
+  if (report.LoadFailed())
+    return false;
+  report.SetFileName(templatePath_);
+  return true;
+}

@@ -1,0 +1,99 @@
+// TQXDesController: what the program's main window does, without a widget.
+// It keeps the sample tables (the window's table list shows them in order,
+// so an entry can never outlive its table), the requirements of the template
+// named by the template edit, and runs "Design now...": placeholder tables
+// for the data sets nobody supplied, the template load and the designer.
+// Questions and error boxes go through the UI services; the window listens to
+// OnChange to redraw from the controller's state.
+#pragma once
+
+#include "shell/main_form_components.h"
+#include "shell/requirements_model.h"
+#include "shell/tablica.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TQXDesController {
+public:
+  TQXDesController();
+  ~TQXDesController();
+  TQXDesController(const TQXDesController &) = delete;
+  TQXDesController &operator=(const TQXDesController &) = delete;
+
+  // The template edit's text changed: the title follows, and the requirements
+  // are scanned afresh when the path names a file (partial paths typed on the
+  // way raise nothing); a file that cannot be scanned shows an error box.
+  void SetTemplatePath(const QString &path);
+  const QString &TemplatePath() const { return templatePath_; }
+  // "Quillax Designer", with " - " and the template's name when one is set.
+  QString Title() const;
+  const TQXIzvjestaj &Requirements() const { return requirements_; }
+
+  // The insert button: with Ctrl alone held, asks for a placeholder's name;
+  // otherwise loads the shown file and then the selected ones, stopping at the
+  // first that fails (its error is shown). The list shows once it has entries.
+  void InsertCDS(bool ctrlOnly, const QString &shownFile, const QStringList &selectedFiles);
+  // Adds the packet file as a table; false when the name is already listed.
+  // Raises when the file is no packet or its name is no identifier.
+  bool InsertCDSFile(const QString &path);
+  // Adds an empty table with the fields the requirements give for name (text
+  // as strings of 20, numbers as floats; "DummyCol" when none); false when the
+  // name is listed already, an error box when it is no identifier.
+  bool InsertDummyCDS(const QString &name);
+  // Whether a table of that name (ignoring case) is in the list.
+  bool CDSExists(const QString &name) const;
+  // The delete buttons; the list hides when they leave it empty.
+  void DeleteCDS(int index);
+  void DeleteAllCDS();
+  // Writes the table to the file it came from: an XML packet for ".xml" in any
+  // case, else binary. A table made in memory has no file: an error box.
+  void SaveCDS(int index);
+
+  // The table list's click: the grid's data source shows that table. The
+  // source lets go of a table when the table is freed.
+  void SelectCDS(int index);
+  TDataSource &GridSource() const { return components_.GridSource(); }
+
+  int TableCount() const { return int(tables_.size()); }
+  TqlxTablica *Tables(int index) const { return tables_.at(std::size_t(index)).get(); }
+  // Whether the table list and the grid are shown.
+  bool TablesShown() const { return tablesShown_; }
+
+  // The requirements' data sets, in their order, that no table serves.
+  QStringList MissingDataSets() const;
+  // The question that offers placeholders for those data sets.
+  static QString MissingDataSetsQuestion(const QStringList &names);
+  // "Design now...": without a template a new report (its dot-matrix flag
+  // from DotMatrix, no file name); otherwise the question about missing data
+  // sets (Cancel ends here, Yes adds placeholders), the template's load and
+  // the designer, modal; a file that holds no template opens no designer.
+  // Errors are shown, never raised.
+  void DesignNow();
+  bool DotMatrix() const { return dotMatrix_; }
+  void SetDotMatrix(bool value) { dotMatrix_ = value; }
+
+  TQXDesComponents &Components() { return components_; }
+  TqlxReport &Report() const { return components_.Report(); }
+
+  // Called after every change of the title, the tables or their visibility.
+  std::function<void()> OnChange;
+
+private:
+  // Appends the table unless its name is listed; false (the table freed) then.
+  bool AddTable(std::unique_ptr<TqlxTablica> table);
+  // A copy of the placeholder table built with the fields of name.
+  std::unique_ptr<TqlxTablica> BuildPlaceholder(const QString &name);
+  // Reads the template into the report; false when no template could be read.
+  bool LoadTemplate();
+  void Changed();
+
+  TQXDesComponents components_;
+  std::vector<std::unique_ptr<TqlxTablica>> tables_;
+  TQXIzvjestaj requirements_;
+  QString templatePath_;
+  bool tablesShown_ = false;
+  bool dotMatrix_ = false;
+};

@@ -1,0 +1,60 @@
+// Sample tables: creation from packets, names and the parts' links.
+#include "shell/tablica.h"
+
+#include "platform/rtl/streams.h"
+
+#include <QFileInfo>
+
+TqlxTablica::TqlxTablica()
+    : dataSource_(std::make_unique<TDataSource>(nullptr)), cds_(std::make_unique<TClientDataSet>(nullptr)),
+      dbDataset_(std::make_unique<TqlxDBDataset>(nullptr)) {
+  dbDataset_->SetDataSet(cds_.get());
+  dataSource_->SetDataSet(cds_.get());
+}
+
+TqlxTablica::~TqlxTablica() {
+  dbDataset_.reset();
+  cds_.reset();
+  dataSource_.reset();
+}
+
+std::unique_ptr<TqlxTablica> TqlxTablica::Create() {
+  std::unique_ptr<TqlxTablica> table(new TqlxTablica);
+  table->cds_->FieldDefs().Add("dummy", ftInteger);
+  table->cds_->CreateDataSet();
+  return table;
+}
+
+std::unique_ptr<TqlxTablica> TqlxTablica::CreateFromDataSet(const TClientDataSet &source) {
+  TMemoryStream stream;
+  source.SaveToStream(stream, dfBinary);
+  return CreateFromStream(stream);
+}
+
+std::unique_ptr<TqlxTablica> TqlxTablica::CreateFromFile(const QString &path) {
+  TFileStream stream(path, fmOpenRead | fmShareDenyNone);
+  std::unique_ptr<TqlxTablica> table = CreateFromStream(stream);
+  table->SetFileName(path);
+  return table;
+}
+
+std::unique_ptr<TqlxTablica> TqlxTablica::CreateFromStream(TStream &stream) {
+  std::unique_ptr<TqlxTablica> table(new TqlxTablica);
+  if (stream.Size() > 0) {
+    stream.SetPosition(0);
+    table->cds_->Close();
+    table->cds_->LoadFromStream(stream);
+    table->cds_->Open();
+  }
+  return table;
+}
+
+void TqlxTablica::SetName(const QString &value) {
+  dbDataset_->SetName(value);
+  name_ = value;
+}
+
+void TqlxTablica::SetFileName(const QString &path) {
+  fileName_ = path;
+  SetName(QFileInfo(path).completeBaseName());
+}

@@ -1,0 +1,29 @@
+// TQXDataSourceModel: the records of the data set a data source names, as a
+// read-only table for a grid view: one column per field (headed by its display
+// label), one row per record in the data set's current order. It reads
+// through the source every time, so a table freed behind it shows as empty.
+#pragma once
+
+#include <QAbstractTableModel>
+
+class TDataSet;
+class TDataSource;
+
+class TQXDataSourceModel : public QAbstractTableModel {
+public:
+  TQXDataSourceModel(TDataSource &source, QObject *parent = nullptr);
+
+  // Tells the views that the source or its data set changed.
+  void Refresh();
+
+  int rowCount(const QModelIndex &parent = {}) const override;
+  int columnCount(const QModelIndex &parent = {}) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+  // The source's data set while it is open, else nullptr.
+  TDataSet *OpenDataSet() const;
+
+  TDataSource &source_;
+};

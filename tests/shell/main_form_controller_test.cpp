@@ -1,0 +1,266 @@
+// The main window's logic: the table list, placeholders for what the template
+// needs, saving tables and "Design now..." with the logging stand-in designer.
+#include "shell/main_form_controller.h"
+
+#include "platform/db/data_source.h"
+#include "platform/forms/ui_services.h"
+#include "report/data/global_data_sets.h"
+#include "report/data/report_data_sets.h"
+#include "report/document/report.h"
+#include "report/document/run_machinery_support.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using qlx::test::FixturePath;
+using qlx::test::TLogDesigner;
+using qlx::test::ScratchDir;
+
+// orders_report.qx3 needs Orders (Amount a number, Name and Tax text), "Order
+// Lines" (no identifier), Invoices, Customers (City) and Order_Lines ("Unit Price").
+const QStringList kNeeded = {"Orders", "Order Lines", "Invoices", "Customers", "Order_Lines"};
+
+// What the designer saw of the report when it opened.
+struct TDesignerVisit {
+  QString fileName;
+  bool dotMatrix = false;
+  int pages = 0;
+  QStringList liveTables;
+};
+
+class MainFormController : public testing::Test {
+protected:
+  void SetUp() override {
+    TLogDesigner::onShowModal = [this](TLogDesigner &designer) {
+      TqlxReport *report = designer.Report();
+      TDesignerVisit visit{report->FileName(), report->DotMatrixReport(), report->PagesCount(), {}};
+      TStringList names;
+      ListGlobalDataSets(names);
+      for (int i = 0; i < names.Count(); ++i)
+        visit.liveTables << names.Strings(i);
+      visits_.push_back(visit);
+    };
+    QFile::copy(FixturePath("data/orders_report.qx3"), Template());
+    controller_.OnChange = [this] { ++changes_; };
+  }
+
+  QString Packet(const QString &name, const char *fixture = "data/orders_changes.xml") {
+    const QString path = dir_.File(name);
+    QFile::remove(path);
+    QFile::copy(FixturePath(fixture), path);
+    return path;
+  }
+  QString Template() const { return dir_.File("orders_report.qx3"); }
+  QStringList TableNames() const {
+    QStringList names;
+    for (int i = 0; i < controller_.TableCount(); ++i)
+      names << controller_.Tables(i)->Name();
+    return names;
+  }
+
+  qlx::test::TRunMachinery machinery_;
+  TScopedHeadlessUI ui_;
+  ScratchDir dir_;
+  TQXDesController controller_;
+  int changes_ = 0;
+  std::vector<TDesignerVisit> visits_;
+};
+
+TEST_F(MainFormController, InsertsPacketsOnceByNameIgnoringCase) {
+  EXPECT_FALSE(controller_.TablesShown());
+  controller_.InsertCDS(false, Packet("Kupci.xml"), {Packet("kupci.cds", "data/all_types.cds"), Packet("Racuni.cds", "data/all_types.cds")});
+  EXPECT_EQ(TableNames(), QStringList({"Kupci", "Racuni"}));
+  EXPECT_EQ(controller_.Tables(0)->CDS()->RecordCount(), 4); // the XML packet, not the later binary one
+  EXPECT_TRUE(controller_.TablesShown());
+  EXPECT_TRUE(controller_.CDSExists("KUPCI"));
+  EXPECT_TRUE(ui_->messages.empty());
+}
+
+TEST_F(MainFormController, AFailingFileStopsTheInsertAndIsShown) {
+  controller_.InsertCDS(false, Packet("prvi.xml"), {Template(), Packet("zadnji.xml")});
+  EXPECT_EQ(TableNames(), QStringList({"prvi"}));
+  EXPECT_FALSE(controller_.TablesShown()); // visibility is not updated after an error
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_TRUE(ui_->messages[0].text.contains("not a client-data-set packet")) << ui_->messages[0].text.toStdString();
+}
+
+TEST_F(MainFormController, CtrlAloneAsksForAPlaceholderAndNeverLoadsFiles) {
+  ui_->inputAnswers.push_back({true, "Racuni"});
+  controller_.InsertCDS(true, Packet("Kupci.xml"), {Packet("Drugi.xml")});
+  ASSERT_EQ(ui_->inputPrompts.size(), 1u);
+  EXPECT_EQ(TableNames(), QStringList({"Racuni"}));
+  ui_->inputAnswers.push_back({false, "Ignored"});
+  controller_.InsertCDS(true, Packet("Kupci.xml"), {});
+  EXPECT_EQ(TableNames(), QStringList({"Racuni"}));
+}
+
+TEST_F(MainFormController, TablesLeaveTheLiveListWhenDeleted) {
+  controller_.InsertCDS(false, Packet("Kupci.xml"), {Packet("Racuni.xml")});
+  auto live = [] {
+    TStringList names;
+    ListGlobalDataSets(names);
+    return names.Text().split("\r\n", Qt::SkipEmptyParts).join(' ');
+  };
+  EXPECT_EQ(live(), "qlxDBDataset1 Kupci Racuni");
+  controller_.SelectCDS(0);
+  EXPECT_EQ(controller_.GridSource().DataSet(), controller_.Tables(0)->CDS());
+  controller_.DeleteCDS(0);
+  EXPECT_EQ(controller_.GridSource().DataSet(), nullptr); // the grid never shows a freed table
+  EXPECT_EQ(live(), "qlxDBDataset1 Racuni");
+  EXPECT_TRUE(controller_.TablesShown());
+  controller_.DeleteCDS(5); // no entry there: nothing happens
+  controller_.DeleteCDS(0);
+  EXPECT_EQ(live(), "qlxDBDataset1"); // the window's own adapter
+  EXPECT_FALSE(controller_.TablesShown());
+  controller_.InsertCDS(false, Packet("Kupci.xml"), {});
+  controller_.DeleteAllCDS();
+  EXPECT_EQ(controller_.TableCount(), 0);
+  EXPECT_FALSE(controller_.TablesShown());
+  EXPECT_EQ(live(), "qlxDBDataset1"); // the window's own adapter
+}
+
+TEST_F(MainFormController, TemplatePathSetsTitleAndScansOnlyExistingFiles) {
+  EXPECT_EQ(controller_.Title(), "Quillax Designer");
+  controller_.SetTemplatePath(Template());
+  EXPECT_EQ(controller_.Title(), "Quillax Designer - orders_report");
+  EXPECT_EQ(controller_.MissingDataSets(), kNeeded);
+  const int changes = changes_;
+  for (const QString &partial : {dir_.File("ord"), dir_.Path(), QString()})
+    controller_.SetTemplatePath(partial);
+  EXPECT_EQ(controller_.Requirements().Count(), 0);
+  EXPECT_EQ(changes_, changes + 3);
+  EXPECT_TRUE(ui_->messages.empty());
+  EXPECT_EQ(controller_.Title(), "Quillax Designer");
+  // An existing file that is no template is scanned, and its error shown.
+  controller_.SetTemplatePath(Packet("Kupci.xml"));
+  EXPECT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(controller_.Requirements().Count(), 0);
+}
+
+TEST_F(MainFormController, MissingSetsAreComparedIgnoringCase) {
+  controller_.SetTemplatePath(Template());
+  controller_.InsertCDS(false, Packet("orders.xml"), {Packet("INVOICES.xml")});
+  EXPECT_EQ(controller_.MissingDataSets(), QStringList({"Order Lines", "Customers", "Order_Lines"}));
+  EXPECT_EQ(TQXDesController::MissingDataSetsQuestion({"A", "B"}),
+            QStringLiteral("Nedostaju datasetovi\r\nA\r\nB\r\n\r\nŽelite li ih ubaciti automatski?"));
+}
+
+TEST_F(MainFormController, PlaceholdersTakeTheRequiredFields) {
+  controller_.SetTemplatePath(Template());
+  EXPECT_TRUE(controller_.InsertDummyCDS("orders"));
+  EXPECT_TRUE(controller_.InsertDummyCDS("Invoices"));
+  EXPECT_TRUE(controller_.InsertDummyCDS("Order_Lines"));
+  EXPECT_TRUE(controller_.InsertDummyCDS("Nepoznata"));
+  EXPECT_FALSE(controller_.InsertDummyCDS("ORDERS"));
+  ASSERT_EQ(TableNames(), QStringList({"orders", "Invoices", "Order_Lines", "Nepoznata"}));
+  auto structure = [this](int index) {
+    QStringList fields;
+    TFields &list = controller_.Tables(index)->CDS()->Fields();
+    for (int i = 0; i < list.Count(); ++i)
+      fields << QString("%1 %2 %3").arg(list[i]->FieldName(), FieldTypeName(list[i]->DataType())).arg(list[i]->Size());
+    return fields;
+  };
+  EXPECT_EQ(structure(0), QStringList({"Amount ftFloat 0", "Name ftString 20", "Tax ftString 20"}));
+  EXPECT_EQ(structure(1), QStringList({"DummyCol ftString 20"}));
+  EXPECT_EQ(structure(2), QStringList({"Unit Price ftString 20"}));
+  EXPECT_EQ(structure(3), QStringList({"DummyCol ftString 20"}));
+  EXPECT_EQ(controller_.Tables(0)->CDS()->RecordCount(), 0);
+  EXPECT_TRUE(ui_->messages.empty());
+  // A name that is no identifier cannot become a table: said, not skipped in silence.
+  EXPECT_FALSE(controller_.InsertDummyCDS("Order Lines"));
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_TRUE(ui_->messages[0].text.contains("Order Lines")) << ui_->messages[0].text.toStdString();
+  EXPECT_EQ(controller_.TableCount(), 4);
+}
+
+TEST_F(MainFormController, SavesXmlForXmlInAnyCaseElseBinary) {
+  controller_.InsertCDS(false, Packet("Prvi.XML"), {Packet("Drugi.cds", "data/all_types.cds")});
+  for (int i = 0; i < 2; ++i) {
+    controller_.Tables(i)->CDS()->First();
+    controller_.Tables(i)->CDS()->Delete();
+    controller_.SaveCDS(i);
+  }
+  EXPECT_EQ(qlx::test::ReadFile(dir_.File("Prvi.XML")).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(qlx::test::ReadFile(dir_.File("Drugi.cds")).find("<?xml"), std::string::npos);
+  EXPECT_EQ(TqlxTablica::CreateFromFile(dir_.File("Prvi.XML"))->CDS()->RecordCount(), 3);
+  EXPECT_EQ(TqlxTablica::CreateFromFile(dir_.File("Drugi.cds"))->CDS()->RecordCount(), 2);
+  EXPECT_TRUE(ui_->messages.empty());
+  // A placeholder has no file: an error, and nothing written.
+  controller_.InsertDummyCDS("Treci");
+  controller_.SaveCDS(2);
+  EXPECT_EQ(ui_->messages.size(), 1u);
+}
+
+TEST_F(MainFormController, DesignNowWithoutTemplateOpensANewReport) {
+  controller_.SetTemplatePath(Template());
+  ui_->messageAnswers = {IDNO};
+  controller_.DesignNow();
+  controller_.SetTemplatePath("");
+  controller_.SetDotMatrix(true);
+  controller_.DesignNow();
+  ASSERT_EQ(visits_.size(), 2u);
+  EXPECT_EQ(visits_[0].fileName, Template());
+  EXPECT_FALSE(visits_[0].dotMatrix);
+  EXPECT_EQ(visits_[1].fileName, ""); // never the template designed before
+  EXPECT_TRUE(visits_[1].dotMatrix);
+  EXPECT_EQ(visits_[1].pages, 0);
+  EXPECT_EQ(ui_->messages.size(), 1u); // only the question of the first run
+}
+
+TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
+  controller_.SetTemplatePath(Template());
+  controller_.InsertCDSFile(Packet("Orders.xml"));
+  controller_.InsertCDSFile(Packet("Customers.cds", "data/all_types.cds"));
+  const QString question = TQXDesController::MissingDataSetsQuestion({"Order Lines", "Invoices", "Order_Lines"});
+  struct Case {
+    int answer;
+    std::size_t visits;
+    QStringList tables;
+    std::size_t messages;
+  } cases[] = {
+      {IDCANCEL, 0, {"Orders", "Customers"}, 1},
+      {IDNO, 1, {"Orders", "Customers"}, 1},
+      // "Order Lines" cannot be a table: its error follows the question.
+      {IDYES, 2, {"Orders", "Customers", "Invoices", "Order_Lines"}, 2},
+  };
+  for (const Case &c : cases) {
+    ui_->messages.clear();
+    ui_->messageAnswers = {c.answer};
+    controller_.DesignNow();
+    ASSERT_EQ(ui_->messages.size(), c.messages) << c.answer;
+    EXPECT_EQ(ui_->messages[0].text, question);
+    EXPECT_EQ(ui_->messages[0].flags & 0xF, unsigned(MB_YESNOCANCEL));
+    EXPECT_EQ(visits_.size(), c.visits) << c.answer;
+    EXPECT_EQ(TableNames(), c.tables) << c.answer;
+  }
+  const TDesignerVisit &visit = visits_.back();
+  EXPECT_EQ(visit.fileName, Template());
+  EXPECT_EQ(visit.pages, 2);
+  EXPECT_EQ(visit.liveTables, QStringList({"qlxDBDataset1", "Orders", "Customers", "Invoices", "Order_Lines", "Orders", "Order Lines"}));
+  EXPECT_FALSE(controller_.TablesShown()); // placeholders leave the list as it was
+}
+
+TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothing) {
+  controller_.SetTemplatePath(dir_.File("nema.qx3"));
+  controller_.DesignNow();
+  EXPECT_TRUE(visits_.empty());
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_TRUE(ui_->messages[0].text.contains("nema.qx3")) << ui_->messages[0].text.toStdString();
+}
+
+TEST_F(MainFormController, DesignNowOnAFileThatIsNoTemplateOpensNothing) {
+  // The designer would save an empty report over the file.
+  controller_.SetTemplatePath(Packet("Kupci.xml"));
+  ui_->messages.clear();
+  controller_.DesignNow();
+  EXPECT_TRUE(visits_.empty());
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_TRUE(ui_->messages[0].text.contains("no report template")) << ui_->messages[0].text.toStdString();
+}
+
+} // namespace
