@@ -3,11 +3,11 @@
 // often a running build refreshes the view.
 #pragma once
 
+#include "report/data/report_options.h"
+
 #include <QSizeF>
 #include <QString>
 #include <optional>
-
-enum TqlxZoomMode { zmDefault, zmWholePage, zmPageWidth, zmManyPages };
 
 // Margin the workspace keeps around a page laid out to fit it.
 inline constexpr int PreviewFitMargin = 26;
