@@ -5,6 +5,7 @@
 #include "engine/preview/preview_dialogs.h"
 #include "engine_ui/preview/preview_images.h"
 #include "engine_ui/preview/preview_workspace.h"
+#include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_engine.h"
@@ -14,7 +15,6 @@
 #include "report/resources/message_boxes.h"
 #include "report/resources/resources.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +33,8 @@ constexpr int PageRole = Qt::UserRole;
 constexpr int TopRole = Qt::UserRole + 1;
 
 QString Res(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
+
+QString PreparedFileFilter() { return Res("clQP3files") + " (*.qp3)|*.qp3"; }
 
 } // namespace
 
@@ -362,7 +364,10 @@ void TqlxPreview::RunExport(TqlxCustomExportFilter *filter) {
 void TqlxPreview::Save() {
   if (building_ || !PreviewPages())
     return;
-  QString name = QFileDialog::getSaveFileName(nullptr, QString(), QString(), Res("clQP3files") + " (*.qp3)");
+  TFileDialogRequest request;
+  request.filter = PreparedFileFilter();
+  request.save = true;
+  QString name = UIServices().FileDialog(request);
   if (name.isEmpty())
     return;
   Repaint();
@@ -384,8 +389,9 @@ void TqlxPreview::SaveToFile(const QString &fileName) {
 void TqlxPreview::Load() {
   if (building_ || !PreviewPages())
     return;
-  const QString name = QFileDialog::getOpenFileName(nullptr, QString(), QString(), Res("clQP3files") + " (*.qp3)",
-                                                    nullptr, QFileDialog::ReadOnly);
+  TFileDialogRequest request;
+  request.filter = PreparedFileFilter();
+  const QString name = UIServices().FileDialog(request);
   if (name.isEmpty())
     return;
   Repaint();

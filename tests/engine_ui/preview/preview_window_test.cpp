@@ -1,0 +1,197 @@
+// The preview window on a report the engine builds: paging, zoom, search,
+// outline, links, files and closing.
+#include "engine/preview/page_search.h"
+#include "engine/preview/preview_dialogs.h"
+#include "engine_ui/controls/combo_box.h"
+#include "engine_ui/preview/preview.h"
+#include "engine_ui/preview/preview_form.h"
+#include "engine_ui/preview/preview_workspace.h"
+#include "preview_fixture.h"
+#include "report/document/custom_preview_pages.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::TPreviewFixture;
+
+class PreviewWindow : public ::testing::Test, public TPreviewFixture {
+protected:
+  ~PreviewWindow() override { SetPreviewDialogs({}); }
+};
+
+TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
+  int closeTries = 0;
+  ui->onProcessMessages = [&] {
+    auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
+    if (form && form->PreviewControl()->Building() && closeTries++ == 0) {
+      form->close();
+      EXPECT_TRUE(form->isVisible()) << "a running build keeps the window open";
+      EXPECT_FALSE(form->Action("PrintB")->isEnabled());
+    }
+  };
+  TqlxPreviewForm *form = ShowReport();
+  ui->onProcessMessages = nullptr;
+  ASSERT_NE(form, nullptr);
+  EXPECT_GT(closeTries, 0);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->PageCount(), 3);
+  EXPECT_TRUE(form->Action("PrintB")->isEnabled());
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 1 of 3");
+
+  form->Action("NextB")->trigger();
+  EXPECT_EQ(preview->CurrentPage(), 2);
+  EXPECT_EQ(form->PageEdit()->text(), "2");
+  form->Action("LastB")->trigger();
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 3 of 3");
+  form->PageEdit()->setText("1");
+  QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+  form->PageEdit()->setText("");
+  QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+
+  // The page shown follows the scroll position.
+  preview->Workspace()->SetVScrollPos(preview->Workspace()->Layout().Items(1).Top);
+  EXPECT_EQ(preview->CurrentPage(), 2);
+
+  // Escape closes the idle window, which the report then forgets.
+  QTest::keyClick(form, Qt::Key_Escape);
+  Pump();
+  EXPECT_EQ(report.PreviewForm(), nullptr);
+  EXPECT_EQ(report.Preview(), nullptr);
+}
+
+TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QLineEdit *zoomEdit = form->ZoomBox()->lineEdit();
+  zoomEdit->setText("150 %");
+  QTest::keyClick(zoomEdit, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 1.5);
+  Pump();
+  EXPECT_EQ(form->ZoomBox()->currentText(), "150%");
+  EXPECT_EQ(preview->Workspace()->Layout().Items(0).Width, 1191); // 794 x 1.5
+
+  form->ApplyZoomText(form->ZoomBox()->itemText(7), 7);
+  EXPECT_EQ(preview->ZoomMode(), zmWholePage);
+  const int viewHeight = preview->Workspace()->height();
+  EXPECT_LE(preview->Workspace()->Layout().Items(0).Height, viewHeight - 26 + 1);
+  EXPECT_GT(preview->Zoom(), 0);
+
+  preview->SetZoom(0.5);
+  for (double expected : {0.4, 0.3, 0.3}) {
+    preview->MouseWheelScroll(-120, false, true);
+    EXPECT_DOUBLE_EQ(preview->Zoom(), expected);
+  }
+  form->Action("ZoomMinusB")->trigger();
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 0.25);
+  form->Action("ZoomPlusB")->trigger();
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 0.5);
+
+  // Every page shows at a small zoom: all three are laid out and painted.
+  preview->SetZoom(0.25);
+  const TqlxPageRange visible =
+      preview->Workspace()->Layout().VisibleRange(0, preview->Workspace()->viewport()->height());
+  EXPECT_EQ(visible.First, 0);
+  EXPECT_EQ(visible.Last, 2);
+}
+
+TEST_F(PreviewWindow, FindOutlineAndPageLinksMoveToTheirPage) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  EXPECT_FALSE(form->Action("FindB")->isEnabled()) << "no search dialog plugged in";
+
+  QString wanted = "row 25";
+  SetPreviewDialogs({[&](TqlxSearchChoice &choice) {
+                       if (wanted.isEmpty())
+                         return false;
+                       choice.text = wanted;
+                       choice.fromBeginning = true;
+                       return true;
+                     },
+                     nullptr});
+  form->UpdateControls();
+  ASSERT_TRUE(form->Action("FindB")->isEnabled());
+  TqlxPreviewWorkspace *workspace = preview->Workspace();
+  form->Action("FindB")->trigger();
+  EXPECT_TRUE(SharedSearchState().found);
+  EXPECT_EQ(workspace->Search().SearchPage(), 2);
+  // The match is scrolled into view.
+  const TqlxPageItem &third = workspace->Layout().Items(2);
+  const int matchBottom = third.Top + SharedSearchState().matchRect.Bottom;
+  EXPECT_GE(matchBottom, workspace->VScrollPos());
+  EXPECT_LE(matchBottom, workspace->VScrollPos() + workspace->viewport()->height());
+  const int scrolled = workspace->VScrollPos();
+
+  wanted = "row 99";
+  form->Action("FindB")->trigger();
+  EXPECT_FALSE(SharedSearchState().found);
+  EXPECT_EQ(workspace->VScrollPos(), scrolled) << "a failed search leaves the view";
+  // A cancelled dialog still lets F3 repeat the last search.
+  wanted.clear();
+  form->Action("FindB")->trigger();
+  EXPECT_FALSE(preview->FindNext());
+
+  QTreeWidget *outline = preview->OutlineTree();
+  ASSERT_EQ(outline->topLevelItemCount(), 30);
+  EXPECT_EQ(outline->topLevelItem(14)->text(0), "15");
+  preview->OutlineClick(outline->topLevelItem(14));
+  EXPECT_EQ(preview->CurrentPage(), 2);
+
+  // A click on the "@3" link of the first row, found where the page draws it.
+  preview->SetZoom(1);
+  preview->GoToPage(1);
+  workspace->SetHScrollPos(0);
+  ASSERT_TRUE(preview->FindText("to page 3", true, true));
+  ASSERT_EQ(workspace->Search().SearchPage(), 0);
+  workspace->SetVScrollPos(0);
+  const TqlxPageItem &first = workspace->Layout().Items(0);
+  const TRect link = SharedSearchState().matchRect;
+  const QPoint at(first.Left + link.Left + 5, first.Top + (link.Top + link.Bottom) / 2);
+  QTest::mouseClick(workspace->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+}
+
+TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("report.qp3");
+  preview->SaveToFile(saved);
+  preview->Clear();
+  EXPECT_EQ(preview->PageCount(), 0);
+  preview->LoadFromFile(saved);
+  EXPECT_EQ(preview->PageCount(), 3);
+  EXPECT_FALSE(preview->MessagePanel()->isVisible());
+
+  const QString broken = dir.filePath("broken.qp3");
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<?xml version=\"1.0\"?><preparedreport><page");
+  file.close();
+  ui->messages.clear();
+  preview->LoadFromFile(broken);
+  EXPECT_EQ(preview->PageCount(), 0);
+  EXPECT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+}
+
+TEST(PreviewControl, GoToPageClampsAndAnEmptyPreviewStaysAtZero) {
+  TqlxPreview preview;
+  preview.GoToPage(5);
+  EXPECT_EQ(preview.CurrentPage(), 0);
+  preview.SetZoom(0.1);
+  EXPECT_DOUBLE_EQ(preview.Zoom(), 0.25);
+}
+
+} // namespace
