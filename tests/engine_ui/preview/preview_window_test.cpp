@@ -186,6 +186,22 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
 }
 
+TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  preview->GoToPage(2);
+  preview->DeletePage();
+  EXPECT_EQ(preview->PageCount(), 2);
+  EXPECT_EQ(preview->CurrentPage(), 2);
+  preview->DeletePage();
+  EXPECT_EQ(preview->CurrentPage(), 1) << "past the end it moves back";
+  preview->InsertPage();
+  EXPECT_EQ(preview->PageCount(), 2);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+  EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+}
+
 TEST(PreviewControl, GoToPageClampsAndAnEmptyPreviewStaysAtZero) {
   TqlxPreview preview;
   preview.GoToPage(5);
