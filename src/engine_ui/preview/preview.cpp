@@ -134,7 +134,8 @@ void TqlxPreview::AttachReport() {
   SetOutlineVisible(options.OutlineVisible());
   SetThumbnailVisible(options.ThumbnailVisible());
   zoomMode_ = options.ZoomMode();
-  zoom_ = options.Zoom();
+  // A template may hold any number here; a zoom of 0 or less would lay out nothing.
+  zoom_ = options.Zoom() > 0 ? options.Zoom() : 1.0;
   UpdatePages();
   BuildOutline();
   First();

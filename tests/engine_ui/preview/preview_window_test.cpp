@@ -7,6 +7,7 @@
 #include "engine_ui/preview/preview_form.h"
 #include "engine_ui/preview/preview_workspace.h"
 #include "preview_fixture.h"
+#include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 
 #include <QAction>
@@ -200,6 +201,19 @@ TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
   EXPECT_EQ(preview->PageCount(), 2);
   EXPECT_EQ(preview->CurrentPage(), 1);
   EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+}
+
+TEST(PreviewControl, AHostsControlShowsTheReportWithAPositiveZoom) {
+  TPreviewFixture f;
+  ASSERT_TRUE(f.report.Prepare());
+  f.report.PreviewOptions()->SetZoom(0);
+  TqlxPreview preview;
+  preview.resize(600, 400);
+  f.report.SetPreview(&preview);
+  EXPECT_EQ(preview.PageCount(), 3);
+  EXPECT_DOUBLE_EQ(preview.Zoom(), 1.0);
+  EXPECT_EQ(preview.Workspace()->Layout().Items(0).Width, 794);
+  f.report.SetPreview(nullptr);
 }
 
 TEST(PreviewControl, GoToPageClampsAndAnEmptyPreviewStaysAtZero) {
