@@ -194,7 +194,8 @@ QAction *TqlxPreviewForm::AddButton(const QString &name, int image, const QStrin
   QAction *action = toolBar_->addAction(PreviewButtonIcon(image), captionKey.isEmpty() ? QString() : Res(captionKey));
   const QString hint = Res(hintKey);
   action->setToolTip(hint);
-  action->setStatusTip(hint);
+  // Hints go to the third status panel, not over the whole status bar.
+  QObject::connect(action, &QAction::hovered, this, [this, hint] { panels_[2]->setText(hint); });
   action->setObjectName(name);
   actions_[name] = action;
   return action;

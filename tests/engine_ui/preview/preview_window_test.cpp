@@ -9,10 +9,12 @@
 #include "preview_fixture.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
+#include "report/document/export_filter.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -201,6 +203,37 @@ TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
   EXPECT_EQ(preview->PageCount(), 2);
   EXPECT_EQ(preview->CurrentPage(), 1);
   EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+}
+
+class TCountingFilter : public TqlxCustomExportFilter {
+public:
+  TCountingFilter(const QString &description) : TqlxCustomExportFilter(nullptr), description_(description) {
+    SetShowDialog(false);
+  }
+  QString FilterDescription() const override { return description_; }
+  void ExportView(TqlxComponent *) override {}
+  void BeginPage(TqlxComponent *, int) override { ++pages; }
+  int pages = 0;
+
+private:
+  QString description_;
+};
+
+TEST_F(PreviewWindow, ExportMenuListsTheRegisteredFiltersButTheDotMatrixExport) {
+  TCountingFilter dotMatrix("Dot matrix");
+  SetDotMatrixExport(&dotMatrix);
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->Action("ExportB")->isVisible());
+
+  TCountingFilter csv("Comma separated");
+  form->ApplyOptions();
+  ASSERT_EQ(form->ExportMenu()->actions().size(), 1);
+  EXPECT_EQ(form->ExportMenu()->actions()[0]->text(), "Comma separated...");
+  form->ExportMenu()->actions()[0]->trigger();
+  EXPECT_EQ(csv.pages, 3);
+  EXPECT_EQ(dotMatrix.pages, 0);
+  SetDotMatrixExport(nullptr);
 }
 
 TEST(PreviewControl, AHostsControlShowsTheReportWithAPositiveZoom) {
