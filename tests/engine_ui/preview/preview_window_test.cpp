@@ -10,6 +10,7 @@
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/export_filter.h"
+#include "report/objects/bands.h"
 
 #include <QAction>
 #include <QLabel>
@@ -107,7 +108,7 @@ TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
   EXPECT_EQ(visible.Last, 2);
 }
 
-TEST_F(PreviewWindow, FindOutlineAndPageLinksMoveToTheirPage) {
+TEST_F(PreviewWindow, FindOutlineThumbnailsAndPageLinksMoveToTheirPage) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
@@ -149,6 +150,19 @@ TEST_F(PreviewWindow, FindOutlineAndPageLinksMoveToTheirPage) {
   EXPECT_EQ(outline->topLevelItem(14)->text(0), "15");
   preview->OutlineClick(outline->topLevelItem(14));
   EXPECT_EQ(preview->CurrentPage(), 2);
+
+  // A click on a thumbnail shows that page in the main view.
+  form->Action("ThumbB")->trigger();
+  EXPECT_TRUE(preview->ThumbnailVisible());
+  EXPECT_FALSE(preview->OutlineVisible());
+  TqlxPreviewWorkspace *thumbnails = preview->Thumbnails();
+  ASSERT_EQ(thumbnails->Layout().Count(), 3);
+  const TqlxPageItem &thumb = thumbnails->Layout().Items(2);
+  thumbnails->SetVScrollPos(thumb.Top - 10);
+  QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
+                    QPoint(thumb.Left + thumb.Width / 2, thumb.Top - thumbnails->VScrollPos() + thumb.Height / 2));
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  EXPECT_EQ(workspace->VScrollPos(), workspace->Layout().Items(2).Top - 10);
 
   // A click on the "@3" link of the first row, found where the page draws it.
   preview->SetZoom(1);
@@ -203,6 +217,27 @@ TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
   EXPECT_EQ(preview->PageCount(), 2);
   EXPECT_EQ(preview->CurrentPage(), 1);
   EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+}
+
+TEST_F(PreviewWindow, RebuildKeepsThePageWhileItExists) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  auto *band = dynamic_cast<TqlxMasterData *>(report.FindObject("MasterData1"));
+  ASSERT_NE(band, nullptr);
+  preview->GoToPage(3);
+  band->SetRowCount(25);
+  preview->Rebuild();
+  EXPECT_EQ(preview->PageCount(), 3);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  EXPECT_FALSE(preview->Workspace()->Frozen());
+
+  band->SetRowCount(15);
+  preview->Rebuild();
+  EXPECT_EQ(preview->PageCount(), 2);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+  EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 1 of 2");
 }
 
 class TCountingFilter : public TqlxCustomExportFilter {
