@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,24 @@ TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
   // Escape closes the idle window, which the report then forgets.
   QTest::keyClick(form, Qt::Key_Escape);
   Pump();
+  EXPECT_EQ(report.PreviewForm(), nullptr);
+  EXPECT_EQ(report.Preview(), nullptr);
+}
+
+TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
+  report.PreviewOptions()->SetModal(true);
+  int pagesSeen = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    TqlxPreview *preview = Preview();
+    if (!preview || preview->Building() || report.TimerActive() || preview->PageCount() == 0)
+      return;
+    pagesSeen = preview->PageCount();
+    QTest::keyClick(dynamic_cast<TqlxPreviewForm *>(report.PreviewForm()), Qt::Key_Escape);
+  });
+  closer.start(10);
+  report.ShowReport();
+  EXPECT_EQ(pagesSeen, 3);
   EXPECT_EQ(report.PreviewForm(), nullptr);
   EXPECT_EQ(report.Preview(), nullptr);
 }
