@@ -66,6 +66,14 @@ TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
   preview->Workspace()->SetVScrollPos(preview->Workspace()->Layout().Items(1).Top);
   EXPECT_EQ(preview->CurrentPage(), 2);
 
+  // Progress messages go to the second panel, hints to the third.
+  report.SetProgressMessage("Fetching data", false);
+  report.SetProgressMessage("Totals", true);
+  EXPECT_EQ(form->StatusPanel(1)->text(), "Fetching data");
+  EXPECT_EQ(form->StatusPanel(2)->text(), "Totals");
+  report.SetProgressMessage("", true);
+  EXPECT_EQ(form->StatusPanel(2)->text(), "");
+
   // Escape closes the idle window, which the report then forgets.
   QTest::keyClick(form, Qt::Key_Escape);
   Pump();
