@@ -21,7 +21,10 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
+#include "report/resources/message_boxes.h"
 #include "report/text/page_list.h"
+
+#include <QUrl>
 
 using namespace qlx::prepared;
 
@@ -353,7 +356,11 @@ void TqlxPreviewPages::FollowURL(const QString &url) {
       preview->ScrollToPage(IntProp(*anchor, "page") + 1, IntProp(*anchor, "top"));
   } else {
     // The desktop's opener gets the address as one argument, never a command
-    // line, so a link cannot run commands.
-    UIServices().OpenDocument(url);
+    // line, so a link cannot run commands. Web and mail addresses open at once;
+    // anything else (a local file, another program's scheme) only when the user agrees.
+    const QString scheme = QUrl(url).scheme().toLower();
+    const bool safe = scheme == "http" || scheme == "https" || scheme == "mailto";
+    if (safe || AskConfirmation(QStringLiteral("Open \"%1\"?").arg(url), MB_YESNO) == IDYES)
+      UIServices().OpenDocument(url);
   }
 }

@@ -63,6 +63,13 @@ void TqlxScrollWin::SetVScrollRange(int value) {
 
 void TqlxScrollWin::SetVScrollPos(int value) { Update(v_, verticalScrollBar(), false, value); }
 
+void TqlxScrollWin::SetScrollSteps(int lineStep, int pageStep) {
+  lineStep_ = lineStep;
+  pageStep_ = pageStep;
+  horizontalScrollBar()->setSingleStep(lineStep);
+  verticalScrollBar()->setSingleStep(lineStep);
+}
+
 void TqlxScrollWin::paintEvent(QPaintEvent *event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), palette().color(viewport()->backgroundRole()));

@@ -23,6 +23,8 @@ public:
   int PageStep() const { return pageStep_; }
 
 protected:
+  // The steps of the arrow buttons and of the page keys of the bars.
+  void SetScrollSteps(int lineStep, int pageStep);
   // Called after a position changed; nothing in the base.
   virtual void HScrollChanged() {}
   virtual void VScrollChanged() {}

@@ -189,7 +189,11 @@ void TqlxReport::ShowPrepared() {
     throw EInvalidOperation("The report cannot be shown: no preview window is installed");
   std::unique_ptr<TqlxCustomPreviewForm> form = PreviewFormClass()(this);
   previewForm_ = form.get();
-  form->Preview()->SetReport(this, previewPages_.get());
+  // The window's control becomes the report's preview, so that the build's
+  // progress, links and drill-down clicks reach it; it goes with its window.
+  preview_ = form->Preview();
+  preview_->FreeNotification(this);
+  preview_->SetReport(this, previewPages_.get());
   form->Init();
   if (OnPreview)
     OnPreview(this);

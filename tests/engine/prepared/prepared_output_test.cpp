@@ -193,6 +193,14 @@ TEST(PreparedHitTest, LinksHintsAndDrillDownGroupsAnswerTheMouse) {
   EXPECT_EQ(click("https://example.org/a b;rm -rf"), -21);
   EXPECT_EQ(preview.log.join('|'), "GoToPage 5|ScrollToPage 2 0");
   EXPECT_EQ(ui->openedDocuments, QStringList{"https://example.org/a b;rm -rf"});
+  // Other schemes open only when the user agrees.
+  ui->messageAnswers = {IDNO, IDYES};
+  click("file:///etc/passwd");
+  click("mailto:orders@example.org");
+  click("file:///tmp/report.txt");
+  EXPECT_EQ(ui->openedDocuments,
+            (QStringList{"https://example.org/a b;rm -rf", "mailto:orders@example.org", "file:///tmp/report.txt"}));
+  EXPECT_EQ(ui->messages.size(), 2u);
 
   for (TqlxComponent *object : pages.PageAt(0)->AllObjects())
     if (auto *view = dynamic_cast<TqlxView *>(object); view && object->Name() == "Memo1") {

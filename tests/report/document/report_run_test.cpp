@@ -174,7 +174,7 @@ TEST_F(ReportRun, ShowReportBuildsFromTheTimerOnceThePreviewShows) {
   EXPECT_TRUE(report.TimerActive());
   EXPECT_EQ(RunLog(), (QStringList{"Clear", "Init", "Show mdi=0"}));
   ASSERT_NE(report.PreviewForm(), nullptr);
-  EXPECT_EQ(report.Preview(), nullptr) << "the window's control is not the report's own";
+  EXPECT_EQ(report.Preview(), report.PreviewForm()->Preview()) << "the window's control shows the build";
   QElapsedTimer clock;
   clock.start();
   while (report.TimerActive() && clock.elapsed() < 5000) {
@@ -184,6 +184,7 @@ TEST_F(ReportRun, ShowReportBuildsFromTheTimerOnceThePreviewShows) {
   EXPECT_EQ(RunLog().last(), "BuildReport");
   TLogPreviewForm::Shown().reset();
   EXPECT_EQ(report.PreviewForm(), nullptr) << "a closed window is forgotten";
+  EXPECT_EQ(report.Preview(), nullptr) << "and so is its control";
 
   RunLog().clear();
   report.SetOldStyleProgress(true);

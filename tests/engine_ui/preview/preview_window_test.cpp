@@ -1,0 +1,322 @@
+// The preview window on a report the engine builds: paging, zoom, search,
+// outline, links, files and closing.
+#include "engine/preview/page_search.h"
+#include "engine/preview/preview_dialogs.h"
+#include "engine_ui/controls/combo_box.h"
+#include "engine_ui/preview/preview.h"
+#include "engine_ui/preview/preview_form.h"
+#include "engine_ui/preview/preview_workspace.h"
+#include "preview_fixture.h"
+#include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
+#include "report/document/export_filter.h"
+#include "report/objects/bands.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::TPreviewFixture;
+
+class PreviewWindow : public ::testing::Test, public TPreviewFixture {
+protected:
+  ~PreviewWindow() override { SetPreviewDialogs({}); }
+};
+
+TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
+  int closeTries = 0;
+  ui->onProcessMessages = [&] {
+    auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
+    if (form && form->PreviewControl()->Building() && closeTries++ == 0) {
+      form->close();
+      EXPECT_TRUE(form->isVisible()) << "a running build keeps the window open";
+      EXPECT_FALSE(form->Action("PrintB")->isEnabled());
+    }
+  };
+  TqlxPreviewForm *form = ShowReport();
+  ui->onProcessMessages = nullptr;
+  ASSERT_NE(form, nullptr);
+  EXPECT_GT(closeTries, 0);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->PageCount(), 3);
+  EXPECT_TRUE(form->Action("PrintB")->isEnabled());
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 1 of 3");
+
+  form->Action("NextB")->trigger();
+  EXPECT_EQ(preview->CurrentPage(), 2);
+  EXPECT_EQ(form->PageEdit()->text(), "2");
+  form->Action("LastB")->trigger();
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 3 of 3");
+  form->PageEdit()->setText("1");
+  QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+  form->PageEdit()->setText("");
+  QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+
+  // The page shown follows the scroll position.
+  preview->Workspace()->SetVScrollPos(preview->Workspace()->Layout().Items(1).Top);
+  EXPECT_EQ(preview->CurrentPage(), 2);
+
+  // Progress messages go to the second panel, hints to the third.
+  report.SetProgressMessage("Fetching data", false);
+  report.SetProgressMessage("Totals", true);
+  EXPECT_EQ(form->StatusPanel(1)->text(), "Fetching data");
+  EXPECT_EQ(form->StatusPanel(2)->text(), "Totals");
+  report.SetProgressMessage("", true);
+  EXPECT_EQ(form->StatusPanel(2)->text(), "");
+
+  // Escape closes the idle window, which the report then forgets.
+  QTest::keyClick(form, Qt::Key_Escape);
+  Pump();
+  EXPECT_EQ(report.PreviewForm(), nullptr);
+  EXPECT_EQ(report.Preview(), nullptr);
+}
+
+TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
+  report.PreviewOptions()->SetModal(true);
+  int pagesSeen = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    TqlxPreview *preview = Preview();
+    if (!preview || preview->Building() || report.TimerActive() || preview->PageCount() == 0)
+      return;
+    pagesSeen = preview->PageCount();
+    QTest::keyClick(dynamic_cast<TqlxPreviewForm *>(report.PreviewForm()), Qt::Key_Escape);
+  });
+  closer.start(10);
+  report.ShowReport();
+  EXPECT_EQ(pagesSeen, 3);
+  EXPECT_EQ(report.PreviewForm(), nullptr);
+  EXPECT_EQ(report.Preview(), nullptr);
+}
+
+TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QLineEdit *zoomEdit = form->ZoomBox()->lineEdit();
+  zoomEdit->setText("150 %");
+  QTest::keyClick(zoomEdit, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 1.5);
+  Pump();
+  EXPECT_EQ(form->ZoomBox()->currentText(), "150%");
+  EXPECT_EQ(preview->Workspace()->Layout().Items(0).Width, 1191); // 794 x 1.5
+
+  form->ApplyZoomText(form->ZoomBox()->itemText(7), 7);
+  EXPECT_EQ(preview->ZoomMode(), zmWholePage);
+  const int viewHeight = preview->Workspace()->height();
+  EXPECT_LE(preview->Workspace()->Layout().Items(0).Height, viewHeight - 26 + 1);
+  EXPECT_GT(preview->Zoom(), 0);
+
+  preview->SetZoom(0.5);
+  for (double expected : {0.4, 0.3, 0.3}) {
+    preview->MouseWheelScroll(-120, false, true);
+    EXPECT_DOUBLE_EQ(preview->Zoom(), expected);
+  }
+  form->Action("ZoomMinusB")->trigger();
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 0.25);
+  form->Action("ZoomPlusB")->trigger();
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 0.5);
+
+  // Every page shows at a small zoom: all three are laid out and painted.
+  preview->SetZoom(0.25);
+  const TqlxPageRange visible =
+      preview->Workspace()->Layout().VisibleRange(0, preview->Workspace()->viewport()->height());
+  EXPECT_EQ(visible.First, 0);
+  EXPECT_EQ(visible.Last, 2);
+}
+
+TEST_F(PreviewWindow, FindOutlineThumbnailsAndPageLinksMoveToTheirPage) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  EXPECT_FALSE(form->Action("FindB")->isEnabled()) << "no search dialog plugged in";
+
+  QString wanted = "row 25";
+  SetPreviewDialogs({[&](TqlxSearchChoice &choice) {
+                       if (wanted.isEmpty())
+                         return false;
+                       choice.text = wanted;
+                       choice.fromBeginning = true;
+                       return true;
+                     },
+                     nullptr});
+  form->UpdateControls();
+  ASSERT_TRUE(form->Action("FindB")->isEnabled());
+  TqlxPreviewWorkspace *workspace = preview->Workspace();
+  form->Action("FindB")->trigger();
+  EXPECT_TRUE(SharedSearchState().found);
+  EXPECT_EQ(workspace->Search().SearchPage(), 2);
+  // The match is scrolled into view.
+  const TqlxPageItem &third = workspace->Layout().Items(2);
+  const int matchBottom = third.Top + SharedSearchState().matchRect.Bottom;
+  EXPECT_GE(matchBottom, workspace->VScrollPos());
+  EXPECT_LE(matchBottom, workspace->VScrollPos() + workspace->viewport()->height());
+  const int scrolled = workspace->VScrollPos();
+
+  wanted = "row 99";
+  form->Action("FindB")->trigger();
+  EXPECT_FALSE(SharedSearchState().found);
+  EXPECT_EQ(workspace->VScrollPos(), scrolled) << "a failed search leaves the view";
+  // A cancelled dialog still lets F3 repeat the last search.
+  wanted.clear();
+  form->Action("FindB")->trigger();
+  EXPECT_FALSE(preview->FindNext());
+
+  QTreeWidget *outline = preview->OutlineTree();
+  ASSERT_EQ(outline->topLevelItemCount(), 30);
+  EXPECT_EQ(outline->topLevelItem(14)->text(0), "15");
+  preview->OutlineClick(outline->topLevelItem(14));
+  EXPECT_EQ(preview->CurrentPage(), 2);
+
+  // A click on a thumbnail shows that page in the main view.
+  form->Action("ThumbB")->trigger();
+  EXPECT_TRUE(preview->ThumbnailVisible());
+  EXPECT_FALSE(preview->OutlineVisible());
+  TqlxPreviewWorkspace *thumbnails = preview->Thumbnails();
+  ASSERT_EQ(thumbnails->Layout().Count(), 3);
+  const TqlxPageItem &thumb = thumbnails->Layout().Items(2);
+  thumbnails->SetVScrollPos(thumb.Top - 10);
+  QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
+                    QPoint(thumb.Left + thumb.Width / 2, thumb.Top - thumbnails->VScrollPos() + thumb.Height / 2));
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  EXPECT_EQ(workspace->VScrollPos(), workspace->Layout().Items(2).Top - 10);
+
+  // A click on the "@3" link of the first row, found where the page draws it.
+  preview->SetZoom(1);
+  preview->GoToPage(1);
+  workspace->SetHScrollPos(0);
+  ASSERT_TRUE(preview->FindText("to page 3", true, true));
+  ASSERT_EQ(workspace->Search().SearchPage(), 0);
+  workspace->SetVScrollPos(0);
+  const TqlxPageItem &first = workspace->Layout().Items(0);
+  const TRect link = SharedSearchState().matchRect;
+  const QPoint at(first.Left + link.Left + 5, first.Top + (link.Top + link.Bottom) / 2);
+  QTest::mouseClick(workspace->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+}
+
+TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("report.qp3");
+  preview->SaveToFile(saved);
+  preview->Clear();
+  EXPECT_EQ(preview->PageCount(), 0);
+  preview->LoadFromFile(saved);
+  EXPECT_EQ(preview->PageCount(), 3);
+  EXPECT_FALSE(preview->MessagePanel()->isVisible());
+
+  const QString broken = dir.filePath("broken.qp3");
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<?xml version=\"1.0\"?><preparedreport><page");
+  file.close();
+  ui->messages.clear();
+  preview->LoadFromFile(broken);
+  EXPECT_EQ(preview->PageCount(), 0);
+  EXPECT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+}
+
+TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  preview->GoToPage(2);
+  preview->DeletePage();
+  EXPECT_EQ(preview->PageCount(), 2);
+  EXPECT_EQ(preview->CurrentPage(), 2);
+  preview->DeletePage();
+  EXPECT_EQ(preview->CurrentPage(), 1) << "past the end it moves back";
+  preview->InsertPage();
+  EXPECT_EQ(preview->PageCount(), 2);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+  EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+}
+
+TEST_F(PreviewWindow, RebuildKeepsThePageWhileItExists) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  auto *band = dynamic_cast<TqlxMasterData *>(report.FindObject("MasterData1"));
+  ASSERT_NE(band, nullptr);
+  preview->GoToPage(3);
+  band->SetRowCount(25);
+  preview->Rebuild();
+  EXPECT_EQ(preview->PageCount(), 3);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  EXPECT_FALSE(preview->Workspace()->Frozen());
+
+  band->SetRowCount(15);
+  preview->Rebuild();
+  EXPECT_EQ(preview->PageCount(), 2);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+  EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 1 of 2");
+}
+
+class TCountingFilter : public TqlxCustomExportFilter {
+public:
+  TCountingFilter(const QString &description) : TqlxCustomExportFilter(nullptr), description_(description) {
+    SetShowDialog(false);
+  }
+  QString FilterDescription() const override { return description_; }
+  void ExportView(TqlxComponent *) override {}
+  void BeginPage(TqlxComponent *, int) override { ++pages; }
+  int pages = 0;
+
+private:
+  QString description_;
+};
+
+TEST_F(PreviewWindow, ExportMenuListsTheRegisteredFiltersButTheDotMatrixExport) {
+  TCountingFilter dotMatrix("Dot matrix");
+  SetDotMatrixExport(&dotMatrix);
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->Action("ExportB")->isVisible());
+
+  TCountingFilter csv("Comma separated");
+  form->ApplyOptions();
+  ASSERT_EQ(form->ExportMenu()->actions().size(), 1);
+  EXPECT_EQ(form->ExportMenu()->actions()[0]->text(), "Comma separated...");
+  form->ExportMenu()->actions()[0]->trigger();
+  EXPECT_EQ(csv.pages, 3);
+  EXPECT_EQ(dotMatrix.pages, 0);
+  SetDotMatrixExport(nullptr);
+}
+
+TEST(PreviewControl, AHostsControlShowsTheReportWithAPositiveZoom) {
+  TPreviewFixture f;
+  ASSERT_TRUE(f.report.Prepare());
+  f.report.PreviewOptions()->SetZoom(0);
+  TqlxPreview preview;
+  preview.resize(600, 400);
+  f.report.SetPreview(&preview);
+  EXPECT_EQ(preview.PageCount(), 3);
+  EXPECT_DOUBLE_EQ(preview.Zoom(), 1.0);
+  EXPECT_EQ(preview.Workspace()->Layout().Items(0).Width, 794);
+  f.report.SetPreview(nullptr);
+}
+
+TEST(PreviewControl, GoToPageClampsAndAnEmptyPreviewStaysAtZero) {
+  TqlxPreview preview;
+  preview.GoToPage(5);
+  EXPECT_EQ(preview.CurrentPage(), 0);
+  preview.SetZoom(0.1);
+  EXPECT_DOUBLE_EQ(preview.Zoom(), 0.25);
+}
+
+} // namespace
