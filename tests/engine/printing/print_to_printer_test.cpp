@@ -98,14 +98,17 @@ std::function<bool(TqlxReport &, int &)> testDialog;
 
 class TScopedPrintDialog {
 public:
-  explicit TScopedPrintDialog(std::function<bool(TqlxReport &, int &)> dialog) {
+  explicit TScopedPrintDialog(std::function<bool(TqlxReport &, int &)> dialog) : previous_(PrintDialogRunner()) {
     testDialog = std::move(dialog);
     SetPrintDialogRunner([](TqlxReport &report, int &duplex) { return testDialog(report, duplex); });
   }
   ~TScopedPrintDialog() {
-    SetPrintDialogRunner(nullptr);
+    SetPrintDialogRunner(previous_);
     testDialog = nullptr;
   }
+
+private:
+  TqlxPrintDialogRunner previous_;
 };
 
 } // namespace

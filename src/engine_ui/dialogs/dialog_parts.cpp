@@ -1,0 +1,39 @@
+// The shared pieces of the engine's dialogs.
+#include "engine_ui/dialogs/dialog_parts.h"
+
+#include "platform/graphics/image_list.h"
+#include "report/resources/resources.h"
+
+#include <QDialog>
+#include <QPixmap>
+#include <QShortcut>
+
+QString DialogText(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
+
+void AddHelpKey(QDialog &dialog, const QString &className) {
+  auto *help = new QShortcut(QKeySequence::HelpContents, &dialog);
+  QObject::connect(help, &QShortcut::activated, &dialog, [className] {
+    try {
+      qlxResources().Help(className);
+    } catch (const std::exception &) {
+      // the help is not worth leaving the dialog for
+    }
+  });
+}
+
+QPixmap ImageListPixmap(const TImageList &list, int index) {
+  if (index < 0 || index >= list.Count())
+    return QPixmap();
+  QImage image = list.Image(index).convertToFormat(QImage::Format_ARGB32);
+  const QColor mask = ColorToQColor(list.MaskColor(index));
+  if (mask.alpha() != 0) {
+    const QRgb key = mask.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+      auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((line[x] | 0xFF000000u) == key)
+          line[x] = 0;
+    }
+  }
+  return QPixmap::fromImage(image);
+}

@@ -1,0 +1,23 @@
+// Small pieces the engine's dialogs share: texts of the string store, named
+// controls, F1 help and the pixmap of an image-list entry.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QPixmap;
+class QWidget;
+class TImageList;
+
+// The string store's text of key (decimal numbers included).
+QString DialogText(const char *key);
+// Gives widget its name and returns it, so that a control is made in one line.
+template <typename T> T *Named(T *widget, const char *name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+// F1 opens the help topic of className; a help file that cannot be shown
+// leaves the dialog as it is.
+void AddHelpKey(QDialog &dialog, const QString &className);
+// The image with its mask colour transparent.
+QPixmap ImageListPixmap(const TImageList &list, int index);
