@@ -3,7 +3,6 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
-#include "platform/rtl/string_lists.h"
 #include "report/document/report.h"
 #include "report/objects/printers.h"
 #include "report/objects/report_page.h"
@@ -11,13 +10,10 @@
 #include "report/text/number_text.h"
 
 TqlxPageSettingsModel::TqlxPageSettingsModel(TqlxReportPage &page, TqlxCustomPrinter &printer, int units)
-    : page_(page), printer_(printer), units_(units) {
-  const TStringList &list = *printer.PaperList();
-  for (int i = 0; i < list.Count(); ++i)
-    papers_.push_back({list.Strings(i), list.Tags(i)});
-  paperIndex_ = IndexOfPaperNumber(page.PaperSize());
+    : page_(page), printer_(printer), units_(units), papers_(PrinterPaperChoices(printer)) {
+  paperIndex_ = IndexOfPaperChoice(papers_, page.PaperSize());
   if (paperIndex_ < 0)
-    paperIndex_ = IndexOfPaperNumber(CustomPaperSize);
+    paperIndex_ = IndexOfPaperChoice(papers_, CustomPaperSize);
   Width = Shown(page.PaperWidth());
   Height = Shown(page.PaperHeight());
   landscape_ = page.Orientation() == poLandscape;
@@ -68,7 +64,7 @@ void TqlxPageSettingsModel::ChooseOrientation(bool landscape) {
 }
 
 void TqlxPageSettingsModel::SizeTyped() {
-  const int custom = IndexOfPaperNumber(CustomPaperSize);
+  const int custom = IndexOfPaperChoice(papers_, CustomPaperSize);
   if (custom >= 0)
     paperIndex_ = custom;
 }
@@ -103,10 +99,3 @@ void TqlxPageSettingsModel::Apply() {
 QString TqlxPageSettingsModel::Shown(double millimetres) const { return FloatToStrShort(ToUnits(millimetres)); }
 
 double TqlxPageSettingsModel::Typed(const QString &text) const { return FromUnits(StrToFloatAny(text)); }
-
-int TqlxPageSettingsModel::IndexOfPaperNumber(int number) const {
-  for (size_t i = 0; i < papers_.size(); ++i)
-    if (papers_[i].number == number)
-      return int(i);
-  return -1;
-}

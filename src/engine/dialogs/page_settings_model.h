@@ -5,8 +5,9 @@
 // the edited page.
 #pragma once
 
+#include "engine/dialogs/paper_choices.h"
+
 #include <QString>
-#include <vector>
 
 class TqlxCustomPrinter;
 class TqlxReport;
@@ -14,10 +15,6 @@ class TqlxReportPage;
 
 class TqlxPageSettingsModel {
 public:
-  struct TPaper {
-    QString name;
-    int number = 0;
-  };
   // The designer's measurement units.
   enum TUnits { muCentimetres, muInches, muPixels, muChars };
 
@@ -32,7 +29,7 @@ public:
   double ToUnits(double millimetres) const;
   double FromUnits(double value) const;
 
-  const std::vector<TPaper> &Papers() const { return papers_; }
+  const TqlxPaperChoices &Papers() const { return papers_; }
   int PaperIndex() const { return paperIndex_; }
   // The printer takes the paper in the chosen orientation and the size fields
   // show its size; the custom paper takes the typed size.
@@ -56,12 +53,11 @@ public:
 private:
   QString Shown(double millimetres) const;
   double Typed(const QString &text) const;
-  int IndexOfPaperNumber(int number) const;
 
   TqlxReportPage &page_;
   TqlxCustomPrinter &printer_;
   int units_;
-  std::vector<TPaper> papers_;
+  TqlxPaperChoices papers_;
   int paperIndex_ = 0;
   bool landscape_ = false;
 };

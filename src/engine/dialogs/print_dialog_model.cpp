@@ -121,15 +121,11 @@ void TqlxPrintDialogModel::FillPapers() {
   const TqlxCustomPrinter *printer = printers_.Current();
   if (!printer)
     return;
-  const TStringList &list = *printer->PaperList();
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Tags(i) != CustomPaperSize)
-      papers_.push_back({list.Strings(i), list.Tags(i)});
+  for (const TqlxPaperChoice &paper : PrinterPaperChoices(*printer))
+    if (paper.number != CustomPaperSize)
+      papers_.push_back(paper);
 }
 
 int TqlxPrintDialogModel::IndexOfPaperNumber(int number) const {
-  for (size_t i = 1; i < papers_.size(); ++i)
-    if (papers_[i].number == number)
-      return int(i);
-  return -1;
+  return number == 0 ? -1 : IndexOfPaperChoice(papers_, number);
 }

@@ -4,10 +4,10 @@
 // writes into the report's print options. The widgets only show this model.
 #pragma once
 
+#include "engine/dialogs/paper_choices.h"
 #include "report/data/report_options.h"
 
 #include <QString>
-#include <vector>
 
 class TqlxPrinters;
 class TqlxReport;
@@ -16,12 +16,6 @@ enum class TqlxPrintRange { All, CurrentPage, Pages };
 
 class TqlxPrintDialogModel {
 public:
-  // A paper of the sheet list; number 0 is "Default", the printer's current paper.
-  struct TPaper {
-    QString name;
-    int number = 0;
-  };
-
   // Reads the report's print options and remembers the current printer of
   // printers, which Cancel makes current again.
   TqlxPrintDialogModel(TqlxReport &report, TqlxPrinters &printers);
@@ -33,8 +27,9 @@ public:
   // The port of the current printer.
   QString Where() const;
 
-  // "Default", then the current printer's papers without the custom size.
-  const std::vector<TPaper> &Papers() const { return papers_; }
+  // "Default" (number 0, the printer's current paper), then the current
+  // printer's papers without the custom size.
+  const TqlxPaperChoices &Papers() const { return papers_; }
   // -1 when none is chosen (a print mode on a printer without A4).
   int PaperIndex() const { return paperIndex_; }
   void ChoosePaper(int index);
@@ -67,12 +62,13 @@ public:
 
 private:
   void FillPapers();
+  // The sheet list's position of a paper other than "Default"; -1 when absent.
   int IndexOfPaperNumber(int number) const;
 
   TqlxReport &report_;
   TqlxPrinters &printers_;
   int previousPrinter_;
-  std::vector<TPaper> papers_;
+  TqlxPaperChoices papers_;
   int paperIndex_ = 0;
   TqlxPrintMode mode_ = pmDefault;
 };

@@ -1,6 +1,7 @@
 // The shared pieces of the engine's dialogs.
 #include "engine_ui/dialogs/dialog_parts.h"
 
+#include "platform/forms/ui_services.h"
 #include "platform/graphics/image_list.h"
 #include "report/resources/resources.h"
 
@@ -19,6 +20,14 @@ void AddHelpKey(QDialog &dialog, const QString &className) {
       // the help is not worth leaving the dialog for
     }
   });
+}
+
+void RunGuarded(QWidget &dialog, const std::function<void()> &handler) {
+  try {
+    handler();
+  } catch (const std::exception &error) {
+    UIServices().MessageBox(QString::fromUtf8(error.what()), dialog.windowTitle(), MB_OK | MB_ICONERROR);
+  }
 }
 
 QPixmap ImageListPixmap(const TImageList &list, int index) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QPixmap;
@@ -19,5 +20,8 @@ template <typename T> T *Named(T *widget, const char *name) {
 // F1 opens the help topic of className; a help file that cannot be shown
 // leaves the dialog as it is.
 void AddHelpKey(QDialog &dialog, const QString &className);
+// Runs an event handler; an error it raises is shown in a message box over
+// dialog instead of reaching the event loop.
+void RunGuarded(QWidget &dialog, const std::function<void()> &handler);
 // The image with its mask colour transparent.
 QPixmap ImageListPixmap(const TImageList &list, int index);

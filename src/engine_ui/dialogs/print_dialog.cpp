@@ -53,7 +53,7 @@ TqlxPrintDialog::TqlxPrintDialog(TqlxPrintDialogModel &model, QWidget *parent) :
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons, 3, 0, 1, 2);
-  connect(ok, &QPushButton::clicked, this, &TqlxPrintDialog::Confirm);
+  connect(ok, &QPushButton::clicked, this, [this] { RunGuarded(*this, [this] { Confirm(); }); });
   connect(cancel, &QPushButton::clicked, this, &TqlxPrintDialog::reject);
   AddHelpKey(*this, objectName());
   ShowPrinter();
@@ -79,9 +79,11 @@ QWidget *TqlxPrintDialog::CreatePrinterGroup() {
   grid->addWidget(toFile, 1, 2);
   grid->setColumnStretch(1, 1);
   connect(printers_, &QComboBox::activated, this, &TqlxPrintDialog::ChoosePrinter);
-  connect(properties, &QPushButton::clicked, this, [] {
-    if (TqlxCustomPrinter *printer = SharedPrinters().Current())
-      printer->ShowPropertiesDialog();
+  connect(properties, &QPushButton::clicked, this, [this] {
+    RunGuarded(*this, [] {
+      if (TqlxCustomPrinter *printer = SharedPrinters().Current())
+        printer->ShowPropertiesDialog();
+    });
   });
   connect(toFile, &QCheckBox::toggled, this, [this](bool on) { model_.PrintToFile = on; });
   return group;
@@ -205,7 +207,7 @@ QWidget *TqlxPrintDialog::CreateModeGroup() {
 void TqlxPrintDialog::ShowPrinter() {
   where_->setText(model_.Where());
   papers_->clear();
-  for (const TqlxPrintDialogModel::TPaper &paper : model_.Papers())
+  for (const TqlxPaperChoice &paper : model_.Papers())
     papers_->addItem(paper.name, paper.number);
   ShowPaper();
 }
@@ -216,11 +218,7 @@ void TqlxPrintDialog::ShowPaper() {
 }
 
 void TqlxPrintDialog::ChoosePrinter(int index) {
-  try {
-    model_.ChoosePrinter(index);
-  } catch (const std::exception &error) {
-    UIServices().MessageBox(QString::fromUtf8(error.what()), windowTitle(), MB_OK | MB_ICONERROR);
-  }
+  RunGuarded(*this, [&] { model_.ChoosePrinter(index); });
   printers_->setCurrentIndex(model_.PrinterIndex());
   ShowPrinter();
 }

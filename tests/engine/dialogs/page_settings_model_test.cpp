@@ -69,6 +69,7 @@ TEST(PageSettingsModel, PaperOrientationAndTypedSizes) {
     return -1;
   }();
   ASSERT_GE(a5, 0);
+  EXPECT_EQ(model.Papers()[a5].name, "148 x 210 mm") << "the virtual printer names no paper";
   model.ChoosePaper(a5);
   EXPECT_EQ(model.Width, "14.80");
   EXPECT_EQ(model.Height, "21");
