@@ -151,6 +151,10 @@ TEST(LayoutPersistence, AToolbarComesBackFloatingOrInItsArea) {
   RestoreToolbarLayout(store, *toolbar);
   EXPECT_TRUE(toolbar->isFloating());
   EXPECT_EQ(toolbar->geometry().topLeft(), QPoint(300, 200));
+  qlxSaveToolbarState(store, "PreviewTB", {false, true, 0, 0, 200, 27, "DockBottom"});
+  RestoreToolbarLayout(store, *toolbar);
+  EXPECT_FALSE(toolbar->isFloating());
+  EXPECT_EQ(f.main.toolBarArea(toolbar), Qt::BottomToolBarArea);
 }
 
 TEST(LayoutPersistence, AWindowComesBackWhereItWasAndWhereItWasDocked) {
