@@ -6,8 +6,10 @@
 #include "engine/printing/scoped_spooler.h"
 #include "engine_ui/dialogs/print_dialog.h"
 #include "platform/forms/ui_services.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using qlx::test::TScopedSpooler;
@@ -42,7 +45,23 @@ struct TDialogFixture {
   TqlxReport report;
 };
 
-TEST(PrintDialog, IsTheInstalledPrintDialog) { EXPECT_EQ(PrintDialogRunner(), &ShowPrintDialog); }
+TEST(PrintDialog, PrintingShowsItAndItsCancelPrintsNothing) {
+  EXPECT_EQ(PrintDialogRunner(), &ShowPrintDialog);
+  TDialogFixture f;
+  f.report.PrintOptions()->SetShowDialog(true);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->objectName();
+    Control<QPushButton>(*dialog, "CancelB")->click();
+  });
+  EXPECT_FALSE(f.report.PreviewPages()->PrintToPrinter());
+  // Without a dialog the timer is still pending: it runs here, not in a later test.
+  QApplication::processEvents();
+  EXPECT_EQ(shown, "TqlxPrintDialog");
+  EXPECT_TRUE(f.spooler.spooler->Jobs().empty());
+}
 
 TEST(PrintDialog, ShowsTheOptionsAndWritesTheChoices) {
   TDialogFixture f;
