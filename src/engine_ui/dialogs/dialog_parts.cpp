@@ -6,10 +6,25 @@
 #include "report/resources/resources.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QPixmap>
+#include <QPushButton>
 #include <QShortcut>
 
 QString DialogText(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
+
+QHBoxLayout *OkCancelRow(QDialog &dialog, const char *okName, const std::function<void()> &confirm) {
+  auto *row = new QHBoxLayout;
+  row->addStretch();
+  auto *ok = Named(new QPushButton(DialogText("1"), &dialog), okName);
+  auto *cancel = Named(new QPushButton(DialogText("2"), &dialog), "CancelB");
+  ok->setDefault(true);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, confirm] { RunGuarded(dialog, confirm); });
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  return row;
+}
 
 void AddHelpKey(QDialog &dialog, const QString &className) {
   auto *help = new QShortcut(QKeySequence::HelpContents, &dialog);

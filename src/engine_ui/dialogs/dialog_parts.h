@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QHBoxLayout;
 class QPixmap;
 class QWidget;
 class TImageList;
@@ -17,6 +18,9 @@ template <typename T> T *Named(T *widget, const char *name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
+// The row of the default button okName ("OK") and "CancelB" ("Cancel"), right
+// aligned. OK runs confirm guarded (RunGuarded); Cancel rejects the dialog.
+QHBoxLayout *OkCancelRow(QDialog &dialog, const char *okName, const std::function<void()> &confirm);
 // F1 opens the help topic of className; a help file that cannot be shown
 // leaves the dialog as it is.
 void AddHelpKey(QDialog &dialog, const QString &className);

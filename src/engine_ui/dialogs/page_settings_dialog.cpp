@@ -11,10 +11,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -29,16 +27,7 @@ TqlxPageSettingsForm::TqlxPageSettingsForm(TqlxPageSettingsModel &model, QWidget
   layout->addWidget(CreateOrientationGroup());
   layout->addWidget(CreateMarginsGroup());
   layout->addWidget(CreateOtherGroup());
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto *ok = Named(new QPushButton(DialogText("1"), this), "OKB");
-  auto *cancel = Named(new QPushButton(DialogText("2"), this), "CancelB");
-  ok->setDefault(true);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, [this] { RunGuarded(*this, [this] { Confirm(); }); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(OkCancelRow(*this, "OKB", [this] { Confirm(); }));
   AddHelpKey(*this, objectName());
 }
 

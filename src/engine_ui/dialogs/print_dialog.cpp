@@ -45,16 +45,7 @@ TqlxPrintDialog::TqlxPrintDialog(TqlxPrintDialogModel &model, QWidget *parent) :
   layout->addWidget(CreateCopiesGroup(), 1, 1);
   layout->addWidget(CreateOtherGroup(), 2, 0);
   layout->addWidget(CreateModeGroup(), 2, 1);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto *ok = Named(new QPushButton(DialogText("1"), this), "OkB");
-  auto *cancel = Named(new QPushButton(DialogText("2"), this), "CancelB");
-  ok->setDefault(true);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons, 3, 0, 1, 2);
-  connect(ok, &QPushButton::clicked, this, [this] { RunGuarded(*this, [this] { Confirm(); }); });
-  connect(cancel, &QPushButton::clicked, this, &TqlxPrintDialog::reject);
+  layout->addLayout(OkCancelRow(*this, "OkB", [this] { Confirm(); }), 3, 0, 1, 2);
   AddHelpKey(*this, objectName());
   ShowPrinter();
 }

@@ -6,10 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,17 +46,8 @@ TqlxSearchDialog::TqlxSearchDialog(QWidget *parent, bool withReplace) : QDialog(
   optionsLayout->addWidget(caseSensitive_);
   layout->addWidget(options);
 
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto *ok = Named(new QPushButton(DialogText("1"), this), "OkB");
-  auto *cancel = Named(new QPushButton(DialogText("2"), this), "CancelB");
-  ok->setDefault(true);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(*this, "OkB", [this] { accept(); }));
   text_->setMinimumWidth(237);
-  connect(ok, &QPushButton::clicked, this, &TqlxSearchDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &TqlxSearchDialog::reject);
   AddHelpKey(*this, objectName());
   text_->setText(LastSearchText());
 }
