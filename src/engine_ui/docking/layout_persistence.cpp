@@ -67,35 +67,33 @@ TqlxDockSite *FindDockSite(const QWidget &form, const QString &name) {
   return SiteNamed(scope, siteName);
 }
 
-} // namespace
-
-void SaveToolbarLayout(TCustomIniFile &store, const QToolBar &toolbar) {
-  TqlxToolbarState state;
-  state.Float = toolbar.isFloating();
-  state.Visible = toolbar.isVisible();
+TqlxToolbarState ToolbarStateOf(const QToolBar &toolbar) {
   const QRect bounds = toolbar.geometry();
-  state.Left = bounds.left();
-  state.Top = bounds.top();
-  state.Width = bounds.width();
-  state.Height = bounds.height();
+  TqlxToolbarState state{toolbar.isFloating(), toolbar.isVisible(), bounds.left(), bounds.top(), bounds.width(),
+                         bounds.height(),      QString()};
   if (QMainWindow *main = MainWindowOf(toolbar); main && !state.Float)
     for (const auto &area : ToolBarAreas)
       if (main->toolBarArea(&toolbar) == area.area)
         state.Dock4 = QString::fromLatin1(area.name);
-  qlxSaveToolbarState(store, toolbar.objectName(), state);
+  return state;
+}
+
+TqlxFormState FormStateOf(const QWidget &form) {
+  const QRect bounds = form.isMaximized() ? form.normalGeometry() : form.geometry();
+  const TqlxDockSite *site = HostSite(form);
+  return {bounds.left(),      bounds.top(),       bounds.width(), bounds.height(), form.isMaximized(),
+          form.isVisible(), site ? site->objectName() : QString()};
+}
+
+} // namespace
+
+void SaveToolbarLayout(TCustomIniFile &store, const QToolBar &toolbar) {
+  qlxSaveToolbarState(store, toolbar.objectName(), ToolbarStateOf(toolbar));
 }
 
 void RestoreToolbarLayout(TCustomIniFile &store, QToolBar &toolbar) {
-  TqlxToolbarState current;
-  const QRect bounds = toolbar.geometry();
-  current = {toolbar.isFloating(), toolbar.isVisible(), bounds.left(), bounds.top(), bounds.width(), bounds.height(),
-             QString()};
   QMainWindow *main = MainWindowOf(toolbar);
-  if (main)
-    for (const auto &area : ToolBarAreas)
-      if (main->toolBarArea(&toolbar) == area.area)
-        current.Dock4 = QString::fromLatin1(area.name);
-  const TqlxToolbarState state = qlxRestoreToolbarState(store, toolbar.objectName(), current);
+  const TqlxToolbarState state = qlxRestoreToolbarState(store, toolbar.objectName(), ToolbarStateOf(toolbar));
   toolbar.hide();
   if (state.Float) {
     // Floating is the toolbar as a frameless tool window of its own.
@@ -138,24 +136,11 @@ void RestoreDockSiteLayout(TCustomIniFile &store, TqlxDockSite &site) {
 }
 
 void SaveFormLayout(TCustomIniFile &store, const QWidget &form) {
-  TqlxFormState state;
-  const QRect bounds = form.isMaximized() ? form.normalGeometry() : form.geometry();
-  state.Left = bounds.left();
-  state.Top = bounds.top();
-  state.Width = bounds.width();
-  state.Height = bounds.height();
-  state.Maximized = form.isMaximized();
-  state.Visible = form.isVisible();
-  if (const TqlxDockSite *site = HostSite(form))
-    state.Dock4 = site->objectName();
-  qlxSaveFormState(store, form.objectName(), state);
+  qlxSaveFormState(store, form.objectName(), FormStateOf(form));
 }
 
 void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool isDesignerWindow) {
-  const QRect bounds = form.geometry();
-  const TqlxFormState current{bounds.left(), bounds.top(), bounds.width(), bounds.height(), false,
-                              form.isVisible(), QString()};
-  const TqlxFormState state = qlxRestoreFormState(store, form.objectName(), current, isDesignerWindow);
+  const TqlxFormState state = qlxRestoreFormState(store, form.objectName(), FormStateOf(form), isDesignerWindow);
   if (!qobject_cast<QMdiSubWindow *>(form.parentWidget())) {
     if (state.Maximized)
       form.setWindowState(form.windowState() | Qt::WindowMaximized);
