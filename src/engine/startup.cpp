@@ -1,6 +1,7 @@
 // Registrations of the report engine and its prepared pages.
 #include "engine/startup.h"
 
+#include "engine/dialogs/search_choices.h"
 #include "engine/engine.h"
 #include "engine/prepared/preview_pages.h"
 
@@ -15,6 +16,7 @@ void Shutdown() {
   SetEngineClass(nullptr);
   SetPreviewPagesClass(nullptr);
   SetOutlineClass(nullptr);
+  SetLastSearchText(QString());
 }
 
 } // namespace qlx::engine

@@ -124,8 +124,9 @@ private:
   TqlxReportPage *SourcePageOfElement(const TqlxXMLItem &element) const;
   void SwapIfNeeded();
   void StoreObject(TqlxComponent *object, TqlxXMLItem *parent);
-  // The job of PrintToPrinter on a prepared printer: the pages, the progress and the run.
-  void PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSettings settings);
+  // The job of PrintToPrinter on a prepared printer: the pages, the progress and
+  // the run. False when the printer's device could not be read.
+  bool PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSettings settings);
   QString SourceNameOf(const TqlxComponent &object) const;
   void ResetOutline();
 

@@ -2,6 +2,7 @@
 // the report's print options, which are restored afterwards.
 #include "engine/prepared/preview_pages.h"
 
+#include "engine/dialogs/print_dialog_runner.h"
 #include "engine/printing/print_run.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/string_lists.h"
@@ -67,17 +68,31 @@ private:
   TqlxCustomPrinter &printer_;
 };
 
-// Restores the report's print options when the run ends, however it ends.
+// Restores the report's print options when the run ends, however it ends, so
+// that what the print dialog chose applies to this run only. The printer used
+// goes back to the device and to the template's own paper swapping.
 class TSavedPrintOptions {
 public:
-  explicit TSavedPrintOptions(TqlxReport &report) : report_(report) { saved_.Assign(report.PrintOptions()); }
-  ~TSavedPrintOptions() { report_.PrintOptions()->Assign(&saved_); }
+  explicit TSavedPrintOptions(TqlxReport &report) : report_(report), swapPageSize_(report.PrintOptions()->SwapPageSize()) {
+    saved_.Assign(report.PrintOptions());
+  }
+  ~TSavedPrintOptions() {
+    report_.PrintOptions()->Assign(&saved_);
+    report_.PrintOptions()->SetSwapPageSize(swapPageSize_);
+    if (printer_) {
+      printer_->SetOutputFile(QString());
+      printer_->SetSwapPageSize(swapPageSize_);
+    }
+  }
   TSavedPrintOptions(const TSavedPrintOptions &) = delete;
   TSavedPrintOptions &operator=(const TSavedPrintOptions &) = delete;
+  void SetPrinter(TqlxCustomPrinter *printer) { printer_ = printer; }
 
 private:
   TqlxReport &report_;
   TqlxPrintOptions saved_;
+  bool swapPageSize_;
+  TqlxCustomPrinter *printer_ = nullptr;
 };
 
 } // namespace
@@ -103,13 +118,21 @@ bool TqlxPreviewPages::PrintToPrinter() {
 
   TSavedPrintOptions saved(*report);
   report->SelectPrinter();
+  int chosenDuplex = 0;
+  const TqlxPrintDialogRunner dialog = options.ShowDialog() ? PrintDialogRunner() : nullptr;
+  if (dialog && !dialog(*report, chosenDuplex)) {
+    CurrentCopy = 0;
+    return false;
+  }
   TqlxCustomPrinter *printer = printers.Current();
   if (!printer)
     return false;
+  saved.SetPrinter(printer);
   printer->SetSwapPageSize(options.SwapPageSize());
-  // Without the print dialog the job goes to the device, never into a file
-  // chosen for an earlier run.
-  printer->SetOutputFile(QString());
+  // The dialog chose the device or a file; without it the job goes to the
+  // device, never into a file chosen for an earlier run.
+  if (!dialog)
+    printer->SetOutputFile(QString());
 
   TqlxPrintSettings settings;
   settings.copies = options.Copies();
@@ -118,8 +141,12 @@ bool TqlxPreviewPages::PrintToPrinter() {
   settings.mode = options.PrintMode();
   settings.pages = options.PrintPages();
   settings.printOnSheet = options.PrintOnSheet();
+  settings.chosenDuplex = chosenDuplex;
   if (settings.mode != pmDefault && printer->DeviceZozoLoaded()) {
-    if (settings.printOnSheet == 256)
+    // A sheet of 0 (none chosen) is the printer's current paper, as the custom size is.
+    if (settings.printOnSheet == 0)
+      settings.printOnSheet = CustomPaperSize;
+    if (settings.printOnSheet == CustomPaperSize)
       printer->SelectPaper(256, false, printer->PaperWidth(), printer->PaperHeight());
     else
       printer->SelectPaper(settings.printOnSheet, false, 0, 0);
@@ -144,22 +171,24 @@ bool TqlxPreviewPages::PrintToPrinter() {
     if (report->OnAfterPrintReport)
       report->OnAfterPrintReport(report);
   };
+  bool printed = false;
   try {
-    PrintOnPrinter(*printer, std::move(settings));
+    printed = PrintOnPrinter(*printer, std::move(settings));
   } catch (...) {
     finish();
     throw;
   }
   finish();
-  return true;
+  return printed;
 }
 
-void TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSettings settings) {
+bool TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSettings settings) {
   TqlxReport &report = *Report();
   const TqlxPrintOptions &options = *report.PrintOptions();
+  // A printer whose device could not be read prints nothing, and says so.
   if (!printer.DeviceZozoLoaded()) {
     ShowErrorBox(QStringLiteral("Printer selected is not valid"));
-    return;
+    return false;
   }
   TStringList pageList;
   ParsePageList(options.PageNumbers(), pageList, PageCount());
@@ -168,7 +197,7 @@ void TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSetti
   // A page range that names no page of this document prints nothing; only an
   // empty range means every page.
   if (!options.PageNumbers().trimmed().isEmpty() && settings.pageList.empty())
-    return;
+    return true;
   ClearPageCache();
 
   report.SetTerminated(false);
@@ -184,4 +213,5 @@ void TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSetti
     throw;
   }
   report.EndProgress(pkPrinting);
+  return true;
 }

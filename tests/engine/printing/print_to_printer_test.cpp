@@ -2,32 +2,21 @@
 // receives (its pages counted in the PDF), the job's copies, page ranges that
 // name no page, and a system without printers.
 #include "../prepared/prepared_fixture.h"
+#include "engine/dialogs/print_dialog_runner.h"
 #include "platform/forms/ui_services.h"
-#include "platform/printing/fake_printer_back_end.h"
 #include "report/data/report_options.h"
-#include "report/objects/printers.h"
+#include "scoped_spooler.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <functional>
 
 using qlx::test::TPreparedFixture;
+using qlx::test::TScopedSpooler;
 
 namespace {
-
-// The shared printer list made from a stand-in spooler for the life of the guard.
-class TScopedSpooler {
-public:
-  explicit TScopedSpooler(bool withPrinter) : spooler(std::make_shared<TFakePrinterBackEnd>()) {
-    if (withPrinter)
-      spooler->AddPrinter("Office", TFakePrinterBackEnd::OfficeLaser());
-    qlx::report::SetSharedPrinterBackEnd(spooler);
-  }
-  ~TScopedSpooler() { qlx::report::FreeSharedPrinters(); }
-
-  std::shared_ptr<TFakePrinterBackEnd> spooler;
-};
 
 // Pages of a PDF: pdfinfo's count where the tool exists, else the page objects.
 int PdfPages(const QByteArray &pdf) {
@@ -100,4 +89,86 @@ TEST(PrintToPrinter, NothingIsPrintedForARangeOutsideTheDocumentOrWithoutPrinter
   EXPECT_FALSE(f.Pages().PrintToPrinter());
   ASSERT_EQ((*ui).messages.size(), 1u);
   EXPECT_EQ((*ui).messages[0].text, "No printers installed on your system");
+}
+
+namespace {
+
+// The dialog a test puts in the user's place while the guard lives.
+std::function<bool(TqlxReport &, int &)> testDialog;
+
+class TScopedPrintDialog {
+public:
+  explicit TScopedPrintDialog(std::function<bool(TqlxReport &, int &)> dialog) : previous_(PrintDialogRunner()) {
+    testDialog = std::move(dialog);
+    SetPrintDialogRunner([](TqlxReport &report, int &duplex) { return testDialog(report, duplex); });
+  }
+  ~TScopedPrintDialog() {
+    SetPrintDialogRunner(previous_);
+    testDialog = nullptr;
+  }
+
+private:
+  TqlxPrintDialogRunner previous_;
+};
+
+} // namespace
+
+TEST(PrintToPrinter, ThePrintDialogsChoicesApplyToOneRun) {
+  TScopedHeadlessUI ui;
+  TScopedSpooler spooler(true);
+  TPreparedFixture f;
+  f.Build(3);
+  TqlxPrintOptions &options = *f.report.PrintOptions();
+  TqlxCustomPrinter &printer = *SharedPrinters().Current();
+  {
+    TScopedPrintDialog dialog([](TqlxReport &, int &) { return false; });
+    EXPECT_FALSE(f.Pages().PrintToPrinter()) << "cancelled";
+    EXPECT_TRUE(spooler.spooler->Jobs().empty());
+  }
+
+  TScopedPrintDialog dialog([](TqlxReport &report, int &duplex) {
+    TqlxPrintOptions &chosen = *report.PrintOptions();
+    chosen.SetCopies(2);
+    chosen.SetCollate(false);
+    chosen.SetPageNumbers("2");
+    chosen.SetSwapPageSize(true);
+    duplex = dmVertical;
+    return true;
+  });
+  EXPECT_TRUE(f.Pages().PrintToPrinter());
+  ASSERT_EQ(spooler.spooler->Jobs().size(), 1u);
+  const TFakePrinterBackEnd::TJob &job = spooler.spooler->Jobs()[0];
+  EXPECT_EQ(job.ticket.copies, 2);
+  EXPECT_EQ(job.ticket.sides, SidesLongEdge) << "the chosen duplex wins over the page's own";
+  EXPECT_EQ(PdfPages(job.data), 1);
+  EXPECT_EQ(options.Copies(), 1);
+  EXPECT_TRUE(options.PageNumbers().isEmpty());
+  EXPECT_FALSE(options.SwapPageSize());
+  EXPECT_FALSE(printer.SwapPageSize());
+
+  // A print file takes the job in place of the device, for that run only.
+  qlx::test::ScratchDir scratch;
+  const QString file = scratch.File("report.prn");
+  testDialog = [&](TqlxReport &, int &) {
+    SharedPrinters().Current()->SetOutputFile(file);
+    return true;
+  };
+  EXPECT_TRUE(f.Pages().PrintToPrinter());
+  EXPECT_EQ(spooler.spooler->Jobs().size(), 1u);
+  EXPECT_EQ(PdfPages(QByteArray::fromStdString(qlx::test::ReadFile(file))), 3);
+  EXPECT_TRUE(printer.OutputFile().isEmpty());
+  EXPECT_TRUE((*ui).messages.empty());
+}
+
+TEST(PrintToPrinter, APrinterThatCannotBeReadPrintsNothingAndFails) {
+  TScopedHeadlessUI ui;
+  TScopedSpooler spooler(false);
+  spooler.AddPrinter("Mute", {});
+  TPreparedFixture f;
+  f.Build(1);
+  f.report.PrintOptions()->SetShowDialog(false);
+  EXPECT_FALSE(f.Pages().PrintToPrinter());
+  EXPECT_TRUE(spooler.spooler->Jobs().empty());
+  ASSERT_FALSE((*ui).messages.empty());
+  EXPECT_EQ((*ui).messages.back().text, "Printer selected is not valid");
 }

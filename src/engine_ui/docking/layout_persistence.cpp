@@ -1,0 +1,157 @@
+// Layout records of toolbars, dock sites and windows, gathered from and
+// applied to the widgets.
+#include "engine_ui/docking/layout_persistence.h"
+
+#include "engine/layout_state.h"
+#include "engine_ui/docking/dock_site.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+
+const struct {
+  Qt::ToolBarArea area;
+  const char *name;
+} ToolBarAreas[] = {{Qt::TopToolBarArea, "DockTop"},
+                    {Qt::BottomToolBarArea, "DockBottom"},
+                    {Qt::LeftToolBarArea, "DockLeft"},
+                    {Qt::RightToolBarArea, "DockRight"}};
+
+QMainWindow *MainWindowOf(const QToolBar &toolbar) {
+  for (QWidget *parent = toolbar.parentWidget(); parent; parent = parent->parentWidget())
+    if (auto *main = qobject_cast<QMainWindow *>(parent))
+      return main;
+  return nullptr;
+}
+
+std::vector<QRect> AvailableScreens() {
+  std::vector<QRect> screens;
+  for (const QScreen *screen : QGuiApplication::screens())
+    screens.push_back(screen->availableGeometry());
+  return screens;
+}
+
+TqlxDockSite *HostSite(const QWidget &form) {
+  for (QWidget *parent = form.parentWidget(); parent; parent = parent->parentWidget())
+    if (auto *site = dynamic_cast<TqlxDockSite *>(parent))
+      return site;
+  return nullptr;
+}
+
+TqlxDockSite *SiteNamed(const QWidget *scope, const QString &name) {
+  if (!scope)
+    return nullptr;
+  for (TqlxDockSite *site : scope->findChildren<TqlxDockSite *>())
+    if (site->objectName().compare(name, Qt::CaseInsensitive) == 0)
+      return site;
+  return nullptr;
+}
+
+// "Site" among the windows of the form's owner; "Form.Site" or
+// "Form.Frame.Site" from one of the application's windows.
+TqlxDockSite *FindDockSite(const QWidget &form, const QString &name) {
+  if (!name.contains('.'))
+    return SiteNamed(OwnerWindow(&form), name);
+  QStringList parts = name.split('.');
+  const QString siteName = parts.takeLast();
+  QWidget *scope = nullptr;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->objectName().compare(parts.first(), Qt::CaseInsensitive) == 0)
+      scope = window;
+  for (qsizetype i = 1; scope && i < parts.size(); ++i)
+    scope = scope->findChild<QWidget *>(parts[i]);
+  return SiteNamed(scope, siteName);
+}
+
+TqlxToolbarState ToolbarStateOf(const QToolBar &toolbar) {
+  const QRect bounds = toolbar.geometry();
+  TqlxToolbarState state{toolbar.isFloating(), toolbar.isVisible(), bounds.left(), bounds.top(), bounds.width(),
+                         bounds.height(),      QString()};
+  if (QMainWindow *main = MainWindowOf(toolbar); main && !state.Float)
+    for (const auto &area : ToolBarAreas)
+      if (main->toolBarArea(&toolbar) == area.area)
+        state.Dock4 = QString::fromLatin1(area.name);
+  return state;
+}
+
+TqlxFormState FormStateOf(const QWidget &form) {
+  const QRect bounds = form.isMaximized() ? form.normalGeometry() : form.geometry();
+  const TqlxDockSite *site = HostSite(form);
+  return {bounds.left(),      bounds.top(),       bounds.width(), bounds.height(), form.isMaximized(),
+          form.isVisible(), site ? site->objectName() : QString()};
+}
+
+} // namespace
+
+void SaveToolbarLayout(TCustomIniFile &store, const QToolBar &toolbar) {
+  qlxSaveToolbarState(store, toolbar.objectName(), ToolbarStateOf(toolbar));
+}
+
+void RestoreToolbarLayout(TCustomIniFile &store, QToolBar &toolbar) {
+  QMainWindow *main = MainWindowOf(toolbar);
+  const TqlxToolbarState state = qlxRestoreToolbarState(store, toolbar.objectName(), ToolbarStateOf(toolbar));
+  toolbar.hide();
+  if (state.Float) {
+    // Floating is the toolbar as a frameless tool window of its own.
+    toolbar.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    toolbar.setGeometry(FitOnScreens({state.Left, state.Top, state.Width, state.Height}, AvailableScreens()));
+  } else if (main) {
+    for (const auto &area : ToolBarAreas)
+      if (state.Dock4.compare(QString::fromLatin1(area.name), Qt::CaseInsensitive) == 0 &&
+          (toolbar.isFloating() || main->toolBarArea(&toolbar) != area.area))
+        main->addToolBar(area.area, &toolbar);
+  }
+  toolbar.setVisible(state.Visible);
+}
+
+namespace {
+
+// The site's current record: across its edge the room it takes, along it its widget's size.
+TqlxDockState DockStateOf(const TqlxDockSite &site) {
+  TqlxDockState state{DockTreeToHex(site.Tree()), site.width(), site.height(), site.RestoreSize()};
+  (SizedByHeight(site.Side()) ? state.Height : state.Width) = site.Extent();
+  return state;
+}
+
+} // namespace
+
+void SaveDockSiteLayout(TCustomIniFile &store, const TqlxDockSite &site) {
+  qlxSaveDockState(store, site.objectName(), DockStateOf(site));
+}
+
+void RestoreDockSiteLayout(TCustomIniFile &store, TqlxDockSite &site) {
+  TqlxDockState current = DockStateOf(site);
+  current.Data2005.clear();
+  const TqlxDockState state = qlxRestoreDockState(store, site.objectName(), current);
+  if (const std::optional<TqlxDockTree> tree = DockTreeFromHex(state.Data2005))
+    site.LoadTree(*tree);
+  const int extent = SizedByHeight(site.Side()) ? state.Height : state.Width;
+  if (!site.DockedControls().isEmpty())
+    site.SetSiteSize(extent - SplitterThickness);
+  site.SetRestoreSize(state.Size);
+}
+
+void SaveFormLayout(TCustomIniFile &store, const QWidget &form) {
+  qlxSaveFormState(store, form.objectName(), FormStateOf(form));
+}
+
+void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool isDesignerWindow) {
+  const TqlxFormState state = qlxRestoreFormState(store, form.objectName(), FormStateOf(form), isDesignerWindow);
+  if (!qobject_cast<QMdiSubWindow *>(form.parentWidget())) {
+    if (state.Maximized)
+      form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    else if (form.isWindow())
+      form.setGeometry(FitOnScreens({state.Left, state.Top, state.Width, state.Height}, AvailableScreens()));
+    else
+      form.resize(state.Width, state.Height);
+  }
+  if (!state.Dock4.isEmpty())
+    if (TqlxDockSite *site = FindDockSite(form, state.Dock4); site && site != HostSite(form))
+      site->Dock(&form);
+  if (!isDesignerWindow)
+    form.setVisible(state.Visible);
+}

@@ -1,0 +1,23 @@
+// Saving and restoring the layout of toolbars, dock sites and windows in the
+// settings store, under "ToolBar4.", "Dock4." and "Form4." followed by the
+// object name. A toolbar docked in a main window names its area ("DockTop",
+// "DockBottom", "DockLeft", "DockRight"); a window names the dock site that
+// hosts it. Restored window bounds are fitted onto the screens that exist;
+// stored values that name nothing leave the object where it is.
+#pragma once
+
+class QToolBar;
+class QWidget;
+class TCustomIniFile;
+class TqlxDockSite;
+
+void SaveToolbarLayout(TCustomIniFile &store, const QToolBar &toolbar);
+void RestoreToolbarLayout(TCustomIniFile &store, QToolBar &toolbar);
+void SaveDockSiteLayout(TCustomIniFile &store, const TqlxDockSite &site);
+// A docking tree that cannot be read is ignored; the sizes still apply.
+void RestoreDockSiteLayout(TCustomIniFile &store, TqlxDockSite &site);
+// The window's section is named after its object name (its class name).
+void SaveFormLayout(TCustomIniFile &store, const QWidget &form);
+// The designer window keeps its own visibility; a window inside a multiple-
+// document area keeps its bounds.
+void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool isDesignerWindow = false);
