@@ -1,9 +1,12 @@
 // Engine benchmark: the customer-list report (a page header with title, page
 // numbers and captions, a four-column detail band in Liberation Sans 9 pt,
 // 0.5 cm rows on A4 with 1 cm margins, a summary with the total amount)
-// prepared from an in-memory data set of 10,000 and 100,000 rows. The engine
-// writes into a store that only counts, so the figures are the engine's own.
-// Prints rows/s, pages/s, rows per page, the total and the peak memory.
+// prepared from an in-memory data set of 10,000 and 100,000 rows: into a store
+// that only counts (the engine's own figures), and into the prepared-page store
+// holding every page in memory or swapping pages out at its default limit.
+// Prints rows/s, pages/s, rows per page, the total and each run's peak memory.
+// A row is placed only when it fits whole above the page's bottom margin: 52
+// rows of 0.5 cm below the 1.6 cm header on 27.7 cm, so 1,924 pages.
 #include "bench_run.h"
 #include "counting_pages.h"
 #include "report/data/data_set.h"
@@ -12,7 +15,7 @@
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 
-#include <QTemporaryDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,38 +23,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
 using qlx::bench::TCountingPages;
 
-const char kTemplate[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<TqlxReport ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;end.">
-  <TqlxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10">
-    <TqlxPageHeader Name="PageHeader1" Height="60.47" Left="0" Top="0" Width="718.11">
-      <TqlxMemoView Name="Title" Left="0" Top="0" Width="453.54" Height="26.46" Font.Name="Liberation Sans" Font.Size="12" Font.Style="1" ParentFont="False" Text="Customer list"/>
-      <TqlxMemoView Name="PageNo" Left="453.54" Top="0" Width="264.57" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="Page [Page#] of [TotalPages#]"/>
-      <TqlxMemoView Name="IdCaption" Left="0" Top="34.02" Width="94.49" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="ID"/>
-      <TqlxMemoView Name="NameCaption" Left="113.39" Top="34.02" Width="245.67" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="Name"/>
-      <TqlxMemoView Name="CityCaption" Left="377.95" Top="34.02" Width="188.98" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="City"/>
-      <TqlxMemoView Name="AmountCaption" Left="585.83" Top="34.02" Width="132.28" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="Amount"/>
-      <TqlxLineView Name="Rule" Left="0" Top="56.69" Width="718.11" Height="0"/>
-    </TqlxPageHeader>
-    <TqlxMasterData Name="MasterData1" DataSetName="Customers" Height="18.9" Left="0" Top="80" Width="718.11">
-      <TqlxMemoView Name="Id" Left="0" Top="0" Width="94.49" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;id&#34;]"/>
-      <TqlxMemoView Name="CustomerName" Left="113.39" Top="0" Width="245.67" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;name&#34;]"/>
-      <TqlxMemoView Name="City" Left="377.95" Top="0" Width="188.98" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;city&#34;]"/>
-      <TqlxMemoView Name="Amount" Left="585.83" Top="0" Width="132.28" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;amount&#34;]"/>
-    </TqlxMasterData>
-    <TqlxReportSummary Name="ReportSummary1" Height="34.02" Left="0" Top="120" Width="718.11">
-      <TqlxLineView Name="SumRule" Left="377.95" Top="3.78" Width="340.16" Height="0"/>
-      <TqlxMemoView Name="SumCaption" Left="377.95" Top="7.56" Width="188.98" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="Total amount"/>
-      <TqlxMemoView Name="Sum" Left="585.83" Top="7.56" Width="132.28" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" DisplayFormat.FormatStr="%2.2f" DisplayFormat.Kind="fkNumeric" Text="[SUM(&#60;Customers.&#34;amount&#34;&#62;)]"/>
-    </TqlxReportSummary>
-  </TqlxReportPage>
-</TqlxReport>
-)";
 
 const QString kCities[] = {"Amsterdam", "Berlin", "Copenhagen", "Dublin", "Lisbon",
                            "Madrid",    "Paris",  "Prague",     "Rome",   "Vienna"};
@@ -60,7 +36,9 @@ const QString kCities[] = {"Amsterdam", "Berlin", "Copenhagen", "Dublin", "Lisbo
 // * 37 mod 10000) / 100. With counting, the engine writes into a store that
 // only counts; otherwise into the prepared-page store of the program.
 struct TListReport {
-  TListReport(int rows, bool counting) : pagesClass(PreviewPagesClass()), outlineClass(OutlineClass()) {
+  enum TStore { CountingStore, InMemory, Swapping };
+  TListReport(int rows, TStore store) : pagesClass(PreviewPagesClass()), outlineClass(OutlineClass()) {
+    const bool counting = store == CountingStore;
     if (counting) {
       SetPreviewPagesClass([](TqlxReport *report) -> std::unique_ptr<TqlxCustomPreviewPages> {
         return std::make_unique<TCountingPages>(report);
@@ -68,14 +46,11 @@ struct TListReport {
       SetOutlineClass(nullptr);
     }
     report = std::make_unique<TqlxReport>(nullptr);
-    const QString file = folder.filePath("list.qx3");
-    QFile out(file);
-    out.open(QIODevice::WriteOnly);
-    out.write(kTemplate);
-    out.close();
-    report->LoadFromFile(file, true);
+    if (!report->LoadFromFile(QStringLiteral(QLX_LIST_TEMPLATE), true))
+      std::fprintf(stderr, "the template %s cannot be loaded\n", QLX_LIST_TEMPLATE);
     report->EngineOptions().SetNewSilentMode(simSilent);
     report->EngineOptions().SetDestroyForms(false);
+    report->EngineOptions().SetUseFileCache(store == Swapping);
     customers.SetUserName("Customers");
     customers.SetRangeEnd(reCount);
     customers.SetRangeEndCount(rows);
@@ -90,6 +65,8 @@ struct TListReport {
       else
         value = Variant(double(i * 37 % 10000) / 100.0);
     };
+    // The template names a data set the host provides: here the rows made above.
+    report->DataSets().Clear();
     report->DataSets().AddDataSet(&customers);
     static_cast<TqlxDataBand *>(report->FindObject("MasterData1"))->SetDataSet(&customers);
     if (auto *pages = Counting())
@@ -104,7 +81,6 @@ struct TListReport {
 
   TqlxPreviewPagesClass pagesClass;
   TqlxOutlineClass outlineClass;
-  QTemporaryDir folder;
   TqlxUserDataSet customers{nullptr};
   std::unique_ptr<TqlxReport> report;
 };
@@ -112,15 +88,35 @@ struct TListReport {
 struct TFigures {
   std::string name;
   int rows = 0, pages = 0, rowsPerPage = 0;
-  double seconds = 0;
+  double peakMB = 0;
   QString total;
 };
+
+// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM"); 0 when unknown.
+long StatusKilobytes(const char *key) {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith(key))
+      return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// Starts the process's peak resident memory again from its current size.
+void ResetPeakMemory() {
+  QFile refs("/proc/self/clear_refs");
+  if (refs.open(QIODevice::WriteOnly))
+    refs.write("5");
+}
 std::vector<TFigures> figures;
 
-void PrepareList(benchmark::State &state, const char *name, int rows, bool counting) {
-  TListReport list(rows, counting);
+void PrepareList(benchmark::State &state, const char *name, int rows, TListReport::TStore store) {
+  ResetPeakMemory();
+  TListReport list(rows, store);
   for (auto _ : state) {
     if (!list.report->Prepare(true)) {
+      std::fprintf(stderr, "%s\n", qPrintable(list.report->Errors().Text()));
       state.SkipWithError("the report did not build");
       return;
     }
@@ -129,6 +125,7 @@ void PrepareList(benchmark::State &state, const char *name, int rows, bool count
   f.name = name;
   f.rows = rows;
   f.pages = list.report->PreviewPages()->PageCount();
+  f.peakMB = double(StatusKilobytes("VmHWM:")) / 1024;
   if (TCountingPages *pages = list.Counting()) {
     f.rowsPerPage = f.pages > 0 ? pages->bandsPerPage.front() - 1 : 0;
     f.total = pages->watchedText.trimmed();
@@ -137,12 +134,22 @@ void PrepareList(benchmark::State &state, const char *name, int rows, bool count
   state.counters["pages"] = f.pages;
 }
 
-void BM_EngineAlone10k(benchmark::State &state) { PrepareList(state, "BM_EngineAlone10k", 10000, true); }
-void BM_EngineAlone100k(benchmark::State &state) { PrepareList(state, "BM_EngineAlone100k", 100000, true); }
-void BM_EngineWithStore100k(benchmark::State &state) { PrepareList(state, "BM_EngineWithStore100k", 100000, false); }
+void BM_EngineAlone10k(benchmark::State &state) {
+  PrepareList(state, "BM_EngineAlone10k", 10000, TListReport::CountingStore);
+}
+void BM_EngineAlone100k(benchmark::State &state) {
+  PrepareList(state, "BM_EngineAlone100k", 100000, TListReport::CountingStore);
+}
+void BM_StoreInMemory100k(benchmark::State &state) {
+  PrepareList(state, "BM_StoreInMemory100k", 100000, TListReport::InMemory);
+}
+void BM_StoreSwapping100k(benchmark::State &state) {
+  PrepareList(state, "BM_StoreSwapping100k", 100000, TListReport::Swapping);
+}
 BENCHMARK(BM_EngineAlone10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_EngineAlone100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_EngineWithStore100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreSwapping100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_StoreInMemory100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
 } // namespace
 
@@ -152,10 +159,8 @@ int main(int argc, char **argv) {
     return 1;
   qlx::bench::TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("\n%-24s %8s %8s %9s %14s %12s %12s %8s\n", "benchmark", "rows", "pages", "rows/page", "total", "rows/s",
-              "pages/s", "target");
+  std::printf("\n%-24s %8s %8s %9s %14s %12s %12s %8s %8s\n", "benchmark", "rows", "pages", "rows/page", "total",
+              "rows/s", "pages/s", "target", "peak MB");
   std::set<std::string> shown;
   for (const TFigures &f : figures) {
     const std::string &key = f.name;
@@ -163,11 +168,11 @@ int main(int argc, char **argv) {
       continue;
     const std::optional<double> seconds = reporter.Seconds(key);
     const double rate = seconds && *seconds > 0 ? f.rows / *seconds : 0;
-    std::printf("%-24s %8d %8d %9s %14s %12.0f %12.0f %8s\n", key.c_str(), f.rows, f.pages,
+    std::printf("%-24s %8d %8d %9s %14s %12.0f %12.0f %8s %8.1f\n", key.c_str(), f.rows, f.pages,
                 f.rowsPerPage ? std::to_string(f.rowsPerPage).c_str() : "-",
                 f.total.isEmpty() ? "-" : qPrintable(f.total), rate, seconds && *seconds > 0 ? f.pages / *seconds : 0,
-                rate >= 200000 ? "met" : "MISSED");
+                rate >= 200000 ? "met" : "MISSED", f.peakMB);
   }
-  std::printf("peak memory: %.1f MB (target 100 MB)\n", double(usage.ru_maxrss) / 1024.0);
+  std::printf("peak MB: the process's peak resident memory during the run (target 100 MB with the store)\n");
   return 0;
 }
