@@ -34,8 +34,17 @@ MAKE_PACKET="$BUILD/bench/make_list_packet"
 TIME_BIN=/usr/bin/time
 [ -x "$TIME_BIN" ] || die "GNU time is needed at $TIME_BIN"
 command -v pdfinfo >/dev/null || die "pdfinfo is needed (poppler-utils)"
-PEER_DIR="${PEER_DIR:-$(cd "$HERE/../../.." && pwd)/shared/peers/kreport}"
-[ "${SKIP_PEER:-0}" = 1 ] || [ -x "$PEER_DIR/run.sh" ] || [ -f "$PEER_DIR/run.sh" ] ||
+# The shared folder lies beside the checkout (or beside its worktrees' folder).
+if [ -z "${PEER_DIR:-}" ]; then
+  for up in ../../.. ../../../..; do
+    if [ -f "$HERE/$up/shared/peers/kreport/run.sh" ]; then
+      PEER_DIR="$(cd "$HERE/$up/shared/peers/kreport" && pwd)"
+      break
+    fi
+  done
+fi
+PEER_DIR="${PEER_DIR:-}"
+[ "${SKIP_PEER:-0}" = 1 ] || [ -f "$PEER_DIR/run.sh" ] ||
   die "the peer's run.sh is not in $PEER_DIR (set PEER_DIR, or SKIP_PEER=1)"
 
 WORK="$(mktemp -d)"
