@@ -1,7 +1,8 @@
-// The customer-list report of the engine and preview benchmarks: a page header
-// with title, page numbers and captions, a four-column detail band in
-// Liberation Sans 9 pt, 0.5 cm rows on A4 with 1 cm margins, a summary with the
-// total amount, run over an in-memory data set of any number of rows.
+// The customer-list report of the engine and preview benchmarks
+// (list_report/customers.qx3: a page header with title, page numbers and
+// captions, a four-column detail band in Liberation Sans 9 pt, 0.5 cm rows on
+// A4 with 1 cm margins, a summary with the total amount), run over an in-memory
+// data set of any number of rows.
 #pragma once
 
 #include "counting_pages.h"
@@ -11,38 +12,9 @@
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace qlx::bench {
-
-inline const char kTemplate[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<TqlxReport ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;end.">
-  <TqlxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10">
-    <TqlxPageHeader Name="PageHeader1" Height="60.47" Left="0" Top="0" Width="718.11">
-      <TqlxMemoView Name="Title" Left="0" Top="0" Width="453.54" Height="26.46" Font.Name="Liberation Sans" Font.Size="12" Font.Style="1" ParentFont="False" Text="Customer list"/>
-      <TqlxMemoView Name="PageNo" Left="453.54" Top="0" Width="264.57" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="Page [Page#] of [TotalPages#]"/>
-      <TqlxMemoView Name="IdCaption" Left="0" Top="34.02" Width="94.49" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="ID"/>
-      <TqlxMemoView Name="NameCaption" Left="113.39" Top="34.02" Width="245.67" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="Name"/>
-      <TqlxMemoView Name="CityCaption" Left="377.95" Top="34.02" Width="188.98" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="City"/>
-      <TqlxMemoView Name="AmountCaption" Left="585.83" Top="34.02" Width="132.28" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="Amount"/>
-      <TqlxLineView Name="Rule" Left="0" Top="56.69" Width="718.11" Height="0"/>
-    </TqlxPageHeader>
-    <TqlxMasterData Name="MasterData1" DataSetName="Customers" Height="18.9" Left="0" Top="80" Width="718.11">
-      <TqlxMemoView Name="Id" Left="0" Top="0" Width="94.49" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;id&#34;]"/>
-      <TqlxMemoView Name="CustomerName" Left="113.39" Top="0" Width="245.67" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;name&#34;]"/>
-      <TqlxMemoView Name="City" Left="377.95" Top="0" Width="188.98" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;city&#34;]"/>
-      <TqlxMemoView Name="Amount" Left="585.83" Top="0" Width="132.28" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" ParentFont="False" Text="[Customers.&#34;amount&#34;]"/>
-    </TqlxMasterData>
-    <TqlxReportSummary Name="ReportSummary1" Height="34.02" Left="0" Top="120" Width="718.11">
-      <TqlxLineView Name="SumRule" Left="377.95" Top="3.78" Width="340.16" Height="0"/>
-      <TqlxMemoView Name="SumCaption" Left="377.95" Top="7.56" Width="188.98" Height="18.9" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" Text="Total amount"/>
-      <TqlxMemoView Name="Sum" Left="585.83" Top="7.56" Width="132.28" Height="18.9" HAlign="haRight" Font.Name="Liberation Sans" Font.Size="9" Font.Style="1" ParentFont="False" DisplayFormat.FormatStr="%2.2f" DisplayFormat.Kind="fkNumeric" Text="[SUM(&#60;Customers.&#34;amount&#34;&#62;)]"/>
-    </TqlxReportSummary>
-  </TqlxReportPage>
-</TqlxReport>
-)";
 
 inline const QString kCities[] = {"Amsterdam", "Berlin", "Copenhagen", "Dublin", "Lisbon",
                            "Madrid",    "Paris",  "Prague",     "Rome",   "Vienna"};
@@ -51,7 +23,9 @@ inline const QString kCities[] = {"Amsterdam", "Berlin", "Copenhagen", "Dublin",
 // * 37 mod 10000) / 100. With counting, the engine writes into a store that
 // only counts; otherwise into the prepared-page store of the program.
 struct TListReport {
-  TListReport(int rows, bool counting) : pagesClass(PreviewPagesClass()), outlineClass(OutlineClass()) {
+  enum TStore { CountingStore, InMemory, Swapping };
+  TListReport(int rows, TStore store) : pagesClass(PreviewPagesClass()), outlineClass(OutlineClass()) {
+    const bool counting = store == CountingStore;
     if (counting) {
       SetPreviewPagesClass([](TqlxReport *report) -> std::unique_ptr<TqlxCustomPreviewPages> {
         return std::make_unique<TCountingPages>(report);
@@ -59,14 +33,11 @@ struct TListReport {
       SetOutlineClass(nullptr);
     }
     report = std::make_unique<TqlxReport>(nullptr);
-    const QString file = folder.filePath("list.qx3");
-    QFile out(file);
-    out.open(QIODevice::WriteOnly);
-    out.write(kTemplate);
-    out.close();
-    report->LoadFromFile(file, true);
+    if (!report->LoadFromFile(QStringLiteral(QLX_LIST_TEMPLATE), true))
+      std::fprintf(stderr, "the template %s cannot be loaded\n", QLX_LIST_TEMPLATE);
     report->EngineOptions().SetNewSilentMode(simSilent);
     report->EngineOptions().SetDestroyForms(false);
+    report->EngineOptions().SetUseFileCache(store == Swapping);
     customers.SetUserName("Customers");
     customers.SetRangeEnd(reCount);
     customers.SetRangeEndCount(rows);
@@ -81,6 +52,8 @@ struct TListReport {
       else
         value = Variant(double(i * 37 % 10000) / 100.0);
     };
+    // The template names a data set the host provides: here the rows made above.
+    report->DataSets().Clear();
     report->DataSets().AddDataSet(&customers);
     static_cast<TqlxDataBand *>(report->FindObject("MasterData1"))->SetDataSet(&customers);
     if (auto *pages = Counting())
@@ -95,7 +68,6 @@ struct TListReport {
 
   TqlxPreviewPagesClass pagesClass;
   TqlxOutlineClass outlineClass;
-  QTemporaryDir folder;
   TqlxUserDataSet customers{nullptr};
   std::unique_ptr<TqlxReport> report;
 };

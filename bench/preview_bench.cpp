@@ -38,7 +38,7 @@ struct TShownPreview {
 };
 
 void BM_PreviewFirstPage100k(benchmark::State &state) {
-  TListReport list(100000, false);
+  TListReport list(100000, TListReport::InMemory);
   TShownPreview shown(*list.report);
   for (auto _ : state) {
     QElapsedTimer clock;
@@ -61,7 +61,7 @@ void BM_PreviewFirstPage100k(benchmark::State &state) {
 }
 
 void BM_PreviewPaging1887(benchmark::State &state) {
-  TListReport list(100000, false);
+  TListReport list(100000, TListReport::InMemory);
   if (!list.report->Prepare(true)) {
     state.SkipWithError("the report did not build");
     return;

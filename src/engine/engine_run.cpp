@@ -583,9 +583,8 @@ void TqlxEngine::ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain) {
     for (const auto &[bandName, number] : drillPath_)
       name += bandName + "." + QString::number(number) + ".";
     header->SetDrillName(name + header->Name() + "." + QString::number(header->RecordNoThrough));
-    // This system keeps no list of groups toggled in a preview, so a group is
-    // as its header says.
-    const bool expanded = header->ExpandDrillDown();
+    // A group the user toggled in the preview shows the other way round.
+    const bool expanded = header->ExpandDrillDown() != Report()->DrillState().contains(header->DrillName());
     if (header->Child() && !chain->ShowChildIfDrillDown())
       header->Child()->SetVisible(expanded);
     bool after = false;

@@ -76,6 +76,14 @@ TEST_F(DataLevels, ACollapsedDrillDownGroupHidesItsRowsAndNamesItself) {
   Find<TqlxBand>("MasterData1")->SetVisible(true);
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "1", "5 1 8"}));
+
+  // Groups toggled in the preview show the other way round, each on its own.
+  Report().DrillState() = QStringList{"GroupHeader1.1"};
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "0 0 0", "B", "1", "5 1 5"}));
+  header->SetExpandDrillDown(false);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "0 0 3"}));
 }
 
 TEST_F(DataLevels, SubreportsPrintInPlaceAndBesideTheirBand) {

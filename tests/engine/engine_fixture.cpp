@@ -23,7 +23,11 @@ TTable::TTable(const QString &name, const QStringList &fields, TRows rows)
   };
 }
 
-EngineTest::EngineTest() : report_(std::make_unique<TqlxReport>(nullptr)) {}
+EngineTest::EngineTest(bool recording) {
+  if (recording)
+    pagesClass_.emplace();
+  report_ = std::make_unique<TqlxReport>(nullptr);
+}
 
 EngineTest::~EngineTest() {
   report_.reset();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <ostream>
@@ -44,7 +45,8 @@ private:
 
 class EngineTest : public ::testing::Test {
 protected:
-  EngineTest();
+  // With recording false the build writes into the program's own prepared-page store.
+  explicit EngineTest(bool recording = true);
   ~EngineTest() override;
 
   // Loads tests/fixtures/engine/name (the template's data sets are bound
@@ -66,7 +68,7 @@ private:
   void BindDataSets();
 
   TScopedHeadlessUI ui_;
-  TRecordingPagesClass pagesClass_;
+  std::optional<TRecordingPagesClass> pagesClass_;
   std::vector<std::unique_ptr<TTable>> tables_;
   std::unique_ptr<TqlxReport> report_;
 };

@@ -53,7 +53,11 @@ public:
   }
   void SetCurrentCopy(int copy) override { pages_.CurrentCopy = copy; }
   void SetSheetScale(double scale) override { pages_.SheetScale = scale; }
-  void PagePrinting(int, int) override {}
+  void PagePrinting(int index, int copy) override {
+    TqlxReport *report = pages_.Report();
+    if (report && report->OnPrintPage)
+      report->OnPrintPage(pages_.PageAt(index), copy);
+  }
   void PageDone(int pageNumber) override {
     if (TqlxReport *report = pages_.Report())
       report->StepProgress(pkPrinting, pageNumber);

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -35,11 +36,17 @@ struct TFaceCache {
   std::unordered_map<QString, std::unique_ptr<TFontFace>> faces;
   // One loaded copy of each font file; faces of other sizes are made from it.
   std::unordered_map<QString, QRawFont> files;
-  // The last face handed out, checked first: layout asks for one font many times.
-  const TFontFace *last = nullptr;
-  QString lastName;
-  int lastHeight = 0;
-  std::uint32_t lastStyle = 0;
+  // The faces handed out last, checked first: layout asks for one font many
+  // times, and drawing a page switches between a few (sizes of one font at
+  // several scales, bold captions among plain rows).
+  struct TRecent {
+    const TFontFace *face = nullptr;
+    QString name;
+    int height = 0;
+    std::uint32_t style = 0;
+  };
+  std::array<TRecent, 8> recent;
+  std::size_t nextRecent = 0;
   bool postRoutineAdded = false;
 };
 
@@ -225,8 +232,9 @@ void TFontFace::Advances(QStringView text, int *advances) const {
 const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style) {
   TFaceCache &cache = FaceCache();
   std::uint32_t styleBits = style.Mask() & FaceStyleBits;
-  if (cache.last && cache.lastHeight == height && cache.lastStyle == styleBits && cache.lastName == name)
-    return *cache.last;
+  for (const TFaceCache::TRecent &recent : cache.recent)
+    if (recent.face && recent.height == height && recent.style == styleBits && recent.name == name)
+      return *recent.face;
   QString key = QStringLiteral("%1|%2|%3").arg(name.toUpper()).arg(height).arg(styleBits);
   auto it = cache.faces.find(key);
   if (it == cache.faces.end()) {
@@ -238,16 +246,14 @@ const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style)
       cache.postRoutineAdded = true;
     }
   }
-  cache.last = it->second.get();
-  cache.lastName = name;
-  cache.lastHeight = height;
-  cache.lastStyle = styleBits;
-  return *cache.last;
+  cache.recent[cache.nextRecent] = {it->second.get(), name, height, styleBits};
+  cache.nextRecent = (cache.nextRecent + 1) % cache.recent.size();
+  return *it->second;
 }
 
 void ClearFontFaces() {
   TFaceCache &cache = FaceCache();
-  cache.last = nullptr;
+  cache.recent = {};
   cache.faces.clear();
   cache.files.clear();
   ClearShapingFaces();

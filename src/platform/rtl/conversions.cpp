@@ -5,7 +5,10 @@
 #include "platform/rtl/float_digits.h"
 #include "platform/rtl/hex_bytes.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -176,7 +179,24 @@ QString FloatToStr(double value, const TFormatSettings &settings) {
     return QString::number(qint64(value));
   if (std::optional<QString> text = ShortGeneralText(value, settings))
     return *std::move(text);
-  return qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
+  // The values that need the full conversion are mostly positions and sizes
+  // summed up in pixels, which recur page after page: the latest are kept.
+  struct TRecent {
+    std::uint64_t bits = 0;
+    char16_t separator = 0;
+    QString text;
+  };
+  thread_local std::array<TRecent, 256> recent;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  TRecent &slot = recent[(bits ^ (bits >> 17) ^ (bits >> 31)) % recent.size()];
+  const char16_t separator = settings.DecimalSeparator.unicode();
+  if (slot.separator != 0 && slot.bits == bits && slot.separator == separator)
+    return slot.text;
+  QString text = qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
+  if (separator != 0)
+    slot = {bits, separator, text};
+  return text;
 }
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/string_lists.h"
 #include "report/components/class_kinds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,6 +45,11 @@ bool OverlapVertically(const TqlxComponent &a, const TqlxComponent &b) {
 } // namespace
 
 void TqlxComponent::ArrangeChildren() {
+  // Most views have no alignment: then nothing moves and no order is needed.
+  if (std::none_of(objects_.begin(), objects_.end(), [](TqlxComponent *child) {
+        return qlx::IsKindOf(child, qlx::ViewKind) && AlignOf(*child) != baNone;
+      }))
+    return;
   TLeftOrder order;
   for (TqlxComponent *child : objects_)
     if (qlx::IsKindOf(child, qlx::ViewKind))

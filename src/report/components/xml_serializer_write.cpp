@@ -111,6 +111,8 @@ void AppendAttribute(AnsiString &text, const AnsiString &prefix, const QString &
 
 AnsiString TqlxXMLSerializer::PropsToXML(TPersistent *object, const AnsiString &prefix, TPersistent *ancestor) {
   AnsiString text;
+  // Room for the attributes of a typical object, written a character at a time.
+  text.reserve(256);
   WriteProperties(text, object, prefix, ancestor, 0);
   return text;
 }

@@ -63,6 +63,8 @@ using TqlxReportNotifyEvent = std::function<void(TqlxReport *sender)>;
 using TqlxObjectNotifyEvent = std::function<void(TqlxComponent *sender)>;
 using TqlxClickObjectEvent = std::function<void(TqlxComponent *view, int button, int shift, bool &modified)>;
 using TqlxProgressEvent = std::function<void(TqlxReport *sender, int kind, int progress)>;
+// A prepared page about to go to the printer, with the number of the copy being printed.
+using TqlxPrintPageEvent = std::function<void(TqlxReportPage *page, int copy)>;
 
 // What a build, an export or a print reports progress of.
 enum TqlxProgressKind { pkBuilding = 0, pkExporting = 1, pkPrinting = 2 };
@@ -250,6 +252,9 @@ public:
   // Around the export that prints a dot-matrix report, and the view under the
   // mouse in the preview.
   TqlxReportNotifyEvent OnPrintReport, OnAfterPrintReport;
+  // Each page a print run sends to the printer page by page (not when pages are
+  // joined on sheets).
+  TqlxPrintPageEvent OnPrintPage;
   TqlxObjectNotifyEvent OnMouseOverObject;
 
   // --- Host callbacks (never written) -----------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/rtl/exceptions.h"
 #include "report/xml/ansi_case.h"
 #include "report/xml/xml_escape.h"
+#include "report/xml/xml_item_pool.h"
 
 #include <QString>
 #include <cstring>
@@ -94,6 +95,10 @@ void TqlxXMLItem::Delete(int index) {
   items_.erase(items_.begin() + index);
   child->parent_ = nullptr;
 }
+
+void *TqlxXMLItem::operator new(std::size_t size) { return qlx::xml::AllocateElement(size); }
+
+void TqlxXMLItem::operator delete(void *place, std::size_t size) noexcept { qlx::xml::FreeElement(place, size); }
 
 TqlxXMLItem *TqlxXMLItem::Add() { return Adopt(std::make_unique<TqlxXMLItem>(), Count()); }
 

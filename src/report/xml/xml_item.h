@@ -19,6 +19,9 @@ public:
   ~TqlxXMLItem();
   TqlxXMLItem(const TqlxXMLItem &) = delete;
   TqlxXMLItem &operator=(const TqlxXMLItem &) = delete;
+  // Elements come from a pool of their own (xml_item_pool.h).
+  static void *operator new(std::size_t size);
+  static void operator delete(void *place, std::size_t size) noexcept;
 
   const AnsiString &Name() const { return name_; }
   void SetName(AnsiString name) { name_ = std::move(name); }

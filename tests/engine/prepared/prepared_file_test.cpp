@@ -18,18 +18,9 @@
 using qlx::test::ReadFile;
 using qlx::test::ScratchDir;
 using qlx::test::TPreparedFixture;
+using qlx::test::TScopedCompressor;
 
 namespace {
-
-// The gzip compressor class for the life of the guard, as the program has it.
-class TScopedCompressor {
-public:
-  TScopedCompressor() : previous_(CompressorClass()) { SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo()); }
-  ~TScopedCompressor() { SetCompressorClass(previous_); }
-
-private:
-  const TClassInfo *previous_;
-};
 
 AnsiString Saved(TqlxPreviewPages &pages) {
   TMemoryStream stream;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/prepared/preview_pages.h"
+#include "report/document/compressor.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
@@ -34,6 +35,18 @@ public:
   TqlxMasterData *band;
   TqlxMemoView *memo;
   TqlxPageFooter *footer;
+};
+
+// The gzip compressor class for the life of the guard, as the program has it.
+class TScopedCompressor {
+public:
+  TScopedCompressor() : previous_(CompressorClass()) { SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo()); }
+  ~TScopedCompressor() { SetCompressorClass(previous_); }
+  TScopedCompressor(const TScopedCompressor &) = delete;
+  TScopedCompressor &operator=(const TScopedCompressor &) = delete;
+
+private:
+  const TClassInfo *previous_;
 };
 
 } // namespace qlx::test

@@ -172,3 +172,43 @@ TEST(PrintToPrinter, APrinterThatCannotBeReadPrintsNothingAndFails) {
   ASSERT_FALSE((*ui).messages.empty());
   EXPECT_EQ((*ui).messages.back().text, "Printer selected is not valid");
 }
+
+TEST(PrintToPrinter, TheHostHearsOfEachPageWithItsCopy) {
+  struct Case {
+    const char *pageNumbers;
+    int copies;
+    bool collate;
+    TqlxPrintMode mode;
+    const char *heard;
+  } cases[] = {
+      {"1,3", 2, true, pmDefault, "Row 1.1/1 Row 3.1/1 Row 1.1/2 Row 3.1/2 "},
+      {"2", 2, false, pmDefault, "Row 2.1/1 "},
+      {"2-", 1, false, pmSplit, "Row 2.1/1 Row 3.1/1 "},
+      // Pages joined on sheets are not printed one by one.
+      {"", 1, false, pmJoin, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "pages \"" << c.pageNumbers << "\" mode " << c.mode);
+    TScopedHeadlessUI ui;
+    TScopedSpooler spooler(true);
+    TPreparedFixture f;
+    f.Build(3);
+    TqlxPrintOptions &options = *f.report.PrintOptions();
+    options.SetShowDialog(false);
+    options.SetPageNumbers(c.pageNumbers);
+    options.SetCopies(c.copies);
+    options.SetCollate(c.collate);
+    options.SetPrintMode(c.mode);
+    std::string heard;
+    f.report.OnPrintPage = [&heard](TqlxReportPage *page, int copy) {
+      ASSERT_NE(page, nullptr);
+      for (TqlxComponent *object : page->AllObjects())
+        if (auto *memo = dynamic_cast<TqlxMemoView *>(object); memo && memo->Text().startsWith("Row ")) {
+          heard += memo->Text().trimmed().toStdString() + "/" + std::to_string(copy) + " ";
+          break;
+        }
+    };
+    EXPECT_TRUE(f.Pages().PrintToPrinter());
+    EXPECT_EQ(heard, c.heard);
+  }
+}

@@ -138,6 +138,11 @@ TEST(FloatToStr, ShortCutsGiveTheGeneralLayout) {
     EXPECT_EQ(FloatToStr(v, s), FloatToStrF(v, ffGeneral, 15, 0, s)) << v;
   EXPECT_EQ(FloatToStr(718.0, s), "718");
   EXPECT_EQ(FloatToStr(-999999999999999.0, s), "-999999999999999");
+  // A value converted again, under another decimal separator, takes that one.
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(FloatToStr(1.0 / 3, s), "0,333333333333333");
+    EXPECT_EQ(FloatToStr(1.0 / 3, DefaultFormatSettings()), "0.333333333333333");
+  }
 }
 
 // The general layout takes the shortest digits of a value when they are few;
