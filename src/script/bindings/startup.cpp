@@ -26,10 +26,9 @@ const TvnRTTIModuleClass kModules[] = {
 
 } // namespace
 
-void Startup(bool reportModel) {
+void Startup() {
   for (TvnRTTIModuleClass module : kModules)
-    if (reportModel || module != &RTTIModuleClass<report_rtti::TFunctions>)
-      AddRTTIModule(module);
+    AddRTTIModule(module);
 }
 
 void Shutdown() {
