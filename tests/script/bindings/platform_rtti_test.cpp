@@ -5,6 +5,7 @@
 #include "binding_test_support.h"
 
 #include "platform/forms/forms.h"
+#include "platform/graphics/graphics_objects.h"
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
 #include "support/test_support.h"
@@ -129,6 +130,26 @@ TEST(DialogBindings, OpenDialogReturnsTheChosenFile) {
                      "  WriteLn(d.Execute); WriteLn(d.FileName); WriteLn(d.Execute); d.Free; end."),
             "");
   EXPECT_EQ(host.Output(), "True\n/data/report.qx3\nFalse\n");
+}
+
+TEST(DialogBindings, ColorAndFontDialogsTakeTheChoiceAndKeepTheOldValueOnCancel) {
+  TScopedHeadlessUI ui;
+  ui->colorAnswers = {clRed};
+  ui->fontAnswers = {[](TFont &font) {
+    EXPECT_EQ(font.Size(), 14) << "the dialog starts at the font";
+    font.SetName("Courier New");
+  }};
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var c: TColorDialog; f: TFontDialog; begin\n"
+                     "  c := TColorDialog.Create(nil); c.Color := clBlue;\n"
+                     "  WriteLn(c.Execute); WriteLn(c.Color = clRed); WriteLn(c.Execute); WriteLn(c.Color = clRed);\n"
+                     "  f := TFontDialog.Create(nil); f.Font.Size := 14;\n"
+                     "  WriteLn(f.Execute); WriteLn(f.Font.Name);\n"
+                     "  WriteLn(f.Execute); WriteLn(f.Font.Name);\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "True\nTrue\nFalse\nTrue\nTrue\nCourier New\nFalse\nCourier New\n");
 }
 
 // --- Graphics -------------------------------------------------------------------------------------
