@@ -1,6 +1,7 @@
 // The dialog-page controls: their platform controls, default sizes and published properties.
 #include "objects/dialog_controls.h"
 
+#include "objects/dialog_control_events.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
 #include "platform/rtl/conversions.h"
@@ -12,32 +13,10 @@
 
 namespace {
 
-using C = TqlxDialogControl;
+using qlx::objects::AddDialogEvents;
+using qlx::objects::kTenEvents;
 
-struct TEventEntry {
-  const char *name;
-  const char *typeName;
-  const QString &(C::*get)() const;
-  void (C::*set)(const QString &);
-};
-
-constexpr TEventEntry kEvents[] = {
-    {"OnClick", "TqlxNotifyEvent", &C::OnClick, &C::SetOnClick},
-    {"OnDblClick", "TqlxNotifyEvent", &C::OnDblClick, &C::SetOnDblClick},
-    {"OnEnter", "TqlxNotifyEvent", &C::OnEnter, &C::SetOnEnter},
-    {"OnExit", "TqlxNotifyEvent", &C::OnExit, &C::SetOnExit},
-    {"OnKeyDown", "TqlxKeyEvent", &C::OnKeyDown, &C::SetOnKeyDown},
-    {"OnKeyPress", "TqlxKeyPressEvent", &C::OnKeyPress, &C::SetOnKeyPress},
-    {"OnKeyUp", "TqlxKeyEvent", &C::OnKeyUp, &C::SetOnKeyUp},
-    {"OnMouseDown", "TqlxMouseEvent", &C::OnMouseDown, &C::SetOnMouseDown},
-    {"OnMouseMove", "TqlxMouseMoveEvent", &C::OnMouseMove, &C::SetOnMouseMove},
-    {"OnMouseUp", "TqlxMouseEvent", &C::OnMouseUp, &C::SetOnMouseUp},
-};
-
-// Which base events a control publishes.
-const std::initializer_list<const char *> kTenEvents = {"OnClick",   "OnDblClick", "OnEnter",     "OnExit",
-                                                         "OnKeyDown", "OnKeyPress", "OnKeyUp",     "OnMouseDown",
-                                                         "OnMouseMove", "OnMouseUp"};
+// Which base events the other controls publish.
 const std::initializer_list<const char *> kButtonEvents = {"OnClick",  "OnEnter",     "OnExit",      "OnKeyDown",
                                                             "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
                                                             "OnMouseUp"};
@@ -47,14 +26,6 @@ const std::initializer_list<const char *> kContainerEvents = {"OnClick", "OnDblC
                                                                "OnMouseDown", "OnMouseMove", "OnMouseUp"};
 const std::initializer_list<const char *> kComboEvents = {"OnClick", "OnDblClick", "OnEnter",   "OnExit",
                                                            "OnKeyDown", "OnKeyPress", "OnKeyUp"};
-
-template <class B> B &AddEvents(B &builder, std::initializer_list<const char *> names) {
-  for (const char *name : names)
-    for (const TEventEntry &entry : kEvents)
-      if (qstrcmp(entry.name, name) == 0)
-        builder.Event(entry.name, entry.typeName, entry.get, entry.set);
-  return builder;
-}
 
 } // namespace
 
@@ -78,7 +49,7 @@ const TClassInfo &TqlxLabelControl::StaticClassInfo() {
         .TypeName("TColor")
         .Property("WordWrap", &T::WordWrap, &T::SetWordWrap)
         .Default(false);
-    AddEvents(b, kMouseEvents);
+    AddDialogEvents(b, kMouseEvents);
     return b;
   }();
   return info;
@@ -144,7 +115,7 @@ const TClassInfo &TqlxEditControl::StaticClassInfo() {
         .Default(true)
         .Property("Text", &T::Text, &T::SetText)
         .Event("OnChange", "TqlxNotifyEvent", &T::OnChange, &T::SetOnChange);
-    AddEvents(b, kTenEvents);
+    AddDialogEvents(b, kTenEvents);
     return b;
   }();
   return info;
@@ -174,7 +145,7 @@ const TClassInfo &TqlxMaskEditControl::StaticClassInfo() {
         .Default(true)
         .Property("Text", &T::Text, &T::SetText)
         .Event("OnChange", "TqlxNotifyEvent", &T::OnChange, &T::SetOnChange);
-    AddEvents(b, kTenEvents);
+    AddDialogEvents(b, kTenEvents);
     return b;
   }();
   return info;
@@ -206,7 +177,7 @@ const TClassInfo &TqlxMemoControl::StaticClassInfo() {
         .Property("WordWrap", &T::WordWrap, &T::SetWordWrap)
         .Default(true)
         .Event("OnChange", "TqlxNotifyEvent", &T::OnChange, &T::SetOnChange);
-    AddEvents(b, kTenEvents);
+    AddDialogEvents(b, kTenEvents);
     return b;
   }();
   return info;
@@ -238,7 +209,7 @@ const TClassInfo &TqlxButtonControl::StaticClassInfo() {
         .Default(false)
         .Property("TabStop", &T::TabStop, &T::SetTabStop)
         .Default(true);
-    AddEvents(b, kButtonEvents);
+    AddDialogEvents(b, kButtonEvents);
     return b;
   }();
   return info;
@@ -271,7 +242,7 @@ const TClassInfo &TqlxCheckBoxControl::StaticClassInfo() {
         .Default(false)
         .Property("Color", &T::Color, &T::SetColor)
         .TypeName("TColor");
-    AddEvents(b, kButtonEvents);
+    AddDialogEvents(b, kButtonEvents);
     return b;
   }();
   return info;
@@ -301,7 +272,7 @@ const TClassInfo &TqlxRadioButtonControl::StaticClassInfo() {
         .Default(false)
         .Property("Color", &T::Color, &T::SetColor)
         .TypeName("TColor");
-    AddEvents(b, kTenEvents);
+    AddDialogEvents(b, kTenEvents);
     return b;
   }();
   return info;
@@ -327,7 +298,7 @@ const TClassInfo &TqlxListBoxControl::StaticClassInfo() {
         .Property("Items", &T::Items, &T::SetItems)
         .Property("TabStop", &T::TabStop, &T::SetTabStop)
         .Default(true);
-    AddEvents(b, kTenEvents);
+    AddDialogEvents(b, kTenEvents);
     return b;
   }();
   return info;
@@ -355,7 +326,7 @@ const TClassInfo &TqlxComboBoxControl::StaticClassInfo() {
         .Property("Text", &T::Text, &T::SetText)
         .Property("ItemIndex", &T::ItemIndex, &T::SetItemIndex)
         .Event("OnChange", "TqlxNotifyEvent", &T::OnChange, &T::SetOnChange);
-    AddEvents(b, kComboEvents);
+    AddDialogEvents(b, kComboEvents);
     return b;
   }();
   return info;
@@ -388,7 +359,7 @@ const TClassInfo &TqlxPanelControl::StaticClassInfo() {
         .Property("Caption", &T::Caption, &T::SetCaption)
         .Property("Color", &T::Color, &T::SetColor)
         .TypeName("TColor");
-    AddEvents(b, kContainerEvents);
+    AddDialogEvents(b, kContainerEvents);
     return b;
   }();
   return info;
@@ -410,7 +381,7 @@ const TClassInfo &TqlxGroupBoxControl::StaticClassInfo() {
   static const TClassInfo info = [] {
     TClassBuilder<T, TqlxDialogControl> b("TqlxGroupBoxControl");
     b.Property("Caption", &T::Caption, &T::SetCaption).Property("Color", &T::Color, &T::SetColor).TypeName("TColor");
-    AddEvents(b, kContainerEvents);
+    AddDialogEvents(b, kContainerEvents);
     return b;
   }();
   return info;
@@ -443,7 +414,7 @@ const TClassInfo &TqlxDateEditControl::StaticClassInfo() {
         .Property("Time", &T::Time, &T::SetTime)
         .TypeName("TTime")
         .Event("OnChange", "TqlxNotifyEvent", &T::OnChange, &T::SetOnChange);
-    AddEvents(b, kComboEvents);
+    AddDialogEvents(b, kComboEvents);
     return b;
   }();
   return info;
@@ -470,7 +441,7 @@ const TClassInfo &TqlxImageControl::StaticClassInfo() {
         .Property("Picture", &T::Picture, &T::SetPicture)
         .Property("Stretch", &T::Stretch, &T::SetStretch)
         .Default(false);
-    AddEvents(b, kMouseEvents);
+    AddDialogEvents(b, kMouseEvents);
     return b;
   }();
   return info;
@@ -515,7 +486,7 @@ const TClassInfo &TqlxCheckListBoxControl::StaticClassInfo() {
         .Default(false)
         .Property("TabStop", &T::TabStop, &T::SetTabStop)
         .Default(true);
-    AddEvents(b, kTenEvents);
+    AddDialogEvents(b, kTenEvents);
     return b;
   }();
   return info;
@@ -554,7 +525,7 @@ const TClassInfo &TqlxBitBtnControl::StaticClassInfo() {
         .Default(false)
         .Property("TabStop", &T::TabStop, &T::SetTabStop)
         .Default(true);
-    AddEvents(b, kButtonEvents);
+    AddDialogEvents(b, kButtonEvents);
     return b;
   }();
   return info;
@@ -588,7 +559,7 @@ const TClassInfo &TqlxSpeedButtonControl::StaticClassInfo() {
         .Default(-1)
         .Property("Spacing", &T::Spacing, &T::SetSpacing)
         .Default(4);
-    AddEvents(b, kMouseEvents);
+    AddDialogEvents(b, kMouseEvents);
     return b;
   }();
   return info;

@@ -2,6 +2,7 @@
 #include "objects/startup.h"
 
 #include "objects/db/db_data_set.h"
+#include "objects/db_lookup_combo_box.h"
 #include "objects/dialog_controls.h"
 #include "report/components/report_classes.h"
 #include "report/components/design_registries.h"
@@ -23,7 +24,7 @@ void Startup() {
       {&TqlxDateEditControl::StaticClassInfo(), 20},    {&TqlxImageControl::StaticClassInfo(), 3},
       {&TqlxBevelControl::StaticClassInfo(), 33},       {&TqlxBitBtnControl::StaticClassInfo(), 45},
       {&TqlxSpeedButtonControl::StaticClassInfo(), 46}, {&TqlxMaskEditControl::StaticClassInfo(), 47},
-      {&TqlxCheckListBoxControl::StaticClassInfo(), 48},
+      {&TqlxCheckListBoxControl::StaticClassInfo(), 48}, {&TqlxDBLookupComboBox::StaticClassInfo(), 41},
   };
   for (const TEntry &entry : controls)
     ObjectRegistry().RegisterObject(entry.cls, nullptr, QString(), QString(), 0, entry.image);

@@ -1,5 +1,5 @@
 // While an object of this class lives, nothing asks the user: message boxes,
-// questions, password prompts, file dialogs and modal forms are answered with
+// questions, password prompts, file, colour and font dialogs and modal forms are answered with
 // Cancel without showing; everything else goes to the services that were in
 // use, which are put back afterwards. The scanner reads templates under it.
 #pragma once
@@ -18,6 +18,8 @@ public:
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
   bool PasswordQuery(const TPasswordRequest &request, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
+  bool ColorDialog(TColor &) override { return Suppress(); }
+  bool FontDialog(TFont &) override { return Suppress(); }
   int ShowModal(TForm &form) override;
   void ProcessMessages() override { previous_.ProcessMessages(); }
   QString ClipboardText() override { return previous_.ClipboardText(); }
@@ -30,6 +32,11 @@ public:
   int Suppressed() const { return suppressed_; }
 
 private:
+  bool Suppress() {
+    ++suppressed_;
+    return false;
+  }
+
   IUIServices &previous_;
   int suppressed_ = 0;
 };

@@ -1,7 +1,9 @@
 // qx-script, the script test driver: compiles and runs one script file with the
 // built-in library, the bindings of the platform's classes (lists, streams, ini
-// files, dialogs, graphics, forms) and a WriteLn host procedure; the tests and
-// benchmarks run it. The report model's bindings belong to report scripts.
+// files, dialogs, graphics, forms) and of the report model, and a WriteLn host
+// procedure; the tests and benchmarks run it. The bindings live in a library
+// script above the program, so that the program's own declarations (a "var
+// sum") hide library names (the SUM aggregate) rather than clash with them.
 //
 //   qx-script FILE [--language NAME]
 //
@@ -17,8 +19,10 @@
 #include "platform/rtl/streams.h"
 #include "script/methods.h"
 #include "script/script.h"
+#include "platform/db/startup.h"
 #include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
+#include "report/document/startup.h"
 #include "script/bindings/startup.h"
 #include "script/startup.h"
 
@@ -61,8 +65,10 @@ int Run(const QString &fileName, const QString &language) {
     PrintTo(stderr, e.Message());
     return 1;
   }
+  TvnScript library(nullptr);
+  library.AddRTTI();
   TvnScript script(nullptr);
-  script.AddRTTI();
+  script.SetParentScript(&library);
   script.AddMethod("procedure WriteLn(Value: Variant)",
                    [](TObject *, const TvnHostClass *, const AnsiString &, TvnMethodHelper &caller) {
                      PrintTo(stdout, VarToStr(caller.ParamValue(0)));
@@ -123,15 +129,19 @@ int main(int argc, char **argv) {
   }
   if (language.isEmpty())
     language = LanguageOfFile(fileName);
-  // Only the layers the platform bindings need.
+  // Only the layers the bindings need.
   qlx::rtl::Startup();
   qlx::graphics::Startup();
+  qlx::db::Startup();
   qlx::script::Startup();
-  qlx::bindings::Startup(false);
+  qlx::report::Startup();
+  qlx::bindings::Startup();
   const int code = Run(fileName, language);
   std::fflush(stdout);
   qlx::bindings::Shutdown();
+  qlx::report::Shutdown();
   qlx::script::Shutdown();
+  qlx::db::Shutdown();
   qlx::graphics::Shutdown();
   qlx::rtl::Shutdown();
   return code;

@@ -2,6 +2,7 @@
 // several controls loads, saves back to the same XML and runs modally under
 // the offscreen platform; control events reach script procedures with their
 // arguments and take back var parameters; names, captions, sizes and teardown.
+#include "objects/db_lookup_combo_box.h"
 #include "objects/dialog_controls.h"
 #include "platform/forms/ui_services.h"
 #include "platform/forms_ui/qt_ui_services.h"
@@ -201,6 +202,7 @@ TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) 
       {TqlxSpeedButtonControl::StaticClassInfo(), 22, 22, "SpeedButton control"},
       {TqlxMaskEditControl::StaticClassInfo(), 121, 21, "MaskEdit control"},
       {TqlxCheckListBoxControl::StaticClassInfo(), 121, 97, "CheckListBox control"},
+      {TqlxDBLookupComboBox::StaticClassInfo(), 145, 21, "DBLookupComboBox control"},
   };
   for (const TCase &c : cases) {
     std::unique_ptr<TqlxComponent> object(static_cast<TqlxComponent *>(c.cls.Create(nullptr)));
@@ -226,7 +228,8 @@ TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) 
                                   "TqlxListBoxControl:18", "TqlxComboBoxControl:19", "TqlxPanelControl:44",
                                   "TqlxGroupBoxControl:43", "TqlxDateEditControl:20", "TqlxImageControl:3",
                                   "TqlxBevelControl:33", "TqlxBitBtnControl:45", "TqlxSpeedButtonControl:46",
-                                  "TqlxMaskEditControl:47", "TqlxCheckListBoxControl:48"}));
+                                  "TqlxMaskEditControl:47", "TqlxCheckListBoxControl:48",
+                                  "TqlxDBLookupComboBox:41"}));
 }
 
 TEST_F(DialogControls, DateEditBevelMaskEditAndCheckListKeepTheirValuesThroughATemplate) {

@@ -2,12 +2,15 @@
 // bookmarks, Locate, the filter and editing.
 #include "platform/db/data_set.h"
 
+#include "platform/db/data_source.h"
+
 #include "platform/db/db_errors.h"
 #include "platform/db/value_codec.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_utils.h"
 
+#include <algorithm>
 #include <cstring>
 
 const TClassInfo &TDataSet::StaticClassInfo() {
@@ -18,7 +21,37 @@ const TClassInfo &TDataSet::StaticClassInfo() {
 TDataSet::TDataSet(TComponent *owner)
     : TComponent(owner), formatSettings_(::FormatSettings()), codePage_(SystemCodePage()) {}
 
-TDataSet::~TDataSet() = default;
+TDataSet::~TDataSet() {
+  // The sources let go now: the free notification comes after this object is gone.
+  const std::vector<TDataSource *> sources = std::move(dataSources_);
+  dataSources_.clear();
+  for (TDataSource *source : sources)
+    source->DataSetGone();
+}
+
+void TDataSet::RemoveDataSource(TDataSource *source) { std::erase(dataSources_, source); }
+
+void TDataSet::NotifyDataSources(bool activeChanged) {
+  if (ControlsDisabled()) {
+    (activeChanged ? missedActiveChange_ : missedDataChange_) = true;
+    return;
+  }
+  const std::vector<TDataSource *> sources = dataSources_;
+  for (TDataSource *source : sources)
+    if (std::ranges::find(dataSources_, source) != dataSources_.end())
+      source->DataEvent(activeChanged);
+}
+
+void TDataSet::EnableControls() {
+  if (disableCount_ == 0 || --disableCount_ > 0)
+    return;
+  const bool activeChanged = missedActiveChange_, dataChanged = missedDataChange_;
+  missedActiveChange_ = missedDataChange_ = false;
+  if (activeChanged)
+    NotifyDataSources(true);
+  else if (dataChanged)
+    NotifyDataSources(false);
+}
 
 void TDataSet::SetActive(bool value) {
   if (value == Active())
@@ -48,6 +81,7 @@ void TDataSet::SetActive(bool value) {
     if (AfterClose)
       AfterClose(this);
   }
+  NotifyDataSources(true);
 }
 
 void TDataSet::CreateFields() {
@@ -106,6 +140,7 @@ void TDataSet::RefreshView() {
   BuildVisible();
   int position = current >= 0 ? PositionOfRecord(current) : -1;
   SetPosition(position >= 0 ? position : std::min<int>(std::max(position_, 0), int(visible_.size()) - 1));
+  NotifyDataSources(false);
 }
 
 void TDataSet::SetPosition(int position) {
@@ -126,6 +161,7 @@ void TDataSet::SetFiltered(bool value) {
   if (Active()) {
     BuildVisible();
     SetPosition(visible_.empty() ? -1 : 0);
+    NotifyDataSources(false);
   }
 }
 
@@ -345,6 +381,7 @@ void TDataSet::Post() {
   SetPosition(position >= 0 ? position : std::min<int>(std::max(position_, 0), int(visible_.size()) - 1));
   if (AfterPost)
     AfterPost(this);
+  NotifyDataSources(false);
 }
 
 void TDataSet::Cancel() {
@@ -363,4 +400,5 @@ void TDataSet::Delete() {
   int position = position_;
   BuildVisible();
   SetPosition(std::min<int>(position, int(visible_.size()) - 1));
+  NotifyDataSources(false);
 }

@@ -21,6 +21,8 @@ using TLocateOptions = TSet<TLocateOption>;
 // Identifies a record while the data set stays open; empty for none.
 using TBookmark = QByteArray;
 
+class TDataSource;
+
 using TDataSetNotifyEvent = std::function<void(TDataSet *dataSet)>;
 using TFilterRecordEvent = std::function<void(TDataSet *dataSet, bool &accept)>;
 
@@ -91,8 +93,10 @@ public:
   int CodePage() const { return codePage_; }
   void SetCodePage(int value) { codePage_ = value; }
 
+  // While disabled, data sources hear nothing; the last EnableControls tells
+  // them what they missed.
   void DisableControls() { ++disableCount_; }
-  void EnableControls() { disableCount_ = disableCount_ > 0 ? disableCount_ - 1 : 0; }
+  void EnableControls();
   bool ControlsDisabled() const { return disableCount_ > 0; }
 
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforePost, AfterPost;
@@ -120,6 +124,12 @@ protected:
   void CheckActive() const;
 
 private:
+  friend class TDataSource;
+  void AddDataSource(TDataSource *source) { dataSources_.push_back(source); }
+  void RemoveDataSource(TDataSource *source);
+  // Tells the data sources that the data set opened or closed, or that its records changed.
+  void NotifyDataSources(bool activeChanged);
+
   void CreateFields();
   void BuildVisible();
   bool Accepts(int recordId);
@@ -140,6 +150,8 @@ private:
   bool eof_ = true;
   bool filtered_ = false;
   int disableCount_ = 0;
+  bool missedActiveChange_ = false, missedDataChange_ = false;
+  std::vector<TDataSource *> dataSources_;
   std::optional<int> filterProbe_; // the record the filter event is asked about
   std::vector<std::optional<std::string>> editBuffer_;
   std::optional<int> editRecord_; // record being edited; none while inserting

@@ -2,6 +2,7 @@
 #include "platform/forms/common_dialogs.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/property_metadata.h"
 
 const TEnumInfo &GetEnumInfo(TOpenOption) {
@@ -49,5 +50,36 @@ bool TOpenDialog::Execute() {
   if (!defaultExt_.isEmpty() && !chosen.section('/', -1).contains('.'))
     chosen += '.' + defaultExt_;
   fileName_ = chosen;
+  return true;
+}
+
+const TClassInfo &TColorDialog::StaticClassInfo() {
+  using T = TColorDialog;
+  static const TClassInfo info =
+      TClassBuilder<T, TCommonDialog>("TColorDialog").Property("Color", &T::Color, &T::SetColor).TypeName("TColor");
+  return info;
+}
+
+bool TColorDialog::Execute() { return UIServices().ColorDialog(color_); }
+
+const TClassInfo &TFontDialog::StaticClassInfo() {
+  using T = TFontDialog;
+  static const TClassInfo info =
+      TClassBuilder<T, TCommonDialog>("TFontDialog").Property("Font", &T::Font, &T::SetFont);
+  return info;
+}
+
+TFontDialog::TFontDialog(TComponent *owner) : TCommonDialog(owner), font_(std::make_unique<TFont>()) {}
+TFontDialog::~TFontDialog() = default;
+
+void TFontDialog::SetFont(TFont *value) { font_->Assign(value); }
+
+bool TFontDialog::Execute() {
+  // The dialog works on a copy, so that a cancel leaves Font as it was.
+  TFont chosen;
+  chosen.Assign(font_.get());
+  if (!UIServices().FontDialog(chosen))
+    return false;
+  font_->Assign(&chosen);
   return true;
 }

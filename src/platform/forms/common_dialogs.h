@@ -1,11 +1,16 @@
-// The common dialogs scripts and templates create: TCommonDialog and the file
-// dialogs, which ask through the UI services (headless runs answer them).
+// The common dialogs scripts and templates create: TCommonDialog, the file,
+// colour and font dialogs, which ask through the UI services (headless runs
+// answer them).
 #pragma once
 
+#include "platform/graphics/colors.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/sets.h"
 
 #include <QString>
+#include <memory>
+
+class TFont;
 
 enum TOpenOption {
   ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
@@ -61,4 +66,31 @@ public:
 
 protected:
   bool ForSaving() const override { return true; }
+};
+
+class TColorDialog : public TCommonDialog {
+  QLX_CLASS_INFO(TColorDialog)
+public:
+  using TCommonDialog::TCommonDialog;
+  // Asks for a colour starting at Color; a confirmed one goes to Color.
+  bool Execute() override;
+  TColor Color() const { return color_; }
+  void SetColor(TColor value) { color_ = value; }
+
+private:
+  TColor color_ = clBlack;
+};
+
+class TFontDialog : public TCommonDialog {
+  QLX_CLASS_INFO(TFontDialog)
+public:
+  explicit TFontDialog(TComponent *owner);
+  ~TFontDialog() override;
+  // Asks for a font starting at Font; a confirmed one goes to Font.
+  bool Execute() override;
+  TFont *Font() const { return font_.get(); }
+  void SetFont(TFont *value);
+
+private:
+  std::unique_ptr<TFont> font_;
 };

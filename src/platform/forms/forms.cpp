@@ -4,13 +4,17 @@
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
 #include "platform/forms/widget_events.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
+#include <utility>
 
 const TEnumInfo &GetEnumInfo(TFormBorderStyle) {
   static const TEnumInfo info("TFormBorderStyle",
@@ -53,6 +57,13 @@ protected:
     }
     QDialog::keyPressEvent(event);
   }
+  void paintEvent(QPaintEvent *event) override {
+    QDialog::paintEvent(event);
+    if (form) {
+      QPainter painter(this);
+      form->DoPaint(painter);
+    }
+  }
 };
 
 } // namespace
@@ -69,7 +80,8 @@ const TClassInfo &TForm::StaticClassInfo() {
   return info;
 }
 
-TForm::TForm(TComponent *owner) : TWinControl(owner, std::make_unique<TFormWidget>()) {
+TForm::TForm(TComponent *owner)
+    : TWinControl(owner, std::make_unique<TFormWidget>()), canvas_(std::make_unique<TCanvas>()) {
   static_cast<TFormWidget &>(Widget()).form = this;
   Widget().setFocusPolicy(Qt::NoFocus);
   SetControlStyle({csSetCaption});
@@ -100,7 +112,21 @@ TForm::TForm(TComponent *owner) : TWinControl(owner, std::make_unique<TFormWidge
   ApplyWindowFlags();
 }
 
-TForm::~TForm() { static_cast<TFormWidget &>(Widget()).form = nullptr; }
+TForm::~TForm() {
+  RunEventHandler(std::exchange(onDestroy_, nullptr), this);
+  static_cast<TFormWidget &>(Widget()).form = nullptr;
+}
+
+void TForm::DoPaint(QPainter &painter) {
+  if (!onPaint_)
+    return;
+  canvas_->SetSurface(std::make_unique<TQtSurface>(&painter, TQtSurface::CapsOf(Widget(), false)));
+  struct TDetach {
+    TCanvas &canvas;
+    ~TDetach() { canvas.SetSurface(nullptr); }
+  } detach{*canvas_};
+  RunEventHandler(onPaint_, this);
+}
 
 QString TForm::Caption() const { return Widget().windowTitle(); }
 void TForm::SetCaption(const QString &value) { Widget().setWindowTitle(value); }

@@ -11,6 +11,10 @@
 #include "platform/forms/controls.h"
 
 #include <functional>
+#include <memory>
+
+class QPainter;
+class TCanvas;
 
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
              mrAll = 8, mrNoToAll = 9, mrYesToAll = 10 };
@@ -76,6 +80,10 @@ public:
   void DoHide();
   void DoActivate();
   void DoDeactivate();
+  // Runs OnPaint with the canvas drawing through painter, begun on the form's window.
+  void DoPaint(QPainter &painter);
+  // Draws on the form while OnPaint runs; at other times drawing raises EInvalidOperation.
+  TCanvas *Canvas() const { return canvas_.get(); }
 
   // --- Events --------------------------------------------------------------------
   void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
@@ -85,6 +93,9 @@ public:
   void SetOnResize(TNotifyEvent handler) override { onResize_ = std::move(handler); }
   void SetOnCloseQuery(TCloseQueryEvent handler) { onCloseQuery_ = std::move(handler); }
   void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
+  void SetOnPaint(TNotifyEvent handler) { onPaint_ = std::move(handler); }
+  // Runs first thing when the form is destroyed.
+  void SetOnDestroy(TNotifyEvent handler) { onDestroy_ = std::move(handler); }
   // Called after the shown form moved or changed its size.
   void SetOnMoveResize(TNotifyEvent handler) { onMoveResize_ = std::move(handler); }
   // The UI service running the modal loop is told when the run may end.
@@ -103,7 +114,8 @@ private:
   bool keyPreview_ = false;
   bool modal_ = false;
   int modalResult_ = mrNone;
-  TNotifyEvent onActivate_, onDeactivate_, onShow_, onHide_, onResize_, onMoveResize_;
+  TNotifyEvent onActivate_, onDeactivate_, onShow_, onHide_, onResize_, onMoveResize_, onPaint_, onDestroy_;
+  std::unique_ptr<TCanvas> canvas_;
   TCloseQueryEvent onCloseQuery_;
   TCloseEvent onClose_;
   std::function<void()> modalEndHook_;

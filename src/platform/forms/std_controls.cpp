@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 const TEnumInfo &GetEnumInfo(TScrollStyle) {
   static const TEnumInfo info("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
@@ -94,6 +95,28 @@ protected:
     QPainter painter(this);
     painter.drawText(contentsRect(), int(alignment | Qt::AlignVCenter), caption);
   }
+};
+
+// A combo box that tells when its list opens and closes.
+class TComboWidget : public QComboBox {
+public:
+  TObject *sender = nullptr;
+  TNotifyEvent onDropDown, onCloseUp;
+
+  void showPopup() override {
+    RunEventHandler(onDropDown, sender);
+    QComboBox::showPopup();
+    dropped_ = true;
+  }
+  // Qt also hides a list that is not open (the widget going away): no event then.
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (std::exchange(dropped_, false))
+      RunEventHandler(onCloseUp, sender);
+  }
+
+private:
+  bool dropped_ = false;
 };
 
 TPanelWidget &PanelOf(const TPanel &panel) { return static_cast<TPanelWidget &>(panel.Widget()); }
@@ -416,13 +439,18 @@ const TClassInfo &TComboBox::StaticClassInfo() {
 }
 
 TComboBox::TComboBox(TComponent *owner)
-    : TWinControl(owner, std::make_unique<QComboBox>()), items_(std::make_unique<TStringList>()) {
+    : TWinControl(owner, std::make_unique<TComboWidget>()), items_(std::make_unique<TStringList>()) {
+  static_cast<TComboWidget &>(Combo()).sender = this;
   SetColor(clWindow);
   SetStyle(csDropDown);
   items_->SetOnChange([this](TObject *) { FillItems(Combo(), *items_); });
 }
 
-TComboBox::~TComboBox() { items_->SetOnChange(nullptr); }
+TComboBox::~TComboBox() {
+  items_->SetOnChange(nullptr);
+  auto &combo = static_cast<TComboWidget &>(Combo());
+  combo.onDropDown = combo.onCloseUp = nullptr;
+}
 
 QComboBox &TComboBox::Combo() const { return static_cast<QComboBox &>(Widget()); }
 
@@ -467,6 +495,12 @@ void TComboBox::SetCaption(const QString &value) {
 }
 
 void TComboBox::SetOnChange(TNotifyEvent handler) { Events().SetOnChange(std::move(handler)); }
+void TComboBox::SetOnDropDown(TNotifyEvent handler) {
+  static_cast<TComboWidget &>(Combo()).onDropDown = std::move(handler);
+}
+void TComboBox::SetOnCloseUp(TNotifyEvent handler) {
+  static_cast<TComboWidget &>(Combo()).onCloseUp = std::move(handler);
+}
 
 void TComboBox::ApplyColor() {
   QPalette palette = Combo().palette();

@@ -231,6 +231,9 @@ public:
   bool DroppedDown() const;
   void SetDroppedDown(bool value);
   void SetOnChange(TNotifyEvent handler);
+  // Before the list opens, and after it closed.
+  void SetOnDropDown(TNotifyEvent handler);
+  void SetOnCloseUp(TNotifyEvent handler);
   void ApplyColor() override;
 
 private:

@@ -48,6 +48,23 @@ bool THeadlessUIServices::PasswordQuery(const TPasswordRequest &request, QString
   return AnswerQuery(passwordAnswers, value);
 }
 
+bool THeadlessUIServices::ColorDialog(TColor &color) {
+  if (colorAnswers.empty())
+    return false;
+  color = colorAnswers.front();
+  colorAnswers.pop_front();
+  return true;
+}
+
+bool THeadlessUIServices::FontDialog(TFont &font) {
+  if (fontAnswers.empty())
+    return false;
+  const auto answer = std::move(fontAnswers.front());
+  fontAnswers.pop_front();
+  answer(font);
+  return true;
+}
+
 QString THeadlessUIServices::FileDialog(const TFileDialogRequest &request) {
   fileRequests.push_back(request);
   if (fileAnswers.empty())

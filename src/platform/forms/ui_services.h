@@ -3,6 +3,8 @@
 // The program installs the Qt implementation; tests install the headless one.
 #pragma once
 
+#include "platform/graphics/colors.h"
+
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class TFont;
 class TForm;
 class TParentForm;
 
@@ -80,6 +83,10 @@ public:
   virtual bool PasswordQuery(const TPasswordRequest &request, QString &value) = 0;
   // Asks for a file name; empty when cancelled.
   virtual QString FileDialog(const TFileDialogRequest &request) = 0;
+  // Asks for a colour, starting at color; false when cancelled (color untouched).
+  virtual bool ColorDialog(TColor &color) = 0;
+  // Asks for a font (name, size and style), starting at font; false when cancelled (font untouched).
+  virtual bool FontDialog(TFont &font) = 0;
   // Lets pending window events run once (long work calls this between steps).
   virtual void ProcessMessages() = 0;
   virtual QString ClipboardText() = 0;
@@ -132,6 +139,10 @@ public:
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
   bool PasswordQuery(const TPasswordRequest &request, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
+  // The next of colorAnswers; cancelled when there is none.
+  bool ColorDialog(TColor &color) override;
+  // Applies the next of fontAnswers to font; cancelled when there is none.
+  bool FontDialog(TFont &font) override;
   // Counts the call, then runs onProcessMessages (a test's stand-in for user input).
   void ProcessMessages() override;
   QString ClipboardText() override { return clipboard; }
@@ -150,6 +161,8 @@ public:
   std::deque<std::pair<bool, QString>> inputAnswers;
   std::deque<std::pair<bool, QString>> passwordAnswers;
   std::deque<QString> fileAnswers;
+  std::deque<TColor> colorAnswers;
+  std::deque<std::function<void(TFont &font)>> fontAnswers;
   std::vector<MessageRecord> messages;
   std::vector<QString> inputPrompts;
   std::vector<TPasswordRequest> passwordRequests;

@@ -209,9 +209,13 @@ void TWidgetEvents::SetOnResize(TNotifyEvent handler) { onResize_ = std::move(ha
 void TWidgetEvents::SetOnMove(TNotifyEvent handler) { onMove_ = std::move(handler); }
 
 bool TWidgetEvents::Notify(const TNotifyEvent &handler) {
-  if (handler)
-    Guarded([&] { handler(sender_); });
+  RunEventHandler(handler, sender_);
   return false;
+}
+
+void RunEventHandler(const TNotifyEvent &handler, TObject *sender) {
+  if (handler)
+    Guarded([&] { handler(sender); });
 }
 
 bool TWidgetEvents::eventFilter(QObject *watched, QEvent *event) {

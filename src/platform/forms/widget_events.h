@@ -110,3 +110,6 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 // Shows the message of an error that left an event callback in a message box
 // of the UI services, captioned with the application's name.
 void ReportEventError(const QString &message);
+// Runs a notify callback (if any) for events that come from outside the
+// widget's event filter (painting, a list dropping down); an error is reported.
+void RunEventHandler(const TNotifyEvent &handler, TObject *sender);

@@ -4,6 +4,8 @@
 #include "platform/forms/forms.h"
 #include "platform/forms_ui/progress_window.h"
 #include "platform/forms_ui/qt_control_host.h"
+#include "platform/graphics/font_substitution.h"
+#include "platform/graphics/graphics_objects.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +13,9 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -123,6 +127,41 @@ QString QtFileFilter(const QString &filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2)
     entries << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
   return entries.join(";;");
+}
+
+bool TQtUIServices::ColorDialog(TColor &color) {
+  const QColor chosen = QColorDialog::getColor(ColorToQColor(color), QApplication::activeWindow());
+  if (!chosen.isValid())
+    return false;
+  color = QColorToColor(chosen);
+  return true;
+}
+
+bool TQtUIServices::FontDialog(TFont &font) {
+  bool ok = false;
+  QFont start(QtFontFamily(font.Name()));
+  start.setPointSize(std::max(1, font.Size()));
+  start.setBold(font.Style().Contains(fsBold));
+  start.setItalic(font.Style().Contains(fsItalic));
+  start.setUnderline(font.Style().Contains(fsUnderline));
+  start.setStrikeOut(font.Style().Contains(fsStrikeOut));
+  const QFont chosen = QFontDialog::getFont(&ok, start, QApplication::activeWindow());
+  if (!ok)
+    return false;
+  TFontStyles style;
+  if (chosen.bold())
+    style.Include(fsBold);
+  if (chosen.italic())
+    style.Include(fsItalic);
+  if (chosen.underline())
+    style.Include(fsUnderline);
+  if (chosen.strikeOut())
+    style.Include(fsStrikeOut);
+  font.SetName(chosen.family());
+  if (chosen.pointSize() > 0)
+    font.SetSize(chosen.pointSize());
+  font.SetStyle(style);
+  return true;
 }
 
 QString TQtUIServices::FileDialog(const TFileDialogRequest &request) {

@@ -14,6 +14,7 @@
 #include "report/document/custom_engine.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/expression_cache.h"
+#include "report/objects/picture_view.h"
 #include "report/resources/resources.h"
 #include "script/methods.h"
 #include "script/script.h"
@@ -70,6 +71,9 @@ bool TqlxReport::CompileScript() {
   for (TqlxComponent *object : AllObjects()) {
     object->SetIsDesigning(false);
     object->PrepareForReport();
+    // Pictures drawn from now on are bound for pages and draw through a bitmap.
+    if (auto *picture = dynamic_cast<TqlxPictureView *>(object))
+      picture->SetIsPrinting(true);
     script_->AddObject(WideToSystem(object->Name()), object);
   }
   script_->AddObject("Report", this);

@@ -4,19 +4,11 @@
 #include "platform/rtl/ini_files.h"
 #include "report/document/custom_engine.h"
 #include "report/document/report.h"
-
-#include <unordered_set>
+#include "script/bindings/script_object_pool.h"
 
 namespace qlx::bindings {
 
 namespace {
-
-// Handles of the objects scripts made; ids are never reused, so an entry of a
-// freed object can never stand for another one.
-std::unordered_set<TObjectHandle> &ScriptObjects() {
-  static std::unordered_set<TObjectHandle> handles;
-  return handles;
-}
 
 // Classes that only stand for their descendants: making one would give an
 // object no script can use.
@@ -75,25 +67,22 @@ TObject *ConstructForScript(const TvnMethodHelper &caller, TComponent *owner) {
   if (IsAbstractForScripts(*cls))
     throw EInvalidOperation(QString("Cannot create an instance of the abstract class %1")
                                 .arg(QString::fromStdString(cls->ClassName())));
-  return AdoptByScript(caller.CreateInstance(owner));
+  return AdoptByScript(caller.CreateInstance(owner), caller);
 }
 
-TObject *AdoptByScript(TObject *object) {
-  if (object)
-    ScriptObjects().insert(TObjectHandles::HandleOf(object));
+TObject *AdoptByScript(TObject *object, const TvnMethodHelper &caller) {
+  TScriptObjectPool::Adopt(object, caller.HostProgram());
   return object;
 }
 
 void FreeFromScript(TObject *object) {
   if (!object)
     return;
-  const TObjectHandle handle = TObjectHandles::HandleOf(object);
-  const bool made = ScriptObjects().count(handle) != 0;
-  if (!made && !MayFreeReportObject(*object))
+  if (!TScriptObjectPool::IsScriptMade(object) && !MayFreeReportObject(*object))
     throw EInvalidOperation(QString("Cannot free %1: the script does not own it").arg(Describe(*object)));
   if (auto *ini = dynamic_cast<TMemIniFile *>(object); ini && ini->Modified())
     ini->UpdateFile(); // a failed write raises and keeps the object with its data
-  ScriptObjects().erase(handle);
+  TScriptObjectPool::Forget(object);
   delete object;
 }
 

@@ -97,8 +97,9 @@ bool IsInRunningReport(const TqlxComponent &object);
 // component made with owner), recorded as the script's own. Abstract classes
 // raise EInvalidOperation.
 TObject *ConstructForScript(const TvnMethodHelper &caller, TComponent *owner = nullptr);
-// Records object as made by a script, so that the script may free it.
-TObject *AdoptByScript(TObject *object);
+// Records object as made by the calling script, so that the script may free
+// it; what the script leaves is freed with the script (script_object_pool.h).
+TObject *AdoptByScript(TObject *object, const TvnMethodHelper &caller);
 // What a script's Free does: frees object when the script may (what it made,
 // and report objects of a report whose engine is not running); anything else
 // (the report, the engine, the outline, the application, sub-objects such as

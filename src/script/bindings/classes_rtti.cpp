@@ -270,7 +270,7 @@ void AddStreams(TvnScript &script) {
   RegisterClass(script, HostClass<TFileStream>(), "TStream", [](TvnClassVariable &c) {
     c.AddConstructor("constructor Create(Filename: String; Mode: Word)", Function([](TvnMethodHelper &caller) {
                        auto stream = std::make_unique<TFileStream>(StrArg(caller, 0), unsigned(IntArg(caller, 1)));
-                       return ObjectValue(AdoptByScript(stream.release()));
+                       return ObjectValue(AdoptByScript(stream.release(), caller));
                      }));
   });
   RegisterClass(script, HostClass<TMemoryStream>(), "TStream", [](TvnClassVariable &c) {

@@ -95,6 +95,8 @@ void AddDialogClasses(TvnScript &script) {
   });
   RegisterClass(script, HostClass<TOpenDialog>(), "TCommonDialog");
   RegisterClass(script, HostClass<TSaveDialog>(), "TCommonDialog");
+  RegisterClass(script, HostClass<TColorDialog>(), "TCommonDialog");
+  RegisterClass(script, HostClass<TFontDialog>(), "TCommonDialog");
 }
 
 void AddFunctions(TvnScript &script) {

@@ -3,9 +3,11 @@
 // procedure, which then runs when the control fires the event.
 #include "script/bindings/forms_rtti.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/std_controls.h"
+#include "platform/graphics/canvas.h"
 #include "script/bindings/binding_support.h"
 #include "script/event_adapters.h"
 
@@ -149,6 +151,8 @@ void AddControls(TvnScript &script) {
     c.AddProperty("ItemIndex", "Integer", Getter<B>([](B &self) { return Variant(self.ItemIndex()); }),
                   Setter<B>([](B &self, const Variant &value) { self.SetItemIndex(value.ToInt()); }));
     c.AddEvent("OnChange", EventAttacher<TvnNotifyEvent>(&B::SetOnChange));
+    c.AddEvent("OnDropDown", EventAttacher<TvnNotifyEvent>(&B::SetOnDropDown));
+    c.AddEvent("OnCloseUp", EventAttacher<TvnNotifyEvent>(&B::SetOnCloseUp));
   });
   RegisterClass(script, HostClass<TComboBox>(), "TCustomComboBox");
   RegisterClass(script, HostClass<TButton>(), "TWinControl");
@@ -196,9 +200,12 @@ void AddForms(TvnScript &script) {
     c.AddEvent("OnActivate", EventAttacher<TvnNotifyEvent>(&F::SetOnActivate));
     c.AddEvent("OnClose", EventAttacher<TvnCloseEvent>(&F::SetOnClose));
     c.AddEvent("OnCloseQuery", EventAttacher<TvnCloseQueryEvent>(&F::SetOnCloseQuery));
+    c.AddEvent("OnDestroy", EventAttacher<TvnNotifyEvent>(&F::SetOnDestroy));
     c.AddEvent("OnDeactivate", EventAttacher<TvnNotifyEvent>(&F::SetOnDeactivate));
     c.AddEvent("OnHide", EventAttacher<TvnNotifyEvent>(&F::SetOnHide));
+    c.AddEvent("OnPaint", EventAttacher<TvnNotifyEvent>(&F::SetOnPaint));
     c.AddEvent("OnShow", EventAttacher<TvnNotifyEvent>(&F::SetOnShow));
+    c.AddProperty("Canvas", "TCanvas", Getter<F>([](F &self) { return ObjectValue(self.Canvas()); }));
     c.AddProperty("ModalResult", "Integer", Getter<F>([](F &self) { return Variant(self.ModalResult()); }),
                   Setter<F>([](F &self, const Variant &value) { self.SetModalResult(value.ToInt()); }));
   });
@@ -206,13 +213,37 @@ void AddForms(TvnScript &script) {
   RegisterClass(script, EmptyLevelClass<4>("TDataModule"), "TComponent");
 }
 
+void AddApplication(TvnScript &script, TApplication &application) {
+  using A = TApplication;
+  RegisterClass(script, HostClass<TApplication>(), "TComponent", [](TvnClassVariable &c) {
+    c.AddMethod("procedure Minimize", Method<A>([](A &self, TvnMethodHelper &) {
+                  self.Minimize();
+                  return None();
+                }));
+    c.AddMethod("procedure ProcessMessages", Method<A>([](A &self, TvnMethodHelper &) {
+                  self.ProcessMessages();
+                  return None();
+                }));
+    c.AddMethod("procedure Restore", Method<A>([](A &self, TvnMethodHelper &) {
+                  self.Restore();
+                  return None();
+                }));
+    c.AddProperty("ExeName", "String", Getter<A>([](A &self) { return Variant(self.ExeName()); }));
+  });
+  script.AddObject("Application", &application);
+}
+
 } // namespace
 
-TFunctions::TFunctions(TvnScript &script) : TvnRTTIModule(script) {
+TFunctions::TFunctions(TvnScript &script)
+    : TvnRTTIModule(script), application_(std::make_unique<TApplication>(nullptr)) {
   AddConstants(script);
   AddTypes(script);
   AddControls(script);
   AddForms(script);
+  AddApplication(script, *application_);
 }
+
+TFunctions::~TFunctions() = default;
 
 } // namespace qlx::bindings::forms_rtti

@@ -77,9 +77,9 @@ void AddCustomIniFile(TvnScript &script) {
                        const TvnHostClass *cls = caller.ConstructClass();
                        const QString fileName = StrArg(caller, 0);
                        if (cls == &HostClass<TMemIniFile>())
-                         return ObjectValue(AdoptByScript(new TMemIniFile(fileName)));
+                         return ObjectValue(AdoptByScript(new TMemIniFile(fileName), caller));
                        if (cls == &HostClass<TIniFile>())
-                         return ObjectValue(AdoptByScript(new TIniFile(fileName)));
+                         return ObjectValue(AdoptByScript(new TIniFile(fileName), caller));
                        return ObjectValue(ConstructForScript(caller)); // refuses the abstract class
                      }));
     c.AddMethod("function ReadInteger(const Section, Ident: String; Default: LongInt): LongInt",
@@ -214,7 +214,7 @@ void AddTextIniFiles(TvnScript &script) {
   using M = TMemIniFile;
   RegisterClass(script, HostClass<TMemIniFile>(), "TCustomIniFile", [](TvnClassVariable &c) {
     c.AddConstructor("constructor Create(const FileName: String)", Function([](TvnMethodHelper &caller) {
-                       return ObjectValue(AdoptByScript(new TMemIniFile(StrArg(caller, 0))));
+                       return ObjectValue(AdoptByScript(new TMemIniFile(StrArg(caller, 0)), caller));
                      }));
     AddTextIniMembers(c);
     c.AddMethod("procedure Clear", Method<M>([](M &self, TvnMethodHelper &) {

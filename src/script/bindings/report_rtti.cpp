@@ -110,7 +110,7 @@ void AddWideStrings(TvnScript &script) {
   using W = TqlxWideStrings;
   RegisterClass(script, WideStringsClass(), "TPersistent", [](TvnClassVariable &c) {
     c.AddConstructor("constructor Create",
-                     Function([](TvnMethodHelper &) { return ObjectValue(AdoptByScript(new TqlxWideStrings())); }));
+                     Function([](TvnMethodHelper &caller) { return ObjectValue(AdoptByScript(new TqlxWideStrings(), caller)); }));
     c.AddMethod("function Add(const S: string): Integer",
                 Method<W>([](W &self, TvnMethodHelper &caller) { return Variant(self.Add(StrArg(caller, 0))); }));
     c.AddMethod("function AddObject(const S: string; AObject: TObject): Integer",
@@ -416,7 +416,7 @@ void AddOptionsAndCollections(TvnScript &script) {
   using S = TqlxStyles;
   RegisterClass(script, HostClass<TqlxStyles>(), "TCollection", [](TvnClassVariable &c) {
     c.AddConstructor("constructor Create(AReport: TqlxReport)", Function([](TvnMethodHelper &caller) {
-                       return ObjectValue(AdoptByScript(new TqlxStyles(caller.ParamObject<TqlxReport>(0))));
+                       return ObjectValue(AdoptByScript(new TqlxStyles(caller.ParamObject<TqlxReport>(0)), caller));
                      }));
     // Read-only: an assignment through Items would change nothing, and a
     // script must not be told it succeeded.

@@ -9,14 +9,16 @@
 #include "script/bindings/graphics_rtti.h"
 #include "script/bindings/ini_rtti.h"
 #include "script/bindings/report_rtti.h"
+#include "script/bindings/script_object_pool.h"
 #include "script/script.h"
 
 namespace qlx::bindings {
 
 namespace {
 
-// In module-list order.
+// In module-list order; the pool adds no vocabulary.
 const TvnRTTIModuleClass kModules[] = {
+    &RTTIModuleClass<TScriptObjectPool>,
     &RTTIModuleClass<classes_rtti::TFunctions>,  &RTTIModuleClass<graphics_rtti::TFunctions>,
     &RTTIModuleClass<forms_rtti::TFunctions>,    &RTTIModuleClass<report_rtti::TFunctions>,
     &RTTIModuleClass<dialogs_rtti::TFunctions>,  &RTTIModuleClass<ini_rtti::TFunctions>,
@@ -24,10 +26,9 @@ const TvnRTTIModuleClass kModules[] = {
 
 } // namespace
 
-void Startup(bool reportModel) {
+void Startup() {
   for (TvnRTTIModuleClass module : kModules)
-    if (reportModel || module != &RTTIModuleClass<report_rtti::TFunctions>)
-      AddRTTIModule(module);
+    AddRTTIModule(module);
 }
 
 void Shutdown() {

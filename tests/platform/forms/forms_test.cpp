@@ -1,6 +1,7 @@
 // Forms and controls over real widgets: the modal run under the Qt services
 // (clicks, Escape, the close button, a refusing close query) and the headless
 // one, controls placed in parents and on the host, and teardown in any order.
+#include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
@@ -9,6 +10,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +236,22 @@ TEST(Controls, ListsShowTheirItemsAndMemoLinesFollowTheText) {
   memo.SetCaption("three");
   EXPECT_EQ(memo.Lines()->Count(), 1);
   EXPECT_EQ(memo.Lines()->Strings(0), "three");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Application, MinimizesAndRestoresTheShownWindows) {
+  TForm shown(nullptr), hidden(nullptr);
+  shown.Show();
+  TApplication application(nullptr);
+  application.Minimize();
+  EXPECT_TRUE(shown.Widget().isMinimized());
+  EXPECT_FALSE(hidden.Widget().isMinimized());
+  application.Restore();
+  EXPECT_FALSE(shown.Widget().isMinimized());
+  EXPECT_EQ(application.ExeName(), QCoreApplication::applicationFilePath());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
 #include "report/objects/styles.h"
@@ -599,6 +600,16 @@ TEST_F(ReportDocument, ExpressionsGoToTheReportsScript) {
   report.SetName("Report1");
   hooks->SetSelfObject(&report);
   EXPECT_EQ(report.Calc("Self").ToObject(), &report);
+}
+
+TEST_F(ReportDocument, CompilingTellsPicturesThatTheyAreBeingPrinted) {
+  TqlxReport report;
+  auto *page = new TqlxReportPage(&report);
+  auto *picture = new TqlxPictureView(page);
+  auto *memo = new TqlxMemoView(page);
+  ASSERT_TRUE(report.CompileScript());
+  EXPECT_TRUE(picture->IsPrinting());
+  EXPECT_FALSE(memo->IsPrinting());
 }
 
 // Text objects of a report measure with the report's own renderer, take its

@@ -121,3 +121,35 @@ TEST(ClassesRTTICompileTest, NamesIsReadOnlyAndValuesWritable) {
 }
 
 } // namespace
+
+namespace {
+
+// What a script makes and never frees goes with the script; what found an
+// owner, or what the script freed itself, is not freed twice.
+// Runs the program with an object "Keeper" that components may be given to.
+void RunWithKeeper(TComponent &keeper) {
+  TBoundScript host;
+  host.Script().AddObject("Keeper", &keeper);
+  ASSERT_EQ(host.Run("var s: TStringList; m: TMemoryStream; c, d, e: TComponent; l: TList;"
+                     " begin s := TStringList.Create; s.Add('left'); m := TMemoryStream.Create;"
+                     " c := TComponent.Create(nil); d := TComponent.Create(c); l := TList.Create; l.Free;"
+                     " e := TComponent.Create(Keeper); e.Name := 'Kept'; WriteLn('done') end."),
+            "");
+  ASSERT_EQ(host.RunError().toStdString(), "");
+  EXPECT_EQ(host.Output(), "done\n");
+}
+
+TEST(ScriptObjectPool, FreesWhatTheScriptLeftWhenTheScriptGoes) {
+  // A first run makes what lives as long as the program.
+  TComponent warmUp(nullptr);
+  RunWithKeeper(warmUp);
+  const std::size_t before = TObjectHandles::LiveCount();
+  TComponent keeper(nullptr);
+  RunWithKeeper(keeper);
+  ASSERT_EQ(keeper.ComponentCount(), 1);
+  EXPECT_EQ(keeper.Components(0)->Name(), "Kept");
+  // Left: the keeper and its component; nothing else the script made.
+  EXPECT_EQ(TObjectHandles::LiveCount(), before + 2);
+}
+
+} // namespace

@@ -5,10 +5,15 @@
 #include "binding_test_support.h"
 
 #include "platform/forms/forms.h"
+#include "platform/graphics/graphics_objects.h"
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +132,26 @@ TEST(DialogBindings, OpenDialogReturnsTheChosenFile) {
   EXPECT_EQ(host.Output(), "True\n/data/report.qx3\nFalse\n");
 }
 
+TEST(DialogBindings, ColorAndFontDialogsTakeTheChoiceAndKeepTheOldValueOnCancel) {
+  TScopedHeadlessUI ui;
+  ui->colorAnswers = {clRed};
+  ui->fontAnswers = {[](TFont &font) {
+    EXPECT_EQ(font.Size(), 14) << "the dialog starts at the font";
+    font.SetName("Courier New");
+  }};
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var c: TColorDialog; f: TFontDialog; begin\n"
+                     "  c := TColorDialog.Create(nil); c.Color := clBlue;\n"
+                     "  WriteLn(c.Execute); WriteLn(c.Color = clRed); WriteLn(c.Execute); WriteLn(c.Color = clRed);\n"
+                     "  f := TFontDialog.Create(nil); f.Font.Size := 14;\n"
+                     "  WriteLn(f.Execute); WriteLn(f.Font.Name);\n"
+                     "  WriteLn(f.Execute); WriteLn(f.Font.Name);\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "True\nTrue\nFalse\nTrue\nTrue\nCourier New\nFalse\nCourier New\n");
+}
+
 // --- Graphics -------------------------------------------------------------------------------------
 
 TEST(GraphicsBindings, ConstantsAndABitmapCanvas) {
@@ -183,6 +208,46 @@ TEST(FormBindings, AFormBuiltAtRunTimeRunsModallyAndItsButtonRunsTheHandler) {
   EXPECT_EQ(host.RunError(), "");
   EXPECT_EQ(host.Output(), "True\ntwo from Go\n80\n");
   EXPECT_EQ(ui->modalForms, QStringList{"RunTimeForm"});
+}
+
+// The form paints through its canvas in OnPaint, the combo box tells when its
+// list opens and closes, OnDestroy runs when the form goes, and Application
+// reaches the program.
+TEST(FormBindings, PaintDropDownDestroyAndTheApplication) {
+  TScopedHeadlessUI ui;
+  QImage painted;
+  ui->onShowModal = [&](TForm &form) {
+    painted = form.Widget().grab().toImage();
+    form.SetModalResult(mrOk);
+  };
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var f: TForm; c: TComboBox;\n"
+                     "procedure Paint(Sender: TObject);\n"
+                     "begin f.Canvas.Brush.Color := clRed; f.Canvas.Pen.Color := clRed;"
+                     " f.Canvas.Rectangle(0, 0, 20, 20) end;\n"
+                     "procedure Dropped(Sender: TObject); begin WriteLn('drop down') end;\n"
+                     "procedure Closed(Sender: TObject); begin WriteLn('close up') end;\n"
+                     "procedure Destroyed(Sender: TObject); begin WriteLn('destroyed ' + TForm(Sender).Caption) end;\n"
+                     "begin\n"
+                     "  f := TForm.Create(nil); f.Caption := 'F'; f.OnPaint := 'Paint'; f.OnDestroy := 'Destroyed';\n"
+                     "  c := TComboBox.Create(f); c.Parent := f; c.Top := 40; c.Items.Add('one');\n"
+                     "  c.OnDropDown := 'Dropped'; c.OnCloseUp := 'Closed';\n"
+                     "  c.DroppedDown := True; c.DroppedDown := False;\n"
+                     "  WriteLn(f.ShowModal);\n"
+                     "  Application.ProcessMessages; WriteLn(Application.ExeName);\n"
+                     "  f.Free;\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "drop down\nclose up\n1\n" + QCoreApplication::applicationFilePath().toStdString() +
+                               "\ndestroyed F\n");
+  ASSERT_FALSE(painted.isNull());
+  EXPECT_EQ(painted.pixelColor(5, 5), QColor(Qt::red));
+  EXPECT_EQ(ui->pumpCount, 1);
+
+  TBoundScript outside;
+  ASSERT_EQ(outside.Run("var f: TForm; begin f := TForm.Create(nil); f.Canvas.Rectangle(0, 0, 5, 5) end."), "");
+  EXPECT_TRUE(outside.RunError().contains("Canvas does not allow drawing")) << outside.RunError().toStdString();
 }
 
 } // namespace

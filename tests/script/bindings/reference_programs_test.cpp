@@ -51,3 +51,20 @@ INSTANTIATE_TEST_SUITE_P(Programs, ReferenceProgramTest, ::testing::ValuesIn(Pro
 TEST(ReferenceProgramTest, AreThere) { EXPECT_EQ(Programs().size(), 3u); }
 
 } // namespace
+
+namespace {
+
+// The driver offers the report model too, and a program's own names hide the
+// library's (its "sum" is no clash with the SUM aggregate).
+TEST(QxScriptDriver, RunsReportModelScriptsWhoseNamesHideLibraryNames) {
+  ScratchDir folder;
+  const QString script = folder.File("report.pas");
+  WriteFile(script, "var sum: Integer; r: TqlxReport; p: TqlxReportPage;\n"
+                    "begin sum := 40 + 2; r := TqlxReport.Create(nil); p := TqlxReportPage.Create(r);\n"
+                    "  p.Name := 'Page1'; WriteLn(r.FindObject('Page1').ClassName); WriteLn(sum) end.\n");
+  const ToolResult run = RunTool(QStringLiteral(QLX_SCRIPT_DRIVER), {script});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "TqlxReportPage\n42\n");
+}
+
+} // namespace
