@@ -28,7 +28,12 @@ using qlx::test::TPreviewFixture;
 
 class PreviewWindow : public ::testing::Test, public TPreviewFixture {
 protected:
-  ~PreviewWindow() override { SetPreviewDialogs({}); }
+  // The tests put their own answers in place of the program's modal dialogs.
+  PreviewWindow() : programDialogs_(PreviewDialogs()) { SetPreviewDialogs({}); }
+  ~PreviewWindow() override { SetPreviewDialogs(programDialogs_); }
+
+private:
+  TqlxPreviewDialogs programDialogs_;
 };
 
 TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
