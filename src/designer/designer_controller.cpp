@@ -1,0 +1,396 @@
+// The designer window's decisions: pages and tabs, one snapshot per change,
+// undo and redo, clipboard commands, zoom, units and the close question.
+#include "designer/designer_controller.h"
+
+#include "designer/settings/designer_component.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_lists.h"
+#include "report/dialogs/dialog_page.h"
+#include "report/document/report.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/picture_view.h"
+#include "report/objects/report_page.h"
+#include "report/objects/subreport.h"
+#include "report/resources/resources.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+const TClassInfo &TqlxDesignerController::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TqlxDesignerController, TqlxCustomDesigner>("TqlxDesignerController").Abstract();
+  return info;
+}
+
+TqlxDesignerController::TqlxDesignerController(TComponent *owner) : TqlxCustomDesigner(owner) {
+  undo_.SetPictureCache(&pictureCache_);
+  clipboard_.SetPictureCache(&pictureCache_);
+  workspace_.SetLists(&Objects(), &SelectedObjects());
+  ConnectWorkspace();
+}
+
+TqlxDesignerController::~TqlxDesignerController() { workspace_.SetLists(nullptr, nullptr); }
+
+void TqlxDesignerController::ConnectWorkspace() {
+  workspace_.OnModify = [this] { ObjectModified(lmWorkspace); };
+  workspace_.OnSelectionChanged = [this] { SelectionChanged(lmWorkspace); };
+  workspace_.OnRepaint = [this] { RepaintWorkspace(); };
+}
+
+// --- The designer interface --------------------------------------------------------------------------------
+
+void TqlxDesignerController::GetScriptLines(TStrings &lines) { lines.SetText(scriptLines_.join("\r\n")); }
+
+void TqlxDesignerController::SnapshotFor(TqlxComponent *&target) {
+  target = Report();
+  if (EditingPreparedPage() && Page())
+    target = Page();
+}
+
+void TqlxDesignerController::SetModified(bool value) {
+  TqlxCustomDesigner::SetModified(value);
+  TqlxReport *report = Report();
+  if (!report)
+    return;
+  report->ScriptText()->SetText(scriptLines_.join("\r\n"));
+  TqlxComponent *target;
+  SnapshotFor(target);
+  undo_.AddUndo(target);
+  undo_.ClearRedo();
+  if (lastModifier_ != lmWindow)
+    UpdateControls();
+  if (lastModifier_ == lmInspector && !SelectedObjects().empty() && SelectedObjects().front() == Page() &&
+      selectionLock_)
+    RebuildPageTabs(tabIndex_ - 1);
+  if (lastModifier_ != lmWorkspace) {
+    workspace_.UpdateView();
+    workspace_.AdjustBands(true);
+  }
+  lastModifier_ = lmNone;
+}
+
+void TqlxDesignerController::SetPage(TqlxComponent *page) {
+  TqlxCustomDesigner::SetPage(page);
+  TqlxReport *report = Report();
+  tabIndex_ = 0;
+  if (page && report) {
+    const auto &pages = report->Objects();
+    tabIndex_ = int(std::find(pages.begin(), pages.end(), page) - pages.begin()) + 1;
+  }
+  workspace_.SetPage(page);
+  if (dynamic_cast<TqlxReportPage *>(page)) {
+    TqlxCustomDesigner::SetUnits(dynamic_cast<TqlxDMPPage *>(page) ? 3 : userUnits_);
+    ApplyUnitsToGrid();
+    UpdatePageDimensions();
+  } else if (dynamic_cast<TqlxDialogPage *>(page)) {
+    TqlxCustomDesigner::SetUnits(2);
+    workspace_.SetGridKind(gkDialog);
+    workspace_.SetGrid(grid_[3], grid_[3]);
+    workspace_.SetScale(1);
+    workspace_.SetPageDimensions(0, 0, 0, 0, 0, 0);
+  } else if (dynamic_cast<TqlxDataPage *>(page)) {
+    TqlxCustomDesigner::SetUnits(2);
+    workspace_.SetGridKind(gkDataPage);
+    workspace_.SetGrid(grid_[3], grid_[3]);
+    workspace_.SetScale(1);
+    UpdatePageDimensions();
+  } else if (page && report) {
+    report->Errors().Add("Page object is not page");
+  }
+  ReloadPageObjects();
+  PageShown();
+  UpdateControls();
+}
+
+void TqlxDesignerController::SuspendEditing() {
+  Objects().clear();
+  SelectedObjects().clear();
+  workspace_.DisableUpdates();
+}
+
+void TqlxDesignerController::RebuildPageTabs(int index) {
+  TqlxReport *report = Report();
+  tabs_.clear();
+  tabs_ << qlxResources().Get("dsCode");
+  const auto &pages = report->Objects();
+  for (size_t i = 0; i < pages.size(); ++i) {
+    TqlxComponent *page = pages[i];
+    page->SetIsDesigning(true);
+    auto *reportPage = dynamic_cast<TqlxReportPage *>(page);
+    if (reportPage && reportPage->SubReport())
+      tabs_ << reportPage->SubReport()->Name();
+    else if (dynamic_cast<TqlxDataPage *>(page))
+      tabs_ << qlxResources().Get("dsData");
+    else if (!page->Name().isEmpty())
+      tabs_ << page->Name();
+    else
+      tabs_ << qlxResources().Get("dsPage") + QString::number(i + 1);
+  }
+  TqlxComponent *chosen = nullptr;
+  if (index == -2) {
+    // A report of only a data page opens on it.
+    auto it = std::find_if(pages.begin(), pages.end(),
+                           [](TqlxComponent *page) { return !dynamic_cast<TqlxDataPage *>(page); });
+    chosen = it != pages.end() ? *it : (pages.empty() ? nullptr : pages.front());
+  } else if (index >= 0 && index < int(pages.size())) {
+    chosen = pages[size_t(index)];
+  } else if (index != -1 && !pages.empty()) {
+    chosen = pages.front();
+  }
+  SetPage(chosen);
+  TabsChanged();
+}
+
+void TqlxDesignerController::LoadReportIntoDesigner() {
+  TqlxReport *report = Report();
+  if (report->Objects().empty()) {
+    auto *data = new TqlxDataPage(report);
+    data->SetName("Data");
+    TqlxReportPage *page = report->DotMatrixReport() ? new TqlxDMPPage(report) : new TqlxReportPage(report);
+    page->SetName("Page1");
+    page->SetDefaults();
+  }
+  if (!EditingPreparedPage())
+    report->EnsureDataPage();
+  scriptLines_ = report->ScriptText()->Text().split("\r\n");
+  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
+    scriptLines_.removeLast();
+  RebuildPageTabs(-2);
+  pictureCache_.Clear();
+  for (TqlxComponent *object : report->AllObjects())
+    if (auto *picture = dynamic_cast<TqlxPictureView *>(object))
+      pictureCache_.StorePicture(picture);
+  undo_.ClearUndo();
+  SetModified(false);
+}
+
+void TqlxDesignerController::ReloadPageObjects() {
+  std::vector<TqlxComponent *> &objects = Objects();
+  objects.clear();
+  SelectedObjects().clear();
+  if (TqlxComponent *page = Page()) {
+    objects = page->AllObjects();
+    for (TqlxComponent *object : objects)
+      object->SetIsDesigning(true);
+    objects.push_back(Report());
+    objects.push_back(page);
+    SelectedObjects().push_back(page);
+  }
+  workspace_.SetPage(Page());
+  workspace_.EnableUpdates();
+  workspace_.AdjustBands(true);
+  SelectionChanged(lmWindow);
+}
+
+void TqlxDesignerController::UpdatePageDimensions() {
+  auto px = [](double mm) { return int(std::nearbyint(mm * 96 / 25.4)); };
+  if (auto *page = dynamic_cast<TqlxReportPage *>(Page())) {
+    const int height = px(page->PaperHeight()) * (page->LargeDesignHeight() ? 5 : 1);
+    workspace_.SetPageDimensions(px(page->PaperWidth()), height, px(page->LeftMargin()), px(page->TopMargin()),
+                                 px(page->RightMargin()), px(page->BottomMargin()));
+  } else if (auto *data = dynamic_cast<TqlxDataPage *>(Page())) {
+    workspace_.SetPageDimensions(int(std::nearbyint(data->Width())), int(std::nearbyint(data->Height())), 0, 0, 0,
+                                 0);
+  }
+}
+
+// --- Tabs ------------------------------------------------------------------------------------------------
+
+bool TqlxDesignerController::SelectTab(int index) {
+  if (EditingPreparedPage() || index < 0 || index >= tabs_.size())
+    return false;
+  if (tabIndex_ == 0 && index != 0)
+    Report()->ScriptText()->SetText(scriptLines_.join("\r\n"));
+  if (index == 0 && !IsRestrictionAllowed(drDontEditReportScript))
+    index = 1;
+  if (index == 1 && !IsRestrictionAllowed(drDontEditInternalDatasets))
+    index = 2;
+  if (index >= tabs_.size() || index == tabIndex_)
+    return false;
+  SetPage(index == 0 ? nullptr : Report()->Objects()[size_t(index - 1)]);
+  TabsChanged();
+  return true;
+}
+
+bool TqlxDesignerController::MoveTab(int from, int to) {
+  if (from < 2 || to < 2 || from >= tabs_.size() || to >= tabs_.size() || from == to || tabIndex_ < 2)
+    return false;
+  TqlxComponent *page = Report()->Objects()[size_t(from - 1)];
+  // The tree keeps its own order; re-parenting appends, so rebuild from the new order.
+  std::vector<TqlxComponent *> order = Report()->Objects();
+  order.erase(order.begin() + (from - 1));
+  order.insert(order.begin() + (to - 1), page);
+  for (TqlxComponent *each : order)
+    each->SetParent(Report());
+  RebuildPageTabs(to - 1);
+  lastModifier_ = lmWindow;
+  SetModified(true);
+  return true;
+}
+
+// --- Changes ---------------------------------------------------------------------------------------------
+
+void TqlxDesignerController::ObjectModified(TModifier sender) {
+  lastModifier_ = sender;
+  SetModified(true);
+}
+
+void TqlxDesignerController::SelectionChanged(TModifier sender) {
+  if (selectionLock_)
+    return;
+  if (sender != lmWorkspace)
+    RepaintWorkspace();
+  UpdateControls();
+}
+
+void TqlxDesignerController::Undo() {
+  if (!CanUndo())
+    return;
+  TqlxComponent *target;
+  SnapshotFor(target);
+  const int tab = tabIndex_;
+  SuspendEditing();
+  undo_.AddRedo(target);
+  undo_.RestoreUndo(target);
+  scriptLines_ = Report()->ScriptText()->Text().split("\r\n");
+  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
+    scriptLines_.removeLast();
+  TqlxCustomDesigner::SetModified(true);
+  RebuildPageTabs(tab - 1);
+  UpdateControls();
+}
+
+void TqlxDesignerController::Redo() {
+  if (!CanRedo())
+    return;
+  TqlxComponent *target;
+  SnapshotFor(target);
+  const int tab = tabIndex_;
+  SuspendEditing();
+  undo_.RestoreRedo(target);
+  undo_.AddUndo(target);
+  scriptLines_ = Report()->ScriptText()->Text().split("\r\n");
+  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
+    scriptLines_.removeLast();
+  TqlxCustomDesigner::SetModified(true);
+  RebuildPageTabs(tab - 1);
+  UpdateControls();
+}
+
+void TqlxDesignerController::Cut() {
+  clipboard_.CopySelection();
+  workspace_.DeleteObjects();
+}
+
+void TqlxDesignerController::Paste() {
+  clipboard_.PasteObjects();
+  workspace_.AdjustBands(true);
+  workspace_.SelectionChanged();
+  if (workspace_.SelectedCount() > 0) {
+    lastModifier_ = lmWindow;
+    SetModified(true);
+  }
+}
+
+void TqlxDesignerController::DeleteSelection() { workspace_.DeleteObjects(); }
+
+// --- Zoom and units ----------------------------------------------------------------------------------------
+
+void TqlxDesignerController::SetScale(double value) {
+  if (value == 0)
+    value = 1;
+  value = std::min(value, 20.0);
+  workspace_.SetScale(value);
+  UpdatePageDimensions();
+  RepaintWorkspace();
+}
+
+QString TqlxDesignerController::ZoomText() const {
+  return QString::number(std::llround(workspace_.Scale() * 100)) + "%";
+}
+
+void TqlxDesignerController::ApplyZoomText(const QString &text) {
+  QString digits = text;
+  digits.remove('%').remove(' ');
+  bool ok = false;
+  const double percent = digits.toDouble(&ok);
+  if (digits.isEmpty() || !ok)
+    return;
+  SetScale(percent / 100);
+}
+
+void TqlxDesignerController::WheelZoom(int notches) {
+  const double value = workspace_.Scale() + 0.05 * notches;
+  SetScale(std::max(value, 0.3));
+}
+
+void TqlxDesignerController::ApplyUnitsToGrid() {
+  switch (Units()) {
+  case 0:
+    workspace_.SetGridKind(gkCentimetres);
+    workspace_.SetGrid(grid_[0] * 37.7953, grid_[0] * 37.7953);
+    break;
+  case 1:
+    workspace_.SetGridKind(gkInches);
+    workspace_.SetGrid(grid_[1] * 96, grid_[1] * 96);
+    break;
+  case 2:
+    workspace_.SetGridKind(gkPixels);
+    workspace_.SetGrid(grid_[2], grid_[2]);
+    break;
+  default:
+    workspace_.SetGridKind(gkCharacters);
+    workspace_.SetGrid(9.6, 17);
+    break;
+  }
+  workspace_.AdjustBands(true);
+}
+
+void TqlxDesignerController::SetUnits(int value) {
+  if (!dynamic_cast<TqlxDMPPage *>(Page()))
+    userUnits_ = value == 3 ? userUnits_ : value;
+  TqlxCustomDesigner::SetUnits(value);
+  ApplyUnitsToGrid();
+  if (workspace_.SelectedCount() > 0)
+    SelectionChanged(lmWindow);
+}
+
+// --- Closing ---------------------------------------------------------------------------------------------
+
+QString TqlxDesignerController::SaveQuestion() const {
+  if (EditingPreparedPage())
+    return qlxResources().Get("dsSavePreviewChanges");
+  const QString file = Report()->FileName();
+  const QString name = file.isEmpty() ? "Untitled." + DesignerTemplateExtension() : QFileInfo(file).fileName();
+  return qlxResources().Get("dsSaveChangesTo") + " " + name + "?";
+}
+
+bool TqlxDesignerController::CloseQuery() {
+  TqlxReport *report = Report();
+  report->ScriptText()->SetText(scriptLines_.join("\r\n"));
+  TqlxDesigner *component = CurrentDesigner();
+  if ((component && !component->CloseQuery()) || !Modified() || !IsRestrictionAllowed(drDontSaveReport))
+    return true;
+  const int answer = AskSave();
+  if (answer == IDCANCEL) {
+    TqlxCustomDesigner::SetModified(true);
+    return false;
+  }
+  if (EditingPreparedPage()) {
+    // The preview takes the edited page back itself; no file is written.
+    TqlxCustomDesigner::SetModified(answer == IDYES);
+    return true;
+  }
+  if (answer == IDYES && !SaveReport())
+    return false;
+  TqlxCustomDesigner::SetModified(answer == IDYES);
+  return true;
+}
+
+void TqlxDesignerController::Close() {
+  if (TqlxReport *report = Report())
+    report->SetModified(Modified());
+  SuspendEditing();
+}

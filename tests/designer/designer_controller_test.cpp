@@ -1,0 +1,231 @@
+// The designer's controller with fake views: tabs, snapshots, undo and redo,
+// clipboard, zoom and the close question.
+#include "designer/designer_controller.h"
+
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/data/report_options.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::FixturePath;
+
+class TFakeDesigner : public TqlxDesignerController {
+public:
+  using TqlxDesignerController::TqlxDesignerController;
+  int answer = IDYES;
+  bool saveWorks = true;
+  int asked = 0, saved = 0;
+  void ShowModal() override {}
+  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
+  void QueueStartupScreen() override {}
+
+protected:
+  int AskSave() override { return ++asked, answer; }
+  bool SaveReport() override { return ++saved, saveWorks; }
+};
+
+struct DesignerFixture : testing::Test {
+  TScopedHeadlessUI ui;
+  TqlxReport report;
+  TFakeDesigner designer{nullptr};
+
+  void Open(const QString &fixture = {}) {
+    if (!fixture.isEmpty())
+      ASSERT_TRUE(report.LoadFromFile(FixturePath(fixture)));
+    designer.Setup(&report, false);
+    designer.LoadReportIntoDesigner();
+  }
+  TqlxComponent *Object(const QString &name) { return report.FindObject(name); }
+  std::string Saved() {
+    TMemoryStream stream;
+    report.SaveToStream(stream);
+    return stream.Bytes();
+  }
+  // Drags from one workspace pixel to another with the left button.
+  void Drag(int x1, int y1, int x2, int y2) {
+    TqlxDesignerWorkspace &ws = designer.Workspace();
+    ws.MouseMove({}, x1, y1);
+    ws.MouseDown(mbLeft, {}, x1, y1);
+    ws.MouseMove({ssLeft}, x2, y2);
+    ws.MouseUp(mbLeft, {}, x2, y2);
+  }
+};
+
+TEST_F(DesignerFixture, AnEmptyReportOpensOnItsFirstPageWithOneSnapshot) {
+  Open();
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1"}));
+  EXPECT_EQ(designer.TabIndex(), 2);
+  ASSERT_NE(designer.Page(), nullptr);
+  EXPECT_EQ(designer.Page()->Name(), "Page1");
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 1);
+  EXPECT_FALSE(designer.CanUndo());
+  EXPECT_FALSE(designer.Modified());
+  // Past the last child the first one (the data page) is shown.
+  designer.RebuildPageTabs(5);
+  EXPECT_EQ(designer.TabIndex(), 1);
+  designer.RebuildPageTabs(-1);
+  EXPECT_EQ(designer.Page(), nullptr);
+}
+
+TEST_F(DesignerFixture, AReportOfOnlyADataPageOpensOnIt) {
+  auto *data = new TqlxDataPage(&report);
+  data->SetName("Data");
+  Open();
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data"}));
+  EXPECT_EQ(designer.Page(), data);
+}
+
+TEST_F(DesignerFixture, ZoomIsClampedAndTextThatIsNoNumberChangesNothing) {
+  Open();
+  for (auto [text, expected] : {std::pair{"0%", "100%"}, {"2500 %", "2000%"}, {" 75 %", "75%"}, {"abc", "75%"},
+                                {"", "75%"}}) {
+    designer.ApplyZoomText(text);
+    EXPECT_EQ(designer.ZoomText(), expected) << text;
+  }
+  designer.SetScale(0.3);
+  designer.WheelZoom(-1);
+  EXPECT_EQ(designer.ZoomText(), "30%");
+}
+
+TEST_F(DesignerFixture, EveryChangeIsOneSnapshotAndUndoRedoGiveBackTheSameTemplate) {
+  Open("export/orders_list.qx3");
+  TqlxComponent *no = Object("No");
+  ASSERT_NE(no, nullptr);
+  const std::string loaded = Saved();
+  // Select "No" by clicking it, then drag it two grid steps to the right.
+  const int x = int(no->AbsLeft() + 10), y = int(no->AbsTop() + 5);
+  Drag(x, y, x + 8, y);
+  EXPECT_NEAR(Object("No")->Left(), 2 * 3.77953, 1e-6);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+  const std::string moved = Saved();
+  designer.Workspace().KeyDown(Qt::Key_Down, {ssCtrl});
+  designer.Workspace().KeyUp(Qt::Key_Down, {ssCtrl});
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 3);
+  const std::string nudged = Saved();
+  ASSERT_NE(nudged, moved);
+
+  designer.Undo();
+  EXPECT_EQ(Saved(), moved);
+  designer.Undo();
+  EXPECT_EQ(Saved(), loaded);
+  EXPECT_FALSE(designer.CanUndo());
+  designer.Redo();
+  EXPECT_EQ(Saved(), moved);
+  designer.Redo();
+  EXPECT_EQ(Saved(), nudged);
+  EXPECT_FALSE(designer.CanRedo());
+  // A new change after an undo empties the redo list.
+  designer.Undo();
+  designer.SelectedObjects() = {Object("Cust")};
+  designer.Workspace().KeyDown(Qt::Key_Right, {ssCtrl});
+  designer.Workspace().KeyUp(Qt::Key_Right, {ssCtrl});
+  EXPECT_FALSE(designer.CanRedo());
+}
+
+TEST_F(DesignerFixture, TheUndoListDropsItsOldestSnapshots) {
+  TqlxUndoBuffer buffer(3);
+  TqlxReport subject;
+  for (int i = 0; i < 5; ++i) {
+    subject.ReportOptions()->SetName(QString::number(i));
+    buffer.AddUndo(&subject);
+  }
+  EXPECT_EQ(buffer.UndoCount(), 3);
+  buffer.RestoreUndo(&subject);
+  EXPECT_EQ(subject.ReportOptions()->Name(), "3");
+}
+
+TEST_F(DesignerFixture, CopiedObjectsPasteWithTheirDistancesAndFreshNames) {
+  Open("export/orders_list.qx3");
+  auto &selection = designer.SelectedObjects();
+  selection = {Object("No"), Object("Cust")};
+  designer.Copy();
+  const QString text = ui->clipboard;
+  EXPECT_TRUE(text.startsWith("#QX3 clipboard#\n\r<TqlxMemoView Name=\"No\""));
+  EXPECT_TRUE(designer.Clipboard().PasteAvailable());
+  const size_t before = designer.Objects().size();
+  designer.Paste();
+  ASSERT_EQ(selection.size(), 2u);
+  EXPECT_EQ(designer.Objects().size(), before + 2);
+  EXPECT_NE(selection[0]->Name(), "No");
+  EXPECT_NE(selection[1]->Name(), "Cust");
+  EXPECT_DOUBLE_EQ(selection[0]->AbsLeft(), 0);
+  EXPECT_DOUBLE_EQ(selection[1]->AbsLeft(), 70);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+
+  // Into another report: the names are free there and stay.
+  TqlxReport other;
+  TFakeDesigner second(nullptr);
+  second.Setup(&other, false);
+  second.LoadReportIntoDesigner();
+  ui->clipboard = text;
+  second.Paste();
+  ASSERT_EQ(second.SelectedObjects().size(), 2u);
+  EXPECT_EQ(second.SelectedObjects()[0]->Name(), "No");
+  EXPECT_EQ(second.SelectedObjects()[0]->Parent(), second.Page());
+}
+
+TEST_F(DesignerFixture, HostileClipboardTextMakesNoPageNoReportAndNothingUnknown) {
+  Open();
+  const size_t pages = report.Objects().size();
+  for (const char *text : {"#QX3 clipboard#\n\r<TqlxReportPage Name=\"P\"/>", "#QX3 clipboard#\n\r<TqlxReport/>",
+                           "#QX3 clipboard#\n\r<TNoSuchClass Name=\"x\"/><TqlxMemoView Name=\"M\"/>",
+                           "#QX3 clipboard#\n\r<TqlxMemoView Name=\"A\" <<<", "not clipboard text"}) {
+    ui->clipboard = text;
+    designer.Paste();
+    EXPECT_EQ(report.Objects().size(), pages) << text;
+    EXPECT_EQ(report.FindObject("M"), nullptr) << text;
+    ASSERT_EQ(designer.SelectedObjects().size(), 1u) << text;
+    EXPECT_EQ(designer.SelectedObjects().front(), designer.Page()) << text;
+  }
+}
+
+TEST_F(DesignerFixture, TheCloseQuestionDecidesWhatTheReportReports) {
+  struct Case {
+    bool modified;
+    int answer;
+    bool saveWorks;
+    bool closes;
+    bool reportModified;
+    int saves;
+  };
+  for (const Case &c : {Case{false, IDYES, true, true, false, 0}, Case{true, IDYES, true, true, true, 1},
+                        Case{true, IDYES, false, false, true, 1}, Case{true, IDNO, true, true, false, 0},
+                        Case{true, IDCANCEL, true, false, true, 0}}) {
+    TqlxReport subject;
+    TFakeDesigner window(nullptr);
+    window.Setup(&subject, false);
+    window.LoadReportIntoDesigner();
+    window.answer = c.answer;
+    window.saveWorks = c.saveWorks;
+    if (c.modified)
+      window.ObjectModified(TqlxDesignerController::lmWindow);
+    EXPECT_EQ(window.CloseQuery(), c.closes) << c.answer;
+    EXPECT_EQ(window.saved, c.saves) << c.answer;
+    if (c.closes) {
+      window.Close();
+      EXPECT_EQ(subject.Modified(), c.reportModified) << c.answer;
+    }
+  }
+}
+
+TEST_F(DesignerFixture, APreviewDesignerNeverWritesTheFileAndRefusesTabChanges) {
+  report.SetFileName("/nonexistent/never.qx3");
+  designer.Setup(&report, true);
+  designer.LoadReportIntoDesigner();
+  EXPECT_FALSE(designer.SelectTab(0));
+  designer.ObjectModified(TqlxDesignerController::lmWindow);
+  designer.answer = IDYES;
+  EXPECT_TRUE(designer.CloseQuery());
+  EXPECT_EQ(designer.saved, 0);
+  EXPECT_TRUE(designer.Modified());
+}
+
+} // namespace
