@@ -28,6 +28,7 @@ TqlxDesignerController::TqlxDesignerController(TComponent *owner) : TqlxCustomDe
   undo_.SetPictureCache(&pictureCache_);
   clipboard_.SetPictureCache(&pictureCache_);
   workspace_.SetLists(&Objects(), &SelectedObjects());
+  workspace_.SetShowBandCaptions(true);
   ConnectWorkspace();
 }
 
