@@ -219,12 +219,15 @@ bool TqlxDesignerController::MoveTab(int from, int to) {
   if (from < 2 || to < 2 || from >= tabs_.size() || to >= tabs_.size() || from == to || tabIndex_ < 2)
     return false;
   TqlxComponent *page = Report()->Objects()[size_t(from - 1)];
-  // The tree keeps its own order; re-parenting appends, so rebuild from the new order.
+  // A page that joins its parent again goes last: re-adding every page in
+  // the new order gives that order.
   std::vector<TqlxComponent *> order = Report()->Objects();
   order.erase(order.begin() + (from - 1));
   order.insert(order.begin() + (to - 1), page);
-  for (TqlxComponent *each : order)
+  for (TqlxComponent *each : order) {
+    each->SetParent(nullptr);
     each->SetParent(Report());
+  }
   RebuildPageTabs(to - 1);
   lastModifier_ = lmWindow;
   SetModified(true);

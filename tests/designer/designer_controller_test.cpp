@@ -6,7 +6,13 @@
 #include "platform/rtl/property_metadata.h"
 #include "report/data/report_options.h"
 #include "report/document/report.h"
+#include "designer/settings/designer_component.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/picture.h"
 #include "report/objects/bands.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/picture_view.h"
+#include "report/objects/subreport.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "support/test_support.h"
@@ -226,6 +232,134 @@ TEST_F(DesignerFixture, APreviewDesignerNeverWritesTheFileAndRefusesTabChanges) 
   EXPECT_TRUE(designer.CloseQuery());
   EXPECT_EQ(designer.saved, 0);
   EXPECT_TRUE(designer.Modified());
+}
+
+TEST_F(DesignerFixture, RestrictionsHandTheCodeAndDataTabsOn) {
+  Open();
+  TqlxDesigner settings(nullptr);
+  settings.SetRestrictions({drDontEditReportScript});
+  EXPECT_TRUE(designer.SelectTab(1));
+  EXPECT_EQ(designer.TabIndex(), 1);
+  designer.SelectTab(2);
+  EXPECT_TRUE(designer.SelectTab(0));
+  EXPECT_EQ(designer.TabIndex(), 1);
+  settings.SetRestrictions({drDontEditReportScript, drDontEditInternalDatasets});
+  designer.SelectTab(2);
+  EXPECT_FALSE(designer.SelectTab(0));
+  EXPECT_EQ(designer.TabIndex(), 2);
+  settings.SetRestrictions({});
+  EXPECT_TRUE(designer.SelectTab(0));
+  EXPECT_EQ(designer.Page(), nullptr);
+}
+
+TEST_F(DesignerFixture, ADotMatrixPageWorksInCharactersAndTheUsersUnitsComeBack) {
+  new TqlxDataPage(&report);
+  auto *page = new TqlxReportPage(&report);
+  page->SetName("Page1");
+  auto *dots = new TqlxDMPPage(&report);
+  dots->SetName("Page2");
+  Open();
+  designer.SetUnits(1);
+  EXPECT_EQ(designer.Workspace().GridKind(), gkInches);
+  designer.SelectTab(3);
+  EXPECT_EQ(designer.Units(), 3);
+  EXPECT_EQ(designer.Workspace().GridKind(), gkCharacters);
+  EXPECT_DOUBLE_EQ(designer.Workspace().GridY(), 17);
+  designer.SelectTab(2);
+  EXPECT_EQ(designer.Units(), 1);
+  EXPECT_DOUBLE_EQ(designer.Workspace().GridX(), 9.6);
+}
+
+TEST_F(DesignerFixture, PageTabsMoveAmongPagesButNeverOntoTheCodeOrDataTab) {
+  Open();
+  auto *second = new TqlxReportPage(&report);
+  second->SetName("Page2");
+  designer.RebuildPageTabs(2);
+  EXPECT_FALSE(designer.MoveTab(3, 1));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 1);
+  EXPECT_TRUE(designer.MoveTab(3, 2));
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page2", "Page1"}));
+  EXPECT_EQ(report.Objects()[1], second);
+  EXPECT_EQ(designer.Page(), second);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+}
+
+TEST_F(DesignerFixture, ABandCopiedAloneTakesItsObjectsAlong) {
+  Open("export/orders_list.qx3");
+  designer.SelectedObjects() = {Object("MasterData1")};
+  designer.Copy();
+  const QString text = ui->clipboard;
+  EXPECT_TRUE(text.contains("<TqlxMemoView Name=\"Cust\" "));
+  designer.Paste();
+  auto *band = dynamic_cast<TqlxBand *>(designer.SelectedObjects().front());
+  ASSERT_NE(band, nullptr);
+  EXPECT_NE(band, Object("MasterData1"));
+  EXPECT_EQ(band->Objects().size(), Object("MasterData1")->Objects().size());
+  EXPECT_DOUBLE_EQ(band->Objects()[1]->Left(), 70);
+
+  // A second page header is dropped; its objects stay on the page.
+  const size_t onPage = designer.Page()->Objects().size();
+  designer.SelectedObjects() = {Object("PageHeader1")};
+  designer.Copy();
+  designer.Paste();
+  const auto &selection = designer.SelectedObjects();
+  EXPECT_EQ(selection.size(), 2u);
+  for (TqlxComponent *object : selection)
+    EXPECT_EQ(object->Parent(), designer.Page()) << object->Name().toStdString();
+  EXPECT_EQ(designer.Page()->Objects().size(), onPage + 2);
+}
+
+TEST_F(DesignerFixture, APastedSubreportLeavesTheOtherOnesPageAlone) {
+  Open();
+  auto *inner = new TqlxReportPage(&report);
+  inner->SetName("Inner");
+  auto *subreport = new TqlxSubreport(designer.Page());
+  subreport->SetName("Subreport1");
+  subreport->SetBounds(10, 10, 100, 30);
+  subreport->SetPage(inner);
+  designer.RebuildPageTabs(1);
+  designer.SelectedObjects() = {subreport};
+  designer.Copy();
+  designer.Paste();
+  ASSERT_EQ(designer.SelectedObjects().size(), 1u);
+  auto *copy = dynamic_cast<TqlxSubreport *>(designer.SelectedObjects().front());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, subreport);
+  EXPECT_EQ(copy->Page(), nullptr);
+  EXPECT_EQ(subreport->Page(), inner);
+}
+
+TEST_F(DesignerFixture, APictureChangedAfterLoadingComesBackWithUndoAndRedo) {
+  auto *page = new TqlxReportPage(&report);
+  page->SetName("Page1");
+  auto *picture = new TqlxPictureView(page);
+  picture->SetName("Picture1");
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(3, 3);
+  picture->Picture()->SetGraphic(std::move(bitmap));
+  Open();
+  // The picture changes without a snapshot of its own, then a move is recorded.
+  auto wider = std::make_unique<TBitmap>();
+  wider->SetSize(7, 3);
+  picture->Picture()->SetGraphic(std::move(wider));
+  picture->SetLeft(40);
+  designer.ObjectModified(TqlxDesignerController::lmWorkspace);
+  designer.Undo();
+  auto *restored = dynamic_cast<TqlxPictureView *>(Object("Picture1"));
+  ASSERT_NE(restored, nullptr);
+  ASSERT_NE(restored->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(restored->Picture()->Graphic()->Width(), 3);
+  designer.Redo();
+  restored = dynamic_cast<TqlxPictureView *>(Object("Picture1"));
+  EXPECT_EQ(restored->Picture()->Graphic()->Width(), 7);
+  EXPECT_DOUBLE_EQ(restored->Left(), 40);
+
+  // A preview run is undone from the snapshot taken just before it.
+  designer.UndoBuffer().AddUndo(&report);
+  Object("Picture1")->SetLeft(99);
+  designer.UndoBuffer().RestoreLast(&report);
+  EXPECT_DOUBLE_EQ(Object("Picture1")->Left(), 40);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
 }
 
 } // namespace
