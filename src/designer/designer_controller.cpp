@@ -81,6 +81,7 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
     tabIndex_ = int(std::find(pages.begin(), pages.end(), page) - pages.begin()) + 1;
   }
   workspace_.SetPage(page);
+  workspace_.SetPageColor(ColorToRGB(workspaceColor_));
   if (dynamic_cast<TqlxReportPage *>(page)) {
     TqlxCustomDesigner::SetUnits(dynamic_cast<TqlxDMPPage *>(page) ? 3 : userUnits_);
     ApplyUnitsToGrid();
@@ -88,6 +89,7 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
   } else if (dynamic_cast<TqlxDialogPage *>(page)) {
     TqlxCustomDesigner::SetUnits(2);
     workspace_.SetGridKind(gkDialog);
+    workspace_.SetPageColor(ColorToRGB(static_cast<TqlxDialogPage *>(page)->Color()));
     workspace_.SetGrid(grid_[3], grid_[3]);
     workspace_.SetScale(1);
     workspace_.SetPageDimensions(0, 0, 0, 0, 0, 0);
@@ -359,6 +361,47 @@ void TqlxDesignerController::SetUnits(int value) {
   ApplyUnitsToGrid();
   if (workspace_.SelectedCount() > 0)
     SelectionChanged(lmWindow);
+}
+
+// --- Settings ----------------------------------------------------------------------------------------------
+
+TqlxDesignerSettingsValues TqlxDesignerController::SettingsValues() const {
+  TqlxDesignerSettingsValues values = kept_;
+  values.Scale = workspace_.Scale();
+  values.ShowGrid = workspace_.ShowGrid();
+  values.GridAlign = workspace_.GridAlign();
+  values.GridLCD = workspace_.GridLCD();
+  values.FreeBands = workspace_.FreeBands();
+  values.BandsGap = workspace_.BandsGap();
+  values.ShowBandCaptions = workspace_.ShowBandCaptions();
+  values.Grid1 = grid_[0], values.Grid2 = grid_[1], values.Grid3 = grid_[2], values.Grid4 = grid_[3];
+  values.Units = userUnits_;
+  values.WorkspaceColor = workspaceColor_;
+  values.MemoFontName = MemoFontName();
+  values.MemoFontSize = MemoFontSize();
+  values.UseObjectFont = UseObjectFont();
+  return values;
+}
+
+void TqlxDesignerController::ApplySettingsValues(const TqlxDesignerSettingsValues &values) {
+  kept_ = values;
+  workspace_.SetShowGrid(values.ShowGrid);
+  workspace_.SetGridAlign(values.GridAlign);
+  workspace_.SetGridLCD(values.GridLCD);
+  workspace_.SetFreeBands(values.FreeBands);
+  workspace_.SetBandsGap(values.BandsGap);
+  grid_[0] = values.Grid1, grid_[1] = values.Grid2, grid_[2] = values.Grid3, grid_[3] = values.Grid4;
+  userUnits_ = std::clamp(values.Units, 0, 2);
+  workspaceColor_ = values.WorkspaceColor;
+  if (!dynamic_cast<TqlxDialogPage *>(Page()))
+    workspace_.SetPageColor(ColorToRGB(workspaceColor_));
+  SetMemoFontName(values.MemoFontName);
+  SetMemoFontSize(values.MemoFontSize);
+  SetUseObjectFont(values.UseObjectFont);
+  workspace_.SetShowBandCaptions(values.ShowBandCaptions);
+  if (Page() && !dynamic_cast<TqlxDMPPage *>(Page()) && dynamic_cast<TqlxReportPage *>(Page()))
+    SetUnits(userUnits_);
+  SetScale(values.Scale);
 }
 
 // --- Closing ---------------------------------------------------------------------------------------------

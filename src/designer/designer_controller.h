@@ -12,6 +12,7 @@
 
 #include "designer/editing/designer_clipboard.h"
 #include "designer/editing/undo_buffer.h"
+#include "designer/settings/designer_settings.h"
 #include "designer/workspace/designer_workspace.h"
 #include "report/document/custom_designer.h"
 #include "report/document/picture_cache.h"
@@ -75,6 +76,11 @@ public:
   // Ctrl+wheel: 0.05 per notch, not below 0.3.
   void WheelZoom(int notches);
 
+  // --- Settings ----------------------------------------------------------------------
+  // The designer's settings as they are now, and taking stored ones.
+  TqlxDesignerSettingsValues SettingsValues() const;
+  void ApplySettingsValues(const TqlxDesignerSettingsValues &values);
+
   // --- Closing ----------------------------------------------------------------------
   // The close question: false keeps the window open.
   bool CloseQuery();
@@ -118,5 +124,7 @@ private:
   TModifier lastModifier_ = lmNone;
   bool selectionLock_ = false;
   int userUnits_ = 0;
+  TColor workspaceColor_ = clWhite;
+  TqlxDesignerSettingsValues kept_;
   double grid_[4] = {0.1, 0.1, 4, 4};
 };

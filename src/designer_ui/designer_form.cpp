@@ -1,9 +1,11 @@
 // The designer window as the report opens it.
 #include "designer_ui/designer_form.h"
 
+#include "designer_ui/designer_layout.h"
 #include "designer_ui/designer_window.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
 
 #include <QEventLoop>
@@ -31,7 +33,9 @@ QMainWindow *TqlxDesignerForm::Window() {
   }
   if (!loaded_ && Report()) {
     loaded_ = true;
+    settings_.Load(false, false);
     LoadReportIntoDesigner();
+    settings_.Load(false, true);
   }
   return window_.get();
 }
@@ -54,6 +58,11 @@ void TqlxDesignerForm::Show(std::unique_ptr<TqlxCustomDesigner> self, bool) {
 bool TqlxDesignerForm::WindowCloseQuery() { return CloseQuery(); }
 
 void TqlxDesignerForm::WindowClosed() {
+  try {
+    settings_.Save();
+  } catch (const std::exception &error) {
+    UIServices().MessageBox(QString::fromUtf8(error.what()), "Designer", 0x10);
+  }
   Close();
   if (modalLoop_)
     modalLoop_->quit();
@@ -104,6 +113,18 @@ bool TqlxDesignerForm::SaveReport() {
     UIServices().MessageBox(QString::fromUtf8(error.what()), "Designer", 0x10);
     return false;
   }
+}
+
+std::unique_ptr<TCustomIniFile> TqlxDesignerForm::OpenSettingsStore() { return Report()->OpenSettingsStore(); }
+
+void TqlxDesignerForm::SaveLayout(TCustomIniFile &store) {
+  if (window_)
+    qlx::designer_ui::SaveWindowLayout(*window_, store);
+}
+
+void TqlxDesignerForm::RestoreLayout(TCustomIniFile &store, bool positionsOnly) {
+  if (window_)
+    qlx::designer_ui::RestoreWindowLayout(*window_, store, positionsOnly);
 }
 
 bool DesignTemplate(TqlxReport *report) {

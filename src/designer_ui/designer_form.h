@@ -16,7 +16,7 @@ namespace qlx::designer_ui {
 class TDesignerWindow;
 }
 
-class TqlxDesignerForm : public TqlxDesignerController {
+class TqlxDesignerForm : public TqlxDesignerController, public IqlxDesignerSettingsHost {
   QLX_CLASS_INFO(TqlxDesignerForm)
 public:
   explicit TqlxDesignerForm(TComponent *owner);
@@ -32,6 +32,15 @@ public:
   bool WindowCloseQuery();
   void WindowClosed();
 
+  // --- Settings host ---------------------------------------------------------------
+  bool IsPreviewDesigner() const override { return EditingPreparedPage(); }
+  std::unique_ptr<TCustomIniFile> OpenSettingsStore() override;
+  int InspectorWidth() const override { return 180; }
+  TqlxDesignerSettingsValues SettingsToSave() const override { return SettingsValues(); }
+  void ApplySettings(const TqlxDesignerSettingsValues &values) override { ApplySettingsValues(values); }
+  void SaveLayout(TCustomIniFile &store) override;
+  void RestoreLayout(TCustomIniFile &store, bool positionsOnly) override;
+
 protected:
   void TabsChanged() override;
   void PageShown() override;
@@ -43,6 +52,7 @@ protected:
 private:
   std::unique_ptr<qlx::designer_ui::TDesignerWindow> window_;
   std::unique_ptr<TqlxCustomDesigner> self_;
+  TqlxDesignerSettings settings_{*this};
   bool loaded_ = false;
   QEventLoop *modalLoop_ = nullptr;
 };

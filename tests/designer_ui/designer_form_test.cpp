@@ -5,9 +5,12 @@
 #include "designer_ui/designer_window.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
 #include "support/test_support.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@ TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
   qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
   TqlxReport report;
   ASSERT_TRUE(report.LoadFromFile(file));
+  report.SetIniFile(dir.File("designer.ini"));
   TqlxDesignerForm form(nullptr);
   form.Setup(&report, false);
   auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
@@ -72,6 +76,31 @@ TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
   ASSERT_TRUE(saved.LoadFromFile(file));
   EXPECT_NE(saved.FindObject("Memo1"), nullptr);
   EXPECT_TRUE(report.Modified());
+  // The window's layout went to the settings store.
+  TIniFile ini(dir.File("designer.ini"));
+  EXPECT_GT(ini.ReadInteger("Form4.TqlxDesignerForm", "Width", 0), 0);
+  EXPECT_FALSE(ini.ReadString("Dock4.LeftDockSite1", "Data2005", "").isEmpty());
+}
+
+TEST(DesignerForm, AStoredWindowPlaceOffEveryScreenComesBackOnAScreen) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  {
+    TIniFile ini(dir.File("designer.ini"));
+    for (auto [key, value] : {std::pair{"Left", 50000}, {"Top", -40000}, {"Width", 900}, {"Height", 700}})
+      ini.WriteInteger("Form4.TqlxDesignerForm", key, value);
+    ini.WriteFloat("Form4.TqlxDesignerForm", "Scale", 1.5);
+    ini.WriteInteger("Form4.TqlxDesignerForm", "WorkspaceColor", 0xFFFFFF);
+    ini.UpdateFile();
+  }
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  QMainWindow *window = form.Window();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
+  EXPECT_EQ(form.ZoomText(), "150%");
 }
 
 } // namespace
