@@ -92,7 +92,8 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
     workspace_.SetPageColor(ColorToRGB(static_cast<TqlxDialogPage *>(page)->Color()));
     workspace_.SetGrid(grid_[3], grid_[3]);
     workspace_.SetScale(1);
-    workspace_.SetPageDimensions(0, 0, 0, 0, 0, 0);
+    // The sheet stands in for the dialog window: the page's own size, no margins.
+    UpdatePageDimensions();
   } else if (dynamic_cast<TqlxDataPage *>(page)) {
     TqlxCustomDesigner::SetUnits(2);
     workspace_.SetGridKind(gkDataPage);
@@ -193,9 +194,9 @@ void TqlxDesignerController::UpdatePageDimensions() {
     const int height = px(page->PaperHeight()) * (page->LargeDesignHeight() ? 5 : 1);
     workspace_.SetPageDimensions(px(page->PaperWidth()), height, px(page->LeftMargin()), px(page->TopMargin()),
                                  px(page->RightMargin()), px(page->BottomMargin()));
-  } else if (auto *data = dynamic_cast<TqlxDataPage *>(Page())) {
-    workspace_.SetPageDimensions(int(std::nearbyint(data->Width())), int(std::nearbyint(data->Height())), 0, 0, 0,
-                                 0);
+  } else if (dynamic_cast<TqlxDataPage *>(Page()) || dynamic_cast<TqlxDialogPage *>(Page())) {
+    workspace_.SetPageDimensions(int(std::nearbyint(Page()->Width())), int(std::nearbyint(Page()->Height())), 0, 0,
+                                 0, 0);
   }
 }
 
