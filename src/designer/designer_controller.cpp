@@ -6,7 +6,12 @@
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
+#include "platform/rtl/format.h"
+#include "report/data/data_set.h"
 #include "report/dialogs/dialog_page.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/view.h"
 #include "report/document/report.h"
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/picture_view.h"
@@ -38,6 +43,10 @@ void TqlxDesignerController::ConnectWorkspace() {
   workspace_.OnModify = [this] { ObjectModified(lmWorkspace); };
   workspace_.OnSelectionChanged = [this] { SelectionChanged(lmWorkspace); };
   workspace_.OnRepaint = [this] { RepaintWorkspace(); };
+  workspace_.OnNotifyPosition = [this](const TqlxFloatBounds &bounds) {
+    statusTexts_ = StatusTexts(bounds);
+    StatusChanged();
+  };
 }
 
 // --- The designer interface --------------------------------------------------------------------------------
@@ -48,6 +57,28 @@ void TqlxDesignerController::SnapshotFor(TqlxComponent *&target) {
   target = Report();
   if (EditingPreparedPage() && Page())
     target = Page();
+}
+
+void TqlxDesignerController::TakeScriptFromReport() {
+  scriptLines_ = Report()->ScriptText()->Text().split("\r\n");
+  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
+    scriptLines_.removeLast();
+  scriptModified_ = false;
+}
+
+void TqlxDesignerController::ScriptEdited(const QStringList &lines) {
+  if (lines == scriptLines_)
+    return;
+  scriptLines_ = lines;
+  scriptModified_ = true;
+}
+
+void TqlxDesignerController::CommitScript() {
+  if (!scriptModified_)
+    return;
+  scriptModified_ = false;
+  lastModifier_ = lmWindow;
+  SetModified(true);
 }
 
 void TqlxDesignerController::SetModified(bool value) {
@@ -158,9 +189,7 @@ void TqlxDesignerController::LoadReportIntoDesigner() {
   }
   if (!EditingPreparedPage())
     report->EnsureDataPage();
-  scriptLines_ = report->ScriptText()->Text().split("\r\n");
-  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
-    scriptLines_.removeLast();
+  TakeScriptFromReport();
   RebuildPageTabs(-2);
   pictureCache_.Clear();
   for (TqlxComponent *object : report->AllObjects())
@@ -206,7 +235,7 @@ bool TqlxDesignerController::SelectTab(int index) {
   if (EditingPreparedPage() || index < 0 || index >= tabs_.size())
     return false;
   if (tabIndex_ == 0 && index != 0)
-    Report()->ScriptText()->SetText(scriptLines_.join("\r\n"));
+    CommitScript();
   if (index == 0 && !IsRestrictionAllowed(drDontEditReportScript))
     index = 1;
   if (index == 1 && !IsRestrictionAllowed(drDontEditInternalDatasets))
@@ -261,9 +290,7 @@ void TqlxDesignerController::Undo() {
   SuspendEditing();
   undo_.AddRedo(target);
   undo_.RestoreUndo(target);
-  scriptLines_ = Report()->ScriptText()->Text().split("\r\n");
-  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
-    scriptLines_.removeLast();
+  TakeScriptFromReport();
   TqlxCustomDesigner::SetModified(true);
   RebuildPageTabs(tab - 1);
   UpdateControls();
@@ -278,9 +305,7 @@ void TqlxDesignerController::Redo() {
   SuspendEditing();
   undo_.RestoreRedo(target);
   undo_.AddUndo(target);
-  scriptLines_ = Report()->ScriptText()->Text().split("\r\n");
-  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
-    scriptLines_.removeLast();
+  TakeScriptFromReport();
   TqlxCustomDesigner::SetModified(true);
   RebuildPageTabs(tab - 1);
   UpdateControls();
@@ -364,6 +389,65 @@ void TqlxDesignerController::SetUnits(int value) {
     SelectionChanged(lmWindow);
 }
 
+// --- Status bar ----------------------------------------------------------------------------------------------
+
+TqlxStatusTexts TqlxDesignerController::StatusTexts(const TqlxFloatBounds &r) {
+  const TqlxWorkspaceAction action = workspace_.EditAction();
+  const bool scaling = action == waScale && workspace_.IsMouseDown();
+  auto convert = [this](double value, bool isX) {
+    switch (Units()) {
+    case 0:
+      return value * 0.026458333;
+    case 1:
+      return value / 96;
+    case 2:
+      return value;
+    default:
+      return std::trunc(value / (isX ? 9.6 : 17));
+    }
+  };
+  auto pair = [](double a, double b) { return Format("%f; %f", {a, b}); };
+  TqlxStatusTexts texts;
+  const double left = convert(r.Left, true), top = convert(r.Top, false);
+  const double width = scaling ? r.Width : convert(r.Width, true), height = scaling ? r.Height : convert(r.Height, false);
+  texts.Position = pair(left, top);
+  if (workspace_.IsMouseDown() || action == waInsertObject) {
+    if (scaling)
+      texts.Scale = Format("%s%f; %s%f", {QString("%"), width * 100, QString("%"), height * 100});
+    else if ((action >= waMove && action <= waResizeBand) || action == waInsertObject || action == waInsertLine)
+      texts.Size = pair(width, height);
+    return texts;
+  }
+  const auto &selection = SelectedObjects();
+  if (!(selection.size() == 1 && selection.front() == Page()))
+    texts.Size = pair(width, height);
+  return texts;
+}
+
+QString TqlxDesignerController::SelectionInfo() {
+  if (workspace_.SelectedCount() != 1)
+    return {};
+  TqlxComponent *object = SelectedObjects().front();
+  const QString name = object->Name();
+  if (auto *view = dynamic_cast<TqlxView *>(object); view && view->HasDataField())
+    return name + ": " + view->DataSet()->UserName() + ".\"" + view->DataField() + "\"";
+  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object))
+    return name + ": " + memo->Text().left(128);
+  if (auto *band = dynamic_cast<TqlxDataBand *>(object); band && band->DataSet())
+    return name + ": " + band->DataSet()->UserName();
+  if (auto *group = dynamic_cast<TqlxGroupHeader *>(object))
+    return name + ": " + group->Condition();
+  return name;
+}
+
+bool TqlxDesignerController::CycleUnits() {
+  const TqlxGridKind kind = workspace_.GridKind();
+  if (kind == gkDialog || kind == gkCharacters || kind == gkDataPage)
+    return false;
+  SetUnits((Units() + 1) % 3);
+  return true;
+}
+
 // --- Settings ----------------------------------------------------------------------------------------------
 
 TqlxDesignerSettingsValues TqlxDesignerController::SettingsValues() const {
@@ -417,6 +501,8 @@ QString TqlxDesignerController::SaveQuestion() const {
 
 bool TqlxDesignerController::CloseQuery() {
   TqlxReport *report = Report();
+  // Script edits not yet recorded still count: the question must not skip them.
+  CommitScript();
   report->ScriptText()->SetText(scriptLines_.join("\r\n"));
   TqlxDesigner *component = CurrentDesigner();
   if ((component && !component->CloseQuery()) || !Modified() || !IsRestrictionAllowed(drDontSaveReport))

@@ -20,6 +20,12 @@
 #include <QStringList>
 #include <memory>
 
+// The three coordinate texts of the status bar.
+struct TqlxStatusTexts {
+  QString Position, Size, Scale;
+  bool operator==(const TqlxStatusTexts &) const = default;
+};
+
 class TqlxDesignerController : public TqlxCustomDesigner {
   QLX_CLASS_INFO(TqlxDesignerController)
 public:
@@ -76,6 +82,17 @@ public:
   // Ctrl+wheel: 0.05 per notch, not below 0.3.
   void WheelZoom(int notches);
 
+  // --- Status bar ------------------------------------------------------------------
+  // The coordinate texts for a rectangle the workspace reports (units of the
+  // page), in the designer's units.
+  TqlxStatusTexts StatusTexts(const TqlxFloatBounds &bounds);
+  const TqlxStatusTexts &CurrentStatusTexts() const { return statusTexts_; }
+  // What the status bar says about a single selected object.
+  QString SelectionInfo();
+  // A double click on the units: centimetres, inches, pixels in turn; not on a
+  // dialog page or a character grid. False when nothing changed.
+  bool CycleUnits();
+
   // --- Settings ----------------------------------------------------------------------
   // The designer's settings as they are now, and taking stored ones.
   TqlxDesignerSettingsValues SettingsValues() const;
@@ -91,7 +108,10 @@ public:
   TqlxUndoBuffer &UndoBuffer() { return undo_; }
   TqlxClipboard &Clipboard() { return clipboard_; }
   TqlxPictureCache &PictureCache() { return pictureCache_; }
-  QStringList &ScriptLines() { return scriptLines_; }
+  const QStringList &ScriptLines() const { return scriptLines_; }
+  // The code page's text changed; it becomes a change of the report when the
+  // code page is left or the window closes.
+  void ScriptEdited(const QStringList &lines);
   // The text of the save question.
   QString SaveQuestion() const;
 
@@ -103,6 +123,7 @@ protected:
   virtual void RepaintWorkspace() {}
   // Modified, undo and paste states changed.
   virtual void UpdateControls() {}
+  virtual void StatusChanged() {}
   // IDYES, IDNO or IDCANCEL.
   virtual int AskSave() = 0;
   // Saves the report to its file; false when it failed or was cancelled.
@@ -113,6 +134,8 @@ private:
   void ConnectWorkspace();
   void ApplyUnitsToGrid();
   void SnapshotFor(TqlxComponent *&target);
+  void CommitScript();
+  void TakeScriptFromReport();
 
   TqlxDesignerWorkspace workspace_;
   TqlxPictureCache pictureCache_;
@@ -123,8 +146,10 @@ private:
   QStringList scriptLines_;
   TModifier lastModifier_ = lmNone;
   bool selectionLock_ = false;
+  bool scriptModified_ = false;
   int userUnits_ = 0;
   TColor workspaceColor_ = clWhite;
   TqlxDesignerSettingsValues kept_;
+  TqlxStatusTexts statusTexts_;
   double grid_[4] = {0.1, 0.1, 4, 4};
 };

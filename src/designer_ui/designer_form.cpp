@@ -92,6 +92,11 @@ void TqlxDesignerForm::UpdateControls() {
     window_->RefreshControls();
 }
 
+void TqlxDesignerForm::StatusChanged() {
+  if (window_)
+    window_->RefreshStatus();
+}
+
 int TqlxDesignerForm::AskSave() { return UIServices().MessageBox(SaveQuestion(), "Designer", MB_YESNOCANCEL | MB_ICONQUESTION); }
 
 bool TqlxDesignerForm::SaveReport() {

@@ -46,6 +46,7 @@ protected:
   void PageShown() override;
   void RepaintWorkspace() override;
   void UpdateControls() override;
+  void StatusChanged() override;
   int AskSave() override;
   bool SaveReport() override;
 

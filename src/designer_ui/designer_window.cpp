@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -48,6 +49,12 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = 
   return shift;
 }
 
+// A status panel holds one line.
+QString OneLine(QString text) {
+  text.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+  return text.trimmed();
+}
+
 TMouseButton ButtonOf(Qt::MouseButton button) {
   return button == Qt::RightButton ? mbRight : button == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
@@ -62,6 +69,35 @@ template <typename F> void Guarded(QWidget *parent, F work) {
 }
 
 } // namespace
+
+// --- Status bar panels -------------------------------------------------------------------------------------
+
+TUnitsLabel::TUnitsLabel(QWidget *parent, std::function<void()> onDoubleClick)
+    : QLabel(parent), onDoubleClick_(std::move(onDoubleClick)) {}
+
+void TUnitsLabel::mouseDoubleClickEvent(QMouseEvent *) {
+  if (onDoubleClick_)
+    onDoubleClick_();
+}
+
+TCoordinatesPanel::TCoordinatesPanel(QWidget *parent) : QWidget(parent) { setMinimumSize(230, 16); }
+
+void TCoordinatesPanel::SetTexts(const QString &position, const QString &size) {
+  if (position == position_ && size == size_)
+    return;
+  position_ = position;
+  size_ = size;
+  update();
+}
+
+void TCoordinatesPanel::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const int baseline = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
+  if (!position_.isEmpty())
+    painter.drawText(20, baseline, position_);
+  if (!size_.isEmpty())
+    painter.drawText(130, baseline, size_);
+}
 
 // --- Sheet -------------------------------------------------------------------------------------------------
 
@@ -193,7 +229,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   tabs_->setObjectName("PageTabs");
   tabs_->setDrawBase(true);
   tabs_->setExpanding(false);
-  tabs_->setMovable(false);
+  tabs_->setMovable(true);
   layout->addWidget(tabs_);
   auto *stack = new QStackedWidget(central);
   scroll_ = new QScrollArea(stack);
@@ -220,9 +256,19 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   addDockWidget(Qt::LeftDockWidgetArea, inspectorDock);
   inspectorDock->hide();
 
-  unitsLabel_ = new QLabel(this);
+  unitsLabel_ = new TUnitsLabel(this, [this] {
+    Guarded(this, [&] {
+      if (form_.CycleUnits())
+        RefreshPage();
+    });
+  });
   unitsLabel_->setMinimumWidth(75);
   statusBar()->addWidget(unitsLabel_);
+  coordinates_ = new TCoordinatesPanel(this);
+  statusBar()->addWidget(coordinates_);
+  info_ = new QLabel(this);
+  info_->setMinimumWidth(50);
+  statusBar()->addWidget(info_, 1);
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (refreshingTabs_)
@@ -232,8 +278,20 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
         RefreshTabs();
     });
   });
+  // The tab bar moves a dragged tab itself; the controller decides and the
+  // tabs are rebuilt from it once the drag is over.
+  connect(tabs_, &QTabBar::tabMoved, this, [this](int from, int to) {
+    if (refreshingTabs_)
+      return;
+    QTimer::singleShot(0, this, [this, from, to] {
+      Guarded(this, [&] {
+        if (!form_.MoveTab(from, to))
+          RefreshTabs();
+      });
+    });
+  });
   connect(code, &QPlainTextEdit::textChanged, this, [this, code] {
-    form_.ScriptLines() = code->toPlainText().split('\n');
+    form_.ScriptEdited(code->toPlainText().split('\n'));
   });
   resize(1000, 720);
 }
@@ -295,12 +353,19 @@ void TDesignerWindow::RefreshPage() {
   unitsLabel_->setText(qlxResources().Get(unitKeys[std::clamp(form_.Units(), 0, 3)]));
 }
 
+void TDesignerWindow::RefreshStatus() {
+  const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
+  coordinates_->SetTexts(texts.Position, texts.Scale.isEmpty() ? texts.Size : texts.Scale);
+  info_->setText(OneLine(form_.SelectionInfo()));
+}
+
 void TDesignerWindow::RefreshControls() {
   undo_->setEnabled(form_.CanUndo());
   redo_->setEnabled(form_.CanRedo());
   zoom_->setEditText(form_.ZoomText());
   const QString file = form_.Report() ? form_.Report()->FileName() : QString();
   setWindowTitle(file.isEmpty() ? "Designer" : "Designer - " + file);
+  info_->setText(OneLine(form_.SelectionInfo()));
   sheet_->update();
 }
 

@@ -2,17 +2,43 @@
 // margins and the workspace and passes mouse and key input to the model.
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
+#include <functional>
 #include <QWidget>
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QScrollArea;
 class QTabBar;
 class TqlxDesignerForm;
 
 namespace qlx::designer_ui {
+
+// The units panel: a double click cycles the units.
+class TUnitsLabel : public QLabel {
+public:
+  TUnitsLabel(QWidget *parent, std::function<void()> onDoubleClick);
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+  std::function<void()> onDoubleClick_;
+};
+
+// The coordinates panel: position, then size (or scale factors).
+class TCoordinatesPanel : public QWidget {
+public:
+  explicit TCoordinatesPanel(QWidget *parent);
+  void SetTexts(const QString &position, const QString &size);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QString position_, size_;
+};
 
 class TSheetWidget : public QWidget {
 public:
@@ -31,6 +57,8 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void keyReleaseEvent(QKeyEvent *event) override;
   void leaveEvent(QEvent *event) override;
+  // Tab selects the next object instead of moving the focus.
+  bool focusNextPrevChild(bool) override { return false; }
 
 private:
   void FollowCursor();
@@ -43,6 +71,7 @@ public:
   void RefreshTabs();
   void RefreshPage();
   void RefreshControls();
+  void RefreshStatus();
   TSheetWidget *Sheet() const { return sheet_; }
   QTabBar *Tabs() const { return tabs_; }
 
@@ -59,6 +88,8 @@ private:
   QWidget *codePage_ = nullptr;
   QComboBox *zoom_ = nullptr;
   QLabel *unitsLabel_ = nullptr;
+  QLabel *info_ = nullptr;
+  TCoordinatesPanel *coordinates_ = nullptr;
   QAction *undo_ = nullptr, *redo_ = nullptr, *paste_ = nullptr;
   bool refreshingTabs_ = false;
 };

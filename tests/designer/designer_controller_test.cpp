@@ -9,6 +9,7 @@
 #include "designer/settings/designer_component.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
+#include "platform/rtl/string_lists.h"
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/picture_view.h"
@@ -360,6 +361,56 @@ TEST_F(DesignerFixture, APictureChangedAfterLoadingComesBackWithUndoAndRedo) {
   designer.UndoBuffer().RestoreLast(&report);
   EXPECT_DOUBLE_EQ(Object("Picture1")->Left(), 40);
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+}
+
+TEST_F(DesignerFixture, TheStatusBarSpeaksTheDesignersUnits) {
+  Open("export/orders_list.qx3");
+  designer.SelectedObjects() = {Object("Cust")};
+  const TqlxFloatBounds bounds{96, 48, 192, 19.2};
+  struct Case {
+    int units;
+    const char *position, *size;
+  };
+  for (const Case &c : {Case{0, "2.54; 1.27", "5.08; 0.51"}, {1, "1.00; 0.50", "2.00; 0.20"},
+                        {2, "96.00; 48.00", "192.00; 19.20"}}) {
+    designer.SetUnits(c.units);
+    const TqlxStatusTexts texts = designer.StatusTexts(bounds);
+    EXPECT_EQ(texts.Position, c.position) << c.units;
+    EXPECT_EQ(texts.Size, c.size) << c.units;
+  }
+  // Only the page selected: no size.
+  designer.SelectedObjects() = {designer.Page()};
+  EXPECT_EQ(designer.StatusTexts(bounds).Size, "");
+  designer.SelectedObjects() = {Object("Cust")};
+  EXPECT_EQ(designer.SelectionInfo(), "Cust: [<Orders.\"Customer\">]\r\n");
+  designer.SelectedObjects() = {Object("Cust"), Object("No")};
+  EXPECT_EQ(designer.SelectionInfo(), "");
+
+  designer.SetUnits(0);
+  for (int expected : {1, 2, 0}) {
+    EXPECT_TRUE(designer.CycleUnits());
+    EXPECT_EQ(designer.Units(), expected);
+  }
+  designer.SelectTab(1);
+  EXPECT_FALSE(designer.CycleUnits());
+}
+
+TEST_F(DesignerFixture, AnEditedScriptIsAChangeWhenTheCodePageIsLeftOrTheWindowCloses) {
+  Open();
+  designer.SelectTab(0);
+  designer.ScriptEdited({"begin", "  ShowMessage('x');", "end."});
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 1);
+  designer.SelectTab(2);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+  EXPECT_TRUE(report.ScriptText()->Text().contains("ShowMessage"));
+
+  designer.Undo();
+  EXPECT_FALSE(report.ScriptText()->Text().contains("ShowMessage"));
+  designer.SelectTab(0);
+  designer.ScriptEdited({"begin", "end;"});
+  designer.answer = IDCANCEL;
+  EXPECT_FALSE(designer.CloseQuery());
+  EXPECT_EQ(designer.asked, 1);
 }
 
 } // namespace
