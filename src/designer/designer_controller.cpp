@@ -136,6 +136,10 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
   }
   ReloadPageObjects();
   PageShown();
+  if (tabIndex_ >= 1 && tabIndex_ <= 254 && !pagePositions_[tabIndex_].isEmpty()) {
+    const QStringList parts = pagePositions_[tabIndex_].split(':');
+    SetScrollPosition({parts.value(0).toInt(), parts.value(1).toInt()});
+  }
   UpdateControls();
 }
 
@@ -236,6 +240,10 @@ bool TqlxDesignerController::SelectTab(int index) {
     return false;
   if (tabIndex_ == 0 && index != 0)
     CommitScript();
+  if (tabIndex_ >= 1 && tabIndex_ <= 254) {
+    const QPoint position = ScrollPosition();
+    pagePositions_[tabIndex_] = QString("%1:%2").arg(position.x()).arg(position.y());
+  }
   if (index == 0 && !IsRestrictionAllowed(drDontEditReportScript))
     index = 1;
   if (index == 1 && !IsRestrictionAllowed(drDontEditInternalDatasets))
@@ -331,12 +339,14 @@ void TqlxDesignerController::DeleteSelection() { workspace_.DeleteObjects(); }
 // --- Zoom and units ----------------------------------------------------------------------------------------
 
 void TqlxDesignerController::SetScale(double value) {
-  if (value == 0)
+  // No zoom (or a negative one typed in) shows the page at its size.
+  if (value <= 0)
     value = 1;
   value = std::min(value, 20.0);
   workspace_.SetScale(value);
   UpdatePageDimensions();
   RepaintWorkspace();
+  UpdateControls();
 }
 
 QString TqlxDesignerController::ZoomText() const {
@@ -356,6 +366,24 @@ void TqlxDesignerController::ApplyZoomText(const QString &text) {
 void TqlxDesignerController::WheelZoom(int notches) {
   const double value = workspace_.Scale() + 0.05 * notches;
   SetScale(std::max(value, 0.3));
+}
+
+bool TqlxDesignerController::ZoomToPageWidth(int boxWidth) {
+  auto *page = dynamic_cast<TqlxReportPage *>(Page());
+  if (!page || page->PaperWidth() <= 0)
+    return false;
+  SetScale((boxWidth - 40) / (page->PaperWidth() * 96 / 25.4));
+  return true;
+}
+
+bool TqlxDesignerController::ZoomToWholePage(int boxWidth, int boxHeight) {
+  auto *page = dynamic_cast<TqlxReportPage *>(Page());
+  if (!page || page->PaperWidth() <= 0 || page->PaperHeight() <= 0)
+    return false;
+  const double width = std::nearbyint(page->PaperWidth() * 96 / 25.4);
+  const double height = std::nearbyint(page->PaperHeight() * 96 / 25.4);
+  SetScale(std::min((boxHeight - 20) / height, (boxWidth - 20) / width));
+  return true;
 }
 
 void TqlxDesignerController::ApplyUnitsToGrid() {

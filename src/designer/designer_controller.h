@@ -17,6 +17,7 @@
 #include "report/document/custom_designer.h"
 #include "report/document/picture_cache.h"
 
+#include <QPoint>
 #include <QStringList>
 #include <memory>
 
@@ -74,13 +75,17 @@ public:
 
   // --- Zoom -------------------------------------------------------------------------
   double Scale() const { return workspace_.Scale(); }
-  // 0 becomes 1, above 20 becomes 20.
+  // 0 (or less) becomes 1, above 20 becomes 20.
   void SetScale(double value);
   // A zoom combo text ("150%", " 75 % "); a text that is no number changes nothing.
   void ApplyZoomText(const QString &text);
   QString ZoomText() const;
   // Ctrl+wheel: 0.05 per notch, not below 0.3.
   void WheelZoom(int notches);
+  // The zoom combo's choices "Page width" and "Whole page" for a scroll box of
+  // that size; false on a page that is no report page.
+  bool ZoomToPageWidth(int boxWidth);
+  bool ZoomToWholePage(int boxWidth, int boxHeight);
 
   // --- Status bar ------------------------------------------------------------------
   // The coordinate texts for a rectangle the workspace reports (units of the
@@ -124,6 +129,9 @@ protected:
   // Modified, undo and paste states changed.
   virtual void UpdateControls() {}
   virtual void StatusChanged() {}
+  // The scroll box's horizontal and vertical positions, kept per tab.
+  virtual QPoint ScrollPosition() const { return {}; }
+  virtual void SetScrollPosition(QPoint) {}
   // IDYES, IDNO or IDCANCEL.
   virtual int AskSave() = 0;
   // Saves the report to its file; false when it failed or was cancelled.
@@ -147,6 +155,8 @@ private:
   TModifier lastModifier_ = lmNone;
   bool selectionLock_ = false;
   bool scriptModified_ = false;
+  // "horizontal:vertical" per tab index, empty where none was kept.
+  QStringList pagePositions_ = QStringList(256, QString());
   int userUnits_ = 0;
   TColor workspaceColor_ = clWhite;
   TqlxDesignerSettingsValues kept_;

@@ -84,7 +84,14 @@ void TqlxDesignerForm::PageShown() {
 
 void TqlxDesignerForm::RepaintWorkspace() {
   if (window_)
-    window_->Sheet()->update();
+    window_->Sheet()->UpdateSize();
+}
+
+QPoint TqlxDesignerForm::ScrollPosition() const { return window_ ? window_->ScrollPosition() : QPoint(); }
+
+void TqlxDesignerForm::SetScrollPosition(QPoint position) {
+  if (window_)
+    window_->SetScrollPosition(position);
 }
 
 void TqlxDesignerForm::UpdateControls() {

@@ -47,6 +47,8 @@ protected:
   void RepaintWorkspace() override;
   void UpdateControls() override;
   void StatusChanged() override;
+  QPoint ScrollPosition() const override;
+  void SetScrollPosition(QPoint position) override;
   int AskSave() override;
   bool SaveReport() override;
 

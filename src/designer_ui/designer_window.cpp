@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -209,6 +210,16 @@ void TSheetWidget::keyReleaseEvent(QKeyEvent *event) {
   Guarded(this, [&] { form_.Workspace().KeyUp(event->key(), ShiftOf(event->modifiers())); });
 }
 
+void TSheetWidget::wheelEvent(QWheelEvent *event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  }
+  if (event->angleDelta().y() != 0)
+    Guarded(this, [&] { form_.WheelZoom(event->angleDelta().y() > 0 ? 1 : -1); });
+  event->accept();
+}
+
 void TSheetWidget::leaveEvent(QEvent *) {
   Guarded(this, [&] { form_.Workspace().MouseLeft(); });
 }
@@ -314,12 +325,27 @@ void TDesignerWindow::BuildToolbar() {
   bar->addSeparator();
   zoom_ = new QComboBox(bar);
   zoom_->setEditable(true);
-  zoom_->addItems({"25%", "50%", "75%", "100%", "150%", "200%"});
+  zoom_->addItems({"25%", "50%", "75%", "100%", "150%", "200%", qlxResources().Get("zmPageWidth"),
+                   qlxResources().Get("zmWholePage")});
   zoom_->setMinimumContentsLength(6);
   bar->addWidget(zoom_);
-  connect(zoom_, &QComboBox::textActivated, this, [this](const QString &text) {
-    form_.ApplyZoomText(text);
+  connect(zoom_, &QComboBox::activated, this, [this](int index) {
+    Guarded(this, [&] {
+      const QSize box = scroll_->viewport()->size();
+      if (index == 6)
+        form_.ZoomToPageWidth(box.width());
+      else if (index == 7)
+        form_.ZoomToWholePage(box.width(), box.height());
+      else
+        form_.ApplyZoomText(zoom_->itemText(index));
+    });
     zoom_->setEditText(form_.ZoomText());
+    sheet_->setFocus();
+  });
+  connect(zoom_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    Guarded(this, [&] { form_.ApplyZoomText(zoom_->currentText()); });
+    zoom_->setEditText(form_.ZoomText());
+    sheet_->setFocus();
   });
 }
 
@@ -380,14 +406,13 @@ void TDesignerWindow::closeEvent(QCloseEvent *event) {
   form_.WindowClosed();
 }
 
-void TDesignerWindow::wheelEvent(QWheelEvent *event) {
-  if (event->modifiers() & Qt::ControlModifier) {
-    form_.WheelZoom(event->angleDelta().y() > 0 ? 1 : -1);
-    RefreshControls();
-    event->accept();
-    return;
-  }
-  QMainWindow::wheelEvent(event);
+QPoint TDesignerWindow::ScrollPosition() const {
+  return {scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value()};
+}
+
+void TDesignerWindow::SetScrollPosition(QPoint position) {
+  scroll_->horizontalScrollBar()->setValue(position.x());
+  scroll_->verticalScrollBar()->setValue(position.y());
 }
 
 } // namespace qlx::designer_ui

@@ -57,6 +57,8 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void keyReleaseEvent(QKeyEvent *event) override;
   void leaveEvent(QEvent *event) override;
+  // Ctrl+wheel zooms; the wheel alone scrolls the scroll area.
+  void wheelEvent(QWheelEvent *event) override;
   // Tab selects the next object instead of moving the focus.
   bool focusNextPrevChild(bool) override { return false; }
 
@@ -72,12 +74,13 @@ public:
   void RefreshPage();
   void RefreshControls();
   void RefreshStatus();
+  QPoint ScrollPosition() const;
+  void SetScrollPosition(QPoint position);
   TSheetWidget *Sheet() const { return sheet_; }
   QTabBar *Tabs() const { return tabs_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
-  void wheelEvent(QWheelEvent *event) override;
 
 private:
   void BuildToolbar();

@@ -100,6 +100,13 @@ TEST_F(DesignerFixture, ZoomIsClampedAndTextThatIsNoNumberChangesNothing) {
   designer.SetScale(0.3);
   designer.WheelZoom(-1);
   EXPECT_EQ(designer.ZoomText(), "30%");
+  designer.ApplyZoomText("-50%");
+  EXPECT_EQ(designer.ZoomText(), "100%");
+  // A4 is 794 by 1123 pixels.
+  designer.ZoomToPageWidth(834);
+  EXPECT_EQ(designer.ZoomText(), "100%");
+  designer.ZoomToWholePage(2000, 581);
+  EXPECT_EQ(designer.ZoomText(), "50%");
 }
 
 TEST_F(DesignerFixture, EveryChangeIsOneSnapshotAndUndoRedoGiveBackTheSameTemplate) {
