@@ -93,9 +93,12 @@ void TqlxDesignerController::SetModified(bool value) {
   undo_.ClearRedo();
   if (lastModifier_ != lmWindow)
     UpdateControls();
-  if (lastModifier_ == lmInspector && !SelectedObjects().empty() && SelectedObjects().front() == Page() &&
-      selectionLock_)
+  // The page's name may have changed in the inspector: its tab follows.
+  if (lastModifier_ == lmInspector && Page() && !SelectedObjects().empty() && SelectedObjects().front() == Page()) {
+    selectionLock_ = true;
     RebuildPageTabs(tabIndex_ - 1);
+    selectionLock_ = false;
+  }
   if (lastModifier_ != lmWorkspace) {
     workspace_.UpdateView();
     workspace_.AdjustBands(true);

@@ -82,6 +82,17 @@ TEST_F(DesignerFixture, AnEmptyReportOpensOnItsFirstPageWithOneSnapshot) {
   EXPECT_EQ(designer.Page(), nullptr);
 }
 
+TEST_F(DesignerFixture, RenamingThePageInTheInspectorRelabelsItsTab) {
+  Open();
+  TqlxComponent *page = designer.Page();
+  page->SetName("Main");
+  designer.ObjectModified(TqlxDesignerController::lmInspector);
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Main"}));
+  EXPECT_EQ(designer.Page(), page);
+  EXPECT_EQ(designer.SelectedObjects(), (std::vector<TqlxComponent *>{page}));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+}
+
 TEST_F(DesignerFixture, AReportOfOnlyADataPageOpensOnIt) {
   auto *data = new TqlxDataPage(&report);
   data->SetName("Data");
