@@ -14,7 +14,6 @@
 #include "report/objects/view.h"
 #include "report/document/report.h"
 #include "report/objects/dot_matrix_page.h"
-#include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
 #include "report/resources/resources.h"
@@ -198,11 +197,10 @@ void TqlxDesignerController::LoadReportIntoDesigner() {
     report->EnsureDataPage();
   TakeScriptFromReport();
   RebuildPageTabs(-2);
+  // The first snapshot stores every picture in the emptied cache.
   pictureCache_.Clear();
-  for (TqlxComponent *object : report->AllObjects())
-    if (auto *picture = dynamic_cast<TqlxPictureView *>(object))
-      pictureCache_.StorePicture(picture);
   undo_.ClearUndo();
+  undo_.ForgetPictures();
   SetModified(false);
 }
 

@@ -11,7 +11,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,36 @@ TEST(DesignerForm, AStoredWindowPlaceOffEveryScreenComesBackOnAScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
   EXPECT_EQ(form.ZoomText(), "150%");
+}
+
+TEST(DesignerForm, TheReportOpensItModallyAndOnItsOwn) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  // Modal: the window is closed from the event loop it runs.
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto *form = dynamic_cast<TqlxDesignerForm *>(report.Designer());
+    ASSERT_NE(form, nullptr);
+    seen = form->Window()->isVisible();
+    form->Window()->close();
+  });
+  EXPECT_FALSE(DesignTemplate(&report));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(report.Designer(), nullptr);
+
+  // On its own: the window frees itself once closed.
+  report.OpenDesigner(false);
+  auto *form = dynamic_cast<TqlxDesignerForm *>(report.Designer());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Window()->isVisible());
+  QPointer<QMainWindow> window = form->Window();
+  window->close();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(report.Designer(), nullptr);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ public:
   // The pictures of component's objects go into the cache when they changed
   // since they were last stored, so a snapshot never points at an old one.
   void StoreChangedPictures(TqlxComponent *component);
+  // Every picture counts as changed again (the cache was emptied).
+  void ForgetPictures() { storedGraphics_.clear(); }
 
 private:
   using TSnapshots = std::deque<std::unique_ptr<TMemoryStream>>;
