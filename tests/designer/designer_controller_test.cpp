@@ -45,8 +45,9 @@ struct DesignerFixture : testing::Test {
   TFakeDesigner designer{nullptr};
 
   void Open(const QString &fixture = {}) {
-    if (!fixture.isEmpty())
+    if (!fixture.isEmpty()) {
       ASSERT_TRUE(report.LoadFromFile(FixturePath(fixture)));
+    }
     designer.Setup(&report, false);
     designer.LoadReportIntoDesigner();
   }
@@ -185,16 +186,29 @@ TEST_F(DesignerFixture, CopiedObjectsPasteWithTheirDistancesAndFreshNames) {
   EXPECT_DOUBLE_EQ(selection[1]->AbsLeft(), 70);
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
 
+  // Onto another page of the report: the names are taken there, so they change.
+  auto *second = new TqlxReportPage(&report);
+  second->SetName("Page2");
+  designer.RebuildPageTabs(1);
+  ASSERT_TRUE(designer.SelectTab(3));
+  ui->clipboard = text;
+  designer.Paste();
+  ASSERT_EQ(selection.size(), 2u);
+  EXPECT_EQ(selection[0]->Parent(), second);
+  EXPECT_EQ(selection[1]->Parent(), second);
+  EXPECT_NE(selection[0]->Name(), "No");
+  EXPECT_DOUBLE_EQ(selection[1]->Left(), 70);
+
   // Into another report: the names are free there and stay.
   TqlxReport other;
-  TFakeDesigner second(nullptr);
-  second.Setup(&other, false);
-  second.LoadReportIntoDesigner();
+  TFakeDesigner elsewhere(nullptr);
+  elsewhere.Setup(&other, false);
+  elsewhere.LoadReportIntoDesigner();
   ui->clipboard = text;
-  second.Paste();
-  ASSERT_EQ(second.SelectedObjects().size(), 2u);
-  EXPECT_EQ(second.SelectedObjects()[0]->Name(), "No");
-  EXPECT_EQ(second.SelectedObjects()[0]->Parent(), second.Page());
+  elsewhere.Paste();
+  ASSERT_EQ(elsewhere.SelectedObjects().size(), 2u);
+  EXPECT_EQ(elsewhere.SelectedObjects()[0]->Name(), "No");
+  EXPECT_EQ(elsewhere.SelectedObjects()[0]->Parent(), elsewhere.Page());
 }
 
 TEST_F(DesignerFixture, HostileClipboardTextMakesNoPageNoReportAndNothingUnknown) {
