@@ -230,6 +230,22 @@ void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     }
     Repaint();
     r = {insertion_.Left, insertion_.Top, insertion_.Width, insertion_.Height};
+  } else if (editAction_ == waInsertLine && armed) {
+    // Hovering moves the start point; dragging moves the end point.
+    dx = px - (insertion_.Left + (mouseDown_ ? insertion_.Width : 0));
+    dy = py - (insertion_.Top + (mouseDown_ ? insertion_.Height : 0));
+    if (!SnapStep(dx, dy, shift))
+      return;
+    if (mouseDown_) {
+      insertion_.Width += dx;
+      insertion_.Height += dy;
+      r = {insertion_.Left, insertion_.Top, insertion_.Width, insertion_.Height};
+    } else {
+      insertion_.Left += dx;
+      insertion_.Top += dy;
+      r = {insertion_.Left, insertion_.Top, 0, 0};
+    }
+    Repaint();
   } else if (mouseDown_ && editAction_ == waMove && !shift.Contains(ssShift)) {
     dx = px - lastX_, dy = py - lastY_;
     if (!SnapStep(dx, dy, shift))

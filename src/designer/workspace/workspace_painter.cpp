@@ -228,6 +228,26 @@ void PaintTransient(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
     canvas.Rectangle(R(std::min(r.Left, r.Left + r.Width)), R(std::min(r.Top, r.Top + r.Height)),
                      R(std::max(r.Left, r.Left + r.Width)) + 1, R(std::max(r.Top, r.Top + r.Height)) + 1);
   }
+  if (ws.EditAction() == waInsertLine && ws.InsertState() != 0) {
+    // A cross at the start point, and while dragging the line to the end point
+    // (along the longer axis only, unless the line is diagonal).
+    const TqlxInsertion &i = ws.Insertion();
+    const double s = ws.Scale();
+    double x = i.Left, y = i.Top;
+    if (ws.IsMouseDown()) {
+      const bool diagonal = i.Flags != 0, wide = std::abs(i.Width) > std::abs(i.Height);
+      x = i.Left + (diagonal || wide ? i.Width : 0);
+      y = i.Top + (diagonal || !wide ? i.Height : 0);
+      SetPen(canvas, 0x808080);
+      canvas.MoveTo(R(i.Left * s), R(i.Top * s));
+      canvas.LineTo(R(x * s), R(y * s));
+    }
+    SetPen(canvas, 0x808080);
+    canvas.MoveTo(R(x * s) - 4, R(y * s));
+    canvas.LineTo(R(x * s) + 5, R(y * s));
+    canvas.MoveTo(R(x * s), R(y * s) - 4);
+    canvas.LineTo(R(x * s), R(y * s) + 5);
+  }
   if (ws.ShowsInsertion()) {
     const TqlxInsertion &i = ws.Insertion();
     const double s = ws.Scale();

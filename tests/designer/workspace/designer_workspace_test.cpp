@@ -245,6 +245,36 @@ TEST_F(WorkspaceFixture, KeysMoveSizeSelectAndSnapAcrossBands) {
   EXPECT_EQ(a->Parent(), page);
 }
 
+TEST_F(WorkspaceFixture, AnInsertionTakesTheDraggedRectangleOrTheDefaultSize) {
+  Reload();
+  ws.SetGridAlign(false);
+  std::vector<TqlxInsertion> inserted;
+  ws.OnInsert = [&] { inserted.push_back(ws.Insertion()); };
+  struct Case {
+    const TClassInfo *cls;
+    int flags;
+    double dx, dy;
+    TqlxFloatBounds expected;
+  };
+  const TClassInfo *memo = &TqlxMemoView::StaticClassInfo(), *line = &TqlxLineView::StaticClassInfo();
+  for (const Case &c : {Case{memo, 0, 0, 0, {100, 100, 90, 20}}, {memo, 0, 3, 3, {100, 100, 90, 20}},
+                        {memo, 0, 40, 4, {100, 100, 40, 4}}, {memo, 0, -40, -30, {60, 70, 40, 30}},
+                        {line, 0, -50, -10, {50, 100, 50, 10}}, {line, 0, 5, -60, {100, 40, 5, 60}},
+                        {line, 1, -50, -10, {100, 100, -50, -10}}}) {
+    ws.SetInsertion(c.cls, c.flags, 90, 20);
+    ws.MouseMove({}, 100, 100);
+    ws.MouseDown(mbLeft, {}, 100, 100);
+    ws.MouseMove({ssLeft}, int(100 + c.dx), int(100 + c.dy));
+    ws.MouseUp(mbLeft, {}, int(100 + c.dx), int(100 + c.dy));
+    ASSERT_FALSE(inserted.empty());
+    const TqlxInsertion &i = inserted.back();
+    EXPECT_EQ((TqlxFloatBounds{i.Left, i.Top, i.Width, i.Height}), c.expected) << c.dx << "," << c.dy;
+    // The class stays armed until the designer has made the object.
+    EXPECT_EQ(ws.InsertState(), 1);
+    ws.SetInsertion(nullptr, 0, 0, 0);
+  }
+}
+
 TEST_F(WorkspaceFixture, DeletingChecksTheWholeSelectionFirst) {
   auto *band = Add<TqlxMasterData>(page, "MasterData1", 0, 100, 700, 40);
   auto *inner = Add<TqlxMemoView>(band, "Inner", 10, 10, 50, 20);
