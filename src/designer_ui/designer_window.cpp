@@ -305,6 +305,8 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     form_.ScriptEdited(code->toPlainText().split('\n'));
   });
   resize(1000, 720);
+  // Keys go to the page from the start, not to the zoom box.
+  sheet_->setFocus();
 }
 
 void TDesignerWindow::BuildToolbar() {
@@ -364,6 +366,8 @@ void TDesignerWindow::RefreshPage() {
   if (form_.Page()) {
     stack->setCurrentWidget(scroll_);
     sheet_->UpdateSize();
+    if (isVisible())
+      sheet_->setFocus();
   } else {
     auto *code = static_cast<QPlainTextEdit *>(codePage_);
     const QString text = form_.ScriptLines().join('\n');
