@@ -290,34 +290,41 @@ void TqlxDesignerController::SelectionChanged(TModifier sender) {
   UpdateControls();
 }
 
-void TqlxDesignerController::Undo() {
-  if (!CanUndo())
-    return;
+void TqlxDesignerController::ReloadFromHistory(const std::function<void(TqlxComponent *)> &load) {
   TqlxComponent *target;
   SnapshotFor(target);
   const int tab = tabIndex_;
   SuspendEditing();
-  undo_.AddRedo(target);
-  undo_.RestoreUndo(target);
+  try {
+    load(target);
+  } catch (...) {
+    // Whatever the failed load left is shown and editable again.
+    RebuildPageTabs(tab - 1);
+    UpdateControls();
+    throw;
+  }
   TakeScriptFromReport();
   TqlxCustomDesigner::SetModified(true);
   RebuildPageTabs(tab - 1);
   UpdateControls();
 }
 
+void TqlxDesignerController::Undo() {
+  if (!CanUndo())
+    return;
+  ReloadFromHistory([this](TqlxComponent *target) {
+    undo_.AddRedo(target);
+    undo_.RestoreUndo(target);
+  });
+}
+
 void TqlxDesignerController::Redo() {
   if (!CanRedo())
     return;
-  TqlxComponent *target;
-  SnapshotFor(target);
-  const int tab = tabIndex_;
-  SuspendEditing();
-  undo_.RestoreRedo(target);
-  undo_.AddUndo(target);
-  TakeScriptFromReport();
-  TqlxCustomDesigner::SetModified(true);
-  RebuildPageTabs(tab - 1);
-  UpdateControls();
+  ReloadFromHistory([this](TqlxComponent *target) {
+    undo_.RestoreRedo(target);
+    undo_.AddUndo(target);
+  });
 }
 
 void TqlxDesignerController::Cut() {

@@ -18,6 +18,7 @@
 #include "report/document/picture_cache.h"
 
 #include <QPoint>
+#include <functional>
 #include <QStringList>
 #include <memory>
 
@@ -143,6 +144,9 @@ private:
   void ApplyUnitsToGrid();
   void SnapshotFor(TqlxComponent *&target);
   void CommitScript();
+  // Suspends editing, loads a snapshot through load and shows the result, also
+  // when the load fails (and raises again).
+  void ReloadFromHistory(const std::function<void(TqlxComponent *)> &load);
   void TakeScriptFromReport();
 
   TqlxDesignerWorkspace workspace_;
