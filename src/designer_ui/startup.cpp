@@ -1,7 +1,9 @@
 // Registrations of the designer's windows.
 #include "designer_ui/startup.h"
 
+#include "designer_ui/designer_form.h"
 #include "designer_ui/inspector/qt_editor_dialogs.h"
+#include "report/data/model_globals.h"
 
 namespace qlx::designer_ui {
 
@@ -9,11 +11,16 @@ namespace {
 TQtEditorDialogs editorDialogs;
 }
 
-void Startup() { SetEditorDialogs(&editorDialogs); }
+void Startup() {
+  SetEditorDialogs(&editorDialogs);
+  SetDesignerFormClass(&TqlxDesignerForm::StaticClassInfo());
+}
 
 void Shutdown() {
   if (EditorDialogs() == &editorDialogs)
     SetEditorDialogs(nullptr);
+  if (DesignerFormClass() == &TqlxDesignerForm::StaticClassInfo())
+    SetDesignerFormClass(nullptr);
 }
 
 } // namespace qlx::designer_ui

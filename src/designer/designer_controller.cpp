@@ -1,0 +1,566 @@
+// The designer window's decisions: pages and tabs, one snapshot per change,
+// undo and redo, clipboard commands, zoom, units and the close question.
+#include "designer/designer_controller.h"
+
+#include "designer/settings/designer_component.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_lists.h"
+#include "platform/rtl/format.h"
+#include "report/data/data_set.h"
+#include "report/dialogs/dialog_page.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/view.h"
+#include "report/document/report.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/report_page.h"
+#include "report/objects/subreport.h"
+#include "report/resources/resources.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+const TClassInfo &TqlxDesignerController::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TqlxDesignerController, TqlxCustomDesigner>("TqlxDesignerController").Abstract();
+  return info;
+}
+
+TqlxDesignerController::TqlxDesignerController(TComponent *owner) : TqlxCustomDesigner(owner) {
+  undo_.SetPictureCache(&pictureCache_);
+  clipboard_.SetPictureCache(&pictureCache_);
+  workspace_.SetLists(&Objects(), &SelectedObjects());
+  workspace_.SetShowBandCaptions(true);
+  ConnectWorkspace();
+}
+
+TqlxDesignerController::~TqlxDesignerController() { workspace_.SetLists(nullptr, nullptr); }
+
+void TqlxDesignerController::ConnectWorkspace() {
+  workspace_.OnModify = [this] { ObjectModified(lmWorkspace); };
+  workspace_.OnSelectionChanged = [this] { SelectionChanged(lmWorkspace); };
+  workspace_.OnRepaint = [this] { RepaintWorkspace(); };
+  workspace_.OnNotifyPosition = [this](const TqlxFloatBounds &bounds) {
+    statusTexts_ = StatusTexts(bounds);
+    StatusChanged();
+  };
+}
+
+// --- The designer interface --------------------------------------------------------------------------------
+
+void TqlxDesignerController::GetScriptLines(TStrings &lines) { lines.SetText(scriptLines_.join("\r\n")); }
+
+void TqlxDesignerController::SnapshotFor(TqlxComponent *&target) {
+  target = Report();
+  if (EditingPreparedPage() && Page())
+    target = Page();
+}
+
+void TqlxDesignerController::TakeScriptFromReport() {
+  scriptLines_ = Report()->ScriptText()->Text().split("\r\n");
+  if (!scriptLines_.isEmpty() && scriptLines_.back().isEmpty())
+    scriptLines_.removeLast();
+  scriptModified_ = false;
+}
+
+void TqlxDesignerController::ScriptEdited(const QStringList &lines) {
+  if (lines == scriptLines_)
+    return;
+  scriptLines_ = lines;
+  scriptModified_ = true;
+}
+
+void TqlxDesignerController::CommitScript() {
+  if (!scriptModified_)
+    return;
+  scriptModified_ = false;
+  lastModifier_ = lmWindow;
+  SetModified(true);
+}
+
+void TqlxDesignerController::SetModified(bool value) {
+  TqlxCustomDesigner::SetModified(value);
+  TqlxReport *report = Report();
+  if (!report)
+    return;
+  report->ScriptText()->SetText(scriptLines_.join("\r\n"));
+  TqlxComponent *target;
+  SnapshotFor(target);
+  undo_.AddUndo(target);
+  undo_.ClearRedo();
+  if (lastModifier_ != lmWindow)
+    UpdateControls();
+  // The page's name may have changed in the inspector: its tab follows.
+  if (lastModifier_ == lmInspector && Page() && !SelectedObjects().empty() && SelectedObjects().front() == Page()) {
+    selectionLock_ = true;
+    RebuildPageTabs(tabIndex_ - 1);
+    selectionLock_ = false;
+  }
+  if (lastModifier_ != lmWorkspace) {
+    workspace_.UpdateView();
+    workspace_.AdjustBands(true);
+  }
+  lastModifier_ = lmNone;
+}
+
+void TqlxDesignerController::SetPage(TqlxComponent *page) {
+  TqlxCustomDesigner::SetPage(page);
+  TqlxReport *report = Report();
+  tabIndex_ = 0;
+  if (page && report) {
+    const auto &pages = report->Objects();
+    tabIndex_ = int(std::find(pages.begin(), pages.end(), page) - pages.begin()) + 1;
+  }
+  workspace_.SetPage(page);
+  workspace_.SetPageColor(ColorToRGB(workspaceColor_));
+  if (dynamic_cast<TqlxReportPage *>(page)) {
+    TqlxCustomDesigner::SetUnits(dynamic_cast<TqlxDMPPage *>(page) ? 3 : userUnits_);
+    ApplyUnitsToGrid();
+    UpdatePageDimensions();
+  } else if (dynamic_cast<TqlxDialogPage *>(page)) {
+    TqlxCustomDesigner::SetUnits(2);
+    workspace_.SetGridKind(gkDialog);
+    workspace_.SetPageColor(ColorToRGB(static_cast<TqlxDialogPage *>(page)->Color()));
+    workspace_.SetGrid(grid_[3], grid_[3]);
+    workspace_.SetScale(1);
+    // The sheet stands in for the dialog window: the page's own size, no margins.
+    UpdatePageDimensions();
+  } else if (dynamic_cast<TqlxDataPage *>(page)) {
+    TqlxCustomDesigner::SetUnits(2);
+    workspace_.SetGridKind(gkDataPage);
+    workspace_.SetGrid(grid_[3], grid_[3]);
+    workspace_.SetScale(1);
+    UpdatePageDimensions();
+  } else if (page && report) {
+    report->Errors().Add("Page object is not page");
+  }
+  ReloadPageObjects();
+  PageShown();
+  if (tabIndex_ >= 1 && tabIndex_ <= 254 && !pagePositions_[tabIndex_].isEmpty()) {
+    const QStringList parts = pagePositions_[tabIndex_].split(':');
+    SetScrollPosition({parts.value(0).toInt(), parts.value(1).toInt()});
+  }
+  UpdateControls();
+}
+
+void TqlxDesignerController::SuspendEditing() {
+  Objects().clear();
+  SelectedObjects().clear();
+  workspace_.DisableUpdates();
+}
+
+void TqlxDesignerController::RebuildPageTabs(int index) {
+  TqlxReport *report = Report();
+  tabs_.clear();
+  tabs_ << qlxResources().Get("dsCode");
+  const auto &pages = report->Objects();
+  for (size_t i = 0; i < pages.size(); ++i) {
+    TqlxComponent *page = pages[i];
+    page->SetIsDesigning(true);
+    auto *reportPage = dynamic_cast<TqlxReportPage *>(page);
+    if (reportPage && reportPage->SubReport())
+      tabs_ << reportPage->SubReport()->Name();
+    else if (dynamic_cast<TqlxDataPage *>(page))
+      tabs_ << qlxResources().Get("dsData");
+    else if (!page->Name().isEmpty())
+      tabs_ << page->Name();
+    else
+      tabs_ << qlxResources().Get("dsPage") + QString::number(i + 1);
+  }
+  TqlxComponent *chosen = nullptr;
+  if (index == -2) {
+    // A report of only a data page opens on it.
+    auto it = std::find_if(pages.begin(), pages.end(),
+                           [](TqlxComponent *page) { return !dynamic_cast<TqlxDataPage *>(page); });
+    chosen = it != pages.end() ? *it : (pages.empty() ? nullptr : pages.front());
+  } else if (index >= 0 && index < int(pages.size())) {
+    chosen = pages[size_t(index)];
+  } else if (index != -1 && !pages.empty()) {
+    chosen = pages.front();
+  }
+  SetPage(chosen);
+  TabsChanged();
+}
+
+void TqlxDesignerController::LoadReportIntoDesigner() {
+  TqlxReport *report = Report();
+  if (report->Objects().empty()) {
+    auto *data = new TqlxDataPage(report);
+    data->SetName("Data");
+    TqlxReportPage *page = report->DotMatrixReport() ? new TqlxDMPPage(report) : new TqlxReportPage(report);
+    page->SetName("Page1");
+    page->SetDefaults();
+  }
+  if (!EditingPreparedPage())
+    report->EnsureDataPage();
+  TakeScriptFromReport();
+  RebuildPageTabs(-2);
+  // The first snapshot stores every picture in the emptied cache.
+  pictureCache_.Clear();
+  undo_.ClearUndo();
+  undo_.ForgetPictures();
+  SetModified(false);
+}
+
+void TqlxDesignerController::ReloadPageObjects() {
+  std::vector<TqlxComponent *> &objects = Objects();
+  objects.clear();
+  SelectedObjects().clear();
+  if (TqlxComponent *page = Page()) {
+    objects = page->AllObjects();
+    for (TqlxComponent *object : objects)
+      object->SetIsDesigning(true);
+    objects.push_back(Report());
+    objects.push_back(page);
+    SelectedObjects().push_back(page);
+  }
+  workspace_.SetPage(Page());
+  workspace_.EnableUpdates();
+  workspace_.AdjustBands(true);
+  SelectionChanged(lmWindow);
+}
+
+void TqlxDesignerController::UpdatePageDimensions() {
+  auto px = [](double mm) { return int(std::nearbyint(mm * 96 / 25.4)); };
+  if (auto *page = dynamic_cast<TqlxReportPage *>(Page())) {
+    const int height = px(page->PaperHeight()) * (page->LargeDesignHeight() ? 5 : 1);
+    workspace_.SetPageDimensions(px(page->PaperWidth()), height, px(page->LeftMargin()), px(page->TopMargin()),
+                                 px(page->RightMargin()), px(page->BottomMargin()));
+  } else if (dynamic_cast<TqlxDataPage *>(Page()) || dynamic_cast<TqlxDialogPage *>(Page())) {
+    workspace_.SetPageDimensions(int(std::nearbyint(Page()->Width())), int(std::nearbyint(Page()->Height())), 0, 0,
+                                 0, 0);
+  }
+}
+
+// --- Tabs ------------------------------------------------------------------------------------------------
+
+bool TqlxDesignerController::SelectTab(int index) {
+  if (EditingPreparedPage() || index < 0 || index >= tabs_.size())
+    return false;
+  if (tabIndex_ == 0 && index != 0)
+    CommitScript();
+  if (tabIndex_ >= 1 && tabIndex_ <= 254) {
+    const QPoint position = ScrollPosition();
+    pagePositions_[tabIndex_] = QString("%1:%2").arg(position.x()).arg(position.y());
+  }
+  if (index == 0 && !IsRestrictionAllowed(drDontEditReportScript))
+    index = 1;
+  if (index == 1 && !IsRestrictionAllowed(drDontEditInternalDatasets))
+    index = 2;
+  if (index >= tabs_.size() || index == tabIndex_)
+    return false;
+  SetPage(index == 0 ? nullptr : Report()->Objects()[size_t(index - 1)]);
+  TabsChanged();
+  return true;
+}
+
+bool TqlxDesignerController::MoveTab(int from, int to) {
+  if (from < 2 || to < 2 || from >= tabs_.size() || to >= tabs_.size() || from == to || tabIndex_ < 2)
+    return false;
+  TqlxComponent *page = Report()->Objects()[size_t(from - 1)];
+  // A page that joins its parent again goes last: re-adding every page in
+  // the new order gives that order.
+  std::vector<TqlxComponent *> order = Report()->Objects();
+  order.erase(order.begin() + (from - 1));
+  order.insert(order.begin() + (to - 1), page);
+  for (TqlxComponent *each : order) {
+    each->SetParent(nullptr);
+    each->SetParent(Report());
+  }
+  RebuildPageTabs(to - 1);
+  lastModifier_ = lmWindow;
+  SetModified(true);
+  return true;
+}
+
+// --- Changes ---------------------------------------------------------------------------------------------
+
+void TqlxDesignerController::ObjectModified(TModifier sender) {
+  lastModifier_ = sender;
+  SetModified(true);
+}
+
+void TqlxDesignerController::SelectionChanged(TModifier sender) {
+  if (selectionLock_)
+    return;
+  if (sender != lmWorkspace)
+    RepaintWorkspace();
+  UpdateControls();
+}
+
+void TqlxDesignerController::ReloadFromHistory(const std::function<void(TqlxComponent *)> &load) {
+  TqlxComponent *target;
+  SnapshotFor(target);
+  const int tab = tabIndex_;
+  SuspendEditing();
+  try {
+    load(target);
+  } catch (...) {
+    // Whatever the failed load left is shown and editable again.
+    RebuildPageTabs(tab - 1);
+    UpdateControls();
+    throw;
+  }
+  TakeScriptFromReport();
+  TqlxCustomDesigner::SetModified(true);
+  RebuildPageTabs(tab - 1);
+  UpdateControls();
+}
+
+void TqlxDesignerController::Undo() {
+  if (!CanUndo())
+    return;
+  ReloadFromHistory([this](TqlxComponent *target) {
+    undo_.AddRedo(target);
+    undo_.RestoreUndo(target);
+  });
+}
+
+void TqlxDesignerController::Redo() {
+  if (!CanRedo())
+    return;
+  ReloadFromHistory([this](TqlxComponent *target) {
+    undo_.RestoreRedo(target);
+    undo_.AddUndo(target);
+  });
+}
+
+void TqlxDesignerController::Cut() {
+  clipboard_.CopySelection();
+  workspace_.DeleteObjects();
+}
+
+void TqlxDesignerController::Paste() {
+  clipboard_.PasteObjects();
+  workspace_.AdjustBands(true);
+  workspace_.SelectionChanged();
+  if (workspace_.SelectedCount() > 0) {
+    lastModifier_ = lmWindow;
+    SetModified(true);
+  }
+}
+
+void TqlxDesignerController::DeleteSelection() { workspace_.DeleteObjects(); }
+
+// --- Zoom and units ----------------------------------------------------------------------------------------
+
+void TqlxDesignerController::SetScale(double value) {
+  // No zoom (or a negative one typed in) shows the page at its size.
+  if (value <= 0)
+    value = 1;
+  value = std::min(value, 20.0);
+  workspace_.SetScale(value);
+  UpdatePageDimensions();
+  RepaintWorkspace();
+  UpdateControls();
+}
+
+QString TqlxDesignerController::ZoomText() const {
+  return QString::number(std::llround(workspace_.Scale() * 100)) + "%";
+}
+
+void TqlxDesignerController::ApplyZoomText(const QString &text) {
+  QString digits = text;
+  digits.remove('%').remove(' ');
+  bool ok = false;
+  const double percent = digits.toDouble(&ok);
+  if (digits.isEmpty() || !ok)
+    return;
+  SetScale(percent / 100);
+}
+
+void TqlxDesignerController::WheelZoom(int notches) {
+  const double value = workspace_.Scale() + 0.05 * notches;
+  SetScale(std::max(value, 0.3));
+}
+
+bool TqlxDesignerController::ZoomToPageWidth(int boxWidth) {
+  auto *page = dynamic_cast<TqlxReportPage *>(Page());
+  if (!page || page->PaperWidth() <= 0)
+    return false;
+  SetScale((boxWidth - 40) / (page->PaperWidth() * 96 / 25.4));
+  return true;
+}
+
+bool TqlxDesignerController::ZoomToWholePage(int boxWidth, int boxHeight) {
+  auto *page = dynamic_cast<TqlxReportPage *>(Page());
+  if (!page || page->PaperWidth() <= 0 || page->PaperHeight() <= 0)
+    return false;
+  const double width = std::nearbyint(page->PaperWidth() * 96 / 25.4);
+  const double height = std::nearbyint(page->PaperHeight() * 96 / 25.4);
+  SetScale(std::min((boxHeight - 20) / height, (boxWidth - 20) / width));
+  return true;
+}
+
+void TqlxDesignerController::ApplyUnitsToGrid() {
+  switch (Units()) {
+  case 0:
+    workspace_.SetGridKind(gkCentimetres);
+    workspace_.SetGrid(grid_[0] * 37.7953, grid_[0] * 37.7953);
+    break;
+  case 1:
+    workspace_.SetGridKind(gkInches);
+    workspace_.SetGrid(grid_[1] * 96, grid_[1] * 96);
+    break;
+  case 2:
+    workspace_.SetGridKind(gkPixels);
+    workspace_.SetGrid(grid_[2], grid_[2]);
+    break;
+  default:
+    workspace_.SetGridKind(gkCharacters);
+    workspace_.SetGrid(9.6, 17);
+    break;
+  }
+  workspace_.AdjustBands(true);
+}
+
+void TqlxDesignerController::SetUnits(int value) {
+  if (!dynamic_cast<TqlxDMPPage *>(Page()))
+    userUnits_ = value == 3 ? userUnits_ : value;
+  TqlxCustomDesigner::SetUnits(value);
+  ApplyUnitsToGrid();
+  if (workspace_.SelectedCount() > 0)
+    SelectionChanged(lmWindow);
+}
+
+// --- Status bar ----------------------------------------------------------------------------------------------
+
+TqlxStatusTexts TqlxDesignerController::StatusTexts(const TqlxFloatBounds &r) {
+  const TqlxWorkspaceAction action = workspace_.EditAction();
+  const bool scaling = action == waScale && workspace_.IsMouseDown();
+  auto convert = [this](double value, bool isX) {
+    switch (Units()) {
+    case 0:
+      return value * 0.026458333;
+    case 1:
+      return value / 96;
+    case 2:
+      return value;
+    default:
+      return std::trunc(value / (isX ? 9.6 : 17));
+    }
+  };
+  auto pair = [](double a, double b) { return Format("%f; %f", {a, b}); };
+  TqlxStatusTexts texts;
+  const double left = convert(r.Left, true), top = convert(r.Top, false);
+  const double width = scaling ? r.Width : convert(r.Width, true), height = scaling ? r.Height : convert(r.Height, false);
+  texts.Position = pair(left, top);
+  if (workspace_.IsMouseDown() || action == waInsertObject) {
+    if (scaling)
+      texts.Scale = Format("%s%f; %s%f", {QString("%"), width * 100, QString("%"), height * 100});
+    else if ((action >= waMove && action <= waResizeBand) || action == waInsertObject || action == waInsertLine)
+      texts.Size = pair(width, height);
+    return texts;
+  }
+  const auto &selection = SelectedObjects();
+  if (!(selection.size() == 1 && selection.front() == Page()))
+    texts.Size = pair(width, height);
+  return texts;
+}
+
+QString TqlxDesignerController::SelectionInfo() {
+  if (workspace_.SelectedCount() != 1)
+    return {};
+  TqlxComponent *object = SelectedObjects().front();
+  const QString name = object->Name();
+  if (auto *view = dynamic_cast<TqlxView *>(object); view && view->HasDataField())
+    return name + ": " + view->DataSet()->UserName() + ".\"" + view->DataField() + "\"";
+  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object))
+    return name + ": " + memo->Text().left(128);
+  if (auto *band = dynamic_cast<TqlxDataBand *>(object); band && band->DataSet())
+    return name + ": " + band->DataSet()->UserName();
+  if (auto *group = dynamic_cast<TqlxGroupHeader *>(object))
+    return name + ": " + group->Condition();
+  return name;
+}
+
+bool TqlxDesignerController::CycleUnits() {
+  const TqlxGridKind kind = workspace_.GridKind();
+  if (kind == gkDialog || kind == gkCharacters || kind == gkDataPage)
+    return false;
+  SetUnits((Units() + 1) % 3);
+  return true;
+}
+
+// --- Settings ----------------------------------------------------------------------------------------------
+
+TqlxDesignerSettingsValues TqlxDesignerController::SettingsValues() const {
+  TqlxDesignerSettingsValues values = kept_;
+  values.Scale = workspace_.Scale();
+  values.ShowGrid = workspace_.ShowGrid();
+  values.GridAlign = workspace_.GridAlign();
+  values.GridLCD = workspace_.GridLCD();
+  values.FreeBands = workspace_.FreeBands();
+  values.BandsGap = workspace_.BandsGap();
+  values.ShowBandCaptions = workspace_.ShowBandCaptions();
+  values.Grid1 = grid_[0], values.Grid2 = grid_[1], values.Grid3 = grid_[2], values.Grid4 = grid_[3];
+  values.Units = userUnits_;
+  values.WorkspaceColor = workspaceColor_;
+  values.MemoFontName = MemoFontName();
+  values.MemoFontSize = MemoFontSize();
+  values.UseObjectFont = UseObjectFont();
+  return values;
+}
+
+void TqlxDesignerController::ApplySettingsValues(const TqlxDesignerSettingsValues &values) {
+  kept_ = values;
+  workspace_.SetShowGrid(values.ShowGrid);
+  workspace_.SetGridAlign(values.GridAlign);
+  workspace_.SetGridLCD(values.GridLCD);
+  workspace_.SetFreeBands(values.FreeBands);
+  workspace_.SetBandsGap(values.BandsGap);
+  grid_[0] = values.Grid1, grid_[1] = values.Grid2, grid_[2] = values.Grid3, grid_[3] = values.Grid4;
+  userUnits_ = std::clamp(values.Units, 0, 2);
+  workspaceColor_ = values.WorkspaceColor;
+  if (!dynamic_cast<TqlxDialogPage *>(Page()))
+    workspace_.SetPageColor(ColorToRGB(workspaceColor_));
+  SetMemoFontName(values.MemoFontName);
+  SetMemoFontSize(values.MemoFontSize);
+  SetUseObjectFont(values.UseObjectFont);
+  workspace_.SetShowBandCaptions(values.ShowBandCaptions);
+  if (Page() && !dynamic_cast<TqlxDMPPage *>(Page()) && dynamic_cast<TqlxReportPage *>(Page()))
+    SetUnits(userUnits_);
+  SetScale(values.Scale);
+}
+
+// --- Closing ---------------------------------------------------------------------------------------------
+
+QString TqlxDesignerController::SaveQuestion() const {
+  if (EditingPreparedPage())
+    return qlxResources().Get("dsSavePreviewChanges");
+  const QString file = Report()->FileName();
+  const QString name = file.isEmpty() ? "Untitled." + DesignerTemplateExtension() : QFileInfo(file).fileName();
+  return qlxResources().Get("dsSaveChangesTo") + " " + name + "?";
+}
+
+bool TqlxDesignerController::CloseQuery() {
+  TqlxReport *report = Report();
+  // Script edits not yet recorded still count: the question must not skip them.
+  CommitScript();
+  report->ScriptText()->SetText(scriptLines_.join("\r\n"));
+  TqlxDesigner *component = CurrentDesigner();
+  if ((component && !component->CloseQuery()) || !Modified() || !IsRestrictionAllowed(drDontSaveReport))
+    return true;
+  const int answer = AskSave();
+  if (answer == IDCANCEL) {
+    TqlxCustomDesigner::SetModified(true);
+    return false;
+  }
+  if (EditingPreparedPage()) {
+    // The preview takes the edited page back itself; no file is written.
+    TqlxCustomDesigner::SetModified(answer == IDYES);
+    return true;
+  }
+  if (answer == IDYES && !SaveReport())
+    return false;
+  TqlxCustomDesigner::SetModified(answer == IDYES);
+  return true;
+}
+
+void TqlxDesignerController::Close() {
+  if (TqlxReport *report = Report())
+    report->SetModified(Modified());
+  SuspendEditing();
+}

@@ -1,0 +1,169 @@
+// TqlxDesignerController: the designer window's decisions without its widgets.
+// It implements the designer interface of the report model and owns the
+// current page, the page object and selection lists, the workspace model, the
+// modified flag, the undo buffer, the clipboard and the picture cache they
+// share. The window (designer_ui) derives from it and answers the view hooks;
+// tests answer them with fakes.
+//
+// One change, one snapshot: every change ends in SetModified(true), which
+// stores one whole-template snapshot and clears the redo list; loading ends in
+// SetModified(false), which leaves exactly one snapshot.
+#pragma once
+
+#include "designer/editing/designer_clipboard.h"
+#include "designer/editing/undo_buffer.h"
+#include "designer/settings/designer_settings.h"
+#include "designer/workspace/designer_workspace.h"
+#include "report/document/custom_designer.h"
+#include "report/document/picture_cache.h"
+
+#include <QPoint>
+#include <functional>
+#include <QStringList>
+#include <memory>
+
+// The three coordinate texts of the status bar.
+struct TqlxStatusTexts {
+  QString Position, Size, Scale;
+  bool operator==(const TqlxStatusTexts &) const = default;
+};
+
+class TqlxDesignerController : public TqlxCustomDesigner {
+  QLX_CLASS_INFO(TqlxDesignerController)
+public:
+  // Who reported the last change.
+  enum TModifier { lmNone, lmWindow, lmWorkspace, lmInspector };
+
+  explicit TqlxDesignerController(TComponent *owner);
+  ~TqlxDesignerController() override;
+
+  // --- The designer interface ---------------------------------------------------
+  void SetModified(bool value) override;
+  void SetPage(TqlxComponent *page) override;
+  void GetScriptLines(TStrings &lines) override;
+  QString EditExpression(const QString &expression) override { return AskExpression(expression); }
+  void SuspendEditing() override;
+  void RebuildPageTabs(int index) override;
+  void LoadReportIntoDesigner() override;
+  void RefreshDataTree() override {}
+  void RepaintPage() override { RepaintWorkspace(); }
+  void SetUnits(int value) override;
+
+  // --- Pages and tabs ---------------------------------------------------------------
+  const QStringList &TabTexts() const { return tabs_; }
+  int TabIndex() const { return tabIndex_; }
+  // A click on a tab: refused in a preview designer; the code and data tabs
+  // hand over to the next tab when the restrictions forbid them. False when
+  // the tab did not change.
+  bool SelectTab(int index);
+  // Moves the page of tab from onto the place of tab to (both at least 2).
+  bool MoveTab(int from, int to);
+  // Every object of the current page, the report and the page; the page selected.
+  void ReloadPageObjects();
+  void UpdatePageDimensions();
+
+  // --- Changes ----------------------------------------------------------------------
+  void ObjectModified(TModifier sender);
+  void SelectionChanged(TModifier sender);
+  bool CanUndo() const { return undo_.UndoCount() > 1; }
+  bool CanRedo() const { return undo_.RedoCount() > 0; }
+  void Undo();
+  void Redo();
+  void Copy() const { clipboard_.CopySelection(); }
+  void Cut();
+  void Paste();
+  void DeleteSelection();
+
+  // --- Zoom -------------------------------------------------------------------------
+  double Scale() const { return workspace_.Scale(); }
+  // 0 (or less) becomes 1, above 20 becomes 20.
+  void SetScale(double value);
+  // A zoom combo text ("150%", " 75 % "); a text that is no number changes nothing.
+  void ApplyZoomText(const QString &text);
+  QString ZoomText() const;
+  // Ctrl+wheel: 0.05 per notch, not below 0.3.
+  void WheelZoom(int notches);
+  // The zoom combo's choices "Page width" and "Whole page" for a scroll box of
+  // that size; false on a page that is no report page.
+  bool ZoomToPageWidth(int boxWidth);
+  bool ZoomToWholePage(int boxWidth, int boxHeight);
+
+  // --- Status bar ------------------------------------------------------------------
+  // The coordinate texts for a rectangle the workspace reports (units of the
+  // page), in the designer's units.
+  TqlxStatusTexts StatusTexts(const TqlxFloatBounds &bounds);
+  const TqlxStatusTexts &CurrentStatusTexts() const { return statusTexts_; }
+  // What the status bar says about a single selected object.
+  QString SelectionInfo();
+  // A double click on the units: centimetres, inches, pixels in turn; not on a
+  // dialog page or a character grid. False when nothing changed.
+  bool CycleUnits();
+
+  // --- Settings ----------------------------------------------------------------------
+  // The designer's settings as they are now, and taking stored ones.
+  TqlxDesignerSettingsValues SettingsValues() const;
+  void ApplySettingsValues(const TqlxDesignerSettingsValues &values);
+
+  // --- Closing ----------------------------------------------------------------------
+  // The close question: false keeps the window open.
+  bool CloseQuery();
+  // What the closing window hands back to the report.
+  void Close();
+
+  TqlxDesignerWorkspace &Workspace() { return workspace_; }
+  TqlxUndoBuffer &UndoBuffer() { return undo_; }
+  TqlxClipboard &Clipboard() { return clipboard_; }
+  TqlxPictureCache &PictureCache() { return pictureCache_; }
+  const QStringList &ScriptLines() const { return scriptLines_; }
+  // The code page's text changed; it becomes a change of the report when the
+  // code page is left or the window closes.
+  void ScriptEdited(const QStringList &lines);
+  // The text of the save question.
+  QString SaveQuestion() const;
+
+protected:
+  // --- View hooks ---------------------------------------------------------------------
+  virtual void TabsChanged() {}
+  // The current page changed: the workspace is to be shown for it (or the code page).
+  virtual void PageShown() {}
+  virtual void RepaintWorkspace() {}
+  // Modified, undo and paste states changed.
+  virtual void UpdateControls() {}
+  virtual void StatusChanged() {}
+  // The scroll box's horizontal and vertical positions, kept per tab.
+  virtual QPoint ScrollPosition() const { return {}; }
+  virtual void SetScrollPosition(QPoint) {}
+  // IDYES, IDNO or IDCANCEL.
+  virtual int AskSave() = 0;
+  // Saves the report to its file; false when it failed or was cancelled.
+  virtual bool SaveReport() = 0;
+  virtual QString AskExpression(const QString &expression) { return {}; }
+
+private:
+  void ConnectWorkspace();
+  void ApplyUnitsToGrid();
+  void SnapshotFor(TqlxComponent *&target);
+  void CommitScript();
+  // Suspends editing, loads a snapshot through load and shows the result, also
+  // when the load fails (and raises again).
+  void ReloadFromHistory(const std::function<void(TqlxComponent *)> &load);
+  void TakeScriptFromReport();
+
+  TqlxDesignerWorkspace workspace_;
+  TqlxPictureCache pictureCache_;
+  TqlxUndoBuffer undo_;
+  TqlxClipboard clipboard_{this};
+  QStringList tabs_;
+  int tabIndex_ = 0;
+  QStringList scriptLines_;
+  TModifier lastModifier_ = lmNone;
+  bool selectionLock_ = false;
+  bool scriptModified_ = false;
+  // "horizontal:vertical" per tab index, empty where none was kept.
+  QStringList pagePositions_ = QStringList(256, QString());
+  int userUnits_ = 0;
+  TColor workspaceColor_ = clWhite;
+  TqlxDesignerSettingsValues kept_;
+  TqlxStatusTexts statusTexts_;
+  double grid_[4] = {0.1, 0.1, 4, 4};
+};

@@ -1,0 +1,115 @@
+// The designer's undo and redo history.
+#include "designer/editing/undo_buffer.h"
+
+#include "report/components/component.h"
+#include "report/document/picture_cache.h"
+#include "report/document/report.h"
+#include "report/objects/picture_view.h"
+
+namespace {
+
+std::vector<TqlxPictureView *> PicturesOf(TqlxComponent *component) {
+  std::vector<TqlxPictureView *> pictures;
+  for (TqlxComponent *object : component->AllObjects())
+    if (auto *picture = dynamic_cast<TqlxPictureView *>(object))
+      pictures.push_back(picture);
+  return pictures;
+}
+
+// Pictures travel as their cache entry while a snapshot is written.
+class TPicturesAsIndexes {
+public:
+  explicit TPicturesAsIndexes(std::vector<TqlxPictureView *> pictures) : pictures_(std::move(pictures)) {
+    for (TqlxPictureView *picture : pictures_) {
+      picture->SetPictureStored(false);
+      picture->SetImageIndexStored(true);
+    }
+  }
+  ~TPicturesAsIndexes() {
+    for (TqlxPictureView *picture : pictures_) {
+      picture->SetPictureStored(true);
+      picture->SetImageIndexStored(false);
+    }
+  }
+
+private:
+  std::vector<TqlxPictureView *> pictures_;
+};
+
+} // namespace
+
+void TqlxUndoBuffer::StoreChangedPictures(TqlxComponent *component) {
+  if (!pictureCache_)
+    return;
+  QHash<TqlxPictureView *, const TGraphic *> seen;
+  for (TqlxPictureView *picture : PicturesOf(component)) {
+    const TGraphic *graphic = picture->Picture()->Graphic();
+    auto stored = storedGraphics_.constFind(picture);
+    if (stored == storedGraphics_.constEnd() || stored.value() != graphic)
+      pictureCache_->StorePicture(picture);
+    seen.insert(picture, graphic);
+  }
+  storedGraphics_ = std::move(seen);
+}
+
+void TqlxUndoBuffer::Write(TSnapshots &list, TqlxComponent *component) {
+  StoreChangedPictures(component);
+  auto stream = std::make_unique<TMemoryStream>();
+  {
+    TPicturesAsIndexes asIndexes(PicturesOf(component));
+    component->SaveToStream(*stream, true, false);
+  }
+  list.push_back(std::move(stream));
+  if (int(list.size()) > limit_)
+    list.pop_front();
+}
+
+void TqlxUndoBuffer::AddUndo(TqlxComponent *component) { Write(undo_, component); }
+
+void TqlxUndoBuffer::AddRedo(TqlxComponent *component) { Write(redo_, component); }
+
+void TqlxUndoBuffer::Load(TMemoryStream &stream, TqlxComponent *component) {
+  stream.SetPosition(0);
+  auto *report = dynamic_cast<TqlxReport *>(component);
+  struct TReloading {
+    TqlxReport *report;
+    explicit TReloading(TqlxReport *r) : report(r) {
+      if (report)
+        report->SetReloading(true);
+    }
+    ~TReloading() {
+      if (report)
+        report->SetReloading(false);
+    }
+  } reloading(report);
+  component->LoadFromStream(stream);
+  storedGraphics_.clear();
+  for (TqlxPictureView *picture : PicturesOf(component)) {
+    if (pictureCache_)
+      pictureCache_->RestorePicture(picture);
+    storedGraphics_.insert(picture, picture->Picture()->Graphic());
+  }
+}
+
+void TqlxUndoBuffer::RestoreUndo(TqlxComponent *component) {
+  if (undo_.size() < 2)
+    return;
+  Load(*undo_[undo_.size() - 2], component);
+  undo_.pop_back();
+}
+
+void TqlxUndoBuffer::RestoreLast(TqlxComponent *component) {
+  if (undo_.empty())
+    return;
+  Load(*undo_.back(), component);
+  undo_.pop_back();
+}
+
+void TqlxUndoBuffer::RestoreRedo(TqlxComponent *component) {
+  if (redo_.empty())
+    return;
+  Load(*redo_.back(), component);
+  redo_.pop_back();
+}
+
+AnsiString TqlxUndoBuffer::NewestUndo() const { return undo_.empty() ? AnsiString() : undo_.back()->Bytes(); }

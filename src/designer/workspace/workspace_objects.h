@@ -1,0 +1,15 @@
+// Kind tests and absolute rectangles of the objects the workspace shows.
+#pragma once
+
+#include "report/components/rect_area.h"
+
+class TqlxComponent;
+
+// A report object that draws itself on the page (views and bands).
+bool IsPrintable(const TqlxComponent *object);
+bool IsReportObject(const TqlxComponent *object);
+// A horizontal or vertical band.
+bool IsBand(const TqlxComponent *object);
+bool IsHorizontalBand(const TqlxComponent *object);
+// (AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height), normalised.
+FloatRect AbsoluteBounds(const TqlxComponent *object);

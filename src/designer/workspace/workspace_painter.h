@@ -1,0 +1,14 @@
+// Painting of the design workspace on a canvas: paper colour, grid, the page's
+// objects drawn by themselves as the preview draws them, and what exists only
+// at design time (band frames and captions, corner and event marks, selection
+// handles, the rubber band and the insertion rectangle).
+#pragma once
+
+class TCanvas;
+class TqlxDesignerWorkspace;
+
+// Paints the whole printable area; the canvas's origin is the workspace's.
+void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &workspace);
+// Paints the sheet behind the workspace: paper, shadow and margin marks, on a
+// canvas of the paper's size in workspace pixels.
+void PaintMargins(TCanvas &canvas, const TqlxDesignerWorkspace &workspace, int width, int height);

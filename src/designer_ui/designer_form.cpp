@@ -1,0 +1,147 @@
+// The designer window as the report opens it.
+#include "designer_ui/designer_form.h"
+
+#include "designer_ui/designer_layout.h"
+#include "designer_ui/designer_window.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/ini_files.h"
+#include "report/document/report.h"
+
+#include <QEventLoop>
+#include <QTabBar>
+#include <QTimer>
+
+using qlx::designer_ui::TDesignerWindow;
+
+const TClassInfo &TqlxDesignerForm::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TqlxDesignerForm, TqlxDesignerController>("TqlxDesignerForm");
+  return info;
+}
+
+TqlxDesignerForm::TqlxDesignerForm(TComponent *owner) : TqlxDesignerController(owner) {}
+
+TqlxDesignerForm::~TqlxDesignerForm() {
+  // The window goes first: its widgets still reach the controller while they die.
+  window_.reset();
+}
+
+QMainWindow *TqlxDesignerForm::Window() {
+  if (!window_) {
+    window_ = std::make_unique<TDesignerWindow>(*this);
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  if (!loaded_ && Report()) {
+    loaded_ = true;
+    settings_.Load(false, false);
+    LoadReportIntoDesigner();
+    settings_.Load(false, true);
+  }
+  return window_.get();
+}
+
+void TqlxDesignerForm::ShowModal() {
+  QMainWindow *window = Window();
+  window->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  window->show();
+  loop.exec();
+  modalLoop_ = nullptr;
+}
+
+void TqlxDesignerForm::Show(std::unique_ptr<TqlxCustomDesigner> self, bool) {
+  self_ = std::move(self);
+  Window()->show();
+}
+
+bool TqlxDesignerForm::WindowCloseQuery() { return CloseQuery(); }
+
+void TqlxDesignerForm::WindowClosed() {
+  try {
+    settings_.Save();
+  } catch (const std::exception &error) {
+    UIServices().MessageBox(QString::fromUtf8(error.what()), "Designer", 0x10);
+  }
+  Close();
+  if (modalLoop_)
+    modalLoop_->quit();
+  if (self_) {
+    // A window on its own frees itself once the close event is over.
+    QTimer::singleShot(0, [owned = self_.release()] { delete owned; });
+  }
+}
+
+void TqlxDesignerForm::TabsChanged() {
+  if (window_)
+    window_->RefreshTabs();
+}
+
+void TqlxDesignerForm::PageShown() {
+  if (window_)
+    window_->RefreshPage();
+}
+
+void TqlxDesignerForm::RepaintWorkspace() {
+  if (window_)
+    window_->Sheet()->UpdateSize();
+}
+
+QPoint TqlxDesignerForm::ScrollPosition() const { return window_ ? window_->ScrollPosition() : QPoint(); }
+
+void TqlxDesignerForm::SetScrollPosition(QPoint position) {
+  if (window_)
+    window_->SetScrollPosition(position);
+}
+
+void TqlxDesignerForm::UpdateControls() {
+  if (window_)
+    window_->RefreshControls();
+}
+
+void TqlxDesignerForm::StatusChanged() {
+  if (window_)
+    window_->RefreshStatus();
+}
+
+int TqlxDesignerForm::AskSave() { return UIServices().MessageBox(SaveQuestion(), "Designer", MB_YESNOCANCEL | MB_ICONQUESTION); }
+
+bool TqlxDesignerForm::SaveReport() {
+  TqlxReport *report = Report();
+  QString file = report->FileName();
+  if (file.isEmpty()) {
+    TFileDialogRequest request;
+    request.save = true;
+    request.filter = "Report (*.qx3)|*.qx3";
+    file = UIServices().FileDialog(request);
+    if (file.isEmpty())
+      return false;
+  }
+  try {
+    report->SaveToFile(file);
+    report->SetFileName(file);
+    return true;
+  } catch (const std::exception &error) {
+    UIServices().MessageBox(QString::fromUtf8(error.what()), "Designer", 0x10);
+    return false;
+  }
+}
+
+std::unique_ptr<TCustomIniFile> TqlxDesignerForm::OpenSettingsStore() { return Report()->OpenSettingsStore(); }
+
+void TqlxDesignerForm::SaveLayout(TCustomIniFile &store) {
+  if (window_)
+    qlx::designer_ui::SaveWindowLayout(*window_, store);
+}
+
+void TqlxDesignerForm::RestoreLayout(TCustomIniFile &store, bool positionsOnly) {
+  if (window_)
+    qlx::designer_ui::RestoreWindowLayout(*window_, store, positionsOnly);
+}
+
+bool DesignTemplate(TqlxReport *report) {
+  if (!report)
+    return false;
+  report->OpenDesigner(true);
+  return report->Modified();
+}

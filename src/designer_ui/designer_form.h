@@ -1,0 +1,64 @@
+// TqlxDesignerForm: the designer window. A QMainWindow with the standard
+// toolbar, dock areas for the tool windows, the page tab bar and a scroll area
+// holding the painted workspace; every decision is the controller's.
+#pragma once
+
+#include "designer/designer_controller.h"
+
+#include <QPointer>
+#include <memory>
+
+class QEventLoop;
+class QMainWindow;
+class TqlxReport;
+
+namespace qlx::designer_ui {
+class TDesignerWindow;
+}
+
+class TqlxDesignerForm : public TqlxDesignerController, public IqlxDesignerSettingsHost {
+  QLX_CLASS_INFO(TqlxDesignerForm)
+public:
+  explicit TqlxDesignerForm(TComponent *owner);
+  ~TqlxDesignerForm() override;
+
+  void ShowModal() override;
+  void Show(std::unique_ptr<TqlxCustomDesigner> self, bool mdiChild) override;
+  void QueueStartupScreen() override {}
+
+  // The window (built on first use); tests drive it directly.
+  QMainWindow *Window();
+  // Called by the window: the close question, then what closing hands back.
+  bool WindowCloseQuery();
+  void WindowClosed();
+
+  // --- Settings host ---------------------------------------------------------------
+  bool IsPreviewDesigner() const override { return EditingPreparedPage(); }
+  std::unique_ptr<TCustomIniFile> OpenSettingsStore() override;
+  int InspectorWidth() const override { return 180; }
+  TqlxDesignerSettingsValues SettingsToSave() const override { return SettingsValues(); }
+  void ApplySettings(const TqlxDesignerSettingsValues &values) override { ApplySettingsValues(values); }
+  void SaveLayout(TCustomIniFile &store) override;
+  void RestoreLayout(TCustomIniFile &store, bool positionsOnly) override;
+
+protected:
+  void TabsChanged() override;
+  void PageShown() override;
+  void RepaintWorkspace() override;
+  void UpdateControls() override;
+  void StatusChanged() override;
+  QPoint ScrollPosition() const override;
+  void SetScrollPosition(QPoint position) override;
+  int AskSave() override;
+  bool SaveReport() override;
+
+private:
+  std::unique_ptr<qlx::designer_ui::TDesignerWindow> window_;
+  std::unique_ptr<TqlxCustomDesigner> self_;
+  TqlxDesignerSettings settings_{*this};
+  bool loaded_ = false;
+  QEventLoop *modalLoop_ = nullptr;
+};
+
+// Opens the designer on report modally; true when the report ended modified.
+bool DesignTemplate(TqlxReport *report);

@@ -1,0 +1,81 @@
+// The designer window's layout in the settings store.
+#include "designer_ui/designer_layout.h"
+
+#include "engine/layout_state.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QToolBar>
+
+namespace qlx::designer_ui {
+
+namespace {
+
+constexpr char FormClassName[] = "TqlxDesignerForm";
+constexpr char DockSiteName[] = "LeftDockSite1";
+
+} // namespace
+
+QRect ClampToScreens(const QRect &rect) {
+  const QList<QScreen *> screens = QGuiApplication::screens();
+  if (screens.isEmpty())
+    return rect;
+  QRect area = screens.front()->availableGeometry();
+  for (QScreen *screen : screens)
+    if (screen->availableGeometry().intersects(rect)) {
+      area = screen->availableGeometry();
+      break;
+    }
+  QRect result(rect.topLeft(), rect.size().boundedTo(area.size()).expandedTo(QSize(200, 150)).boundedTo(area.size()));
+  if (result.right() > area.right())
+    result.moveRight(area.right());
+  if (result.bottom() > area.bottom())
+    result.moveBottom(area.bottom());
+  if (result.left() < area.left())
+    result.moveLeft(area.left());
+  if (result.top() < area.top())
+    result.moveTop(area.top());
+  return result;
+}
+
+void SaveWindowLayout(QMainWindow &window, TCustomIniFile &store) {
+  const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+  TqlxFormState form;
+  form.Left = normal.left(), form.Top = normal.top(), form.Width = normal.width(), form.Height = normal.height();
+  form.Maximized = window.isMaximized();
+  qlxSaveFormState(store, FormClassName, form);
+  for (QToolBar *bar : window.findChildren<QToolBar *>()) {
+    TqlxToolbarState state;
+    state.Float = bar->isFloating();
+    state.Visible = bar->isVisible();
+    state.Left = bar->x(), state.Top = bar->y(), state.Width = bar->width(), state.Height = bar->height();
+    state.Dock4 = "DockTop";
+    qlxSaveToolbarState(store, bar->objectName(), state);
+  }
+  TqlxDockState dock;
+  dock.Data2005 = QString::fromLatin1(window.saveState().toHex().toUpper());
+  qlxSaveDockState(store, DockSiteName, dock);
+}
+
+void RestoreWindowLayout(QMainWindow &window, TCustomIniFile &store, bool positionsOnly) {
+  TqlxFormState current;
+  const QRect now = window.geometry();
+  current.Left = now.left(), current.Top = now.top(), current.Width = now.width(), current.Height = now.height();
+  const TqlxFormState form = qlxRestoreFormState(store, FormClassName, current, true);
+  window.setGeometry(ClampToScreens(QRect(form.Left, form.Top, form.Width, form.Height)));
+  if (form.Maximized)
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+  if (positionsOnly)
+    return;
+  const TqlxDockState dock = qlxRestoreDockState(store, DockSiteName, {});
+  if (!dock.Data2005.isEmpty())
+    window.restoreState(QByteArray::fromHex(dock.Data2005.toLatin1()));
+  for (QToolBar *bar : window.findChildren<QToolBar *>()) {
+    TqlxToolbarState current;
+    current.Visible = true;
+    bar->setVisible(qlxRestoreToolbarState(store, bar->objectName(), current).Visible);
+  }
+}
+
+} // namespace qlx::designer_ui

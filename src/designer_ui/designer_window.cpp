@@ -1,0 +1,422 @@
+// The designer's main window and its sheet widget.
+#include "designer_ui/designer_window.h"
+
+#include "designer/workspace/workspace_painter.h"
+#include "designer_ui/designer_form.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/qt_surface.h"
+#include "platform/rtl/exceptions.h"
+#include "report/document/report.h"
+#include "report/resources/resources.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace qlx::designer_ui {
+
+namespace {
+
+// The sheet keeps this many pixels around the paper.
+constexpr int SheetOrigin = 10;
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {}) {
+  TShiftState shift;
+  if (modifiers & Qt::ShiftModifier)
+    shift.Include(ssShift);
+  if (modifiers & Qt::ControlModifier)
+    shift.Include(ssCtrl);
+  if (modifiers & Qt::AltModifier)
+    shift.Include(ssAlt);
+  if (buttons & Qt::LeftButton)
+    shift.Include(ssLeft);
+  if (buttons & Qt::RightButton)
+    shift.Include(ssRight);
+  return shift;
+}
+
+// A status panel holds one line.
+QString OneLine(QString text) {
+  text.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+  return text.trimmed();
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+  return button == Qt::RightButton ? mbRight : button == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+// Model errors end here with a message instead of reaching the event loop.
+template <typename F> void Guarded(QWidget *parent, F work) {
+  try {
+    work();
+  } catch (const std::exception &error) {
+    QMessageBox::warning(parent, "Designer", QString::fromUtf8(error.what()));
+  }
+}
+
+} // namespace
+
+// --- Status bar panels -------------------------------------------------------------------------------------
+
+TUnitsLabel::TUnitsLabel(QWidget *parent, std::function<void()> onDoubleClick)
+    : QLabel(parent), onDoubleClick_(std::move(onDoubleClick)) {}
+
+void TUnitsLabel::mouseDoubleClickEvent(QMouseEvent *) {
+  if (onDoubleClick_)
+    onDoubleClick_();
+}
+
+TCoordinatesPanel::TCoordinatesPanel(QWidget *parent) : QWidget(parent) { setMinimumSize(230, 16); }
+
+void TCoordinatesPanel::SetTexts(const QString &position, const QString &size) {
+  if (position == position_ && size == size_)
+    return;
+  position_ = position;
+  size_ = size;
+  update();
+}
+
+void TCoordinatesPanel::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const int baseline = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
+  if (!position_.isEmpty())
+    painter.drawText(20, baseline, position_);
+  if (!size_.isEmpty())
+    painter.drawText(130, baseline, size_);
+}
+
+// --- Sheet -------------------------------------------------------------------------------------------------
+
+TSheetWidget::TSheetWidget(TqlxDesignerForm &form, QWidget *parent) : QWidget(parent), form_(form) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QPoint TSheetWidget::WorkspaceOrigin() const {
+  const TqlxDesignerWorkspace &ws = form_.Workspace();
+  return {SheetOrigin + int(std::nearbyint(ws.Margins()[0] * ws.Scale())),
+          SheetOrigin + int(std::nearbyint(ws.Margins()[1] * ws.Scale()))};
+}
+
+void TSheetWidget::UpdateSize() {
+  const TqlxDesignerWorkspace &ws = form_.Workspace();
+  resize(int(std::nearbyint(ws.PageWidth() * ws.Scale())) + 2 * SheetOrigin,
+         int(std::nearbyint(ws.PageHeight() * ws.Scale())) + 2 * SheetOrigin);
+  update();
+}
+
+void TSheetWidget::paintEvent(QPaintEvent *) {
+  TqlxDesignerWorkspace &ws = form_.Workspace();
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(palette().color(QPalette::Dark));
+  {
+    TCanvas canvas(MakeImageSurface(&image));
+    const int paperWidth = width() - 2 * SheetOrigin, paperHeight = height() - 2 * SheetOrigin;
+    QImage paper(paperWidth, paperHeight, QImage::Format_RGB32);
+    TCanvas paperCanvas(MakeImageSurface(&paper));
+    PaintMargins(paperCanvas, ws, paperWidth, paperHeight);
+    QImage area(std::max(1, ws.WorkspaceWidth()), std::max(1, ws.WorkspaceHeight()), QImage::Format_RGB32);
+    TCanvas areaCanvas(MakeImageSurface(&area));
+    try {
+      PaintWorkspace(areaCanvas, ws);
+    } catch (const std::exception &) {
+      // A half-drawn object leaves the rest of the sheet drawn.
+    }
+    areaCanvas.ReleaseSurface();
+    paperCanvas.ReleaseSurface();
+    QPainter painter(&image);
+    painter.drawImage(SheetOrigin, SheetOrigin, paper);
+    painter.drawImage(WorkspaceOrigin(), area);
+  }
+  QPainter(this).drawImage(0, 0, image);
+}
+
+void TSheetWidget::FollowCursor() {
+  switch (form_.Workspace().Cursor()) {
+  case wcSizeNWSE:
+    setCursor(Qt::SizeFDiagCursor);
+    break;
+  case wcSizeNESW:
+    setCursor(Qt::SizeBDiagCursor);
+    break;
+  case wcSizeWE:
+    setCursor(Qt::SizeHorCursor);
+    break;
+  case wcSizeNS:
+    setCursor(Qt::SizeVerCursor);
+    break;
+  case wcCross:
+    setCursor(Qt::CrossCursor);
+    break;
+  case wcSplitH:
+    setCursor(Qt::SplitHCursor);
+    break;
+  case wcSplitV:
+    setCursor(Qt::SplitVCursor);
+    break;
+  default:
+    unsetCursor();
+  }
+}
+
+void TSheetWidget::mousePressEvent(QMouseEvent *event) {
+  const QPoint p = event->position().toPoint() - WorkspaceOrigin();
+  Guarded(this, [&] {
+    form_.Workspace().MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.x(),
+                                p.y());
+  });
+  setFocus();
+}
+
+void TSheetWidget::mouseMoveEvent(QMouseEvent *event) {
+  const QPoint p = event->position().toPoint() - WorkspaceOrigin();
+  Guarded(this, [&] { form_.Workspace().MouseMove(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
+  FollowCursor();
+}
+
+void TSheetWidget::mouseReleaseEvent(QMouseEvent *event) {
+  const QPoint p = event->position().toPoint() - WorkspaceOrigin();
+  Guarded(this, [&] {
+    form_.Workspace().MouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers()), p.x(), p.y());
+  });
+  FollowCursor();
+}
+
+void TSheetWidget::mouseDoubleClickEvent(QMouseEvent *) {
+  Guarded(this, [&] { form_.Workspace().DblClick(); });
+}
+
+void TSheetWidget::keyPressEvent(QKeyEvent *event) {
+  Guarded(this, [&] { form_.Workspace().KeyDown(event->key(), ShiftOf(event->modifiers())); });
+}
+
+void TSheetWidget::keyReleaseEvent(QKeyEvent *event) {
+  Guarded(this, [&] { form_.Workspace().KeyUp(event->key(), ShiftOf(event->modifiers())); });
+}
+
+void TSheetWidget::wheelEvent(QWheelEvent *event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  }
+  if (event->angleDelta().y() != 0)
+    Guarded(this, [&] { form_.WheelZoom(event->angleDelta().y() > 0 ? 1 : -1); });
+  event->accept();
+}
+
+void TSheetWidget::leaveEvent(QEvent *) {
+  Guarded(this, [&] { form_.Workspace().MouseLeft(); });
+}
+
+// --- Window ------------------------------------------------------------------------------------------------
+
+TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
+  setObjectName("TqlxDesignerForm");
+  setWindowTitle("Designer");
+  setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
+  BuildToolbar();
+
+  auto *central = new QWidget(this);
+  auto *layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tabs_ = new QTabBar(central);
+  tabs_->setObjectName("PageTabs");
+  tabs_->setDrawBase(true);
+  tabs_->setExpanding(false);
+  tabs_->setMovable(true);
+  layout->addWidget(tabs_);
+  auto *stack = new QStackedWidget(central);
+  scroll_ = new QScrollArea(stack);
+  scroll_->setObjectName("ScrollBox");
+  scroll_->setBackgroundRole(QPalette::Dark);
+  sheet_ = new TSheetWidget(form_, scroll_);
+  scroll_->setWidget(sheet_);
+  auto *code = new QPlainTextEdit(stack);
+  code->setObjectName("CodePage");
+  code->setFont(QFont("Courier New", 10));
+  codePage_ = code;
+  stack->addWidget(scroll_);
+  stack->addWidget(code);
+  layout->addWidget(stack, 1);
+  setCentralWidget(central);
+
+  // The tool windows dock here as later parts of the designer add them.
+  auto *inspectorDock = new QDockWidget(this);
+  inspectorDock->setObjectName("LeftDockSite1");
+  inspectorDock->setWindowTitle("Object Inspector");
+  inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  inspectorDock->setWidget(new QWidget(inspectorDock));
+  inspectorDock->setMinimumWidth(180);
+  addDockWidget(Qt::LeftDockWidgetArea, inspectorDock);
+  inspectorDock->hide();
+
+  unitsLabel_ = new TUnitsLabel(this, [this] {
+    Guarded(this, [&] {
+      if (form_.CycleUnits())
+        RefreshPage();
+    });
+  });
+  unitsLabel_->setMinimumWidth(75);
+  statusBar()->addWidget(unitsLabel_);
+  coordinates_ = new TCoordinatesPanel(this);
+  statusBar()->addWidget(coordinates_);
+  info_ = new QLabel(this);
+  info_->setMinimumWidth(50);
+  statusBar()->addWidget(info_, 1);
+
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    if (refreshingTabs_)
+      return;
+    Guarded(this, [&] {
+      if (!form_.SelectTab(index))
+        RefreshTabs();
+    });
+  });
+  // The tab bar moves a dragged tab itself; the controller decides and the
+  // tabs are rebuilt from it once the drag is over.
+  connect(tabs_, &QTabBar::tabMoved, this, [this](int from, int to) {
+    if (refreshingTabs_)
+      return;
+    QTimer::singleShot(0, this, [this, from, to] {
+      Guarded(this, [&] {
+        if (!form_.MoveTab(from, to))
+          RefreshTabs();
+      });
+    });
+  });
+  connect(code, &QPlainTextEdit::textChanged, this, [this, code] {
+    form_.ScriptEdited(code->toPlainText().split('\n'));
+  });
+  resize(1000, 720);
+  // Keys go to the page from the start, not to the zoom box.
+  sheet_->setFocus();
+}
+
+void TDesignerWindow::BuildToolbar() {
+  auto *bar = addToolBar("Standard");
+  bar->setObjectName("StandardTB");
+  auto add = [&](const QString &text, QKeySequence key, auto work) {
+    QAction *action = bar->addAction(text);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, [this, work] { Guarded(this, [&] { work(); }); });
+    return action;
+  };
+  undo_ = add("Undo", QKeySequence::Undo, [this] { form_.Undo(); });
+  redo_ = add("Redo", QKeySequence::Redo, [this] { form_.Redo(); });
+  bar->addSeparator();
+  add("Cut", QKeySequence::Cut, [this] { form_.Cut(); });
+  add("Copy", QKeySequence::Copy, [this] { form_.Copy(); });
+  paste_ = add("Paste", QKeySequence::Paste, [this] { form_.Paste(); });
+  bar->addSeparator();
+  zoom_ = new QComboBox(bar);
+  zoom_->setEditable(true);
+  zoom_->addItems({"25%", "50%", "75%", "100%", "150%", "200%", qlxResources().Get("zmPageWidth"),
+                   qlxResources().Get("zmWholePage")});
+  zoom_->setMinimumContentsLength(6);
+  bar->addWidget(zoom_);
+  connect(zoom_, &QComboBox::activated, this, [this](int index) {
+    Guarded(this, [&] {
+      const QSize box = scroll_->viewport()->size();
+      if (index == 6)
+        form_.ZoomToPageWidth(box.width());
+      else if (index == 7)
+        form_.ZoomToWholePage(box.width(), box.height());
+      else
+        form_.ApplyZoomText(zoom_->itemText(index));
+    });
+    zoom_->setEditText(form_.ZoomText());
+    sheet_->setFocus();
+  });
+  connect(zoom_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    Guarded(this, [&] { form_.ApplyZoomText(zoom_->currentText()); });
+    zoom_->setEditText(form_.ZoomText());
+    sheet_->setFocus();
+  });
+}
+
+void TDesignerWindow::RefreshTabs() {
+  refreshingTabs_ = true;
+  while (tabs_->count() > 0)
+    tabs_->removeTab(0);
+  for (const QString &text : form_.TabTexts())
+    tabs_->addTab(text);
+  tabs_->setCurrentIndex(form_.TabIndex());
+  refreshingTabs_ = false;
+}
+
+void TDesignerWindow::RefreshPage() {
+  auto *stack = static_cast<QStackedWidget *>(scroll_->parentWidget());
+  if (form_.Page()) {
+    stack->setCurrentWidget(scroll_);
+    sheet_->UpdateSize();
+    if (isVisible())
+      sheet_->setFocus();
+  } else {
+    auto *code = static_cast<QPlainTextEdit *>(codePage_);
+    const QString text = form_.ScriptLines().join('\n');
+    if (code->toPlainText() != text)
+      code->setPlainText(text);
+    stack->setCurrentWidget(code);
+  }
+  refreshingTabs_ = true;
+  if (tabs_->count() == form_.TabTexts().size())
+    tabs_->setCurrentIndex(form_.TabIndex());
+  refreshingTabs_ = false;
+  static const char *const unitKeys[] = {"dsCm", "dsInch", "dsPix", "dsChars"};
+  unitsLabel_->setText(qlxResources().Get(unitKeys[std::clamp(form_.Units(), 0, 3)]));
+}
+
+void TDesignerWindow::RefreshStatus() {
+  const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
+  coordinates_->SetTexts(texts.Position, texts.Scale.isEmpty() ? texts.Size : texts.Scale);
+  info_->setText(OneLine(form_.SelectionInfo()));
+}
+
+void TDesignerWindow::RefreshControls() {
+  undo_->setEnabled(form_.CanUndo());
+  redo_->setEnabled(form_.CanRedo());
+  zoom_->setEditText(form_.ZoomText());
+  const QString file = form_.Report() ? form_.Report()->FileName() : QString();
+  setWindowTitle(file.isEmpty() ? "Designer" : "Designer - " + file);
+  info_->setText(OneLine(form_.SelectionInfo()));
+  sheet_->update();
+}
+
+void TDesignerWindow::closeEvent(QCloseEvent *event) {
+  bool closes = true;
+  Guarded(this, [&] { closes = form_.WindowCloseQuery(); });
+  if (!closes) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  form_.WindowClosed();
+}
+
+QPoint TDesignerWindow::ScrollPosition() const {
+  return {scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value()};
+}
+
+void TDesignerWindow::SetScrollPosition(QPoint position) {
+  scroll_->horizontalScrollBar()->setValue(position.x());
+  scroll_->verticalScrollBar()->setValue(position.y());
+}
+
+} // namespace qlx::designer_ui

@@ -1,0 +1,100 @@
+// The designer's main window and its sheet widget, which shows the paper, the
+// margins and the workspace and passes mouse and key input to the model.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <functional>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QScrollArea;
+class QTabBar;
+class TqlxDesignerForm;
+
+namespace qlx::designer_ui {
+
+// The units panel: a double click cycles the units.
+class TUnitsLabel : public QLabel {
+public:
+  TUnitsLabel(QWidget *parent, std::function<void()> onDoubleClick);
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+  std::function<void()> onDoubleClick_;
+};
+
+// The coordinates panel: position, then size (or scale factors).
+class TCoordinatesPanel : public QWidget {
+public:
+  explicit TCoordinatesPanel(QWidget *parent);
+  void SetTexts(const QString &position, const QString &size);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QString position_, size_;
+};
+
+class TSheetWidget : public QWidget {
+public:
+  explicit TSheetWidget(TqlxDesignerForm &form, QWidget *parent);
+  // Resizes to the paper at the current zoom.
+  void UpdateSize();
+  // Where the workspace's origin lies in the widget.
+  QPoint WorkspaceOrigin() const;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void keyReleaseEvent(QKeyEvent *event) override;
+  void leaveEvent(QEvent *event) override;
+  // Ctrl+wheel zooms; the wheel alone scrolls the scroll area.
+  void wheelEvent(QWheelEvent *event) override;
+  // Tab selects the next object instead of moving the focus.
+  bool focusNextPrevChild(bool) override { return false; }
+
+private:
+  void FollowCursor();
+  TqlxDesignerForm &form_;
+};
+
+class TDesignerWindow : public QMainWindow {
+public:
+  explicit TDesignerWindow(TqlxDesignerForm &form);
+  void RefreshTabs();
+  void RefreshPage();
+  void RefreshControls();
+  void RefreshStatus();
+  QPoint ScrollPosition() const;
+  void SetScrollPosition(QPoint position);
+  TSheetWidget *Sheet() const { return sheet_; }
+  QTabBar *Tabs() const { return tabs_; }
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void BuildToolbar();
+  TqlxDesignerForm &form_;
+  QTabBar *tabs_ = nullptr;
+  QScrollArea *scroll_ = nullptr;
+  TSheetWidget *sheet_ = nullptr;
+  QWidget *codePage_ = nullptr;
+  QComboBox *zoom_ = nullptr;
+  QLabel *unitsLabel_ = nullptr;
+  QLabel *info_ = nullptr;
+  TCoordinatesPanel *coordinates_ = nullptr;
+  QAction *undo_ = nullptr, *redo_ = nullptr, *paste_ = nullptr;
+  bool refreshingTabs_ = false;
+};
+
+} // namespace qlx::designer_ui

@@ -1,0 +1,448 @@
+// The designer's controller with fake views: tabs, snapshots, undo and redo,
+// clipboard, zoom and the close question.
+#include "designer/designer_controller.h"
+
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/data/report_options.h"
+#include "report/document/report.h"
+#include "designer/settings/designer_component.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/picture.h"
+#include "platform/rtl/string_lists.h"
+#include "report/objects/bands.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/picture_view.h"
+#include "report/objects/subreport.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::FixturePath;
+
+class TFakeDesigner : public TqlxDesignerController {
+public:
+  using TqlxDesignerController::TqlxDesignerController;
+  int answer = IDYES;
+  bool saveWorks = true;
+  int asked = 0, saved = 0;
+  void ShowModal() override {}
+  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
+  void QueueStartupScreen() override {}
+
+protected:
+  int AskSave() override { return ++asked, answer; }
+  bool SaveReport() override { return ++saved, saveWorks; }
+};
+
+struct DesignerFixture : testing::Test {
+  TScopedHeadlessUI ui;
+  TqlxReport report;
+  TFakeDesigner designer{nullptr};
+
+  void Open(const QString &fixture = {}) {
+    if (!fixture.isEmpty()) {
+      ASSERT_TRUE(report.LoadFromFile(FixturePath(fixture)));
+    }
+    designer.Setup(&report, false);
+    designer.LoadReportIntoDesigner();
+  }
+  TqlxComponent *Object(const QString &name) { return report.FindObject(name); }
+  std::string Saved() {
+    TMemoryStream stream;
+    report.SaveToStream(stream);
+    return stream.Bytes();
+  }
+  // Drags from one workspace pixel to another with the left button.
+  void Drag(int x1, int y1, int x2, int y2) {
+    TqlxDesignerWorkspace &ws = designer.Workspace();
+    ws.MouseMove({}, x1, y1);
+    ws.MouseDown(mbLeft, {}, x1, y1);
+    ws.MouseMove({ssLeft}, x2, y2);
+    ws.MouseUp(mbLeft, {}, x2, y2);
+  }
+};
+
+TEST_F(DesignerFixture, AnEmptyReportOpensOnItsFirstPageWithOneSnapshot) {
+  Open();
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1"}));
+  EXPECT_EQ(designer.TabIndex(), 2);
+  ASSERT_NE(designer.Page(), nullptr);
+  EXPECT_EQ(designer.Page()->Name(), "Page1");
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 1);
+  EXPECT_FALSE(designer.CanUndo());
+  EXPECT_FALSE(designer.Modified());
+  // Past the last child the first one (the data page) is shown.
+  designer.RebuildPageTabs(5);
+  EXPECT_EQ(designer.TabIndex(), 1);
+  designer.RebuildPageTabs(-1);
+  EXPECT_EQ(designer.Page(), nullptr);
+}
+
+TEST_F(DesignerFixture, RenamingThePageInTheInspectorRelabelsItsTab) {
+  Open();
+  TqlxComponent *page = designer.Page();
+  page->SetName("Main");
+  designer.ObjectModified(TqlxDesignerController::lmInspector);
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Main"}));
+  EXPECT_EQ(designer.Page(), page);
+  EXPECT_EQ(designer.SelectedObjects(), (std::vector<TqlxComponent *>{page}));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+}
+
+TEST_F(DesignerFixture, AReportOfOnlyADataPageOpensOnIt) {
+  auto *data = new TqlxDataPage(&report);
+  data->SetName("Data");
+  Open();
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data"}));
+  EXPECT_EQ(designer.Page(), data);
+}
+
+TEST_F(DesignerFixture, ZoomIsClampedAndTextThatIsNoNumberChangesNothing) {
+  Open();
+  for (auto [text, expected] : {std::pair{"0%", "100%"}, {"2500 %", "2000%"}, {" 75 %", "75%"}, {"abc", "75%"},
+                                {"", "75%"}}) {
+    designer.ApplyZoomText(text);
+    EXPECT_EQ(designer.ZoomText(), expected) << text;
+  }
+  designer.SetScale(0.3);
+  designer.WheelZoom(-1);
+  EXPECT_EQ(designer.ZoomText(), "30%");
+  designer.ApplyZoomText("-50%");
+  EXPECT_EQ(designer.ZoomText(), "100%");
+  // A4 is 794 by 1123 pixels.
+  designer.ZoomToPageWidth(834);
+  EXPECT_EQ(designer.ZoomText(), "100%");
+  designer.ZoomToWholePage(2000, 581);
+  EXPECT_EQ(designer.ZoomText(), "50%");
+}
+
+TEST_F(DesignerFixture, EveryChangeIsOneSnapshotAndUndoRedoGiveBackTheSameTemplate) {
+  Open("export/orders_list.qx3");
+  TqlxComponent *no = Object("No");
+  ASSERT_NE(no, nullptr);
+  const std::string loaded = Saved();
+  // Select "No" by clicking it, then drag it two grid steps to the right.
+  const int x = int(no->AbsLeft() + 10), y = int(no->AbsTop() + 5);
+  Drag(x, y, x + 8, y);
+  EXPECT_NEAR(Object("No")->Left(), 2 * 3.77953, 1e-6);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+  const std::string moved = Saved();
+  designer.Workspace().KeyDown(Qt::Key_Down, {ssCtrl});
+  designer.Workspace().KeyUp(Qt::Key_Down, {ssCtrl});
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 3);
+  const std::string nudged = Saved();
+  ASSERT_NE(nudged, moved);
+
+  designer.Undo();
+  EXPECT_EQ(Saved(), moved);
+  designer.Undo();
+  EXPECT_EQ(Saved(), loaded);
+  EXPECT_FALSE(designer.CanUndo());
+  designer.Redo();
+  EXPECT_EQ(Saved(), moved);
+  designer.Redo();
+  EXPECT_EQ(Saved(), nudged);
+  EXPECT_FALSE(designer.CanRedo());
+  // A new change after an undo empties the redo list.
+  designer.Undo();
+  designer.SelectedObjects() = {Object("Cust")};
+  designer.Workspace().KeyDown(Qt::Key_Right, {ssCtrl});
+  designer.Workspace().KeyUp(Qt::Key_Right, {ssCtrl});
+  EXPECT_FALSE(designer.CanRedo());
+}
+
+TEST_F(DesignerFixture, TheUndoListDropsItsOldestSnapshots) {
+  TqlxUndoBuffer buffer(3);
+  TqlxReport subject;
+  for (int i = 0; i < 5; ++i) {
+    subject.ReportOptions()->SetName(QString::number(i));
+    buffer.AddUndo(&subject);
+  }
+  EXPECT_EQ(buffer.UndoCount(), 3);
+  buffer.RestoreUndo(&subject);
+  EXPECT_EQ(subject.ReportOptions()->Name(), "3");
+}
+
+TEST_F(DesignerFixture, CopiedObjectsPasteWithTheirDistancesAndFreshNames) {
+  Open("export/orders_list.qx3");
+  auto &selection = designer.SelectedObjects();
+  selection = {Object("No"), Object("Cust")};
+  designer.Copy();
+  const QString text = ui->clipboard;
+  EXPECT_TRUE(text.startsWith("#QX3 clipboard#\n\r<TqlxMemoView Name=\"No\""));
+  EXPECT_TRUE(designer.Clipboard().PasteAvailable());
+  const size_t before = designer.Objects().size();
+  designer.Paste();
+  ASSERT_EQ(selection.size(), 2u);
+  EXPECT_EQ(designer.Objects().size(), before + 2);
+  EXPECT_NE(selection[0]->Name(), "No");
+  EXPECT_NE(selection[1]->Name(), "Cust");
+  EXPECT_DOUBLE_EQ(selection[0]->AbsLeft(), 0);
+  EXPECT_DOUBLE_EQ(selection[1]->AbsLeft(), 70);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+
+  // Onto another page of the report: the names are taken there, so they change.
+  auto *second = new TqlxReportPage(&report);
+  second->SetName("Page2");
+  designer.RebuildPageTabs(1);
+  ASSERT_TRUE(designer.SelectTab(3));
+  ui->clipboard = text;
+  designer.Paste();
+  ASSERT_EQ(selection.size(), 2u);
+  EXPECT_EQ(selection[0]->Parent(), second);
+  EXPECT_EQ(selection[1]->Parent(), second);
+  EXPECT_NE(selection[0]->Name(), "No");
+  EXPECT_DOUBLE_EQ(selection[1]->Left(), 70);
+
+  // Into another report: the names are free there and stay.
+  TqlxReport other;
+  TFakeDesigner elsewhere(nullptr);
+  elsewhere.Setup(&other, false);
+  elsewhere.LoadReportIntoDesigner();
+  ui->clipboard = text;
+  elsewhere.Paste();
+  ASSERT_EQ(elsewhere.SelectedObjects().size(), 2u);
+  EXPECT_EQ(elsewhere.SelectedObjects()[0]->Name(), "No");
+  EXPECT_EQ(elsewhere.SelectedObjects()[0]->Parent(), elsewhere.Page());
+}
+
+TEST_F(DesignerFixture, HostileClipboardTextMakesNoPageNoReportAndNothingUnknown) {
+  Open();
+  const size_t pages = report.Objects().size();
+  for (const char *text : {"#QX3 clipboard#\n\r<TqlxReportPage Name=\"P\"/>", "#QX3 clipboard#\n\r<TqlxReport/>",
+                           "#QX3 clipboard#\n\r<TNoSuchClass Name=\"x\"/><TqlxMemoView Name=\"M\"/>",
+                           "#QX3 clipboard#\n\r<TqlxMemoView Name=\"A\" <<<", "not clipboard text"}) {
+    ui->clipboard = text;
+    designer.Paste();
+    EXPECT_EQ(report.Objects().size(), pages) << text;
+    EXPECT_EQ(report.FindObject("M"), nullptr) << text;
+    ASSERT_EQ(designer.SelectedObjects().size(), 1u) << text;
+    EXPECT_EQ(designer.SelectedObjects().front(), designer.Page()) << text;
+  }
+}
+
+TEST_F(DesignerFixture, TheCloseQuestionDecidesWhatTheReportReports) {
+  struct Case {
+    bool modified;
+    int answer;
+    bool saveWorks;
+    bool closes;
+    bool reportModified;
+    int saves;
+  };
+  for (const Case &c : {Case{false, IDYES, true, true, false, 0}, Case{true, IDYES, true, true, true, 1},
+                        Case{true, IDYES, false, false, true, 1}, Case{true, IDNO, true, true, false, 0},
+                        Case{true, IDCANCEL, true, false, true, 0}}) {
+    TqlxReport subject;
+    TFakeDesigner window(nullptr);
+    window.Setup(&subject, false);
+    window.LoadReportIntoDesigner();
+    window.answer = c.answer;
+    window.saveWorks = c.saveWorks;
+    if (c.modified)
+      window.ObjectModified(TqlxDesignerController::lmWindow);
+    EXPECT_EQ(window.CloseQuery(), c.closes) << c.answer;
+    EXPECT_EQ(window.saved, c.saves) << c.answer;
+    if (c.closes) {
+      window.Close();
+      EXPECT_EQ(subject.Modified(), c.reportModified) << c.answer;
+    }
+  }
+}
+
+TEST_F(DesignerFixture, APreviewDesignerNeverWritesTheFileAndRefusesTabChanges) {
+  report.SetFileName("/nonexistent/never.qx3");
+  designer.Setup(&report, true);
+  designer.LoadReportIntoDesigner();
+  EXPECT_FALSE(designer.SelectTab(0));
+  designer.ObjectModified(TqlxDesignerController::lmWindow);
+  designer.answer = IDYES;
+  EXPECT_TRUE(designer.CloseQuery());
+  EXPECT_EQ(designer.saved, 0);
+  EXPECT_TRUE(designer.Modified());
+}
+
+TEST_F(DesignerFixture, RestrictionsHandTheCodeAndDataTabsOn) {
+  Open();
+  TqlxDesigner settings(nullptr);
+  settings.SetRestrictions({drDontEditReportScript});
+  EXPECT_TRUE(designer.SelectTab(1));
+  EXPECT_EQ(designer.TabIndex(), 1);
+  designer.SelectTab(2);
+  EXPECT_TRUE(designer.SelectTab(0));
+  EXPECT_EQ(designer.TabIndex(), 1);
+  settings.SetRestrictions({drDontEditReportScript, drDontEditInternalDatasets});
+  designer.SelectTab(2);
+  EXPECT_FALSE(designer.SelectTab(0));
+  EXPECT_EQ(designer.TabIndex(), 2);
+  settings.SetRestrictions({});
+  EXPECT_TRUE(designer.SelectTab(0));
+  EXPECT_EQ(designer.Page(), nullptr);
+}
+
+TEST_F(DesignerFixture, ADotMatrixPageWorksInCharactersAndTheUsersUnitsComeBack) {
+  new TqlxDataPage(&report);
+  auto *page = new TqlxReportPage(&report);
+  page->SetName("Page1");
+  auto *dots = new TqlxDMPPage(&report);
+  dots->SetName("Page2");
+  Open();
+  designer.SetUnits(1);
+  EXPECT_EQ(designer.Workspace().GridKind(), gkInches);
+  designer.SelectTab(3);
+  EXPECT_EQ(designer.Units(), 3);
+  EXPECT_EQ(designer.Workspace().GridKind(), gkCharacters);
+  EXPECT_DOUBLE_EQ(designer.Workspace().GridY(), 17);
+  designer.SelectTab(2);
+  EXPECT_EQ(designer.Units(), 1);
+  EXPECT_DOUBLE_EQ(designer.Workspace().GridX(), 9.6);
+}
+
+TEST_F(DesignerFixture, PageTabsMoveAmongPagesButNeverOntoTheCodeOrDataTab) {
+  Open();
+  auto *second = new TqlxReportPage(&report);
+  second->SetName("Page2");
+  designer.RebuildPageTabs(2);
+  EXPECT_FALSE(designer.MoveTab(3, 1));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 1);
+  EXPECT_TRUE(designer.MoveTab(3, 2));
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page2", "Page1"}));
+  EXPECT_EQ(report.Objects()[1], second);
+  EXPECT_EQ(designer.Page(), second);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+}
+
+TEST_F(DesignerFixture, ABandCopiedAloneTakesItsObjectsAlong) {
+  Open("export/orders_list.qx3");
+  designer.SelectedObjects() = {Object("MasterData1")};
+  designer.Copy();
+  const QString text = ui->clipboard;
+  EXPECT_TRUE(text.contains("<TqlxMemoView Name=\"Cust\" "));
+  designer.Paste();
+  auto *band = dynamic_cast<TqlxBand *>(designer.SelectedObjects().front());
+  ASSERT_NE(band, nullptr);
+  EXPECT_NE(band, Object("MasterData1"));
+  EXPECT_EQ(band->Objects().size(), Object("MasterData1")->Objects().size());
+  EXPECT_DOUBLE_EQ(band->Objects()[1]->Left(), 70);
+
+  // A second page header is dropped; its objects stay on the page.
+  const size_t onPage = designer.Page()->Objects().size();
+  designer.SelectedObjects() = {Object("PageHeader1")};
+  designer.Copy();
+  designer.Paste();
+  const auto &selection = designer.SelectedObjects();
+  EXPECT_EQ(selection.size(), 2u);
+  for (TqlxComponent *object : selection)
+    EXPECT_EQ(object->Parent(), designer.Page()) << object->Name().toStdString();
+  EXPECT_EQ(designer.Page()->Objects().size(), onPage + 2);
+}
+
+TEST_F(DesignerFixture, APastedSubreportLeavesTheOtherOnesPageAlone) {
+  Open();
+  auto *inner = new TqlxReportPage(&report);
+  inner->SetName("Inner");
+  auto *subreport = new TqlxSubreport(designer.Page());
+  subreport->SetName("Subreport1");
+  subreport->SetBounds(10, 10, 100, 30);
+  subreport->SetPage(inner);
+  designer.RebuildPageTabs(1);
+  designer.SelectedObjects() = {subreport};
+  designer.Copy();
+  designer.Paste();
+  ASSERT_EQ(designer.SelectedObjects().size(), 1u);
+  auto *copy = dynamic_cast<TqlxSubreport *>(designer.SelectedObjects().front());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, subreport);
+  EXPECT_EQ(copy->Page(), nullptr);
+  EXPECT_EQ(subreport->Page(), inner);
+}
+
+TEST_F(DesignerFixture, APictureChangedAfterLoadingComesBackWithUndoAndRedo) {
+  auto *page = new TqlxReportPage(&report);
+  page->SetName("Page1");
+  auto *picture = new TqlxPictureView(page);
+  picture->SetName("Picture1");
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(3, 3);
+  picture->Picture()->SetGraphic(std::move(bitmap));
+  Open();
+  // The picture changes without a snapshot of its own, then a move is recorded.
+  auto wider = std::make_unique<TBitmap>();
+  wider->SetSize(7, 3);
+  picture->Picture()->SetGraphic(std::move(wider));
+  picture->SetLeft(40);
+  designer.ObjectModified(TqlxDesignerController::lmWorkspace);
+  designer.Undo();
+  auto *restored = dynamic_cast<TqlxPictureView *>(Object("Picture1"));
+  ASSERT_NE(restored, nullptr);
+  ASSERT_NE(restored->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(restored->Picture()->Graphic()->Width(), 3);
+  designer.Redo();
+  restored = dynamic_cast<TqlxPictureView *>(Object("Picture1"));
+  EXPECT_EQ(restored->Picture()->Graphic()->Width(), 7);
+  EXPECT_DOUBLE_EQ(restored->Left(), 40);
+
+  // A preview run is undone from the snapshot taken just before it.
+  designer.UndoBuffer().AddUndo(&report);
+  Object("Picture1")->SetLeft(99);
+  designer.UndoBuffer().RestoreLast(&report);
+  EXPECT_DOUBLE_EQ(Object("Picture1")->Left(), 40);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+}
+
+TEST_F(DesignerFixture, TheStatusBarSpeaksTheDesignersUnits) {
+  Open("export/orders_list.qx3");
+  designer.SelectedObjects() = {Object("Cust")};
+  const TqlxFloatBounds bounds{96, 48, 192, 19.2};
+  struct Case {
+    int units;
+    const char *position, *size;
+  };
+  for (const Case &c : {Case{0, "2.54; 1.27", "5.08; 0.51"}, {1, "1.00; 0.50", "2.00; 0.20"},
+                        {2, "96.00; 48.00", "192.00; 19.20"}}) {
+    designer.SetUnits(c.units);
+    const TqlxStatusTexts texts = designer.StatusTexts(bounds);
+    EXPECT_EQ(texts.Position, c.position) << c.units;
+    EXPECT_EQ(texts.Size, c.size) << c.units;
+  }
+  // Only the page selected: no size.
+  designer.SelectedObjects() = {designer.Page()};
+  EXPECT_EQ(designer.StatusTexts(bounds).Size, "");
+  designer.SelectedObjects() = {Object("Cust")};
+  EXPECT_EQ(designer.SelectionInfo(), "Cust: [<Orders.\"Customer\">]\r\n");
+  designer.SelectedObjects() = {Object("Cust"), Object("No")};
+  EXPECT_EQ(designer.SelectionInfo(), "");
+
+  designer.SetUnits(0);
+  for (int expected : {1, 2, 0}) {
+    EXPECT_TRUE(designer.CycleUnits());
+    EXPECT_EQ(designer.Units(), expected);
+  }
+  designer.SelectTab(1);
+  EXPECT_FALSE(designer.CycleUnits());
+}
+
+TEST_F(DesignerFixture, AnEditedScriptIsAChangeWhenTheCodePageIsLeftOrTheWindowCloses) {
+  Open();
+  designer.SelectTab(0);
+  designer.ScriptEdited({"begin", "  ShowMessage('x');", "end."});
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 1);
+  designer.SelectTab(2);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+  EXPECT_TRUE(report.ScriptText()->Text().contains("ShowMessage"));
+
+  designer.Undo();
+  EXPECT_FALSE(report.ScriptText()->Text().contains("ShowMessage"));
+  designer.SelectTab(0);
+  designer.ScriptEdited({"begin", "end;"});
+  designer.answer = IDCANCEL;
+  EXPECT_FALSE(designer.CloseQuery());
+  EXPECT_EQ(designer.asked, 1);
+}
+
+} // namespace

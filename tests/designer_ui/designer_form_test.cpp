@@ -1,0 +1,138 @@
+// The designer window under the offscreen platform: a template opens with its
+// page tabs, an object is clicked, dragged, sized by a handle, undone, redone,
+// copied and pasted, and the window closes with the save question.
+#include "designer_ui/designer_form.h"
+#include "designer_ui/designer_window.h"
+
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/ini_files.h"
+#include "report/document/report.h"
+#include "support/test_support.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPointer>
+#include <QTabBar>
+#include <QTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  const QString file = dir.File("orders.qx3");
+  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(file));
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QTabBar *tabs = window->Tabs();
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(0), "Code");
+  EXPECT_EQ(tabs->tabText(2), "Page1");
+  EXPECT_EQ(tabs->currentIndex(), 2);
+
+  QWidget *sheet = window->Sheet();
+  const QPoint origin = window->Sheet()->WorkspaceOrigin();
+  TqlxComponent *cust = report.FindObject("Cust");
+  const QPoint at = origin + QPoint(int(cust->AbsLeft()) + 20, int(cust->AbsTop()) + 8);
+  QTest::mouseMove(sheet, at);
+  QTest::mousePress(sheet, Qt::LeftButton, {}, at);
+  QTest::mouseMove(sheet, at + QPoint(16, 0));
+  QTest::mouseRelease(sheet, Qt::LeftButton, {}, at + QPoint(16, 0));
+  ASSERT_EQ(form.SelectedObjects().size(), 1u);
+  EXPECT_EQ(form.SelectedObjects().front(), cust);
+  EXPECT_NEAR(cust->Left(), 70 + 4 * 3.77953, 1e-6);
+
+  // The bottom-right handle makes it wider.
+  const QPoint corner = origin + QPoint(int(std::round(cust->AbsLeft() + cust->Width())),
+                                        int(std::round(cust->AbsTop() + cust->Height())));
+  QTest::mouseMove(sheet, corner);
+  QTest::mousePress(sheet, Qt::LeftButton, {}, corner);
+  QTest::mouseMove(sheet, corner + QPoint(12, 0));
+  QTest::mouseRelease(sheet, Qt::LeftButton, {}, corner + QPoint(12, 0));
+  EXPECT_NEAR(report.FindObject("Cust")->Width(), 250 + 3 * 3.77953, 1e-6);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), 3);
+
+  form.Undo();
+  EXPECT_DOUBLE_EQ(report.FindObject("Cust")->Width(), 250);
+  form.Redo();
+  EXPECT_NEAR(report.FindObject("Cust")->Width(), 250 + 3 * 3.77953, 1e-6);
+
+  form.SelectedObjects() = {report.FindObject("Cust")};
+  form.Copy();
+  form.Paste();
+  EXPECT_NE(report.FindObject("Memo1"), nullptr);
+
+  ui->messageAnswers = {IDYES};
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EQ(ui->messages.size(), 1u);
+  TqlxReport saved;
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  EXPECT_NE(saved.FindObject("Memo1"), nullptr);
+  EXPECT_TRUE(report.Modified());
+  // The window's layout went to the settings store.
+  TIniFile ini(dir.File("designer.ini"));
+  EXPECT_GT(ini.ReadInteger("Form4.TqlxDesignerForm", "Width", 0), 0);
+  EXPECT_FALSE(ini.ReadString("Dock4.LeftDockSite1", "Data2005", "").isEmpty());
+}
+
+TEST(DesignerForm, AStoredWindowPlaceOffEveryScreenComesBackOnAScreen) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  {
+    TIniFile ini(dir.File("designer.ini"));
+    for (auto [key, value] : {std::pair{"Left", 50000}, {"Top", -40000}, {"Width", 900}, {"Height", 700}})
+      ini.WriteInteger("Form4.TqlxDesignerForm", key, value);
+    ini.WriteFloat("Form4.TqlxDesignerForm", "Scale", 1.5);
+    ini.WriteInteger("Form4.TqlxDesignerForm", "WorkspaceColor", 0xFFFFFF);
+    ini.UpdateFile();
+  }
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  QMainWindow *window = form.Window();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
+  EXPECT_EQ(form.ZoomText(), "150%");
+}
+
+TEST(DesignerForm, TheReportOpensItModallyAndOnItsOwn) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  // Modal: the window is closed from the event loop it runs.
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto *form = dynamic_cast<TqlxDesignerForm *>(report.Designer());
+    ASSERT_NE(form, nullptr);
+    seen = form->Window()->isVisible();
+    form->Window()->close();
+  });
+  EXPECT_FALSE(DesignTemplate(&report));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(report.Designer(), nullptr);
+
+  // On its own: the window frees itself once closed.
+  report.OpenDesigner(false);
+  auto *form = dynamic_cast<TqlxDesignerForm *>(report.Designer());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Window()->isVisible());
+  QPointer<QMainWindow> window = form->Window();
+  window->close();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(report.Designer(), nullptr);
+}
+
+} // namespace
