@@ -1,4 +1,4 @@
-// The colour and font dialogs of the property editors, over Qt's dialogs.
+// The colour and font dialogs of the property editors, through the UI services.
 #pragma once
 
 #include "designer/inspector/editor_dialogs.h"

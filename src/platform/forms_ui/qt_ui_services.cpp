@@ -160,6 +160,8 @@ bool TQtUIServices::FontDialog(TFont &font) {
   font.SetName(chosen.family());
   if (chosen.pointSize() > 0)
     font.SetSize(chosen.pointSize());
+  else
+    font.SetHeight(-chosen.pixelSize());
   font.SetStyle(style);
   return true;
 }

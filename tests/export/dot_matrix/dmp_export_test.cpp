@@ -12,6 +12,7 @@
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/printers.h"
 #include "support/test_support.h"
+#include "export/export_pages.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,15 +52,7 @@ protected:
     return memo;
   }
   void Export() {
-    ASSERT_TRUE(filter.BeginExport());
-    for (int i = 0; i < int(pages.size()); ++i) {
-      filter.BeginPage(pages[std::size_t(i)].get(), i);
-      for (TqlxComponent *object : pages[std::size_t(i)]->AllObjects())
-        if (object != pages[std::size_t(i)].get())
-          filter.ExportView(object);
-      filter.EndPage(pages[std::size_t(i)].get(), i);
-    }
-    filter.EndExport();
+    ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
   }
   void SampleReport() {
     const TqlxFrameTypes all = {ftLeft, ftRight, ftTop, ftBottom};

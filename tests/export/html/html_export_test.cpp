@@ -9,6 +9,7 @@
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
 #include "support/test_support.h"
+#include "export/export_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,16 +85,7 @@ protected:
     return memo;
   }
   void Export() {
-    ASSERT_TRUE(filter.BeginExport());
-    for (int i = 0; i < int(pages.size()); ++i) {
-      TqlxReportPage *page = pages[std::size_t(i)].get();
-      filter.BeginPage(page, i);
-      for (TqlxComponent *object : page->AllObjects())
-        if (object != page)
-          filter.ExportView(object);
-      filter.EndPage(page, i);
-    }
-    filter.EndExport();
+    ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
     ASSERT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
   }
   QJsonObject Parse(const QString &fileName) {

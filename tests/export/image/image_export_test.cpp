@@ -10,6 +10,7 @@
 #include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
 #include "support/test_support.h"
+#include "export/export_pages.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -62,16 +63,7 @@ protected:
     return page;
   }
   void Export() {
-    ASSERT_TRUE(filter.BeginExport());
-    for (int i = 0; i < int(pages.size()); ++i) {
-      TqlxReportPage *page = pages[std::size_t(i)].get();
-      filter.BeginPage(page, i);
-      for (TqlxComponent *object : page->AllObjects())
-        if (object != page)
-          filter.ExportView(object);
-      filter.EndPage(page, i);
-    }
-    filter.EndExport();
+    ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
     ASSERT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
   }
 

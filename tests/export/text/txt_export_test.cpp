@@ -11,6 +11,7 @@
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
 #include "support/test_support.h"
+#include "export/export_pages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,15 +50,7 @@ protected:
     return memo;
   }
   void Export() {
-    ASSERT_TRUE(filter.BeginExport());
-    for (int i = 0; i < int(pages.size()); ++i) {
-      filter.BeginPage(pages[std::size_t(i)].get(), i);
-      for (TqlxComponent *object : pages[std::size_t(i)]->AllObjects())
-        if (object != pages[std::size_t(i)].get())
-          filter.ExportView(object);
-      filter.EndPage(pages[std::size_t(i)].get(), i);
-    }
-    filter.EndExport();
+    ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
   }
   // An invoice page with a framed table and a wrapped note, and a second page
   // whose only objects have no text and no frame.

@@ -10,6 +10,7 @@
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
 #include "support/test_support.h"
+#include "export/export_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,15 +90,7 @@ protected:
     return memo;
   }
   void Export() {
-    ASSERT_TRUE(filter.BeginExport());
-    for (int i = 0; i < int(pages.size()); ++i) {
-      filter.BeginPage(pages[std::size_t(i)].get(), i);
-      for (TqlxComponent *object : pages[std::size_t(i)]->AllObjects())
-        if (object != pages[std::size_t(i)].get())
-          filter.ExportView(object);
-      filter.EndPage(pages[std::size_t(i)].get(), i);
-    }
-    filter.EndExport();
+    ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
   }
   // Two pages: a title across three columns, texts and numbers of a numeric format.
   void SampleReport() {
