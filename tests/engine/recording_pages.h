@@ -4,16 +4,16 @@
 // and numbering operations the engine relies on the way the real store does.
 #pragma once
 
-#include "report/document/custom_preview_pages.h"
+#include "support/null_preview_pages.h"
 
 #include <QStringList>
 #include <vector>
 
 namespace qlx::test {
 
-class TRecordingPages : public TqlxCustomPreviewPages {
+class TRecordingPages : public TNullPreviewPages {
 public:
-  using TqlxCustomPreviewPages::TqlxCustomPreviewPages;
+  using TNullPreviewPages::TNullPreviewPages;
 
   // One stored band.
   struct TEntry {
@@ -34,45 +34,17 @@ public:
   const std::vector<TEntry> &Entries(int index) const { return pages_.at(size_t(index)); }
 
   int PageCount() override { return int(pages_.size()); }
-  TqlxReportPage *PageAt(int) override { return nullptr; }
-  QSizeF PageSizeAt(int) override { return {}; }
   void Clear() override;
-  void PrepareStorage() override {}
-  void RegisterSourcePage(TqlxReportPage *) override {}
-  void AddSourceObject(TqlxComponent *) override {}
   void StartPass() override { firstPassPage_ = PageCount() - 1; }
   void DropFirstPassPages() override;
   void AppendPage(TqlxReportPage *designPage) override;
   void AppendObject(TqlxComponent *object) override;
-  void CachePicture(TqlxPictureView *) override {}
-  void CompleteBuild() override {}
-  void NextLogicalPage() override {}
-  void RestartLogicalNumbering() override {}
   int CurrentPageObjectCount() override;
   void CutObjectsFrom(int mark) override;
   void PasteCutObjects(double x, double y) override;
-  int LastAnchorIndex() override { return -1; }
-  void ShiftAnchorsFrom(int, int) override {}
   bool PageHasBand(TqlxComponent *band) override;
   double BottomOfContent(double columnX) override;
-  void AddAnchor(const QString &) override {}
-  int GetAnchorPage(const QString &) override { return 1; }
-  void ResizeSourcePage(TqlxReportPage *, double, double) override {}
-  void ClearPageCache() override {}
-  int LogicalPageNo() override { return CurrentPageIndex + 1; }
   int LogicalTotalPages() override;
-  void InsertBlankPage(int) override {}
-  void RemovePage(int) override {}
-  void ReplacePage(int, TqlxReportPage *) override {}
-  void PaintPage(int, TCanvas *, double, double, double, double) override {}
-  void HitTestPage(int, int, int, TMouseButton, TShiftState, double, double, double, bool, int &, bool) override {}
-  void AppendReport(TqlxReport *) override {}
-  void LoadFromStream(TStream &, bool) override {}
-  void SaveToStream(TStream &) override {}
-  bool LoadFromFile(const QString &, bool) override { return false; }
-  void SaveToFile(const QString &) override {}
-  bool PrintToPrinter() override { return false; }
-  bool ExportTo(TqlxCustomExportFilter *) override { return false; }
 
 private:
   std::vector<TEntry> &Current() { return pages_.at(size_t(CurrentPageIndex)); }
