@@ -4,6 +4,7 @@
 #include "designer/workspace/workspace_painter.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/palette/palette_toolbar.h"
+#include "designer_ui/palette/wizard_toolbar.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
@@ -234,6 +235,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   BuildToolbar();
   palette_ = new TPaletteToolBar(form_, this);
   addToolBar(Qt::LeftToolBarArea, palette_);
+  AddExtraToolsBar(form_, *this);
 
   auto *central = new QWidget(this);
   auto *layout = new QVBoxLayout(central);
