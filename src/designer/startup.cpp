@@ -3,10 +3,14 @@
 
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
+#include "designer/palette/builtin_objects.h"
 
 namespace qlx::designer {
 
-void Startup() { RegisterStandardPropertyEditors(); }
+void Startup() {
+  RegisterStandardPropertyEditors();
+  RegisterBuiltinObjects();
+}
 
 void Shutdown() { FreeEditorRegistries(); }
 

@@ -3,6 +3,8 @@
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/palette/palette_toolbar.h"
+#include "designer_ui/palette/wizard_toolbar.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
@@ -231,6 +233,9 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   setWindowTitle("Designer");
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
   BuildToolbar();
+  palette_ = new TPaletteToolBar(form_, this);
+  addToolBar(Qt::LeftToolBarArea, palette_);
+  AddExtraToolsBar(form_, *this);
 
   auto *central = new QWidget(this);
   auto *layout = new QVBoxLayout(central);
@@ -363,6 +368,7 @@ void TDesignerWindow::RefreshTabs() {
 
 void TDesignerWindow::RefreshPage() {
   auto *stack = static_cast<QStackedWidget *>(scroll_->parentWidget());
+  palette_->UpdateButtons();
   if (form_.Page()) {
     stack->setCurrentWidget(scroll_);
     sheet_->UpdateSize();

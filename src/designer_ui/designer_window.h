@@ -15,6 +15,8 @@ class TqlxDesignerForm;
 
 namespace qlx::designer_ui {
 
+class TPaletteToolBar;
+
 // The units panel: a double click cycles the units.
 class TUnitsLabel : public QLabel {
 public:
@@ -78,6 +80,7 @@ public:
   void SetScrollPosition(QPoint position);
   TSheetWidget *Sheet() const { return sheet_; }
   QTabBar *Tabs() const { return tabs_; }
+  TPaletteToolBar *Palette() const { return palette_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -88,6 +91,7 @@ private:
   QTabBar *tabs_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   TSheetWidget *sheet_ = nullptr;
+  TPaletteToolBar *palette_ = nullptr;
   QWidget *codePage_ = nullptr;
   QComboBox *zoom_ = nullptr;
   QLabel *unitsLabel_ = nullptr;

@@ -1,5 +1,6 @@
 // The designer clipboard: selection to text and text back to objects.
 #include "designer/editing/designer_clipboard.h"
+#include "designer/workspace/workspace_objects.h"
 
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/class_registry.h"
@@ -73,16 +74,6 @@ AnsiString ElementOf(TqlxComponent *source, TqlxComponent *page, double left, do
          "/>";
 }
 
-TqlxPageKind KindOf(TqlxComponent *page) {
-  if (dynamic_cast<TqlxDataPage *>(page))
-    return pkData;
-  if (dynamic_cast<TqlxDialogPage *>(page))
-    return pkDialog;
-  if (dynamic_cast<TqlxDMPPage *>(page))
-    return pkDotMatrix;
-  return pkReport;
-}
-
 bool IsDotMatrixClass(const TClassInfo *cls) {
   return qlx::IsClassKindOf(cls, u"TqlxDMPMemoView") || qlx::IsClassKindOf(cls, u"TqlxDMPLineView") ||
          qlx::IsClassKindOf(cls, u"TqlxDMPCommand");
@@ -95,7 +86,7 @@ bool MayCreate(const TClassInfo *cls, TqlxComponent *page) {
   if (!cls || !qlx::IsClassKindOf(cls, u"TqlxComponent") || qlx::IsClassKindOf(cls, u"TqlxPage") ||
       qlx::IsClassKindOf(cls, u"TqlxReport"))
     return false;
-  const TqlxPageKind kind = KindOf(page);
+  const TqlxPageKind kind = PageKindOf(page);
   const bool reportPage = kind == pkReport || kind == pkDotMatrix;
   if (reportPage && qlx::IsClassKindOf(cls, qlx::BandKind))
     return true;
@@ -112,7 +103,7 @@ bool MayCreate(const TClassInfo *cls, TqlxComponent *page) {
 }
 
 bool PageAccepts(TqlxComponent *page, TqlxComponent *object) {
-  const TqlxPageKind kind = KindOf(page);
+  const TqlxPageKind kind = PageKindOf(page);
   const bool control = dynamic_cast<TqlxDialogControl *>(object);
   const bool component = dynamic_cast<TqlxDialogComponent *>(object);
   const bool dotMatrix = IsDotMatrixClass(object->ClassInfo());

@@ -3,7 +3,10 @@
 
 #include "report/components/report_component.h"
 #include "report/document/report.h"
+#include "report/dialogs/dialog_page.h"
 #include "report/objects/bands.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/report_page.h"
 
 #include <algorithm>
 
@@ -22,4 +25,14 @@ FloatRect AbsoluteBounds(const TqlxComponent *object) {
   const double l = object->AbsLeft(), t = object->AbsTop();
   const double r = l + object->Width(), b = t + object->Height();
   return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+TqlxPageKind PageKindOf(TqlxComponent *page) {
+  if (dynamic_cast<TqlxDataPage *>(page))
+    return pkData;
+  if (dynamic_cast<TqlxDialogPage *>(page))
+    return pkDialog;
+  if (dynamic_cast<TqlxDMPPage *>(page))
+    return pkDotMatrix;
+  return pkReport;
 }

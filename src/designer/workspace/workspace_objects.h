@@ -1,6 +1,7 @@
 // Kind tests and absolute rectangles of the objects the workspace shows.
 #pragma once
 
+#include "report/components/design_registries.h"
 #include "report/components/rect_area.h"
 
 class TqlxComponent;
@@ -13,3 +14,5 @@ bool IsBand(const TqlxComponent *object);
 bool IsHorizontalBand(const TqlxComponent *object);
 // (AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height), normalised.
 FloatRect AbsoluteBounds(const TqlxComponent *object);
+// The kind of page for palette and clipboard: data, dialog, dot-matrix or report.
+TqlxPageKind PageKindOf(TqlxComponent *page);
