@@ -228,6 +228,13 @@ void TSheetWidget::leaveEvent(QEvent *) {
 
 // --- Window ------------------------------------------------------------------------------------------------
 
+TDesignerWindow::~TDesignerWindow() {
+  // An editable zoom box that loses its focus while being destroyed still
+  // reports an activation; nothing may call back into this half-destroyed window.
+  for (QObject *child : findChildren<QObject *>())
+    child->blockSignals(true);
+}
+
 TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   setObjectName("TqlxDesignerForm");
   setWindowTitle("Designer");

@@ -72,6 +72,7 @@ private:
 class TDesignerWindow : public QMainWindow {
 public:
   explicit TDesignerWindow(TqlxDesignerForm &form);
+  ~TDesignerWindow() override;
   void RefreshTabs();
   void RefreshPage();
   void RefreshControls();

@@ -264,6 +264,9 @@ TEST_F(PreviewWindow, RebuildKeepsThePageWhileItExists) {
   EXPECT_EQ(preview->CurrentPage(), 3);
   EXPECT_FALSE(preview->Workspace()->Frozen());
 
+  // A run puts the template back as it was saved before it, with new objects.
+  band = dynamic_cast<TqlxMasterData *>(report.FindObject("MasterData1"));
+  ASSERT_NE(band, nullptr);
   band->SetRowCount(15);
   preview->Rebuild();
   EXPECT_EQ(preview->PageCount(), 2);
