@@ -72,6 +72,12 @@ void TqlxDesignerForm::WindowClosed() {
   }
 }
 
+void TqlxDesignerForm::SuspendEditing() {
+  if (window_)
+    window_->ForgetInspectedObjects();
+  TqlxDesignerController::SuspendEditing();
+}
+
 void TqlxDesignerForm::TabsChanged() {
   if (window_)
     window_->RefreshTabs();

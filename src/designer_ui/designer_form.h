@@ -42,6 +42,7 @@ public:
   void RestoreLayout(TCustomIniFile &store, bool positionsOnly) override;
 
 protected:
+  void SuspendEditing() override;
   void TabsChanged() override;
   void PageShown() override;
   void RepaintWorkspace() override;

@@ -3,6 +3,7 @@
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/inspector/object_inspector.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
@@ -262,10 +263,28 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   inspectorDock->setObjectName("LeftDockSite1");
   inspectorDock->setWindowTitle("Object Inspector");
   inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-  inspectorDock->setWidget(new QWidget(inspectorDock));
+  inspector_ = new TqlxObjectInspector(&form_, inspectorDock);
+  inspector_->setObjectName("ObjectInspector");
+  inspectorDock->setWidget(inspector_);
   inspectorDock->setMinimumWidth(180);
   addDockWidget(Qt::LeftDockWidgetArea, inspectorDock);
-  inspectorDock->hide();
+  // Wide enough for the property names a report page has.
+  resizeDocks({inspectorDock}, {240}, Qt::Horizontal);
+  inspector_->OnModify = [this] {
+    inspectorModifying_ = true;
+    Guarded(this, [&] { form_.ObjectModified(TqlxDesignerController::lmInspector); });
+    inspectorModifying_ = false;
+  };
+  inspector_->OnSelectionChanged = [this] {
+    Guarded(this, [&] {
+      std::vector<TqlxComponent *> &selection = form_.SelectedObjects();
+      selection.clear();
+      for (TObject *object : inspector_->SelectedObjects())
+        if (auto *component = dynamic_cast<TqlxComponent *>(object))
+          selection.push_back(component);
+      form_.SelectionChanged(TqlxDesignerController::lmInspector);
+    });
+  };
 
   unitsLabel_ = new TUnitsLabel(this, [this] {
     Guarded(this, [&] {
@@ -397,6 +416,24 @@ void TDesignerWindow::RefreshControls() {
   setWindowTitle(file.isEmpty() ? "Designer" : "Designer - " + file);
   info_->setText(OneLine(form_.SelectionInfo()));
   sheet_->update();
+  RefreshInspector();
+}
+
+void TDesignerWindow::RefreshInspector() {
+  // The inspector's own change is shown by the inspector; rebuilding its rows
+  // now would pull the row being edited from under it.
+  if (inspectorModifying_)
+    return;
+  std::vector<TObject *> objects(form_.Objects().begin(), form_.Objects().end());
+  std::vector<TObject *> selection(form_.SelectedObjects().begin(), form_.SelectedObjects().end());
+  if (objects != inspector_->Model().ObjectList())
+    inspector_->SetObjectList(objects);
+  inspector_->SetObjects(selection);
+}
+
+void TDesignerWindow::ForgetInspectedObjects() {
+  inspector_->SetObjects({});
+  inspector_->SetObjectList({});
 }
 
 void TDesignerWindow::closeEvent(QCloseEvent *event) {

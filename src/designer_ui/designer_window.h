@@ -12,6 +12,7 @@ class QComboBox;
 class QScrollArea;
 class QTabBar;
 class TqlxDesignerForm;
+class TqlxObjectInspector;
 
 namespace qlx::designer_ui {
 
@@ -74,6 +75,11 @@ public:
   void RefreshPage();
   void RefreshControls();
   void RefreshStatus();
+  // Feeds the inspector with the page's objects and the selection.
+  void RefreshInspector();
+  // Before the objects it shows are freed.
+  void ForgetInspectedObjects();
+  TqlxObjectInspector *Inspector() const { return inspector_; }
   QPoint ScrollPosition() const;
   void SetScrollPosition(QPoint position);
   TSheetWidget *Sheet() const { return sheet_; }
@@ -94,7 +100,9 @@ private:
   QLabel *info_ = nullptr;
   TCoordinatesPanel *coordinates_ = nullptr;
   QAction *undo_ = nullptr, *redo_ = nullptr, *paste_ = nullptr;
+  TqlxObjectInspector *inspector_ = nullptr;
   bool refreshingTabs_ = false;
+  bool inspectorModifying_ = false;
 };
 
 } // namespace qlx::designer_ui
