@@ -2,9 +2,12 @@
 // margins and the workspace and passes mouse and key input to the model.
 #pragma once
 
+#include "designer/commands/command_table.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <functional>
+#include <map>
 #include <QWidget>
 
 class QAction;
@@ -90,6 +93,8 @@ protected:
 
 private:
   void BuildToolbar();
+  void BuildMenus();
+  void RunCommand(TqlxDesignerCommandId id);
   TqlxDesignerForm &form_;
   QTabBar *tabs_ = nullptr;
   QScrollArea *scroll_ = nullptr;
@@ -99,7 +104,7 @@ private:
   QLabel *unitsLabel_ = nullptr;
   QLabel *info_ = nullptr;
   TCoordinatesPanel *coordinates_ = nullptr;
-  QAction *undo_ = nullptr, *redo_ = nullptr, *paste_ = nullptr;
+  std::map<TqlxDesignerCommandId, QAction *> actions_;
   TqlxObjectInspector *inspector_ = nullptr;
   bool refreshingTabs_ = false;
   bool inspectorModifying_ = false;
