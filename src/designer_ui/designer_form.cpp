@@ -72,6 +72,12 @@ void TqlxDesignerForm::WindowClosed() {
   }
 }
 
+void TqlxDesignerForm::SuspendEditing() {
+  if (window_)
+    window_->ForgetInspectedObjects();
+  TqlxDesignerController::SuspendEditing();
+}
+
 void TqlxDesignerForm::TabsChanged() {
   if (window_)
     window_->RefreshTabs();
@@ -104,28 +110,9 @@ void TqlxDesignerForm::StatusChanged() {
     window_->RefreshStatus();
 }
 
-int TqlxDesignerForm::AskSave() { return UIServices().MessageBox(SaveQuestion(), "Designer", MB_YESNOCANCEL | MB_ICONQUESTION); }
+int TqlxDesignerForm::AskSave() { return commands_.AskSave(); }
 
-bool TqlxDesignerForm::SaveReport() {
-  TqlxReport *report = Report();
-  QString file = report->FileName();
-  if (file.isEmpty()) {
-    TFileDialogRequest request;
-    request.save = true;
-    request.filter = "Report (*.qx3)|*.qx3";
-    file = UIServices().FileDialog(request);
-    if (file.isEmpty())
-      return false;
-  }
-  try {
-    report->SaveToFile(file);
-    report->SetFileName(file);
-    return true;
-  } catch (const std::exception &error) {
-    UIServices().MessageBox(QString::fromUtf8(error.what()), "Designer", 0x10);
-    return false;
-  }
-}
+bool TqlxDesignerForm::SaveReport() { return commands_.SaveReport(false, false); }
 
 std::unique_ptr<TCustomIniFile> TqlxDesignerForm::OpenSettingsStore() { return Report()->OpenSettingsStore(); }
 

@@ -3,6 +3,8 @@
 // holding the painted workspace; every decision is the controller's.
 #pragma once
 
+#include "designer/commands/find_replace.h"
+#include "designer/commands/report_commands.h"
 #include "designer/designer_controller.h"
 
 #include <QPointer>
@@ -32,6 +34,9 @@ public:
   bool WindowCloseQuery();
   void WindowClosed();
 
+  TqlxReportCommands &Commands() { return commands_; }
+  TqlxFindReplace &Finder() { return finder_; }
+
   // --- Settings host ---------------------------------------------------------------
   bool IsPreviewDesigner() const override { return EditingPreparedPage(); }
   std::unique_ptr<TCustomIniFile> OpenSettingsStore() override;
@@ -42,6 +47,7 @@ public:
   void RestoreLayout(TCustomIniFile &store, bool positionsOnly) override;
 
 protected:
+  void SuspendEditing() override;
   void TabsChanged() override;
   void PageShown() override;
   void RepaintWorkspace() override;
@@ -56,6 +62,8 @@ private:
   std::unique_ptr<qlx::designer_ui::TDesignerWindow> window_;
   std::unique_ptr<TqlxCustomDesigner> self_;
   TqlxDesignerSettings settings_{*this};
+  TqlxReportCommands commands_{*this};
+  TqlxFindReplace finder_{*this};
   bool loaded_ = false;
   QEventLoop *modalLoop_ = nullptr;
 };

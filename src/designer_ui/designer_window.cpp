@@ -5,6 +5,8 @@
 #include "designer_ui/designer_form.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "designer_ui/palette/wizard_toolbar.h"
+#include "designer_ui/inspector/object_inspector.h"
+#include "engine_ui/dialogs/search_dialog.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
@@ -17,6 +19,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -274,10 +278,28 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   inspectorDock->setObjectName("LeftDockSite1");
   inspectorDock->setWindowTitle("Object Inspector");
   inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-  inspectorDock->setWidget(new QWidget(inspectorDock));
+  inspector_ = new TqlxObjectInspector(&form_, inspectorDock);
+  inspector_->setObjectName("ObjectInspector");
+  inspectorDock->setWidget(inspector_);
   inspectorDock->setMinimumWidth(180);
   addDockWidget(Qt::LeftDockWidgetArea, inspectorDock);
-  inspectorDock->hide();
+  // Wide enough for the property names a report page has.
+  resizeDocks({inspectorDock}, {240}, Qt::Horizontal);
+  inspector_->OnModify = [this] {
+    inspectorModifying_ = true;
+    Guarded(this, [&] { form_.ObjectModified(TqlxDesignerController::lmInspector); });
+    inspectorModifying_ = false;
+  };
+  inspector_->OnSelectionChanged = [this] {
+    Guarded(this, [&] {
+      std::vector<TqlxComponent *> &selection = form_.SelectedObjects();
+      selection.clear();
+      for (TObject *object : inspector_->SelectedObjects())
+        if (auto *component = dynamic_cast<TqlxComponent *>(object))
+          selection.push_back(component);
+      form_.SelectionChanged(TqlxDesignerController::lmInspector);
+    });
+  };
 
   unitsLabel_ = new TUnitsLabel(this, [this] {
     Guarded(this, [&] {
@@ -321,21 +343,82 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   sheet_->setFocus();
 }
 
+void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
+  TqlxReportCommands &commands = form_.Commands();
+  switch (id) {
+  case dcNewReport: commands.NewReport(); break;
+  case dcNewPage: commands.NewPage(); break;
+  case dcNewDialog: commands.NewDialog(); break;
+  case dcOpen: commands.OpenReport({}, true); break;
+  case dcSave:
+  case dcSaveAs:
+    inspector_->CommitEdit();
+    commands.SaveReport(id == dcSaveAs, true);
+    break;
+  case dcPreview:
+    inspector_->CommitEdit();
+    commands.PreviewReport();
+    break;
+  case dcExit: close(); break;
+  case dcUndo: form_.Undo(); break;
+  case dcRedo: form_.Redo(); break;
+  case dcCut: form_.Cut(); break;
+  case dcCopy: form_.Copy(); break;
+  case dcPaste: form_.Paste(); break;
+  case dcDelete: form_.DeleteSelection(); break;
+  case dcDeletePage: commands.DeletePage(); break;
+  case dcSelectAll: commands.SelectAll(); break;
+  case dcBringToFront: commands.BringToFront(); break;
+  case dcSendToBack: commands.SendToBack(); break;
+  case dcFind:
+  case dcReplace:
+    if (auto choices = ShowSearchDialog(id == dcReplace, !form_.Page()))
+      form_.Finder().Start(choices->Text, choices->ReplaceWith, id == dcReplace, choices->CaseSensitive);
+    break;
+  case dcFindNext: form_.Finder().FindNext(); break;
+  default: break;
+  }
+  RefreshControls();
+}
+
+void TDesignerWindow::BuildMenus() {
+  // Commands whose dialogs this window does not have yet stay out of the menus.
+  auto shown = [](TqlxDesignerCommandId id) {
+    return id != dcPageSettings && id != dcGroup && id != dcUngroup && id != dcEdit;
+  };
+  for (const TqlxDesignerCommand &command : DesignerCommands()) {
+    auto *action = new QAction(CommandCaption(command.Id), this);
+    action->setObjectName(command.Name);
+    if (*command.Shortcut)
+      action->setShortcut(QKeySequence(QString::fromLatin1(command.Shortcut)));
+    const TqlxDesignerCommandId id = command.Id;
+    connect(action, &QAction::triggered, this, [this, id] { Guarded(this, [&] { RunCommand(id); }); });
+    actions_[id] = action;
+  }
+  auto fill = [&](QMenu *menu, const std::vector<std::optional<TqlxDesignerCommandId>> &items) {
+    for (const auto &id : items) {
+      if (!id)
+        menu->addSeparator();
+      else if (shown(*id))
+        menu->addAction(actions_[*id]);
+    }
+  };
+  fill(menuBar()->addMenu("&File"), FileMenuCommands());
+  fill(menuBar()->addMenu("&Edit"), EditMenuCommands());
+}
+
 void TDesignerWindow::BuildToolbar() {
+  BuildMenus();
   auto *bar = addToolBar("Standard");
   bar->setObjectName("StandardTB");
-  auto add = [&](const QString &text, QKeySequence key, auto work) {
-    QAction *action = bar->addAction(text);
-    action->setShortcut(key);
-    connect(action, &QAction::triggered, this, [this, work] { Guarded(this, [&] { work(); }); });
-    return action;
-  };
-  undo_ = add("Undo", QKeySequence::Undo, [this] { form_.Undo(); });
-  redo_ = add("Redo", QKeySequence::Redo, [this] { form_.Redo(); });
+  for (TqlxDesignerCommandId id : {dcNewReport, dcOpen, dcSave, dcPreview})
+    bar->addAction(actions_[id]);
   bar->addSeparator();
-  add("Cut", QKeySequence::Cut, [this] { form_.Cut(); });
-  add("Copy", QKeySequence::Copy, [this] { form_.Copy(); });
-  paste_ = add("Paste", QKeySequence::Paste, [this] { form_.Paste(); });
+  for (TqlxDesignerCommandId id : {dcUndo, dcRedo})
+    bar->addAction(actions_[id]);
+  bar->addSeparator();
+  for (TqlxDesignerCommandId id : {dcCut, dcCopy, dcPaste})
+    bar->addAction(actions_[id]);
   bar->addSeparator();
   zoom_ = new QComboBox(bar);
   zoom_->setEditable(true);
@@ -403,13 +486,31 @@ void TDesignerWindow::RefreshStatus() {
 }
 
 void TDesignerWindow::RefreshControls() {
-  undo_->setEnabled(form_.CanUndo());
-  redo_->setEnabled(form_.CanRedo());
+  for (auto &[id, action] : actions_)
+    action->setEnabled(CommandEnabled(form_, id, form_.Finder().Armed()));
   zoom_->setEditText(form_.ZoomText());
   const QString file = form_.Report() ? form_.Report()->FileName() : QString();
   setWindowTitle(file.isEmpty() ? "Designer" : "Designer - " + file);
   info_->setText(OneLine(form_.SelectionInfo()));
   sheet_->update();
+  RefreshInspector();
+}
+
+void TDesignerWindow::RefreshInspector() {
+  // The inspector's own change is shown by the inspector; rebuilding its rows
+  // now would pull the row being edited from under it.
+  if (inspectorModifying_)
+    return;
+  std::vector<TObject *> objects(form_.Objects().begin(), form_.Objects().end());
+  std::vector<TObject *> selection(form_.SelectedObjects().begin(), form_.SelectedObjects().end());
+  if (objects != inspector_->Model().ObjectList())
+    inspector_->SetObjectList(objects);
+  inspector_->SetObjects(selection);
+}
+
+void TDesignerWindow::ForgetInspectedObjects() {
+  inspector_->SetObjects({});
+  inspector_->SetObjectList({});
 }
 
 void TDesignerWindow::closeEvent(QCloseEvent *event) {

@@ -2,9 +2,12 @@
 // margins and the workspace and passes mouse and key input to the model.
 #pragma once
 
+#include "designer/commands/command_table.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <functional>
+#include <map>
 #include <QWidget>
 
 class QAction;
@@ -12,6 +15,7 @@ class QComboBox;
 class QScrollArea;
 class QTabBar;
 class TqlxDesignerForm;
+class TqlxObjectInspector;
 
 namespace qlx::designer_ui {
 
@@ -77,6 +81,11 @@ public:
   void RefreshPage();
   void RefreshControls();
   void RefreshStatus();
+  // Feeds the inspector with the page's objects and the selection.
+  void RefreshInspector();
+  // Before the objects it shows are freed.
+  void ForgetInspectedObjects();
+  TqlxObjectInspector *Inspector() const { return inspector_; }
   QPoint ScrollPosition() const;
   void SetScrollPosition(QPoint position);
   TSheetWidget *Sheet() const { return sheet_; }
@@ -88,6 +97,8 @@ protected:
 
 private:
   void BuildToolbar();
+  void BuildMenus();
+  void RunCommand(TqlxDesignerCommandId id);
   TqlxDesignerForm &form_;
   QTabBar *tabs_ = nullptr;
   QScrollArea *scroll_ = nullptr;
@@ -98,8 +109,10 @@ private:
   QLabel *unitsLabel_ = nullptr;
   QLabel *info_ = nullptr;
   TCoordinatesPanel *coordinates_ = nullptr;
-  QAction *undo_ = nullptr, *redo_ = nullptr, *paste_ = nullptr;
+  std::map<TqlxDesignerCommandId, QAction *> actions_;
+  TqlxObjectInspector *inspector_ = nullptr;
   bool refreshingTabs_ = false;
+  bool inspectorModifying_ = false;
 };
 
 } // namespace qlx::designer_ui

@@ -1,6 +1,6 @@
 // The designer window on a sample template as a person sees it, compared with
 // the reference picture that was looked at; the picture taken is kept beside
-// the tests (artifacts/) for whoever changes the window.
+// the tests (tests/artifacts in the build folder) for whoever changes the window.
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
 
@@ -48,8 +48,9 @@ TEST(DesignerScreenshot, TheOrdersListLooksAsItDidWhenItWasLookedAt) {
   form.SelectedObjects() = {report.FindObject("Cust")};
   form.RepaintPage();
   const QImage taken = window->grab().toImage();
-  QDir().mkpath("artifacts");
-  taken.save("artifacts/designer_orders_list.png");
+  const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
+  QDir().mkpath(artifacts);
+  taken.save(artifacts + "/designer_orders_list.png");
   const QImage reference(qlx::test::FixturePath("designer_ui/designer_orders_list.png"));
   ASSERT_FALSE(reference.isNull());
   EXPECT_LT(DifferentPixels(taken, reference), 0.02);

@@ -24,6 +24,8 @@ enum : unsigned {
   MB_YESNOCANCEL = 0x3,
   MB_YESNO = 0x4,
   MB_RETRYCANCEL = 0x5,
+  // Yes, No, Cancel and All: a question asked for each of several items.
+  MB_YESNOCANCELALL = 0x8,
   MB_ICONERROR = 0x10,
   MB_ICONQUESTION = 0x20,
   MB_ICONWARNING = 0x30,
@@ -31,7 +33,7 @@ enum : unsigned {
 };
 
 // Message-box results.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDALL = 8 };
 
 // The texts of the password dialog: its caption, the prompt above the edit
 // and the captions of its two buttons.

@@ -33,6 +33,7 @@ QMessageBox::StandardButtons ButtonsFor(unsigned flags) {
   case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
   case MB_ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
   case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  case MB_YESNOCANCELALL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll;
   case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
   case MB_RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
   default: return QMessageBox::Ok;
@@ -58,6 +59,7 @@ int ResultOf(int button) {
   case QMessageBox::Ignore: return IDIGNORE;
   case QMessageBox::Yes: return IDYES;
   case QMessageBox::No: return IDNO;
+  case QMessageBox::YesToAll: return IDALL;
   default: return IDCANCEL;
   }
 }

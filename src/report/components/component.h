@@ -214,12 +214,13 @@ public:
   // differs from referenceFont, each as prefix + `key="value"`.
   static AnsiString WriteFontDiff(const TFont &font, const TFont &referenceFont, const AnsiString &prefix);
 
-protected:
-  // A tree root keeps its foreign names right as its descendants change owner.
-  void Notification(TComponent *component, TOperation operation) override;
   // Moves child, one of Objects, to position index (clamped to the list); the
   // other children keep their order.
   void MoveChild(TqlxComponent *child, int index);
+
+protected:
+  // A tree root keeps its foreign names right as its descendants change owner.
+  void Notification(TComponent *component, TOperation operation) override;
 
 private:
   // parent is AsReportObject(owner).

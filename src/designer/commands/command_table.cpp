@@ -1,0 +1,74 @@
+#include "designer/commands/command_table.h"
+
+#include "designer/commands/report_commands.h"
+#include "designer/designer_controller.h"
+#include "report/resources/resources.h"
+
+#include <algorithm>
+
+const std::vector<TqlxDesignerCommand> &DesignerCommands() {
+  static const std::vector<TqlxDesignerCommand> commands = {
+      {dcNewReport, "NewReportCmd", "2419", "", drDontCreateReport},
+      {dcNewPage, "NewPageCmd", "2420", "", drDontCreatePage},
+      {dcNewDialog, "NewDialogCmd", "2421", "", drDontCreatePage},
+      {dcOpen, "OpenCmd", "2423", "Ctrl+O", drDontLoadReport},
+      {dcSave, "SaveCmd", "2424", "Ctrl+S", drDontSaveReport},
+      {dcSaveAs, "SaveAsCmd", "2425", "", drDontSaveReport},
+      {dcPreview, "PreviewCmd", "2426", "Ctrl+P", drDontPreviewReport},
+      {dcPageSettings, "PageSettingsCmd", "2427", "", drDontChangePageOptions},
+      {dcExit, "ExitCmd", "2428", "Alt+X", std::nullopt},
+      {dcUndo, "UndoCmd", "2406", "Ctrl+Z", std::nullopt},
+      {dcRedo, "RedoCmd", "2407", "", std::nullopt},
+      {dcCut, "CutCmd", "2408", "Ctrl+X", std::nullopt},
+      {dcCopy, "CopyCmd", "2409", "Ctrl+C", std::nullopt},
+      {dcPaste, "PasteCmd", "2410", "Ctrl+V", std::nullopt},
+      {dcDelete, "DeleteCmd", "2413", "", std::nullopt},
+      {dcDeletePage, "DeletePageCmd", "2422", "", drDontDeletePage},
+      {dcSelectAll, "SelectAllCmd", "2414", "Ctrl+A", std::nullopt},
+      {dcGroup, "GroupCmd", "2411", "", std::nullopt},
+      {dcUngroup, "UngroupCmd", "2412", "", std::nullopt},
+      {dcEdit, "EditCmd", "2415", "", std::nullopt},
+      {dcFind, "FindCmd", "2380", "Ctrl+F", std::nullopt},
+      {dcReplace, "ReplaceCmd", "2382", "Ctrl+R", std::nullopt},
+      {dcFindNext, "FindNextCmd", "2381", "F3", std::nullopt},
+      {dcBringToFront, "BringToFrontCmd", "2416", "", std::nullopt},
+      {dcSendToBack, "SendToBackCmd", "2417", "", std::nullopt},
+  };
+  return commands;
+}
+
+const TqlxDesignerCommand &DesignerCommand(TqlxDesignerCommandId id) {
+  const auto &commands = DesignerCommands();
+  return *std::find_if(commands.begin(), commands.end(), [id](const TqlxDesignerCommand &c) { return c.Id == id; });
+}
+
+QString CommandCaption(TqlxDesignerCommandId id) { return qlxResources().Get(DesignerCommand(id).CaptionKey); }
+
+const std::vector<std::optional<TqlxDesignerCommandId>> &FileMenuCommands() {
+  static const std::vector<std::optional<TqlxDesignerCommandId>> menu = {
+      dcNewReport, dcNewPage, dcNewDialog, std::nullopt, dcOpen,  dcSave,
+      dcSaveAs,    std::nullopt, dcPreview, dcPageSettings, std::nullopt, dcExit};
+  return menu;
+}
+
+const std::vector<std::optional<TqlxDesignerCommandId>> &EditMenuCommands() {
+  static const std::vector<std::optional<TqlxDesignerCommandId>> menu = {
+      dcUndo,     dcRedo,      std::nullopt, dcCut,    dcCopy,       dcPaste,      dcDelete,       dcDeletePage,
+      dcSelectAll, dcGroup,    dcUngroup,    dcEdit,   std::nullopt, dcFind,       dcReplace,      dcFindNext,
+      std::nullopt, dcBringToFront, dcSendToBack};
+  return menu;
+}
+
+bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed) {
+  const TqlxDesignerCommand &command = DesignerCommand(id);
+  if (command.Restriction && !IsRestrictionAllowed(*command.Restriction))
+    return false;
+  switch (id) {
+  case dcUndo: return designer.CanUndo();
+  case dcRedo: return designer.CanRedo();
+  case dcPaste: return !designer.Page() || designer.Clipboard().PasteAvailable();
+  case dcDeletePage: return TqlxReportCommands(designer).CanDeletePage();
+  case dcFindNext: return findNextArmed;
+  default: return true;
+  }
+}

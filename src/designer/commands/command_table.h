@@ -1,0 +1,40 @@
+// The designer window's file and edit commands: name, caption, shortcut and
+// the restriction that refuses each. The window makes one action per entry and
+// asks CommandEnabled for its state.
+#pragma once
+
+#include "designer/settings/designer_component.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class TqlxDesignerController;
+
+enum TqlxDesignerCommandId {
+  dcNewReport, dcNewPage, dcNewDialog, dcOpen, dcSave, dcSaveAs, dcPreview, dcPageSettings, dcExit,
+  dcUndo, dcRedo, dcCut, dcCopy, dcPaste, dcDelete, dcDeletePage, dcSelectAll, dcGroup, dcUngroup, dcEdit,
+  dcFind, dcReplace, dcFindNext, dcBringToFront, dcSendToBack
+};
+
+struct TqlxDesignerCommand {
+  TqlxDesignerCommandId Id;
+  const char *Name;
+  // A key of the designer's resource texts.
+  const char *CaptionKey;
+  // In QKeySequence's portable text form; empty for none.
+  const char *Shortcut;
+  std::optional<TqlxDesignerRestriction> Restriction;
+};
+
+const std::vector<TqlxDesignerCommand> &DesignerCommands();
+const TqlxDesignerCommand &DesignerCommand(TqlxDesignerCommandId id);
+QString CommandCaption(TqlxDesignerCommandId id);
+// The File and Edit menus in order; a nullopt entry is a separator.
+const std::vector<std::optional<TqlxDesignerCommandId>> &FileMenuCommands();
+const std::vector<std::optional<TqlxDesignerCommandId>> &EditMenuCommands();
+
+// Whether the command can run now: its restriction and its own rule (Undo
+// needs a snapshot to go back to, Delete Page a page it may delete, ...).
+// findNextArmed: a search was started.
+bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed);

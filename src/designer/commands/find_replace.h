@@ -1,0 +1,36 @@
+// The designer's find and replace: through the memos of the current page, or
+// through the script on the code page. Each replacement is asked for
+// (Yes, No, Cancel, All); after All the rest are replaced without a question.
+#pragma once
+
+#include <QString>
+
+class TqlxDesignerController;
+
+class TqlxFindReplace {
+public:
+  explicit TqlxFindReplace(TqlxDesignerController &designer) : designer_(designer) {}
+
+  // A new search from the top (or, on the code page, from fromOffset); runs FindNext.
+  void Start(const QString &text, const QString &replacement, bool replace, bool caseSensitive, int fromOffset = 0);
+  // Finds the next match from where the last one ended; false when none was found.
+  bool FindNext();
+  bool Armed() const { return armed_; }
+  // On the code page: the text found or inserted last, as an offset and length into the script.
+  int SelectionStart() const { return selStart_; }
+  int SelectionLength() const { return selLength_; }
+
+private:
+  // One step: finds, selects and (when agreed) replaces; false when nothing more was found.
+  bool FindInPage();
+  bool FindInScript();
+  // Asks for a replacement unless All was answered; false when this one is skipped.
+  bool AgreeToReplace();
+
+  TqlxDesignerController &designer_;
+  QString text_, replacement_;
+  bool replace_ = false, caseSensitive_ = false, armed_ = false;
+  bool replaceAll_ = false, cancelled_ = false;
+  int index_ = 0;
+  int selStart_ = -1, selLength_ = 0;
+};
