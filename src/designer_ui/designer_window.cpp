@@ -4,6 +4,7 @@
 #include "designer/workspace/workspace_painter.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/palette/palette_toolbar.h"
+#include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/search_dialog.h"
@@ -232,12 +233,7 @@ void TSheetWidget::leaveEvent(QEvent *) {
 
 // --- Window ------------------------------------------------------------------------------------------------
 
-TDesignerWindow::~TDesignerWindow() {
-  // An editable zoom box that loses its focus while being destroyed still
-  // reports an activation; nothing may call back into this half-destroyed window.
-  for (QObject *child : findChildren<QObject *>())
-    child->blockSignals(true);
-}
+TDesignerWindow::~TDesignerWindow() { SilenceChildren(*this); }
 
 TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   setObjectName("TqlxDesignerForm");

@@ -4,6 +4,7 @@
 
 #include "engine/preview/preview_dialogs.h"
 #include "engine_ui/controls/combo_box.h"
+#include "engine_ui/controls/silent_teardown.h"
 #include "engine_ui/preview/preview.h"
 #include "engine_ui/preview/preview_images.h"
 #include "engine_ui/preview/preview_workspace.h"
@@ -188,7 +189,7 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
     move(screen->availableGeometry().center() - rect().center());
 }
 
-TqlxPreviewForm::~TqlxPreviewForm() = default;
+TqlxPreviewForm::~TqlxPreviewForm() { SilenceChildren(*this); }
 
 QAction *TqlxPreviewForm::AddButton(const QString &name, int image, const QString &captionKey, const QString &hintKey) {
   QAction *action = toolBar_->addAction(PreviewButtonIcon(image), captionKey.isEmpty() ? QString() : Res(captionKey));
