@@ -17,6 +17,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "support/test_support.h"
+#include "designer/fake_designer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,7 @@ namespace {
 
 using qlx::test::FixturePath;
 
-class TFakeDesigner : public TqlxDesignerController {
-public:
-  using TqlxDesignerController::TqlxDesignerController;
-  int answer = IDYES;
-  bool saveWorks = true;
-  int asked = 0, saved = 0;
-  void ShowModal() override {}
-  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
-  void QueueStartupScreen() override {}
-
-protected:
-  int AskSave() override { return ++asked, answer; }
-  bool SaveReport() override { return ++saved, saveWorks; }
-};
+using qlx::test::TFakeDesigner;
 
 struct DesignerFixture : testing::Test {
   TScopedHeadlessUI ui;

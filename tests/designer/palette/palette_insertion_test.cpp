@@ -14,6 +14,7 @@
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
 #include "support/test_support.h"
+#include "designer/fake_designer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,7 @@ const TClassInfo &TTestContainer::StaticClassInfo() {
 
 namespace {
 
-class TFakeDesigner : public TqlxDesignerController {
-public:
-  using TqlxDesignerController::TqlxDesignerController;
-  void ShowModal() override {}
-  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
-  void QueueStartupScreen() override {}
-
-protected:
-  int AskSave() override { return IDNO; }
-  bool SaveReport() override { return true; }
-};
+using qlx::test::TFakeDesigner;
 
 struct InsertionFixture : testing::Test {
   TScopedHeadlessUI ui;

@@ -7,6 +7,7 @@
 #include "platform/rtl/property_metadata.h"
 #include "report/document/custom_wizard.h"
 #include "report/document/report.h"
+#include "designer/fake_designer.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +48,7 @@ const TClassInfo &TOtherWizard::StaticClassInfo() {
 
 namespace {
 
-class TFakeDesigner : public TqlxDesignerController {
-public:
-  using TqlxDesignerController::TqlxDesignerController;
-  void ShowModal() override {}
-  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
-  void QueueStartupScreen() override {}
-
-protected:
-  int AskSave() override { return IDNO; }
-  bool SaveReport() override { return true; }
-};
+using qlx::test::TFakeDesigner;
 
 TEST(ToolbarWizards, OnlyToolbarWizardsGetButtonsAndAChangingRunMarksTheReport) {
   TScopedHeadlessUI ui;
