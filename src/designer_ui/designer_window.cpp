@@ -485,8 +485,8 @@ void TDesignerWindow::RefreshControls() {
   for (auto &[id, action] : actions_)
     action->setEnabled(CommandEnabled(form_, id, form_.Finder().Armed()));
   zoom_->setEditText(form_.ZoomText());
-  const QString file = form_.Report() ? form_.Report()->FileName() : QString();
-  setWindowTitle(file.isEmpty() ? "Designer" : "Designer - " + file);
+  if (form_.Report())
+    setWindowTitle(form_.Commands().Caption());
   info_->setText(OneLine(form_.SelectionInfo()));
   sheet_->update();
   RefreshInspector();

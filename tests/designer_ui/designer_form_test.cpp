@@ -32,6 +32,7 @@ TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
   auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_EQ(window->windowTitle(), "Quillax - orders.qx3");
   QTabBar *tabs = window->Tabs();
   ASSERT_EQ(tabs->count(), 3);
   EXPECT_EQ(tabs->tabText(0), "Code");
