@@ -33,8 +33,8 @@ TRect TqlxInspectorGeometry::EditRect(int row, bool dialogButton, bool listButto
 }
 
 bool TqlxInspectorGeometry::OnExpandBox(int x, int level) const {
-  // One pixel of slack on each side of the drawn box, as wide as the old
-  // 96-dpi click zone.
+  // One pixel of slack on each side of the drawn box, so that a click on its
+  // edge at any resolution still lands.
   const TRect box = ExpandBox(0, level);
   return x >= box.Left - 1 && x <= box.Right + 1;
 }

@@ -1,4 +1,4 @@
-// Where the object inspector's grid puts each part of a row. Drawing and hit
+// Where the object inspector's grid puts each piece of a row. Drawing and hit
 // testing both ask these functions, so a click lands on what was drawn there
 // at every screen resolution.
 #pragma once

@@ -157,7 +157,7 @@ bool TqlxInspectorModel::Guarded(const std::function<void()> &work) {
   try {
     work();
     return true;
-  } catch (const EPropertyPartlyWritten &e) {
+  } catch (const EPropertyWriteIncomplete &e) {
     ShowErrorBox(e.Message());
     // Some objects took the value: the report did change.
     ItemChanged();

@@ -100,7 +100,7 @@ void TqlxPropertyEditor::WriteAll(const std::function<void(TObject *, const TPro
       write(editedObjects_[i], prop);
     } catch (const Exception &e) {
       if (changed > 0)
-        throw EPropertyPartlyWritten(e.Message(), changed);
+        throw EPropertyWriteIncomplete(e.Message(), changed);
       throw;
     }
     ++changed;

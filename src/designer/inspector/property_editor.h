@@ -36,9 +36,9 @@ using TqlxEditorFlags = unsigned;
 // Raised when a value reached some of the selected objects before a later one
 // refused it: the objects already changed stay changed, so the designer must
 // still mark the report modified (and take its undo snapshot).
-class EPropertyPartlyWritten : public Exception {
+class EPropertyWriteIncomplete : public Exception {
 public:
-  EPropertyPartlyWritten(const QString &message, int changedObjects)
+  EPropertyWriteIncomplete(const QString &message, int changedObjects)
       : Exception(message), changedObjects_(changedObjects) {}
   int ChangedObjects() const { return changedObjects_; }
 
@@ -114,7 +114,7 @@ public:
   QString GetStrValue() const;
   TPersistent *GetObjectValue() const;
   // Writes to every edited object whose property has a setter; others are
-  // skipped. A refusal after some objects changed raises EPropertyPartlyWritten.
+  // skipped. A refusal after some objects changed raises EPropertyWriteIncomplete.
   void SetOrdValue(Int64 value);
   void SetFloatValue(double value);
   void SetStrValue(const QString &value);

@@ -191,7 +191,7 @@ TEST_F(InspectorModel, MultipleSelectionShowsTheMergedRowsAndWritesAll) {
   EXPECT_EQ(model.ComboObject(), nullptr);
 }
 
-TEST_F(InspectorModel, APartlyWrittenValueCountsAsAModification) {
+TEST_F(InspectorModel, AnIncompleteWriteCountsAsAModification) {
   TEditable first, second;
   second.limit = 10;
   model.SetObjects({&first, &second});

@@ -167,7 +167,7 @@ TEST_F(PropertyList, AWriteRefusedByALaterObjectReportsTheEarlierChange) {
   try {
     count.SetValueText("9");
     FAIL() << "the second object refuses 9";
-  } catch (const EPropertyPartlyWritten &e) {
+  } catch (const EPropertyWriteIncomplete &e) {
     EXPECT_EQ(e.ChangedObjects(), 1);
     EXPECT_EQ(e.Message(), "too many");
   }
