@@ -94,7 +94,7 @@ public:
   void SuspendEditing() override {}
   void RebuildPageTabs(int) override {}
   void LoadReportIntoDesigner() override {}
-  void RefreshDataTree() override {}
+  void RefreshDataTree() override { RunLog() << "RefreshDataTree"; }
   void RepaintPage() override {}
   // Logs the report's script item count too, and sets Modified when asked.
   void ShowModal() override;
