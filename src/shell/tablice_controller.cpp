@@ -13,13 +13,21 @@
 
 namespace {
 
-// The names the type column offers end with the last type the platform of
-// the table files knew; later types are not offered.
+// The type column offers the types up to ftOraInterval, the ones the packet
+// files' original platform knew; the later ones are not offered.
 constexpr int kOfferedTypes = ftOraInterval + 1;
 
 const char *const kPacketFilter = "XML file (*.xml)|*.xml|Any file (*.*)|*.*";
 
 void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what())); }
+
+// The type a field row names; a name that is none of the offered types is refused.
+TFieldType TypeOfRow(const TQXFieldRow &row) {
+  TFieldType type;
+  if (!TQXTabliceController::FieldTypeOfName(row.DataType, type))
+    throw EDatabaseError(QStringLiteral("Unknown field type '%1' of field '%2'").arg(row.DataType, row.Name));
+  return type;
+}
 
 } // namespace
 
@@ -136,17 +144,6 @@ bool TQXTabliceController::ChangeStructure(const std::function<void()> &change) 
   Changed();
   return true;
 }
-
-namespace {
-
-TFieldType TypeOfRow(const TQXFieldRow &row) {
-  TFieldType type;
-  if (!TQXTabliceController::FieldTypeOfName(row.DataType, type))
-    throw EDatabaseError(QStringLiteral("Unknown field type '%1' of field '%2'").arg(row.DataType, row.Name));
-  return type;
-}
-
-} // namespace
 
 bool TQXTabliceController::InsertFieldDef(const TQXFieldRow &row) {
   return ChangeStructure([&] { AddFieldDef(row.Name, TypeOfRow(row), row.Size); });

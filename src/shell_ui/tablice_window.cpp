@@ -1,6 +1,7 @@
 // The table editor window.
 #include "shell_ui/tablice_window.h"
 
+#include "engine_ui/controls/silent_teardown.h"
 #include "platform/db/data_set.h"
 #include "platform/forms/ui_services.h"
 #include "report/resources/message_boxes.h"
@@ -90,7 +91,10 @@ TfmTablice::TfmTablice(QWidget *owner, TQXTabliceController::TTables &tables, co
 }
 
 TfmTablice::~TfmTablice() {
-  // The grids read the controller's rows and data source: they go first.
+  // The tree and the combo box report changes while they are destroyed, and
+  // the grids read the controller's rows and data source: all of that ends
+  // before the controller goes.
+  SilenceChildren(*this);
   controller_->OnChange = nullptr;
   delete zrDBGrid2_;
   delete zrDBGrid1_;
