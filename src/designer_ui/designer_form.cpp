@@ -1,6 +1,7 @@
 // The designer window as the report opens it.
 #include "designer_ui/designer_form.h"
 
+#include "designer/settings/designer_component.h"
 #include "designer_ui/designer_layout.h"
 #include "designer_ui/designer_window.h"
 #include "platform/forms/ui_services.h"
@@ -36,6 +37,9 @@ QMainWindow *TqlxDesignerForm::Window() {
     settings_.Load(false, false);
     LoadReportIntoDesigner();
     settings_.Load(false, true);
+    // The host adds its own commands to the window now that the report is in it.
+    if (TqlxDesigner *component = CurrentDesigner(); component && component->OnShow)
+      component->OnShow(this);
   }
   return window_.get();
 }

@@ -2,9 +2,11 @@
 #include "shell/main_form_components.h"
 
 #include "designer/settings/designer_component.h"
+#include "export/dot_matrix/dmp_export.h"
 #include "export/html/html_export.h"
 #include "export/image/image_export.h"
 #include "export/pdf/pdf_export.h"
+#include "export/text/txt_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "objects/db/db_data_set.h"
 #include "objects/dialog_controls.h"
@@ -74,6 +76,17 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
   Add<TqlxGZipCompressor>(*form_, "qlxGZipCompressor1");
   Add<TqlxCrypt>(*form_, "qlxCrypt1");
 
+  ReadFilterValues(*Add<TqlxTXTExport>(*form_, "qlxTXTExport1"), {{"ScaleWidth", 1.0},
+                                                                   {"ScaleHeight", 1.0},
+                                                                   {"Borders", false},
+                                                                   {"Pseudogrpahic", false},
+                                                                   {"PageBreaks", true},
+                                                                   {"OEMCodepage", false},
+                                                                   {"EmptyLines", false},
+                                                                   {"LeadSpaces", false},
+                                                                   {"PrintAfter", false},
+                                                                   {"PrinterDialog", true},
+                                                                   {"UseSavedProps", true}});
   ReadFilterValues(*Add<TqlxHTMLExport>(*form_, "qlxHTMLExport1"),
                    {{"FixedWidth", true}, {"Background", false}, {"Centered", false}, {"EmptyLines", true}});
   auto *pdf = Add<TqlxPDFExport>(*form_, "qlxPDFExport1");
@@ -97,6 +110,8 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
                                                                    {"EmptyLines", true},
                                                                    {"SuppressPageHeadersFooters", false}});
   ReadFilterValues(*Add<TqlxJPEGExport>(*form_, "qlxJPEGExport1"), {});
+  ReadFilterValues(*Add<TqlxDotMatrixExport>(*form_, "qlxDotMatrixExport1"),
+                   {{"EscModel", 0}, {"GraphicFrames", false}, {"SaveToFile", false}, {"UseIniSettings", true}});
 }
 
 // The form frees its components newest first, so the compressor and crypter

@@ -1,15 +1,18 @@
 // The main window's logic: sample tables, requirements and "Design now...".
 #include "shell/main_form_controller.h"
 
+#include "designer/settings/designer_component.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_utils.h"
+#include "report/document/custom_designer.h"
 #include "report/document/report.h"
 #include "report/resources/message_boxes.h"
 #include "shell/template_scanner.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -21,9 +24,37 @@ void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what(
 
 } // namespace
 
-TQXDesController::TQXDesController() = default;
+// The designer windows that showed, oldest first, each for as long as it
+// lives: a preview's designer may show over another and close first, and a
+// command of the one left must not reach the freed one.
+class TQXDesignerFormLink : public TComponent {
+public:
+  TQXDesignerFormLink() : TComponent(nullptr) {}
 
-TQXDesController::~TQXDesController() = default;
+  void Add(TqlxCustomDesigner *form) {
+    if (std::find(forms_.begin(), forms_.end(), form) != forms_.end())
+      return;
+    forms_.push_back(form);
+    FreeNotification(form);
+  }
+  TqlxCustomDesigner *Last() const { return forms_.empty() ? nullptr : forms_.back(); }
+
+protected:
+  void Notification(TComponent *component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove)
+      std::erase(forms_, component);
+  }
+
+private:
+  std::vector<TqlxCustomDesigner *> forms_;
+};
+
+TQXDesController::TQXDesController() : designerForms_(std::make_unique<TQXDesignerFormLink>()) {
+  components_.Designer().OnShow = [this](TObject *sender) { DesignerShown(sender); };
+}
+
+TQXDesController::~TQXDesController() { components_.Designer().OnShow = nullptr; }
 
 void TQXDesController::Changed() {
   if (OnChange)
@@ -214,4 +245,34 @@ bool TQXDesController::LoadTemplate() {
     return false;
   report.SetFileName(templatePath_);
   return true;
+}
+
+void TQXDesController::DesignerShown(TObject *sender) {
+  auto *form = dynamic_cast<TqlxCustomDesigner *>(sender);
+  if (!form)
+    return;
+  designerForms_->Add(form);
+  try {
+    if (OnDesignerShown)
+      OnDesignerShown(*form);
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+}
+
+TqlxCustomDesigner *TQXDesController::DesignerForm() const { return designerForms_->Last(); }
+
+void TQXDesController::EditTables() {
+  try {
+    if (OnEditTables)
+      OnEditTables();
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+  // The editor may have freed the table the grid showed; the source has let go of it then.
+  if (tables_.empty())
+    tablesShown_ = false;
+  Changed();
+  if (TqlxCustomDesigner *form = DesignerForm())
+    form->RefreshDataTree();
 }

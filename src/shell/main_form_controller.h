@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+class TObject;
+class TqlxCustomDesigner;
+class TQXDesignerFormLink;
+
 class TQXDesController {
 public:
   TQXDesController();
@@ -59,6 +63,8 @@ public:
 
   int TableCount() const { return int(tables_.size()); }
   TqlxTablica *Tables(int index) const { return tables_.at(std::size_t(index)).get(); }
+  // The tables themselves, for the table editor, which adds and deletes them.
+  std::vector<std::unique_ptr<TqlxTablica>> &TableList() { return tables_; }
   // Whether the table list and the grid are shown.
   bool TablesShown() const { return tablesShown_; }
 
@@ -75,11 +81,24 @@ public:
   bool DotMatrix() const { return dotMatrix_; }
   void SetDotMatrix(bool value) { dotMatrix_ = value; }
 
+  // The designer settings' OnShow: a designer window that shows becomes
+  // DesignerForm and gets the "Tablice" command through OnDesignerShown.
+  void DesignerShown(TObject *sender);
+  // The designer window shown last that is still alive; nullptr when none is.
+  TqlxCustomDesigner *DesignerForm() const;
+  // "Tablice": the table editor runs on the tables (OnEditTables), then the
+  // table list and the designer's data tree show what it changed.
+  void EditTables();
+
   TQXDesComponents &Components() { return components_; }
   TqlxReport &Report() const { return components_.Report(); }
 
   // Called after every change of the title, the tables or their visibility.
   std::function<void()> OnChange;
+  // Adds the "Tablice" command to a designer window that shows.
+  std::function<void(TqlxCustomDesigner &designer)> OnDesignerShown;
+  // Runs the table editor modally on TableList().
+  std::function<void()> OnEditTables;
 
 private:
   // Appends the table unless its name is listed; false (the table freed) then.
@@ -91,6 +110,7 @@ private:
   void Changed();
 
   TQXDesComponents components_;
+  std::unique_ptr<TQXDesignerFormLink> designerForms_;
   std::vector<std::unique_ptr<TqlxTablica>> tables_;
   TQXIzvjestaj requirements_;
   QString templatePath_;

@@ -1,11 +1,13 @@
 // The program's main window.
 #include "shell_ui/main_window.h"
 
+#include "designer_ui/designer_form.h"
 #include "shell_ui/about_window.h"
 #include "shell_ui/data_source_model.h"
 #include "shell_ui/file_name_edit.h"
 #include "shell_ui/image_button.h"
 #include "shell_ui/skin_pictures.h"
+#include "shell_ui/tablice_window.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -13,7 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 
 namespace {
@@ -94,6 +98,9 @@ void TfmQX_Des::CreateControls() {
   PopupMenu1_->addAction("About QX Designer", this, [this] { AboutQXDesigner1Click(); })->setObjectName("AboutQXDesigner1");
   PopupMenu1_->addSeparator();
   PopupMenu1_->addAction("Exit program", this, [this] { close(); })->setObjectName("Exitprogram1");
+
+  aiTablice_ = new QAction("Tablice", this);
+  aiTablice_->setObjectName("aiTablice");
 }
 
 void TfmQX_Des::PlaceControls() {
@@ -114,6 +121,12 @@ void TfmQX_Des::PlaceControls() {
 
 void TfmQX_Des::ConnectControls() {
   controller_->OnChange = [this] { ShowState(); };
+  controller_->OnDesignerShown = [this](TqlxCustomDesigner &designer) { qlxDesigner1Show(designer); };
+  controller_->OnEditTables = [this] {
+    TfmTablice editor(this, controller_->TableList(), controller_->Title());
+    editor.Exec();
+  };
+  connect(aiTablice_, &QAction::triggered, this, [this] { aiTabliceExecute(); });
   edQX3_->OnChange = [this] { edQX3Change(); };
   connect(jiInsertCDS_, &QAbstractButton::clicked, this, [this] { jiInsertCDSClick(); });
   connect(jiDeleteCDS_, &QAbstractButton::clicked, this, [this] { jiDeleteCDSClick(); });
@@ -180,5 +193,12 @@ void TfmQX_Des::AboutQXDesigner1Click() {
   TfmAbout about(this);
   about.Exec();
 }
+
+void TfmQX_Des::qlxDesigner1Show(TqlxCustomDesigner &designer) {
+  if (auto *form = dynamic_cast<TqlxDesignerForm *>(&designer))
+    form->Window()->menuBar()->addAction(aiTablice_);
+}
+
+void TfmQX_Des::aiTabliceExecute() { controller_->EditTables(); }
 
 void TfmQX_Des::contextMenuEvent(QContextMenuEvent *event) { PopupMenu1_->popup(event->globalPos()); }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -27,6 +28,8 @@ public:
   ~TfmQX_Des() override;
 
   TQXDesController &Controller() { return *controller_; }
+  // "Tablice", which each designer window gets at the end of its menu bar.
+  QAction *aiTablice() const { return aiTablice_; }
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
@@ -45,6 +48,8 @@ private:
   void lvCDSClick();
   void jiReportDesignClick();
   void AboutQXDesigner1Click();
+  void qlxDesigner1Show(TqlxCustomDesigner &designer);
+  void aiTabliceExecute();
 
   std::unique_ptr<TQXDesController> controller_;
   TQXFileNameEdit *edQX3_ = nullptr;
@@ -57,4 +62,5 @@ private:
   QCheckBox *cb_DotMatrix_ = nullptr;
   QLabel *Label1_ = nullptr, *Label2_ = nullptr;
   QMenu *PopupMenu1_ = nullptr;
+  QAction *aiTablice_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "export/pdf/pdf_export.h"
 #include "platform/graphics/graphics_objects.h"
 #include "report/components/design_registries.h"
+#include "report/document/export_filter.h"
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
 #include "report/document/report.h"
@@ -22,7 +23,9 @@ TEST(MainFormComponents, RegisterFiltersAndLayersForTheirLifetime) {
     QStringList added;
     for (int i = filters; i < ExportFilterRegistry().Count(); ++i)
       added << ExportFilterRegistry().GetItem(i).Filter->ClassInfo()->ClassName();
-    EXPECT_EQ(added, QStringList({"TqlxHTMLExport", "TqlxPDFExport", "TqlxXMLExport", "TqlxJPEGExport"}));
+    EXPECT_EQ(added, QStringList({"TqlxTXTExport", "TqlxHTMLExport", "TqlxPDFExport", "TqlxXMLExport", "TqlxJPEGExport",
+                                  "TqlxDotMatrixExport"}));
+    EXPECT_EQ(DotMatrixExport(), components.Form().FindComponent("qlxDotMatrixExport1"));
     EXPECT_EQ(CompressorClass(), &TqlxGZipCompressor::StaticClassInfo());
     EXPECT_EQ(CrypterClass(), &TqlxCrypt::StaticClassInfo());
     EXPECT_EQ(CurrentDesigner(), &components.Designer());
@@ -39,6 +42,7 @@ TEST(MainFormComponents, RegisterFiltersAndLayersForTheirLifetime) {
   EXPECT_EQ(ExportFilterRegistry().Count(), filters);
   EXPECT_EQ(CompressorClass(), compressor);
   EXPECT_EQ(CurrentDesigner(), nullptr);
+  EXPECT_EQ(DotMatrixExport(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // needs, saving tables and "Design now..." with the logging stand-in designer.
 #include "shell/main_form_controller.h"
 
+#include "designer/settings/designer_component.h"
 #include "platform/db/data_source.h"
 #include "platform/forms/ui_services.h"
 #include "report/data/global_data_sets.h"
@@ -18,6 +19,7 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 namespace {
 
 using qlx::test::FixturePath;
+using qlx::test::RunLog;
 using qlx::test::TLogDesigner;
 using qlx::test::ScratchDir;
 
@@ -261,6 +263,40 @@ TEST_F(MainFormController, DesignNowOnAFileThatIsNoTemplateOpensNothing) {
   EXPECT_TRUE(visits_.empty());
   ASSERT_EQ(ui_->messages.size(), 1u);
   EXPECT_TRUE(ui_->messages[0].text.contains("no report template")) << ui_->messages[0].text.toStdString();
+}
+
+TEST_F(MainFormController, ADesignerThatShowsGetsTheTablesCommandWhichRefreshesItsDataTree) {
+  controller_.InsertCDS(false, Packet("Kupci.xml"), {Packet("Racuni.xml")});
+  controller_.SelectCDS(0);
+  std::vector<TqlxCustomDesigner *> given;
+  controller_.OnDesignerShown = [&given](TqlxCustomDesigner &designer) { given.push_back(&designer); };
+  // The editor deletes the table the grid shows and adds one.
+  controller_.OnEditTables = [this] {
+    auto &tables = controller_.TableList();
+    tables.erase(tables.begin());
+    tables.push_back(TqlxTablica::Create());
+    tables.back()->SetName("qlxDB2");
+  };
+  TqlxCustomDesigner *shown = nullptr;
+  TLogDesigner::onShowModal = [&](TLogDesigner &designer) {
+    CurrentDesigner()->OnShow(&designer); // as the designer window does when it first shows
+    shown = &designer;
+    EXPECT_EQ(controller_.DesignerForm(), &designer);
+    RunLog().clear();
+    controller_.EditTables();
+    EXPECT_EQ(RunLog(), QStringList({"RefreshDataTree"}));
+  };
+  controller_.DesignNow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(given, std::vector<TqlxCustomDesigner *>({shown}));
+  EXPECT_EQ(TableNames(), QStringList({"Racuni", "qlxDB2"}));
+  EXPECT_EQ(controller_.GridSource().DataSet(), nullptr);
+  // The designer is gone: the command reaches no freed window.
+  EXPECT_EQ(controller_.DesignerForm(), nullptr);
+  RunLog().clear();
+  controller_.OnEditTables = nullptr;
+  controller_.EditTables();
+  EXPECT_TRUE(RunLog().isEmpty());
 }
 
 } // namespace

@@ -25,6 +25,10 @@ public:
   TFieldDef &Items(int index) { return defs_[index]; }
   TFieldDef &Add(const QString &name, TFieldType dataType, int size = 0, bool required = false);
   void Clear() { defs_.clear(); }
+  void Delete(int index) {
+    defs_.erase(defs_.begin() + index);
+    updated_ = false;
+  }
   // Position of the definition of that name (case-insensitive); -1 when none.
   int IndexOf(const QString &name) const;
   // The definition of that name; EDatabaseError "Field 'x' not found" when none.

@@ -105,10 +105,10 @@ TRunMachinery::~TRunMachinery() {
   TLogPreviewForm::Shown().reset();
   TLogDesigner::Shown().reset();
   TLogDesigner::onShowModal = nullptr;
-  SetEngineClass(nullptr);
-  SetPreviewPagesClass(nullptr);
-  SetPreviewFormClass(nullptr);
-  SetDesignerFormClass(nullptr);
+  SetEngineClass(engine_);
+  SetPreviewPagesClass(previewPages_);
+  SetPreviewFormClass(previewForm_);
+  SetDesignerFormClass(designerForm_);
 }
 
 } // namespace qlx::test

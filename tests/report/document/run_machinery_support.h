@@ -4,6 +4,7 @@
 // for its lifetime.
 #pragma once
 
+#include "report/data/model_globals.h"
 #include "report/document/custom_designer.h"
 #include "report/document/custom_engine.h"
 #include "report/document/custom_preview.h"
@@ -94,7 +95,7 @@ public:
   void SuspendEditing() override {}
   void RebuildPageTabs(int) override {}
   void LoadReportIntoDesigner() override {}
-  void RefreshDataTree() override {}
+  void RefreshDataTree() override { RunLog() << "RefreshDataTree"; }
   void RepaintPage() override {}
   // Logs the report's script item count too, and sets Modified when asked.
   void ShowModal() override;
@@ -108,13 +109,20 @@ public:
   static std::unique_ptr<TqlxCustomDesigner> &Shown();
 };
 
-// Installs the classes above (and clears the log) for its lifetime.
+// Installs the classes above (and clears the log) for its lifetime, then
+// puts back the classes that were installed before.
 class TRunMachinery {
 public:
   TRunMachinery();
   ~TRunMachinery();
   TRunMachinery(const TRunMachinery &) = delete;
   TRunMachinery &operator=(const TRunMachinery &) = delete;
+
+private:
+  TqlxEngineClass engine_ = EngineClass();
+  TqlxPreviewPagesClass previewPages_ = PreviewPagesClass();
+  TqlxPreviewFormClass previewForm_ = PreviewFormClass();
+  const TClassInfo *designerForm_ = DesignerFormClass();
 };
 
 } // namespace qlx::test

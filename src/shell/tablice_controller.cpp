@@ -1,0 +1,234 @@
+// The table editor's logic: tables, their structure and their records.
+#include "shell/tablice_controller.h"
+
+#include "platform/db/client_data_set.h"
+#include "platform/db/db_errors.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
+#include "report/resources/message_boxes.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The type column offers the types up to ftOraInterval, the ones the packet
+// files' original platform knew; the later ones are not offered.
+constexpr int kOfferedTypes = ftOraInterval + 1;
+
+const char *const kPacketFilter = "XML file (*.xml)|*.xml|Any file (*.*)|*.*";
+
+void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what())); }
+
+// The type a field row names; a name that is none of the offered types is refused.
+TFieldType TypeOfRow(const TQXFieldRow &row) {
+  TFieldType type;
+  if (!TQXTabliceController::FieldTypeOfName(row.DataType, type))
+    throw EDatabaseError(QStringLiteral("Unknown field type '%1' of field '%2'").arg(row.DataType, row.Name));
+  return type;
+}
+
+} // namespace
+
+TQXTabliceController::TQXTabliceController(TTables &tables, const QString &applicationTitle)
+    : tables_(tables), applicationTitle_(applicationTitle) {}
+
+TQXTabliceController::~TQXTabliceController() = default;
+
+void TQXTabliceController::Changed() {
+  if (OnChange)
+    OnChange();
+}
+
+QStringList TQXTabliceController::FieldTypeNames() {
+  QStringList names;
+  for (int type = ftUnknown; type < kOfferedTypes; ++type)
+    names << FieldTypeName(TFieldType(type));
+  return names;
+}
+
+bool TQXTabliceController::FieldTypeOfName(const QString &name, TFieldType &type) {
+  for (int i = ftUnknown; i < kOfferedTypes; ++i)
+    if (FieldTypeName(TFieldType(i)).compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+      type = TFieldType(i);
+      return true;
+    }
+  return false;
+}
+
+QStringList TQXTabliceController::TreeNames() const {
+  QStringList names;
+  for (const auto &table : tables_)
+    names << table->Name();
+  return names;
+}
+
+int TQXTabliceController::Selected() const {
+  for (std::size_t i = 0; i < tables_.size(); ++i)
+    if (tables_[i].get() == selected_)
+      return int(i);
+  return -1;
+}
+
+void TQXTabliceController::treeViewChange(int index) {
+  if (index < 0 || index >= int(tables_.size())) {
+    selected_ = nullptr;
+    dsData_.SetDataSet(nullptr);
+    Changed();
+    return;
+  }
+  selected_ = tables_[std::size_t(index)].get();
+  LoadFieldGrid(*selected_->CDS());
+  dsData_.SetDataSet(selected_->CDS());
+  Changed();
+}
+
+void TQXTabliceController::LoadFieldGrid(const TDataSet &dataSet) {
+  fieldRows_.clear();
+  const TFieldDefs &defs = dataSet.FieldDefs();
+  for (int i = 0; i < defs.Count(); ++i) {
+    const TFieldDef &def = defs.Items(i);
+    fieldRows_.push_back({def.Name, FieldTypeName(def.DataType), def.Precision, def.Size});
+  }
+}
+
+void TQXTabliceController::AddFieldDef(const QString &name, TFieldType type, int size) {
+  if (!selected_)
+    throw Exception("Niste odabrali tablicu");
+  selected_->CDS()->Close();
+  selected_->CDS()->FieldDefs().Add(name, type, size, false);
+}
+
+void TQXTabliceController::DeleteFieldDef(const QString &name) {
+  if (!selected_)
+    throw Exception("Niste odabrali tablicu");
+  TFieldDefs &defs = selected_->CDS()->FieldDefs();
+  defs.Find(name); // raises for a name the table does not define
+  selected_->CDS()->Close();
+  defs.Delete(defs.IndexOf(name));
+}
+
+bool TQXTabliceController::ChangeStructure(const std::function<void()> &change) {
+  try {
+    if (!selected_)
+      throw Exception("Niste odabrali tablicu");
+    TClientDataSet &cds = *selected_->CDS();
+    // A half-changed structure would leave definitions that no longer match
+    // the records the data set still holds; the table goes back to what it was.
+    const bool wasOpen = cds.Active();
+    const std::string before = wasOpen ? cds.SaveToBytes(dfBinary) : std::string();
+    std::vector<TFieldDef> definitions;
+    for (int i = 0; i < cds.FieldDefs().Count(); ++i)
+      definitions.push_back(cds.FieldDefs().Items(i));
+    try {
+      change();
+      cds.CreateDataSet();
+    } catch (...) {
+      if (wasOpen) {
+        cds.LoadFromBytes(before);
+      } else {
+        cds.Close();
+        cds.FieldDefs().Clear();
+        for (const TFieldDef &def : definitions)
+          cds.FieldDefs().Add(def.Name, def.DataType) = def;
+      }
+      throw;
+    }
+  } catch (const std::exception &e) {
+    ShowError(e);
+    Changed();
+    return false;
+  }
+  LoadFieldGrid(*selected_->CDS());
+  Changed();
+  return true;
+}
+
+bool TQXTabliceController::InsertFieldDef(const TQXFieldRow &row) {
+  return ChangeStructure([&] { AddFieldDef(row.Name, TypeOfRow(row), row.Size); });
+}
+
+bool TQXTabliceController::ReplaceFieldDef(int index, const TQXFieldRow &row) {
+  if (index < 0 || index >= int(fieldRows_.size()))
+    return false;
+  const QString oldName = fieldRows_[std::size_t(index)].Name;
+  return ChangeStructure([&] {
+    const TFieldType type = TypeOfRow(row);
+    DeleteFieldDef(oldName);
+    AddFieldDef(row.Name, type, row.Size);
+  });
+}
+
+bool TQXTabliceController::DropFieldDef(int index) {
+  if (index < 0 || index >= int(fieldRows_.size()))
+    return false;
+  const QString name = fieldRows_[std::size_t(index)].Name;
+  return ChangeStructure([&] { DeleteFieldDef(name); });
+}
+
+void TQXTabliceController::AddTable(std::unique_ptr<TqlxTablica> table) {
+  tables_.push_back(std::move(table));
+  treeViewChange(int(tables_.size()) - 1);
+}
+
+void TQXTabliceController::aiDodajTablicuExecute() {
+  QString name = QStringLiteral("qlxDB%1").arg(tables_.size() + 1);
+  const QString proposed = name;
+  if (!UIServices().InputQuery("QX Designer", "Unesite ime nove tablice", name))
+    name = proposed;
+  try {
+    std::unique_ptr<TqlxTablica> table = TqlxTablica::Create();
+    table->SetName(name);
+    AddTable(std::move(table));
+  } catch (const std::exception &e) {
+    ShowError(e);
+    Changed();
+  }
+}
+
+void TQXTabliceController::aiImportFromXmlExecute() {
+  TFileDialogRequest request;
+  request.filter = kPacketFilter;
+  const QString path = UIServices().FileDialog(request);
+  if (path.isEmpty())
+    return;
+  try {
+    AddTable(TqlxTablica::CreateFromFile(path));
+  } catch (const std::exception &e) {
+    ShowError(e);
+    Changed();
+  }
+}
+
+void TQXTabliceController::aiExportToXmlExecute() {
+  if (!selected_)
+    return;
+  TFileDialogRequest request;
+  request.filter = kPacketFilter;
+  request.fileName = selected_->Name() + ".xml";
+  request.save = true;
+  const QString path = UIServices().FileDialog(request);
+  if (path.isEmpty())
+    return;
+  try {
+    const bool xml = QFileInfo(path).suffix().toLower() == "xml";
+    selected_->CDS()->SaveToFile(path, xml ? dfXML : dfBinary);
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+}
+
+void TQXTabliceController::aiIzbrisiTablicuExecute() {
+  if (!selected_)
+    return;
+  const QString question = QStringLiteral("Izbrisati tablicu %1?").arg(selected_->Name());
+  if (UIServices().MessageBox(question, applicationTitle_, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+    return;
+  // The selected table itself goes, also when another one has its name.
+  TqlxTablica *doomed = selected_;
+  selected_ = nullptr;
+  dsData_.SetDataSet(nullptr);
+  std::erase_if(tables_, [doomed](const auto &t) { return t.get() == doomed; });
+  Changed();
+}

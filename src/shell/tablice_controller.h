@@ -1,0 +1,94 @@
+// TQXTabliceController: what the table editor does, without a widget. It works
+// on the main window's list of sample tables (adding and deleting there, so a
+// table is live for templates the moment it is added) and edits the selected
+// table's structure and records. The window shows the table names as a tree,
+// the field rows and the records, and passes the user's commands in; questions,
+// file dialogs and error boxes go through the UI services.
+#pragma once
+
+#include "platform/db/data_source.h"
+#include "platform/db/field_types.h"
+#include "shell/tablica.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One row of the field grid: a field definition of the selected table.
+struct TQXFieldRow {
+  QString Name;
+  QString DataType; // the platform's type name, "ftString"
+  int Precision = 0; // shown, not applied
+  int Size = 0;
+  bool operator==(const TQXFieldRow &) const = default;
+};
+
+class TQXTabliceController {
+public:
+  using TTables = std::vector<std::unique_ptr<TqlxTablica>>;
+
+  // applicationTitle heads the delete question.
+  TQXTabliceController(TTables &tables, const QString &applicationTitle);
+  ~TQXTabliceController();
+  TQXTabliceController(const TQXTabliceController &) = delete;
+  TQXTabliceController &operator=(const TQXTabliceController &) = delete;
+
+  // The names the type column offers, in the platform's order.
+  static QStringList FieldTypeNames();
+  // The type of a name of FieldTypeNames (ignoring case); false when none is.
+  static bool FieldTypeOfName(const QString &name, TFieldType &type);
+
+  // The tree: one entry per table, its name, in list order.
+  QStringList TreeNames() const;
+  // The selected table's position in the list; -1 for none.
+  int Selected() const;
+  TqlxTablica *SelectedTable() const { return selected_; }
+  // A tree entry was selected: its fields fill the field grid and the record
+  // grid shows its records. -1 selects nothing and keeps the rows shown.
+  void treeViewChange(int index);
+
+  // The field grid.
+  const std::vector<TQXFieldRow> &FieldRows() const { return fieldRows_; }
+  void LoadFieldGrid(const TDataSet &dataSet);
+  // The record grid's source (dsData).
+  TDataSource &DataSource() { return dsData_; }
+
+  // A new field row posted, a changed row posted, a row deleted. Each rebuilds
+  // the selected table's data set (its records are lost) and reloads the
+  // rows; a changed field moves to the end. False when refused: the error is
+  // shown and the table keeps its fields and records.
+  bool InsertFieldDef(const TQXFieldRow &row);
+  bool ReplaceFieldDef(int index, const TQXFieldRow &row);
+  bool DropFieldDef(int index);
+  // The definition steps; "Niste odabrali tablicu" without a selected table.
+  void AddFieldDef(const QString &name, TFieldType type, int size);
+  void DeleteFieldDef(const QString &name);
+
+  // "Dodaj": asks for a name (the proposal stays when cancelled) and adds an
+  // empty table under it, selected.
+  void aiDodajTablicuExecute();
+  // "Izbriši": after the question, frees the selected table.
+  void aiIzbrisiTablicuExecute();
+  // "Export": the selected table to a chosen file, XML for ".xml" in any case.
+  void aiExportToXmlExecute();
+  // "Import": a packet file as a new table named after the file, selected.
+  void aiImportFromXmlExecute();
+
+  // Called after the tree, the selection, the field rows or the records changed.
+  std::function<void()> OnChange;
+
+private:
+  // Changes the selected table's structure by change, then rebuilds its data
+  // set; on an error puts its fields and records back and shows the error.
+  bool ChangeStructure(const std::function<void()> &change);
+  // Appends the table and selects it.
+  void AddTable(std::unique_ptr<TqlxTablica> table);
+  void Changed();
+
+  TTables &tables_;
+  QString applicationTitle_;
+  TqlxTablica *selected_ = nullptr;
+  std::vector<TQXFieldRow> fieldRows_;
+  TDataSource dsData_{nullptr};
+};

@@ -1,0 +1,216 @@
+// The table editor window.
+#include "shell_ui/tablice_window.h"
+
+#include "engine_ui/controls/silent_teardown.h"
+#include "platform/db/data_set.h"
+#include "platform/forms/ui_services.h"
+#include "report/resources/message_boxes.h"
+#include "shell_ui/data_source_model.h"
+#include "shell_ui/field_rows_model.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+// A grid whose Ctrl+Delete deletes the current row once the user agrees.
+class TQXGridView : public QTableView {
+public:
+  TQXGridView(std::function<void(int row)> deleteRow, QWidget *parent)
+      : QTableView(parent), deleteRow_(std::move(deleteRow)) {}
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && currentIndex().isValid()) {
+      const int row = currentIndex().row();
+      if (AskConfirmation("Delete record?", MB_OKCANCEL) == IDOK)
+        deleteRow_(row);
+      return;
+    }
+    QTableView::keyPressEvent(event);
+  }
+
+private:
+  std::function<void(int row)> deleteRow_;
+};
+
+// The DataType column's editor, comboDataType: the type names in a drop-down
+// list of 8 lines whose text may also be typed.
+class TQXDataTypeDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName("comboDataType");
+    combo->setEditable(true);
+    combo->addItems(TQXTabliceController::FieldTypeNames());
+    combo->setMaxVisibleItems(8);
+    combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    return combo;
+  }
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+    model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+  }
+};
+
+void ConfigureGrid(QTableView *grid) {
+  grid->verticalHeader()->setDefaultSectionSize(18);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+}
+
+} // namespace
+
+TfmTablice::TfmTablice(QWidget *owner, TQXTabliceController::TTables &tables, const QString &applicationTitle)
+    : QDialog(owner), controller_(std::make_unique<TQXTabliceController>(tables, applicationTitle)) {
+  setObjectName("fmTablice");
+  setWindowTitle("Tablice");
+  setFont(QFont("Tahoma", 8));
+  resize(672, 406);
+  CreateControls();
+  controller_->OnChange = [this] { ShowState(); };
+}
+
+TfmTablice::~TfmTablice() {
+  // The tree and the combo box report changes while they are destroyed, and
+  // the grids read the controller's rows and data source: all of that ends
+  // before the controller goes.
+  SilenceChildren(*this);
+  controller_->OnChange = nullptr;
+  delete zrDBGrid2_;
+  delete zrDBGrid1_;
+}
+
+void TfmTablice::CreateControls() {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto *bars = new QHBoxLayout;
+  bars->setSpacing(0);
+  auto *tlbMain = new QToolBar(this);
+  tlbMain->setObjectName("tlbMain");
+  tlbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto addAction = [this, tlbMain](const char *name, const QString &caption, QStyle::StandardPixmap icon,
+                                   void (TQXTabliceController::*command)()) {
+    QAction *action = tlbMain->addAction(style()->standardIcon(icon), caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, command] { (controller_.get()->*command)(); });
+    return action;
+  };
+  addAction("aiDodajTablicu", "Dodaj", QStyle::SP_FileDialogNewFolder, &TQXTabliceController::aiDodajTablicuExecute);
+  aiIzbrisiTablicu_ = addAction("aiIzbrisiTablicu", QStringLiteral("Izbriši"), QStyle::SP_DialogDiscardButton,
+                                &TQXTabliceController::aiIzbrisiTablicuExecute);
+  aiExportToXml_ =
+      addAction("aiExportToXml", "Export", QStyle::SP_DialogSaveButton, &TQXTabliceController::aiExportToXmlExecute);
+  addAction("aiImportFromXml", "Import", QStyle::SP_DialogOpenButton, &TQXTabliceController::aiImportFromXmlExecute);
+  bars->addWidget(tlbMain);
+  auto *tlbDataSet = new QToolBar(this);
+  tlbDataSet->setObjectName("tlbDataSet");
+  firstRecord_ = tlbDataSet->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward), "First Record");
+  firstRecord_->setObjectName("DataSetFirst");
+  firstRecord_->setEnabled(false);
+  connect(firstRecord_, &QAction::triggered, this, [this] {
+    if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && dataSet->Active())
+      dataSet->First();
+    if (zrDBGrid2_->model()->rowCount() > 0)
+      zrDBGrid2_->setCurrentIndex(zrDBGrid2_->model()->index(0, std::max(0, zrDBGrid2_->currentIndex().column())));
+  });
+  bars->addWidget(tlbDataSet, 1);
+  layout->addLayout(bars);
+
+  auto *split = new QSplitter(Qt::Horizontal, this);
+  treeView_ = new QTreeWidget(split);
+  treeView_->setObjectName("treeView");
+  treeView_->setHeaderHidden(true);
+  treeView_->setRootIsDecorated(false);
+  treeView_->setStyleSheet("QTreeWidget { background: white; }");
+  connect(treeView_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    if (!showingState_ && item)
+      controller_->treeViewChange(treeView_->indexOfTopLevelItem(item));
+  });
+
+  auto *right = new QSplitter(Qt::Vertical, split);
+  fieldsModel_ = new TQXFieldRowsModel(*controller_, this);
+  zrDBGrid1_ = new TQXGridView([this](int row) { controller_->DropFieldDef(row); }, right);
+  zrDBGrid1_->setObjectName("zrDBGrid1");
+  zrDBGrid1_->setModel(fieldsModel_);
+  zrDBGrid1_->setItemDelegateForColumn(TQXFieldRowsModel::colDataType, new TQXDataTypeDelegate(zrDBGrid1_));
+  ConfigureGrid(zrDBGrid1_);
+  const int charWidth = fontMetrics().averageCharWidth();
+  for (auto [column, chars] : {std::pair{0, 30}, {1, 20}, {2, 10}})
+    zrDBGrid1_->setColumnWidth(column, chars * charWidth + 8);
+
+  dataModel_ = new TQXDataSourceModel(controller_->DataSource(), this);
+  dataModel_->SetEditable(true);
+  zrDBGrid2_ = new TQXGridView([this](int row) { dataModel_->DeleteRecord(row); }, right);
+  zrDBGrid2_->setObjectName("zrDBGrid2");
+  zrDBGrid2_->setModel(dataModel_);
+  ConfigureGrid(zrDBGrid2_);
+  zrDBGrid2_->horizontalHeader()->setResizeContentsPrecision(50);
+
+  right->addWidget(zrDBGrid1_);
+  right->addWidget(zrDBGrid2_);
+  right->setSizes({152, 230});
+  split->addWidget(treeView_);
+  split->addWidget(right);
+  split->setSizes({185, 487});
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split, 1);
+}
+
+int TfmTablice::Exec() {
+  setWindowModality(Qt::ApplicationModal);
+  return exec();
+}
+
+void TfmTablice::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  RefreshTree();
+  ShowState();
+}
+
+void TfmTablice::RefreshTree() {
+  showingState_ = true;
+  treeView_->clear();
+  const QStringList names = controller_->TreeNames();
+  for (const QString &name : names)
+    new QTreeWidgetItem(treeView_, {name});
+  const int selected = controller_->Selected();
+  treeView_->setCurrentItem(selected >= 0 ? treeView_->topLevelItem(selected) : nullptr);
+  showingState_ = false;
+}
+
+void TfmTablice::ShowState() {
+  QStringList shown;
+  for (int i = 0; i < treeView_->topLevelItemCount(); ++i)
+    shown << treeView_->topLevelItem(i)->text(0);
+  const int selected = controller_->Selected();
+  if (shown != controller_->TreeNames() || treeView_->indexOfTopLevelItem(treeView_->currentItem()) != selected)
+    RefreshTree();
+  fieldsModel_->Refresh();
+  dataModel_->Refresh();
+  zrDBGrid2_->resizeColumnsToContents();
+  aiIzbrisiTablicu_->setEnabled(selected >= 0);
+  aiExportToXml_->setEnabled(selected >= 0);
+  firstRecord_->setEnabled(selected >= 0);
+}

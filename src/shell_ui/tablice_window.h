@@ -1,0 +1,46 @@
+// TfmTablice: the table editor window, "Tablice". It shows TQXTabliceController:
+// the tables as a tree on the left, the selected table's field definitions in
+// the upper grid (the DataType column edited with a combo box of the type
+// names) and its records in the lower grid, with the toolbar of the table
+// commands and a toolbar to go to the first record. Both grids are plain Qt
+// table views: Ctrl+Delete deletes the current row after asking, a last
+// empty row takes a new one.
+#pragma once
+
+#include "shell/tablice_controller.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAction;
+class QTableView;
+class QTreeWidget;
+class TQXDataSourceModel;
+class TQXFieldRowsModel;
+
+class TfmTablice : public QDialog {
+public:
+  TfmTablice(QWidget *owner, TQXTabliceController::TTables &tables, const QString &applicationTitle);
+  ~TfmTablice() override;
+
+  TQXTabliceController &Controller() { return *controller_; }
+  // Runs the window modally until it is closed.
+  int Exec();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+
+private:
+  void CreateControls();
+  // Brings tree, selection, grids and actions in line with the controller.
+  void ShowState();
+  void RefreshTree();
+
+  std::unique_ptr<TQXTabliceController> controller_;
+  QTreeWidget *treeView_ = nullptr;
+  QTableView *zrDBGrid1_ = nullptr, *zrDBGrid2_ = nullptr;
+  TQXFieldRowsModel *fieldsModel_ = nullptr;
+  TQXDataSourceModel *dataModel_ = nullptr;
+  QAction *aiIzbrisiTablicu_ = nullptr, *aiExportToXml_ = nullptr, *firstRecord_ = nullptr;
+  bool showingState_ = false;
+};

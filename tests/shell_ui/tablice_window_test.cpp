@@ -1,0 +1,126 @@
+// The table editor window under the offscreen platform, used with the mouse
+// and keyboard: choosing a table, adding a field through the type combo box,
+// editing and appending records, deleting a table with the toolbar.
+#include "shell_ui/tablice_window.h"
+
+#include "platform/db/client_data_set.h"
+#include "platform/forms/ui_services.h"
+#include "support/test_support.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using qlx::test::FixturePath;
+
+// Goes to the cell with a click, opens its editor with F2 and types text into it, then Enter.
+void TypeInto(QTableView *grid, int row, int column, const QString &text) {
+  const QModelIndex index = grid->model()->index(row, column);
+  grid->scrollTo(index);
+  const QPoint at = grid->visualRect(index).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::keyClick(grid, Qt::Key_F2);
+  QWidget *editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  // A combo box takes the keys itself and passes the typing to its line.
+  auto *combo = qobject_cast<QComboBox *>(editor);
+  if (!combo)
+    combo = qobject_cast<QComboBox *>(editor->parentWidget());
+  QWidget *target = combo ? static_cast<QWidget *>(combo) : editor;
+  auto *line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(editor);
+  ASSERT_NE(line, nullptr) << editor->metaObject()->className();
+  line->selectAll();
+  QTest::keyClicks(target, text);
+  QTest::keyClick(target, Qt::Key_Return);
+  QApplication::processEvents(); // the view commits the editor's text in a queued call
+}
+
+QStringList Column(const QAbstractItemModel *model, int column) {
+  QStringList texts;
+  for (int row = 0; row < model->rowCount(); ++row)
+    texts << model->index(row, column).data().toString();
+  return texts;
+}
+
+class TabliceWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    QFile::copy(FixturePath("data/orders_changes.xml"), dir_.File("Orders.xml"));
+    tables_.push_back(TqlxTablica::CreateFromFile(dir_.File("Orders.xml")));
+    tables_.push_back(TqlxTablica::Create());
+    tables_.back()->SetName("Prazna");
+  }
+  TScopedHeadlessUI ui_;
+  qlx::test::ScratchDir dir_;
+  TQXTabliceController::TTables tables_;
+};
+
+TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
+  TfmTablice window(nullptr, tables_, "Quillax Designer");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(window.windowTitle(), "Tablice");
+  auto *tree = window.findChild<QTreeWidget *>("treeView");
+  auto *fields = window.findChild<QTableView *>("zrDBGrid1");
+  auto *records = window.findChild<QTableView *>("zrDBGrid2");
+  ASSERT_TRUE(tree && fields && records);
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), "Prazna");
+
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+  EXPECT_EQ(Column(fields->model(), 0), QStringList({"OrderNo", "Customer", "Amount", "SaleDate", "Notes", ""}));
+  EXPECT_EQ(Column(records->model(), 1),
+            QStringList({"Kauai Dive Shoppe", "Unisco & Co", "Cayman Divers", "Tom Sawyer", ""}));
+
+  // A record edited in place and one appended in the last row.
+  TypeInto(records, 1, 1, "Unisco d.o.o.");
+  TypeInto(records, 4, 1, "Novi kupac");
+  TClientDataSet &cds = *tables_[0]->CDS();
+  EXPECT_EQ(cds.RecordCount(), 5);
+  EXPECT_EQ(Column(records->model(), 1),
+            QStringList({"Kauai Dive Shoppe", "Unisco d.o.o.", "Cayman Divers", "Tom Sawyer", "Novi kupac", ""}));
+  // A value the field cannot take is refused with a message; the record keeps its value.
+  TypeInto(records, 0, 0, "nije broj");
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(records->model()->index(0, 0).data().toString(), "1001");
+
+  // A new field: a name, then a type chosen in the combo box, posts it.
+  TypeInto(fields, 5, 3, "12");
+  TypeInto(fields, 5, 0, "Grad");
+  EXPECT_EQ(cds.Fields().Count(), 5);
+  TypeInto(fields, 5, 1, "ftStr"); // completed to ftString
+  ASSERT_EQ(cds.Fields().Count(), 6);
+  EXPECT_EQ(cds.FieldByName("Grad")->DataType(), ftString);
+  EXPECT_EQ(cds.FieldByName("Grad")->Size(), 12);
+  EXPECT_EQ(cds.RecordCount(), 0); // a new structure holds no records
+  EXPECT_EQ(records->model()->columnCount(), 6);
+
+  // Ctrl+Delete on a field row, agreed to, drops the field.
+  ui_->messageAnswers = {IDOK};
+  fields->setCurrentIndex(fields->model()->index(0, 0));
+  QTest::keyClick(fields, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Column(fields->model(), 0), QStringList({"Customer", "Amount", "SaleDate", "Notes", "Grad", ""}));
+
+  // The toolbar's delete asks, then frees the table; the tree follows.
+  ui_->messageAnswers = {IDOK};
+  window.findChild<QToolBar *>("tlbMain")->findChild<QAction *>("aiIzbrisiTablicu")->trigger();
+  ASSERT_EQ(tables_.size(), 1u);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "Prazna");
+  EXPECT_EQ(records->model()->rowCount(), 0);
+  window.close();
+}
+
+} // namespace
