@@ -1,0 +1,170 @@
+// Editing a prepared page in the designer and showing the template's pages:
+// the designer gets copies, and every object of an edited page comes back.
+#include "engine/preview/page_editing.h"
+
+#include "../prepared/prepared_fixture.h"
+#include "platform/rtl/property_metadata.h"
+#include "report/data/model_globals.h"
+#include "report/document/custom_designer.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qlx::test::TPreparedFixture;
+
+// Runs the test's hand on the report it is given, as the user's editing would.
+class TFakeDesigner : public TqlxCustomDesigner {
+  QLX_CLASS_INFO(TFakeDesigner)
+public:
+  using TqlxCustomDesigner::TqlxCustomDesigner;
+  void GetScriptLines(TStrings &) override {}
+  QString EditExpression(const QString &expression) override { return expression; }
+  void SuspendEditing() override {}
+  void RebuildPageTabs(int) override {}
+  void LoadReportIntoDesigner() override {}
+  void RefreshDataTree() override {}
+  void RepaintPage() override {}
+  void ShowModal() override {
+    if (edit)
+      SetModified(edit(*this));
+  }
+  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
+  void QueueStartupScreen() override {}
+
+  // Returns whether it changed anything.
+  static inline std::function<bool(TqlxCustomDesigner &)> edit;
+};
+
+const TClassInfo &TFakeDesigner::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TFakeDesigner, TqlxCustomDesigner>("TFakeDesigner");
+  return info;
+}
+
+class PageEditing : public ::testing::Test {
+protected:
+  PageEditing() { SetDesignerFormClass(&TFakeDesigner::StaticClassInfo()); }
+  ~PageEditing() override {
+    SetDesignerFormClass(nullptr);
+    TFakeDesigner::edit = nullptr;
+  }
+
+  // Name, text and absolute position of each text object.
+  static std::vector<std::string> Texts(TqlxComponent &page) {
+    std::vector<std::string> texts;
+    for (TqlxComponent *object : page.AllObjects())
+      if (auto *memo = dynamic_cast<TqlxMemoView *>(object))
+        texts.push_back(QStringLiteral("%1 %2 %3 %4")
+                            .arg(memo->Name(), memo->Text().trimmed())
+                            .arg(memo->AbsLeft())
+                            .arg(memo->AbsTop())
+                            .toStdString());
+    return texts;
+  }
+
+  TPreparedFixture f;
+};
+
+TEST_F(PageEditing, EveryObjectOfAPageWithRepeatedNamesComesBackFromTheDesigner) {
+  f.Build(2, 10);
+  TqlxPreviewPages &pages = f.Pages();
+  std::vector<std::string> seen;
+  TFakeDesigner::edit = [&](TqlxCustomDesigner &designer) {
+    EXPECT_TRUE(designer.EditingPreparedPage());
+    auto *page = dynamic_cast<TqlxReportPage *>(designer.Report()->Pages(0));
+    seen = Texts(*page);
+    // Bands are gone; their objects lie on the page.
+    for (TqlxComponent *object : page->Objects())
+      EXPECT_EQ(dynamic_cast<TqlxBand *>(object), nullptr) << object->Name().toStdString();
+    page->Objects()[5]->SetLeft(300);
+    return true;
+  };
+  std::unique_ptr<TqlxReport> edited = EditPageInDesigner(pages, 1);
+  ASSERT_NE(edited, nullptr);
+  // The header memo, ten rows of "Memo1", all where the page printed them.
+  ASSERT_EQ(seen.size(), 11);
+  EXPECT_EQ(seen[0], "HeaderMemo Title 0 0");
+  for (int row = 0; row < 10; ++row)
+    EXPECT_EQ(seen[row + 1], QStringLiteral("Memo1 Row 2.%1 10 %2").arg(row + 1).arg(40 + 20 * row).toStdString());
+  EXPECT_EQ(Texts(*pages.PageAt(1)).size(), 11) << "the store's page is untouched until it is replaced";
+  EXPECT_EQ(pages.PageAt(1)->AllObjects().size(), size_t(23));
+
+  pages.ReplacePage(1, dynamic_cast<TqlxReportPage *>(edited->Pages(0)));
+  edited.reset();
+  const std::vector<std::string> back = Texts(*pages.PageAt(1));
+  ASSERT_EQ(back.size(), 11);
+  EXPECT_EQ(back[5], "Memo1 Row 2.5 300 120");
+  EXPECT_EQ(back[6], "Memo1 Row 2.6 10 140");
+  EXPECT_EQ(Texts(*pages.PageAt(0))[10], "Memo1 Row 1.10 10 220");
+}
+
+TEST_F(PageEditing, NothingComesBackWhenTheDesignerChangedNothingOrIsMissing) {
+  f.Build(1, 2);
+  int opened = 0;
+  TFakeDesigner::edit = [&](TqlxCustomDesigner &designer) {
+    ++opened;
+    designer.Report()->Pages(0)->Objects()[0]->SetLeft(99);
+    return false;
+  };
+  EXPECT_EQ(EditPageInDesigner(f.Pages(), 0), nullptr);
+  EXPECT_EQ(EditPageInDesigner(f.Pages(), 1), nullptr) << "no such page";
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(f.Pages().PageAt(0)->Objects()[0]->Objects()[0]->Left(), 0);
+  SetDesignerFormClass(nullptr);
+  EXPECT_EQ(EditPageInDesigner(f.Pages(), 0), nullptr);
+  EXPECT_FALSE(DesignSourcePages(f.Pages()));
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(PageEditing, FlatteningKeepsPositionAndFontAndDropsBindingsAndAlignment) {
+  TqlxReportPage page(nullptr);
+  auto *band = new TqlxMasterData(&page);
+  band->SetBounds(20, 40, 700, 60);
+  band->Font()->SetSize(14);
+  struct TCase {
+    TqlxAlign align, expected;
+  };
+  const TCase cases[] = {{baClient, baNone}, {baBottom, baNone}, {baRight, baRight}, {baNone, baNone}};
+  for (const TCase &c : cases) {
+    auto *memo = new TqlxMemoView(band);
+    memo->SetBounds(10, 5, 100, 18);
+    memo->SetAlign(c.align);
+    memo->SetDataField("Name");
+    memo->SetRestrictions({rfDontMove, rfDontDelete});
+  }
+  ASSERT_EQ(page.AllObjects()[1]->Font()->Size(), 14);
+  FlattenPage(page);
+  ASSERT_EQ(page.Objects().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto *memo = dynamic_cast<TqlxMemoView *>(page.Objects()[i]);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Align(), cases[i].expected) << i;
+    EXPECT_EQ(QPointF(memo->Left(), memo->Top()), QPointF(30, 45));
+    EXPECT_EQ(memo->Font()->Size(), 14);
+    EXPECT_FALSE(memo->ParentFont());
+    EXPECT_TRUE(memo->DataField().isEmpty());
+    EXPECT_TRUE(memo->Restrictions().Empty());
+  }
+}
+
+TEST_F(PageEditing, TheTemplateIsShownFromCopiesOfTheStoredPages) {
+  f.Build(1);
+  TqlxReportPage *source = f.Pages().SourcePages().at(0).get();
+  int objects = 0;
+  TFakeDesigner::edit = [&](TqlxCustomDesigner &designer) {
+    EXPECT_FALSE(designer.EditingPreparedPage());
+    TqlxComponent *page = designer.Report()->Pages(0);
+    EXPECT_NE(page, source);
+    objects = int(page->AllObjects().size());
+    page->FindObject("Memo1")->SetLeft(250);
+    return true;
+  };
+  EXPECT_TRUE(DesignSourcePages(f.Pages()));
+  EXPECT_EQ(objects, 5);
+  EXPECT_EQ(source->FindObject("Memo1")->Left(), 10);
+}
+
+} // namespace
