@@ -3,9 +3,7 @@
 #include "engine/preview/page_editing.h"
 
 #include "../prepared/prepared_fixture.h"
-#include "platform/rtl/property_metadata.h"
-#include "report/data/model_globals.h"
-#include "report/document/custom_designer.h"
+#include "scripted_designer.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -15,42 +13,11 @@
 namespace {
 
 using qlx::test::TPreparedFixture;
-
-// Runs the test's hand on the report it is given, as the user's editing would.
-class TFakeDesigner : public TqlxCustomDesigner {
-  QLX_CLASS_INFO(TFakeDesigner)
-public:
-  using TqlxCustomDesigner::TqlxCustomDesigner;
-  void GetScriptLines(TStrings &) override {}
-  QString EditExpression(const QString &expression) override { return expression; }
-  void SuspendEditing() override {}
-  void RebuildPageTabs(int) override {}
-  void LoadReportIntoDesigner() override {}
-  void RefreshDataTree() override {}
-  void RepaintPage() override {}
-  void ShowModal() override {
-    if (edit)
-      SetModified(edit(*this));
-  }
-  void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
-  void QueueStartupScreen() override {}
-
-  // Returns whether it changed anything.
-  static inline std::function<bool(TqlxCustomDesigner &)> edit;
-};
-
-const TClassInfo &TFakeDesigner::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TFakeDesigner, TqlxCustomDesigner>("TFakeDesigner");
-  return info;
-}
+using qlx::test::TScopedScriptedDesigner;
+using qlx::test::TScriptedDesigner;
 
 class PageEditing : public ::testing::Test {
 protected:
-  PageEditing() { SetDesignerFormClass(&TFakeDesigner::StaticClassInfo()); }
-  ~PageEditing() override {
-    SetDesignerFormClass(nullptr);
-    TFakeDesigner::edit = nullptr;
-  }
 
   // Name, text and absolute position of each text object.
   static std::vector<std::string> Texts(TqlxComponent &page) {
@@ -65,6 +32,7 @@ protected:
     return texts;
   }
 
+  TScopedScriptedDesigner designerClass_;
   TPreparedFixture f;
 };
 
@@ -72,7 +40,7 @@ TEST_F(PageEditing, EveryObjectOfAPageWithRepeatedNamesComesBackFromTheDesigner)
   f.Build(2, 10);
   TqlxPreviewPages &pages = f.Pages();
   std::vector<std::string> seen;
-  TFakeDesigner::edit = [&](TqlxCustomDesigner &designer) {
+  TScriptedDesigner::edit = [&](TqlxCustomDesigner &designer) {
     EXPECT_TRUE(designer.EditingPreparedPage());
     auto *page = dynamic_cast<TqlxReportPage *>(designer.Report()->Pages(0));
     seen = Texts(*page);
@@ -103,20 +71,18 @@ TEST_F(PageEditing, EveryObjectOfAPageWithRepeatedNamesComesBackFromTheDesigner)
 
 TEST_F(PageEditing, NothingComesBackWhenTheDesignerChangedNothingOrIsMissing) {
   f.Build(1, 2);
-  int opened = 0;
-  TFakeDesigner::edit = [&](TqlxCustomDesigner &designer) {
-    ++opened;
+  TScriptedDesigner::edit = [&](TqlxCustomDesigner &designer) {
     designer.Report()->Pages(0)->Objects()[0]->SetLeft(99);
     return false;
   };
   EXPECT_EQ(EditPageInDesigner(f.Pages(), 0), nullptr);
   EXPECT_EQ(EditPageInDesigner(f.Pages(), 1), nullptr) << "no such page";
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(TScriptedDesigner::opened, 1);
   EXPECT_EQ(f.Pages().PageAt(0)->Objects()[0]->Objects()[0]->Left(), 0);
   SetDesignerFormClass(nullptr);
   EXPECT_EQ(EditPageInDesigner(f.Pages(), 0), nullptr);
   EXPECT_FALSE(DesignSourcePages(f.Pages()));
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(TScriptedDesigner::opened, 1);
 }
 
 TEST_F(PageEditing, FlatteningKeepsPositionAndFontAndDropsBindingsAndAlignment) {
@@ -154,7 +120,7 @@ TEST_F(PageEditing, TheTemplateIsShownFromCopiesOfTheStoredPages) {
   f.Build(1);
   TqlxReportPage *source = f.Pages().SourcePages().at(0).get();
   int objects = 0;
-  TFakeDesigner::edit = [&](TqlxCustomDesigner &designer) {
+  TScriptedDesigner::edit = [&](TqlxCustomDesigner &designer) {
     EXPECT_FALSE(designer.EditingPreparedPage());
     TqlxComponent *page = designer.Report()->Pages(0);
     EXPECT_NE(page, source);
