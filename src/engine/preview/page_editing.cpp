@@ -4,12 +4,14 @@
 #include "engine/prepared/preview_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
 #include "report/data/model_globals.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 #include "report/objects/view.h"
 
+#include <QSet>
 #include <vector>
 
 namespace {
@@ -85,7 +87,40 @@ void FlattenPage(TqlxReportPage &page) {
       delete object;
 }
 
-std::unique_ptr<TqlxReport> EditPageInDesigner(TqlxCustomPreviewPages &pages, int index) {
+std::map<QString, QString> GiveUniqueNames(TqlxReportPage &page) {
+  const std::vector<TqlxComponent *> all = page.AllObjects();
+  QSet<QString> used{UpperCase(page.Name())};
+  for (TqlxComponent *object : all)
+    used.insert(UpperCase(object->Name()));
+  QSet<QString> kept{UpperCase(page.Name())};
+  std::map<QString, QString> originals;
+  for (TqlxComponent *object : all) {
+    const QString name = object->Name();
+    // An object without a name is never matched by name.
+    if (name.isEmpty())
+      continue;
+    if (!kept.contains(UpperCase(name))) {
+      kept.insert(UpperCase(name));
+      continue;
+    }
+    int n = 2;
+    while (used.contains(UpperCase(name + '_' + QString::number(n))))
+      ++n;
+    const QString unique = name + '_' + QString::number(n);
+    used.insert(UpperCase(unique));
+    object->SetName(unique);
+    originals[UpperCase(unique)] = name;
+  }
+  return originals;
+}
+
+void RestoreNames(TqlxReportPage &page, const std::map<QString, QString> &originals) {
+  for (TqlxComponent *object : page.AllObjects())
+    if (const auto found = originals.find(UpperCase(object->Name())); found != originals.end())
+      object->SetName(found->second);
+}
+
+std::unique_ptr<TqlxReportPage> EditPageInDesigner(TqlxCustomPreviewPages &pages, int index) {
   if (!DesignerFormClass() || index < 0 || index >= pages.PageCount())
     return nullptr;
   TqlxReportPage *prepared = pages.PageAt(index);
@@ -93,10 +128,17 @@ std::unique_ptr<TqlxReport> EditPageInDesigner(TqlxCustomPreviewPages &pages, in
     return nullptr;
   std::unique_ptr<TqlxReportPage> copy = CopyPageObjects(*prepared);
   FlattenPage(*copy);
+  const std::map<QString, QString> originals = GiveUniqueNames(*copy);
   std::unique_ptr<TqlxReport> report = ReportHolding(std::move(copy));
-  if (!report->EditPreparedPage() || report->PagesCount() == 0 || !dynamic_cast<TqlxReportPage *>(report->Pages(0)))
+  auto *edited = report->EditPreparedPage() && report->PagesCount() > 0
+                     ? dynamic_cast<TqlxReportPage *>(report->Pages(0))
+                     : nullptr;
+  if (!edited)
     return nullptr;
-  return report;
+  // Taken out of the report, whose ownership of names would refuse the repeated ones.
+  std::unique_ptr<TqlxReportPage> result = CopyPageObjects(*edited);
+  RestoreNames(*result, originals);
+  return result;
 }
 
 bool DesignSourcePages(TqlxCustomPreviewPages &pages) {

@@ -3,6 +3,8 @@
 // copies: the store's pages change only through ReplacePage.
 #pragma once
 
+#include <QString>
+#include <map>
 #include <memory>
 
 class TqlxCustomPreviewPages;
@@ -19,11 +21,20 @@ std::unique_ptr<TqlxReportPage> CopyPageObjects(TqlxReportPage &page);
 // and a view that filled or hugged its band no longer aligns.
 void FlattenPage(TqlxReportPage &page);
 
+// Renames every object of page whose name an earlier object already uses (case
+// ignored) to name + "_" + the first number that makes it unique. Returns the
+// printed name of each new name, keyed by the new name in upper case.
+std::map<QString, QString> GiveUniqueNames(TqlxReportPage &page);
+// Gives the objects named in originals their printed names back.
+void RestoreNames(TqlxReportPage &page, const std::map<QString, QString> &originals);
+
 // Opens the designer modally, in prepared-page mode, on a flattened copy of
-// prepared page index. Returns the temporary report whose first page is the
-// edited page when the designer reports a change; nullptr otherwise (no page,
-// no designer, or nothing changed).
-std::unique_ptr<TqlxReport> EditPageInDesigner(TqlxCustomPreviewPages &pages, int index);
+// prepared page index. The designer matches objects by name (its undo reloads
+// the page), so in the copy every repeated name gets a numbered suffix; the
+// page handed back has the printed names again. Returns the edited page when
+// the designer reports a change; nullptr otherwise (no page, no designer, or
+// nothing changed).
+std::unique_ptr<TqlxReportPage> EditPageInDesigner(TqlxCustomPreviewPages &pages, int index);
 
 // Opens the designer modally on copies of the template pages the store keeps
 // for its prepared pages; what is changed there is dropped with the copies.

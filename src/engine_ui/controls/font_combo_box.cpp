@@ -75,8 +75,10 @@ TqlxFontPreview::TqlxFontPreview(QWidget *parent)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFrameShape(QFrame::Box);
   setLineWidth(1);
-  resize(200, 50);
+  setFixedSize(200, 50);
   panel_ = new QLabel(this);
+  // A long name is cut off: the window keeps its size.
+  panel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   panel_->setAlignment(Qt::AlignCenter);
   panel_->setAutoFillBackground(true);
   panel_->setBackgroundRole(QPalette::Base);

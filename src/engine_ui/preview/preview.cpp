@@ -482,7 +482,7 @@ void TqlxPreview::EditCurrentPage() {
   if (building_ || busy_ || !pages || PageCount() == 0)
     return;
   const int index = currentPage_ - 1;
-  std::unique_ptr<TqlxReport> edited;
+  std::unique_ptr<TqlxReportPage> edited;
   busy_ = true;
   try {
     edited = EditPageInDesigner(*pages, index);
@@ -492,7 +492,7 @@ void TqlxPreview::EditCurrentPage() {
   }
   busy_ = false;
   if (edited)
-    Locked([&] { pages->ReplacePage(index, static_cast<TqlxReportPage *>(edited->Pages(0))); });
+    Locked([&] { pages->ReplacePage(index, edited.get()); });
 }
 
 void TqlxPreview::DesignSourcePages() {

@@ -3,6 +3,7 @@
 #include "engine/preview/page_editing.h"
 
 #include "../prepared/prepared_fixture.h"
+#include "platform/rtl/streams.h"
 #include "scripted_designer.h"
 
 #include <gtest/gtest.h>
@@ -43,30 +44,56 @@ TEST_F(PageEditing, EveryObjectOfAPageWithRepeatedNamesComesBackFromTheDesigner)
   TScriptedDesigner::edit = [&](TqlxCustomDesigner &designer) {
     EXPECT_TRUE(designer.EditingPreparedPage());
     auto *page = dynamic_cast<TqlxReportPage *>(designer.Report()->Pages(0));
-    seen = Texts(*page);
     // Bands are gone; their objects lie on the page.
     for (TqlxComponent *object : page->Objects())
       EXPECT_EQ(dynamic_cast<TqlxBand *>(object), nullptr) << object->Name().toStdString();
     page->Objects()[5]->SetLeft(300);
+    // The designer's undo writes the page and reads it back, matching objects by name.
+    TMemoryStream snapshot;
+    page->SaveToStream(snapshot, true, false);
+    snapshot.SetPosition(0);
+    page->LoadFromStream(snapshot);
+    seen = Texts(*page);
     return true;
   };
-  std::unique_ptr<TqlxReport> edited = EditPageInDesigner(pages, 1);
+  std::unique_ptr<TqlxReportPage> edited = EditPageInDesigner(pages, 1);
   ASSERT_NE(edited, nullptr);
-  // The header memo, ten rows of "Memo1", all where the page printed them.
-  ASSERT_EQ(seen.size(), 11);
+  // The header memo and ten rows, where the page printed them, repeated names numbered.
+  ASSERT_EQ(seen.size(), 11u);
   EXPECT_EQ(seen[0], "HeaderMemo Title 0 0");
-  for (int row = 0; row < 10; ++row)
-    EXPECT_EQ(seen[row + 1], QStringLiteral("Memo1 Row 2.%1 10 %2").arg(row + 1).arg(40 + 20 * row).toStdString());
-  EXPECT_EQ(Texts(*pages.PageAt(1)).size(), 11) << "the store's page is untouched until it is replaced";
-  EXPECT_EQ(pages.PageAt(1)->AllObjects().size(), size_t(23));
+  EXPECT_EQ(seen[1], "Memo1 Row 2.1 10 40");
+  EXPECT_EQ(seen[2], "Memo1_2 Row 2.2 10 60");
+  EXPECT_EQ(seen[5], "Memo1_5 Row 2.5 300 120");
+  EXPECT_EQ(seen[10], "Memo1_10 Row 2.10 10 220");
+  EXPECT_EQ(Texts(*pages.PageAt(1))[5], "Memo1 Row 2.5 10 120") << "the store's page is untouched until it is replaced";
 
-  pages.ReplacePage(1, dynamic_cast<TqlxReportPage *>(edited->Pages(0)));
+  // The page handed back has the printed names.
+  pages.ReplacePage(1, edited.get());
   edited.reset();
   const std::vector<std::string> back = Texts(*pages.PageAt(1));
-  ASSERT_EQ(back.size(), 11);
+  ASSERT_EQ(back.size(), 11u);
   EXPECT_EQ(back[5], "Memo1 Row 2.5 300 120");
   EXPECT_EQ(back[6], "Memo1 Row 2.6 10 140");
   EXPECT_EQ(Texts(*pages.PageAt(0))[10], "Memo1 Row 1.10 10 220");
+}
+
+TEST_F(PageEditing, RepeatedNamesGetNumbersThatNoOtherObjectUses) {
+  TqlxReportPage page(nullptr);
+  page.SetName("Page1");
+  for (const char *name : {"A", "a", "A_2", "", "", "B", "A"}) {
+    auto *memo = new TqlxMemoView(&page);
+    memo->SetName(name);
+  }
+  const std::map<QString, QString> originals = GiveUniqueNames(page);
+  QStringList names;
+  for (TqlxComponent *object : page.Objects())
+    names << object->Name();
+  EXPECT_EQ(names, (QStringList{"A", "a_3", "A_2", "", "", "B", "A_4"}));
+  RestoreNames(page, originals);
+  names.clear();
+  for (TqlxComponent *object : page.Objects())
+    names << object->Name();
+  EXPECT_EQ(names, (QStringList{"A", "a", "A_2", "", "", "B", "A"}));
 }
 
 TEST_F(PageEditing, NothingComesBackWhenTheDesignerChangedNothingOrIsMissing) {
