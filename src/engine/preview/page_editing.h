@@ -8,7 +8,6 @@
 #include <memory>
 
 class TqlxCustomPreviewPages;
-class TqlxReport;
 class TqlxReportPage;
 
 // A copy of page with all its objects, made object by object in tree order.
