@@ -11,8 +11,8 @@
 #include "engine_ui/preview/preview_workspace.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/ini_files.h"
-#include "report/data/model_globals.h"
 #include "report/components/design_registries.h"
+#include "report/data/model_globals.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_engine.h"
 #include "report/document/custom_preview_pages.h"
@@ -29,8 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -177,8 +177,9 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
 
   hiddenMenu_ = new QMenu(this);
   hiddenMenu_->addAction("Show template", this, [this] { preview_->DesignSourcePages(); })->setObjectName("Showtemplate1");
-  if (QWidget *designerButton = toolBar_->widgetForAction(actions_.at("DesignerB")))
-    designerButton->installEventFilter(this);
+  designerButton_ = toolBar_->widgetForAction(actions_.at("DesignerB"));
+  if (designerButton_)
+    designerButton_->installEventFilter(this);
   // Wheel events are taken wherever they land in the window, before its controls see them.
   qApp->installEventFilter(this);
 
@@ -208,6 +209,8 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
 
 TqlxPreviewForm::~TqlxPreviewForm() {
   qApp->removeEventFilter(this);
+  if (designerButton_)
+    designerButton_->removeEventFilter(this);
   SilenceChildren(*this);
 }
 
@@ -483,9 +486,9 @@ bool TqlxPreviewForm::eventFilter(QObject *watched, QEvent *event) {
     auto *target = qobject_cast<QWidget *>(watched);
     return target && target->window() == this && WheelEvent(target, static_cast<QWheelEvent *>(event));
   }
-  if (event->type() == QEvent::MouseButtonRelease && watched == toolBar_->widgetForAction(actions_.at("DesignerB")) &&
+  if (event->type() == QEvent::MouseButtonRelease && watched == designerButton_ &&
       static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-    hiddenMenu_->popup(static_cast<QWidget *>(watched)->mapToGlobal(QPoint(0, 0)));
+    hiddenMenu_->popup(designerButton_->mapToGlobal(QPoint(0, 0)));
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

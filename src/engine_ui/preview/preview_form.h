@@ -86,6 +86,7 @@ private:
   QMenu *exportMenu_;
   QMenu *rightMenu_;
   QMenu *hiddenMenu_;
+  QWidget *designerButton_ = nullptr;
   QAction *collapseItem_;
   QAction *expandItem_;
   QAction *rightSeparator_;
