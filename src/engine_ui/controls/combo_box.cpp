@@ -38,6 +38,8 @@ int TqlxComboBox::DropDownHeight(int itemHeight) const {
 
 void TqlxComboBox::showPopup() {
   QComboBox::showPopup();
-  if (QWidget *popup = view()->window(); popup && listWidth_ > 0)
+  QWidget *popup = view()->window();
+  if (popup && listWidth_ > 0)
     popup->resize(listWidth_, popup->height());
+  listAbove_ = popup && popup->geometry().top() < mapToGlobal(QPoint(0, 0)).y();
 }

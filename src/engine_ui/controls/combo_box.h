@@ -24,6 +24,8 @@ public:
   // The list's height for the item height and the item count: the visible
   // items (DropDownCount at most) plus 2, or one item plus 2 when there are none.
   int DropDownHeight(int itemHeight) const;
+  // The last list opened upward, the screen's bottom being too near.
+  bool ListAbove() const { return listAbove_; }
 
 protected:
   void showPopup() override;
@@ -31,4 +33,5 @@ protected:
 private:
   bool readOnly_ = false;
   int listWidth_ = 0;
+  bool listAbove_ = false;
 };

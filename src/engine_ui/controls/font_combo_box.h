@@ -2,14 +2,37 @@
 // five fonts chosen last stay at the top of the list, newest first, and are
 // kept in the per-user registry (values "Font0".."Font4" and "FontType0".."FontType4"
 // of MRURegKey). Each entry carries its font's type bits (4 TrueType, 2
-// device, 1 raster) as its item data.
+// device, 1 raster) as its item data and shows the mark of its type; while the
+// list is open, a sample window (TqlxFontPreview) beside it shows the
+// highlighted font.
 #pragma once
 
 #include "engine_ui/controls/combo_box.h"
 
+#include <QFrame>
 #include <QStringList>
 #include <utility>
 #include <vector>
+
+class QAction;
+class QLabel;
+
+// A small borderless window that shows a font's name in that font, 18 point.
+class TqlxFontPreview : public QFrame {
+public:
+  explicit TqlxFontPreview(QWidget *parent);
+  void ShowFont(const QString &family);
+  QLabel *Panel() const { return panel_; }
+
+private:
+  QLabel *panel_;
+};
+
+// Where the sample window goes beside a combo box (screen coordinates): at the
+// combo's bottom-right corner, one pixel to the right; left of the combo (one
+// pixel apart) when it would cross the screen's right edge; above the combo
+// when the list opened upward.
+QPoint FontSamplePosition(const QRect &combo, const QSize &sample, const QRect &screen, bool listAbove);
 
 class TqlxFontComboBox : public TqlxComboBox {
 public:
@@ -31,6 +54,10 @@ public:
   // The user chose entry index: it moves (or is copied) to the top of the
   // recently used block, and the block is stored.
   void ChooseFont(int index);
+  TqlxFontPreview *Sample() const { return sample_; }
+  // Opening the list shows the sample window beside it; closing hides it.
+  void showPopup() override;
+  void hidePopup() override;
 
 protected:
   // The families and their type bits (the installed fonts; tests give others).
@@ -38,9 +65,13 @@ protected:
 
 private:
   void StoreRecentFonts();
+  // The edit part shows the mark of the current font's type.
+  void ShowCurrentPicture();
 
   bool showMRU_ = true;
   QString mruRegKey_ = DefaultMRURegKey();
   int lastRecentIndex_ = -1;
   bool refilling_ = false;
+  TqlxFontPreview *sample_;
+  QAction *picture_;
 };

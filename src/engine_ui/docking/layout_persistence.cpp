@@ -79,7 +79,8 @@ TqlxToolbarState ToolbarStateOf(const QToolBar &toolbar) {
 }
 
 TqlxFormState FormStateOf(const QWidget &form) {
-  const QRect bounds = form.isMaximized() ? form.normalGeometry() : form.geometry();
+  // A maximized or full-screen window is stored with the bounds it returns to.
+  const QRect bounds = form.isMaximized() || form.isFullScreen() ? form.normalGeometry() : form.geometry();
   const TqlxDockSite *site = HostSite(form);
   return {bounds.left(),      bounds.top(),       bounds.width(), bounds.height(), form.isMaximized(),
           form.isVisible(), site ? site->objectName() : QString()};
@@ -139,8 +140,8 @@ void SaveFormLayout(TCustomIniFile &store, const QWidget &form) {
   qlxSaveFormState(store, form.objectName(), FormStateOf(form));
 }
 
-void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool isDesignerWindow) {
-  const TqlxFormState state = qlxRestoreFormState(store, form.objectName(), FormStateOf(form), isDesignerWindow);
+void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool keepVisibility) {
+  const TqlxFormState state = qlxRestoreFormState(store, form.objectName(), FormStateOf(form), keepVisibility);
   if (!qobject_cast<QMdiSubWindow *>(form.parentWidget())) {
     if (state.Maximized)
       form.setWindowState(form.windowState() | Qt::WindowMaximized);
@@ -152,6 +153,6 @@ void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool isDesignerWind
   if (!state.Dock4.isEmpty())
     if (TqlxDockSite *site = FindDockSite(form, state.Dock4); site && site != HostSite(form))
       site->Dock(&form);
-  if (!isDesignerWindow)
+  if (!keepVisibility)
     form.setVisible(state.Visible);
 }

@@ -18,6 +18,7 @@ void SaveDockSiteLayout(TCustomIniFile &store, const TqlxDockSite &site);
 void RestoreDockSiteLayout(TCustomIniFile &store, TqlxDockSite &site);
 // The window's section is named after its object name (its class name).
 void SaveFormLayout(TCustomIniFile &store, const QWidget &form);
-// The designer window keeps its own visibility; a window inside a multiple-
-// document area keeps its bounds.
-void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool isDesignerWindow = false);
+// A window that shows itself when its owner asks (the designer, the preview)
+// keeps its own visibility; a window inside a multiple-document area keeps its
+// bounds.
+void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool keepVisibility = false);

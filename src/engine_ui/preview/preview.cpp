@@ -2,6 +2,7 @@
 // progress of a build.
 #include "engine_ui/preview/preview.h"
 
+#include "engine/preview/page_editing.h"
 #include "engine/preview/preview_dialogs.h"
 #include "engine_ui/preview/preview_images.h"
 #include "engine_ui/preview/preview_workspace.h"
@@ -474,6 +475,37 @@ void TqlxPreview::ShowPageSettings() {
   } else if (scope == psCurrentPage) {
     Locked([&] { pages->ReplacePage(currentPage_ - 1, page); });
   }
+}
+
+void TqlxPreview::EditCurrentPage() {
+  TqlxCustomPreviewPages *pages = PreviewPages();
+  if (building_ || busy_ || !pages || PageCount() == 0)
+    return;
+  const int index = currentPage_ - 1;
+  std::unique_ptr<TqlxReportPage> edited;
+  busy_ = true;
+  try {
+    edited = EditPageInDesigner(*pages, index);
+  } catch (const std::exception &e) {
+    // The user's edits are lost: say so rather than pretend nothing happened.
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  }
+  busy_ = false;
+  if (edited)
+    Locked([&] { pages->ReplacePage(index, edited.get()); });
+}
+
+void TqlxPreview::DesignSourcePages() {
+  TqlxCustomPreviewPages *pages = PreviewPages();
+  if (building_ || busy_ || !pages)
+    return;
+  busy_ = true;
+  try {
+    ::DesignSourcePages(*pages);
+  } catch (const std::exception &e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  }
+  busy_ = false;
 }
 
 void TqlxPreview::InsertPage() {

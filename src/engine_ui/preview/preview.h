@@ -70,6 +70,10 @@ public:
   // Starts a search and shows its first match.
   bool FindText(const QString &text, bool caseSensitive, bool fromBeginning);
   void ShowPageSettings();
+  // The current page in the designer; the edited page replaces it when the designer reports a change.
+  void EditCurrentPage();
+  // The template's pages in the designer, as copies: nothing changed there reaches the report.
+  void DesignSourcePages();
   void InsertPage();
   void DeletePage();
   void Clear();
@@ -91,7 +95,7 @@ public:
   void OutlineClick(QTreeWidgetItem *item);
 
   bool Building() const { return building_; }
-  // A print or an export is running.
+  // A print, an export or the designer is running.
   bool Busy() const { return busy_; }
   TqlxPreviewWorkspace *Workspace() const { return workspace_; }
   TqlxPreviewWorkspace *Thumbnails() const { return thumbnails_; }

@@ -5,11 +5,14 @@
 #include "engine/preview/preview_dialogs.h"
 #include "engine_ui/controls/combo_box.h"
 #include "engine_ui/controls/silent_teardown.h"
+#include "engine_ui/docking/layout_persistence.h"
 #include "engine_ui/preview/preview.h"
 #include "engine_ui/preview/preview_images.h"
 #include "engine_ui/preview/preview_workspace.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/ini_files.h"
 #include "report/components/design_registries.h"
+#include "report/data/model_globals.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_engine.h"
 #include "report/document/custom_preview_pages.h"
@@ -27,11 +30,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -58,12 +64,15 @@ bool HasDrillDownGroups(TqlxReport *report) {
 } // namespace
 
 TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), TqlxCustomPreviewForm(report) {
+  // The names of the layout's sections in the settings store.
+  setObjectName("TqlxPreviewForm");
   setWindowTitle(Res("100"));
   QFont font("Tahoma");
   font.setPointSize(8);
   setFont(font);
 
   toolBar_ = addToolBar(QString());
+  toolBar_->setObjectName("ToolBar");
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
   toolBar_->setIconSize(QSize(16, 16));
@@ -140,6 +149,7 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
   on("OutlineB", [this](bool checked) { preview_->SetOutlineVisible(checked); });
   on("ThumbB", [this](bool checked) { preview_->SetThumbnailVisible(checked); });
   on("PageSettingsB", [this] { preview_->ShowPageSettings(); });
+  on("DesignerB", [this] { preview_->EditCurrentPage(); });
   on("FirstB", [this] { preview_->First(); });
   on("PriorB", [this] { preview_->Prior(); });
   on("NextB", [this] { preview_->Next(); });
@@ -165,6 +175,14 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
   expandItem_ = rightMenu_->addAction(PreviewButtonIcon(14), Res("600"), this, [this] { CollapseOrExpand(true); });
   rightSeparator_ = rightMenu_->addSeparator();
 
+  hiddenMenu_ = new QMenu(this);
+  hiddenMenu_->addAction("Show template", this, [this] { preview_->DesignSourcePages(); })->setObjectName("Showtemplate1");
+  designerButton_ = toolBar_->widgetForAction(actions_.at("DesignerB"));
+  if (designerButton_)
+    designerButton_->installEventFilter(this);
+  // Wheel events are taken wherever they land in the window, before its controls see them.
+  qApp->installEventFilter(this);
+
   preview_->OnPageChanged = [this](int page) { PageChanged(page); };
   preview_->OnDblClick = [this] {
     if (fullScreen_)
@@ -189,7 +207,12 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
     move(screen->availableGeometry().center() - rect().center());
 }
 
-TqlxPreviewForm::~TqlxPreviewForm() { SilenceChildren(*this); }
+TqlxPreviewForm::~TqlxPreviewForm() {
+  qApp->removeEventFilter(this);
+  if (designerButton_)
+    designerButton_->removeEventFilter(this);
+  SilenceChildren(*this);
+}
 
 QAction *TqlxPreviewForm::AddButton(const QString &name, int image, const QString &captionKey, const QString &hintKey) {
   QAction *action = toolBar_->addAction(PreviewButtonIcon(image), captionKey.isEmpty() ? QString() : Res(captionKey));
@@ -240,6 +263,7 @@ void TqlxPreviewForm::ApplyOptions() {
   TqlxReport *report = Report();
   if (!report)
     return;
+  RestoreLayout();
   const TqlxPreviewOptions &options = *report->PreviewOptions();
   if (options.Maximized())
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -330,8 +354,8 @@ void TqlxPreviewForm::UpdateControls() {
   // The dialogs come from the program; without one the command cannot run.
   actions_.at("FindB")->setEnabled(ready && bool(PreviewDialogs().Search));
   actions_.at("PageSettingsB")->setEnabled(ready && bool(PreviewDialogs().PageSettings));
-  // Editing a prepared page in the designer is not offered by this window.
-  actions_.at("DesignerB")->setEnabled(false);
+  // Without a designer class the program has no designer to edit in.
+  actions_.at("DesignerB")->setEnabled(idle && report && report->PreviewOptions()->AllowEdit() && DesignerFormClass());
   const bool drillDown = idle && HasDrillDownGroups(report);
   for (QAction *item : {collapseItem_, expandItem_, rightSeparator_})
     item->setVisible(drillDown);
@@ -416,15 +440,73 @@ void TqlxPreviewForm::CollapseOrExpand(bool expand) {
     preview_->ScrollToPage(1, 0);
 }
 
+void TqlxPreviewForm::RestoreLayout() {
+  TqlxReport *report = Report();
+  std::unique_ptr<TCustomIniFile> store = report ? report->OpenSettingsStore() : nullptr;
+  if (!store)
+    return;
+  // The window shows itself when the report asks for it.
+  RestoreFormLayout(*store, *this, true);
+  RestoreToolbarLayout(*store, *toolBar_);
+}
+
+void TqlxPreviewForm::SaveLayout() {
+  TqlxReport *report = Report();
+  std::unique_ptr<TCustomIniFile> store = report ? report->OpenSettingsStore() : nullptr;
+  if (!store)
+    return;
+  // Full screen hides the bars for the moment only.
+  if (fullScreen_) {
+    toolBar_->show();
+    statusBar()->show();
+  }
+  SaveFormLayout(*store, *this);
+  SaveToolbarLayout(*store, *toolBar_);
+  store->UpdateFile();
+}
+
 void TqlxPreviewForm::closeEvent(QCloseEvent *event) {
-  // A build, a print or an export still uses the window's pages.
+  // A build, a print, an export or the designer still uses the window's pages.
   if (preview_->Building() || preview_->Busy()) {
     event->ignore();
     return;
   }
   event->accept();
+  try {
+    SaveLayout();
+  } catch (const std::exception &e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  }
   if (modalLoop_)
     modalLoop_->quit();
+}
+
+bool TqlxPreviewForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Wheel) {
+    auto *target = qobject_cast<QWidget *>(watched);
+    return target && target->window() == this && WheelEvent(target, static_cast<QWheelEvent *>(event));
+  }
+  if (event->type() == QEvent::MouseButtonRelease && watched == designerButton_ &&
+      static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+    hiddenMenu_->popup(designerButton_->mapToGlobal(QPoint(0, 0)));
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TqlxPreviewForm::WheelEvent(QWidget *target, QWheelEvent *event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0)
+    return false;
+  const bool zoomKey = event->modifiers() & Qt::ControlModifier;
+  // The side pane scrolls itself; only zooming reaches the pages from there.
+  const QWidget *panes[] = {preview_->OutlineTree(), preview_->Thumbnails()};
+  for (const QWidget *pane : panes)
+    if (!zoomKey && (target == pane || pane->isAncestorOf(target)))
+      return false;
+  preview_->MouseWheelScroll(delta, false, zoomKey);
+  event->accept();
+  return true;
 }
 
 void TqlxPreviewForm::keyPressEvent(QKeyEvent *event) {

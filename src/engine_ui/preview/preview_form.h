@@ -17,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QWheelEvent;
 class TqlxComboBox;
 class TqlxCustomExportFilter;
 class TqlxPreview;
@@ -53,11 +54,15 @@ public:
   QAction *Action(const QString &name) const;
   QMenu *ExportMenu() const { return exportMenu_; }
   QMenu *RightMenu() const { return rightMenu_; }
+  // The menu a right click on the Edit button opens ("Show template").
+  QMenu *HiddenMenu() const { return hiddenMenu_; }
   QLabel *StatusPanel(int index) const { return panels_[index]; }
   TqlxComboBox *ZoomBox() const { return zoomBox_; }
   QLineEdit *PageEdit() const { return pageEdit_; }
 
 protected:
+  // The Edit button's right click, and the wheel anywhere in the window.
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
@@ -69,6 +74,10 @@ private:
   void ExportClick(int index);
   void BuildRightMenu();
   void CollapseOrExpand(bool expand);
+  bool WheelEvent(QWidget *target, QWheelEvent *event);
+  // The window's bounds and its toolbar in the settings store the report names.
+  void RestoreLayout();
+  void SaveLayout();
 
   TqlxPreview *preview_;
   QToolBar *toolBar_;
@@ -76,6 +85,8 @@ private:
   QToolButton *exportButton_ = nullptr;
   QMenu *exportMenu_;
   QMenu *rightMenu_;
+  QMenu *hiddenMenu_;
+  QWidget *designerButton_ = nullptr;
   QAction *collapseItem_;
   QAction *expandItem_;
   QAction *rightSeparator_;

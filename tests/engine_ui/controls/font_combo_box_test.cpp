@@ -1,9 +1,14 @@
 // The font combo box's recently used block and where it is kept.
 #include "engine_ui/controls/font_combo_box.h"
 
+#include "engine_ui/controls/font_pictures.h"
 #include "platform/rtl/settings_store.h"
 
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +77,71 @@ TEST_F(FontComboBox, ARecentFontNoLongerInstalledIsDroppedAtTheNextFill) {
   EXPECT_EQ(box.itemText(1), "alpha");
   EXPECT_EQ(Stored("Font0"), "Bravo");
   EXPECT_EQ(Stored("Font1"), "");
+}
+
+TEST_F(FontComboBox, TheSampleWindowShowsTheHighlightedFontWhileTheListIsOpen) {
+  TFixedFontComboBox box;
+  box.PopulateList();
+  box.show();
+  box.showPopup();
+  TqlxFontPreview *sample = box.Sample();
+  ASSERT_TRUE(sample->isVisible());
+  EXPECT_EQ(sample->size(), QSize(200, 50));
+  EXPECT_EQ(sample->Panel()->text(), "alpha");
+  QTest::keyClick(box.view(), Qt::Key_Down);
+  EXPECT_EQ(sample->Panel()->text(), "Bravo");
+  EXPECT_EQ(sample->Panel()->font().family(), "Bravo");
+  EXPECT_EQ(sample->Panel()->font().pointSize(), 18);
+  box.hidePopup();
+  EXPECT_FALSE(sample->isVisible());
+}
+
+TEST(FontSample, SitsBesideTheComboUnlessTheScreenEndsThere) {
+  const QRect screen(0, 0, 1000, 800);
+  const QSize sample(200, 50);
+  struct TCase {
+    QRect combo;
+    bool listAbove;
+    QPoint expected;
+  } cases[] = {
+      {{100, 100, 150, 21}, false, {251, 121}}, // at the bottom-right corner
+      {{700, 100, 150, 21}, false, {499, 121}}, // would cross the right edge: left of the combo
+      {{100, 700, 150, 21}, true, {251, 650}},  // the list opened upward: above the combo
+  };
+  for (const TCase &c : cases)
+    EXPECT_EQ(FontSamplePosition(c.combo, sample, screen, c.listAbove), c.expected) << c.combo.left();
+}
+
+TEST_F(FontComboBox, EntriesShowTheMarkOfTheirFontType) {
+  TFixedFontComboBox box;
+  box.PopulateList();
+  EXPECT_FALSE(TrueTypeFontPicture().toImage() == DeviceFontPicture().toImage());
+  EXPECT_TRUE(FontTypePicture(1).isNull()) << "a raster font has no mark";
+  // An entry drawn into white: its mark (or none) at the left, its name after it.
+  const auto drawn = [&box](const QString &font) {
+    QImage image(150, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.palette = box.palette();
+    option.font = box.font();
+    option.fontMetrics = box.fontMetrics();
+    box.itemDelegate()->paint(&painter, option, box.model()->index(box.findText(font), 0));
+    return image;
+  };
+  const auto markPixels = [](const QImage &image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < 14; ++x)
+        count += image.pixel(x, y) != qRgb(255, 255, 255);
+    return count;
+  };
+  EXPECT_GT(markPixels(drawn("Bravo")), 10);
+  EXPECT_GT(markPixels(drawn("Golf")), 10);
+  EXPECT_NE(drawn("Bravo"), drawn("Golf"));
+  EXPECT_GE(box.itemDelegate()->sizeHint(QStyleOptionViewItem(), box.model()->index(0, 0)).height(),
+            TrueTypeFontPicture().height() + 1);
 }
 
 } // namespace

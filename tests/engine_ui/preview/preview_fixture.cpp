@@ -3,6 +3,7 @@
 
 #include "engine_ui/preview/preview.h"
 #include "engine_ui/preview/preview_form.h"
+#include "platform/rtl/settings_store.h"
 #include "report/data/report_options.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
@@ -14,6 +15,7 @@
 namespace qlx::test {
 
 TPreviewFixture::TPreviewFixture() {
+  SetSettingsFolder(settings.path());
   report.EngineOptions().SetUseFileCache(false);
   auto *page = new TqlxReportPage(&report);
   page->SetName("Page1");
@@ -58,6 +60,7 @@ void TPreviewFixture::Pump() {
 TPreviewFixture::~TPreviewFixture() {
   if (auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm()))
     delete form;
+  SetSettingsFolder(QString());
 }
 
 } // namespace qlx::test

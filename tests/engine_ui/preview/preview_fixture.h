@@ -6,6 +6,7 @@
 #include "report/document/report.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 class TqlxMemoView;
 class TqlxPreview;
@@ -24,6 +25,8 @@ public:
   // Lets posted events run (deferred deletes included).
   static void Pump();
 
+  // The window keeps its layout in the settings store: here, not in the user's.
+  QTemporaryDir settings;
   TScopedHeadlessUI ui;
   TqlxReport report;
   TqlxMemoView *link = nullptr;
