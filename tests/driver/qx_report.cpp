@@ -7,6 +7,8 @@
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
 //             [--data NAME=FILE]... [--scan]
 //   qx-report --dump-data FILE
+//   qx-report TEMPLATE|--load-prepared IN.qp3 [...] --preview
+//   qx-report TEMPLATE [...] --design
 //
 // Nothing is asked of a user: P answers the template's password questions, and
 // an encrypted or password-protected template without --password cannot be
@@ -38,7 +40,11 @@
 // English format settings) with "\\", "\r", "\n", "\t" and "\xNN" for
 // backslashes and control characters, "<blob N bytes crc32 XXXXXXXX>" for a
 // binary blob or graphic and "<null>" for a null, the items of a line separated
-// by tabs. Exit codes:
+// by tabs. --preview opens the prepared pages in the preview window as the
+// report shows them and --design opens the template in the designer window,
+// both modally with real message boxes and dialogs; the driver exits when the
+// window closes. They are how a person looks at a report through the driver.
+// Exit codes:
 // 0 success, 1 usage, 2 the template or a packet cannot be loaded (the reason
 // on standard error), 3 the copy cannot be written, 4 the script, an expression
 // or a dialog page fails (its error text on standard error), 5 the prepared
@@ -47,6 +53,7 @@
 #include "objects/db/db_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "platform/forms/ui_services.h"
+#include "platform/forms_ui/qt_ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/variant.h"
@@ -64,6 +71,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <zlib.h>
@@ -95,7 +103,17 @@ struct TOptions {
   QList<std::pair<QString, QString>> data;
   bool scan = false;
   QString dumpData;
+  bool preview = false;
+  bool design = false;
 };
+
+// The options that open a window for a person rather than run headless.
+bool OpensWindow(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--preview") == 0 || std::strcmp(argv[i], "--design") == 0)
+      return true;
+  return false;
+}
 
 std::optional<TOptions> ParseArguments(const QStringList &arguments) {
   TOptions options;
@@ -142,6 +160,10 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.scan = true;
     else if (argument == "--dump-data" && hasValue)
       options.dumpData = arguments[++i];
+    else if (argument == "--preview")
+      options.preview = true;
+    else if (argument == "--design")
+      options.design = true;
     else if (argument.startsWith("--") || !options.templateName.isEmpty())
       return std::nullopt;
     else
@@ -156,6 +178,8 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
   if (options.compress && options.resaveName.isEmpty() && options.preparedName.isEmpty())
     return std::nullopt;
   if (!options.exportOptions.isEmpty() && options.exportFormat.isEmpty())
+    return std::nullopt;
+  if (options.design && options.templateName.isEmpty())
     return std::nullopt;
   return options;
 }
@@ -336,6 +360,7 @@ int Run(const TOptions &options) {
   if (!options.dumpData.isEmpty())
     return DumpData(options.dumpData);
   THeadlessUIServices ui;
+  TQtUIServices windowedUi;
   SetUIServices(&ui);
   // The layers a template may have: the classes of the program's components.
   SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo());
@@ -392,10 +417,26 @@ int Run(const TOptions &options) {
     }
   }
   const bool exporting = !options.exportFormat.isEmpty();
-  if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump || exporting))
+  if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump ||
+                    exporting || options.preview))
     code = RunPrepared(report, options);
   if (code == 0 && exporting)
     code = ExportPreparedReport(report, options.exportFormat, options.exportName, options.exportOptions);
+  if (code == 0 && (options.preview || options.design)) {
+    // A person answers from here on.
+    SetUIServices(&windowedUi);
+    try {
+      if (options.preview) {
+        report.PreviewOptions()->SetModal(true);
+        report.ShowPrepared();
+      }
+      if (options.design)
+        report.OpenDesigner(true);
+    } catch (const std::exception &e) {
+      PrintTo(stderr, QString::fromUtf8(e.what()));
+      code = 6;
+    }
+  }
   SetUIServices(nullptr);
   return code;
 }
@@ -403,7 +444,7 @@ int Run(const TOptions &options) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !OpensWindow(argc, argv))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const std::optional<TOptions> options = ParseArguments(application.arguments());
@@ -413,7 +454,8 @@ int main(int argc, char **argv) {
                     "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]\n"
                     "       (with a template or --load-prepared) [--export " + ExportFormatNames() +
                         " OUT [--option NAME=VALUE]...]\n"
-                    "       qx-report --dump-data FILE");
+                    "       qx-report --dump-data FILE\n"
+                    "       (with a template or --load-prepared) --preview; (with a template) --design");
     return 1;
   }
   qlx::StartupAll();
