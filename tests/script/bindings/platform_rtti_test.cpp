@@ -210,6 +210,28 @@ TEST(FormBindings, AFormBuiltAtRunTimeRunsModallyAndItsButtonRunsTheHandler) {
   EXPECT_EQ(ui->modalForms, QStringList{"RunTimeForm"});
 }
 
+// A script sets a form's handlers after making it, so OnCreate waits for the
+// form's first showing, modal or not, and runs once.
+TEST(FormBindings, OnCreateRunsOnceAsTheBuiltFormIsFirstShown) {
+  TScopedHeadlessUI ui;
+  ui->onShowModal = [](TForm &form) { form.SetModalResult(mrOk); };
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var f, g: TForm;\n"
+                     "procedure Created(Sender: TObject); begin WriteLn('create ' + TForm(Sender).Caption) end;\n"
+                     "procedure Shown(Sender: TObject); begin WriteLn('show ' + TForm(Sender).Caption) end;\n"
+                     "begin\n"
+                     "  f := TForm.Create(nil); f.Caption := 'F'; f.OnCreate := 'Created'; f.OnShow := 'Shown';\n"
+                     "  g := TForm.Create(nil); g.Caption := 'G'; g.OnCreate := 'Created';\n"
+                     "  WriteLn('built');\n"
+                     "  WriteLn(f.ShowModal); WriteLn(f.ShowModal);\n"
+                     "  g.Show; g.Hide; g.Show;\n"
+                     "  f.Free; g.Free;\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "built\ncreate F\nshow F\n1\nshow F\n1\ncreate G\n");
+}
+
 // The form paints through its canvas in OnPaint, the combo box tells when its
 // list opens and closes, OnDestroy runs when the form goes, and Application
 // reaches the program.
