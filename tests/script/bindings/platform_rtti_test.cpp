@@ -4,10 +4,13 @@
 // whose button runs a script handler while the form is shown modally.
 #include "binding_test_support.h"
 
+#include "platform/forms/common_dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/graphics_objects.h"
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
+#include "platform/printing/fake_printer_back_end.h"
+#include "report/objects/printers.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -150,6 +153,60 @@ TEST(DialogBindings, ColorAndFontDialogsTakeTheChoiceAndKeepTheOldValueOnCancel)
             "");
   EXPECT_EQ(host.RunError(), "");
   EXPECT_EQ(host.Output(), "True\nTrue\nFalse\nTrue\nTrue\nCourier New\nFalse\nCourier New\n");
+}
+
+// The print dialog starts at the script's values and offers what its options
+// name; a confirmed choice comes back and its printer becomes the report's
+// current one; a cancel keeps everything.
+TEST(DialogBindings, PrintDialogsTakeTheChoiceAndTheChosenPrinterBecomesCurrent) {
+  struct TSpooler {
+    std::shared_ptr<TFakePrinterBackEnd> spooler = std::make_shared<TFakePrinterBackEnd>();
+    TSpooler() {
+      spooler->AddPrinter("Office", TFakePrinterBackEnd::OfficeLaser());
+      spooler->AddPrinter("Labels", TFakePrinterBackEnd::OfficeLaser());
+      spooler->SetDefaultPrinter("Office");
+      qlx::report::SetSharedPrinterBackEnd(spooler);
+    }
+    ~TSpooler() { qlx::report::FreeSharedPrinters(); }
+  } spooler;
+  TScopedHeadlessUI ui;
+  ui->printAnswers = {[](TPrintDialogRequest &request) {
+                        request.printerIndex = 1;
+                        request.range = prPageNums;
+                        request.fromPage = 2;
+                        request.toPage = 5;
+                        request.copies = 3;
+                        request.collate = true;
+                      },
+                      [](TPrintDialogRequest &request) {
+                        EXPECT_EQ(request.printerIndex, 1) << "the setup dialog starts at the current printer";
+                        request.printerIndex = 0;
+                      }};
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var d: TPrintDialog; s: TPrinterSetupDialog; begin\n"
+                     "  d := TPrintDialog.Create(nil); d.Options := [poPageNums, poPrintToFile];\n"
+                     "  d.MinPage := 1; d.MaxPage := 9; d.FromPage := 1; d.ToPage := 9;\n"
+                     "  WriteLn(d.Execute); WriteLn(d.PrintRange = prPageNums);\n"
+                     "  WriteLn(IntToStr(d.FromPage) + '-' + IntToStr(d.ToPage) + ' x' + IntToStr(d.Copies));\n"
+                     "  WriteLn(d.Collate);\n"
+                     "  s := TPrinterSetupDialog.Create(nil); WriteLn(s.Execute); WriteLn(s.Execute);\n"
+                     "  d.Copies := 7; WriteLn(d.Execute); WriteLn(d.Copies); d.Free; s.Free;\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "True\nTrue\n2-5 x3\nTrue\nTrue\nFalse\nFalse\n7\n");
+  EXPECT_EQ(SharedPrinters().Current()->PrinterName(), "Office");
+  ASSERT_EQ(ui->printRequests.size(), 4u);
+  const TPrintDialogRequest &first = ui->printRequests[0];
+  EXPECT_EQ(first.printers, QStringList({"Office", "Labels"}));
+  EXPECT_EQ(first.printerIndex, 0);
+  EXPECT_FALSE(first.setup);
+  EXPECT_TRUE(first.offerPageNumbers && first.offerPrintToFile && first.printToFileEnabled);
+  EXPECT_FALSE(first.offerSelection);
+  EXPECT_EQ(QString("%1 %2 %3 %4").arg(first.minPage).arg(first.maxPage).arg(first.fromPage).arg(first.toPage),
+            "1 9 1 9");
+  EXPECT_TRUE(ui->printRequests[1].setup);
+  EXPECT_EQ(ui->printRequests[3].copies, 7);
 }
 
 // --- Graphics -------------------------------------------------------------------------------------
