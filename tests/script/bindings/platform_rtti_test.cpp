@@ -226,6 +226,30 @@ TEST(GraphicsBindings, ConstantsAndABitmapCanvas) {
   EXPECT_EQ(host.Output(), "536870911\n536870912\n255\n-16777201\nTrue\n112\n123\n10\nTrue\nTrue\n1008\n");
 }
 
+// What a script draws on a metafile canvas shows where the metafile is drawn,
+// at the size it is drawn at.
+TEST(GraphicsBindings, AMetafileCanvasRecordsWhatTheBitmapThenShows) {
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var m: TMetafile; c: TMetafileCanvas; b: TBitmap; begin\n"
+                     "  m := TMetafile.Create; m.Width := 20; m.Height := 10;\n"
+                     "  c := TMetafileCanvas.Create(m, 0);\n"
+                     "  c.Pen.Color := clRed; c.Brush.Color := clRed; c.Rectangle(0, 0, 10, 10);\n"
+                     "  c.Pen.Color := clBlue; c.Brush.Color := clBlue; c.Rectangle(10, 0, 20, 10);\n"
+                     "  c.Free;\n"
+                     "  b := TBitmap.Create; b.Width := 50; b.Height := 30;\n"
+                     "  b.Canvas.Brush.Color := clWhite; b.Canvas.Pen.Color := clWhite; b.Canvas.Rectangle(0, 0, 50, 30);\n"
+                     "  b.Canvas.StretchDraw(0, 0, 40, 20, m);\n"
+                     "  WriteLn(b.Canvas.Pixels[5, 15] = clRed); WriteLn(b.Canvas.Pixels[18, 5] = clRed);\n"
+                     "  WriteLn(b.Canvas.Pixels[21, 5] = clBlue); WriteLn(b.Canvas.Pixels[39, 19] = clBlue);\n"
+                     "  WriteLn(b.Canvas.Pixels[45, 5] = clWhite); WriteLn(b.Canvas.Pixels[5, 25] = clWhite);\n"
+                     "  b.Canvas.Draw(30, 20, m); WriteLn(b.Canvas.Pixels[45, 25] = clBlue);\n"
+                     "  m.SaveToFile('/nonexistent/never.emf');\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.Output(), "True\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\n");
+  EXPECT_TRUE(host.RunError().contains("cannot be saved")) << host.RunError().toStdString();
+}
+
 TEST(GraphicsBindings, PictureSizeIsReadOnlyAndAGraphicCannotBeMadeAbstract) {
   TBoundScript readOnly;
   EXPECT_NE(readOnly.Run("var p: TPicture; begin p.Width := 3; end."), "");
