@@ -183,6 +183,10 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
   const TvnVarType rightKind = right ? right->ValueType() : fvtVariant;
   if (leftKind == fvtBool && rightKind == fvtBool)
     op->SetShortcut(true);
+  const auto mayBeSet = [](TvnVarType kind) { return kind == fvtEnum || kind == fvtVariant; };
+  op->SetSetOperands(leftKind == fvtEnum && rightKind == fvtEnum ? TvnOperatorNode::TSetOperands::Always
+                     : mayBeSet(leftKind) || mayBeSet(rightKind) ? TvnOperatorNode::TSetOperands::Possible
+                                                                 : TvnOperatorNode::TSetOperands::None);
   if (!Compatible(*op, left, right)) {
     if (firstError.empty())
       firstError = node->DeclPos();

@@ -8,7 +8,9 @@
 #include "script/messages.h"
 #include "script/names.h"
 #include "script/set_expression.h"
+#include "script/set_values.h"
 
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -138,15 +140,54 @@ template <int Code, bool JoinsTexts> [[gnu::always_inline]] inline auto Combine(
 
 } // namespace
 
+namespace {
+
+// The set operation of "+", "-" and "*"; none for the other codes.
+template <int Code, bool JoinsTexts> constexpr std::optional<TSetOperation> SetOperationOf() {
+  if constexpr (Code == 7 && !JoinsTexts)
+    return TSetOperation::Union;
+  else if constexpr (Code == 8)
+    return TSetOperation::Difference;
+  else if constexpr (Code == 11)
+    return TSetOperation::Intersection;
+  else
+    return std::nullopt;
+}
+
+} // namespace
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::IsSetOperationOn(const Variant &l, const Variant &r) const {
+  if constexpr (SetOperationOf<OpCode, JoinsTexts>().has_value())
+    return SetOperands() != TSetOperands::None && IsSetOperation(SetOperands() == TSetOperands::Always, l, r);
+  else if constexpr (OpCode == 5 || OpCode == 6)
+    return !qlx::variants::BothInteger(l, r) && SetOperands() != TSetOperands::None && IsSetComparison(l, r);
+  else
+    return false;
+}
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::CombineAsSets(const Variant &l, const Variant &r) {
+  if constexpr (SetOperationOf<OpCode, JoinsTexts>().has_value())
+    return CombineSets(*SetOperationOf<OpCode, JoinsTexts>(), l, r);
+  else
+    return Variant(SetsEqual(l, r) == (OpCode == 6));
+}
+
 template <int OpCode, int OpPriority, bool JoinsTexts>
 Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadValue() {
-  return WithOperands([](const Variant &l, const Variant &r)
-                          __attribute__((always_inline)) { return Variant(Combine<OpCode, JoinsTexts>(l, r)); });
+  return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) {
+    if (IsSetOperationOn(l, r)) [[unlikely]]
+      return CombineAsSets(l, r);
+    return Variant(Combine<OpCode, JoinsTexts>(l, r));
+  });
 }
 
 template <int OpCode, int OpPriority, bool JoinsTexts>
 bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadBool() {
-  return WithOperands([](const Variant &l, const Variant &r) __attribute__((always_inline)) {
+  return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) {
+    if (IsSetOperationOn(l, r)) [[unlikely]]
+      return CombineAsSets(l, r).ToBool();
     if constexpr (OpCode <= 6)
       return Combine<OpCode, JoinsTexts>(l, r);
     else

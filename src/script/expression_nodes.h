@@ -5,6 +5,7 @@
 
 #include "script/designator.h"
 
+#include <cstdint>
 #include <memory>
 
 class TvnSetExpression;
@@ -101,11 +102,19 @@ public:
   // Both operands are Boolean: "and" and "or" skip their right side when the left decides.
   bool Shortcut() const { return shortcut_; }
   void SetShortcut(bool value) { shortcut_ = value; }
+  // Whether the operands can be sets, from their kinds: Always when both are
+  // of enumeration kind (enumerations have no arithmetic, so "+", "-" and "*"
+  // on them are set operations), Possible when either may hold a set (an
+  // enumeration or a variant, such as a set constructor).
+  enum class TSetOperands : std::uint8_t { None, Possible, Always };
+  TSetOperands SetOperands() const { return setOperands_; }
+  void SetSetOperands(TSetOperands value) { setOperands_ = value; }
 
 private:
   int code_;
   int priority_;
   bool shortcut_ = false;
+  TSetOperands setOperands_ = TSetOperands::None;
 };
 
 // Operators that evaluate the left child, then the right one, and combine them
@@ -129,6 +138,12 @@ public:
   TvnBinaryOperatorNode() : TvnBinaryNode(OpCode, OpPriority) {}
   Variant ReadValue() override;
   bool ReadBool() override;
+
+private:
+  // "+", "-" and "*" of sets, or "=" and "<>" of a set constructor and a mask.
+  bool IsSetOperationOn(const Variant &l, const Variant &r) const;
+  // Kept out of line, so that the common operators carry none of its cost.
+  [[gnu::noinline, gnu::cold]] static Variant CombineAsSets(const Variant &l, const Variant &r);
 };
 
 using TGreatNode = TvnBinaryOperatorNode<1, 4>;

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "script/host_class.h"
+#include "script/set_values.h"
 
 TvnPropertyHelper::TvnPropertyHelper(const AnsiString &name, const AnsiString &declType, TvnVarType valueType,
                                      const TvnHostClass *hostClass)
@@ -36,9 +37,11 @@ Variant TvnPropertyHelper::ReadValue() {
   return result;
 }
 
-void TvnPropertyHelper::WriteValue(const Variant &value) {
+void TvnPropertyHelper::WriteValue(const Variant &given) {
   if (ReadOnly())
     return;
+  // Set properties take masks; a set constructor gives its members.
+  const Variant value = ValueType() == fvtEnum && given.IsArray() ? Variant(int(SetMask(given))) : given;
   if (fromMetadata_) {
     TObject *instance = MemberInstance(hostClass_);
     if (!instance)

@@ -39,29 +39,3 @@ bool TvnSetExpression::Contains(const Variant &value) {
   }
   return false;
 }
-
-bool SetValueContains(const Variant &set, const Variant &value) {
-  const int low = VarArrayLowBound(set, 1);
-  const int high = VarArrayHighBound(set, 1);
-  std::vector<int> index{low};
-  int i = low;
-  while (i <= high) {
-    index[0] = i;
-    const Variant element = VarArrayGet(set, index);
-    if (VarEquals(value, element))
-      return true;
-    if (i + 2 <= high) {
-      index[0] = i + 1;
-      if (VarArrayGet(set, index).IsNull()) {
-        index[0] = i + 2;
-        const Variant upper = VarArrayGet(set, index);
-        if (VarLessOrEqual(element, value) && VarLessOrEqual(value, upper))
-          return true;
-        i += 3;
-        continue;
-      }
-    }
-    ++i;
-  }
-  return false;
-}

@@ -27,7 +27,3 @@ public:
 private:
   std::vector<std::unique_ptr<TvnCustomExpression>> elements_;
 };
-
-// The "in" test against a set value: a variant array of elements where a Null
-// between two elements makes them a range.
-bool SetValueContains(const Variant &set, const Variant &value);

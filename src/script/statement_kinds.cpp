@@ -68,6 +68,7 @@ void TvnAssignmentStmt::PrepareOperands() {
   source_ = direct ? direct : root ? root : expression_.get();
   // Only TvnVariable itself: its WriteValue stores an Integer unchanged for an
   // Integer or untyped variable (the other kinds convert it).
+  setTyped_ = target_ && source_ && target_->ValueType() == fvtEnum && source_->ValueType() == fvtEnum;
   plainTarget_ = nullptr;
   if (target_ && typeid(*target_) == typeid(TvnVariable)) {
     const TvnVarType kind = target_->ValueType();
@@ -84,12 +85,17 @@ inline Variant *TvnAssignmentStmt::IntegerInPlace() const {
 }
 
 template <typename IntegerOp, typename VariantOp>
-void TvnAssignmentStmt::UpdateTarget(IntegerOp integerOp, VariantOp variantOp) {
-  Variant *place = IntegerInPlace();
+void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp) {
+  auto combine = [&](const Variant &current, const Variant &operand) {
+    return IsSetOperation(setTyped_, current, operand) ? CombineSets(setOperation, current, operand)
+                                                       : variantOp(current, operand);
+  };
+  // A set held as a mask is no number to add to.
+  Variant *place = setTyped_ ? nullptr : IntegerInPlace();
   if (!place) {
     // The target is read before the source runs, as in the unfolded expression.
     const Variant current = target_->ReadValue();
-    target_->WriteValue(variantOp(current, source_->ReadValue()));
+    target_->WriteValue(combine(current, source_->ReadValue()));
     return;
   }
   // Read before the source runs, as the general way reads it.
@@ -102,7 +108,7 @@ void TvnAssignmentStmt::UpdateTarget(IntegerOp integerOp, VariantOp variantOp) {
       return;
     }
   }
-  target_->WriteValue(variantOp(Variant(current), operand));
+  target_->WriteValue(combine(Variant(current), operand));
 }
 
 void TvnAssignmentStmt::Execute() {
@@ -120,19 +126,19 @@ void TvnAssignmentStmt::Execute() {
 void TvnAssignPlusStmt::Execute() {
   if (!ReportLine())
     return;
-  UpdateTarget([](Int64 a, Int64 b) { return a + b; }, VarAdd);
+  UpdateTarget(TSetOperation::Union, [](Int64 a, Int64 b) { return a + b; }, VarAdd);
 }
 
 void TvnAssignMinusStmt::Execute() {
   if (!ReportLine())
     return;
-  UpdateTarget([](Int64 a, Int64 b) { return a - b; }, VarSub);
+  UpdateTarget(TSetOperation::Difference, [](Int64 a, Int64 b) { return a - b; }, VarSub);
 }
 
 void TvnAssignMulStmt::Execute() {
   if (!ReportLine())
     return;
-  UpdateTarget([](Int64 a, Int64 b) { return a * b; }, VarMul);
+  UpdateTarget(TSetOperation::Intersection, [](Int64 a, Int64 b) { return a * b; }, VarMul);
 }
 
 void TvnAssignDivStmt::Execute() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/rtl/variant.h"
+#include "script/set_values.h"
 #include "script/statement.h"
 
 #include <memory>
@@ -51,9 +52,10 @@ protected:
 
   // Target op= Source where the target holds an Integer that reading and
   // writing reach directly: a result that stays an Integer is stored in place,
-  // anything else takes the general way with the same values.
+  // anything else takes the general way with the same values. Sets take
+  // setOperation instead.
   template <typename IntegerOp, typename VariantOp>
-  void UpdateTarget(IntegerOp integerOp, VariantOp variantOp);
+  void UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp);
 
 private:
   // The target's stored Integer when ReadValue would return it unchanged and
@@ -61,6 +63,8 @@ private:
   Variant *IntegerInPlace() const;
   // target_ when it is a plain variable whose writes store an Integer as it is.
   TvnVariable *plainTarget_ = nullptr;
+  // Target and source are both of set type: "+", "-" and "*" are set operations.
+  bool setTyped_ = false;
 };
 
 // Target := Target op Source, with variant arithmetic ("/" always divides as

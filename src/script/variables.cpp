@@ -2,6 +2,7 @@
 #include "script/variables.h"
 
 #include "script/names.h"
+#include "script/set_values.h"
 
 AnsiString TypeText(TvnVarType kind, const AnsiString &declType) {
   switch (kind) {
@@ -83,6 +84,10 @@ void TvnVariable::WriteValue(const Variant &value) {
       stored = value;
     else
       stored = Variant(value.ToString());
+    break;
+  case fvtEnum:
+    // A set variable holds its mask, as set properties do.
+    stored = value.IsArray() ? Variant(int(SetMask(value))) : value;
     break;
   default: stored = value; break;
   }

@@ -1,7 +1,8 @@
 // While an object of this class lives, nothing asks the user: message boxes,
-// questions, password prompts, file, colour and font dialogs and modal forms are answered with
-// Cancel without showing; everything else goes to the services that were in
-// use, which are put back afterwards. The scanner reads templates under it.
+// questions, password prompts, file, colour, font and print dialogs and modal
+// forms are answered with Cancel without showing; everything else goes to the
+// services that were in use, which are put back afterwards. The scanner reads
+// templates under it.
 #pragma once
 
 #include "platform/forms/control_host.h"
@@ -20,6 +21,7 @@ public:
   QString FileDialog(const TFileDialogRequest &request) override;
   bool ColorDialog(TColor &) override { return Suppress(); }
   bool FontDialog(TFont &) override { return Suppress(); }
+  bool PrintDialog(TPrintDialogRequest &) override { return Suppress(); }
   int ShowModal(TForm &form) override;
   void ProcessMessages() override { previous_.ProcessMessages(); }
   QString ClipboardText() override { return previous_.ClipboardText(); }

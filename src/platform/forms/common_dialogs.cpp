@@ -5,6 +5,8 @@
 #include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/property_metadata.h"
 
+#include <algorithm>
+
 const TEnumInfo &GetEnumInfo(TOpenOption) {
   static const TEnumInfo info(
       "TOpenOption",
@@ -81,5 +83,105 @@ bool TFontDialog::Execute() {
   if (!UIServices().FontDialog(chosen))
     return false;
   font_->Assign(&chosen);
+  return true;
+}
+
+// --- Print dialogs ---------------------------------------------------------------
+
+const TEnumInfo &GetEnumInfo(TPrintRange) {
+  static const TEnumInfo info("TPrintRange", {"prAllPages", "prSelection", "prPageNums"});
+  return info;
+}
+
+const TEnumInfo &GetEnumInfo(TPrintDialogOption) {
+  static const TEnumInfo info("TPrintDialogOption", {"poPrintToFile", "poPageNums", "poSelection", "poWarning",
+                                                     "poHelp", "poDisablePrintToFile"});
+  return info;
+}
+
+namespace {
+
+TPrinterChoice &InstalledPrinterChoice() {
+  static TPrinterChoice choice;
+  return choice;
+}
+
+// The printers on offer and the current one, into request.
+void OfferPrinters(TPrintDialogRequest &request) {
+  const TPrinterChoice &choice = InstalledPrinterChoice();
+  if (!choice.names)
+    return;
+  request.printers = choice.names();
+  request.printerIndex = choice.current ? choice.current() : -1;
+}
+
+// Makes the printer the user chose current, when it is another one.
+void TakePrinter(const TPrintDialogRequest &before, const TPrintDialogRequest &chosen) {
+  const TPrinterChoice &choice = InstalledPrinterChoice();
+  if (choice.choose && chosen.printerIndex != before.printerIndex && chosen.printerIndex >= 0 &&
+      chosen.printerIndex < before.printers.size())
+    choice.choose(chosen.printerIndex);
+}
+
+} // namespace
+
+void SetPrinterChoice(TPrinterChoice choice) { InstalledPrinterChoice() = std::move(choice); }
+
+const TClassInfo &TPrintDialog::StaticClassInfo() {
+  using T = TPrintDialog;
+  static const TClassInfo info = TClassBuilder<T, TCommonDialog>("TPrintDialog")
+                                     .Property("Collate", &T::Collate, &T::SetCollate)
+                                     .Property("Copies", &T::Copies, &T::SetCopies)
+                                     .Property("FromPage", &T::FromPage, &T::SetFromPage)
+                                     .Property("MinPage", &T::MinPage, &T::SetMinPage)
+                                     .Property("MaxPage", &T::MaxPage, &T::SetMaxPage)
+                                     .Property("Options", &T::Options, &T::SetOptions)
+                                     .Property("PrintRange", &T::PrintRange, &T::SetPrintRange)
+                                     .Property("PrintToFile", &T::PrintToFile, &T::SetPrintToFile)
+                                     .Property("ToPage", &T::ToPage, &T::SetToPage);
+  return info;
+}
+
+bool TPrintDialog::Execute() {
+  TPrintDialogRequest request;
+  OfferPrinters(request);
+  request.offerSelection = options_.Contains(poSelection);
+  request.offerPageNumbers = options_.Contains(poPageNums);
+  request.offerPrintToFile = options_.Contains(poPrintToFile);
+  request.printToFileEnabled = !options_.Contains(poDisablePrintToFile);
+  request.range = int(printRange_);
+  request.fromPage = fromPage_;
+  request.toPage = toPage_;
+  request.minPage = minPage_;
+  request.maxPage = maxPage_;
+  request.copies = copies_;
+  request.collate = collate_;
+  request.printToFile = printToFile_;
+  const TPrintDialogRequest before = request;
+  if (!UIServices().PrintDialog(request))
+    return false;
+  TakePrinter(before, request);
+  printRange_ = request.range == prSelection || request.range == prPageNums ? TPrintRange(request.range) : prAllPages;
+  fromPage_ = request.fromPage;
+  toPage_ = request.toPage;
+  copies_ = std::max(1, request.copies);
+  collate_ = request.collate;
+  printToFile_ = request.printToFile;
+  return true;
+}
+
+const TClassInfo &TPrinterSetupDialog::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TPrinterSetupDialog, TCommonDialog>("TPrinterSetupDialog");
+  return info;
+}
+
+bool TPrinterSetupDialog::Execute() {
+  TPrintDialogRequest request;
+  request.setup = true;
+  OfferPrinters(request);
+  const TPrintDialogRequest before = request;
+  if (!UIServices().PrintDialog(request))
+    return false;
+  TakePrinter(before, request);
   return true;
 }

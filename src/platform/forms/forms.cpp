@@ -266,6 +266,8 @@ TButton *TForm::DefaultButton() const { return FindButton(false); }
 TButton *TForm::CancelButton() const { return FindButton(true); }
 
 void TForm::DoShow() {
+  if (!std::exchange(shownOnce_, true) && onCreate_)
+    onCreate_(this);
   if (onShow_)
     onShow_(this);
 }

@@ -88,6 +88,10 @@ public:
   // --- Events --------------------------------------------------------------------
   void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
   void SetOnDeactivate(TNotifyEvent handler) { onDeactivate_ = std::move(handler); }
+  // Runs once, as the form is first shown and before OnShow: a form that a
+  // program builds gets its handlers only after construction, so its first
+  // showing is the point where it is complete.
+  void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
   void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
   void SetOnHide(TNotifyEvent handler) { onHide_ = std::move(handler); }
   void SetOnResize(TNotifyEvent handler) override { onResize_ = std::move(handler); }
@@ -113,8 +117,9 @@ private:
   TFormStyle formStyle_ = fsNormal;
   bool keyPreview_ = false;
   bool modal_ = false;
+  bool shownOnce_ = false;
   int modalResult_ = mrNone;
-  TNotifyEvent onActivate_, onDeactivate_, onShow_, onHide_, onResize_, onMoveResize_, onPaint_, onDestroy_;
+  TNotifyEvent onCreate_, onActivate_, onDeactivate_, onShow_, onHide_, onResize_, onMoveResize_, onPaint_, onDestroy_;
   std::unique_ptr<TCanvas> canvas_;
   TCloseQueryEvent onCloseQuery_;
   TCloseEvent onClose_;

@@ -65,6 +65,16 @@ bool THeadlessUIServices::FontDialog(TFont &font) {
   return true;
 }
 
+bool THeadlessUIServices::PrintDialog(TPrintDialogRequest &request) {
+  printRequests.push_back(request);
+  if (printAnswers.empty())
+    return false;
+  const auto answer = std::move(printAnswers.front());
+  printAnswers.pop_front();
+  answer(request);
+  return true;
+}
+
 QString THeadlessUIServices::FileDialog(const TFileDialogRequest &request) {
   fileRequests.push_back(request);
   if (fileAnswers.empty())

@@ -52,6 +52,29 @@ struct TFileDialogRequest {
   bool save = false;
 };
 
+// What the print dialog shows and what the user chose. The printer setup
+// dialog (setup) offers only the printer.
+struct TPrintDialogRequest {
+  bool setup = false;
+  QStringList printers;
+  int printerIndex = -1; // -1: none
+  // The parts of the print dialog on offer.
+  bool offerSelection = false;
+  bool offerPageNumbers = false;
+  bool offerPrintToFile = false;
+  bool printToFileEnabled = true;
+  // 0 all pages, 1 the selection, 2 the pages fromPage to toPage.
+  int range = 0;
+  int fromPage = 0;
+  int toPage = 0;
+  // The pages that exist; a maximum below the minimum sets no limit.
+  int minPage = 0;
+  int maxPage = 0;
+  int copies = 1;
+  bool collate = false;
+  bool printToFile = false;
+};
+
 // A progress window as non-window code drives it: a message, a bar from 0 to
 // a maximum and a Cancel button. Creating one disables the window that is
 // active at that moment, until the view is hidden or destroyed.
@@ -89,6 +112,10 @@ public:
   virtual bool ColorDialog(TColor &color) = 0;
   // Asks for a font (name, size and style), starting at font; false when cancelled (font untouched).
   virtual bool FontDialog(TFont &font) = 0;
+  // Shows the print or printer setup dialog with request's choices; true and
+  // the user's choices in request when confirmed, false (request untouched)
+  // when cancelled.
+  virtual bool PrintDialog(TPrintDialogRequest &request) = 0;
   // Lets pending window events run once (long work calls this between steps).
   virtual void ProcessMessages() = 0;
   virtual QString ClipboardText() = 0;
@@ -145,6 +172,9 @@ public:
   bool ColorDialog(TColor &color) override;
   // Applies the next of fontAnswers to font; cancelled when there is none.
   bool FontDialog(TFont &font) override;
+  // Records the request, then applies the next of printAnswers to it;
+  // cancelled when there is none.
+  bool PrintDialog(TPrintDialogRequest &request) override;
   // Counts the call, then runs onProcessMessages (a test's stand-in for user input).
   void ProcessMessages() override;
   QString ClipboardText() override { return clipboard; }
@@ -165,6 +195,8 @@ public:
   std::deque<QString> fileAnswers;
   std::deque<TColor> colorAnswers;
   std::deque<std::function<void(TFont &font)>> fontAnswers;
+  std::deque<std::function<void(TPrintDialogRequest &request)>> printAnswers;
+  std::vector<TPrintDialogRequest> printRequests;
   std::vector<MessageRecord> messages;
   std::vector<QString> inputPrompts;
   std::vector<TPasswordRequest> passwordRequests;

@@ -2,6 +2,7 @@
 #include "platform/forms_ui/qt_ui_services.h"
 
 #include "platform/forms/forms.h"
+#include "platform/forms_ui/print_choice_dialog.h"
 #include "platform/forms_ui/progress_window.h"
 #include "platform/forms_ui/qt_control_host.h"
 #include "platform/graphics/font_substitution.h"
@@ -165,6 +166,14 @@ bool TQtUIServices::FontDialog(TFont &font) {
   else
     font.SetHeight(-chosen.pixelSize());
   font.SetStyle(style);
+  return true;
+}
+
+bool TQtUIServices::PrintDialog(TPrintDialogRequest &request) {
+  TPrintChoiceDialog dialog(QApplication::activeWindow(), request);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  request = dialog.Choices();
   return true;
 }
 

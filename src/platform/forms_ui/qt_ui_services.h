@@ -13,6 +13,7 @@ public:
   QString FileDialog(const TFileDialogRequest &request) override;
   bool ColorDialog(TColor &color) override;
   bool FontDialog(TFont &font) override;
+  bool PrintDialog(TPrintDialogRequest &request) override;
   void ProcessMessages() override;
   QString ClipboardText() override;
   void SetClipboardText(const QString &text) override;

@@ -3,7 +3,10 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic_data.h"
+#include "platform/graphics/metafile_recording.h"
+#include "platform/rtl/property_metadata.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -153,6 +156,29 @@ TMetafile::TMetafile() = default;
 
 TMetafile::~TMetafile() = default;
 
+int TMetafile::Width() const {
+  return width_ == 0 && recording_ ? std::max(0, recording_->Bounds().Right) : width_;
+}
+
+int TMetafile::Height() const {
+  return height_ == 0 && recording_ ? std::max(0, recording_->Bounds().Bottom) : height_;
+}
+
+bool TMetafile::Empty() const { return data_.empty() && (!recording_ || recording_->Empty()); }
+
+std::shared_ptr<TMetafileRecording> TMetafile::StartRecording() {
+  data_.clear();
+  enhanced_ = false;
+  recording_ = std::make_shared<TMetafileRecording>();
+  Changed();
+  return recording_;
+}
+
+void TMetafile::RefuseToSaveRecording() const {
+  if (recording_ && !recording_->Empty())
+    throw EInvalidGraphic(QStringLiteral("A metafile recorded by a canvas cannot be saved"));
+}
+
 void TMetafile::SetWidth(int value) { SetSize(value, height_); }
 
 void TMetafile::SetHeight(int value) { SetSize(width_, value); }
@@ -191,6 +217,10 @@ void TMetafile::SetSize(int width, int height) {
 void TMetafile::Draw(TCanvas &canvas, const TRect &rect) {
   if (Empty() || rect.IsEmpty())
     return;
+  if (recording_) {
+    recording_->Play(canvas, Rect(0, 0, Width(), Height()), rect);
+    return;
+  }
   const TPenData pen = canvas.Pen()->Data();
   const TBrushData brush = canvas.Brush()->Data();
   const TBackgroundMode mode = canvas.BackgroundMode();
@@ -221,6 +251,7 @@ void TMetafile::LoadFromStream(TStream &stream) {
     stream.SetPosition(start);
     throw;
   }
+  recording_.reset();
   data_ = std::move(bytes);
   enhanced_ = parsed.enhanced;
   width_ = parsed.width;
@@ -228,7 +259,10 @@ void TMetafile::LoadFromStream(TStream &stream) {
   Changed();
 }
 
-void TMetafile::SaveToStream(TStream &stream) { stream.WriteString(data_); }
+void TMetafile::SaveToStream(TStream &stream) {
+  RefuseToSaveRecording();
+  stream.WriteString(data_);
+}
 
 void TMetafile::ReadData(TStream &stream) {
   AnsiString bytes = qlx::graphics::ReadSizedData(stream, QStringLiteral("Metafile"), true);
@@ -240,11 +274,15 @@ void TMetafile::ReadData(TStream &stream) {
   LoadFromStream(data);
 }
 
-void TMetafile::WriteData(TStream &stream) { qlx::graphics::WriteSizedData(stream, data_, true); }
+void TMetafile::WriteData(TStream &stream) {
+  RefuseToSaveRecording();
+  qlx::graphics::WriteSizedData(stream, data_, true);
+}
 
 void TMetafile::Assign(TPersistent *source) {
   if (!source || dynamic_cast<TMetafile *>(source)) {
     auto *metafile = static_cast<TMetafile *>(source);
+    recording_ = metafile ? metafile->recording_ : nullptr;
     data_ = metafile ? metafile->data_ : AnsiString();
     enhanced_ = metafile && metafile->enhanced_;
     width_ = metafile ? metafile->width_ : 0;
@@ -254,3 +292,24 @@ void TMetafile::Assign(TPersistent *source) {
   }
   TGraphic::Assign(source);
 }
+
+const TClassInfo &TMetafileCanvas::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TMetafileCanvas, TCanvas>("TMetafileCanvas");
+  return info;
+}
+
+namespace {
+
+TMetafile &RequiredMetafile(TMetafile *metafile) {
+  if (!metafile)
+    throw EInvalidGraphic(QStringLiteral("A metafile canvas needs a metafile"));
+  return *metafile;
+}
+
+} // namespace
+
+TMetafileCanvas::TMetafileCanvas(TMetafile *metafile, int referenceDevice)
+    : TCanvas(TMetafileRecording::CreateSurface(RequiredMetafile(metafile).StartRecording())),
+      referenceDevice_(referenceDevice) {}
+
+TMetafileCanvas::~TMetafileCanvas() = default;

@@ -5,6 +5,7 @@
 #include "report/document/custom_engine.h"
 #include "report/document/report.h"
 #include "script/bindings/script_object_pool.h"
+#include "script/set_values.h"
 
 namespace qlx::bindings {
 
@@ -40,16 +41,7 @@ bool IsInRunningReport(const TqlxComponent &object) {
   return report && report->Engine() && report->Engine()->Running();
 }
 
-unsigned SetArg(const TvnMethodHelper &caller, int index) {
-  const Variant value = caller.ParamValue(index);
-  if (!value.IsArray())
-    return value.IsNull() || value.IsEmpty() ? 0u : unsigned(value.ToInt());
-  unsigned mask = 0;
-  for (int i = VarArrayLowBound(value, 1); i <= VarArrayHighBound(value, 1); ++i)
-    if (const Variant member = VarArrayGet(value, {i}); !member.IsNull())
-      mask |= unsigned(member.ToInt());
-  return mask;
-}
+unsigned SetArg(const TvnMethodHelper &caller, int index) { return SetMask(caller.ParamValue(index)); }
 
 Variant ListedObject(const void *address) {
   if (!address)

@@ -97,6 +97,8 @@ void AddDialogClasses(TvnScript &script) {
   RegisterClass(script, HostClass<TSaveDialog>(), "TCommonDialog");
   RegisterClass(script, HostClass<TColorDialog>(), "TCommonDialog");
   RegisterClass(script, HostClass<TFontDialog>(), "TCommonDialog");
+  RegisterClass(script, HostClass<TPrintDialog>(), "TCommonDialog");
+  RegisterClass(script, HostClass<TPrinterSetupDialog>(), "TCommonDialog");
 }
 
 void AddFunctions(TvnScript &script) {

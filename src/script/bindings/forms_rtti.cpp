@@ -200,6 +200,7 @@ void AddForms(TvnScript &script) {
     c.AddEvent("OnActivate", EventAttacher<TvnNotifyEvent>(&F::SetOnActivate));
     c.AddEvent("OnClose", EventAttacher<TvnCloseEvent>(&F::SetOnClose));
     c.AddEvent("OnCloseQuery", EventAttacher<TvnCloseQueryEvent>(&F::SetOnCloseQuery));
+    c.AddEvent("OnCreate", EventAttacher<TvnNotifyEvent>(&F::SetOnCreate));
     c.AddEvent("OnDestroy", EventAttacher<TvnNotifyEvent>(&F::SetOnDestroy));
     c.AddEvent("OnDeactivate", EventAttacher<TvnNotifyEvent>(&F::SetOnDeactivate));
     c.AddEvent("OnHide", EventAttacher<TvnNotifyEvent>(&F::SetOnHide));

@@ -123,6 +123,13 @@ void AddGraphics(TvnScript &script) {
     c.AddProperty("Width", "Integer", Getter<P>([](P &self) { return Variant(self.Width()); }));
   });
   RegisterClass(script, HostClass<TMetafile>(), "TGraphic");
+  RegisterClass(script, HostClass<TMetafileCanvas>(), "TCanvas", [](TvnClassVariable &c) {
+    c.AddConstructor("constructor Create(AMetafile: TMetafile; ReferenceDevice: Integer)",
+                     Function([](TvnMethodHelper &caller) {
+                       return ObjectValue(AdoptByScript(
+                           new TMetafileCanvas(caller.ParamObject<TMetafile>(0), IntArg(caller, 1)), caller));
+                     }));
+  });
   RegisterClass(script, HostClass<TBitmap>(), "TGraphic", [](TvnClassVariable &c) {
     c.AddProperty("Canvas", "TCanvas", Getter<TBitmap>([](TBitmap &self) { return ObjectValue(self.Canvas()); }));
   });

@@ -3,6 +3,9 @@
 // registers its vocabulary, after the built-in function library.
 #include "script/bindings/startup.h"
 
+#include "platform/forms/common_dialogs.h"
+#include "report/objects/printers.h"
+
 #include "script/bindings/classes_rtti.h"
 #include "script/bindings/dialogs_rtti.h"
 #include "script/bindings/forms_rtti.h"
@@ -29,9 +32,21 @@ const TvnRTTIModuleClass kModules[] = {
 void Startup() {
   for (TvnRTTIModuleClass module : kModules)
     AddRTTIModule(module);
+  // Scripts are what make the platform's print dialogs; they offer the
+  // report's printers, and a choice there is what the report prints on.
+  SetPrinterChoice({[] {
+                      QStringList names;
+                      const TStringList &list = *SharedPrinters().PrinterNames();
+                      for (int i = 0; i < list.Count(); ++i)
+                        names << list.Strings(i);
+                      return names;
+                    },
+                    [] { return SharedPrinters().CurrentIndex(); },
+                    [](int index) { SharedPrinters().SetPrinterIndex(index); }});
 }
 
 void Shutdown() {
+  SetPrinterChoice({});
   for (TvnRTTIModuleClass module : kModules)
     RemoveRTTIModule(module);
 }

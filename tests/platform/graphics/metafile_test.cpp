@@ -112,3 +112,82 @@ TEST(Metafile, MalformedHeadersAndRecordsRaise) {
     EXPECT_TRUE(metafile.Empty()) << c.name;
   }
 }
+
+// What a metafile canvas draws is played back scaled from the metafile's
+// frame into the target, clipped to it, in the pens and fonts it was drawn
+// with; the target canvas keeps its own tools and clip.
+TEST(RecordedMetafile, PlaysItsDrawingScaledIntoTheTarget) {
+  TMetafile metafile;
+  metafile.SetWidth(50);
+  metafile.SetHeight(20);
+  {
+    TMetafileCanvas canvas(&metafile, 0);
+    canvas.Pen()->SetColor(clBlue);
+    canvas.Pen()->SetWidth(2);
+    canvas.Brush()->SetColor(clRed);
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.MoveTo(0, 19);
+    canvas.LineTo(49, 19);
+    canvas.SaveClip();
+    canvas.IntersectClipRect(Rect(0, 0, 25, 20));
+    canvas.Font()->SetName("Arial");
+    canvas.Font()->SetHeight(-10);
+    canvas.SetBackgroundMode(bmTransparent);
+    const int dx[] = {3, 3, 4};
+    canvas.ExtTextOut(20, 5, 0, nullptr, "abc", dx);
+    // The recording keeps the clip it saved unbalanced on purpose.
+    canvas.SaveClip();
+  }
+  EXPECT_FALSE(metafile.Empty());
+  auto surface = std::make_unique<TRecordingSurface>();
+  TRecordingSurface *recording = surface.get();
+  TCanvas target(std::move(surface));
+  target.Pen()->SetColor(clGreen);
+  target.StretchDraw(Rect(100, 100, 200, 140), &metafile);
+  EXPECT_EQ(recording->Lines().join('\n').toStdString(),
+            "SaveClip\n"
+            "IntersectClipRect 100,100,200,140\n"
+            "Rectangle 100,100,120,120 pen(clBlue 4 psSolid) brush(clRed bsSolid)\n"
+            "Line 100,138 -> 198,138 pen(clBlue 4 psSolid)\n"
+            "SaveClip\n"
+            "IntersectClipRect 100,100,150,140\n"
+            "TextOut 140,110 \"abc\" font(\"Arial\" -20 [] clWindowText) dx=6,6,8\n"
+            "SaveClip\n"
+            "RestoreClip\n"
+            "RestoreClip\n"
+            "RestoreClip");
+  EXPECT_EQ(target.Pen()->Color(), clGreen);
+  EXPECT_EQ(target.Surface()->SavedClipCount(), 0);
+}
+
+TEST(RecordedMetafile, SizeFromTheDrawingSharedByAssignAndNeverSavedEmpty) {
+  TMetafile metafile;
+  auto canvas = std::make_unique<TMetafileCanvas>(&metafile, 0);
+  canvas->Ellipse(5, 5, 30, 12);
+  EXPECT_EQ(metafile.Width(), 30);
+  EXPECT_EQ(metafile.Height(), 12);
+  TMetafile copy;
+  copy.Assign(&metafile);
+  EXPECT_FALSE(copy.Empty());
+  EXPECT_EQ(copy.Width(), 30);
+  TMemoryStream out;
+  EXPECT_THROW(metafile.SaveToStream(out), EInvalidGraphic);
+  EXPECT_THROW(copy.WriteData(out), EInvalidGraphic);
+  EXPECT_EQ(out.Size(), 0);
+
+  // A metafile that goes before its canvas leaves the canvas drawing into nothing.
+  auto gone = std::make_unique<TMetafile>();
+  TMetafileCanvas orphan(gone.get(), 0);
+  gone.reset();
+  orphan.Rectangle(0, 0, 5, 5);
+
+  // A loaded file replaces the recording.
+  const std::string file = GraphicsFixture("frame.emf");
+  TMemoryStream in(file);
+  metafile.LoadFromStream(in);
+  EXPECT_EQ(metafile.Width(), 96);
+  TMemoryStream saved;
+  metafile.SaveToStream(saved);
+  EXPECT_EQ(saved.Bytes(), file);
+  EXPECT_THROW(TMetafileCanvas(nullptr, 0), EInvalidGraphic);
+}

@@ -4,10 +4,13 @@
 // whose button runs a script handler while the form is shown modally.
 #include "binding_test_support.h"
 
+#include "platform/forms/common_dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/graphics_objects.h"
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
+#include "platform/printing/fake_printer_back_end.h"
+#include "report/objects/printers.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -152,6 +155,60 @@ TEST(DialogBindings, ColorAndFontDialogsTakeTheChoiceAndKeepTheOldValueOnCancel)
   EXPECT_EQ(host.Output(), "True\nTrue\nFalse\nTrue\nTrue\nCourier New\nFalse\nCourier New\n");
 }
 
+// The print dialog starts at the script's values and offers what its options
+// name; a confirmed choice comes back and its printer becomes the report's
+// current one; a cancel keeps everything.
+TEST(DialogBindings, PrintDialogsTakeTheChoiceAndTheChosenPrinterBecomesCurrent) {
+  struct TSpooler {
+    std::shared_ptr<TFakePrinterBackEnd> spooler = std::make_shared<TFakePrinterBackEnd>();
+    TSpooler() {
+      spooler->AddPrinter("Office", TFakePrinterBackEnd::OfficeLaser());
+      spooler->AddPrinter("Labels", TFakePrinterBackEnd::OfficeLaser());
+      spooler->SetDefaultPrinter("Office");
+      qlx::report::SetSharedPrinterBackEnd(spooler);
+    }
+    ~TSpooler() { qlx::report::FreeSharedPrinters(); }
+  } spooler;
+  TScopedHeadlessUI ui;
+  ui->printAnswers = {[](TPrintDialogRequest &request) {
+                        request.printerIndex = 1;
+                        request.range = prPageNums;
+                        request.fromPage = 2;
+                        request.toPage = 5;
+                        request.copies = 3;
+                        request.collate = true;
+                      },
+                      [](TPrintDialogRequest &request) {
+                        EXPECT_EQ(request.printerIndex, 1) << "the setup dialog starts at the current printer";
+                        request.printerIndex = 0;
+                      }};
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var d: TPrintDialog; s: TPrinterSetupDialog; begin\n"
+                     "  d := TPrintDialog.Create(nil); d.Options := [poPageNums, poPrintToFile];\n"
+                     "  d.MinPage := 1; d.MaxPage := 9; d.FromPage := 1; d.ToPage := 9;\n"
+                     "  WriteLn(d.Execute); WriteLn(d.PrintRange = prPageNums);\n"
+                     "  WriteLn(IntToStr(d.FromPage) + '-' + IntToStr(d.ToPage) + ' x' + IntToStr(d.Copies));\n"
+                     "  WriteLn(d.Collate);\n"
+                     "  s := TPrinterSetupDialog.Create(nil); WriteLn(s.Execute); WriteLn(s.Execute);\n"
+                     "  d.Copies := 7; WriteLn(d.Execute); WriteLn(d.Copies); d.Free; s.Free;\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "True\nTrue\n2-5 x3\nTrue\nTrue\nFalse\nFalse\n7\n");
+  EXPECT_EQ(SharedPrinters().Current()->PrinterName(), "Office");
+  ASSERT_EQ(ui->printRequests.size(), 4u);
+  const TPrintDialogRequest &first = ui->printRequests[0];
+  EXPECT_EQ(first.printers, QStringList({"Office", "Labels"}));
+  EXPECT_EQ(first.printerIndex, 0);
+  EXPECT_FALSE(first.setup);
+  EXPECT_TRUE(first.offerPageNumbers && first.offerPrintToFile && first.printToFileEnabled);
+  EXPECT_FALSE(first.offerSelection);
+  EXPECT_EQ(QString("%1 %2 %3 %4").arg(first.minPage).arg(first.maxPage).arg(first.fromPage).arg(first.toPage),
+            "1 9 1 9");
+  EXPECT_TRUE(ui->printRequests[1].setup);
+  EXPECT_EQ(ui->printRequests[3].copies, 7);
+}
+
 // --- Graphics -------------------------------------------------------------------------------------
 
 TEST(GraphicsBindings, ConstantsAndABitmapCanvas) {
@@ -167,6 +224,30 @@ TEST(GraphicsBindings, ConstantsAndABitmapCanvas) {
             "");
   EXPECT_EQ(host.RunError(), "");
   EXPECT_EQ(host.Output(), "536870911\n536870912\n255\n-16777201\nTrue\n112\n123\n10\nTrue\nTrue\n1008\n");
+}
+
+// What a script draws on a metafile canvas shows where the metafile is drawn,
+// at the size it is drawn at.
+TEST(GraphicsBindings, AMetafileCanvasRecordsWhatTheBitmapThenShows) {
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var m: TMetafile; c: TMetafileCanvas; b: TBitmap; begin\n"
+                     "  m := TMetafile.Create; m.Width := 20; m.Height := 10;\n"
+                     "  c := TMetafileCanvas.Create(m, 0);\n"
+                     "  c.Pen.Color := clRed; c.Brush.Color := clRed; c.Rectangle(0, 0, 10, 10);\n"
+                     "  c.Pen.Color := clBlue; c.Brush.Color := clBlue; c.Rectangle(10, 0, 20, 10);\n"
+                     "  c.Free;\n"
+                     "  b := TBitmap.Create; b.Width := 50; b.Height := 30;\n"
+                     "  b.Canvas.Brush.Color := clWhite; b.Canvas.Pen.Color := clWhite; b.Canvas.Rectangle(0, 0, 50, 30);\n"
+                     "  b.Canvas.StretchDraw(0, 0, 40, 20, m);\n"
+                     "  WriteLn(b.Canvas.Pixels[5, 15] = clRed); WriteLn(b.Canvas.Pixels[18, 5] = clRed);\n"
+                     "  WriteLn(b.Canvas.Pixels[21, 5] = clBlue); WriteLn(b.Canvas.Pixels[39, 19] = clBlue);\n"
+                     "  WriteLn(b.Canvas.Pixels[45, 5] = clWhite); WriteLn(b.Canvas.Pixels[5, 25] = clWhite);\n"
+                     "  b.Canvas.Draw(30, 20, m); WriteLn(b.Canvas.Pixels[45, 25] = clBlue);\n"
+                     "  m.SaveToFile('/nonexistent/never.emf');\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.Output(), "True\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\n");
+  EXPECT_TRUE(host.RunError().contains("cannot be saved")) << host.RunError().toStdString();
 }
 
 TEST(GraphicsBindings, PictureSizeIsReadOnlyAndAGraphicCannotBeMadeAbstract) {
@@ -208,6 +289,28 @@ TEST(FormBindings, AFormBuiltAtRunTimeRunsModallyAndItsButtonRunsTheHandler) {
   EXPECT_EQ(host.RunError(), "");
   EXPECT_EQ(host.Output(), "True\ntwo from Go\n80\n");
   EXPECT_EQ(ui->modalForms, QStringList{"RunTimeForm"});
+}
+
+// A script sets a form's handlers after making it, so OnCreate waits for the
+// form's first showing, modal or not, and runs once.
+TEST(FormBindings, OnCreateRunsOnceAsTheBuiltFormIsFirstShown) {
+  TScopedHeadlessUI ui;
+  ui->onShowModal = [](TForm &form) { form.SetModalResult(mrOk); };
+  TBoundScript host;
+  ASSERT_EQ(host.Run("var f, g: TForm;\n"
+                     "procedure Created(Sender: TObject); begin WriteLn('create ' + TForm(Sender).Caption) end;\n"
+                     "procedure Shown(Sender: TObject); begin WriteLn('show ' + TForm(Sender).Caption) end;\n"
+                     "begin\n"
+                     "  f := TForm.Create(nil); f.Caption := 'F'; f.OnCreate := 'Created'; f.OnShow := 'Shown';\n"
+                     "  g := TForm.Create(nil); g.Caption := 'G'; g.OnCreate := 'Created';\n"
+                     "  WriteLn('built');\n"
+                     "  WriteLn(f.ShowModal); WriteLn(f.ShowModal);\n"
+                     "  g.Show; g.Hide; g.Show;\n"
+                     "  f.Free; g.Free;\n"
+                     "end."),
+            "");
+  EXPECT_EQ(host.RunError(), "");
+  EXPECT_EQ(host.Output(), "built\ncreate F\nshow F\n1\nshow F\n1\ncreate G\n");
 }
 
 // The form paints through its canvas in OnPaint, the combo box tells when its

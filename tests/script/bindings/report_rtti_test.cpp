@@ -53,6 +53,17 @@ bool NextValue(const TPropInfo &prop, const TObject &object, std::string &litera
       return false;
     literal = std::to_string((current.ToInt() + 1) % prop.EnumInfo()->Count());
     return true;
+  case pkSet: {
+    // The first member toggled, written as a set constructor of member bits
+    // (an empty set as its mask: a constructor needs a member).
+    const unsigned mask = unsigned(current.ToInt64()) ^ 1u;
+    literal.clear();
+    for (unsigned bit = 1; bit != 0 && bit <= mask; bit <<= 1)
+      if (mask & bit)
+        literal += (literal.empty() ? "[" : ", ") + std::to_string(bit);
+    literal = literal.empty() ? "0" : literal + "]";
+    return true;
+  }
   default: return false;
   }
 }
