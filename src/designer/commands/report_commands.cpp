@@ -132,18 +132,22 @@ bool TqlxReportCommands::SaveReport(bool saveAs, bool viaCommand) {
   }
   QString file = report->FileName();
   if (saveAs || file.isEmpty()) {
+    const bool compressor = CompressorClass() != nullptr;
     TFileDialogRequest request;
     request.save = true;
     request.filter = Text("dsRepFilter");
-    if (CompressorClass())
+    if (compressor)
       request.filter += "|" + Text("dsComprRepFilter");
+    request.filterIndex = compressor && report->ReportOptions()->Compressed() ? 2 : 1;
     request.initialDir = component ? component->SaveDir() : QString();
     request.fileName = file;
-    file = UIServices().FileDialog(request);
+    const TFileDialogChoice choice = UIServices().FileDialogWithFilter(request);
+    file = choice.fileName;
     if (file.isEmpty())
       return false;
     if (QFileInfo(file).suffix().isEmpty())
       file += "." + DesignerTemplateExtension();
+    report->ReportOptions()->SetCompressed(compressor && choice.filterIndex == 2);
   }
   report->ReportOptions()->SetLastChange(Now());
   try {

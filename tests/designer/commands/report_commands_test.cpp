@@ -9,6 +9,8 @@
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/streams.h"
+#include "report/data/report_options.h"
+#include "report/document/compressor.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
@@ -198,6 +200,35 @@ TEST_F(CommandsFixture, SaveReportsWhatHappened) {
   // Undo after the save is a change again.
   designer.Undo();
   EXPECT_TRUE(designer.Modified());
+}
+
+TEST_F(CommandsFixture, TheChosenFilterDecidesWhetherTheTemplateIsCompressed) {
+  if (!qlx::test::HaveTool("gzip") || !qlx::test::HaveTool("xmllint"))
+    GTEST_SKIP() << "gzip or xmllint is not installed";
+  Open();
+  commands.NewReport();
+  TqlxGZipCompressor compressor(nullptr);
+  const QString packed = dir.File("packed.qx3"), plain = dir.File("plain.qx3");
+  ui->fileAnswers = {packed};
+  ui->filterAnswers = {2};
+  ASSERT_TRUE(commands.SaveReport(true, true));
+  ASSERT_EQ(ui->fileRequests.size(), 1u);
+  EXPECT_EQ(ui->fileRequests[0].filterIndex, 1);
+  EXPECT_EQ(ui->fileRequests[0].filter.count('|'), 3);
+  EXPECT_TRUE(report.ReportOptions()->Compressed());
+  EXPECT_EQ(qlx::test::RunTool("gzip", {"-t", packed}).exitCode, 0);
+  const auto unpacked = qlx::test::RunTool("gzip", {"-dc", packed});
+  const auto bands = qlx::test::RunTool("xmllint", {"--xpath", "count(//TqlxMasterData)", "-"}, unpacked.out);
+  EXPECT_EQ(bands.exitCode, 0) << bands.err;
+  EXPECT_EQ(QString::fromStdString(bands.out).trimmed(), "1");
+
+  // The dialog starts on the compressed filter now; the plain one clears the option.
+  ui->fileAnswers = {plain};
+  ui->filterAnswers = {1};
+  ASSERT_TRUE(commands.SaveReport(true, true));
+  EXPECT_EQ(ui->fileRequests[1].filterIndex, 2);
+  EXPECT_FALSE(report.ReportOptions()->Compressed());
+  EXPECT_EQ(qlx::test::RunTool("xmllint", {"--noout", plain}).exitCode, 0);
 }
 
 TEST_F(CommandsFixture, PagesComeAndGoWhereTheRulesAllow) {
