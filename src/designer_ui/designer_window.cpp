@@ -399,9 +399,48 @@ void TDesignerWindow::BuildMenus() {
         menu->addAction(actions_[*id]);
     }
   };
-  fill(menuBar()->addMenu("&File"), FileMenuCommands());
+  fileMenu_ = menuBar()->addMenu("&File");
+  fill(fileMenu_, FileMenuCommands());
+  // The recent files go between their own separator and the one above Exit.
+  const QList<QAction *> fileItems = fileMenu_->actions();
+  exitSeparator_ = fileItems.at(fileItems.indexOf(actions_[dcExit]) - 1);
+  recentSeparator_ = fileMenu_->insertSeparator(exitSeparator_);
+  recentSeparator_->setVisible(false);
   fill(menuBar()->addMenu("&Edit"), EditMenuCommands());
 }
+
+void TDesignerWindow::RefreshRecentFiles() {
+  TqlxRecentFiles &files = form_.Commands().RecentFiles();
+  recentSeparator_->setVisible(!files.Empty());
+  const QStringList entries = RecentFileMenuEntries(files);
+  QStringList shown;
+  for (QAction *action : recentActions_)
+    shown << action->text();
+  if (shown == entries)
+    return;
+  for (QAction *action : recentActions_) {
+    fileMenu_->removeAction(action);
+    // Later: the entry may be the one whose click led here.
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  for (const QString &name : entries) {
+    auto *action = new QAction(name, fileMenu_);
+    fileMenu_->insertAction(exitSeparator_, action);
+    connect(action, &QAction::triggered, this, [this, name] {
+      Guarded(this, [&] {
+        if (IsRestrictionAllowed(drDontLoadReport))
+          form_.Commands().OpenReport(name, true);
+      });
+      RefreshControls();
+    });
+    recentActions_.push_back(action);
+  }
+}
+
+QFont TDesignerWindow::CodeFont() const { return codePage_->font(); }
+
+void TDesignerWindow::SetCodeFont(const QString &name, int size) { codePage_->setFont(QFont(name, std::max(1, size))); }
 
 void TDesignerWindow::BuildToolbar() {
   BuildMenus();
@@ -487,6 +526,7 @@ void TDesignerWindow::RefreshControls() {
   zoom_->setEditText(form_.ZoomText());
   if (form_.Report())
     setWindowTitle(form_.Commands().Caption());
+  RefreshRecentFiles();
   info_->setText(OneLine(form_.SelectionInfo()));
   sheet_->update();
   RefreshInspector();

@@ -4,14 +4,17 @@
 
 #include "designer/commands/command_table.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <vector>
 #include <QWidget>
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QScrollArea;
 class QTabBar;
 class TqlxDesignerForm;
@@ -91,6 +94,12 @@ public:
   TSheetWidget *Sheet() const { return sheet_; }
   QTabBar *Tabs() const { return tabs_; }
   TPaletteToolBar *Palette() const { return palette_; }
+  QMenu *FileMenu() const { return fileMenu_; }
+  // The recent-file entries of the File menu follow the commands' list.
+  void RefreshRecentFiles();
+  // The code page's font, stored with the designer's settings.
+  QFont CodeFont() const;
+  void SetCodeFont(const QString &name, int size);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -110,6 +119,11 @@ private:
   QLabel *info_ = nullptr;
   TCoordinatesPanel *coordinates_ = nullptr;
   std::map<TqlxDesignerCommandId, QAction *> actions_;
+  QMenu *fileMenu_ = nullptr;
+  // Shown only while there are recent files; their entries sit between it and exitSeparator_.
+  QAction *recentSeparator_ = nullptr;
+  QAction *exitSeparator_ = nullptr;
+  std::vector<QAction *> recentActions_;
   TqlxObjectInspector *inspector_ = nullptr;
   bool refreshingTabs_ = false;
   bool inspectorModifying_ = false;
