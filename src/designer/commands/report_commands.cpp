@@ -307,6 +307,7 @@ bool TqlxReportCommands::PreviewReport() {
   if (!IsRestrictionAllowed(drDontPreviewReport))
     return false;
   TqlxReport *report = designer_.Report();
+  designer_.RememberScrollPosition();
   report->ScriptText()->SetText(designer_.ScriptLines().join("\r\n"));
   scriptError_.clear();
   scriptErrorPos_.clear();
@@ -337,6 +338,9 @@ bool TqlxReportCommands::PreviewReport() {
   designer_.SuspendEditing();
   snapshot.SetPosition(0);
   report->LoadFromStream(snapshot);
+  // What the run registered in the script (its objects, variables and
+  // procedures) would otherwise outlive the objects it refers to.
+  report->Script().ClearItems(report);
   report->SetPreview(preview);
   previewOptions->SetModal(modal);
   previewOptions->SetMDIChild(mdiChild);

@@ -4,10 +4,13 @@
 // help topic.
 #include "designer/commands/dialog_commands.h"
 #include "designer/commands/report_commands.h"
+#include "designer/commands/report_data_choice.h"
 
 #include "designer/fake_designer.h"
 #include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/string_lists.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
 #include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
@@ -183,6 +186,44 @@ TEST_F(DialogCommandsFixture, HelpNamesTheTopicOfWhatIsShown) {
   EXPECT_EQ(HelpTopicClass(designer), "TqlxSyntaxMemo");
   TqlxReportCommands(designer).NewDialog();
   EXPECT_EQ(HelpTopicClass(designer), "TqlxDialogPage");
+}
+
+TEST(ReportDataChoice, OffersTheVisibleDataSetsSortedAndMakesTheCheckedOnesTheReports) {
+  TqlxReport report, other;
+  TqlxUserDataSet orders(nullptr), customers(nullptr), foreign(&other);
+  orders.SetUserName("Orders");
+  customers.SetUserName("customers");
+  foreign.SetUserName("Foreign");
+  report.DataSets().AddDataSet(&orders);
+  std::vector<TqlxDataSetChoice> choices = ReportDataChoices(report);
+  // The process may hold data sets of its own; those of another report are never offered.
+  std::vector<QString> captions;
+  for (const TqlxDataSetChoice &choice : choices)
+    captions.push_back(choice.Caption);
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), "Foreign"), 0);
+  const auto at = [&](const QString &caption) {
+    return std::find(captions.begin(), captions.end(), caption) - captions.begin();
+  };
+  ASSERT_LT(at("customers"), at("Orders"));
+  ASSERT_LT(at("Orders"), std::ptrdiff_t(choices.size()));
+  EXPECT_TRUE(choices[size_t(at("Orders"))].Checked);
+  EXPECT_FALSE(choices[size_t(at("customers"))].Checked);
+
+  choices[size_t(at("Orders"))].Checked = false;
+  choices[size_t(at("customers"))].Checked = true;
+  ApplyReportDataChoices(report, choices);
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), &customers);
+  for (TqlxDataSetChoice &choice : choices)
+    choice.Checked = false;
+  ApplyReportDataChoices(report, choices);
+  EXPECT_EQ(report.DataSets().Count(), 0);
+
+  // A report that names its enabled data sets offers only those.
+  report.EnabledDataSets().AddDataSet(&orders);
+  choices = ReportDataChoices(report);
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_EQ(choices[0].DataSet, &orders);
 }
 
 } // namespace

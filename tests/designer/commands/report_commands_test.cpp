@@ -12,6 +12,7 @@
 #include "report/data/report_options.h"
 #include "report/document/compressor.h"
 #include "report/document/report.h"
+#include "script/script.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
@@ -34,9 +35,15 @@ public:
   void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
   void QueueStartupScreen() override {}
 
+  // The scroll box: showing a page scrolls it to the top, as the window's does.
+  QPoint scroll;
+
 protected:
   int AskSave() override { return commands.AskSave(); }
   bool SaveReport() override { return commands.SaveReport(false, false); }
+  void PageShown() override { scroll = {}; }
+  QPoint ScrollPosition() const override { return scroll; }
+  void SetScrollPosition(QPoint position) override { scroll = position; }
 };
 
 struct CommandsFixture : testing::Test {
@@ -264,6 +271,8 @@ TEST_F(CommandsFixture, ThePreviewRunLeavesNoTraceInTheTemplate) {
   designer.SelectTab(2);
   report.ScriptText()->SetText(designer.ScriptLines().join("\r\n"));
   const std::string before = Xml();
+  const int scriptItems = report.Script().Count();
+  designer.scroll = {30, 400};
   // The modal preview window is closed as soon as it shows.
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
@@ -276,6 +285,9 @@ TEST_F(CommandsFixture, ThePreviewRunLeavesNoTraceInTheTemplate) {
   EXPECT_EQ(report.FileName(), dir.File("kept.qx3"));
   EXPECT_EQ(designer.TabIndex(), 2);
   EXPECT_NE(designer.Page(), nullptr);
+  // The script forgot what the run registered, and the page is scrolled as it was.
+  EXPECT_EQ(report.Script().Count(), scriptItems);
+  EXPECT_EQ(designer.scroll, QPoint(30, 400));
 }
 
 TEST_F(CommandsFixture, AScriptThatDoesNotCompileStopsThePreviewOnTheCodePage) {
