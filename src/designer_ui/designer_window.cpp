@@ -2,7 +2,9 @@
 #include "designer_ui/designer_window.h"
 
 #include "designer/workspace/workspace_painter.h"
+#include "designer/commands/dialog_commands.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/dialogs/report_data_dialog.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
@@ -334,12 +336,38 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   connect(code, &QPlainTextEdit::textChanged, this, [this, code] {
     form_.ScriptEdited(code->toPlainText().split('\n'));
   });
+  connect(code, &QPlainTextEdit::undoAvailable, this, [this](bool available) {
+    if (!form_.Page())
+      actions_[dcUndo]->setEnabled(available);
+  });
+  BuildToolbarsMenu();
+  clipboardTimer_ = new QTimer(this);
+  clipboardTimer_->setInterval(1000);
+  connect(clipboardTimer_, &QTimer::timeout, this, [this] { RefreshPaste(); });
+  form_.Workspace().OnEdit = [this] { RunCommand(dcEdit); };
   resize(1000, 720);
   // Keys go to the page from the start, not to the zoom box.
   sheet_->setFocus();
 }
 
+bool TDesignerWindow::RunOnCodePage(TqlxDesignerCommandId id) {
+  if (form_.Page())
+    return false;
+  switch (id) {
+  case dcUndo: codePage_->undo(); return true;
+  case dcCut: codePage_->cut(); return true;
+  case dcCopy: codePage_->copy(); return true;
+  case dcPaste: codePage_->paste(); return true;
+  case dcSelectAll: codePage_->selectAll(); return true;
+  default: return false;
+  }
+}
+
 void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
+  if (RunOnCodePage(id)) {
+    RefreshControls();
+    return;
+  }
   TqlxReportCommands &commands = form_.Commands();
   switch (id) {
   case dcNewReport: commands.NewReport(); break;
@@ -372,16 +400,15 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
       form_.Finder().Start(choices->Text, choices->ReplaceWith, id == dcReplace, choices->CaseSensitive);
     break;
   case dcFindNext: form_.Finder().FindNext(); break;
-  default: break;
+  default:
+    TqlxDialogCommands(form_, dialogs_).Run(id);
+    break;
   }
   RefreshControls();
 }
 
 void TDesignerWindow::BuildMenus() {
-  // Commands whose dialogs this window does not have yet stay out of the menus.
-  auto shown = [](TqlxDesignerCommandId id) {
-    return id != dcPageSettings && id != dcGroup && id != dcUngroup && id != dcEdit;
-  };
+  dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);
     action->setObjectName(command.Name);
@@ -391,22 +418,61 @@ void TDesignerWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, id] { Guarded(this, [&] { RunCommand(id); }); });
     actions_[id] = action;
   }
+  actions_[dcShowRulers]->setCheckable(true);
+  actions_[dcShowGuides]->setCheckable(true);
   auto fill = [&](QMenu *menu, const std::vector<std::optional<TqlxDesignerCommandId>> &items) {
     for (const auto &id : items) {
       if (!id)
         menu->addSeparator();
-      else if (shown(*id))
+      else
         menu->addAction(actions_[*id]);
     }
   };
-  fileMenu_ = menuBar()->addMenu("&File");
+  const auto text = [](const char *key) { return qlxResources().Get(key); };
+  fileMenu_ = menuBar()->addMenu(text("2378"));
   fill(fileMenu_, FileMenuCommands());
   // The recent files go between their own separator and the one above Exit.
   const QList<QAction *> fileItems = fileMenu_->actions();
   exitSeparator_ = fileItems.at(fileItems.indexOf(actions_[dcExit]) - 1);
   recentSeparator_ = fileMenu_->insertSeparator(exitSeparator_);
   recentSeparator_->setVisible(false);
-  fill(menuBar()->addMenu("&Edit"), EditMenuCommands());
+  fill(menuBar()->addMenu(text("2379")), EditMenuCommands());
+  fill(menuBar()->addMenu(text("2383")), ReportMenuCommands());
+  QMenu *view = menuBar()->addMenu(text("2388"));
+  toolbarsMenu_ = view->addMenu(text("2389"));
+  fill(view, ViewMenuCommands());
+  fill(menuBar()->addMenu(text("2402")), HelpMenuCommands());
+}
+
+void TDesignerWindow::BuildToolbarsMenu() {
+  // The caption's key and the toolbar or tool window it shows; those not built yet stay disabled.
+  static const std::pair<const char *, const char *> entries[] = {
+      {"2390", "StandardTB"},   {"2391", "TextTB"},        {"2392", "FrameTB"},
+      {"2393", "AlignTB"},      {"2394", "ExtraToolsTB"},  {"2395", "LeftDockSite1"},
+      {"2396", "DataTreeForm"}, {"2397", "ReportTreeForm"}};
+  for (const auto &[key, name] : entries) {
+    QAction *action = toolbarsMenu_->addAction(qlxResources().Get(key));
+    action->setCheckable(true);
+    QWidget *target = findChild<QWidget *>(QString::fromLatin1(name));
+    action->setEnabled(target != nullptr);
+    if (!target)
+      continue;
+    if (QString::fromLatin1(name) == "LeftDockSite1")
+      action->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(action, &QAction::triggered, target, &QWidget::setVisible);
+    connect(toolbarsMenu_, &QMenu::aboutToShow, action, [action, target] { action->setChecked(target->isVisible()); });
+  }
+  // The shortcut works while the menu is closed.
+  addActions(toolbarsMenu_->actions());
+}
+
+void TDesignerWindow::RefreshPaste() {
+  actions_[dcPaste]->setEnabled(CommandEnabled(form_, dcPaste, form_.Finder().Armed(), dialogs_));
+}
+
+void TDesignerWindow::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  clipboardTimer_->start();
 }
 
 void TDesignerWindow::RefreshRecentFiles() {
@@ -500,7 +566,7 @@ void TDesignerWindow::RefreshPage() {
     if (isVisible())
       sheet_->setFocus();
   } else {
-    auto *code = static_cast<QPlainTextEdit *>(codePage_);
+    QPlainTextEdit *code = codePage_;
     const QString text = form_.ScriptLines().join('\n');
     if (code->toPlainText() != text)
       code->setPlainText(text);
@@ -522,7 +588,10 @@ void TDesignerWindow::RefreshStatus() {
 
 void TDesignerWindow::RefreshControls() {
   for (auto &[id, action] : actions_)
-    action->setEnabled(CommandEnabled(form_, id, form_.Finder().Armed()));
+    action->setEnabled(CommandEnabled(form_, id, form_.Finder().Armed(), dialogs_));
+  if (!form_.Page())
+    actions_[dcUndo]->setEnabled(codePage_->document()->isUndoAvailable());
+  actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
   zoom_->setEditText(form_.ZoomText());
   if (form_.Report())
     setWindowTitle(form_.Commands().Caption());
@@ -557,6 +626,7 @@ void TDesignerWindow::closeEvent(QCloseEvent *event) {
     return;
   }
   event->accept();
+  clipboardTimer_->stop();
   form_.WindowClosed();
 }
 
