@@ -1,5 +1,6 @@
 // The designer window's menus: the recent files of the File menu and their
-// place in the settings.
+// place in the settings, the menus' order with the commands whose dialogs are
+// missing disabled, the Data dialog, and the editing commands on the code page.
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
 
@@ -9,8 +10,21 @@
 #include "report/document/report.h"
 #include "support/test_support.h"
 
+#include "designer_ui/dialogs/report_data_dialog.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +100,140 @@ TEST_F(DesignerWindowFixture, RecentFilesStandAboveExitNewestFirstAndComeBackWit
   window->RefreshRecentFiles();
   EXPECT_TRUE(RecentEntries(window->FileMenu()).isEmpty());
   EXPECT_EQ(form.Commands().RecentFiles().Names().size(), 2);
+  window->close();
+}
+
+// Captions of a menu's entries, "-" for a visible separator, "(x)" around a disabled entry.
+QStringList Entries(QMenu *menu) {
+  QStringList entries;
+  for (QAction *action : menu->actions()) {
+    if (!action->isVisible())
+      continue;
+    const QString caption = action->isSeparator() ? "-" : action->text();
+    entries << (action->isEnabled() || action->isSeparator() ? caption : "(" + caption + ")");
+  }
+  return entries;
+}
+
+QMenu *MenuOf(QMainWindow *window, const QString &title) {
+  for (QAction *action : window->menuBar()->actions())
+    if (action->text() == title)
+      return action->menu();
+  return nullptr;
+}
+
+TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithoutADialog) {
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  form.Commands().NewReport();
+  QStringList titles;
+  for (QAction *action : window->menuBar()->actions())
+    titles << action->text();
+  EXPECT_EQ(titles, (QStringList{"File", "Edit", "Report", "View", "Help"}));
+  EXPECT_EQ(Entries(MenuOf(window, "File")).mid(0, 11),
+            (QStringList{"(New...)", "New Report", "New Page", "New Dialog", "-", "Open...", "Save", "Save As...", "-",
+                         "Preview", "(Page Settings...)"}));
+  EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "(Edit...)"}));
+  EXPECT_EQ(Entries(MenuOf(window, "Report")),
+            (QStringList{"Data...", "(Variables...)", "(Styles...)", "(Options...)"}));
+  EXPECT_EQ(Entries(MenuOf(window, "View")),
+            (QStringList{"Toolbars", "-", "(Rulers)", "(Guides)", "Delete Guides", "-", "(Options...)"}));
+  EXPECT_EQ(Entries(MenuOf(window, "Help")), (QStringList{"Help Contents...", "-", "(About Quillax...)"}));
+  EXPECT_EQ(Entries(window->ToolbarsMenu()),
+            (QStringList{"Standard", "(Text)", "(Frame)", "(Alignment Palette)", "Extra Tools", "Object Inspector",
+                         "(Data Tree)", "(Report Tree)"}));
+
+  // A dialog the window is given enables its command; a restriction disables it again.
+  window->Dialogs().Variables = [](TqlxReport &) { return true; };
+  window->RefreshControls();
+  EXPECT_TRUE(window->Action(dcVariables)->isEnabled());
+  TqlxDesigner component(nullptr);
+  component.SetRestrictions({drDontEditVariables, drDontEditReportData});
+  window->RefreshControls();
+  EXPECT_FALSE(window->Action(dcVariables)->isEnabled());
+  EXPECT_FALSE(window->Action(dcReportData)->isEnabled());
+}
+
+TEST_F(DesignerWindowFixture, TheDataDialogMakesTheCheckedDataSetsTheReports) {
+  TqlxUserDataSet orders(nullptr), customers(nullptr);
+  orders.SetUserName("Orders");
+  customers.SetUserName("Customers");
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  report.DataSets().AddDataSet(&customers);
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto *dialog = dynamic_cast<qlx::designer_ui::TReportDataDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    EXPECT_EQ(dialog->windowTitle(), "Select Report Datasets");
+    auto *list = dialog->findChild<QListWidget *>("DatasetsLB");
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem *item = list->item(i);
+      if (item->text() == "Customers") {
+        EXPECT_EQ(item->checkState(), Qt::Checked);
+      }
+      if (item->text() == "Customers" || item->text() == "Orders") {
+        // A click on the check box toggles it.
+        const QRect row = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+      }
+    }
+    dialog->findChild<QPushButton *>("OkB")->click();
+  });
+  window->Action(dcReportData)->trigger();
+  EXPECT_TRUE(seen);
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), &orders);
+  EXPECT_TRUE(form.Modified());
+  ui->messageAnswers = {IDNO};
+  window->close();
+}
+
+TEST_F(DesignerWindowFixture, OnTheCodePageTheEditingCommandsActOnTheCodeEditor) {
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_TRUE(window->ClipboardTimer()->isActive());
+  EXPECT_EQ(window->ClipboardTimer()->interval(), 1000);
+  // A report page with nothing of the designer's on the clipboard: nothing to paste.
+  QApplication::clipboard()->setText("plain text");
+  window->RefreshPaste();
+  EXPECT_FALSE(window->Action(dcPaste)->isEnabled());
+
+  window->Tabs()->setCurrentIndex(0);
+  ASSERT_EQ(form.Page(), nullptr);
+  auto *code = window->findChild<QPlainTextEdit *>("CodePage");
+  code->setPlainText("begin\nend.");
+  window->RefreshPaste();
+  EXPECT_TRUE(window->Action(dcPaste)->isEnabled());
+  window->Action(dcSelectAll)->trigger();
+  EXPECT_EQ(code->textCursor().selectedText().size(), code->toPlainText().size());
+  window->Action(dcCopy)->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "begin\nend.");
+  window->Action(dcCut)->trigger();
+  EXPECT_TRUE(code->toPlainText().isEmpty());
+  window->Action(dcPaste)->trigger();
+  window->Action(dcPaste)->trigger();
+  EXPECT_EQ(code->toPlainText(), "begin\nend.begin\nend.");
+  ASSERT_TRUE(window->Action(dcUndo)->isEnabled());
+  window->Action(dcUndo)->trigger();
+  EXPECT_EQ(code->toPlainText(), "begin\nend.");
+  // The report's own history was not touched.
+  EXPECT_FALSE(form.CanUndo());
+  ui->messageAnswers = {IDNO};
   window->close();
 }
 
