@@ -198,6 +198,11 @@ TEST_F(CommandsFixture, SaveReportsWhatHappened) {
   EXPECT_FALSE(commands.SaveReport(false, true));
   EXPECT_EQ(ui->messages.size(), 1u);
   EXPECT_TRUE(designer.Modified());
+  // A cancelled save dialog leaves the template as it was, its last change included.
+  report.ReportOptions()->SetLastChange(1);
+  ui->fileAnswers.clear();
+  EXPECT_FALSE(commands.SaveReport(true, true));
+  EXPECT_EQ(report.ReportOptions()->LastChange(), 1);
   // Save As with a name without extension.
   ui->fileAnswers = {dir.File("copy")};
   EXPECT_TRUE(commands.SaveReport(true, true));
