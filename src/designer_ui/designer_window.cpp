@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -363,6 +364,22 @@ bool TDesignerWindow::RunOnCodePage(TqlxDesignerCommandId id) {
   }
 }
 
+void TDesignerWindow::ShowCodeMatch() {
+  if (form_.Page())
+    return;
+  // A replacement changed the script under the editor.
+  const QString script = form_.ScriptLines().join('\n');
+  if (codePage_->toPlainText() != script)
+    codePage_->setPlainText(script);
+  const int start = form_.Finder().SelectionStart();
+  if (start < 0)
+    return;
+  QTextCursor cursor(codePage_->document());
+  cursor.setPosition(start);
+  cursor.setPosition(start + form_.Finder().SelectionLength(), QTextCursor::KeepAnchor);
+  codePage_->setTextCursor(cursor);
+}
+
 void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
   if (RunOnCodePage(id)) {
     RefreshControls();
@@ -396,10 +413,16 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
   case dcSendToBack: commands.SendToBack(); break;
   case dcFind:
   case dcReplace:
-    if (auto choices = ShowSearchDialog(id == dcReplace, !form_.Page()))
-      form_.Finder().Start(choices->Text, choices->ReplaceWith, id == dcReplace, choices->CaseSensitive);
+    if (auto choices = ShowSearchDialog(id == dcReplace, !form_.Page())) {
+      const int from = !form_.Page() && !choices->FromBeginning ? codePage_->textCursor().position() : 0;
+      form_.Finder().Start(choices->Text, choices->ReplaceWith, id == dcReplace, choices->CaseSensitive, from);
+      ShowCodeMatch();
+    }
     break;
-  case dcFindNext: form_.Finder().FindNext(); break;
+  case dcFindNext:
+    form_.Finder().FindNext();
+    ShowCodeMatch();
+    break;
   default:
     TqlxDialogCommands(form_, dialogs_).Run(id);
     break;

@@ -122,6 +122,8 @@ private:
   void BuildToolbarsMenu();
   // On the code page the editing commands act on the code editor.
   bool RunOnCodePage(TqlxDesignerCommandId id);
+  // On the code page: the editor shows the script and selects what the search found last.
+  void ShowCodeMatch();
   void RunCommand(TqlxDesignerCommandId id);
   TqlxDesignerForm &form_;
   QTabBar *tabs_ = nullptr;

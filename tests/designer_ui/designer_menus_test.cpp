@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,6 +235,20 @@ TEST_F(DesignerWindowFixture, OnTheCodePageTheEditingCommandsActOnTheCodeEditor)
   EXPECT_EQ(code->toPlainText(), "begin\nend.");
   // The report's own history was not touched.
   EXPECT_FALSE(form.CanUndo());
+
+  // Replace... changes the script in the editor and selects the replacement.
+  QTimer::singleShot(0, [] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit *>("TextE")->setText("end");
+    dialog->findChild<QLineEdit *>("ReplaceE")->setText("finish");
+    dialog->findChild<QCheckBox *>("TopCB")->setChecked(true);
+    dialog->findChild<QPushButton *>("OkB")->click();
+  });
+  ui->messageAnswers = {IDYES};
+  window->Action(dcReplace)->trigger();
+  EXPECT_EQ(code->toPlainText(), "begin\nfinish.");
+  EXPECT_EQ(code->textCursor().selectedText(), "finish");
   ui->messageAnswers = {IDNO};
   window->close();
 }
