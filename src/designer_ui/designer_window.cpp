@@ -236,7 +236,10 @@ void TSheetWidget::leaveEvent(QEvent *) {
 
 // --- Window ------------------------------------------------------------------------------------------------
 
-TDesignerWindow::~TDesignerWindow() { SilenceChildren(*this); }
+TDesignerWindow::~TDesignerWindow() {
+  form_.Workspace().OnEdit = nullptr;
+  SilenceChildren(*this);
+}
 
 TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   setObjectName("TqlxDesignerForm");
@@ -424,7 +427,7 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
     ShowCodeMatch();
     break;
   default:
-    TqlxDialogCommands(form_, dialogs_).Run(id);
+    TqlxDialogCommands(form_, dialogs_, &form_).Run(id);
     break;
   }
   RefreshControls();

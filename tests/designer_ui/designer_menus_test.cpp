@@ -152,6 +152,12 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
   window->Dialogs().Variables = [](TqlxReport &) { return true; };
   window->RefreshControls();
   EXPECT_TRUE(window->Action(dcVariables)->isEnabled());
+  // The designer options reach the window's own settings too.
+  window->Dialogs().DesignerOptions = [](TqlxDesignerSettingsValues &v) { return v.Units = 1, v.ScriptFontSize = 15, true; };
+  window->RefreshControls();
+  window->Action(dcOptions)->trigger();
+  EXPECT_EQ(form.Units(), 1);
+  EXPECT_EQ(window->CodeFont().pointSize(), 15);
   TqlxDesigner component(nullptr);
   component.SetRestrictions({drDontEditVariables, drDontEditReportData});
   window->RefreshControls();

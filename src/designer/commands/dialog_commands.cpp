@@ -133,11 +133,14 @@ bool TqlxDialogCommands::Run(TqlxDesignerCommandId id) {
 }
 
 bool TqlxDialogCommands::RunDesignerOptions() {
-  TqlxDesignerSettingsValues values = designer_.SettingsValues();
+  TqlxDesignerSettingsValues values = settings_ ? settings_->SettingsToSave() : designer_.SettingsValues();
   if (!dialogs_.DesignerOptions(values))
     return false;
   // Units and grid steps through the designer, so that new units become the user's own.
-  designer_.ApplySettingsValues(values);
+  if (settings_)
+    settings_->ApplySettings(values);
+  else
+    designer_.ApplySettingsValues(values);
   TqlxDesignerWorkspace &workspace = designer_.Workspace();
   if (workspace.GridKind() == gkDialog)
     workspace.SetGrid(values.Grid4, values.Grid4);

@@ -13,8 +13,11 @@ class TqlxReportPage;
 
 class TqlxDialogCommands {
 public:
-  TqlxDialogCommands(TqlxDesignerController &designer, const TqlxDesignerDialogs &dialogs)
-      : designer_(designer), dialogs_(dialogs) {}
+  // settings: the window's whole settings (code font, recent files) for the
+  // designer options; without it the designer's own values are edited.
+  TqlxDialogCommands(TqlxDesignerController &designer, const TqlxDesignerDialogs &dialogs,
+                     IqlxDesignerSettingsHost *settings = nullptr)
+      : designer_(designer), dialogs_(dialogs), settings_(settings) {}
 
   // False when the command's dialog is missing or it cannot act now; true for
   // every command this class does not run.
@@ -32,6 +35,7 @@ private:
 
   TqlxDesignerController &designer_;
   const TqlxDesignerDialogs &dialogs_;
+  IqlxDesignerSettingsHost *settings_;
 };
 
 // The class whose help topic F1 opens: the code editor's on the code page, a
