@@ -4,6 +4,7 @@
 #include "designer/workspace/workspace_painter.h"
 #include "designer/commands/dialog_commands.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_data_dialog.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
@@ -435,6 +436,7 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
 
 void TDesignerWindow::BuildMenus() {
   dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
+  dialogs_.PageSettings = [this](TqlxReportPage &page) { return ShowPageEditor(page, form_.Units(), this); };
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);
     action->setObjectName(command.Name);

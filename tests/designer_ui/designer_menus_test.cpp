@@ -1,6 +1,7 @@
 // The designer window's menus: the recent files of the File menu and their
 // place in the settings, the menus' order with the commands whose dialogs are
-// missing disabled, the Data dialog, and the editing commands on the code page.
+// missing disabled, the Data and page dialogs, and the editing commands on the
+// code page.
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
 
@@ -13,6 +14,7 @@
 #include "designer_ui/dialogs/report_data_dialog.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
+#include "report/objects/report_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -137,7 +140,7 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
   EXPECT_EQ(titles, (QStringList{"File", "Edit", "Report", "View", "Help"}));
   EXPECT_EQ(Entries(MenuOf(window, "File")).mid(0, 11),
             (QStringList{"(New...)", "New Report", "New Page", "New Dialog", "-", "Open...", "Save", "Save As...", "-",
-                         "Preview", "(Page Settings...)"}));
+                         "Preview", "Page Settings..."}));
   EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "(Edit...)"}));
   EXPECT_EQ(Entries(MenuOf(window, "Report")),
             (QStringList{"Data...", "(Variables...)", "(Styles...)", "(Options...)"}));
@@ -201,6 +204,34 @@ TEST_F(DesignerWindowFixture, TheDataDialogMakesTheCheckedDataSetsTheReports) {
   EXPECT_TRUE(seen);
   ASSERT_EQ(report.DataSets().Count(), 1);
   EXPECT_EQ(report.DataSets().Items(0)->DataSet(), &orders);
+  EXPECT_TRUE(form.Modified());
+  ui->messageAnswers = {IDNO};
+  window->close();
+}
+
+TEST_F(DesignerWindowFixture, PageSettingsTurnThePageAndTheWorkspaceFollows) {
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  form.Commands().NewReport();
+  const double width = form.Workspace().PageWidth();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    seen = dialog->objectName() == "TqlxPageEditorForm";
+    dialog->findChild<QRadioButton *>("LandscapeRB")->click();
+    EXPECT_EQ(dialog->findChild<QLineEdit *>("WidthE")->text(), "29.70");
+    dialog->findChild<QPushButton *>("OkB")->click();
+  });
+  window->Action(dcPageSettings)->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(dynamic_cast<TqlxReportPage *>(form.Page())->Orientation(), poLandscape);
+  EXPECT_GT(form.Workspace().PageWidth(), width);
   EXPECT_TRUE(form.Modified());
   ui->messageAnswers = {IDNO};
   window->close();
