@@ -135,8 +135,10 @@ QWidget *TPageEditorDialog::CreateOtherTab() {
   columnsLayout->addWidget(columns_, 0, 1);
   columnsLayout->addWidget(new QLabel(DialogText("2719"), columns), 1, 0);
   columnsLayout->addWidget(columnWidth_, 1, 1);
+  columnsLayout->addWidget(new QLabel(model_.UnitText(), columns), 1, 2);
   columnsLayout->addWidget(new QLabel(DialogText("2720"), columns), 2, 0, Qt::AlignTop);
   columnsLayout->addWidget(positions_, 2, 1);
+  columnsLayout->setRowStretch(3, 1);
   layout->addWidget(columns);
   connect(columns_, &QSpinBox::valueChanged, this, [this](int count) {
     // The column width follows the paper and margins as they are typed now.
