@@ -236,15 +236,19 @@ void TqlxDesignerController::UpdatePageDimensions() {
 
 // --- Tabs ------------------------------------------------------------------------------------------------
 
+void TqlxDesignerController::RememberScrollPosition() {
+  if (tabIndex_ >= 1 && tabIndex_ <= 254) {
+    const QPoint position = ScrollPosition();
+    pagePositions_[tabIndex_] = QString("%1:%2").arg(position.x()).arg(position.y());
+  }
+}
+
 bool TqlxDesignerController::SelectTab(int index) {
   if (EditingPreparedPage() || index < 0 || index >= tabs_.size())
     return false;
   if (tabIndex_ == 0 && index != 0)
     CommitScript();
-  if (tabIndex_ >= 1 && tabIndex_ <= 254) {
-    const QPoint position = ScrollPosition();
-    pagePositions_[tabIndex_] = QString("%1:%2").arg(position.x()).arg(position.y());
-  }
+  RememberScrollPosition();
   if (index == 0 && !IsRestrictionAllowed(drDontEditReportScript))
     index = 1;
   if (index == 1 && !IsRestrictionAllowed(drDontEditInternalDatasets))

@@ -58,6 +58,9 @@ public:
   bool SelectTab(int index);
   // Moves the page of tab from onto the place of tab to (both at least 2).
   bool MoveTab(int from, int to);
+  // Keeps the scroll box's position for the current tab; showing the tab's
+  // page again scrolls back to it.
+  void RememberScrollPosition();
   // Every object of the current page, the report and the page; the page selected.
   void ReloadPageObjects();
   void UpdatePageDimensions();

@@ -120,6 +120,25 @@ bool TqlxDesignerForm::SaveReport() { return commands_.SaveReport(false, false);
 
 std::unique_ptr<TCustomIniFile> TqlxDesignerForm::OpenSettingsStore() { return Report()->OpenSettingsStore(); }
 
+TqlxDesignerSettingsValues TqlxDesignerForm::SettingsToSave() const {
+  TqlxDesignerSettingsValues values = SettingsValues();
+  values.RecentFiles = commands_.RecentFiles().Names();
+  if (window_) {
+    values.ScriptFontName = window_->CodeFont().family();
+    values.ScriptFontSize = window_->CodeFont().pointSize();
+  }
+  return values;
+}
+
+void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
+  ApplySettingsValues(values);
+  commands_.RecentFiles().SetNames(values.RecentFiles);
+  if (window_) {
+    window_->SetCodeFont(values.ScriptFontName, values.ScriptFontSize);
+    window_->RefreshRecentFiles();
+  }
+}
+
 void TqlxDesignerForm::SaveLayout(TCustomIniFile &store) {
   if (window_)
     qlx::designer_ui::SaveWindowLayout(*window_, store);

@@ -41,8 +41,8 @@ public:
   bool IsPreviewDesigner() const override { return EditingPreparedPage(); }
   std::unique_ptr<TCustomIniFile> OpenSettingsStore() override;
   int InspectorWidth() const override { return 180; }
-  TqlxDesignerSettingsValues SettingsToSave() const override { return SettingsValues(); }
-  void ApplySettings(const TqlxDesignerSettingsValues &values) override { ApplySettingsValues(values); }
+  TqlxDesignerSettingsValues SettingsToSave() const override;
+  void ApplySettings(const TqlxDesignerSettingsValues &values) override;
   void SaveLayout(TCustomIniFile &store) override;
   void RestoreLayout(TCustomIniFile &store, bool positionsOnly) override;
 

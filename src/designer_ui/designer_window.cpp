@@ -2,7 +2,10 @@
 #include "designer_ui/designer_window.h"
 
 #include "designer/workspace/workspace_painter.h"
+#include "designer/commands/dialog_commands.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/dialogs/page_editor_dialog.h"
+#include "designer_ui/dialogs/report_data_dialog.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
@@ -31,6 +34,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -233,7 +237,10 @@ void TSheetWidget::leaveEvent(QEvent *) {
 
 // --- Window ------------------------------------------------------------------------------------------------
 
-TDesignerWindow::~TDesignerWindow() { SilenceChildren(*this); }
+TDesignerWindow::~TDesignerWindow() {
+  form_.Workspace().OnEdit = nullptr;
+  SilenceChildren(*this);
+}
 
 TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   setObjectName("TqlxDesignerForm");
@@ -334,12 +341,54 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   connect(code, &QPlainTextEdit::textChanged, this, [this, code] {
     form_.ScriptEdited(code->toPlainText().split('\n'));
   });
+  connect(code, &QPlainTextEdit::undoAvailable, this, [this](bool available) {
+    if (!form_.Page())
+      actions_[dcUndo]->setEnabled(available);
+  });
+  BuildToolbarsMenu();
+  clipboardTimer_ = new QTimer(this);
+  clipboardTimer_->setInterval(1000);
+  connect(clipboardTimer_, &QTimer::timeout, this, [this] { RefreshPaste(); });
+  form_.Workspace().OnEdit = [this] { RunCommand(dcEdit); };
   resize(1000, 720);
   // Keys go to the page from the start, not to the zoom box.
   sheet_->setFocus();
 }
 
+bool TDesignerWindow::RunOnCodePage(TqlxDesignerCommandId id) {
+  if (form_.Page())
+    return false;
+  switch (id) {
+  case dcUndo: codePage_->undo(); return true;
+  case dcCut: codePage_->cut(); return true;
+  case dcCopy: codePage_->copy(); return true;
+  case dcPaste: codePage_->paste(); return true;
+  case dcSelectAll: codePage_->selectAll(); return true;
+  default: return false;
+  }
+}
+
+void TDesignerWindow::ShowCodeMatch() {
+  if (form_.Page())
+    return;
+  // A replacement changed the script under the editor.
+  const QString script = form_.ScriptLines().join('\n');
+  if (codePage_->toPlainText() != script)
+    codePage_->setPlainText(script);
+  const int start = form_.Finder().SelectionStart();
+  if (start < 0)
+    return;
+  QTextCursor cursor(codePage_->document());
+  cursor.setPosition(start);
+  cursor.setPosition(start + form_.Finder().SelectionLength(), QTextCursor::KeepAnchor);
+  codePage_->setTextCursor(cursor);
+}
+
 void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
+  if (RunOnCodePage(id)) {
+    RefreshControls();
+    return;
+  }
   TqlxReportCommands &commands = form_.Commands();
   switch (id) {
   case dcNewReport: commands.NewReport(); break;
@@ -368,20 +417,26 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
   case dcSendToBack: commands.SendToBack(); break;
   case dcFind:
   case dcReplace:
-    if (auto choices = ShowSearchDialog(id == dcReplace, !form_.Page()))
-      form_.Finder().Start(choices->Text, choices->ReplaceWith, id == dcReplace, choices->CaseSensitive);
+    if (auto choices = ShowSearchDialog(id == dcReplace, !form_.Page())) {
+      const int from = !form_.Page() && !choices->FromBeginning ? codePage_->textCursor().position() : 0;
+      form_.Finder().Start(choices->Text, choices->ReplaceWith, id == dcReplace, choices->CaseSensitive, from);
+      ShowCodeMatch();
+    }
     break;
-  case dcFindNext: form_.Finder().FindNext(); break;
-  default: break;
+  case dcFindNext:
+    form_.Finder().FindNext();
+    ShowCodeMatch();
+    break;
+  default:
+    TqlxDialogCommands(form_, dialogs_, &form_).Run(id);
+    break;
   }
   RefreshControls();
 }
 
 void TDesignerWindow::BuildMenus() {
-  // Commands whose dialogs this window does not have yet stay out of the menus.
-  auto shown = [](TqlxDesignerCommandId id) {
-    return id != dcPageSettings && id != dcGroup && id != dcUngroup && id != dcEdit;
-  };
+  dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
+  dialogs_.PageSettings = [this](TqlxReportPage &page) { return ShowPageEditor(page, form_.Units(), this); };
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);
     action->setObjectName(command.Name);
@@ -391,17 +446,95 @@ void TDesignerWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, id] { Guarded(this, [&] { RunCommand(id); }); });
     actions_[id] = action;
   }
+  actions_[dcShowRulers]->setCheckable(true);
+  actions_[dcShowGuides]->setCheckable(true);
   auto fill = [&](QMenu *menu, const std::vector<std::optional<TqlxDesignerCommandId>> &items) {
     for (const auto &id : items) {
       if (!id)
         menu->addSeparator();
-      else if (shown(*id))
+      else
         menu->addAction(actions_[*id]);
     }
   };
-  fill(menuBar()->addMenu("&File"), FileMenuCommands());
-  fill(menuBar()->addMenu("&Edit"), EditMenuCommands());
+  const auto text = [](const char *key) { return qlxResources().Get(key); };
+  fileMenu_ = menuBar()->addMenu(text("2378"));
+  fill(fileMenu_, FileMenuCommands());
+  // The recent files go between their own separator and the one above Exit.
+  const QList<QAction *> fileItems = fileMenu_->actions();
+  exitSeparator_ = fileItems.at(fileItems.indexOf(actions_[dcExit]) - 1);
+  recentSeparator_ = fileMenu_->insertSeparator(exitSeparator_);
+  recentSeparator_->setVisible(false);
+  fill(menuBar()->addMenu(text("2379")), EditMenuCommands());
+  fill(menuBar()->addMenu(text("2383")), ReportMenuCommands());
+  QMenu *view = menuBar()->addMenu(text("2388"));
+  toolbarsMenu_ = view->addMenu(text("2389"));
+  fill(view, ViewMenuCommands());
+  fill(menuBar()->addMenu(text("2402")), HelpMenuCommands());
 }
+
+void TDesignerWindow::BuildToolbarsMenu() {
+  // The caption's key and the toolbar or tool window it shows; those not built yet stay disabled.
+  static const std::pair<const char *, const char *> entries[] = {
+      {"2390", "StandardTB"},   {"2391", "TextTB"},        {"2392", "FrameTB"},
+      {"2393", "AlignTB"},      {"2394", "ExtraToolsTB"},  {"2395", "LeftDockSite1"},
+      {"2396", "DataTreeForm"}, {"2397", "ReportTreeForm"}};
+  for (const auto &[key, name] : entries) {
+    QAction *action = toolbarsMenu_->addAction(qlxResources().Get(key));
+    action->setCheckable(true);
+    QWidget *target = findChild<QWidget *>(QString::fromLatin1(name));
+    action->setEnabled(target != nullptr);
+    if (!target)
+      continue;
+    if (QString::fromLatin1(name) == "LeftDockSite1")
+      action->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(action, &QAction::triggered, target, &QWidget::setVisible);
+    connect(toolbarsMenu_, &QMenu::aboutToShow, action, [action, target] { action->setChecked(target->isVisible()); });
+  }
+  // The shortcut works while the menu is closed.
+  addActions(toolbarsMenu_->actions());
+}
+
+void TDesignerWindow::RefreshPaste() {
+  actions_[dcPaste]->setEnabled(CommandEnabled(form_, dcPaste, form_.Finder().Armed(), dialogs_));
+}
+
+void TDesignerWindow::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  clipboardTimer_->start();
+}
+
+void TDesignerWindow::RefreshRecentFiles() {
+  TqlxRecentFiles &files = form_.Commands().RecentFiles();
+  recentSeparator_->setVisible(!files.Empty());
+  const QStringList entries = RecentFileMenuEntries(files);
+  QStringList shown;
+  for (QAction *action : recentActions_)
+    shown << action->text();
+  if (shown == entries)
+    return;
+  for (QAction *action : recentActions_) {
+    fileMenu_->removeAction(action);
+    // Later: the entry may be the one whose click led here.
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  for (const QString &name : entries) {
+    auto *action = new QAction(name, fileMenu_);
+    fileMenu_->insertAction(exitSeparator_, action);
+    connect(action, &QAction::triggered, this, [this, name] {
+      Guarded(this, [&] {
+        if (IsRestrictionAllowed(drDontLoadReport))
+          form_.Commands().OpenReport(name, true);
+      });
+      RefreshControls();
+    });
+    recentActions_.push_back(action);
+  }
+}
+
+QFont TDesignerWindow::CodeFont() const { return codePage_->font(); }
+
+void TDesignerWindow::SetCodeFont(const QString &name, int size) { codePage_->setFont(QFont(name, std::max(1, size))); }
 
 void TDesignerWindow::BuildToolbar() {
   BuildMenus();
@@ -461,7 +594,7 @@ void TDesignerWindow::RefreshPage() {
     if (isVisible())
       sheet_->setFocus();
   } else {
-    auto *code = static_cast<QPlainTextEdit *>(codePage_);
+    QPlainTextEdit *code = codePage_;
     const QString text = form_.ScriptLines().join('\n');
     if (code->toPlainText() != text)
       code->setPlainText(text);
@@ -483,10 +616,14 @@ void TDesignerWindow::RefreshStatus() {
 
 void TDesignerWindow::RefreshControls() {
   for (auto &[id, action] : actions_)
-    action->setEnabled(CommandEnabled(form_, id, form_.Finder().Armed()));
+    action->setEnabled(CommandEnabled(form_, id, form_.Finder().Armed(), dialogs_));
+  if (!form_.Page())
+    actions_[dcUndo]->setEnabled(codePage_->document()->isUndoAvailable());
+  actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
   zoom_->setEditText(form_.ZoomText());
   if (form_.Report())
     setWindowTitle(form_.Commands().Caption());
+  RefreshRecentFiles();
   info_->setText(OneLine(form_.SelectionInfo()));
   sheet_->update();
   RefreshInspector();
@@ -517,6 +654,7 @@ void TDesignerWindow::closeEvent(QCloseEvent *event) {
     return;
   }
   event->accept();
+  clipboardTimer_->stop();
   form_.WindowClosed();
 }
 

@@ -3,16 +3,22 @@
 #pragma once
 
 #include "designer/commands/command_table.h"
+#include "designer/commands/designer_dialogs.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <vector>
 #include <QWidget>
 
 class QAction;
 class QComboBox;
+class QMenu;
+class QPlainTextEdit;
 class QScrollArea;
+class QTimer;
 class QTabBar;
 class TqlxDesignerForm;
 class TqlxObjectInspector;
@@ -91,25 +97,53 @@ public:
   TSheetWidget *Sheet() const { return sheet_; }
   QTabBar *Tabs() const { return tabs_; }
   TPaletteToolBar *Palette() const { return palette_; }
+  QMenu *FileMenu() const { return fileMenu_; }
+  QMenu *ToolbarsMenu() const { return toolbarsMenu_; }
+  QAction *Action(TqlxDesignerCommandId id) const { return actions_.at(id); }
+  // The dialogs this window has; tests may replace them.
+  TqlxDesignerDialogs &Dialogs() { return dialogs_; }
+  // Paste follows the clipboard; the timer asks once a second while the window shows.
+  void RefreshPaste();
+  QTimer *ClipboardTimer() const { return clipboardTimer_; }
+  // The recent-file entries of the File menu follow the commands' list.
+  void RefreshRecentFiles();
+  // The code page's font, stored with the designer's settings.
+  QFont CodeFont() const;
+  void SetCodeFont(const QString &name, int size);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
   void BuildToolbar();
   void BuildMenus();
+  // The View menu's Toolbars submenu over the toolbars and tool windows that exist.
+  void BuildToolbarsMenu();
+  // On the code page the editing commands act on the code editor.
+  bool RunOnCodePage(TqlxDesignerCommandId id);
+  // On the code page: the editor shows the script and selects what the search found last.
+  void ShowCodeMatch();
   void RunCommand(TqlxDesignerCommandId id);
   TqlxDesignerForm &form_;
   QTabBar *tabs_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   TSheetWidget *sheet_ = nullptr;
   TPaletteToolBar *palette_ = nullptr;
-  QWidget *codePage_ = nullptr;
+  QPlainTextEdit *codePage_ = nullptr;
   QComboBox *zoom_ = nullptr;
   QLabel *unitsLabel_ = nullptr;
   QLabel *info_ = nullptr;
   TCoordinatesPanel *coordinates_ = nullptr;
   std::map<TqlxDesignerCommandId, QAction *> actions_;
+  QMenu *fileMenu_ = nullptr;
+  // Shown only while there are recent files; their entries sit between it and exitSeparator_.
+  QAction *recentSeparator_ = nullptr;
+  QAction *exitSeparator_ = nullptr;
+  std::vector<QAction *> recentActions_;
+  QMenu *toolbarsMenu_ = nullptr;
+  TqlxDesignerDialogs dialogs_;
+  QTimer *clipboardTimer_ = nullptr;
   TqlxObjectInspector *inspector_ = nullptr;
   bool refreshingTabs_ = false;
   bool inspectorModifying_ = false;

@@ -1,5 +1,6 @@
 #include "designer/commands/command_table.h"
 
+#include "designer/commands/dialog_commands.h"
 #include "designer/commands/report_commands.h"
 #include "designer/designer_controller.h"
 #include "report/resources/resources.h"
@@ -33,6 +34,18 @@ const std::vector<TqlxDesignerCommand> &DesignerCommands() {
       {dcFindNext, "FindNextCmd", "2381", "F3", std::nullopt},
       {dcBringToFront, "BringToFrontCmd", "2416", "", std::nullopt},
       {dcSendToBack, "SendToBackCmd", "2417", "", std::nullopt},
+      {dcNewItem, "NewItemCmd", "2418", "", drDontCreateReport},
+      {dcReportData, "ReportDataCmd", "2384", "", drDontEditReportData},
+      {dcVariables, "VariablesCmd", "2385", "", drDontEditVariables},
+      {dcReportStyles, "ReportStylesCmd", "2386", "", drDontChangeReportOptions},
+      {dcReportOptions, "ReportOptionsCmd", "2387", "", drDontChangeReportOptions},
+      {dcShowRulers, "ShowRulersCmd", "2398", "", std::nullopt},
+      {dcShowGuides, "ShowGuidesCmd", "2399", "", std::nullopt},
+      {dcDeleteGuides, "DeleteGuidesCmd", "2400", "", std::nullopt},
+      {dcOptions, "OptionsCmd", "2401", "", std::nullopt},
+      {dcConnections, "ConnectionsCmd", "2474", "", std::nullopt},
+      {dcHelpContents, "HelpContentsCmd", "2403", "F1", std::nullopt},
+      {dcAbout, "AboutCmd", "2404", "", std::nullopt},
   };
   return commands;
 }
@@ -46,7 +59,7 @@ QString CommandCaption(TqlxDesignerCommandId id) { return qlxResources().Get(Des
 
 const std::vector<std::optional<TqlxDesignerCommandId>> &FileMenuCommands() {
   static const std::vector<std::optional<TqlxDesignerCommandId>> menu = {
-      dcNewReport, dcNewPage, dcNewDialog, std::nullopt, dcOpen,  dcSave,
+      dcNewItem, dcNewReport, dcNewPage, dcNewDialog, std::nullopt, dcOpen,  dcSave,
       dcSaveAs,    std::nullopt, dcPreview, dcPageSettings, std::nullopt, dcExit};
   return menu;
 }
@@ -59,7 +72,25 @@ const std::vector<std::optional<TqlxDesignerCommandId>> &EditMenuCommands() {
   return menu;
 }
 
-bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed) {
+const std::vector<std::optional<TqlxDesignerCommandId>> &ReportMenuCommands() {
+  static const std::vector<std::optional<TqlxDesignerCommandId>> menu = {dcReportData, dcVariables, dcReportStyles,
+                                                                          dcReportOptions};
+  return menu;
+}
+
+const std::vector<std::optional<TqlxDesignerCommandId>> &ViewMenuCommands() {
+  static const std::vector<std::optional<TqlxDesignerCommandId>> menu = {
+      std::nullopt, dcShowRulers, dcShowGuides, dcDeleteGuides, std::nullopt, dcOptions, dcConnections};
+  return menu;
+}
+
+const std::vector<std::optional<TqlxDesignerCommandId>> &HelpMenuCommands() {
+  static const std::vector<std::optional<TqlxDesignerCommandId>> menu = {dcHelpContents, std::nullopt, dcAbout};
+  return menu;
+}
+
+bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed,
+                    const TqlxDesignerDialogs &dialogs) {
   const TqlxDesignerCommand &command = DesignerCommand(id);
   if (command.Restriction && !IsRestrictionAllowed(*command.Restriction))
     return false;
@@ -69,6 +100,6 @@ bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, 
   case dcPaste: return !designer.Page() || designer.Clipboard().PasteAvailable();
   case dcDeletePage: return TqlxReportCommands(designer).CanDeletePage();
   case dcFindNext: return findNextArmed;
-  default: return true;
+  default: return TqlxDialogCommands(designer, dialogs).Available(id);
   }
 }

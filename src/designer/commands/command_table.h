@@ -3,6 +3,7 @@
 // asks CommandEnabled for its state.
 #pragma once
 
+#include "designer/commands/designer_dialogs.h"
 #include "designer/settings/designer_component.h"
 
 #include <QString>
@@ -14,7 +15,9 @@ class TqlxDesignerController;
 enum TqlxDesignerCommandId {
   dcNewReport, dcNewPage, dcNewDialog, dcOpen, dcSave, dcSaveAs, dcPreview, dcPageSettings, dcExit,
   dcUndo, dcRedo, dcCut, dcCopy, dcPaste, dcDelete, dcDeletePage, dcSelectAll, dcGroup, dcUngroup, dcEdit,
-  dcFind, dcReplace, dcFindNext, dcBringToFront, dcSendToBack
+  dcFind, dcReplace, dcFindNext, dcBringToFront, dcSendToBack,
+  dcNewItem, dcReportData, dcVariables, dcReportStyles, dcReportOptions,
+  dcShowRulers, dcShowGuides, dcDeleteGuides, dcOptions, dcConnections, dcHelpContents, dcAbout
 };
 
 struct TqlxDesignerCommand {
@@ -30,11 +33,17 @@ struct TqlxDesignerCommand {
 const std::vector<TqlxDesignerCommand> &DesignerCommands();
 const TqlxDesignerCommand &DesignerCommand(TqlxDesignerCommandId id);
 QString CommandCaption(TqlxDesignerCommandId id);
-// The File and Edit menus in order; a nullopt entry is a separator.
+// The menus in order; a nullopt entry is a separator. The View menu's
+// Toolbars submenu comes before its first entry.
 const std::vector<std::optional<TqlxDesignerCommandId>> &FileMenuCommands();
 const std::vector<std::optional<TqlxDesignerCommandId>> &EditMenuCommands();
+const std::vector<std::optional<TqlxDesignerCommandId>> &ReportMenuCommands();
+const std::vector<std::optional<TqlxDesignerCommandId>> &ViewMenuCommands();
+const std::vector<std::optional<TqlxDesignerCommandId>> &HelpMenuCommands();
 
 // Whether the command can run now: its restriction and its own rule (Undo
 // needs a snapshot to go back to, Delete Page a page it may delete, ...).
-// findNextArmed: a search was started.
-bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed);
+// findNextArmed: a search was started. A command whose dialog is missing from
+// dialogs is disabled.
+bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed,
+                    const TqlxDesignerDialogs &dialogs = {});

@@ -1,5 +1,7 @@
 #include "designer/commands/recent_files.h"
 
+#include "designer/settings/designer_component.h"
+
 #include <algorithm>
 
 void TqlxRecentFiles::Add(const QString &fileName) {
@@ -21,4 +23,8 @@ QStringList TqlxRecentFiles::MenuNames() const {
   QStringList names = names_;
   std::reverse(names.begin(), names.end());
   return names;
+}
+
+QStringList RecentFileMenuEntries(const TqlxRecentFiles &files) {
+  return IsRestrictionAllowed(drDontShowRecentFiles) ? files.MenuNames() : QStringList();
 }

@@ -19,3 +19,7 @@ public:
 private:
   QStringList names_;
 };
+
+// The recent-file entries of the File menu, newest first; none with
+// drDontShowRecentFiles (the list is still kept and stored).
+QStringList RecentFileMenuEntries(const TqlxRecentFiles &files);

@@ -132,18 +132,22 @@ bool TqlxReportCommands::SaveReport(bool saveAs, bool viaCommand) {
   }
   QString file = report->FileName();
   if (saveAs || file.isEmpty()) {
+    const bool compressor = CompressorClass() != nullptr;
     TFileDialogRequest request;
     request.save = true;
     request.filter = Text("dsRepFilter");
-    if (CompressorClass())
+    if (compressor)
       request.filter += "|" + Text("dsComprRepFilter");
+    request.filterIndex = compressor && report->ReportOptions()->Compressed() ? 2 : 1;
     request.initialDir = component ? component->SaveDir() : QString();
     request.fileName = file;
-    file = UIServices().FileDialog(request);
+    const TFileDialogChoice choice = UIServices().FileDialogWithFilter(request);
+    file = choice.fileName;
     if (file.isEmpty())
       return false;
     if (QFileInfo(file).suffix().isEmpty())
       file += "." + DesignerTemplateExtension();
+    report->ReportOptions()->SetCompressed(compressor && choice.filterIndex == 2);
   }
   report->ReportOptions()->SetLastChange(Now());
   try {
@@ -303,6 +307,7 @@ bool TqlxReportCommands::PreviewReport() {
   if (!IsRestrictionAllowed(drDontPreviewReport))
     return false;
   TqlxReport *report = designer_.Report();
+  designer_.RememberScrollPosition();
   report->ScriptText()->SetText(designer_.ScriptLines().join("\r\n"));
   scriptError_.clear();
   scriptErrorPos_.clear();
@@ -333,6 +338,9 @@ bool TqlxReportCommands::PreviewReport() {
   designer_.SuspendEditing();
   snapshot.SetPosition(0);
   report->LoadFromStream(snapshot);
+  // What the run registered in the script (its objects, variables and
+  // procedures) would otherwise outlive the objects it refers to.
+  report->Script().ClearItems(report);
   report->SetPreview(preview);
   previewOptions->SetModal(modal);
   previewOptions->SetMDIChild(mdiChild);

@@ -47,6 +47,7 @@ public:
   const QString &ScriptErrorPos() const { return scriptErrorPos_; }
 
   TqlxRecentFiles &RecentFiles() { return recentFiles_; }
+  const TqlxRecentFiles &RecentFiles() const { return recentFiles_; }
   // "Quillax - " and the report's display name.
   QString Caption() const;
   // The band height a new report's bands get in the designer's units.

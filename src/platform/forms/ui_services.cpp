@@ -84,6 +84,15 @@ QString THeadlessUIServices::FileDialog(const TFileDialogRequest &request) {
   return answer;
 }
 
+TFileDialogChoice THeadlessUIServices::FileDialogWithFilter(const TFileDialogRequest &request) {
+  TFileDialogChoice choice{FileDialog(request), request.filterIndex};
+  if (!filterAnswers.empty()) {
+    choice.filterIndex = filterAnswers.front();
+    filterAnswers.pop_front();
+  }
+  return choice;
+}
+
 bool THeadlessUIServices::OpenDocument(const QString &target) {
   openedDocuments << target;
   return true;

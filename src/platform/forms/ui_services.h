@@ -50,6 +50,15 @@ struct TFileDialogRequest {
   QString initialDir;
   QString fileName;
   bool save = false;
+  // 1-based: the filter the dialog starts with.
+  int filterIndex = 1;
+};
+
+// A file dialog's answer: the name (empty when cancelled) and the 1-based
+// index of the filter the user left chosen.
+struct TFileDialogChoice {
+  QString fileName;
+  int filterIndex = 1;
 };
 
 // What the print dialog shows and what the user chose. The printer setup
@@ -108,6 +117,11 @@ public:
   virtual bool PasswordQuery(const TPasswordRequest &request, QString &value) = 0;
   // Asks for a file name; empty when cancelled.
   virtual QString FileDialog(const TFileDialogRequest &request) = 0;
+  // FileDialog that also tells the chosen filter; services that cannot tell
+  // report the filter the request started with.
+  virtual TFileDialogChoice FileDialogWithFilter(const TFileDialogRequest &request) {
+    return {FileDialog(request), request.filterIndex};
+  }
   // Asks for a colour, starting at color; false when cancelled (color untouched).
   virtual bool ColorDialog(TColor &color) = 0;
   // Asks for a font (name, size and style), starting at font; false when cancelled (font untouched).
@@ -168,6 +182,9 @@ public:
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
   bool PasswordQuery(const TPasswordRequest &request, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
+  // FileDialog, with the next of filterAnswers as the chosen filter (the
+  // request's own when there is none).
+  TFileDialogChoice FileDialogWithFilter(const TFileDialogRequest &request) override;
   // The next of colorAnswers; cancelled when there is none.
   bool ColorDialog(TColor &color) override;
   // Applies the next of fontAnswers to font; cancelled when there is none.
@@ -193,6 +210,7 @@ public:
   std::deque<std::pair<bool, QString>> inputAnswers;
   std::deque<std::pair<bool, QString>> passwordAnswers;
   std::deque<QString> fileAnswers;
+  std::deque<int> filterAnswers;
   std::deque<TColor> colorAnswers;
   std::deque<std::function<void(TFont &font)>> fontAnswers;
   std::deque<std::function<void(TPrintDialogRequest &request)>> printAnswers;

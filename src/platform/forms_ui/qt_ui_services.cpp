@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <algorithm>
 #include <QFontDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -177,14 +178,21 @@ bool TQtUIServices::PrintDialog(TPrintDialogRequest &request) {
   return true;
 }
 
-QString TQtUIServices::FileDialog(const TFileDialogRequest &request) {
+QString TQtUIServices::FileDialog(const TFileDialogRequest &request) { return FileDialogWithFilter(request).fileName; }
+
+TFileDialogChoice TQtUIServices::FileDialogWithFilter(const TFileDialogRequest &request) {
   QString start = request.fileName.isEmpty()
                       ? request.initialDir
                       : QFileInfo(request.initialDir, request.fileName).filePath();
   QWidget *parent = QApplication::activeWindow();
-  return request.save
-             ? QFileDialog::getSaveFileName(parent, request.title, start, QtFileFilter(request.filter))
-             : QFileDialog::getOpenFileName(parent, request.title, start, QtFileFilter(request.filter));
+  const QStringList filters = QtFileFilter(request.filter).split(";;");
+  QString selected = filters.value(request.filterIndex - 1);
+  TFileDialogChoice choice;
+  choice.fileName = request.save
+                        ? QFileDialog::getSaveFileName(parent, request.title, start, filters.join(";;"), &selected)
+                        : QFileDialog::getOpenFileName(parent, request.title, start, filters.join(";;"), &selected);
+  choice.filterIndex = std::max(1, int(filters.indexOf(selected)) + 1);
+  return choice;
 }
 
 void TQtUIServices::ProcessMessages() { QApplication::processEvents(); }

@@ -11,6 +11,7 @@ public:
   bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
   bool PasswordQuery(const TPasswordRequest &request, QString &value) override;
   QString FileDialog(const TFileDialogRequest &request) override;
+  TFileDialogChoice FileDialogWithFilter(const TFileDialogRequest &request) override;
   bool ColorDialog(TColor &color) override;
   bool FontDialog(TFont &font) override;
   bool PrintDialog(TPrintDialogRequest &request) override;

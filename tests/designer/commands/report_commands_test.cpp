@@ -9,7 +9,10 @@
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/streams.h"
+#include "report/data/report_options.h"
+#include "report/document/compressor.h"
 #include "report/document/report.h"
+#include "script/script.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
@@ -32,9 +35,15 @@ public:
   void Show(std::unique_ptr<TqlxCustomDesigner>, bool) override {}
   void QueueStartupScreen() override {}
 
+  // The scroll box: showing a page scrolls it to the top, as the window's does.
+  QPoint scroll;
+
 protected:
   int AskSave() override { return commands.AskSave(); }
   bool SaveReport() override { return commands.SaveReport(false, false); }
+  void PageShown() override { scroll = {}; }
+  QPoint ScrollPosition() const override { return scroll; }
+  void SetScrollPosition(QPoint position) override { scroll = position; }
 };
 
 struct CommandsFixture : testing::Test {
@@ -189,6 +198,11 @@ TEST_F(CommandsFixture, SaveReportsWhatHappened) {
   EXPECT_FALSE(commands.SaveReport(false, true));
   EXPECT_EQ(ui->messages.size(), 1u);
   EXPECT_TRUE(designer.Modified());
+  // A cancelled save dialog leaves the template as it was, its last change included.
+  report.ReportOptions()->SetLastChange(1);
+  ui->fileAnswers.clear();
+  EXPECT_FALSE(commands.SaveReport(true, true));
+  EXPECT_EQ(report.ReportOptions()->LastChange(), 1);
   // Save As with a name without extension.
   ui->fileAnswers = {dir.File("copy")};
   EXPECT_TRUE(commands.SaveReport(true, true));
@@ -198,6 +212,35 @@ TEST_F(CommandsFixture, SaveReportsWhatHappened) {
   // Undo after the save is a change again.
   designer.Undo();
   EXPECT_TRUE(designer.Modified());
+}
+
+TEST_F(CommandsFixture, TheChosenFilterDecidesWhetherTheTemplateIsCompressed) {
+  if (!qlx::test::HaveTool("gzip") || !qlx::test::HaveTool("xmllint"))
+    GTEST_SKIP() << "gzip or xmllint is not installed";
+  Open();
+  commands.NewReport();
+  TqlxGZipCompressor compressor(nullptr);
+  const QString packed = dir.File("packed.qx3"), plain = dir.File("plain.qx3");
+  ui->fileAnswers = {packed};
+  ui->filterAnswers = {2};
+  ASSERT_TRUE(commands.SaveReport(true, true));
+  ASSERT_EQ(ui->fileRequests.size(), 1u);
+  EXPECT_EQ(ui->fileRequests[0].filterIndex, 1);
+  EXPECT_EQ(ui->fileRequests[0].filter.count('|'), 3);
+  EXPECT_TRUE(report.ReportOptions()->Compressed());
+  EXPECT_EQ(qlx::test::RunTool("gzip", {"-t", packed}).exitCode, 0);
+  const auto unpacked = qlx::test::RunTool("gzip", {"-dc", packed});
+  const auto bands = qlx::test::RunTool("xmllint", {"--xpath", "count(//TqlxMasterData)", "-"}, unpacked.out);
+  EXPECT_EQ(bands.exitCode, 0) << bands.err;
+  EXPECT_EQ(QString::fromStdString(bands.out).trimmed(), "1");
+
+  // The dialog starts on the compressed filter now; the plain one clears the option.
+  ui->fileAnswers = {plain};
+  ui->filterAnswers = {1};
+  ASSERT_TRUE(commands.SaveReport(true, true));
+  EXPECT_EQ(ui->fileRequests[1].filterIndex, 2);
+  EXPECT_FALSE(report.ReportOptions()->Compressed());
+  EXPECT_EQ(qlx::test::RunTool("xmllint", {"--noout", plain}).exitCode, 0);
 }
 
 TEST_F(CommandsFixture, PagesComeAndGoWhereTheRulesAllow) {
@@ -233,6 +276,8 @@ TEST_F(CommandsFixture, ThePreviewRunLeavesNoTraceInTheTemplate) {
   designer.SelectTab(2);
   report.ScriptText()->SetText(designer.ScriptLines().join("\r\n"));
   const std::string before = Xml();
+  const int scriptItems = report.Script().Count();
+  designer.scroll = {30, 400};
   // The modal preview window is closed as soon as it shows.
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
@@ -245,6 +290,9 @@ TEST_F(CommandsFixture, ThePreviewRunLeavesNoTraceInTheTemplate) {
   EXPECT_EQ(report.FileName(), dir.File("kept.qx3"));
   EXPECT_EQ(designer.TabIndex(), 2);
   EXPECT_NE(designer.Page(), nullptr);
+  // The script forgot what the run registered, and the page is scrolled as it was.
+  EXPECT_EQ(report.Script().Count(), scriptItems);
+  EXPECT_EQ(designer.scroll, QPoint(30, 400));
 }
 
 TEST_F(CommandsFixture, AScriptThatDoesNotCompileStopsThePreviewOnTheCodePage) {

@@ -1,0 +1,63 @@
+// The fields of the designer's page dialog for a report page: paper and its
+// orientation, margins, paper trays, columns and print options, all lengths
+// as text in the designer's units. OK gives them to the page and to the pages
+// of the sub-reports on it.
+#pragma once
+
+#include "engine/dialogs/paper_choices.h"
+
+#include <QStringList>
+
+class TqlxCustomPrinter;
+class TqlxReportPage;
+
+class TqlxPageEditorModel {
+public:
+  TqlxPageEditorModel(TqlxReportPage &page, TqlxCustomPrinter &printer, int units);
+
+  const TqlxPaperChoices &Papers() const { return papers_; }
+  int PaperIndex() const { return paperIndex_; }
+  // The printer takes the paper in the chosen orientation (a custom paper at
+  // the typed size); the size fields show what it made of it.
+  void ChoosePaper(int index);
+  void ChooseOrientation(bool landscape);
+  bool Landscape() const { return landscape_; }
+  // A size was typed: the list goes back to its first entry, the custom paper.
+  void SizeTyped();
+  // The column count changed: the width and positions of that many equal
+  // columns across the printable width (0 counts as 1).
+  void ColumnsChanged(int count);
+  // The printer's trays, the first being its default.
+  QStringList BinNames() const;
+  // The unit's caption: "cm", "in", "px" or "chr".
+  QString UnitText() const;
+
+  QString Width, Height;
+  QString LeftMargin, TopMargin, RightMargin, BottomMargin;
+  int BinIndex = 0, BinOtherPagesIndex = 0;
+  int Columns = 0;
+  QString ColumnWidth;
+  QStringList ColumnPositions;
+  int Duplex = 0;
+  bool PrintOnPreviousPage = false, MirrorMargins = false, LargeDesignHeight = false;
+  bool EndlessWidth = false, EndlessHeight = false;
+
+  // The message of the first length that is no number; empty when all are.
+  QString InputError() const;
+  // OK: the fields onto the page and the pages of its sub-reports. Raises
+  // EConvertError for a length that is no number, before anything changed.
+  void Apply();
+
+private:
+  QString Shown(bool isX, double millimetres) const;
+  double Typed(bool isX, const QString &text) const;
+  void ApplyTo(TqlxReportPage &page, double width, double height, const double margins[4], double columnWidth,
+               const QStringList &positions) const;
+
+  TqlxReportPage &page_;
+  TqlxCustomPrinter &printer_;
+  int units_;
+  TqlxPaperChoices papers_;
+  int paperIndex_ = 0;
+  bool landscape_ = false;
+};

@@ -1,0 +1,118 @@
+// The designer's page dialog: lengths in the designer's units, a typed size
+// choosing the first (custom) paper, columns spread over the printable width,
+// an unknown tray shown as the default one, and OK reaching the pages of the
+// sub-reports on the page.
+#include "designer/commands/page_editor_model.h"
+
+#include "platform/rtl/string_lists.h"
+#include "report/document/report.h"
+#include "report/objects/printers.h"
+#include "report/objects/report_page.h"
+#include "report/objects/subreport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int A4 = 9, A5 = 11;
+
+struct PageEditorModel : testing::Test {
+  PageEditorModel() {
+    printer.LoadDeviceZozo();
+    page = new TqlxReportPage(&report);
+    page->SetDefaults();
+    page->SetPaperSize(A4);
+    page->SetOrientation(poPortrait);
+    page->SetLeftMargin(10);
+    page->SetRightMargin(10);
+    page->SetTopMargin(12.5);
+  }
+  TqlxReport report;
+  TqlxVirtualPrinter printer;
+  TqlxReportPage *page;
+};
+
+TEST_F(PageEditorModel, LengthsShowInTheDesignersUnits) {
+  const struct {
+    int units;
+    const char *width, *top, *unit;
+  } cases[] = {{0, "21", "1.25", "cm"}, {1, "8.27", "0.49", "in"}, {2, "793.70", "47.24", "px"}, {3, "83", "3", "chr"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.units);
+    const TqlxPageEditorModel model(*page, printer, c.units);
+    EXPECT_EQ(model.Width, c.width);
+    EXPECT_EQ(model.TopMargin, c.top);
+    EXPECT_EQ(model.UnitText(), c.unit);
+  }
+}
+
+TEST_F(PageEditorModel, PaperOrientationAndTypedSizes) {
+  TqlxPageEditorModel model(*page, printer, 0);
+  ASSERT_EQ(model.Papers()[size_t(model.PaperIndex())].number, A4);
+  model.ChooseOrientation(true);
+  EXPECT_EQ(model.Width, "29.70");
+  EXPECT_EQ(model.Height, "21");
+  // A typed size chooses the first entry and keeps what was typed.
+  model.Width = "25";
+  model.SizeTyped();
+  EXPECT_EQ(model.PaperIndex(), 0);
+  EXPECT_EQ(model.Papers()[0].number, CustomPaperSize);
+  EXPECT_EQ(model.Width, "25");
+  // A custom paper turns with the page.
+  model.ChooseOrientation(false);
+  EXPECT_EQ(model.Width, "21");
+  EXPECT_EQ(model.Height, "25");
+  int a5 = 0;
+  while (model.Papers()[size_t(a5)].number != A5)
+    ++a5;
+  model.ChoosePaper(a5);
+  EXPECT_EQ(model.Width, "14.80");
+}
+
+TEST_F(PageEditorModel, ColumnsSpreadOverThePrintableWidth) {
+  TqlxPageEditorModel model(*page, printer, 0);
+  model.ColumnsChanged(0);
+  EXPECT_EQ(model.ColumnWidth, "19");
+  EXPECT_EQ(model.ColumnPositions, QStringList{"0"});
+  model.ColumnsChanged(2);
+  EXPECT_EQ(model.ColumnWidth, "9.50");
+  EXPECT_EQ(model.ColumnPositions, (QStringList{"0", "9.50"}));
+}
+
+TEST_F(PageEditorModel, ATrayThePrinterDoesNotOfferShowsAsTheDefault) {
+  page->SetBin(4711);
+  const TqlxPageEditorModel model(*page, printer, 0);
+  EXPECT_EQ(printer.BinList()->Tags(model.BinIndex), 7);
+}
+
+TEST_F(PageEditorModel, OkGivesTheSettingsToTheSubreportPagesToo) {
+  auto *inner = new TqlxReportPage(&report);
+  inner->SetDefaults();
+  auto *subreport = new TqlxSubreport(page);
+  subreport->SetPage(inner);
+  TqlxPageEditorModel model(*page, printer, 0);
+  model.ChooseOrientation(true);
+  model.LeftMargin = "2";
+  model.ColumnsChanged(2);
+  model.MirrorMargins = true;
+  model.Apply();
+  for (TqlxReportPage *p : {page, inner}) {
+    EXPECT_EQ(p->Orientation(), poLandscape);
+    EXPECT_DOUBLE_EQ(p->PaperWidth(), 297);
+    EXPECT_DOUBLE_EQ(p->LeftMargin(), 20);
+    EXPECT_EQ(p->Columns(), 2);
+    EXPECT_EQ(p->ColumnPositions()->Count(), 2);
+    EXPECT_TRUE(p->MirrorMargins());
+  }
+}
+
+TEST_F(PageEditorModel, ALengthThatIsNoNumberChangesNothing) {
+  TqlxPageEditorModel model(*page, printer, 0);
+  model.ChooseOrientation(true);
+  model.TopMargin = "wide";
+  EXPECT_FALSE(model.InputError().isEmpty());
+  EXPECT_ANY_THROW(model.Apply());
+  EXPECT_EQ(page->Orientation(), poPortrait);
+}
+
+} // namespace
