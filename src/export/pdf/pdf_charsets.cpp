@@ -3,7 +3,9 @@
 #include "platform/rtl/code_pages.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -31,6 +33,47 @@ QChar Decode(unsigned char byte, int codePage) {
 }
 
 bool Undefined(QChar c) { return c == QChar(0xFFFD) || (c.unicode() >= 0x80 && c.unicode() <= 0x9F); }
+
+// True when the code page writes every ASCII character as that same byte, so
+// plain ASCII text needs no conversion. Learnt once for the writer's pages by
+// converting all of ASCII; a page that cannot convert takes the general way.
+bool KeepsAscii(int codePage) {
+  static const std::array<bool, Sets.size()> keeps = [] {
+    QString ascii;
+    for (char16_t c = 0; c < 0x80; ++c)
+      ascii += QChar(c);
+    std::array<bool, Sets.size()> result{};
+    for (std::size_t i = 0; i < Sets.size(); ++i) {
+      try {
+        const AnsiString bytes = WideToAnsiCP(ascii, Sets[i].second);
+        result[i] = bytes.size() == std::size_t(ascii.size()) &&
+                    std::equal(bytes.begin(), bytes.end(), ascii.begin(),
+                               [](char byte, QChar c) { return uchar(byte) == c.unicode(); });
+      } catch (const std::exception &) {
+        result[i] = false;
+      }
+    }
+    return result;
+  }();
+  for (std::size_t i = 0; i < Sets.size(); ++i)
+    if (Sets[i].second == codePage)
+      return keeps[i];
+  return false;
+}
+
+// Two capital hexadecimal digits for each byte (each unit below 256).
+template <typename Unit>
+void AppendHexBytes(QByteArray &out, const Unit *units, qsizetype size) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  const qsizetype start = out.size();
+  out.resize(start + 2 * size);
+  char *p = out.data() + start;
+  for (qsizetype i = 0; i < size; ++i) {
+    const unsigned byte = unsigned(units[i]) & 0xFF;
+    *p++ = Digits[byte >> 4];
+    *p++ = Digits[byte & 0xF];
+  }
+}
 
 } // namespace
 
@@ -80,4 +123,16 @@ QByteArray PdfDifferences(int charset) {
                            : " /uni" + QByteArray::number(mine.unicode(), 16).toUpper().rightJustified(4, '0');
   }
   return out + "]";
+}
+
+void AppendPdfHexText(QByteArray &out, QStringView text, int codePage) {
+  out.append('<');
+  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+  if (ascii && KeepsAscii(codePage)) {
+    AppendHexBytes(out, text.utf16(), text.size());
+  } else {
+    const AnsiString bytes = WideToAnsiCP(text.toString(), codePage);
+    AppendHexBytes(out, reinterpret_cast<const unsigned char *>(bytes.data()), qsizetype(bytes.size()));
+  }
+  out.append('>');
 }

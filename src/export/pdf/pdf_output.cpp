@@ -31,6 +31,21 @@ void AppendPdfFloat(QByteArray &out, double value) {
   out.append(p, end - p);
 }
 
+void AppendPdfInt(QByteArray &out, long long value) {
+  char text[24];
+  char *end = text + sizeof text;
+  char *p = end;
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ULL - (unsigned long long)value : (unsigned long long)value;
+  do {
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (negative)
+    *--p = '-';
+  out.append(p, end - p);
+}
+
 QByteArray PdfFloat(double value) {
   QByteArray out;
   AppendPdfFloat(out, value);

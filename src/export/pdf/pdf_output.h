@@ -13,6 +13,8 @@
 QByteArray PdfFloat(double value);
 // The same appended to out.
 void AppendPdfFloat(QByteArray &out, double value);
+// A whole number appended to out in decimal.
+void AppendPdfInt(QByteArray &out, long long value);
 
 // bytes compressed by zlib at level (0 to 9).
 QByteArray PdfDeflate(const QByteArray &bytes, int level);

@@ -150,12 +150,12 @@ void TqlxPDFPage::AddShape(TqlxShapeView &shape) {
   }
 }
 
-void TqlxPDFPage::AddFrame(TqlxView &view) {
+void TqlxPDFPage::AddFrame(TqlxView &view, double left, double top) {
   const TqlxFrame &frame = *view.Frame();
   if (frame.Typ().Empty() || frame.Color() == clNone)
     return;
-  const double xL = X(view.AbsLeft()), yT = Y(view.AbsTop());
-  const double xR = X(view.AbsLeft() + view.Width()), yB = Y(view.AbsTop() + view.Height());
+  const double xL = X(left), yT = Y(top);
+  const double xR = X(left + view.Width()), yB = Y(top + view.Height());
   PutColor(frame.Color(), "RG");
   PutOp({frame.Width() * 0.75}, "w");
   const TqlxFrameTypes all{ftLeft, ftRight, ftTop, ftBottom};
@@ -233,7 +233,7 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   if (frameWidth > 0)
     view.Frame()->SetWidth(frameWidth);
   restore.width = 0;
-  AddFrame(view);
+  AddFrame(view, view.AbsLeft(), view.AbsTop());
 }
 
 void TqlxPDFPage::StoreContent() {

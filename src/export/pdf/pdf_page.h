@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <initializer_list>
+#include <vector>
 
 class TqlxCustomLineView;
 class TqlxCustomMemoView;
@@ -44,10 +45,12 @@ private:
   void AddLine(TqlxCustomLineView &line);
   void AddArrow(double tipX, double tipY, double otherX, double otherY, const TqlxCustomLineView &line);
   void AddShape(TqlxShapeView &shape);
-  void AddFrame(TqlxView &view);
+  // left, top: the object's AbsLeft and AbsTop (found once by the caller:
+  // finding them walks the object's parents).
+  void AddFrame(TqlxView &view, double left, double top);
   void AddImage(TqlxView &view);
   void AddText(TqlxCustomMemoView &memo);
-  void AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double boxHeight);
+  void AddTextLines(TqlxCustomMemoView &memo, double left, double top, double boxWidth, double boxHeight);
   void Put(const QByteArray &line) { content_.append(line).append("\r\n"); }
   void Put(const char *line) { content_.append(line).append("\r\n"); }
   // The numbers, each followed by a blank, then the operator and a line end.
@@ -69,4 +72,5 @@ private:
   TColor cachedColor_ = 0;
   QByteArray cachedColorText_ = "0 0 0";
   QByteArray content_;
+  std::vector<int> extents_; // measuring work array, kept between lines
 };
