@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -35,29 +36,31 @@ QChar Decode(unsigned char byte, int codePage) {
 bool Undefined(QChar c) { return c == QChar(0xFFFD) || (c.unicode() >= 0x80 && c.unicode() <= 0x9F); }
 
 // True when the code page writes every ASCII character as that same byte, so
-// plain ASCII text needs no conversion. Learnt once for the writer's pages by
-// converting all of ASCII; a page that cannot convert takes the general way.
+// plain ASCII text needs no conversion. Learnt for each of the writer's pages
+// when first asked, by converting all of ASCII; a page that cannot convert
+// takes the general way.
 bool KeepsAscii(int codePage) {
-  static const std::array<bool, Sets.size()> keeps = [] {
+  enum : int { Unknown, Keeps, Changes };
+  static std::array<std::atomic<int>, Sets.size()> known{};
+  for (std::size_t i = 0; i < Sets.size(); ++i) {
+    if (Sets[i].second != codePage)
+      continue;
+    if (const int state = known[i].load(std::memory_order_relaxed); state != Unknown)
+      return state == Keeps;
     QString ascii;
     for (char16_t c = 0; c < 0x80; ++c)
       ascii += QChar(c);
-    std::array<bool, Sets.size()> result{};
-    for (std::size_t i = 0; i < Sets.size(); ++i) {
-      try {
-        const AnsiString bytes = WideToAnsiCP(ascii, Sets[i].second);
-        result[i] = bytes.size() == std::size_t(ascii.size()) &&
-                    std::equal(bytes.begin(), bytes.end(), ascii.begin(),
-                               [](char byte, QChar c) { return uchar(byte) == c.unicode(); });
-      } catch (const std::exception &) {
-        result[i] = false;
-      }
+    bool keeps = false;
+    try {
+      const AnsiString bytes = WideToAnsiCP(ascii, codePage);
+      keeps = bytes.size() == std::size_t(ascii.size()) &&
+              std::equal(bytes.begin(), bytes.end(), ascii.begin(),
+                         [](char byte, QChar c) { return uchar(byte) == c.unicode(); });
+    } catch (const std::exception &) {
     }
-    return result;
-  }();
-  for (std::size_t i = 0; i < Sets.size(); ++i)
-    if (Sets[i].second == codePage)
-      return keeps[i];
+    known[i].store(keeps ? Keeps : Changes, std::memory_order_relaxed);
+    return keeps;
+  }
   return false;
 }
 

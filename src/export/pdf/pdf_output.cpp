@@ -2,17 +2,18 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 #include <zlib.h>
-#include <cmath>
 
-void AppendPdfFloat(QByteArray &out, double value) {
+char *WritePdfFloat(char *out, double value) {
   // Page coordinates are far below the range where hundredths stop being
   // exact in a 64-bit integer; anything beyond it is not a position.
   if (!std::isfinite(value) || std::fabs(value) > 1e15)
     value = 0;
   long long hundredths = std::llround(value * 100);
-  char text[32];
+  char text[PdfFloatMaxSize];
   char *end = text + sizeof text;
   char *p = end;
   const bool negative = hundredths < 0;
@@ -28,7 +29,12 @@ void AppendPdfFloat(QByteArray &out, double value) {
   } while (magnitude > 0);
   if (negative)
     *--p = '-';
-  out.append(p, end - p);
+  return std::copy(p, end, out);
+}
+
+void AppendPdfFloat(QByteArray &out, double value) {
+  char text[PdfFloatMaxSize];
+  out.append(text, WritePdfFloat(text, value) - text);
 }
 
 void AppendPdfInt(QByteArray &out, long long value) {

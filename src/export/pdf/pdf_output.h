@@ -11,6 +11,10 @@
 
 // Fixed-point text with exactly two decimals and "." ("-0.00" is written "0.00").
 QByteArray PdfFloat(double value);
+// The same written at out, which has room for PdfFloatMaxSize characters;
+// returns the end of what was written.
+inline constexpr int PdfFloatMaxSize = 24;
+char *WritePdfFloat(char *out, double value);
 // The same appended to out.
 void AppendPdfFloat(QByteArray &out, double value);
 // A whole number appended to out in decimal.

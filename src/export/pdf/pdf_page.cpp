@@ -39,11 +39,19 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
 }
 
 void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
+  // Composed on the stack and appended once: appending piece by piece costs
+  // more than the formatting.
+  char text[8 * (PdfFloatMaxSize + 1)];
+  char *p = text;
   for (double number : numbers) {
-    AppendPdfFloat(content_, number);
-    content_.append(' ');
+    if (p + PdfFloatMaxSize + 1 > text + sizeof text) {
+      content_.append(text, p - text);
+      p = text;
+    }
+    p = WritePdfFloat(p, number);
+    *p++ = ' ';
   }
-  content_.append(op).append("\r\n");
+  content_.append(text, p - text).append(op).append("\r\n");
 }
 
 void TqlxPDFPage::PutColor(TColor color, const char *op) {
