@@ -66,10 +66,10 @@ bool KeepsAscii(int codePage) {
 
 // Two capital hexadecimal digits for each byte (each unit below 256).
 template <typename Unit>
-void AppendHexBytes(QByteArray &out, const Unit *units, qsizetype size) {
+void AppendHexBytes(std::string &out, const Unit *units, qsizetype size) {
   static constexpr char Digits[] = "0123456789ABCDEF";
-  const qsizetype start = out.size();
-  out.resize(start + 2 * size);
+  const std::size_t start = out.size();
+  out.resize(start + 2 * std::size_t(size));
   char *p = out.data() + start;
   for (qsizetype i = 0; i < size; ++i) {
     const unsigned byte = unsigned(units[i]) & 0xFF;
@@ -128,8 +128,8 @@ QByteArray PdfDifferences(int charset) {
   return out + "]";
 }
 
-void AppendPdfHexText(QByteArray &out, QStringView text, int codePage) {
-  out.append('<');
+void AppendPdfHexText(std::string &out, QStringView text, int codePage) {
+  out += '<';
   const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
   if (ascii && KeepsAscii(codePage)) {
     AppendHexBytes(out, text.utf16(), text.size());
@@ -137,5 +137,5 @@ void AppendPdfHexText(QByteArray &out, QStringView text, int codePage) {
     const AnsiString bytes = WideToAnsiCP(text.toString(), codePage);
     AppendHexBytes(out, reinterpret_cast<const unsigned char *>(bytes.data()), qsizetype(bytes.size()));
   }
-  out.append('>');
+  out += '>';
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <string>
 
 // The character set the writer uses for a font's character set: the default
 // set (1) and the OEM set (255) become the set of the system code page, and a
@@ -19,4 +20,4 @@ bool IsPdfCidCharset(int charset);
 QByteArray PdfDifferences(int charset);
 // Appends the text's bytes in the code page (as WideToAnsiCP gives them) as
 // a hexadecimal string, "<...>" with capital digits.
-void AppendPdfHexText(QByteArray &out, QStringView text, int codePage);
+void AppendPdfHexText(std::string &out, QStringView text, int codePage);

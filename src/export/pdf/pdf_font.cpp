@@ -195,7 +195,7 @@ void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstO
     return;
 
   ++object;
-  QByteArray data = PdfDeflate(program, 3);
+  QByteArray data = PdfDeflate(program, 1);
   if (file.Protected)
     data = EncryptPdfObject(data, file.DocumentKey(), object);
   file.BeginObject(out, object);

@@ -39,23 +39,18 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
 }
 
 void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
-  // Composed on the stack and appended once: appending piece by piece costs
-  // more than the formatting.
-  char text[8 * (PdfFloatMaxSize + 1)];
-  char *p = text;
   for (double number : numbers) {
-    if (p + PdfFloatMaxSize + 1 > text + sizeof text) {
-      content_.append(text, p - text);
-      p = text;
-    }
-    p = WritePdfFloat(p, number);
-    *p++ = ' ';
+    char text[PdfFloatMaxSize + 1];
+    char *end = WritePdfFloat(text, number);
+    *end++ = ' ';
+    content_.append(text, std::size_t(end - text));
   }
-  content_.append(text, p - text).append(op).append("\r\n");
+  content_.append(op).append("\r\n");
 }
 
 void TqlxPDFPage::PutColor(TColor color, const char *op) {
-  content_.append(ColorText(color)).append(' ').append(op).append("\r\n");
+  const QByteArray text = ColorText(color);
+  content_.append(text.constData(), std::size_t(text.size())).append(1, ' ').append(op).append("\r\n");
 }
 
 void TqlxPDFPage::AddObject(TqlxView *view) {
@@ -234,7 +229,7 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   Put("/I true");
   Put("/F [/DCT]");
   Put("ID");
-  content_.append(jpeg.data(), qsizetype(jpeg.size()));
+  content_.append(jpeg);
   Put(QByteArray());
   Put("EI");
   Put("Q");
@@ -248,9 +243,10 @@ void TqlxPDFPage::StoreContent() {
   if (stored_)
     return;
   stored_ = true;
-  plainLength_ = content_.size();
-  QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_) : std::move(content_);
-  content_ = QByteArray();
+  plainLength_ = qsizetype(content_.size());
+  QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_.data(), plainLength_)
+                                     : QByteArray(content_.data(), plainLength_);
+  content_ = std::string();
   contentLength_ = data.size();
   if (TStream *cache = file_.CacheFile()) {
     contentStart_ = cache->Seek(0, soEnd);

@@ -89,7 +89,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   const int size = font.Size();
   content_.append("/F");
   AppendPdfInt(content_, fontIndex);
-  content_.append(' ');
+  content_ += ' ';
   AppendPdfInt(content_, size);
   content_.append(" Tf\r\n");
   const TColor fontColor = font.Color() == clNone ? TColor(0) : font.Color();
