@@ -11,6 +11,7 @@
 #include "report/text/draw_text.h"
 #include "report/text/shared_draw_text.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 #include <vector>
 
@@ -33,6 +34,19 @@ QString VisualOrder(const QString &line, const TFont &font) {
   for (const TShapedCluster &cluster : shaped.clusters)
     visual += QStringView(line).mid(cluster.start, cluster.length);
   return visual;
+}
+
+// The lines of a wrapped text, each ended by CR LF (the last one may lack it).
+template <typename Lines> void SplitWrappedLines(QStringView text, Lines &lines) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == u'\r' && text[i + 1] == u'\n') {
+      lines.push_back(text.mid(start, i - start));
+      start = i + 2;
+      ++i;
+    }
+  if (start < text.size())
+    lines.push_back(text.mid(start));
 }
 
 } // namespace
@@ -72,9 +86,8 @@ void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
 void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top, double boxWidth,
                                double boxHeight) {
   const QString wrapped = memo.WrappedText(true);
-  QList<QStringView> lines = QStringView(wrapped).split(u"\r\n");
-  if (!lines.isEmpty() && lines.last().isEmpty())
-    lines.removeLast();
+  QVarLengthArray<QStringView, 16> lines;
+  SplitWrappedLines(wrapped, lines);
   if (lines.isEmpty())
     return;
   // Laying out a text that sets its own width may have moved it.
