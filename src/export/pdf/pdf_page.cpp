@@ -246,7 +246,7 @@ void TqlxPDFPage::StoreContent() {
   plainLength_ = qsizetype(content_.size());
   QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_.data(), plainLength_)
                                      : QByteArray(content_.data(), plainLength_);
-  content_ = std::string();
+  std::string().swap(content_); // assigning an empty string would keep the storage
   contentLength_ = data.size();
   if (TStream *cache = file_.CacheFile()) {
     contentStart_ = cache->Seek(0, soEnd);
