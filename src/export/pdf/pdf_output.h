@@ -19,7 +19,7 @@ char *WritePdfFloat(char *out, double value);
 // A whole number appended to out in decimal.
 void AppendPdfInt(std::string &out, long long value);
 
-// bytes in the zlib format, compressed at level (0 to 12, 1 the fastest).
+// bytes in the zlib format, compressed at level (1 the fastest to 12 the smallest).
 QByteArray PdfDeflate(const QByteArray &bytes, int level);
 
 // A zlib-format compressor kept for many small buffers: its working memory is
