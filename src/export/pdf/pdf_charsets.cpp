@@ -3,7 +3,10 @@
 #include "platform/rtl/code_pages.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -31,6 +34,49 @@ QChar Decode(unsigned char byte, int codePage) {
 }
 
 bool Undefined(QChar c) { return c == QChar(0xFFFD) || (c.unicode() >= 0x80 && c.unicode() <= 0x9F); }
+
+// True when the code page writes every ASCII character as that same byte, so
+// plain ASCII text needs no conversion. Learnt for each of the writer's pages
+// when first asked, by converting all of ASCII; a page that cannot convert
+// takes the general way.
+bool KeepsAscii(int codePage) {
+  enum : int { Unknown, Keeps, Changes };
+  static std::array<std::atomic<int>, Sets.size()> known{};
+  for (std::size_t i = 0; i < Sets.size(); ++i) {
+    if (Sets[i].second != codePage)
+      continue;
+    if (const int state = known[i].load(std::memory_order_relaxed); state != Unknown)
+      return state == Keeps;
+    QString ascii;
+    for (char16_t c = 0; c < 0x80; ++c)
+      ascii += QChar(c);
+    bool keeps = false;
+    try {
+      const AnsiString bytes = WideToAnsiCP(ascii, codePage);
+      keeps = bytes.size() == std::size_t(ascii.size()) &&
+              std::equal(bytes.begin(), bytes.end(), ascii.begin(),
+                         [](char byte, QChar c) { return uchar(byte) == c.unicode(); });
+    } catch (const std::exception &) {
+    }
+    known[i].store(keeps ? Keeps : Changes, std::memory_order_relaxed);
+    return keeps;
+  }
+  return false;
+}
+
+// Two capital hexadecimal digits for each byte (each unit below 256).
+template <typename Unit>
+void AppendHexBytes(std::string &out, const Unit *units, qsizetype size) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  const std::size_t start = out.size();
+  out.resize(start + 2 * std::size_t(size));
+  char *p = out.data() + start;
+  for (qsizetype i = 0; i < size; ++i) {
+    const unsigned byte = unsigned(units[i]) & 0xFF;
+    *p++ = Digits[byte >> 4];
+    *p++ = Digits[byte & 0xF];
+  }
+}
 
 } // namespace
 
@@ -80,4 +126,16 @@ QByteArray PdfDifferences(int charset) {
                            : " /uni" + QByteArray::number(mine.unicode(), 16).toUpper().rightJustified(4, '0');
   }
   return out + "]";
+}
+
+void AppendPdfHexText(std::string &out, QStringView text, int codePage) {
+  out += '<';
+  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+  if (ascii && KeepsAscii(codePage)) {
+    AppendHexBytes(out, text.utf16(), text.size());
+  } else {
+    const AnsiString bytes = WideToAnsiCP(text.toString(), codePage);
+    AppendHexBytes(out, reinterpret_cast<const unsigned char *>(bytes.data()), qsizetype(bytes.size()));
+  }
+  out += '>';
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringView>
+#include <string>
 
 // The character set the writer uses for a font's character set: the default
 // set (1) and the OEM set (255) become the set of the system code page, and a
@@ -16,3 +18,6 @@ bool IsPdfCidCharset(int charset);
 // The "/Differences [...]" array that maps the upper half of the set's code
 // page onto glyph names; empty for sets written with a named encoding.
 QByteArray PdfDifferences(int charset);
+// Appends the text's bytes in the code page (as WideToAnsiCP gives them) as
+// a hexadecimal string, "<...>" with capital digits.
+void AppendPdfHexText(std::string &out, QStringView text, int codePage);

@@ -195,7 +195,8 @@ void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstO
     return;
 
   ++object;
-  QByteArray data = PdfDeflate(program, 3);
+  // libdeflate's fastest level packs a font file about as small as zlib's level 3, in a third of the time.
+  QByteArray data = PdfDeflate(program, 1);
   if (file.Protected)
     data = EncryptPdfObject(data, file.DocumentKey(), object);
   file.BeginObject(out, object);

@@ -2,17 +2,18 @@
 
 #include "platform/rtl/exceptions.h"
 
-#include <vector>
-#include <zlib.h>
+#include <algorithm>
 #include <cmath>
+#include <libdeflate.h>
+#include <vector>
 
-void AppendPdfFloat(QByteArray &out, double value) {
+char *WritePdfFloat(char *out, double value) {
   // Page coordinates are far below the range where hundredths stop being
   // exact in a 64-bit integer; anything beyond it is not a position.
   if (!std::isfinite(value) || std::fabs(value) > 1e15)
     value = 0;
   long long hundredths = std::llround(value * 100);
-  char text[32];
+  char text[PdfFloatMaxSize];
   char *end = text + sizeof text;
   char *p = end;
   const bool negative = hundredths < 0;
@@ -28,13 +29,27 @@ void AppendPdfFloat(QByteArray &out, double value) {
   } while (magnitude > 0);
   if (negative)
     *--p = '-';
+  return std::copy(p, end, out);
+}
+
+void AppendPdfInt(std::string &out, long long value) {
+  char text[24];
+  char *end = text + sizeof text;
+  char *p = end;
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ULL - (unsigned long long)value : (unsigned long long)value;
+  do {
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (negative)
+    *--p = '-';
   out.append(p, end - p);
 }
 
 QByteArray PdfFloat(double value) {
-  QByteArray out;
-  AppendPdfFloat(out, value);
-  return out;
+  char text[PdfFloatMaxSize];
+  return QByteArray(text, WritePdfFloat(text, value) - text);
 }
 
 void TqlxPDFOutput::Append(const char *data, qsizetype size) {
@@ -51,40 +66,31 @@ void TqlxPDFOutput::Flush() {
   buffer_.clear();
 }
 
-QByteArray PdfDeflate(const QByteArray &bytes, int level) {
-  uLongf size = compressBound(uLong(bytes.size()));
-  QByteArray out(qsizetype(size), '\0');
-  if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
-                uLong(bytes.size()), level) != Z_OK)
-    throw EStreamError(QStringLiteral("Compression failed"));
-  out.resize(qsizetype(size));
-  return out;
-}
+QByteArray PdfDeflate(const QByteArray &bytes, int level) { return TqlxPDFDeflater(level).Compress(bytes); }
 
+// libdeflate compresses whole buffers about twice as fast as zlib at its
+// fastest level, into the same zlib format and no larger.
 struct TqlxPDFDeflater::TState {
-  z_stream stream{};
-  std::vector<Bytef> buffer; // kept between calls
+  libdeflate_compressor *compressor = nullptr;
+  std::vector<char> buffer; // kept between calls
 };
 
 TqlxPDFDeflater::TqlxPDFDeflater(int level) : state_(std::make_unique<TState>()) {
-  if (deflateInit(&state_->stream, level) != Z_OK)
+  state_->compressor = libdeflate_alloc_compressor(level);
+  if (!state_->compressor)
     throw EStreamError(QStringLiteral("Compression failed"));
 }
 
-TqlxPDFDeflater::~TqlxPDFDeflater() { deflateEnd(&state_->stream); }
+TqlxPDFDeflater::~TqlxPDFDeflater() { libdeflate_free_compressor(state_->compressor); }
 
-QByteArray TqlxPDFDeflater::Compress(const QByteArray &bytes) {
-  z_stream &stream = state_->stream;
-  deflateReset(&stream);
-  std::vector<Bytef> &buffer = state_->buffer;
-  const std::size_t bound = deflateBound(&stream, uLong(bytes.size()));
+QByteArray TqlxPDFDeflater::Compress(const char *data, qsizetype size) {
+  std::vector<char> &buffer = state_->buffer;
+  const std::size_t bound = libdeflate_zlib_compress_bound(state_->compressor, std::size_t(size));
   if (buffer.size() < bound)
     buffer.resize(bound);
-  stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-  stream.avail_in = uInt(bytes.size());
-  stream.next_out = buffer.data();
-  stream.avail_out = uInt(bound);
-  if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+  const std::size_t written =
+      libdeflate_zlib_compress(state_->compressor, data, std::size_t(size), buffer.data(), bound);
+  if (written == 0)
     throw EStreamError(QStringLiteral("Compression failed"));
-  return QByteArray(reinterpret_cast<const char *>(buffer.data()), qsizetype(stream.total_out));
+  return QByteArray(buffer.data(), qsizetype(written));
 }

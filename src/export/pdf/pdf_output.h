@@ -8,24 +8,30 @@
 #include <QString>
 #include <cstring>
 #include <memory>
+#include <string>
 
 // Fixed-point text with exactly two decimals and "." ("-0.00" is written "0.00").
 QByteArray PdfFloat(double value);
-// The same appended to out.
-void AppendPdfFloat(QByteArray &out, double value);
+// The same written at out, which has room for PdfFloatMaxSize characters;
+// returns the end of what was written.
+inline constexpr int PdfFloatMaxSize = 24;
+char *WritePdfFloat(char *out, double value);
+// A whole number appended to out in decimal.
+void AppendPdfInt(std::string &out, long long value);
 
-// bytes compressed by zlib at level (0 to 9).
+// bytes in the zlib format, compressed at level (1 the fastest to 12 the smallest).
 QByteArray PdfDeflate(const QByteArray &bytes, int level);
 
-// A zlib compressor kept for many small buffers: its working memory is taken
-// once, not per buffer.
+// A zlib-format compressor kept for many small buffers: its working memory is
+// taken once, not per buffer.
 class TqlxPDFDeflater {
 public:
   explicit TqlxPDFDeflater(int level);
   ~TqlxPDFDeflater();
   TqlxPDFDeflater(const TqlxPDFDeflater &) = delete;
   TqlxPDFDeflater &operator=(const TqlxPDFDeflater &) = delete;
-  QByteArray Compress(const QByteArray &bytes);
+  QByteArray Compress(const QByteArray &bytes) { return Compress(bytes.constData(), bytes.size()); }
+  QByteArray Compress(const char *data, qsizetype size);
 
 private:
   struct TState;

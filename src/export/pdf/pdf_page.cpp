@@ -40,14 +40,17 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
 
 void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
   for (double number : numbers) {
-    AppendPdfFloat(content_, number);
-    content_.append(' ');
+    char text[PdfFloatMaxSize + 1];
+    char *end = WritePdfFloat(text, number);
+    *end++ = ' ';
+    content_.append(text, std::size_t(end - text));
   }
   content_.append(op).append("\r\n");
 }
 
 void TqlxPDFPage::PutColor(TColor color, const char *op) {
-  content_.append(ColorText(color)).append(' ').append(op).append("\r\n");
+  const QByteArray text = ColorText(color);
+  content_.append(text.constData(), std::size_t(text.size())).append(1, ' ').append(op).append("\r\n");
 }
 
 void TqlxPDFPage::AddObject(TqlxView *view) {
@@ -150,12 +153,12 @@ void TqlxPDFPage::AddShape(TqlxShapeView &shape) {
   }
 }
 
-void TqlxPDFPage::AddFrame(TqlxView &view) {
+void TqlxPDFPage::AddFrame(TqlxView &view, double left, double top) {
   const TqlxFrame &frame = *view.Frame();
   if (frame.Typ().Empty() || frame.Color() == clNone)
     return;
-  const double xL = X(view.AbsLeft()), yT = Y(view.AbsTop());
-  const double xR = X(view.AbsLeft() + view.Width()), yB = Y(view.AbsTop() + view.Height());
+  const double xL = X(left), yT = Y(top);
+  const double xR = X(left + view.Width()), yB = Y(top + view.Height());
   PutColor(frame.Color(), "RG");
   PutOp({frame.Width() * 0.75}, "w");
   const TqlxFrameTypes all{ftLeft, ftRight, ftTop, ftBottom};
@@ -226,23 +229,24 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   Put("/I true");
   Put("/F [/DCT]");
   Put("ID");
-  content_.append(jpeg.data(), qsizetype(jpeg.size()));
+  content_.append(jpeg);
   Put(QByteArray());
   Put("EI");
   Put("Q");
   if (frameWidth > 0)
     view.Frame()->SetWidth(frameWidth);
   restore.width = 0;
-  AddFrame(view);
+  AddFrame(view, view.AbsLeft(), view.AbsTop());
 }
 
 void TqlxPDFPage::StoreContent() {
   if (stored_)
     return;
   stored_ = true;
-  plainLength_ = content_.size();
-  QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_) : std::move(content_);
-  content_ = QByteArray();
+  plainLength_ = qsizetype(content_.size());
+  QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_.data(), plainLength_)
+                                     : QByteArray(content_.data(), plainLength_);
+  std::string().swap(content_); // assigning an empty string would keep the storage
   contentLength_ = data.size();
   if (TStream *cache = file_.CacheFile()) {
     contentStart_ = cache->Seek(0, soEnd);

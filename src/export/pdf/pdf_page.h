@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 class TqlxCustomLineView;
 class TqlxCustomMemoView;
@@ -23,8 +25,8 @@ public:
 
   // Appends the operators of one object to the page content.
   void AddObject(TqlxView *view);
-  // The content so far (until the page is stored in the file's cache).
-  const QByteArray &Content() const { return content_; }
+  // A copy of the content so far (until the page is stored in the file's cache).
+  QByteArray Content() const { return QByteArray::fromStdString(content_); }
   // Puts the finished content aside, compressed when the file is: in the
   // page, or in the file's cache file when it has one.
   void StoreContent();
@@ -44,11 +46,13 @@ private:
   void AddLine(TqlxCustomLineView &line);
   void AddArrow(double tipX, double tipY, double otherX, double otherY, const TqlxCustomLineView &line);
   void AddShape(TqlxShapeView &shape);
-  void AddFrame(TqlxView &view);
+  // left, top: the object's AbsLeft and AbsTop (found once by the caller:
+  // finding them walks the object's parents).
+  void AddFrame(TqlxView &view, double left, double top);
   void AddImage(TqlxView &view);
   void AddText(TqlxCustomMemoView &memo);
-  void AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double boxHeight);
-  void Put(const QByteArray &line) { content_.append(line).append("\r\n"); }
+  void AddTextLines(TqlxCustomMemoView &memo, double left, double top, double boxWidth, double boxHeight);
+  void Put(const QByteArray &line) { content_.append(line.constData(), std::size_t(line.size())).append("\r\n"); }
   void Put(const char *line) { content_.append(line).append("\r\n"); }
   // The numbers, each followed by a blank, then the operator and a line end.
   void PutOp(std::initializer_list<double> numbers, const char *op);
@@ -68,5 +72,8 @@ private:
   QByteArray storedContent_; // without a cache file
   TColor cachedColor_ = 0;
   QByteArray cachedColorText_ = "0 0 0";
-  QByteArray content_;
+  // Built as a standard string: appending to it costs a fraction of what
+  // QByteArray's general append does, and a page appends thousands of pieces.
+  std::string content_;
+  std::vector<int> extents_; // measuring work array, kept between lines
 };

@@ -11,6 +11,7 @@
 #include "report/text/draw_text.h"
 #include "report/text/shared_draw_text.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 #include <vector>
 
@@ -35,13 +36,26 @@ QString VisualOrder(const QString &line, const TFont &font) {
   return visual;
 }
 
+// The lines of a wrapped text, each ended by CR LF (the last one may lack it).
+template <typename Lines> void SplitWrappedLines(QStringView text, Lines &lines) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == u'\r' && text[i + 1] == u'\n') {
+      lines.push_back(text.mid(start, i - start));
+      start = i + 2;
+      ++i;
+    }
+  if (start < text.size())
+    lines.push_back(text.mid(start));
+}
+
 } // namespace
 
 void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
+  const double left = memo.AbsLeft(), top = memo.AbsTop();
   const double f = memo.Frame()->Width();
   Put("q");
-  PutOp({X(memo.AbsLeft() - f), Y(memo.AbsTop() + memo.Height() + f), (2 * f + memo.Width()) * 0.75,
-         (2 * f + memo.Height()) * 0.75},
+  PutOp({X(left - f), Y(top + memo.Height() + f), (2 * f + memo.Width()) * 0.75, (2 * f + memo.Height()) * 0.75},
         "re");
   Put("W");
   Put("n");
@@ -53,36 +67,44 @@ void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
     boxHeight -= s;
     PutColor(frame.ShadowColor(), "rg");
     PutColor(frame.ShadowColor(), "RG");
-    PutOp({X(memo.AbsLeft() + memo.Width() - s), Y(memo.AbsTop() + memo.Height()), s * 0.75,
-           (memo.Height() - s) * 0.75},
-          "re");
+    PutOp({X(left + memo.Width() - s), Y(top + memo.Height()), s * 0.75, (memo.Height() - s) * 0.75}, "re");
     Put("B");
-    PutOp({X(memo.AbsLeft() + s), Y(memo.AbsTop() + memo.Height()), (memo.Width() - s) * 0.75, s * 0.75}, "re");
+    PutOp({X(left + s), Y(top + memo.Height()), (memo.Width() - s) * 0.75, s * 0.75}, "re");
     Put("B");
   }
   const TColor fill = memo.Highlight()->Active() ? memo.Highlight()->Color() : memo.Color();
   if (fill != clNone) {
     PutColor(fill, "rg");
-    PutOp({X(memo.AbsLeft()), Y(memo.AbsTop() + boxHeight), boxWidth * 0.75, boxHeight * 0.75}, "re");
+    PutOp({X(left), Y(top + boxHeight), boxWidth * 0.75, boxHeight * 0.75}, "re");
     Put("f");
   }
-  AddFrame(memo);
-  AddTextLines(memo, boxWidth, boxHeight);
+  AddFrame(memo, left, top);
+  AddTextLines(memo, left, top, boxWidth, boxHeight);
   Put("Q");
 }
 
-void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double boxHeight) {
-  QStringList lines = memo.WrappedText(true).split(QStringLiteral("\r\n"));
-  if (!lines.isEmpty() && lines.last().isEmpty())
-    lines.removeLast();
+void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top, double boxWidth,
+                               double boxHeight) {
+  const QString wrapped = memo.WrappedText(true);
+  QVarLengthArray<QStringView, 16> lines;
+  SplitWrappedLines(wrapped, lines);
   if (lines.isEmpty())
     return;
+  // Laying out a text that sets its own width may have moved it.
+  if (memo.AutoWidth()) {
+    left = memo.AbsLeft();
+    top = memo.AbsTop();
+  }
   const TFont &font = memo.Highlight()->Active() ? *memo.Highlight()->Font() : *memo.Font();
   const int charset = PdfCharset(font.Charset());
   const int codePage = PDFCharsetToCodePage(charset);
   const int fontIndex = file_.AddFont(font.Name(), font.Style() * TFontStyles{fsBold, fsItalic}, charset);
   const int size = font.Size();
-  Put("/F" + QByteArray::number(fontIndex) + ' ' + QByteArray::number(size) + " Tf");
+  content_.append("/F");
+  AppendPdfInt(content_, fontIndex);
+  content_ += ' ';
+  AppendPdfInt(content_, size);
+  content_.append(" Tf\r\n");
   const TColor fontColor = font.Color() == clNone ? TColor(0) : font.Color();
   PutColor(fontColor, "rg");
   const double charSpacing = memo.CharSpacing();
@@ -95,21 +117,22 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
   renderer.SetSpacing(memo.LineSpacing(), 0, 0);
   const double lineHeight = renderer.LineHeight(), fontHeight = renderer.FontHeight();
   const double ascent = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics().Ascent;
-  auto measure = [&](const QString &text) {
+  auto measure = [&](QStringView text) {
     if (text.isEmpty())
       return 0.0;
-    std::vector<int> sums(std::size_t(text.size()));
-    renderer.Metrics().Extents(renderer.MeasureFont(), text, sums.data());
-    return sums.back() / TqlxDrawText::MeasureFactor;
+    if (extents_.size() < std::size_t(text.size()))
+      extents_.resize(std::size_t(text.size()));
+    renderer.Metrics().Extents(renderer.MeasureFont(), text, extents_.data());
+    return extents_[std::size_t(text.size()) - 1] / TqlxDrawText::MeasureFactor;
   };
 
-  const double xL = X(memo.AbsLeft()), xR = X(memo.AbsLeft() + boxWidth);
+  const double xL = X(left), xR = X(left + boxWidth);
   const double gapX = memo.GapX(), gapY = memo.GapY();
   if (memo.Underlines() && lineHeight > 0) {
     const int n = int(memo.Height() / lineHeight);
     for (int i = 0; i <= n; ++i) {
-      const double y = Y(TextBaseline(vaTop, i, n, memo.Height() - 2 * gapY, memo.AbsTop() + gapY + 1, lineHeight,
-                                      fontHeight));
+      const double y =
+          Y(TextBaseline(vaTop, i, n, memo.Height() - 2 * gapY, top + gapY + 1, lineHeight, fontHeight));
       PutColor(memo.Frame()->Color(), "RG");
       PutOp({memo.Frame()->Width() * 0.75}, "w");
       PutOp({xL, y}, "m");
@@ -120,27 +143,31 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
 
   const int count = int(lines.size());
   const int rotation = memo.Rotation();
+  QString visual;
   for (int i = 0; i < count; ++i) {
-    const QString line = memo.RTLReading() ? VisualOrder(lines[i], font) : lines[i];
+    QStringView line = lines[i];
+    if (memo.RTLReading()) {
+      visual = VisualOrder(line.toString(), font);
+      line = visual;
+    }
     if (line.trimmed().isEmpty())
       continue;
     const double indent = i == 0 ? memo.ParagraphGap() : 0;
-    const QByteArray bytes = QByteArray::fromStdString(WideToAnsiCP(line, codePage));
     const double avail = boxWidth - 2 * gapX - indent;
-    const double left = memo.AbsLeft() + gapX + size * 0.01 + gapX / 2 + indent;
+    const double textStart = left + gapX + size * 0.01 + gapX / 2 + indent;
     double width = 0;
-    double textLeft = left;
+    double textLeft = textStart;
     if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
       width = measure(line) + charSpacing * line.size();
-      textLeft = memo.HAlign() == haCenter ? left + (avail - width) / 2 : left + avail - width;
+      textLeft = memo.HAlign() == haCenter ? textStart + (avail - width) / 2 : textStart + avail - width;
     }
     double x = X(textLeft);
     if (memo.HAlign() == haRight)
       x += charSpacing * 0.75;
     // The renderer draws a line from the top of its cell, so the baseline is
     // the cell's top plus the ascent of the face it draws with.
-    const double y = Y(TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY, memo.AbsTop() + gapY,
-                                    lineHeight, fontHeight) -
+    const double y = Y(TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY, top + gapY, lineHeight,
+                                    fontHeight) -
                        fontHeight + ascent);
     Put("BT");
     if (rotation < 1) {
@@ -149,7 +176,8 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double boxWidth, double
       const double a = rotation * M_PI / 180, c = std::cos(a), s = std::sin(a), m = width * 0.75;
       PutOp({c, s, -s, c, x - c * m / 2 + m / 2, y - s * m / 2}, "Tm");
     }
-    content_.append('<').append(bytes.toHex().toUpper()).append("> Tj\r\n");
+    AppendPdfHexText(content_, line, codePage);
+    content_.append(" Tj\r\n");
     Put("ET");
     if (font.Style().Contains(fsUnderline) && rotation == 0) {
       const double lineY = y - size * 0.12;

@@ -100,7 +100,9 @@ void TqlxCustomMemoView::PrepareRenderer(TqlxDrawText &renderer, TCanvas *canvas
     AutoFitWidth(renderer);
   PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
   const TRect drawRect = textRect_;
-  PrepareCanvasRect(canvas, 1, 1, 0, 0);
+  // Unscaled and unshifted, the layout rectangle is the one just computed.
+  if (scaleX != 1 || scaleY != 1 || offsetX != 0 || offsetY != 0)
+    PrepareCanvasRect(canvas, 1, 1, 0, 0);
   const TRect layoutRect = textRect_;
   if (!IsPrinting())
     outputScale_ = 1;

@@ -83,10 +83,12 @@ void TqlxView::PrepareCanvasRect(TCanvas *canvas, double scaleX, double scaleY, 
   scaleY_ = scaleY;
   offsetX_ = offsetX;
   offsetY_ = offsetY;
-  x_ = RoundInt(offsetX + scaleX * AbsLeft());
-  y_ = RoundInt(offsetY + scaleY * AbsTop());
-  x1_ = RoundInt(offsetX + scaleX * (AbsLeft() + Width()));
-  y1_ = RoundInt(offsetY + scaleY * (AbsTop() + Height()));
+  // Each of AbsLeft and AbsTop walks the parents: found once.
+  const double left = AbsLeft(), top = AbsTop();
+  x_ = RoundInt(offsetX + scaleX * left);
+  y_ = RoundInt(offsetY + scaleY * top);
+  x1_ = RoundInt(offsetX + scaleX * (left + Width()));
+  y1_ = RoundInt(offsetY + scaleY * (top + Height()));
   if (frame_.DropShadow()) {
     x1_ -= RoundInt(scaleX * frame_.ShadowWidth());
     y1_ -= RoundInt(scaleY * frame_.ShadowWidth());

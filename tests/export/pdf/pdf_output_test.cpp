@@ -1,0 +1,45 @@
+// The number and text forms of page operators.
+#include "export/pdf/pdf_charsets.h"
+#include "export/pdf/pdf_output.h"
+#include "platform/rtl/code_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(PdfOutput, NumbersHaveTwoDecimalsOrNone) {
+  const std::pair<double, const char *> floats[] = {{0, "0.00"},           {1.5, "1.50"},
+                                                    {-2.25, "-2.25"},      {-0.001, "0.00"},
+                                                    {1234567.891, "1234567.89"}, {std::nan(""), "0.00"},
+                                                    {1e20, "0.00"},        {-999999999999.99, "-999999999999.99"}};
+  for (const auto &[value, text] : floats)
+    EXPECT_EQ(PdfFloat(value), text) << value;
+
+  const std::pair<long long, const char *> ints[] = {
+      {0, "0"}, {7, "7"}, {-42, "-42"}, {LLONG_MIN, "-9223372036854775808"}, {LLONG_MAX, "9223372036854775807"}};
+  for (const auto &[value, text] : ints) {
+    std::string out = "x";
+    AppendPdfInt(out, value);
+    EXPECT_EQ(out, std::string("x") + text);
+  }
+}
+
+// Plain ASCII takes a short way; whatever the way, the bytes are the code page's.
+TEST(PdfOutput, TextBytesAreThoseOfTheCodePage) {
+  const QString texts[] = {"", "Plain ASCII 0-9 ~\\()", "Zoë", "Жук", "Čaj", "Ωμέγα", "日本", "\x7F\x01"};
+  for (int charset : {0, 2, 128, 129, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238}) {
+    const int codePage = PDFCharsetToCodePage(charset);
+    for (const QString &text : texts) {
+      std::string out;
+      AppendPdfHexText(out, text, codePage);
+      const QByteArray bytes = QByteArray::fromStdString(WideToAnsiCP(text, codePage));
+      EXPECT_EQ(out, "<" + bytes.toHex().toUpper().toStdString() + ">") << charset << " " << text.toStdString();
+    }
+  }
+}
+
+} // namespace
