@@ -6,6 +6,7 @@
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
+#include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/search_dialog.h"
 #include "platform/graphics/canvas.h"
@@ -177,6 +178,16 @@ void TSheetWidget::FollowCursor() {
   case wcSplitV:
     setCursor(Qt::SplitVCursor);
     break;
+  case wcText:
+    setCursor(Qt::IBeamCursor);
+    break;
+  case wcHand:
+    setCursor(form_.Workspace().IsMouseDown() ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    break;
+  case wcZoom:
+  case wcFormat:
+    setCursor(Qt::PointingHandCursor);
+    break;
   default:
     unsetCursor();
   }
@@ -334,6 +345,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   connect(code, &QPlainTextEdit::textChanged, this, [this, code] {
     form_.ScriptEdited(code->toPlainText().split('\n'));
   });
+  ConnectWorkspaceViews(form_, *this);
   resize(1000, 720);
   // Keys go to the page from the start, not to the zoom box.
   sheet_->setFocus();
@@ -499,9 +511,11 @@ void TDesignerWindow::RefreshInspector() {
     return;
   std::vector<TObject *> objects(form_.Objects().begin(), form_.Objects().end());
   std::vector<TObject *> selection(form_.SelectedObjects().begin(), form_.SelectedObjects().end());
+  // The selection first: after a deletion the inspector still shows the freed
+  // objects, and refilling its list would look at them.
+  inspector_->SetObjects(selection);
   if (objects != inspector_->Model().ObjectList())
     inspector_->SetObjectList(objects);
-  inspector_->SetObjects(selection);
 }
 
 void TDesignerWindow::ForgetInspectedObjects() {

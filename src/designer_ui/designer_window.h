@@ -91,6 +91,11 @@ public:
   TSheetWidget *Sheet() const { return sheet_; }
   QTabBar *Tabs() const { return tabs_; }
   TPaletteToolBar *Palette() const { return palette_; }
+  // The action of a command, nullptr when the window has none.
+  QAction *Action(TqlxDesignerCommandId id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+  }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
