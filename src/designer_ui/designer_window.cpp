@@ -9,6 +9,8 @@
 #include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/search_dialog.h"
+#include "export_ui/export_dialog_parts.h"
+#include "platform/graphics/image_list.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
@@ -89,23 +91,35 @@ void TUnitsLabel::mouseDoubleClickEvent(QMouseEvent *) {
     onDoubleClick_();
 }
 
-TCoordinatesPanel::TCoordinatesPanel(QWidget *parent) : QWidget(parent) { setMinimumSize(230, 16); }
+TCoordinatesPanel::TCoordinatesPanel(QWidget *parent) : QWidget(parent) {
+  setObjectName("CoordinatesPanel");
+  setMinimumSize(230, 16);
+}
 
-void TCoordinatesPanel::SetTexts(const QString &position, const QString &size) {
-  if (position == position_ && size == size_)
+void TCoordinatesPanel::SetTexts(const QString &position, const QString &size, const QString &scale) {
+  if (position == position_ && size == size_ && scale == scale_)
     return;
   position_ = position;
   size_ = size;
+  scale_ = scale;
   update();
 }
 
 void TCoordinatesPanel::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const int baseline = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
-  if (!position_.isEmpty())
+  const int imageTop = (height() - 16) / 2;
+  const TImageList &images = qlxResources().DesgnButtonsList();
+  if (!position_.isEmpty()) {
+    painter.drawPixmap(2, imageTop, ImageListIcon(images, 62).pixmap(16, 16));
     painter.drawText(20, baseline, position_);
-  if (!size_.isEmpty())
+  }
+  if (!scale_.isEmpty()) {
+    painter.drawText(110, baseline, scale_);
+  } else if (!size_.isEmpty()) {
+    painter.drawPixmap(110, imageTop, ImageListIcon(images, 63).pixmap(16, 16));
     painter.drawText(130, baseline, size_);
+  }
 }
 
 // --- Sheet -------------------------------------------------------------------------------------------------
@@ -489,7 +503,7 @@ void TDesignerWindow::RefreshPage() {
 
 void TDesignerWindow::RefreshStatus() {
   const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
-  coordinates_->SetTexts(texts.Position, texts.Scale.isEmpty() ? texts.Size : texts.Scale);
+  coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
   info_->setText(OneLine(form_.SelectionInfo()));
 }
 

@@ -33,17 +33,18 @@ private:
   std::function<void()> onDoubleClick_;
 };
 
-// The coordinates panel: position, then size (or scale factors).
+// The coordinates panel: position and size, each after its picture, or the
+// scale factors in the size's place while a selection is scaled.
 class TCoordinatesPanel : public QWidget {
 public:
   explicit TCoordinatesPanel(QWidget *parent);
-  void SetTexts(const QString &position, const QString &size);
+  void SetTexts(const QString &position, const QString &size, const QString &scale);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
-  QString position_, size_;
+  QString position_, size_, scale_;
 };
 
 class TSheetWidget : public QWidget {

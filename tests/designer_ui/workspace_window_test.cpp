@@ -1,9 +1,12 @@
-// The designer window's context menus, tools and in-place editor under the
-// offscreen platform, on a template with a band and text objects.
+// The designer window's context menus, tools, in-place editor and status
+// pictures under the offscreen platform, on a template with bands and texts.
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "designer_ui/palette/palette_toolbar.h"
+#include "export_ui/export_dialog_parts.h"
+#include "platform/graphics/image_list.h"
+#include "report/resources/resources.h"
 
 #include "platform/forms/ui_services.h"
 #include "report/document/report.h"
@@ -173,6 +176,25 @@ TEST_F(WorkspaceWindow, TheHandScrollsAndTheZoomToolZooms) {
   QTest::mouseClick(sheet, Qt::RightButton, {}, Inside("Cust"));
   EXPECT_EQ(form.ZoomText(), "200%");
   EXPECT_FALSE(Menu("PagePopup")->isVisible());
+}
+
+TEST_F(WorkspaceWindow, TheStatusBarShowsThePositionAndSizePictures) {
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, Inside("Cust"));
+  auto *panel = window->findChild<QWidget *>("CoordinatesPanel");
+  ASSERT_NE(panel, nullptr);
+  const QImage shown = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int top = (panel->height() - 16) / 2;
+  for (auto [index, left] : {std::pair{62, 2}, {63, 110}}) {
+    const QImage picture = ImageListIcon(qlxResources().DesgnButtonsList(), index).pixmap(16, 16).toImage();
+    int opaque = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (qAlpha(picture.pixel(x, y)) == 255) {
+          ++opaque;
+          EXPECT_EQ(shown.pixel(left + x, top + y) & 0xFFFFFF, picture.pixel(x, y) & 0xFFFFFF) << index;
+        }
+    EXPECT_GT(opaque, 20) << index;
+  }
 }
 
 } // namespace
