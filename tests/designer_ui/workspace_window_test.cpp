@@ -151,6 +151,12 @@ TEST_F(WorkspaceWindow, AnAltClickEditsATextInPlace) {
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(cust->Text(), "Customer\r\nname\r\n");
   EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
+
+  // A double click edits the text in place too, as long as no dialog edits texts.
+  QTest::mouseDClick(sheet, Qt::LeftButton, {}, Inside("Cust"));
+  ASSERT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->toPlainText(), "Customer\nname");
+  QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 TEST_F(WorkspaceWindow, TheHandScrollsAndTheZoomToolZooms) {

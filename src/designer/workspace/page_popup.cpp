@@ -3,6 +3,7 @@
 #include "designer/designer_controller.h"
 #include "designer/workspace/workspace_objects.h"
 #include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
 
 namespace {
 
@@ -54,4 +55,16 @@ bool EditSelectedObject(TqlxDesignerController &designer, const TqlxComponentEdi
   if (object == designer.Page())
     designer.UpdatePageDimensions();
   return true;
+}
+
+void EditSelection(TqlxDesignerController &designer, const TqlxComponentEditorCollection &editors) {
+  TqlxComponent *object = FirstSelected(designer);
+  if (!object || object->Restrictions().Contains(rfDontEdit))
+    return;
+  if (auto editor = editors.FindComponentEditor(object, &designer, nullptr); editor && editor->HasEditor()) {
+    EditSelectedObject(designer, editors);
+    return;
+  }
+  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object); memo && !memo->Restrictions().Contains(rfDontModify))
+    designer.Workspace().EditInPlace(memo);
 }

@@ -32,3 +32,7 @@ bool RunEditorMenuItem(TqlxDesignerController &designer, int tag, bool checked,
 // page's new size shown when the page itself was edited).
 bool EditSelectedObject(TqlxDesignerController &designer,
                         const TqlxComponentEditorCollection &editors = ComponentEditorRegistry());
+// The workspace's double click and Enter: the editor's dialog where the object
+// has one, else a text object's text in place.
+void EditSelection(TqlxDesignerController &designer,
+                   const TqlxComponentEditorCollection &editors = ComponentEditorRegistry());

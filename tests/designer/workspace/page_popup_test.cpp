@@ -130,4 +130,29 @@ TEST_F(PagePopupFixture, EditorCommandsAndTheDialogAreOneChangeEachUnlessRefused
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), 3);
 }
 
+TEST_F(PagePopupFixture, ADoubleClickOpensTheEditorOrEditsATextInPlace) {
+  int inPlace = 0;
+  designer.Workspace().OnInplaceEdit = [&] { ++inPlace; };
+  Select("Memo1");
+  EditSelection(designer, editors);
+  EXPECT_EQ(TTextEditor::edits, 1);
+  EXPECT_EQ(inPlace, 0);
+  // Without an editor that has a dialog, the text is edited where it is.
+  TqlxComponentEditorCollection none;
+  Select("Memo1");
+  EditSelection(designer, none);
+  EXPECT_EQ(inPlace, 1);
+  EXPECT_EQ(designer.Workspace().InplaceObject(), memo);
+  // Neither for an object protected against editing or changes, nor for a band.
+  for (TqlxRestrictionFlag flag : {rfDontEdit, rfDontModify}) {
+    memo->SetRestrictions({flag});
+    Select("Memo1");
+    EditSelection(designer, none);
+  }
+  Select("MasterData1");
+  EditSelection(designer, none);
+  EXPECT_EQ(inPlace, 1);
+  EXPECT_EQ(TTextEditor::edits, 1);
+}
+
 } // namespace
