@@ -236,6 +236,7 @@ void TSheetWidget::mouseDoubleClickEvent(QMouseEvent *) {
 
 void TSheetWidget::keyPressEvent(QKeyEvent *event) {
   Guarded(this, [&] { form_.Workspace().KeyDown(event->key(), ShiftOf(event->modifiers())); });
+  FollowCursor();
 }
 
 void TSheetWidget::keyReleaseEvent(QKeyEvent *event) {

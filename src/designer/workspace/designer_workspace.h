@@ -262,8 +262,8 @@ private:
   double scaleRect_[4] = {0, 0, 0, 0}, startScaleRect_[4] = {0, 0, 0, 0};
   TqlxBand *sizedBand_ = nullptr;
   TqlxWorkspaceTool tool_ = dtSelect;
-  // The pixel the hand tool drags from.
-  int handX_ = 0, handY_ = 0;
+  // The pixel the hand tool drags from, and the last one the mouse was at.
+  int handX_ = 0, handY_ = 0, hoverX_ = 0, hoverY_ = 0;
   TqlxCustomMemoView *inplaceObject_ = nullptr;
   // The text object Alt hovers over; a click edits it in place.
   TqlxCustomMemoView *hoverMemo_ = nullptr;

@@ -228,6 +228,7 @@ void TqlxDesignerWorkspace::HoverBandEdges(double px, double py) {
 void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
   if (disableUpdate_)
     return;
+  hoverX_ = x, hoverY_ = y;
   const double px = x / scale_, py = y / scale_;
   TqlxFloatBounds r = SelectedCount() ? SelectionBounds() : TqlxFloatBounds{px, py, 0, 0};
   const bool armed = insertState_ != 0;
@@ -606,6 +607,9 @@ void TqlxDesignerWorkspace::SetInsertion(const TClassInfo *cls, int flags, doubl
 void TqlxDesignerWorkspace::KeyDown(int key, TShiftState shift) {
   if (disableUpdate_)
     return;
+  // Alt pressed over a text shows at once that a click edits it.
+  if (shift.Contains(ssAlt))
+    MouseMove(shift, hoverX_, hoverY_);
   int dx = 0, dy = 0;
   switch (key) {
   case Qt::Key_Tab:

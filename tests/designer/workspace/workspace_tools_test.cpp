@@ -178,7 +178,10 @@ TEST_F(WorkspaceFixture, AltClickEditsATextInPlaceAndTheEditorGivesBackTextAndSi
   ws.SetScale(2);
   int opened = 0;
   ws.OnInplaceEdit = [&] { ++opened; };
-  ws.MouseMove({ssAlt}, 40, 230);
+  // Pressing Alt over the text shows at once that a click edits it.
+  ws.MouseMove({}, 40, 230);
+  EXPECT_EQ(ws.Cursor(), wcDefault);
+  ws.KeyDown(Qt::Key_Alt, {ssAlt});
   EXPECT_EQ(ws.EditAction(), waInplaceEdit);
   EXPECT_EQ(ws.Cursor(), wcText);
   ws.MouseDown(mbLeft, {ssAlt}, 40, 230);
