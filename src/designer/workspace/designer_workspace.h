@@ -229,6 +229,8 @@ private:
   void ToolMouseMove(int x, int y);
   bool ToolMouseUp(TMouseButton button, int x, int y);
   void ZoomAt(TMouseButton button, const TqlxFloatBounds &band);
+  // A drag beyond the visible part of the page scrolls the view after it.
+  void ScrollToPoint(int x, int y);
   void RequestScale(double value);
   // The last text object whose rectangle holds the point (units), nullptr when none.
   TqlxCustomMemoView *MemoAt(double x, double y) const;

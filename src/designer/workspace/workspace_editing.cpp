@@ -330,6 +330,8 @@ void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     lastX_ += dx, lastY_ += dy;
     Repaint();
   }
+  if (mouseDown_ && tool_ != dtHand)
+    ScrollToPoint(x, y);
   ToolMouseMove(x, y);
   if (!(SelectedCount() && !mouseDown_))
     NotifyPosition(r);

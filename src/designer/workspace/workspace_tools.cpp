@@ -86,6 +86,26 @@ void TqlxDesignerWorkspace::ToolMouseMove(int x, int y) {
     handY_ = y;
 }
 
+void TqlxDesignerWorkspace::ScrollToPoint(int x, int y) {
+  if (!ScrollPosition || !SetScrollPosition || !ClientSize)
+    return;
+  // The point in the view's coordinates: the workspace starts after the margins.
+  const int vx = x + R(margins_[0] * scale_), vy = y + R(margins_[1] * scale_);
+  const QPoint position = ScrollPosition();
+  const QSize client = ClientSize();
+  QPoint target = position;
+  if (vx > position.x() + client.width())
+    target.setX(vx - client.width());
+  else if (vx < position.x())
+    target.setX(vx);
+  if (vy > position.y() + client.height())
+    target.setY(vy - client.height());
+  else if (vy < position.y())
+    target.setY(vy);
+  if (target != position)
+    SetScrollPosition(target);
+}
+
 bool TqlxDesignerWorkspace::ToolMouseUp(TMouseButton button, int x, int y) {
   if (tool_ == dtSelect)
     return false;

@@ -53,6 +53,35 @@ TEST_F(WorkspaceFixture, TheHandDragsTheViewUntilItsRangeEnds) {
   EXPECT_EQ(modifications, 0);
 }
 
+TEST_F(WorkspaceFixture, DraggingPastTheVisiblePartScrollsAfterTheMouse) {
+  auto *memo = Add<TqlxMemoView>(page, "Memo1", 10, 10, 50, 20);
+  Reload();
+  ws.SetPageDimensions(794, 1123, 20, 30, 20, 20);
+  FakeView view;
+  view.position = {100, 100};
+  view.Connect(ws);
+  ws.SetGridAlign(false);
+  ws.MouseMove({}, 120, 90);
+  ws.MouseDown(mbLeft, {}, 120, 90);
+  struct Step {
+    int x, y;
+    QPoint expected;
+  };
+  // The view shows 416 x 316 pixels; the workspace starts 20 and 30 pixels into it.
+  for (const Step &step : {Step{200, 200, {100, 100}}, {500, 200, {104, 100}}, {500, 400, {104, 114}},
+                           {60, 400, {80, 114}}, {60, 50, {80, 80}}}) {
+    ws.MouseMove({ssLeft}, step.x, step.y);
+    EXPECT_EQ(view.position, step.expected) << step.x << "," << step.y;
+  }
+  // The hand drags the page itself: no scrolling after the mouse.
+  ws.MouseUp(mbLeft, {}, 60, 50);
+  ws.SetTool(dtHand);
+  ws.MouseDown(mbLeft, {}, 60, 50);
+  ws.MouseMove({ssLeft}, 60, 600);
+  EXPECT_EQ(view.position, QPoint(80, 0));
+  EXPECT_DOUBLE_EQ(memo->Left(), 10);
+}
+
 TEST_F(WorkspaceFixture, TheZoomToolZoomsByClicksAndFitsADrawnBand) {
   page->SetLeftMargin(10);
   page->SetTopMargin(10);
