@@ -78,6 +78,12 @@ void TInplaceEditor::Finish(bool keep) {
   finishing_ = false;
 }
 
+void TInplaceEditor::Cancel() {
+  finishing_ = true;
+  hide();
+  finishing_ = false;
+}
+
 void TInplaceEditor::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_Escape) {
     Finish(false);

@@ -18,6 +18,8 @@ public:
   void Open();
   // Hands a modified text to the workspace and hides.
   void Finish(bool keep);
+  // Hides without a word to the workspace.
+  void Cancel();
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;

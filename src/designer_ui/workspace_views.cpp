@@ -16,6 +16,7 @@ void ConnectWorkspaceViews(TqlxDesignerForm &form, TDesignerWindow &window) {
   InstallPopupMenus(form, window);
   auto *editor = new TInplaceEditor(workspace, *window.Sheet());
   workspace.OnInplaceEdit = [editor] { editor->Open(); };
+  workspace.OnInplaceCancel = [editor] { editor->Cancel(); };
   workspace.OnEdit = [&form, &window] { Guarded(&window, [&] { EditSelection(form); }); };
   auto *scroll = window.findChild<QScrollArea *>("ScrollBox");
   workspace.ClientSize = [scroll] { return scroll->viewport()->size(); };
@@ -23,6 +24,7 @@ void ConnectWorkspaceViews(TqlxDesignerForm &form, TDesignerWindow &window) {
   QObject::connect(editor, &QObject::destroyed, [&workspace] {
     workspace.OnPopup = nullptr;
     workspace.OnInplaceEdit = nullptr;
+    workspace.OnInplaceCancel = nullptr;
     workspace.OnEdit = nullptr;
     workspace.ClientSize = nullptr;
   });

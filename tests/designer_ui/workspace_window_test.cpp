@@ -156,7 +156,12 @@ TEST_F(WorkspaceWindow, AnAltClickEditsATextInPlace) {
   QTest::mouseDClick(sheet, Qt::LeftButton, {}, Inside("Cust"));
   ASSERT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->toPlainText(), "Customer\nname");
-  QTest::keyClick(editor, Qt::Key_Escape);
+  // Undo reloads the page under the editor: it closes and writes nothing.
+  QTest::keyClicks(editor, "lost");
+  form.Undo();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(static_cast<TqlxCustomMemoView *>(report.FindObject("Cust"))->Text(), old);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before);
 }
 
 TEST_F(WorkspaceWindow, TheHandScrollsAndTheZoomToolZooms) {

@@ -74,8 +74,12 @@ void TqlxDesignerWorkspace::SetShowBandCaptions(bool value) {
 void TqlxDesignerWorkspace::DisableUpdates() {
   disableUpdate_ = true;
   editAction_ = waNone;
-  // The objects these point at are about to be freed or reloaded.
+  // The objects these point at are about to be freed or reloaded; an open
+  // in-place editor closes without writing into them.
+  const bool editing = inplaceObject_;
   inplaceObject_ = hoverMemo_ = pendingInplace_ = nullptr;
+  if (editing && OnInplaceCancel)
+    OnInplaceCancel();
   insertState_ = 0;
   insertion_ = {};
 }
