@@ -6,6 +6,8 @@
 #include "designer_ui/designer_window.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "designer_ui/ui_guard.h"
+#include "export_ui/export_dialog_parts.h"
+#include "platform/graphics/image_list.h"
 #include "report/resources/resources.h"
 
 #include <QMenuBar>
@@ -14,6 +16,9 @@
 namespace qlx::designer_ui {
 
 namespace {
+
+// Pictures of the designer's image list.
+constexpr int kEditImage = 93, kAddChildImage = 98, kTabOrderImage = 67;
 
 // A command the window does not offer in its menus has nothing behind it yet:
 // its popup entry stays disabled rather than doing nothing.
@@ -39,10 +44,11 @@ void AddWindowCommand(QMenu &menu, TDesignerWindow &window, TqlxDesignerCommandI
 TPagePopupMenu::TPagePopupMenu(TqlxDesignerForm &form, TDesignerWindow &window)
     : QMenu(&window), form_(form), window_(window) {
   setObjectName("PagePopup");
-  edit_ = addAction(CommandCaption(dcEdit));
+  const TImageList &images = qlxResources().DesgnButtonsList();
+  edit_ = addAction(ImageListIcon(images, kEditImage), CommandCaption(dcEdit));
   edit_->setObjectName("EditMI");
   connect(edit_, &QAction::triggered, this, [this] { Guarded(&window_, [&] { EditSelectedObject(form_); }); });
-  addChild_ = addAction(qlxResources().Get("2478"));
+  addChild_ = addAction(ImageListIcon(images, kAddChildImage), qlxResources().Get("2478"));
   addChild_->setObjectName("AddChildMI");
   connect(addChild_, &QAction::triggered, this,
           [this] { Guarded(&window_, [&] { window_.Palette()->Insertion().AddChildBand(); }); });
@@ -54,7 +60,7 @@ TPagePopupMenu::TPagePopupMenu(TqlxDesignerForm &form, TDesignerWindow &window)
   for (TqlxDesignerCommandId id : {dcBringToFront, dcSendToBack})
     AddWindowCommand(*this, window_, id);
   // Its dialog is not part of this designer yet.
-  tabOrder_ = addAction(qlxResources().Get("2405"));
+  tabOrder_ = addAction(ImageListIcon(images, kTabOrderImage), qlxResources().Get("2405"));
   tabOrder_->setObjectName("TabOrderMI");
   tabOrder_->setEnabled(false);
   connect(this, &QMenu::aboutToShow, this, [this] { Refresh(); });
