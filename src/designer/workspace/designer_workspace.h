@@ -1,11 +1,14 @@
 // TqlxDesignerWorkspace: the page canvas of the designer as a model, without a
 // widget: the page shown, the designer's object and selection lists, zoom and
 // grid, band stacking, and what mouse and keyboard input does to the objects
-// (hit testing, selecting, moving, sizing, scaling, inserting, deleting).
-// Positions are report units (pixels at 96 dpi, relative to the printable
-// area); mouse points arrive in workspace pixels (units × Scale). The widget
-// that shows it passes its input in, paints through PaintWorkspace
-// (workspace_painter.h) and follows Cursor.
+// (hit testing, selecting, moving, sizing, scaling, inserting, deleting),
+// container objects, in-place text editing and the designer's tools (hand,
+// zoom, text, format painter). Positions are report units (pixels at 96 dpi,
+// relative to the printable area); mouse points arrive in workspace pixels
+// (units × Scale). The widget that shows it passes its input in, paints
+// through PaintWorkspace (workspace_painter.h), follows Cursor and answers the
+// events: the context menu, the in-place editor, the view's size and scroll
+// position, and the designer's zoom.
 #pragma once
 
 #include "platform/forms/control_events.h"
