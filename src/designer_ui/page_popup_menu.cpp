@@ -10,8 +10,9 @@
 #include "platform/graphics/image_list.h"
 #include "report/resources/resources.h"
 
-#include <QMenuBar>
+#include <QPointer>
 #include <QTabBar>
+#include <memory>
 
 namespace qlx::designer_ui {
 
@@ -100,17 +101,24 @@ TTabPopupMenu::TTabPopupMenu(TqlxDesignerForm &, TDesignerWindow &window) : QMen
 }
 
 void InstallPopupMenus(TqlxDesignerForm &form, TDesignerWindow &window) {
-  auto *pageMenu = new TPagePopupMenu(form, window);
+  // The menus are made when first asked for, once the window has all its
+  // menus and knows which commands it offers.
   TSheetWidget *sheet = window.Sheet();
-  form.Workspace().OnPopup = [pageMenu, sheet](int x, int y) {
-    pageMenu->popup(sheet->mapToGlobal(QPoint(x, y) + sheet->WorkspaceOrigin()));
+  auto pageMenu = std::make_shared<QPointer<TPagePopupMenu>>();
+  form.Workspace().OnPopup = [&form, &window, sheet, pageMenu](int x, int y) {
+    if (!*pageMenu)
+      *pageMenu = new TPagePopupMenu(form, window);
+    (*pageMenu)->popup(sheet->mapToGlobal(QPoint(x, y) + sheet->WorkspaceOrigin()));
   };
-  auto *tabMenu = new TTabPopupMenu(form, window);
   QTabBar *tabs = window.Tabs();
   tabs->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(tabs, &QTabBar::customContextMenuRequested, tabMenu, [tabs, tabMenu](QPoint point) {
-    if (tabs->tabAt(point) >= 0)
-      tabMenu->popup(tabs->mapToGlobal(point));
+  auto tabMenu = std::make_shared<QPointer<TTabPopupMenu>>();
+  QObject::connect(tabs, &QTabBar::customContextMenuRequested, &window, [&form, &window, tabs, tabMenu](QPoint point) {
+    if (tabs->tabAt(point) < 0)
+      return;
+    if (!*tabMenu)
+      *tabMenu = new TTabPopupMenu(form, window);
+    (*tabMenu)->popup(tabs->mapToGlobal(point));
   });
 }
 

@@ -109,12 +109,12 @@ TEST_F(WorkspaceWindow, RightClicksOpenThePageAndTabMenus) {
   EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
 
   QTabBar *tabs = window->Tabs();
-  QMenu *tabMenu = Menu("TabPopup");
-  ASSERT_NE(tabMenu, nullptr);
   // The tab bar's menu is asked for through the context-menu event.
   const QPoint onTab = tabs->tabRect(2).center();
   QContextMenuEvent event(QContextMenuEvent::Mouse, onTab, tabs->mapToGlobal(onTab));
   QCoreApplication::sendEvent(tabs, &event);
+  QMenu *tabMenu = Menu("TabPopup");
+  ASSERT_NE(tabMenu, nullptr);
   ASSERT_TRUE(tabMenu->isVisible());
   EXPECT_EQ(VisibleTexts(tabMenu).toStdString(), "New Page | New Dialog | Delete Page (off) | Page Settings... (off)");
   tabMenu->close();
@@ -186,7 +186,7 @@ TEST_F(WorkspaceWindow, TheHandScrollsAndTheZoomToolZooms) {
   EXPECT_EQ(form.ZoomText(), "300%");
   QTest::mouseClick(sheet, Qt::RightButton, {}, Inside("Cust"));
   EXPECT_EQ(form.ZoomText(), "200%");
-  EXPECT_FALSE(Menu("PagePopup")->isVisible());
+  EXPECT_TRUE(!Menu("PagePopup") || !Menu("PagePopup")->isVisible());
 }
 
 TEST_F(WorkspaceWindow, TheStatusBarShowsThePositionAndSizePictures) {
