@@ -46,6 +46,9 @@ void TqlxDesignerController::ConnectWorkspace() {
     statusTexts_ = StatusTexts(bounds);
     StatusChanged();
   };
+  workspace_.OnScaleRequest = [this](double value) { SetScale(value); };
+  workspace_.ScrollPosition = [this] { return ScrollPosition(); };
+  workspace_.SetScrollPosition = [this](QPoint position) { SetScrollPosition(position); };
 }
 
 // --- The designer interface --------------------------------------------------------------------------------

@@ -9,8 +9,11 @@
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
+#include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/search_dialog.h"
+#include "export_ui/export_dialog_parts.h"
+#include "platform/graphics/image_list.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
@@ -92,23 +95,35 @@ void TUnitsLabel::mouseDoubleClickEvent(QMouseEvent *) {
     onDoubleClick_();
 }
 
-TCoordinatesPanel::TCoordinatesPanel(QWidget *parent) : QWidget(parent) { setMinimumSize(230, 16); }
+TCoordinatesPanel::TCoordinatesPanel(QWidget *parent) : QWidget(parent) {
+  setObjectName("CoordinatesPanel");
+  setMinimumSize(230, 16);
+}
 
-void TCoordinatesPanel::SetTexts(const QString &position, const QString &size) {
-  if (position == position_ && size == size_)
+void TCoordinatesPanel::SetTexts(const QString &position, const QString &size, const QString &scale) {
+  if (position == position_ && size == size_ && scale == scale_)
     return;
   position_ = position;
   size_ = size;
+  scale_ = scale;
   update();
 }
 
 void TCoordinatesPanel::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const int baseline = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
-  if (!position_.isEmpty())
+  const int imageTop = (height() - 16) / 2;
+  const TImageList &images = qlxResources().DesgnButtonsList();
+  if (!position_.isEmpty()) {
+    painter.drawPixmap(2, imageTop, ImageListIcon(images, 62).pixmap(16, 16));
     painter.drawText(20, baseline, position_);
-  if (!size_.isEmpty())
+  }
+  if (!scale_.isEmpty()) {
+    painter.drawText(110, baseline, scale_);
+  } else if (!size_.isEmpty()) {
+    painter.drawPixmap(110, imageTop, ImageListIcon(images, 63).pixmap(16, 16));
     painter.drawText(130, baseline, size_);
+  }
 }
 
 // --- Sheet -------------------------------------------------------------------------------------------------
@@ -181,6 +196,16 @@ void TSheetWidget::FollowCursor() {
   case wcSplitV:
     setCursor(Qt::SplitVCursor);
     break;
+  case wcText:
+    setCursor(Qt::IBeamCursor);
+    break;
+  case wcHand:
+    setCursor(form_.Workspace().IsMouseDown() ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    break;
+  case wcZoom:
+  case wcFormat:
+    setCursor(Qt::PointingHandCursor);
+    break;
   default:
     unsetCursor();
   }
@@ -215,6 +240,7 @@ void TSheetWidget::mouseDoubleClickEvent(QMouseEvent *) {
 
 void TSheetWidget::keyPressEvent(QKeyEvent *event) {
   Guarded(this, [&] { form_.Workspace().KeyDown(event->key(), ShiftOf(event->modifiers())); });
+  FollowCursor();
 }
 
 void TSheetWidget::keyReleaseEvent(QKeyEvent *event) {
@@ -349,7 +375,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   clipboardTimer_ = new QTimer(this);
   clipboardTimer_->setInterval(1000);
   connect(clipboardTimer_, &QTimer::timeout, this, [this] { RefreshPaste(); });
-  form_.Workspace().OnEdit = [this] { RunCommand(dcEdit); };
+  ConnectWorkspaceViews(form_, *this);
   resize(1000, 720);
   // Keys go to the page from the start, not to the zoom box.
   sheet_->setFocus();
@@ -610,7 +636,7 @@ void TDesignerWindow::RefreshPage() {
 
 void TDesignerWindow::RefreshStatus() {
   const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
-  coordinates_->SetTexts(texts.Position, texts.Scale.isEmpty() ? texts.Size : texts.Scale);
+  coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
   info_->setText(OneLine(form_.SelectionInfo()));
 }
 
@@ -636,9 +662,11 @@ void TDesignerWindow::RefreshInspector() {
     return;
   std::vector<TObject *> objects(form_.Objects().begin(), form_.Objects().end());
   std::vector<TObject *> selection(form_.SelectedObjects().begin(), form_.SelectedObjects().end());
+  // The selection first: after a deletion the inspector still shows the freed
+  // objects, and refilling its list would look at them.
+  inspector_->SetObjects(selection);
   if (objects != inspector_->Model().ObjectList())
     inspector_->SetObjectList(objects);
-  inspector_->SetObjects(selection);
 }
 
 void TDesignerWindow::ForgetInspectedObjects() {

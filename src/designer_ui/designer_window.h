@@ -39,17 +39,18 @@ private:
   std::function<void()> onDoubleClick_;
 };
 
-// The coordinates panel: position, then size (or scale factors).
+// The coordinates panel: position and size, each after its picture, or the
+// scale factors in the size's place while a selection is scaled.
 class TCoordinatesPanel : public QWidget {
 public:
   explicit TCoordinatesPanel(QWidget *parent);
-  void SetTexts(const QString &position, const QString &size);
+  void SetTexts(const QString &position, const QString &size, const QString &scale);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
-  QString position_, size_;
+  QString position_, size_, scale_;
 };
 
 class TSheetWidget : public QWidget {
@@ -99,7 +100,11 @@ public:
   TPaletteToolBar *Palette() const { return palette_; }
   QMenu *FileMenu() const { return fileMenu_; }
   QMenu *ToolbarsMenu() const { return toolbarsMenu_; }
-  QAction *Action(TqlxDesignerCommandId id) const { return actions_.at(id); }
+  // The action of a command, nullptr when the window has none.
+  QAction *Action(TqlxDesignerCommandId id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+  }
   // The dialogs this window has; tests may replace them.
   TqlxDesignerDialogs &Dialogs() { return dialogs_; }
   // Paste follows the clipboard; the timer asks once a second while the window shows.

@@ -5,6 +5,7 @@
 #include "designer/inspector/component_editor.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/settings/designer_component.h"
+#include "designer/workspace/page_popup.h"
 #include "report/components/class_kinds.h"
 #include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
@@ -17,15 +18,6 @@ namespace {
 TqlxComponent *FirstSelected(TqlxDesignerController &designer) {
   const auto &selection = designer.SelectedObjects();
   return selection.empty() ? nullptr : selection.front();
-}
-
-// The object Edit... would edit, with an editor that has a dialog; nullptr when there is none.
-std::unique_ptr<TqlxComponentEditor> EditorOfSelection(TqlxDesignerController &designer) {
-  TqlxComponent *object = FirstSelected(designer);
-  if (!object || object->Restrictions().Contains(rfDontEdit))
-    return nullptr;
-  std::unique_ptr<TqlxComponentEditor> editor = ComponentEditorRegistry().FindComponentEditor(object, &designer, nullptr);
-  return editor && editor->HasEditor() ? std::move(editor) : nullptr;
 }
 
 bool AnyGrouped(TqlxDesignerController &designer) {
@@ -68,7 +60,7 @@ bool TqlxDialogCommands::Available(TqlxDesignerCommandId id) {
   case dcShowRulers:
   case dcShowGuides: return false;
   case dcDeleteGuides: return dynamic_cast<TqlxReportPage *>(designer_.Page()) != nullptr;
-  case dcEdit: return EditorOfSelection(designer_) != nullptr;
+  case dcEdit: return CanEditSelectedObject(designer_);
   case dcGroup: return designer_.Workspace().SelectedCount() >= 2;
   case dcUngroup: return AnyGrouped(designer_);
   default: return true;
@@ -115,7 +107,7 @@ bool TqlxDialogCommands::Run(TqlxDesignerCommandId id) {
     dialogs_.About();
     return true;
   case dcDeleteGuides: return DeleteGuides();
-  case dcEdit: return EditSelected();
+  case dcEdit: return EditSelectedObject(designer_);
   case dcGroup:
   case dcUngroup:
     if (id == dcGroup)
@@ -154,16 +146,6 @@ bool TqlxDialogCommands::DeleteGuides() {
     return false;
   page->ClearGuides();
   designer_.RepaintPage();
-  designer_.SetModified(true);
-  return true;
-}
-
-bool TqlxDialogCommands::EditSelected() {
-  std::unique_ptr<TqlxComponentEditor> editor = EditorOfSelection(designer_);
-  if (!editor || !editor->Edit())
-    return false;
-  if (editor->Component() == designer_.Page())
-    designer_.UpdatePageDimensions();
   designer_.SetModified(true);
   return true;
 }

@@ -28,7 +28,6 @@ public:
 private:
   // The report page Page Settings may edit: not a sub-report's.
   TqlxReportPage *SettingsPage();
-  bool EditSelected();
   bool DeleteGuides();
   void ShowHelp();
   bool RunDesignerOptions();

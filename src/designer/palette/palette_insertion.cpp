@@ -73,6 +73,7 @@ TqlxPaletteInsertion::~TqlxPaletteInsertion() { designer_.Workspace().OnInsert =
 void TqlxPaletteInsertion::SelectTool(TqlxPaletteTool tool) {
   tool_ = tool;
   designer_.Workspace().SetInsertion(nullptr, 0, 0, 0);
+  designer_.Workspace().SetTool(TqlxWorkspaceTool(tool));
 }
 
 void TqlxPaletteInsertion::Cancel() { SelectTool(ptSelect); }

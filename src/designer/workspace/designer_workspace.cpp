@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "report/objects/bands.h"
 #include "report/objects/line_view.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 
 #include <QSet>
@@ -73,6 +74,12 @@ void TqlxDesignerWorkspace::SetShowBandCaptions(bool value) {
 void TqlxDesignerWorkspace::DisableUpdates() {
   disableUpdate_ = true;
   editAction_ = waNone;
+  // The objects these point at are about to be freed or reloaded; an open
+  // in-place editor closes without writing into them.
+  const bool editing = inplaceObject_;
+  inplaceObject_ = hoverMemo_ = pendingInplace_ = nullptr;
+  if (editing && OnInplaceCancel)
+    OnInplaceCancel();
   insertState_ = 0;
   insertion_ = {};
 }
@@ -252,6 +259,11 @@ void TqlxDesignerWorkspace::DeleteObjects() {
       roots.push_back(object);
   }
   auto gone = [&](TqlxComponent *object) { return doomed.contains(object); };
+  for (TqlxCustomMemoView **memo : {&inplaceObject_, &hoverMemo_, &pendingInplace_})
+    if (*memo && gone(*memo))
+      *memo = nullptr;
+  if (editAction_ == waInplaceEdit)
+    editAction_ = waNone;
   std::erase_if(*objects_, gone);
   std::erase_if(*selection_, gone);
   for (TqlxComponent *object : roots)

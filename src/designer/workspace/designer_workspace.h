@@ -1,20 +1,27 @@
 // TqlxDesignerWorkspace: the page canvas of the designer as a model, without a
 // widget: the page shown, the designer's object and selection lists, zoom and
 // grid, band stacking, and what mouse and keyboard input does to the objects
-// (hit testing, selecting, moving, sizing, scaling, inserting, deleting).
-// Positions are report units (pixels at 96 dpi, relative to the printable
-// area); mouse points arrive in workspace pixels (units × Scale). The widget
-// that shows it passes its input in, paints through PaintWorkspace
-// (workspace_painter.h) and follows Cursor.
+// (hit testing, selecting, moving, sizing, scaling, inserting, deleting),
+// container objects, in-place text editing and the designer's tools (hand,
+// zoom, text, format painter). Positions are report units (pixels at 96 dpi,
+// relative to the printable area); mouse points arrive in workspace pixels
+// (units × Scale). The widget that shows it passes its input in, paints
+// through PaintWorkspace (workspace_painter.h), follows Cursor and answers the
+// events: the context menu, the in-place editor, the view's size and scroll
+// position, and the designer's zoom.
 #pragma once
 
 #include "platform/forms/control_events.h"
+#include "platform/graphics/geometry.h"
 #include "report/components/component.h"
 
+#include <QPoint>
+#include <QSize>
 #include <functional>
 #include <vector>
 
 class TqlxBand;
+class TqlxCustomMemoView;
 
 enum TqlxGridKind { gkPixels, gkCentimetres, gkInches, gkDialog, gkCharacters, gkDataPage };
 
@@ -32,8 +39,13 @@ enum TqlxWorkspaceAction {
   waContainer
 };
 
+// What the mouse does besides editing: the designer's tool buttons.
+enum TqlxWorkspaceTool { dtSelect, dtHand, dtZoom, dtText, dtFormat };
+
 // The cursor the widget shows over the workspace.
-enum TqlxWorkspaceCursor { wcDefault, wcSizeNWSE, wcSizeNESW, wcSizeWE, wcSizeNS, wcCross, wcSplitH, wcSplitV };
+enum TqlxWorkspaceCursor {
+  wcDefault, wcSizeNWSE, wcSizeNESW, wcSizeWE, wcSizeNS, wcCross, wcSplitH, wcSplitV, wcText, wcHand, wcZoom, wcFormat
+};
 
 // Left, top, width, height in units.
 struct TqlxFloatBounds {
@@ -48,7 +60,7 @@ struct TqlxInsertion {
 };
 
 
-class TqlxDesignerWorkspace {
+class TqlxDesignerWorkspace : public TObject {
 public:
   using TNotifyEvent = std::function<void()>;
 
@@ -148,6 +160,23 @@ public:
   void SelectNeighbour(int dx, int dy);
   void SnapToNeighbour(int dx, int dy);
 
+  // --- Tools ---------------------------------------------------------------------
+  TqlxWorkspaceTool Tool() const { return tool_; }
+  void SetTool(TqlxWorkspaceTool value);
+
+  // --- In-place text editing ------------------------------------------------------
+  // The text object being edited in place, nullptr when none.
+  TqlxCustomMemoView *InplaceObject() const { return inplaceObject_; }
+  // Selects the object alone and asks the widget to open the editor on it.
+  void EditInPlace(TqlxCustomMemoView *object);
+  // The editor closed: a modified text goes into the object, and a size the
+  // editor grew to (pixels) becomes the object's size.
+  void FinishInplaceEdit(bool modified, const QString &text, int width, int height);
+  // Where the editor opened and its start size, in workspace pixels.
+  const TRect &InplaceEditorBounds() const { return inplaceStart_; }
+  // The editor's text: the object's without its final line break.
+  QString InplaceEditorText() const;
+
   // --- State the widget shows ---------------------------------------------------
   TqlxWorkspaceAction EditAction() const { return editAction_; }
   int ActiveHandle() const { return activeHandle_; }
@@ -166,6 +195,20 @@ public:
   // Events.
   TNotifyEvent OnModify, OnEdit, OnInsert, OnSelectionChanged, OnRepaint;
   std::function<void(const TqlxFloatBounds &)> OnNotifyPosition;
+  // A right click on the page: the context menu at this workspace pixel.
+  std::function<void(int x, int y)> OnPopup;
+  // The in-place editor is to open on InplaceObject, or to close unseen
+  // because the object is about to go.
+  TNotifyEvent OnInplaceEdit, OnInplaceCancel;
+  // The view around the workspace, for the hand and zoom tools: its visible
+  // size in pixels and its scroll position (sheet pixels, the paper's corner at
+  // 0, 0). SetScrollPosition keeps the position within the view's range.
+  std::function<QSize()> ClientSize;
+  std::function<QPoint()> ScrollPosition;
+  std::function<void(QPoint)> SetScrollPosition;
+  // The designer's zoom setter (it keeps the scale within its limits); without
+  // one the workspace takes the scale as it is.
+  std::function<void(double)> OnScaleRequest;
 
 protected:
   // Lets a subclass bend a drag step (guides); empty here.
@@ -185,6 +228,18 @@ private:
   void FinishInsertion();
   void FinishRubberBand();
   void NotifyPosition(const TqlxFloatBounds &bounds);
+  // The tools' share of the mouse handlers; true when the tool took the event.
+  bool ToolMouseDown(TMouseButton button, int x, int y);
+  void ToolMouseMove(int x, int y);
+  bool ToolMouseUp(TMouseButton button, int x, int y);
+  void ZoomAt(TMouseButton button, const TqlxFloatBounds &band);
+  // A drag beyond the visible part of the page scrolls the view after it.
+  void ScrollToPoint(int x, int y);
+  void RequestScale(double value);
+  // The last text object whose rectangle holds the point (units), nullptr when none.
+  TqlxCustomMemoView *MemoAt(double x, double y) const;
+  void TextToolUp(double x, double y);
+  void FormatToolUp(double x, double y);
 
   TqlxComponent *page_ = nullptr;
   std::vector<TqlxComponent *> emptyObjects_, emptySelection_;
@@ -212,6 +267,15 @@ private:
   // Left, top, right, bottom (units) of a scaled selection, now and at the start.
   double scaleRect_[4] = {0, 0, 0, 0}, startScaleRect_[4] = {0, 0, 0, 0};
   TqlxBand *sizedBand_ = nullptr;
+  TqlxWorkspaceTool tool_ = dtSelect;
+  // The pixel the hand tool drags from, and the last one the mouse was at.
+  int handX_ = 0, handY_ = 0, hoverX_ = 0, hoverY_ = 0;
+  TqlxCustomMemoView *inplaceObject_ = nullptr;
+  // The text object Alt hovers over; a click edits it in place.
+  TqlxCustomMemoView *hoverMemo_ = nullptr;
+  // The text an Alt click edits once the button is released without a move.
+  TqlxCustomMemoView *pendingInplace_ = nullptr;
+  TRect inplaceStart_;
 };
 
 // Rounds a position or size written back after an edit to 8 decimal places.

@@ -4,11 +4,14 @@
 
 #include "designer/workspace/workspace_objects.h"
 #include "report/objects/bands.h"
+#include "report/objects/dot_matrix_objects.h"
 #include "report/components/class_kinds.h"
 #include "report/objects/line_view.h"
+#include "report/objects/memo_view.h"
 
 #include <Qt>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -68,6 +71,16 @@ int FlippedHandle(int handle, bool widthNegative, bool heightNegative) {
   return widthNegative ? width[handle] : height[handle];
 }
 
+bool IsContainer(const TqlxComponent *object) { return object->ComponentStyle().Contains(sfContainer); }
+
+// The area of a text or container object the mouse finds it by: a zero-width
+// object is widened sideways, any other one up and down.
+bool InMemoArea(const TqlxComponent *object, double x, double y) {
+  const double l = object->AbsLeft(), t = object->AbsTop();
+  const double wx = object->Width() == 0 ? 4 : 0, wy = object->Width() != 0 ? 4 : 0;
+  return x >= l - wx && x <= l + object->Width() + wx && y >= t - wy && y <= t + object->Height() + wy;
+}
+
 } // namespace
 
 bool TqlxDesignerWorkspace::SnapStep(double &dx, double &dy, TShiftState shift) {
@@ -85,7 +98,7 @@ bool TqlxDesignerWorkspace::SnapStep(double &dx, double &dy, TShiftState shift) 
 // --- Mouse -------------------------------------------------------------------------------------------------
 
 void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (disableUpdate_)
+  if (disableUpdate_ || ToolMouseDown(button, x, y))
     return;
   if (dblClicked_) {
     dblClicked_ = false;
@@ -93,6 +106,10 @@ void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
   }
   const std::vector<TqlxComponent *> before = *selection_;
   const double px = x / scale_, py = y / scale_;
+  // Alt over a text: a click edits it in place, a drag moves it freely.
+  pendingInplace_ = editAction_ == waInplaceEdit ? hoverMemo_ : nullptr;
+  if (pendingInplace_)
+    editAction_ = waNone;
   mouseDown_ = true;
   lastX_ = px;
   lastY_ = py;
@@ -106,9 +123,24 @@ void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
   if (editAction_ == waNone) {
     selecting = true;
     TqlxComponent *target = nullptr;
-    for (auto it = objects_->rbegin(); it != objects_->rend() && !target; ++it)
-      if (IsPrintable(*it) && IsObjectHit(*it, px, py))
-        target = *it;
+    for (auto it = objects_->rbegin(); it != objects_->rend() && !target; ++it) {
+      if (!IsPrintable(*it) || !IsObjectHit(*it, px, py))
+        continue;
+      target = *it;
+      // A container either takes the drag itself or hands the click to what it holds.
+      if (IsContainer(target)) {
+        if (target->ContainerMouseDown(this, x, y)) {
+          editAction_ = waContainer;
+        } else {
+          const std::vector<TqlxComponent *> inner = target->ContainerObjects();
+          for (auto in = inner.rbegin(); in != inner.rend(); ++in)
+            if ((*in)->Visible() && IsObjectHit(*in, px, py)) {
+              target = *in;
+              break;
+            }
+        }
+      }
+    }
     if (!target) {
       SelectOnly(page_);
       editAction_ = waRubberBand;
@@ -126,7 +158,7 @@ void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
       if (selection_->empty()) {
         selection_->push_back(page_);
         editAction_ = waNone;
-      } else {
+      } else if (editAction_ != waContainer) {
         editAction_ = waMove;
       }
     }
@@ -154,6 +186,8 @@ void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
     editAction_ = waNone;
     mouseDown_ = false;
     Repaint();
+    if (OnPopup)
+      OnPopup(x, y);
   }
 }
 
@@ -194,6 +228,7 @@ void TqlxDesignerWorkspace::HoverBandEdges(double px, double py) {
 void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
   if (disableUpdate_)
     return;
+  hoverX_ = x, hoverY_ = y;
   const double px = x / scale_, py = y / scale_;
   TqlxFloatBounds r = SelectedCount() ? SelectionBounds() : TqlxFloatBounds{px, py, 0, 0};
   const bool armed = insertState_ != 0;
@@ -201,6 +236,22 @@ void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     HoverHandles(px, py);
     if (editAction_ != waResize && editAction_ != waScale)
       HoverBandEdges(px, py);
+    hoverMemo_ = nullptr;
+    if (shift.Contains(ssAlt)) {
+      cursor_ = wcDefault;
+      editAction_ = waNone;
+      for (TqlxComponent *object : *objects_)
+        if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object); memo && InMemoArea(memo, px, py)) {
+          hoverMemo_ = memo;
+          cursor_ = wcText;
+          editAction_ = waInplaceEdit;
+          break;
+        }
+    }
+    if (editAction_ != waResize && editAction_ != waScale)
+      for (TqlxComponent *object : *objects_)
+        if (IsPrintable(object) && IsContainer(object) && InMemoArea(object, px, py))
+          object->ContainerMouseMove(this, x, y);
   }
   double dx = 0, dy = 0;
   if (mouseDown_ && editAction_ == waResizeBand && sizedBand_) {
@@ -251,6 +302,7 @@ void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     if (!SnapStep(dx, dy, shift))
       return;
     MoveStep(dx, dy);
+    pendingInplace_ = nullptr;
     r = SelectionBounds();
   } else if (mouseDown_ && editAction_ == waResize) {
     dx = px - lastX_, dy = py - lastY_;
@@ -269,7 +321,18 @@ void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
     selectionRect_.Width = x - selectionRect_.Left;
     selectionRect_.Height = y - selectionRect_.Top;
     Repaint();
+  } else if (mouseDown_ && editAction_ == waContainer && !selection_->empty()) {
+    dx = px - lastX_, dy = py - lastY_;
+    if (!SnapStep(dx, dy, shift))
+      return;
+    modifyFlag_ = true;
+    selection_->front()->ContainerMouseMove(this, x, y);
+    lastX_ += dx, lastY_ += dy;
+    Repaint();
   }
+  if (mouseDown_ && tool_ != dtHand)
+    ScrollToPoint(x, y);
+  ToolMouseMove(x, y);
   if (!(SelectedCount() && !mouseDown_))
     NotifyPosition(r);
 }
@@ -392,7 +455,7 @@ void TqlxDesignerWorkspace::ScaleStep(double dx, double dy) {
 }
 
 void TqlxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (disableUpdate_ || button != mbLeft)
+  if (disableUpdate_ || ToolMouseUp(button, x, y) || button != mbLeft)
     return;
   const std::vector<TqlxComponent *> before = *selection_;
   mouseDown_ = false;
@@ -407,6 +470,8 @@ void TqlxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int 
                           RoundTo8(object->Height()));
   if (editAction_ == waResizeBand && sizedBand_)
     sizedBand_->SetHeight(RoundTo8(sizedBand_->Height()));
+  if (editAction_ == waContainer && !selection_->empty())
+    selection_->front()->ContainerMouseUp(this, x, y);
   AdjustBands(true);
   if (*selection_ == before)
     Repaint();
@@ -417,6 +482,8 @@ void TqlxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int 
   if (!(insertState_ == 1 && insertion_.ComponentClass))
     editAction_ = waNone;
   NotifyPosition(SelectedCount() ? SelectionBounds() : TqlxFloatBounds{x / scale_, y / scale_, 0, 0});
+  if (TqlxCustomMemoView *memo = std::exchange(pendingInplace_, nullptr))
+    EditInPlace(memo);
 }
 
 void TqlxDesignerWorkspace::FinishInsertion() {
@@ -461,8 +528,18 @@ void TqlxDesignerWorkspace::FinishRubberBand() {
   for (TqlxComponent *object : *objects_) {
     if (!IsPrintable(object) || IsBand(object))
       continue;
-    const FloatRect o = AbsoluteBounds(object);
-    if (o.Left > r || o.Right < l || o.Top > b || o.Bottom < t)
+    auto touches = [&](TqlxComponent *candidate) {
+      const FloatRect o = AbsoluteBounds(candidate);
+      return !(o.Left > r || o.Right < l || o.Top > b || o.Bottom < t);
+    };
+    // A container gives what it holds, not itself.
+    if (IsContainer(object)) {
+      for (TqlxComponent *inner : object->ContainerObjects())
+        if (inner->Visible() && touches(inner) && !IsSelected(inner))
+          selection_->push_back(inner);
+      continue;
+    }
+    if (!touches(object) || IsSelected(object))
       continue;
     if (IsDiagonalLine(object) && object->Width() != 0) {
       // Taken only when the band's corners do not all lie on one side of the line.
@@ -482,7 +559,7 @@ void TqlxDesignerWorkspace::FinishRubberBand() {
 }
 
 void TqlxDesignerWorkspace::DblClick() {
-  if (disableUpdate_)
+  if (disableUpdate_ || tool_ != dtSelect)
     return;
   EditObject();
   dblClicked_ = true;
@@ -532,6 +609,9 @@ void TqlxDesignerWorkspace::SetInsertion(const TClassInfo *cls, int flags, doubl
 void TqlxDesignerWorkspace::KeyDown(int key, TShiftState shift) {
   if (disableUpdate_)
     return;
+  // Alt pressed over a text shows at once that a click edits it.
+  if (shift.Contains(ssAlt))
+    MouseMove(shift, hoverX_, hoverY_);
   int dx = 0, dy = 0;
   switch (key) {
   case Qt::Key_Tab:
@@ -655,6 +735,23 @@ struct TNeighbourSearch {
   }
 };
 
+// Two dot-matrix texts keep a character cell between them where one of the
+// sides that face each other carries a frame line, which takes a cell itself.
+double DotMatrixGap(TqlxComponent *self, TqlxComponent *neighbour, int dx, int dy) {
+  auto *s = dynamic_cast<TqlxDMPMemoView *>(self);
+  auto *n = dynamic_cast<TqlxDMPMemoView *>(neighbour);
+  if (!s || !n)
+    return 0;
+  const TqlxFrameTypes st = s->Frame()->Typ(), nt = n->Frame()->Typ();
+  if (dx > 0)
+    return st.Contains(ftRight) || nt.Contains(ftLeft) ? qx1CharX : 0;
+  if (dx < 0)
+    return st.Contains(ftLeft) || nt.Contains(ftRight) ? qx1CharX : 0;
+  if (dy > 0)
+    return st.Contains(ftBottom) || nt.Contains(ftTop) ? qx1CharY : 0;
+  return st.Contains(ftTop) || nt.Contains(ftBottom) ? qx1CharY : 0;
+}
+
 } // namespace
 
 void TqlxDesignerWorkspace::SelectNeighbour(int dx, int dy) {
@@ -723,7 +820,8 @@ void TqlxDesignerWorkspace::SnapToNeighbour(int dx, int dy) {
   if (!nearest)
     return;
   // Placed against the neighbour in page coordinates, written back relative to the own parent.
-  const double gapX = 0, gapY = 0;
+  const double gap = DotMatrixGap(self, nearest, dx, dy);
+  const double gapX = dx != 0 ? gap : 0, gapY = dy != 0 ? gap : 0;
   const double parentLeft = self->AbsLeft() - self->Left(), parentTop = self->AbsTop() - self->Top();
   const FloatRect n = AbsoluteBounds(nearest);
   if (dx > 0)

@@ -11,12 +11,17 @@
 #include "report/objects/line_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/view.h"
+#include "report/resources/resources.h"
 
 #include <cmath>
 
 namespace {
 
 int R(double value) { return int(std::nearbyint(value)); }
+
+// Pictures of the designer's image list.
+constexpr int kDataSetImage = 53;
+constexpr int kInheritedImage = 99;
 
 void SetPen(TCanvas &canvas, TColor color, TPenStyle style = psSolid) {
   canvas.Pen()->SetColor(color);
@@ -115,8 +120,11 @@ void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *b
                                  : (dataBand->RowCount() ? QString::number(dataBand->RowCount()) : QString());
     else if (auto *group = dynamic_cast<TqlxGroupHeader *>(band))
       note = group->Condition();
+    const int noteWidth = note.isEmpty() ? 0 : canvas.TextWidth(note);
     if (!note.isEmpty())
-      canvas.TextOut(right - canvas.TextWidth(note) - 3, y1 + 3, note);
+      canvas.TextOut(right - noteWidth - 3, y1 + 3, note);
+    if (dataBand && s > 0.7)
+      qlxResources().DesgnButtonsList().Draw(canvas, right - noteWidth - 24, R(2 * s + y1), kDataSetImage);
   }
   if (dataBand && dataBand->Columns() > 1) {
     SetPen(canvas, clBlack, psDot);
@@ -184,6 +192,13 @@ void PaintMarks(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxComponent *objec
       canvas.LineTo(R(x * s), R((y + lengths[i]) * s));
     }
   }
+}
+
+// Objects that come from the report this one inherits carry a mark of their own.
+void PaintInheritedMark(TCanvas &canvas, double scale, TqlxComponent *object) {
+  if (object->IsAncestor())
+    qlxResources().DesgnButtonsList().Draw(canvas, R((object->AbsLeft() + 2) * scale), R((object->AbsTop() + 1) * scale),
+                                          kInheritedImage);
 }
 
 void PaintHandle(TCanvas &canvas, double scale, double x, double y, TColor color) {
@@ -284,6 +299,7 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
     if (auto *band = dynamic_cast<TqlxBand *>(object))
       band->Vertical() ? PaintVerticalBand(canvas, ws, band) : PaintHorizontalBand(canvas, ws, band);
     PaintMarks(canvas, ws, object);
+    PaintInheritedMark(canvas, s, object);
   }
   if (!ws.IsMouseDown())
     PaintHandles(canvas, ws);

@@ -1,4 +1,5 @@
 #include "designer_ui/palette/palette_toolbar.h"
+#include "designer_ui/ui_guard.h"
 
 #include "designer/designer_controller.h"
 #include "designer/workspace/workspace_objects.h"
@@ -8,7 +9,6 @@
 
 #include <QActionGroup>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolButton>
 
 namespace qlx::designer_ui {
@@ -16,14 +16,6 @@ namespace qlx::designer_ui {
 namespace {
 
 QIcon ObjectIcon(int index) { return ImageListIcon(qlxResources().ObjectButtonsList(), index); }
-
-template <typename F> void Guarded(QWidget *parent, F work) {
-  try {
-    work();
-  } catch (const std::exception &error) {
-    QMessageBox::warning(parent, "Designer", QString::fromUtf8(error.what()));
-  }
-}
 
 } // namespace
 
