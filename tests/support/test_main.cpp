@@ -2,9 +2,15 @@
 #include "startup/startup.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
+  // Windows and dialogs keep their layout in the user's settings: a test run
+  // keeps its own, so it neither changes the user's nor depends on them (the
+  // programs the tests start inherit the folder).
+  QTemporaryDir configHome;
+  qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
