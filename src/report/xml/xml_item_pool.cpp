@@ -1,16 +1,13 @@
-// The element pool: fixed-size places carved from 2 MB blocks, freed places
+// The element pool: fixed-size places carved from 64 KB blocks, freed places
 // chained into a list that later elements take first.
 #include "report/xml/xml_item_pool.h"
 
 #include "report/xml/xml_item.h"
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace qlx::xml {
 namespace {
@@ -33,25 +30,7 @@ struct TFreePlace {
 
 constexpr std::size_t kPlace = (sizeof(TqlxXMLItem) + alignof(std::max_align_t) - 1) /
                                alignof(std::max_align_t) * alignof(std::max_align_t);
-// Blocks of one huge page: a prepared report holds millions of elements, and
-// memory touched a 4 KB page at a time costs a fault per page.
-constexpr std::size_t kBlockSize = std::size_t(2) << 20;
-constexpr std::size_t kPlacesPerBlock = kBlockSize / kPlace;
-
-struct TBlockFree {
-  void operator()(std::byte *block) const { std::free(block); }
-};
-using TBlock = std::unique_ptr<std::byte[], TBlockFree>;
-
-TBlock NewBlock() {
-  void *block = std::aligned_alloc(kBlockSize, kBlockSize);
-  if (!block)
-    throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  madvise(block, kBlockSize, MADV_HUGEPAGE); // a hint; without huge pages the block works the same
-#endif
-  return TBlock(static_cast<std::byte *>(block));
-}
+constexpr std::size_t kPlacesPerBlock = 65536 / kPlace;
 
 class TElementPool {
 public:
@@ -64,7 +43,7 @@ public:
     }
     if (used_ == kPlacesPerBlock || blocks_.empty()) {
       // Left uninitialised: each place is written when an element is made in it.
-      blocks_.push_back(NewBlock());
+      blocks_.emplace_back(new std::byte[kPlace * kPlacesPerBlock]);
       used_ = 0;
     }
     return blocks_.back().get() + kPlace * used_++;
@@ -76,7 +55,7 @@ public:
 
 private:
   std::mutex mutex_;
-  std::vector<TBlock> blocks_;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::size_t used_ = 0;
   TFreePlace *free_ = nullptr;
 };
