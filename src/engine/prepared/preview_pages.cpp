@@ -44,12 +44,19 @@ QString ReferenceText(TqlxComponent &object, TqlxXMLSerializer &serializer) {
   return QString::fromLatin1(serializer.ComponentToStr(&object));
 }
 
-// The text without its leading blanks, in a buffer of its exact size: the
-// spare capacity of a text built piece by piece would otherwise stay with the
-// stored element for the life of the store.
-AnsiString WithoutLeadingBlanks(const AnsiString &text) {
+// The text without its leading blanks, in a buffer not much larger than it:
+// the spare capacity of a text built piece by piece would otherwise stay with
+// the stored element for the life of the store.
+AnsiString WithoutLeadingBlanks(AnsiString text) {
+  // What the allocator rounds a small buffer up to anyway.
+  constexpr size_t kSpareKept = 16;
   const size_t start = text.find_first_not_of(' ');
-  return start == AnsiString::npos ? AnsiString() : text.substr(start);
+  if (start == AnsiString::npos)
+    return AnsiString();
+  if (text.capacity() - (text.size() - start) > kSpareKept)
+    return text.substr(start);
+  text.erase(0, start);
+  return text;
 }
 
 TqlxComponent *NewObjectOfClass(const TqlxComponent &model, TComponent *owner) {
@@ -327,9 +334,10 @@ void TqlxPreviewPages::StoreObject(TqlxComponent *object, TqlxXMLItem *parent) {
     element->SetName(WideToSystem(object->ClassName()));
     text = object->WriteFullDiff(nullptr);
   }
-  element->SetText(WithoutLeadingBlanks(text));
+  element->SetText(WithoutLeadingBlanks(std::move(text)));
   bytesSinceSwap_ += Int64(element->Name().size() + element->Text().size()) + kElementOverhead;
   // Storing writes nothing into the objects' tree, so the list stays valid.
+  element->ReserveChildren(int(object->Objects().size()));
   for (TqlxComponent *child : object->Objects())
     StoreObject(child, element);
 }

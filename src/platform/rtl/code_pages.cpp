@@ -129,6 +129,7 @@ struct CodePageTable {
   std::array<char16_t, 256> single{};
   std::vector<char16_t> pairs;  // index lead << 8 | trail
   std::vector<std::uint16_t> encode; // index UTF-16 unit; a byte, or lead << 8 | trail
+  bool keepsAscii = false;           // every ASCII character encodes as its own byte
 
   char16_t Decode(unsigned code) const { return code <= 0xFF ? single[code] : pairs[code]; }
 };
@@ -189,6 +190,9 @@ void FillEncoding(CodePageTable &table, const CodePageDef &def) {
     if (table.Decode(chosen) == unit)
       table.encode[unit] = std::uint16_t(chosen);
   }
+  table.keepsAscii = true;
+  for (char16_t unit = 0; unit < 0x80; ++unit)
+    table.keepsAscii = table.keepsAscii && table.encode[unit] == unit;
 }
 
 const CodePageTable &LockedTableFor(int codePage) {
@@ -304,6 +308,8 @@ bool IsEightBitPage(int codePage) { return (lastTable && codePage == lastCodePag
 } // namespace
 
 int SystemCodePage() { return systemCodePage; }
+
+bool SystemCodePageKeepsAscii() { return TableFor(systemCodePage).keepsAscii; }
 
 void SetSystemCodePage(int codePage) {
   if (!IsEightBitPage(codePage))

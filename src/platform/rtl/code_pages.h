@@ -35,6 +35,8 @@ inline constexpr int CP_UTF8 = 65001;
 // for a page that is not supported or not an 8-bit/double-byte page.
 int SystemCodePage();
 void SetSystemCodePage(int codePage);
+// Whether WideToSystem turns every ASCII character into its own byte.
+bool SystemCodePageKeepsAscii();
 // The OEM code page, a setting; 850 until changed.
 int OemCodePage();
 void SetOemCodePage(int codePage);

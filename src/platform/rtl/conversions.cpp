@@ -1,6 +1,7 @@
 // Integer and float conversions to and from text, Round and Trunc.
 #include "platform/rtl/conversions.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/float_digits.h"
 #include "platform/rtl/hex_bytes.h"
@@ -135,19 +136,25 @@ Int64 StrToInt64Def(const QString &text, Int64 defaultValue) {
 
 namespace {
 
-// The general layout of a value between 0.0001 and 10^15 whose shortest exact
-// digits number 15 or fewer: those digits, as rounding to 15 digits gives them
-// (the value lies closer to them than half a unit of the 15th digit). No value
-// for every other value.
-std::optional<QString> ShortGeneralText(double value, const TFormatSettings &settings) {
+// FloatToStr's text of the values it cuts short, with "." as the decimal
+// separator, into out; its length, or 0 for every other value. Whole numbers
+// of up to 15 digits are their integer digits in the general layout; they are
+// the common case in stored objects. Negative zero goes the long way, which
+// decides its sign. A value between 0.0001 and 10^15 whose shortest exact
+// digits number 15 or fewer has those digits, as rounding to 15 digits gives
+// them (the value lies closer to them than half a unit of the 15th digit).
+size_t ShortFloatText(double value, char (&out)[64]) {
   const double magnitude = std::fabs(value);
+  if (magnitude < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+    const std::to_chars_result written = std::to_chars(out, out + sizeof out, qint64(value));
+    return written.ec == std::errc() ? size_t(written.ptr - out) : 0;
+  }
   if (!(magnitude >= 1e-4 && magnitude < 1e15))
-    return std::nullopt;
-  char digits[64];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return 0;
+  const std::to_chars_result written = std::to_chars(out, out + sizeof out, value, std::chars_format::fixed);
   if (written.ec != std::errc())
-    return std::nullopt;
-  const std::string_view text(digits, size_t(written.ptr - digits));
+    return 0;
+  const std::string_view text(out, size_t(written.ptr - out));
   int significant = 0;
   bool leading = true;
   for (char c : text) {
@@ -158,13 +165,7 @@ std::optional<QString> ShortGeneralText(double value, const TFormatSettings &set
     leading = false;
     ++significant;
   }
-  if (significant > 15)
-    return std::nullopt;
-  QString result = QString::fromLatin1(text.data(), qsizetype(text.size()));
-  const qsizetype point = result.indexOf('.');
-  if (point >= 0)
-    result[point] = settings.DecimalSeparator;
-  return result;
+  return significant > 15 ? 0 : text.size();
 }
 
 } // namespace
@@ -172,13 +173,14 @@ std::optional<QString> ShortGeneralText(double value, const TFormatSettings &set
 QString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
 
 QString FloatToStr(double value, const TFormatSettings &settings) {
-  // Whole numbers of up to 15 digits are their integer digits in the general
-  // layout; they are the common case in stored objects, so they are cut short.
-  // Negative zero goes the long way, which decides its sign.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
-    return QString::number(qint64(value));
-  if (std::optional<QString> text = ShortGeneralText(value, settings))
-    return *std::move(text);
+  char digits[64];
+  if (const size_t length = ShortFloatText(value, digits)) {
+    QString result = QString::fromLatin1(digits, qsizetype(length));
+    const qsizetype point = result.indexOf('.');
+    if (point >= 0)
+      result[point] = settings.DecimalSeparator;
+    return result;
+  }
   // The values that need the full conversion are mostly positions and sizes
   // summed up in pixels, which recur page after page: the latest are kept.
   struct TRecent {
@@ -197,6 +199,21 @@ QString FloatToStr(double value, const TFormatSettings &settings) {
   if (separator != 0)
     slot = {bits, separator, text};
   return text;
+}
+
+AnsiString FloatToSystemStr(double value) {
+  // The short texts are ASCII apart from the separator, and ASCII is the same
+  // bytes in the system code page: no wide text is needed on the way.
+  const QChar separator = FormatSettings().DecimalSeparator;
+  char digits[64];
+  if (separator.unicode() < 0x80 && SystemCodePageKeepsAscii())
+    if (const size_t length = ShortFloatText(value, digits)) {
+      AnsiString text(digits, length);
+      if (const size_t point = text.find('.'); point != AnsiString::npos)
+        text[point] = char(separator.unicode());
+      return text;
+    }
+  return WideToSystem(FloatToStr(value));
 }
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

@@ -34,6 +34,8 @@ bool TryStrToInt64(const QString &text, Int64 &value);
 // General format with 15 significant digits.
 QString FloatToStr(double value);
 QString FloatToStr(double value, const TFormatSettings &settings);
+// WideToSystem(FloatToStr(value)), without the wide text for the usual values.
+AnsiString FloatToSystemStr(double value);
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                     const TFormatSettings &settings);

@@ -144,6 +144,11 @@ struct TPropDecl {
   std::function<void(TObject &, double)> setFloat;
   // And for ordinal properties but Char: the ordinal, already checked against the type.
   std::function<void(TObject &, Int64)> setOrd;
+  // Beside get for ordinal, Extended and text properties: the value without a
+  // Variant (ordinals as GetOrdValue answers them).
+  std::function<Int64(const TObject &)> getOrd;
+  std::function<double(const TObject &)> getFloat;
+  std::function<QString(const TObject &)> getString;
   TObjectGetter getObject;
   TObjectSetter setObject;
   // Whether an object is of the C++ class whose accessors these are.
@@ -227,6 +232,18 @@ public:
   }
   TPersistent *GetObjectUnchecked(const TObject &instance) const {
     return IsObjectKind() ? d_.getObject(instance) : ObjectOf(&instance, true);
+  }
+  // The reads of such a caller, without building a Variant where the property
+  // has a typed accessor: ordinal kinds as GetOrdValue, float kinds as
+  // GetValue().ToDouble(), text kinds as GetValue().ToString().
+  Int64 GetOrdValueUnchecked(const TObject &instance) const {
+    return d_.getOrd ? d_.getOrd(instance) : GetOrdValue(&instance);
+  }
+  double GetFloatValueUnchecked(const TObject &instance) const {
+    return d_.getFloat ? d_.getFloat(instance) : GetValue(&instance).ToDouble();
+  }
+  QString GetStringValueUnchecked(const TObject &instance) const {
+    return d_.getString ? d_.getString(instance) : GetValue(&instance).ToString();
   }
 
 private:
@@ -562,6 +579,12 @@ private:
       if constexpr (requires { P::Enum(); })
         p.enumInfo = P::Enum();
       p.get = [getter](const TObject &o) { return P::ToVariant(std::invoke(getter, qlx::meta::Cast<T>(o))); };
+      if constexpr (requires { P::ToOrd(std::declval<R>()); })
+        p.getOrd = [getter](const TObject &o) { return P::ToOrd(std::invoke(getter, qlx::meta::Cast<T>(o))); };
+      else if constexpr (P::kind == pkFloat)
+        p.getFloat = [getter](const TObject &o) { return double(std::invoke(getter, qlx::meta::Cast<T>(o))); };
+      else if constexpr (std::is_same_v<R, QString>)
+        p.getString = [getter](const TObject &o) { return QString(std::invoke(getter, qlx::meta::Cast<T>(o))); };
     }
     decl_.properties.push_back(std::move(p));
   }

@@ -19,7 +19,7 @@ void Append(AnsiString &text, const AnsiString &prefix, const char *key, const A
   text += '"';
 }
 
-AnsiString FloatText(double value) { return WideToSystem(FloatToStr(value)); }
+AnsiString FloatText(double value) { return FloatToSystemStr(value); }
 AnsiString FlagText(bool value) { return value ? "1" : "0"; }
 
 bool AutoWidthText(const TqlxComponent &object) {

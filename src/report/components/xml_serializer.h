@@ -32,7 +32,6 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 class TClassInfo;
@@ -191,11 +190,10 @@ private:
   std::vector<std::pair<const TClassInfo *, std::unique_ptr<TqlxAttributeRoutes>>> routes_;
   const TClassInfo *lastClass_ = nullptr;
   TqlxAttributeRoutes *lastRoutes_ = nullptr;
-  // Text targets by dynamic type: the casts and kind tests that decide them
-  // depend on the type alone. Keyed by the address of the type's record (a type
-  // with one record per shared library then has two equal entries); the last
-  // type asked for is kept beside.
-  std::unordered_map<const std::type_info *, TTextTarget> textTargets_;
+  // Text targets are kept by dynamic type (TextTargetOfType): the casts and
+  // kind tests that decide them depend on the type alone. Keyed by the address
+  // of the type's record (a type with one record per shared library then has
+  // two equal entries); the last type asked for is kept here.
   const std::type_info *lastTextType_ = nullptr;
   const TTextTarget *lastTextTarget_ = nullptr;
   mutable AnsiString unescaped_;

@@ -30,6 +30,7 @@
 #include <cctype>
 #include <charconv>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -332,9 +333,12 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOf(TPersisten
 }
 
 const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersistent *object) {
+  // Shared by the serializers of a thread: most serializers write one object
+  // difference and would otherwise work the target out again for each.
+  thread_local std::unordered_map<const std::type_info *, TTextTarget> textTargets;
   const std::type_info *type = &typeid(*object);
-  auto found = textTargets_.find(type);
-  if (found != textTargets_.end())
+  auto found = textTargets.find(type);
+  if (found != textTargets.end())
     return found->second;
   TTextTarget target;
   if (qlx::IsKindOf(object, qlx::TextObjectKind)) {
@@ -351,7 +355,7 @@ const TqlxXMLSerializer::TTextTarget &TqlxXMLSerializer::TextTargetOfType(TPersi
     target.kind = TTextTarget::kWideStrings;
   else if (target.memo)
     target.kind = TTextTarget::kTextObject;
-  return textTargets_.emplace(type, target).first->second;
+  return textTargets.emplace(type, target).first->second;
 }
 
 TqlxWideStrings *TqlxXMLSerializer::TextObjectLinesOf(TPersistent *object) {

@@ -31,7 +31,7 @@ AnsiString Bytes(const QString &text) { return WideToSystem(text); }
 // Marks a report object IsWriting for the time it is written.
 class TWritingMark {
 public:
-  explicit TWritingMark(TPersistent *object) : object_(dynamic_cast<TqlxComponent *>(object)) {
+  explicit TWritingMark(TPersistent *object) : object_(AsReportObject(object)) {
     if (object_) {
       saved_ = object_->IsWriting();
       object_->SetIsWriting(true);
@@ -65,12 +65,6 @@ QString ListText(const TStrings &list) {
   return text;
 }
 
-QString WideListText(const TqlxWideStrings &list) {
-  QString text = list.GetTextStr();
-  if (text.endsWith(QLatin1String("\r\n")))
-    text.chop(2);
-  return text;
-}
 
 // The text of a variant value; none for arrays and objects, which have no text.
 std::optional<QString> VariantText(const Variant &value) {
@@ -139,14 +133,15 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
   const TPropInfo *ancestorProp = AncestorProperty(ancestor, prop);
   if (!ancestorProp)
     ancestor = nullptr;
+  // Both properties come from the metadata of their objects' own classes.
   switch (prop.Kind()) {
   case pkInteger:
   case pkChar:
   case pkBoolean:
   case pkEnumeration:
   case pkSet: {
-    const Int64 value = prop.GetOrdValue(object);
-    const bool differs = ancestor ? value != ancestorProp->GetOrdValue(ancestor)
+    const Int64 value = prop.GetOrdValueUnchecked(*object);
+    const bool differs = ancestor ? value != ancestorProp->GetOrdValueUnchecked(*ancestor)
                                   : !(prop.HasDefault() && value == prop.DefaultOrd());
     if (!(differs || writeAll_))
       return;
@@ -155,18 +150,18 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     return;
   }
   case pkFloat: {
-    const double value = prop.GetValue(object).ToDouble();
-    if (ancestor && !writeAll_ && std::fabs(value - ancestorProp->GetValue(ancestor).ToDouble()) < 0.000001)
+    const double value = prop.GetFloatValueUnchecked(*object);
+    if (ancestor && !writeAll_ && std::fabs(value - ancestorProp->GetFloatValueUnchecked(*ancestor)) < 0.000001)
       return;
-    AppendAttribute(text, prefix, prop.Name(), Bytes(FloatToStr(value)));
+    AppendAttribute(text, prefix, prop.Name(), FloatToSystemStr(value));
     return;
   }
   case pkString:
   case pkEvent: {
     // An empty value is written when it clears what the ancestor holds, so that
     // the clearing survives a save, and when everything is written.
-    const QString value = prop.GetValue(object).ToString();
-    const bool differs = ancestor ? value != ancestorProp->GetValue(ancestor).ToString() : !value.isEmpty();
+    const QString value = prop.GetStringValueUnchecked(*object);
+    const bool differs = ancestor ? value != ancestorProp->GetStringValueUnchecked(*ancestor) : !value.isEmpty();
     if (differs || writeAll_)
       AppendAttribute(text, prefix, prop.Name(), XMLEscape(Bytes(value)));
     return;
@@ -180,8 +175,8 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     return;
   }
   case pkReference: {
-    auto *value = dynamic_cast<TComponent *>(prop.GetObject(object));
-    auto *ancestorValue = ancestor ? dynamic_cast<TComponent *>(ancestorProp->GetObject(ancestor)) : nullptr;
+    auto *value = dynamic_cast<TComponent *>(prop.GetObjectUnchecked(*object));
+    auto *ancestorValue = ancestor ? dynamic_cast<TComponent *>(ancestorProp->GetObjectUnchecked(*ancestor)) : nullptr;
     bool differs = value != nullptr;
     if (ancestor)
       differs = (value || ancestorValue) &&
@@ -198,8 +193,8 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     return;
   }
   case pkObject: {
-    TPersistent *sub = prop.GetObject(object);
-    TPersistent *ancestorSub = ancestor ? ancestorProp->GetObject(ancestor) : nullptr;
+    TPersistent *sub = prop.GetObjectUnchecked(*object);
+    TPersistent *ancestorSub = ancestor ? ancestorProp->GetObjectUnchecked(*ancestor) : nullptr;
     if (!sub || qlx::AsWideStrings(sub))
       return;
     if (TStrings *list = qlx::AsStringList(sub)) {
@@ -224,9 +219,9 @@ void TqlxXMLSerializer::WriteTextObjectText(AnsiString &text, TPersistent *objec
   TqlxWideStrings *lines = TextObjectLinesOf(object);
   if (!lines)
     return;
-  const QString value = WideListText(*lines);
+  const QString value = lines->TextWithoutLastBreak();
   TqlxWideStrings *ancestorLines = TextObjectLinesOf(ancestor);
-  if (ancestorLines && !writeAll_ && WideListText(*ancestorLines) == value)
+  if (ancestorLines && !writeAll_ && ancestorLines->TextWithoutLastBreak() == value)
     return;
   AppendAttribute(text, prefix, "Text", XMLEscape(value.toUtf8().toStdString()));
 }

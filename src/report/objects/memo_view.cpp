@@ -15,6 +15,7 @@
 #include "report/text/bracketed_text.h"
 #include "report/text/charsets.h"
 #include "report/text/draw_text.h"
+#include "report/text/expression_pieces.h"
 #include "report/text/shared_draw_text.h"
 
 using qlx::report::AddMemoProperties;
@@ -171,6 +172,10 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &expression) {
   QString name = expression;
   TqlxFormat inlineFormat;
   const bool hasFormat = SplitInlineFormat(name, inlineFormat);
+  return CalcAndFormat(name, hasFormat ? &inlineFormat : nullptr);
+}
+
+QString TqlxCustomMemoView::CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat) {
   if (name.compare(QLatin1String("TOTALPAGES#"), Qt::CaseInsensitive) == 0) {
     value_ = Variant(QStringLiteral("[TotalPages#]"));
   } else if (name.compare(QLatin1String("COPYNAME#"), Qt::CaseInsensitive) == 0) {
@@ -186,7 +191,7 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &expression) {
   }
   if (HidesValue(value_))
     return QString();
-  return FormatValue(value_, hasFormat ? &inlineFormat : nullptr);
+  return FormatValue(value_, inlineFormat);
 }
 
 // --- Run time ---------------------------------------------------------------------------
@@ -232,9 +237,28 @@ void TqlxCustomMemoView::FetchFieldText(QString &text) {
 }
 
 void TqlxCustomMemoView::ExpandText(QString &text) {
-  const qsizetype comma = expressionDelimiters_.indexOf(',');
-  const QString open = expressionDelimiters_.left(comma < 0 ? expressionDelimiters_.size() : comma);
-  const QString close = comma < 0 ? QString() : expressionDelimiters_.mid(comma + 1, 255);
+  if (!expressionPieces_ || !expressionPieces_->IsOf(text, expressionDelimiters_))
+    expressionPieces_ = TqlxExpressionPieces::Parse(text, expressionDelimiters_);
+  // Held here: a script run by an expression may make this object take another text apart.
+  const std::shared_ptr<const TqlxExpressionPieces> pieces = expressionPieces_;
+  if (!pieces) {
+    ExpandTextStepwise(text);
+    return;
+  }
+  if (pieces->Pieces().empty())
+    return;
+  QString expanded;
+  for (const TqlxExpressionPieces::TPiece &piece : pieces->Pieces()) {
+    expanded += piece.before;
+    expanded += CalcAndFormat(piece.expression, piece.format.get());
+  }
+  expanded += pieces->Rest();
+  text = std::move(expanded);
+}
+
+void TqlxCustomMemoView::ExpandTextStepwise(QString &text) {
+  QString open, close;
+  SplitExpressionDelimiters(expressionDelimiters_, open, close);
   if (open.isEmpty() || close.isEmpty())
     return;
   qsizetype i = 0;

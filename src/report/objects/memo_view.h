@@ -16,6 +16,7 @@
 #include <memory>
 
 class TqlxDrawText;
+class TqlxExpressionPieces;
 class TqlxSplitText;
 class TqlxStyleItem;
 
@@ -176,7 +177,13 @@ private:
   QString ValueText(const Variant &value) const;
   // The field's text, or the value's formatted by DisplayFormat.
   void FetchFieldText(QString &text);
+  // Replaces each expression of text by its formatted value.
   void ExpandText(QString &text);
+  // The same, one expression after the other, for a text whose pieces cannot be
+  // known before its values.
+  void ExpandTextStepwise(QString &text);
+  // CalcAndFormat of an expression whose inline format (nullptr: none) is split off.
+  QString CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat);
   // HideZeros applies: a non-string value equal to 0.
   bool HidesValue(const Variant &value) const;
   // Font, options and spacing of the renderer.
@@ -216,6 +223,8 @@ private:
   Variant value_;
   Variant previousText_ = Variant::Null();
   QString savedText_;
+  // The pieces of the text last expanded, kept while the text stays the same.
+  std::shared_ptr<const TqlxExpressionPieces> expressionPieces_;
   QString pendingText_;
   // The layout the pieces are taken from, from the first DrawPart after InitPart.
   std::unique_ptr<TqlxSplitText> split_;

@@ -27,12 +27,7 @@ AnsiString TqlxCustomMemoView::WriteDiff(TqlxComponent *reference) {
   if (useDefaultCharset_ != other->useDefaultCharset_)
     diff.Flag("UseDefaultCharset", useDefaultCharset_);
 
-  QString lines = memo_.Text();
-  if (lines.endsWith(QLatin1String("\r\n")))
-    lines.chop(2);
-  else if (lines.endsWith('\n'))
-    lines.chop(1);
-  diff.Utf8Text("u", lines);
+  diff.Utf8Text("u", memo_.TextWithoutLastBreak());
 
   if (FloatDiffers(paragraphGap_, other->paragraphGap_))
     diff.Float("ParagraphGap", paragraphGap_);

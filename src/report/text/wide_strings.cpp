@@ -203,6 +203,15 @@ QString TqlxWideStrings::GetTextStr() const {
   return text;
 }
 
+QString TqlxWideStrings::TextWithoutLastBreak() const {
+  // One line is the common case, and is its own text.
+  if (items_.size() == 1)
+    return items_[0].text;
+  QString text = GetTextStr();
+  text.chop(text.isEmpty() ? 0 : 2);
+  return text;
+}
+
 void TqlxWideStrings::PutObject(int index, TObject *object) {
   if (index >= 0 && index < GetCount())
     items_[index].object = object;

@@ -43,6 +43,8 @@ public:
   TObject *GetObject(int index) const;
   // Every line followed by CR LF.
   QString GetTextStr() const;
+  // The same without the CR LF after the last line.
+  QString TextWithoutLastBreak() const;
   // Same as Insert.
   void Put(int index, const QString &s) { Insert(index, s); }
   // Ignored outside the range.

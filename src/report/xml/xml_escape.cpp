@@ -49,6 +49,11 @@ AnsiString XMLEscape(std::string_view value) {
     return AnsiString(value);
   AnsiString out;
   out.reserve(value.size() + 16);
+  AppendXMLEscaped(out, value);
+  return out;
+}
+
+void AppendXMLEscaped(AnsiString &out, std::string_view value) {
   for (size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '&' && StartsWith(value, i + 1, "quot;")) {
@@ -60,7 +65,6 @@ AnsiString XMLEscape(std::string_view value) {
       out += c;
     }
   }
-  return out;
 }
 
 namespace {

@@ -11,6 +11,8 @@
 // "&#62;"); an "&quot;" already in the value becomes "&#34;" as a whole. Every
 // other byte passes unchanged.
 AnsiString XMLEscape(std::string_view value);
+// The same appended to out.
+void AppendXMLEscaped(AnsiString &out, std::string_view value);
 
 // The inverse, left to right: "&#NN;" becomes the byte NN (low 8 bits kept),
 // "&quot;", "&amp;", "&lt;" and "&gt;" their characters (case-sensitive);

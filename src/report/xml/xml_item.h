@@ -9,6 +9,7 @@
 
 #include "platform/rtl/types.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ public:
 
   // A new child at the end.
   TqlxXMLItem *Add();
+  // Room for count children in all, so that adding them grows the list once.
+  void ReserveChildren(int count) { items_.reserve(size_t(std::max(count, 0))); }
   // Moves an element of a tree to the end of this list, out of its former
   // parent's list (so re-adding a child moves it to the end). An element without
   // a parent, this element or one of its ancestors raises EInvalidOperation.

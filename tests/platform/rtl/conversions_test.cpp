@@ -1,5 +1,6 @@
 // Integer and float conversions: parsing rules, error messages, rounding, and
 // the layouts where the platform's rules go beyond the reference comparison.
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/float_digits.h"
@@ -143,6 +144,25 @@ TEST(FloatToStr, ShortCutsGiveTheGeneralLayout) {
     EXPECT_EQ(FloatToStr(1.0 / 3, s), "0,333333333333333");
     EXPECT_EQ(FloatToStr(1.0 / 3, DefaultFormatSettings()), "0.333333333333333");
   }
+}
+
+// The 8-bit text of a float is FloatToStr's text in the system code page, for
+// every separator and code page, short cuts or not.
+TEST(FloatToStr, SystemTextIsTheWideTextInTheSystemCodePage) {
+  const std::vector<double> values = {0.0,  -0.0, 718.0, -60.0, 1e14, 1e15, 78.9, -0.5, 0.1 + 0.2, 1.0 / 3, 0.0001,
+                                      1e-5, 60.47, 18.9, 718.1107, 999999999999999.9, std::nan(""), -INFINITY};
+  const TFormatSettings saved = FormatSettings();
+  const int savedPage = SystemCodePage();
+  for (const char16_t separator : {u'.', u',', u'\u00B7', u'\u066B'})
+    for (const int page : {1252, 1251, 1256}) {
+      FormatSettings().DecimalSeparator = QChar(separator);
+      SetSystemCodePage(page);
+      for (double v : values)
+        EXPECT_EQ(FloatToSystemStr(v), WideToSystem(FloatToStr(v))) << v << " page " << page << " separator " << int(separator);
+    }
+  FormatSettings() = saved;
+  SetSystemCodePage(savedPage);
+  EXPECT_EQ(FloatToSystemStr(60.47), "60.47");
 }
 
 // The general layout takes the shortest digits of a value when they are few;

@@ -179,6 +179,34 @@ TEST(PropertyMetadata, TextAndFloatWritesWithoutAVariantActAsVariantWrites) {
   EXPECT_EQ(memo.Shape(), tshTriangle);
 }
 
+// Writers of attribute texts read values without building a Variant; they must
+// read what the Variant reads give, for every kind that has such a read.
+TEST(PropertyMetadata, ReadsWithoutAVariantGiveWhatVariantReadsGive) {
+  TTestMemo memo(nullptr);
+  memo.SetShape(tshTriangle);
+  memo.SetLeft(12.75);
+  memo.SetCaption("Total");
+  memo.SetVisible(false);
+  memo.SetAccel(QChar(u'\u00E9'));
+  memo.SetBig((Int64(1) << 40) + 3);
+  memo.SetColor(-16777201);
+  memo.SetOnBeforePrint("Memo1OnBeforePrint");
+  memo.Font()->SetStyle(TTestFontStyles::FromMask(0x80000005u));
+  for (TPersistent *object : {static_cast<TPersistent *>(&memo), static_cast<TPersistent *>(memo.Font())})
+    for (const TPropInfo *prop : object->ClassInfo()->Properties()) {
+      SCOPED_TRACE(prop->Name().toStdString());
+      if (prop->IsOrdinal()) {
+        EXPECT_EQ(prop->GetOrdValueUnchecked(*object), prop->GetOrdValue(object));
+      } else if (prop->Kind() == pkFloat) {
+        EXPECT_EQ(prop->GetFloatValueUnchecked(*object), prop->GetValue(object).ToDouble());
+      } else if (prop->Kind() == pkString || prop->Kind() == pkEvent || prop->Kind() == pkVariant) {
+        EXPECT_EQ(prop->GetStringValueUnchecked(*object), prop->GetValue(object).ToString());
+      }
+    }
+  EXPECT_EQ(Prop(*memo.ClassInfo(), "Caption").GetStringValueUnchecked(memo), "Total");
+  EXPECT_EQ(Prop(*memo.ClassInfo(), "Big").GetOrdValueUnchecked(memo), (Int64(1) << 40) + 3);
+}
+
 TEST(PropertyMetadata, RefusedWritesLeaveTheValueAlone) {
   TTestMemo memo(nullptr);
   TTestFont font;

@@ -74,6 +74,27 @@ TEST_F(MemoRun, ExpressionsAreReplacedByTheirFormattedValues) {
   EXPECT_EQ(Fetch("<%1+2%>"), "<%1+2%>");
 }
 
+// A text object takes its text apart once and prints it row after row; another
+// text or other delimiters are taken apart anew.
+TEST_F(MemoRun, ATextPrintedAgainShowsTheValuesOfItsRow) {
+  memo->Memo()->SetText("Sum [Sum], twice [Sum]");
+  for (int row = 1; row <= 3; ++row) {
+    report.values["Sum"] = Variant(row);
+    EXPECT_EQ(FetchOnly(), QString("Sum %1, twice %1").arg(row));
+    memo->RestoreAfterPrint();
+  }
+  EXPECT_EQ(Fetch("<%Sum%> [Sum]"), "<%Sum%> 3");
+  memo->SetExpressionDelimiters("<%,%>");
+  EXPECT_EQ(Fetch("<%Sum%> [Sum]"), "3 [Sum]");
+  // An unclosed expression is tested for its closing bracket at the end of the
+  // text (after its last line break), which here reaches back into the value
+  // before it: "x" + "(y\r\n".
+  memo->SetExpressionDelimiters("(,x(y\r\n");
+  report.values["a"] = Variant(QStringLiteral("x"));
+  report.values["y\r\n"] = Variant(QStringLiteral("Y"));
+  EXPECT_EQ(Fetch("(ax(y\r\n(y"), "xY");
+}
+
 TEST_F(MemoRun, CalcErrorsReachTheCaller) {
   memo->Memo()->SetText("[no such thing]");
   EXPECT_THROW(FetchOnly(), Exception);

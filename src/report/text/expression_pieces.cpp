@@ -1,0 +1,48 @@
+// TqlxExpressionPieces: the scan of a text object's expressions, made once per text.
+#include "report/text/expression_pieces.h"
+
+#include "report/text/bracketed_text.h"
+
+void SplitExpressionDelimiters(const QString &delimiters, QString &open, QString &close) {
+  const qsizetype comma = delimiters.indexOf(',');
+  open = delimiters.left(comma < 0 ? delimiters.size() : comma);
+  close = comma < 0 ? QString() : delimiters.mid(comma + 1, 255);
+}
+
+std::shared_ptr<const TqlxExpressionPieces> TqlxExpressionPieces::Parse(const QString &text,
+                                                                         const QString &delimiters) {
+  auto pieces = std::make_shared<TqlxExpressionPieces>();
+  pieces->text_ = text;
+  pieces->delimiters_ = delimiters;
+  QString open, close;
+  SplitExpressionDelimiters(delimiters, open, close);
+  // from: where the text not yet taken into a piece starts.
+  qsizetype from = 0;
+  if (!open.isEmpty() && !close.isEmpty()) {
+    qsizetype i = 0;
+    while ((i = text.indexOf(open, i)) >= 0) {
+      int start = int(i), end = int(i);
+      QString expression = GetBracketedText(text, open, close, start, end);
+      if (expression.isEmpty())
+        break;
+      // Expanded step by step, the characters before `from` would be values by
+      // the time this test is made.
+      const qsizetype closeAt = end - close.size() + 1;
+      if (closeAt < from && !pieces->pieces_.empty())
+        return nullptr;
+      if (!QStringView(text).mid(closeAt).startsWith(close))
+        break;
+      TPiece piece;
+      piece.before = text.mid(from, start - from);
+      auto format = std::make_unique<TqlxFormat>();
+      if (SplitInlineFormat(expression, *format))
+        piece.format = std::move(format);
+      piece.expression = std::move(expression);
+      pieces->pieces_.push_back(std::move(piece));
+      from = end + 1;
+      i = from;
+    }
+  }
+  pieces->rest_ = text.mid(from);
+  return pieces;
+}
