@@ -89,6 +89,9 @@ void TqlxDesignerController::SetModified(bool value) {
   if (!report)
     return;
   report->ScriptText()->SetText(scriptLines_.join("\r\n"));
+  // The snapshot holds the script as it is now: leaving the code page must
+  // not record the same edit a second time.
+  scriptModified_ = false;
   TqlxComponent *target;
   SnapshotFor(target);
   undo_.AddUndo(target);

@@ -1,7 +1,7 @@
 // A report built in the designer from nothing, as a user works: a new report
 // from the File menu, a text object drawn from the palette into the master
 // data band, its font size typed into the object inspector, a page header from
-// the band menu, saved through the save dialog, the window closed, and the
+// the band menu, its text typed into it in place, saved through the save dialog, the window closed, and the
 // template opened again from the recent files of a new designer window.
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -107,6 +108,24 @@ TEST(DesignerEndToEnd, AReportBuiltFromNothingIsSavedAndOpensAgain) {
     QTest::mouseClick(bandButton, Qt::LeftButton);
     ClickMenuItem(palette->BandMenu(), "Page Header");
     ASSERT_NE(report.FindObject("PageHeader1"), nullptr);
+
+    // Its text, typed in place after an Alt+click and kept by a click beside it
+    // (the new header moved the band down).
+    const QPoint inside = sheet->WorkspaceOrigin() + QPoint(int(memo->AbsLeft()) + 20, int(memo->AbsTop()) + 8);
+    QTest::mouseMove(sheet, inside);
+    QMouseEvent hover(QEvent::MouseMove, inside, sheet->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                      Qt::AltModifier);
+    QCoreApplication::sendEvent(sheet, &hover);
+    QTest::mouseClick(sheet, Qt::LeftButton, Qt::AltModifier, inside);
+    auto *editor = window->findChild<QPlainTextEdit *>("InplaceEditor");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, "Customer");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "[Name]");
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, inside + QPoint(300, 0));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(memo->Text(), "Customer\r\n[Name]\r\n");
     EXPECT_TRUE(form.Modified());
 
     ui->fileAnswers = {file};
@@ -136,6 +155,7 @@ TEST(DesignerEndToEnd, AReportBuiltFromNothingIsSavedAndOpensAgain) {
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->Parent(), report.FindObject("MasterData1"));
   EXPECT_EQ(memo->Font()->Size(), 16);
+  EXPECT_EQ(memo->Text(), "Customer\r\n[Name]\r\n");
   EXPECT_NEAR(memo->Width(), 160, 8);
   EXPECT_NE(dynamic_cast<TqlxPageHeader *>(report.FindObject("PageHeader1")), nullptr);
   EXPECT_NE(report.FindObject("PageFooter1"), nullptr);

@@ -361,6 +361,23 @@ TEST_F(CommandsFixture, ReplaceAllInTheScriptGoesOnAfterTheReplacement) {
   EXPECT_EQ(ui->messages.front().text, "Text 'a' not found");
 }
 
+TEST_F(CommandsFixture, AReplacementInTheScriptIsOneUndoStep) {
+  Open();
+  designer.SelectTab(0);
+  designer.ScriptEdited({"a b"});
+  designer.SelectTab(2);
+  designer.SelectTab(0);
+  const int steps = designer.UndoBuffer().UndoCount();
+  TqlxFindReplace finder(designer);
+  ui->messageAnswers = {IDYES};
+  finder.Start("a", "c", true, true);
+  // Leaving the code page records nothing more: the replacement is recorded.
+  designer.SelectTab(2);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 1);
+  designer.Undo();
+  EXPECT_EQ(designer.ScriptLines(), QStringList{"a b"});
+}
+
 TEST(DesignerCommands, CaptionsShortcutsAndRestrictions) {
   EXPECT_EQ(CommandCaption(dcOpen), "Open...");
   EXPECT_EQ(CommandCaption(dcSaveAs), "Save As...");
