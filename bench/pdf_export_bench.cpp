@@ -98,10 +98,9 @@ void BM_QPdfWriterCanvas(benchmark::State &state) {
     {
       TCanvas canvas(std::make_unique<TQtSurface>(&writer, TQtSurface::CapsOf(writer, true)));
       for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0) {
-          canvas.Surface()->Flush();
+        // A new page under the same painter: ending the painter ends the document.
+        if (p > 0)
           writer.newPage();
-        }
         for (const auto &object : pages[p].objects)
           object->Draw(&canvas, 1, 1, 0, 0);
       }

@@ -153,6 +153,27 @@ void TFontFace::ReadMetrics(int height) {
   strikeOutPosition_ = -TableS16(os2, 28, unitsPerEm / 4) * scale;
 }
 
+const QRawFont &TFontFace::DeviceFont() const {
+  if (!deviceFont_) {
+    deviceFont_ = raw_;
+    // A face read from memory has no file: Qt's PDF engine then draws every
+    // glyph as a filled outline. The same face loaded by name carries its file.
+    QFont font(match_.family);
+    font.setBold(match_.bold);
+    font.setItalic(match_.italic);
+    font.setPixelSize(emPixels_);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont byName = QRawFont::fromFont(font);
+    // The glyph indexes were shaped for raw_: only the very same font file will do.
+    if (byName.isValid() && byName.fontTable("head") == raw_.fontTable("head") &&
+        byName.fontTable("maxp") == raw_.fontTable("maxp")) {
+      deviceFont_ = byName;
+    }
+  }
+  return *deviceFont_;
+}
+
 TFontFace::TGlyphInfo TFontFace::Lookup(char32_t codePoint) const {
   TGlyphInfo info;
   QString text = QString::fromUcs4(&codePoint, 1);

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
+#include <optional>
 #include <QStringView>
 #include <array>
 #include <vector>
@@ -74,6 +75,10 @@ public:
   void Advances(QStringView text, int *advances) const;
 
   const QRawFont &RawFont() const { return raw_; }
+  // RawFont() as loaded by the system's font database, so that vector devices
+  // (PDF, printers) know its file and keep text as text in one embedded font;
+  // RawFont() itself when the database resolves the face to another file.
+  const QRawFont &DeviceFont() const;
   // A Qt font of the same family and size for characters the face lacks.
   const QFont &FallbackFont() const { return fallback_; }
 
@@ -103,6 +108,7 @@ private:
   QRawFont units_; // at one pixel per font unit: exact design advances
   double unitScale_ = 1;
   QRawFont raw_;
+  mutable std::optional<QRawFont> deviceFont_;
   QFont fallback_;
   std::array<TGlyphInfo, 256> latin_;
   mutable QHash<char32_t, TGlyphInfo> others_;

@@ -530,11 +530,12 @@ void TQtSurface::TextOut(const TTextOutput &text, const TDrawState &state) {
       painter.translate(0, -metrics.Ascent);
     }
   };
+  const bool vectorDevice = painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster;
   for (const TFaceGlyphs &run : runs) {
     painter.save();
     slant(*run.face);
     QGlyphRun glyphRun;
-    glyphRun.setRawFont(run.face->RawFont());
+    glyphRun.setRawFont(vectorDevice ? run.face->DeviceFont() : run.face->RawFont());
     glyphRun.setGlyphIndexes(run.glyphs);
     glyphRun.setPositions(run.positions);
     for (int pass = 0; pass < (run.face->SyntheticBold() ? 2 : 1); ++pass)
