@@ -17,6 +17,8 @@
 #include "report/objects/memo_view.h"
 #include "support/test_support.h"
 
+#include "designer_ui/designer_ui_steps.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,30 +29,16 @@
 
 namespace {
 
-using qlx::designer_ui::TDesignerWindow;
+using qlx::test::ClickMenuItem;
+using qlx::test::RegistryIndexOf;
 
-int RegistryIndexOf(const TClassInfo &cls) {
-  for (int i = 0; i < ObjectRegistry().Count(); ++i)
-    if (ObjectRegistry().GetItem(i).ObjectClass == &cls && ObjectRegistry().GetItem(i).DesignFlags == 0)
-      return i;
-  return -1;
-}
+using qlx::designer_ui::TDesignerWindow;
 
 int RowOf(TqlxObjectInspector *inspector, const QString &name) {
   for (int i = 0; i < inspector->Model().RowCount(); ++i)
     if (inspector->Model().Row(i)->Editor->GetPropName() == name)
       return i;
   return -1;
-}
-
-void ClickMenuItem(QMenu *menu, const QString &caption) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-  for (QAction *action : menu->actions())
-    if (action->text() == caption) {
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-      return;
-    }
-  FAIL() << caption.toStdString();
 }
 
 TEST(DesignerEndToEnd, AReportBuiltFromNothingIsSavedAndOpensAgain) {

@@ -12,28 +12,15 @@
 
 #include <QMenu>
 #include <QTest>
+#include "designer_ui/designer_ui_steps.h"
+
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-int RegistryIndexOf(const TClassInfo &cls) {
-  for (int i = 0; i < ObjectRegistry().Count(); ++i)
-    if (ObjectRegistry().GetItem(i).ObjectClass == &cls && ObjectRegistry().GetItem(i).DesignFlags == 0)
-      return i;
-  return -1;
-}
-
-// Clicks the menu item of that caption in an open menu.
-void ClickItem(QMenu *menu, const QString &caption) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-  for (QAction *action : menu->actions())
-    if (action->text() == caption) {
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-      return;
-    }
-  FAIL() << caption.toStdString();
-}
+using qlx::test::ClickMenuItem;
+using qlx::test::RegistryIndexOf;
 
 TEST(PaletteToolBar, InsertsABandFromTheMenuAndDrawsATextObjectIntoIt) {
   TScopedHeadlessUI ui;
@@ -56,7 +43,7 @@ TEST(PaletteToolBar, InsertsABandFromTheMenuAndDrawsATextObjectIntoIt) {
   ASSERT_TRUE(bandButton->isVisible());
   for (const char *caption : {"Page Header", "Master Data"}) {
     QTest::mouseClick(bandButton, Qt::LeftButton);
-    ClickItem(palette->BandMenu(), caption);
+    ClickMenuItem(palette->BandMenu(), caption);
   }
   auto *band = dynamic_cast<TqlxMasterData *>(form.Page()->FindObject("MasterData1"));
   ASSERT_NE(band, nullptr);

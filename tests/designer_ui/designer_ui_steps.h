@@ -1,0 +1,32 @@
+// Steps the designer window tests take as a user would.
+#pragma once
+
+#include "report/components/design_registries.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qlx::test {
+
+// The palette position of a class's plain entry (no design flags); -1 when absent.
+inline int RegistryIndexOf(const TClassInfo &cls) {
+  for (int i = 0; i < ObjectRegistry().Count(); ++i)
+    if (ObjectRegistry().GetItem(i).ObjectClass == &cls && ObjectRegistry().GetItem(i).DesignFlags == 0)
+      return i;
+  return -1;
+}
+
+// Clicks the menu item of that caption in an open menu.
+inline void ClickMenuItem(QMenu *menu, const QString &caption) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  for (QAction *action : menu->actions())
+    if (action->text() == caption) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+      return;
+    }
+  FAIL() << caption.toStdString();
+}
+
+} // namespace qlx::test
