@@ -43,11 +43,11 @@ struct TListReport {
     customers.SetRangeEndCount(rows);
     customers.OnGetValue = [this](const QString &field, Variant &value) {
       const int i = customers.RecNo() + 1;
-      if (field == "id")
+      if (field == u"id")
         value = Variant(i);
-      else if (field == "name")
-        value = Variant("Customer " + QString::number(i));
-      else if (field == "city")
+      else if (field == u"name")
+        value = Variant(QLatin1String("Customer ") + QString::number(i));
+      else if (field == u"city")
         value = Variant(kCities[i % 10]);
       else
         value = Variant(double(i * 37 % 10000) / 100.0);

@@ -6,9 +6,11 @@
 #include "platform/rtl/float_digits.h"
 #include "platform/rtl/hex_bytes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -136,6 +138,46 @@ Int64 StrToInt64Def(const QString &text, Int64 defaultValue) {
 
 namespace {
 
+// Whole numbers below 10^15 (not negative zero) written as integers.
+size_t WholeNumberText(double value, char (&out)[64]) {
+  if (!(std::fabs(value) < 1e15 && value == std::trunc(value)) || (value == 0 && std::signbit(value)))
+    return 0;
+  const std::to_chars_result written = std::to_chars(out, out + sizeof out, qint64(value));
+  return written.ec == std::errc() ? size_t(written.ptr - out) : 0;
+}
+
+// The shortest text of a value that has at most four decimals (amounts,
+// positions in tenths of a millimetre), without the general shortest-digits
+// search: the smallest count of decimals k whose scaled value n brings the
+// value back as n / 10^k. While |n| < 10^15 the doubles lie closer together
+// than a unit of the k-th decimal over two, so n is the only candidate with k
+// decimals and the text is the shortest one. 0 when no k up to 4 fits.
+size_t FewDecimalsText(double value, char (&out)[64]) {
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+  for (int k = 1; k <= 4; ++k) {
+    const double scaled = std::nearbyint(value * kScales[k]);
+    if (!(std::fabs(scaled) < 1e15))
+      return 0;
+    if (scaled / kScales[k] != value)
+      continue;
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, std::llabs(qint64(scaled)));
+    const size_t count = size_t(written.ptr - digits);
+    char *at = out;
+    if (value < 0)
+      *at++ = '-';
+    // At least one digit before the point: 0.05 is "0.05".
+    const size_t padded = std::max(count, size_t(k) + 1);
+    for (size_t i = 0; i < padded; ++i) {
+      if (i == padded - size_t(k))
+        *at++ = '.';
+      *at++ = i + count < padded ? '0' : digits[i + count - padded];
+    }
+    return size_t(at - out);
+  }
+  return 0;
+}
+
 // FloatToStr's text of the values it cuts short, with "." as the decimal
 // separator, into out; its length, or 0 for every other value. Whole numbers
 // of up to 15 digits are their integer digits in the general layout; they are
@@ -144,13 +186,13 @@ namespace {
 // digits number 15 or fewer has those digits, as rounding to 15 digits gives
 // them (the value lies closer to them than half a unit of the 15th digit).
 size_t ShortFloatText(double value, char (&out)[64]) {
+  if (const size_t length = WholeNumberText(value, out))
+    return length;
   const double magnitude = std::fabs(value);
-  if (magnitude < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
-    const std::to_chars_result written = std::to_chars(out, out + sizeof out, qint64(value));
-    return written.ec == std::errc() ? size_t(written.ptr - out) : 0;
-  }
   if (!(magnitude >= 1e-4 && magnitude < 1e15))
     return 0;
+  if (const size_t length = FewDecimalsText(value, out))
+    return length;
   const std::to_chars_result written = std::to_chars(out, out + sizeof out, value, std::chars_format::fixed);
   if (written.ec != std::errc())
     return 0;
@@ -168,52 +210,74 @@ size_t ShortFloatText(double value, char (&out)[64]) {
   return significant > 15 ? 0 : text.size();
 }
 
+// The texts of the latest fractional values: positions and sizes recur page
+// after page, and finding a value's digits costs far more than finding it
+// here. The 8-bit text in the system code page is kept beside the wide one.
+struct TRecentFloat {
+  std::uint64_t bits = 0;
+  char16_t separator = 0;
+  QString text;
+  int systemPage = -1;
+  AnsiString systemText;
+};
+
+QString FractionText(double value, const TFormatSettings &settings) {
+  char digits[64];
+  if (const size_t length = ShortFloatText(value, digits)) {
+    QString result = QString::fromLatin1(digits, qsizetype(length));
+    if (const qsizetype point = result.indexOf('.'); point >= 0)
+      result[point] = settings.DecimalSeparator;
+    return result;
+  }
+  return qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
+}
+
+// The value's entry among the recent ones, its wide text filled in; the
+// settings' decimal separator is not the null character.
+TRecentFloat &RecentFloat(double value, const TFormatSettings &settings) {
+  thread_local std::array<TRecentFloat, 256> recent;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  TRecentFloat &slot = recent[(bits ^ (bits >> 17) ^ (bits >> 31)) % recent.size()];
+  const char16_t separator = settings.DecimalSeparator.unicode();
+  if (slot.separator != separator || slot.bits != bits) {
+    slot.text = FractionText(value, settings);
+    slot.bits = bits;
+    slot.separator = separator;
+    slot.systemPage = -1;
+  }
+  return slot;
+}
+
 } // namespace
 
 QString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
 
 QString FloatToStr(double value, const TFormatSettings &settings) {
   char digits[64];
-  if (const size_t length = ShortFloatText(value, digits)) {
-    QString result = QString::fromLatin1(digits, qsizetype(length));
-    const qsizetype point = result.indexOf('.');
-    if (point >= 0)
-      result[point] = settings.DecimalSeparator;
-    return result;
-  }
-  // The values that need the full conversion are mostly positions and sizes
-  // summed up in pixels, which recur page after page: the latest are kept.
-  struct TRecent {
-    std::uint64_t bits = 0;
-    char16_t separator = 0;
-    QString text;
-  };
-  thread_local std::array<TRecent, 256> recent;
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  TRecent &slot = recent[(bits ^ (bits >> 17) ^ (bits >> 31)) % recent.size()];
-  const char16_t separator = settings.DecimalSeparator.unicode();
-  if (slot.separator != 0 && slot.bits == bits && slot.separator == separator)
-    return slot.text;
-  QString text = qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
-  if (separator != 0)
-    slot = {bits, separator, text};
-  return text;
+  if (const size_t length = WholeNumberText(value, digits))
+    return QString::fromLatin1(digits, qsizetype(length));
+  if (settings.DecimalSeparator.isNull())
+    return FractionText(value, settings);
+  return RecentFloat(value, settings).text;
 }
 
 AnsiString FloatToSystemStr(double value) {
-  // The short texts are ASCII apart from the separator, and ASCII is the same
-  // bytes in the system code page: no wide text is needed on the way.
-  const QChar separator = FormatSettings().DecimalSeparator;
+  // Whole numbers are ASCII, and ASCII is the same bytes in the system code
+  // page: no wide text is needed on the way.
   char digits[64];
-  if (separator.unicode() < 0x80 && SystemCodePageKeepsAscii())
-    if (const size_t length = ShortFloatText(value, digits)) {
-      AnsiString text(digits, length);
-      if (const size_t point = text.find('.'); point != AnsiString::npos)
-        text[point] = char(separator.unicode());
-      return text;
-    }
-  return WideToSystem(FloatToStr(value));
+  if (SystemCodePageKeepsAscii())
+    if (const size_t length = WholeNumberText(value, digits))
+      return AnsiString(digits, length);
+  const TFormatSettings &settings = FormatSettings();
+  if (settings.DecimalSeparator.isNull())
+    return WideToSystem(FractionText(value, settings));
+  TRecentFloat &slot = RecentFloat(value, settings);
+  if (const int page = SystemCodePage(); slot.systemPage != page) {
+    slot.systemText = WideToSystem(slot.text);
+    slot.systemPage = page;
+  }
+  return slot.systemText;
 }
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

@@ -84,7 +84,9 @@ QString LowerCase(const QString &s) {
 }
 
 int AnsiCompareText(const QString &s1, const QString &s2) {
-  if (s1.compare(s2, Qt::CaseInsensitive) == 0)
+  // Names looked up by the engine for every row mostly match exactly, which
+  // costs a fraction of the case-insensitive comparison.
+  if (s1 == s2 || s1.compare(s2, Qt::CaseInsensitive) == 0)
     return 0;
   const int c = Collator(false).compare(s1, s2);
   return c != 0 ? Sign(c) : Sign(s1.compare(s2, Qt::CaseInsensitive));

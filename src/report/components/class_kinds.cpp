@@ -5,14 +5,34 @@
 
 namespace qlx {
 
+namespace {
+
+// Class names are ASCII identifiers: compared here letter by letter, they
+// mostly differ within the first few; anything else goes to Qt's comparison.
+bool SameClassName(QStringView a, QStringView b) {
+  if (a.size() != b.size())
+    return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x == y)
+      continue;
+    if (x >= 0x80 || y >= 0x80)
+      return a.compare(b, Qt::CaseInsensitive) == 0;
+    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 bool IsKindOf(const TObject *object, QStringView className) {
   return object && IsClassKindOf(object->ClassInfo(), className);
 }
 
 bool IsClassKindOf(const TClassInfo *info, QStringView className) {
   for (; info; info = info->Parent())
-    // The length test first: most names differ in it, and it is far cheaper.
-    if (info->ClassName().size() == className.size() && info->ClassName().compare(className, Qt::CaseInsensitive) == 0)
+    if (SameClassName(info->ClassName(), className))
       return true;
   return false;
 }

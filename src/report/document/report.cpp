@@ -21,6 +21,7 @@
 #include "report/document/custom_preview.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/expression_cache.h"
+#include "report/document/field_reference.h"
 #include "report/resources/progress_form.h"
 #include "script/script.h"
 #include "report/objects/printers.h"
@@ -197,7 +198,7 @@ TqlxDataSet *TqlxReport::GetDataset(const QString &alias) const {
 void TqlxReport::GetDataSetAndField(const QString &text, TqlxDataSet *&dataSet, QString &fieldName) const {
   dataSet = nullptr;
   fieldName.clear();
-  const qsizetype at = text.indexOf(QStringLiteral(".\""));
+  const qsizetype at = DataFieldDot(text);
   if (at < 0)
     return;
   dataSet = GetDataset(text.left(at));

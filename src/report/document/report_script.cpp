@@ -14,6 +14,7 @@
 #include "report/document/custom_engine.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/expression_cache.h"
+#include "report/document/field_reference.h"
 #include "report/objects/picture_view.h"
 #include "report/resources/resources.h"
 #include "script/methods.h"
@@ -38,6 +39,20 @@ bool IsIdentifier(const QString &name) {
 bool HasLineBreak(const QString &text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
 // A null field value as the engine option ConvertNulls wants it.
+// The text inside `<...>` when the whole expression is one such field with
+// nothing the script would read differently (quotes, brackets); a null text
+// otherwise.
+QString LoneFieldText(const QString &expression) {
+  if (expression.size() < 3 || expression.front() != u'<' || expression.back() != u'>')
+    return QString();
+  for (qsizetype i = 1; i + 1 < expression.size(); ++i)
+    switch (expression[i].unicode()) {
+    case u'<': case u'>': case u'[': case u']': case u'\'':
+      return QString();
+    }
+  return expression.mid(1, expression.size() - 2);
+}
+
 Variant NullOfType(TqlxFieldType type) {
   switch (type) {
   case fftNumeric:
@@ -153,6 +168,10 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
   try {
     if (ResolveName(expression, value))
       return value;
+    // A lone data field, as totals sum it, is what the script's Get of its
+    // text would give.
+    if (const QString field = LoneFieldText(expression); !field.isNull() && ResolveName(field, value))
+      return value;
     value = expressionCache_->Calc(expression, errorText, context);
   } catch (const Exception &e) {
     errorText = e.Message();
@@ -171,7 +190,7 @@ bool TqlxReport::ResolveName(const QString &name, Variant &value) {
   value = Variant::Null();
   // `Alias."Field"` as GetDataSetAndField reads it, over name's own characters:
   // every evaluation of an expression asks this first.
-  if (const qsizetype at = name.indexOf(QLatin1String(".\"")); at >= 0)
+  if (const qsizetype at = DataFieldDot(name); at >= 0)
     if (TqlxDataSet *dataSet = GetDataset(QString::fromRawData(name.constData(), at))) {
       const QString fieldName = QString::fromRawData(name.constData() + at + 2, std::max<qsizetype>(0, name.size() - at - 3));
       value = dataSet->FieldValue(fieldName);
@@ -182,7 +201,7 @@ bool TqlxReport::ResolveName(const QString &name, Variant &value) {
 
   int variable = -1;
   for (int i = 0; i < systemVariables_.size() && variable < 0; ++i)
-    if (systemVariables_[i].compare(name, Qt::CaseInsensitive) == 0)
+    if (systemVariables_[i].size() == name.size() && systemVariables_[i].compare(name, Qt::CaseInsensitive) == 0)
       variable = i;
   if (variable >= 0) {
     value = SystemVariable(variable);

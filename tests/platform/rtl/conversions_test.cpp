@@ -135,8 +135,16 @@ TEST(FloatToStr, ShortCutsGiveTheGeneralLayout) {
                                 999999999999999.9, 2.675, 1.005, 4.35, 1e-5};
   for (int k = 0; k < 60; ++k)
     values.push_back(60 + 18.9 * k);
+  // Values of one to four decimals up to the 15 digits, and their neighbours.
+  std::mt19937_64 random(20261213);
+  for (int i = 0; i < 4000; ++i) {
+    const double scale = std::pow(10.0, 1 + int(random() % 4));
+    const double whole = double(random() % 1000000000000000ULL) / std::pow(10.0, int(random() % 15));
+    const double value = std::nearbyint(whole) / scale * (i % 2 ? -1 : 1);
+    values.insert(values.end(), {value, std::nextafter(value, INFINITY), std::nextafter(value, -INFINITY)});
+  }
   for (double v : values)
-    EXPECT_EQ(FloatToStr(v, s), FloatToStrF(v, ffGeneral, 15, 0, s)) << v;
+    EXPECT_EQ(FloatToStr(v, s), FloatToStrF(v, ffGeneral, 15, 0, s)) << std::hexfloat << v;
   EXPECT_EQ(FloatToStr(718.0, s), "718");
   EXPECT_EQ(FloatToStr(-999999999999999.0, s), "-999999999999999");
   // A value converted again, under another decimal separator, takes that one.
