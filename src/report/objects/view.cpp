@@ -134,6 +134,9 @@ void TqlxView::RestoreAfterPrint() {
 }
 
 void TqlxView::ExpandExpressions(QString &text) const {
+  // Mostly empty (tags, links): then there is no report to ask.
+  if (!text.contains(u'['))
+    return;
   IqlxReportHooks *hooks = ReportHooks(this);
   if (!hooks)
     return;

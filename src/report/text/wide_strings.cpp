@@ -8,6 +8,7 @@
 #include "platform/rtl/string_lists.h"
 #include "report/text/wide_strings_stream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -191,6 +192,8 @@ TObject *TqlxWideStrings::GetObject(int index) const {
 }
 
 QString TqlxWideStrings::GetTextStr() const {
+  if (joinedKnown_)
+    return joined_;
   qsizetype total = 0;
   for (const Item &item : items_)
     total += item.text.size() + 2;
@@ -200,6 +203,8 @@ QString TqlxWideStrings::GetTextStr() const {
     text += item.text;
     text += QLatin1String("\r\n");
   }
+  joined_ = text;
+  joinedKnown_ = true;
   return text;
 }
 
@@ -218,14 +223,30 @@ void TqlxWideStrings::PutObject(int index, TObject *object) {
 }
 
 void TqlxWideStrings::SetTextStr(const QString &source) {
+  // The list's own text given back (a text object restored after printing)
+  // leaves it as it is, when no line carries an object or a tag to clear.
+  if (joinedKnown_ && source.size() == joined_.size() && source.constData() == joined_.constData() &&
+      std::all_of(items_.begin(), items_.end(), [](const Item &item) { return !item.object && item.tag == 0; }))
+    return;
   const QString text = source; // shares the data, which survives Clear when source is one of the lines
   Clear();
   const auto *begin = reinterpret_cast<const char16_t *>(text.constData());
   const auto *end = begin + text.size();
+  // Lines each ended by CR LF, with nothing after the last: the text is what
+  // GetTextStr gives back, and is kept for it.
+  const char16_t *next = begin;
   ForEachLineSized(begin, end, items_, [&](const char16_t *start, const char16_t *stop) {
+    if (next == start && end - stop >= 2 && stop[0] == '\r' && stop[1] == '\n')
+      next = stop + 2;
+    else
+      next = nullptr;
     // A text of one line is kept as it is, sharing its data.
     Add(start == begin && stop == end ? text : QString(reinterpret_cast<const QChar *>(start), stop - start));
   });
+  if (next == end && end != begin) {
+    joined_ = text;
+    joinedKnown_ = true;
+  }
 }
 
 void TqlxWideStrings::SetTextUtf8(std::string_view text) {
@@ -261,6 +282,7 @@ void TqlxWideStrings::SetUnbrokenText(std::u16string_view text) {
 }
 
 int TqlxWideStrings::Add(const QString &s) {
+  joinedKnown_ = false;
   items_.push_back({s, nullptr, 0});
   return GetCount() - 1;
 }
@@ -278,6 +300,7 @@ int TqlxWideStrings::AddTagged(const QString &s, int tag) {
 }
 
 void TqlxWideStrings::AddStrings(const TqlxWideStrings &source) {
+  joinedKnown_ = false;
   if (&source == this) {
     const auto copy = items_;
     items_.append(copy.constData(), copy.size());
@@ -289,6 +312,7 @@ void TqlxWideStrings::AddStrings(const TqlxWideStrings &source) {
 void TqlxWideStrings::Delete(int index) {
   if (index < 0 || index >= GetCount())
     throw EListError(QString("List index out of bounds (%1)").arg(index));
+  joinedKnown_ = false;
   items_.erase(items_.begin() + index);
 }
 
@@ -300,6 +324,7 @@ int TqlxWideStrings::IndexOf(const QString &s) const {
 }
 
 void TqlxWideStrings::Insert(int index, const QString &s) {
+  joinedKnown_ = false;
   if (index >= 0 && index < GetCount())
     items_[index].text = s;
   else if (index == GetCount())

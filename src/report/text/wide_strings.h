@@ -63,8 +63,10 @@ public:
   int AddObject(const QString &s, TObject *object);
   void AddStrings(const TqlxWideStrings &source);
   void Clear() {
-    if (!items_.isEmpty()) // clearing an empty array still runs its reallocation
-      items_.clear();
+    // One by one: clearing the array at once runs its reallocation every time.
+    while (!items_.isEmpty())
+      items_.removeLast();
+    joinedKnown_ = false;
   }
   // Raises EListError "List index out of bounds (<index>)" outside the range.
   void Delete(int index);
@@ -120,6 +122,10 @@ private:
   };
   // Most texts have one line, which is then kept without a separate allocation.
   QVarLengthArray<Item, 1> items_;
+  // GetTextStr's text while the lines stay as they are: text objects ask for
+  // it several times per printed row, and set it back as it was.
+  mutable QString joined_;
+  mutable bool joinedKnown_ = false;
 };
 
 // Sets list's text from the rest of stream read as UTF-16LE without a byte-order

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QChar kLineSeparator(0x2028);
@@ -76,6 +80,61 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
   EXPECT_EQ(list.Text(), "\r\n\r\n");
   list.Clear();
   EXPECT_EQ(list.GetTextStr(), "");
+}
+
+// The text is kept between changes: after every kind of change, read once
+// before it, the text is that of the lines the list then holds.
+TEST(TqlxWideStrings, TheTextFollowsEveryChange) {
+  auto joined = [](const TqlxWideStrings &list) {
+    QString text;
+    for (const QString &line : Lines(list))
+      text += line + "\r\n";
+    return text;
+  };
+  TqlxWideStrings other;
+  Fill(other, {"x", "y"});
+  TStringList narrow;
+  narrow.Add("n1");
+  narrow.Add("n2");
+  const std::vector<std::pair<const char *, std::function<void(TqlxWideStrings &)>>> changes = {
+      {"SetTextStr plain", [](TqlxWideStrings &l) { l.SetTextStr("p\r\nq\r\n"); }},
+      {"SetTextStr lone breaks", [](TqlxWideStrings &l) { l.SetTextStr("p\rq\nr"); }},
+      {"SetTextStr separator", [](TqlxWideStrings &l) { l.SetTextStr(QString("p\r\n") + kLineSeparator + "q\r\n"); }},
+      {"SetTextStr NUL", [](TqlxWideStrings &l) { l.SetTextStr(QString("p\r\n") + QChar(0) + "q\r\n"); }},
+      {"SetTextStr empty", [](TqlxWideStrings &l) { l.SetTextStr(""); }},
+      {"SetTextStr own text", [](TqlxWideStrings &l) { l.SetTextStr(l.GetTextStr()); }},
+      {"Add", [](TqlxWideStrings &l) { l.Add("added"); }},
+      {"Insert", [](TqlxWideStrings &l) { l.Insert(0, "first"); }},
+      {"Put at end", [](TqlxWideStrings &l) { l.Put(l.Count(), "last"); }},
+      {"Delete", [](TqlxWideStrings &l) { l.Delete(0); }},
+      {"Clear", [](TqlxWideStrings &l) { l.Clear(); }},
+      {"AddStrings itself", [](TqlxWideStrings &l) { l.AddStrings(l); }},
+      {"Assign wide", [&](TqlxWideStrings &l) { l.Assign(other); }},
+      {"Assign narrow", [&](TqlxWideStrings &l) { l.Assign(narrow); }},
+      {"SetTextUtf8", [](TqlxWideStrings &l) { l.SetTextUtf8("u\r\nv"); }},
+      {"SetTextUtf16", [](TqlxWideStrings &l) { l.SetTextUtf16(u"u\nv"); }},
+      {"SetUnbrokenText", [](TqlxWideStrings &l) { l.SetUnbrokenText(u"whole"); }},
+      {"ReadUTF8Property", [](TqlxWideStrings &l) { l.ReadUTF8Property({"r1", "r2"}); }},
+      {"ReadStringsProperty", [](TqlxWideStrings &l) { l.ReadStringsProperty({AnsiString("s1"), QString("s2")}); }},
+  };
+  for (const auto &[name, change] : changes) {
+    TqlxWideStrings list;
+    list.SetTextStr("a\r\nb\r\n");
+    ASSERT_EQ(list.GetTextStr(), "a\r\nb\r\n");
+    change(list);
+    EXPECT_EQ(list.GetTextStr(), joined(list)) << name;
+    list.Add("then");
+    EXPECT_EQ(list.GetTextStr(), joined(list)) << name << ", then Add";
+  }
+  // Its own text given back still clears the lines' objects and tags.
+  TqlxWideStrings list;
+  list.SetTextStr("a\r\nb\r\n");
+  list.PutObject(0, &other);
+  list.PutTag(1, 7);
+  list.SetTextStr(list.GetTextStr());
+  EXPECT_EQ(list.GetObject(0), nullptr);
+  EXPECT_EQ(list.GetTag(1), 0);
+  EXPECT_EQ(Lines(list), QStringList({"a", "b"}));
 }
 
 // Splitting the bytes gives the lines of the decoded text, also where broken
