@@ -5,6 +5,7 @@
 #include "platform/rtl/string_utils.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 // --- TEnumInfo -------------------------------------------------------------
@@ -133,7 +134,10 @@ QString ClassNameOf(const TObject &object) {
 } // namespace
 
 TPropInfo::TPropInfo(qlx::meta::TPropDecl decl, const TClassInfo &declaringClass)
-    : d_(std::move(decl)), declaringClass_(&declaringClass) {}
+    : d_(std::move(decl)), declaringClass_(&declaringClass) {
+  if (std::all_of(d_.name.begin(), d_.name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    asciiName_ = d_.name.toStdString();
+}
 
 QString TPropInfo::TypeName() const {
   if (!d_.typeName.isEmpty())

@@ -48,6 +48,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -175,6 +176,9 @@ public:
   TPropInfo &operator=(const TPropInfo &) = delete;
 
   const QString &Name() const { return d_.name; }
+  // The name's bytes when it is ASCII, as property names are but in exotic
+  // cases (the same in every code page); empty otherwise.
+  const std::string &AsciiName() const { return asciiName_; }
   TPropKind Kind() const { return d_.kind; }
   // The declared type's name: "Integer", "Extended", "String", "Boolean", the
   // enumeration's or set's name, the class name of a sub-object or reference,
@@ -266,6 +270,7 @@ private:
 
   qlx::meta::TPropDecl d_;
   const TClassInfo *declaringClass_;
+  std::string asciiName_;
 };
 
 // A class's metadata: name, parent, published properties and factory.

@@ -49,6 +49,14 @@ private:
   bool saved_ = false;
 };
 
+// The object as a component, asked of its metadata before the C++ type
+// information (a band's data set is written with every row it prints).
+TComponent *AsComponent(TPersistent *object) {
+  if (object && object->ClassInfo() && object->ClassInfo()->InheritsFrom(TComponent::StaticClassInfo()))
+    return static_cast<TComponent *>(object);
+  return dynamic_cast<TComponent *>(object);
+}
+
 // The ancestor's property of the same name and kind; nullptr when it has none.
 const TPropInfo *AncestorProperty(TPersistent *ancestor, const TPropInfo &prop) {
   if (!ancestor || !ancestor->ClassInfo())
@@ -101,6 +109,20 @@ void AppendAttribute(AnsiString &text, const AnsiString &prefix, const QString &
   text += '"';
 }
 
+// The same for a property, whose name's bytes its metadata keeps.
+void AppendAttribute(AnsiString &text, const AnsiString &prefix, const TPropInfo &prop, const AnsiString &value) {
+  if (prop.AsciiName().empty()) {
+    AppendAttribute(text, prefix, prop.Name(), value);
+    return;
+  }
+  text += ' ';
+  text += prefix;
+  text += prop.AsciiName();
+  text += "=\"";
+  text += value;
+  text += '"';
+}
+
 } // namespace
 
 AnsiString TqlxXMLSerializer::PropsToXML(TPersistent *object, const AnsiString &prefix, TPersistent *ancestor) {
@@ -146,14 +168,14 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     if (!(differs || writeAll_))
       return;
     const bool named = prop.Kind() == pkBoolean || prop.Kind() == pkEnumeration;
-    AppendAttribute(text, prefix, prop.Name(), Bytes(named ? prop.EnumInfo()->NameOf(value) : IntToStr(value)));
+    AppendAttribute(text, prefix, prop, Bytes(named ? prop.EnumInfo()->NameOf(value) : IntToStr(value)));
     return;
   }
   case pkFloat: {
     const double value = prop.GetFloatValueUnchecked(*object);
     if (ancestor && !writeAll_ && std::fabs(value - ancestorProp->GetFloatValueUnchecked(*ancestor)) < 0.000001)
       return;
-    AppendAttribute(text, prefix, prop.Name(), FloatToSystemStr(value));
+    AppendAttribute(text, prefix, prop, FloatToSystemStr(value));
     return;
   }
   case pkString:
@@ -163,7 +185,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     const QString value = prop.GetStringValueUnchecked(*object);
     const bool differs = ancestor ? value != ancestorProp->GetStringValueUnchecked(*ancestor) : !value.isEmpty();
     if (differs || writeAll_)
-      AppendAttribute(text, prefix, prop.Name(), XMLEscape(Bytes(value)));
+      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(value)));
     return;
   }
   case pkVariant: {
@@ -171,12 +193,12 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     if (ancestor && !writeAll_ && SameVariant(value, ancestorProp->GetValue(ancestor)))
       return;
     if (std::optional<QString> shown = VariantText(value))
-      AppendAttribute(text, prefix, prop.Name(), XMLEscape(Bytes(*shown)));
+      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(*shown)));
     return;
   }
   case pkReference: {
-    auto *value = dynamic_cast<TComponent *>(prop.GetObjectUnchecked(*object));
-    auto *ancestorValue = ancestor ? dynamic_cast<TComponent *>(ancestorProp->GetObjectUnchecked(*ancestor)) : nullptr;
+    TComponent *value = AsComponent(prop.GetObjectUnchecked(*object));
+    TComponent *ancestorValue = ancestor ? AsComponent(ancestorProp->GetObjectUnchecked(*ancestor)) : nullptr;
     bool differs = value != nullptr;
     if (ancestor)
       differs = (value || ancestorValue) &&
@@ -184,12 +206,12 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     if (!differs && !(writeAll_ && value))
       return;
     if (!value) {
-      AppendAttribute(text, prefix, prop.Name(), "nil");
+      AppendAttribute(text, prefix, prop, "nil");
       return;
     }
     const QString name = GetComponentFullName(owner_, value);
     if (!name.isEmpty())
-      AppendAttribute(text, prefix, prop.Name(), XMLEscape(Bytes(name)));
+      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(name)));
     return;
   }
   case pkObject: {

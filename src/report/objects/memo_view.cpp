@@ -198,13 +198,17 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &name, const TqlxFormat 
 
 void TqlxCustomMemoView::SaveForPrint() {
   TqlxStretcheable::SaveForPrint();
-  if (!HasDataField())
-    savedText_ = memo_.Text();
+  if (!HasDataField()) {
+    // The text is asked for when the data is fetched; asked first, the saved
+    // lines keep it too, and each row's restore brings it back ready.
+    memo_.GetTextStr();
+    savedMemo_.Assign(memo_);
+  }
 }
 
 void TqlxCustomMemoView::RestoreAfterPrint() {
   if (!HasDataField())
-    memo_.SetText(savedText_);
+    memo_.Assign(savedMemo_);
   TqlxStretcheable::RestoreAfterPrint();
 }
 

@@ -222,7 +222,8 @@ private:
 
   Variant value_;
   Variant previousText_ = Variant::Null();
-  QString savedText_;
+  // The template's lines while the object prints, put back as they were.
+  TqlxWideStrings savedMemo_;
   // The pieces of the text last expanded, kept while the text stays the same.
   std::shared_ptr<const TqlxExpressionPieces> expressionPieces_;
   QString pendingText_;

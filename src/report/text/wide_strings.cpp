@@ -175,6 +175,9 @@ void TqlxWideStrings::Assign(const TqlxWideStrings &source) {
     return;
   Clear();
   AddStrings(source);
+  // The same lines, so the same text.
+  joined_ = source.joined_;
+  joinedKnown_ = source.joinedKnown_;
 }
 
 void TqlxWideStrings::Assign(const TStrings &source) {
@@ -303,10 +306,19 @@ void TqlxWideStrings::AddStrings(const TqlxWideStrings &source) {
   joinedKnown_ = false;
   if (&source == this) {
     const auto copy = items_;
-    items_.append(copy.constData(), copy.size());
+    AppendItems(copy);
     return;
   }
-  items_.append(source.items_.constData(), source.items_.size());
+  AppendItems(source.items_);
+}
+
+void TqlxWideStrings::AppendItems(const QVarLengthArray<Item, 1> &items) {
+  // Item by item into room made once: appending the block reallocates
+  // whenever it fills the array exactly, as one line into an empty list does.
+  if (items_.size() + items.size() > items_.capacity())
+    items_.reserve(items_.size() + items.size());
+  for (const Item &item : items)
+    items_.push_back(item);
 }
 
 void TqlxWideStrings::Delete(int index) {

@@ -120,6 +120,8 @@ private:
     TObject *object = nullptr;
     int tag = 0;
   };
+  void AppendItems(const QVarLengthArray<Item, 1> &items);
+
   // Most texts have one line, which is then kept without a separate allocation.
   QVarLengthArray<Item, 1> items_;
   // GetTextStr's text while the lines stay as they are: text objects ask for
