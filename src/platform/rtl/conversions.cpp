@@ -138,7 +138,8 @@ Int64 StrToInt64Def(const QString &text, Int64 defaultValue) {
 
 namespace {
 
-// Whole numbers below 10^15 (not negative zero) written as integers.
+// Whole numbers below 10^15 (not negative zero) written as integers; the
+// common case in stored objects.
 size_t WholeNumberText(double value, char (&out)[64]) {
   if (!(std::fabs(value) < 1e15 && value == std::trunc(value)) || (value == 0 && std::signbit(value)))
     return 0;
@@ -153,6 +154,9 @@ size_t WholeNumberText(double value, char (&out)[64]) {
 // than a unit of the k-th decimal over two, so n is the only candidate with k
 // decimals and the text is the shortest one. 0 when no k up to 4 fits.
 size_t FewDecimalsText(double value, char (&out)[64]) {
+  // Zero, of either sign, is not of these, nor are values written with an exponent.
+  if (!(std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15))
+    return 0;
   static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
   for (int k = 1; k <= 4; ++k) {
     const double scaled = std::nearbyint(value * kScales[k]);
@@ -178,21 +182,17 @@ size_t FewDecimalsText(double value, char (&out)[64]) {
   return 0;
 }
 
-// FloatToStr's text of the values it cuts short, with "." as the decimal
-// separator, into out; its length, or 0 for every other value. Whole numbers
-// of up to 15 digits are their integer digits in the general layout; they are
-// the common case in stored objects. Negative zero goes the long way, which
-// decides its sign. A value between 0.0001 and 10^15 whose shortest exact
-// digits number 15 or fewer has those digits, as rounding to 15 digits gives
-// them (the value lies closer to them than half a unit of the 15th digit).
-size_t ShortFloatText(double value, char (&out)[64]) {
-  if (const size_t length = WholeNumberText(value, out))
-    return length;
+// FloatToStr's short cuts write their text with "." as the decimal separator
+// into out and give its length, or 0 for the values they do not cut short.
+// Whole numbers of up to 15 digits are their integer digits in the general
+// layout (negative zero goes the long way, which decides its sign); values of
+// few decimals have those; and a value between 0.0001 and 10^15 whose shortest
+// exact digits number 15 or fewer has those digits, as rounding to 15 digits
+// gives them (the value lies closer to them than half a unit of the 15th digit).
+size_t ShortestDigitsText(double value, char (&out)[64]) {
   const double magnitude = std::fabs(value);
   if (!(magnitude >= 1e-4 && magnitude < 1e15))
     return 0;
-  if (const size_t length = FewDecimalsText(value, out))
-    return length;
   const std::to_chars_result written = std::to_chars(out, out + sizeof out, value, std::chars_format::fixed);
   if (written.ec != std::errc())
     return 0;
@@ -221,19 +221,27 @@ struct TRecentFloat {
   AnsiString systemText;
 };
 
-QString FractionText(double value, const TFormatSettings &settings) {
+// The short text of digits with "." as the separator, with the settings' one.
+QString WithSeparator(const char *digits, size_t length, const TFormatSettings &settings) {
+  QString result = QString::fromLatin1(digits, qsizetype(length));
+  if (const qsizetype point = result.indexOf('.'); point >= 0)
+    result[point] = settings.DecimalSeparator;
+  return result;
+}
+
+// The text of a value that is not a whole number of few decimals: the shortest
+// digits when they are few, otherwise the general layout's 15.
+QString CostlyFractionText(double value, const TFormatSettings &settings) {
   char digits[64];
-  if (const size_t length = ShortFloatText(value, digits)) {
-    QString result = QString::fromLatin1(digits, qsizetype(length));
-    if (const qsizetype point = result.indexOf('.'); point >= 0)
-      result[point] = settings.DecimalSeparator;
-    return result;
-  }
+  if (const size_t length = ShortestDigitsText(value, digits))
+    return WithSeparator(digits, length, settings);
   return qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, FloatSource::Double, settings);
 }
 
 // The value's entry among the recent ones, its wide text filled in; the
-// settings' decimal separator is not the null character.
+// settings' decimal separator is not the null character. Only values that cost
+// more than this look-up are kept, or the amounts of a long list would push
+// out the positions that recur on every page.
 TRecentFloat &RecentFloat(double value, const TFormatSettings &settings) {
   thread_local std::array<TRecentFloat, 256> recent;
   std::uint64_t bits;
@@ -241,7 +249,7 @@ TRecentFloat &RecentFloat(double value, const TFormatSettings &settings) {
   TRecentFloat &slot = recent[(bits ^ (bits >> 17) ^ (bits >> 31)) % recent.size()];
   const char16_t separator = settings.DecimalSeparator.unicode();
   if (slot.separator != separator || slot.bits != bits) {
-    slot.text = FractionText(value, settings);
+    slot.text = CostlyFractionText(value, settings);
     slot.bits = bits;
     slot.separator = separator;
     slot.systemPage = -1;
@@ -257,8 +265,10 @@ QString FloatToStr(double value, const TFormatSettings &settings) {
   char digits[64];
   if (const size_t length = WholeNumberText(value, digits))
     return QString::fromLatin1(digits, qsizetype(length));
+  if (const size_t length = FewDecimalsText(value, digits))
+    return WithSeparator(digits, length, settings);
   if (settings.DecimalSeparator.isNull())
-    return FractionText(value, settings);
+    return CostlyFractionText(value, settings);
   return RecentFloat(value, settings).text;
 }
 
@@ -266,12 +276,20 @@ AnsiString FloatToSystemStr(double value) {
   // Whole numbers are ASCII, and ASCII is the same bytes in the system code
   // page: no wide text is needed on the way.
   char digits[64];
-  if (SystemCodePageKeepsAscii())
+  const TFormatSettings &settings = FormatSettings();
+  if (SystemCodePageKeepsAscii()) {
     if (const size_t length = WholeNumberText(value, digits))
       return AnsiString(digits, length);
-  const TFormatSettings &settings = FormatSettings();
+    if (const char16_t separator = settings.DecimalSeparator.unicode(); separator != 0 && separator < 0x80)
+      if (const size_t length = FewDecimalsText(value, digits)) {
+        AnsiString text(digits, length);
+        if (const size_t point = text.find('.'); point != AnsiString::npos)
+          text[point] = char(separator);
+        return text;
+      }
+  }
   if (settings.DecimalSeparator.isNull())
-    return WideToSystem(FractionText(value, settings));
+    return WideToSystem(CostlyFractionText(value, settings));
   TRecentFloat &slot = RecentFloat(value, settings);
   if (const int page = SystemCodePage(); slot.systemPage != page) {
     slot.systemText = WideToSystem(slot.text);

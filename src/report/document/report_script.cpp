@@ -308,7 +308,7 @@ void TqlxReport::SetSelfVariable(TqlxComponent *view) {
 
 void TqlxReport::SetScriptVariable(const QString &name, const Variant &value) {
   // Text objects hand over their value this way for every record.
-  if (localValue_ && name == QLatin1String("Value"))
+  if (localValue_ && name == u"Value")
     localValue_->WriteValue(value);
   else
     script_->SetVariable(WideToSystem(name), value);

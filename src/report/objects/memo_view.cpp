@@ -176,9 +176,13 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &expression) {
 }
 
 QString TqlxCustomMemoView::CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat) {
-  if (name.compare(QLatin1String("TOTALPAGES#"), Qt::CaseInsensitive) == 0) {
+  // Every expression of every row passes here: the length tells most apart.
+  auto is = [&name](QLatin1String macro) {
+    return name.size() == macro.size() && name.compare(macro, Qt::CaseInsensitive) == 0;
+  };
+  if (is(QLatin1String("TOTALPAGES#"))) {
     value_ = Variant(QStringLiteral("[TotalPages#]"));
-  } else if (name.compare(QLatin1String("COPYNAME#"), Qt::CaseInsensitive) == 0) {
+  } else if (is(QLatin1String("COPYNAME#"))) {
     value_ = Variant(QStringLiteral("[CopyName#]"));
   } else if (IqlxReportHooks *hooks = ReportHooks(this)) {
     // A font of another character set hands the script its code page's bytes
