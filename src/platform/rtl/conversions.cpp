@@ -138,8 +138,12 @@ Int64 StrToInt64Def(const QString &text, Int64 defaultValue) {
 
 namespace {
 
-// Whole numbers below 10^15 (not negative zero) written as integers; the
-// common case in stored objects.
+// FloatToStr's short cuts write their text with "." as the decimal separator
+// into out and give its length, or 0 for the values they do not cut short.
+// They give what the general layout at 15 digits gives.
+
+// Whole numbers below 10^15 written as integers; the common case in stored
+// objects. Negative zero goes the long way, which decides its sign.
 size_t WholeNumberText(double value, char (&out)[64]) {
   if (!(std::fabs(value) < 1e15 && value == std::trunc(value)) || (value == 0 && std::signbit(value)))
     return 0;
@@ -182,13 +186,9 @@ size_t FewDecimalsText(double value, char (&out)[64]) {
   return 0;
 }
 
-// FloatToStr's short cuts write their text with "." as the decimal separator
-// into out and give its length, or 0 for the values they do not cut short.
-// Whole numbers of up to 15 digits are their integer digits in the general
-// layout (negative zero goes the long way, which decides its sign); values of
-// few decimals have those; and a value between 0.0001 and 10^15 whose shortest
-// exact digits number 15 or fewer has those digits, as rounding to 15 digits
-// gives them (the value lies closer to them than half a unit of the 15th digit).
+// A value between 0.0001 and 10^15 whose shortest exact digits number 15 or
+// fewer has those digits, as rounding to 15 digits gives them (the value lies
+// closer to them than half a unit of the 15th digit).
 size_t ShortestDigitsText(double value, char (&out)[64]) {
   const double magnitude = std::fabs(value);
   if (!(magnitude >= 1e-4 && magnitude < 1e15))
