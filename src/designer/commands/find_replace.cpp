@@ -35,6 +35,13 @@ bool TqlxFindReplace::AgreeToReplace() {
   }
 }
 
+void TqlxFindReplace::Replaced() {
+  if (replaceAll_)
+    pendingChange_ = true;
+  else
+    designer_.SetModified(true);
+}
+
 bool TqlxFindReplace::FindInPage() {
   const Qt::CaseSensitivity cs = caseSensitive_ ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const std::vector<TqlxComponent *> &objects = designer_.Objects();
@@ -47,7 +54,7 @@ bool TqlxFindReplace::FindInPage() {
     designer_.SelectionChanged(TqlxDesignerController::lmWindow);
     if (replace_ && AgreeToReplace()) {
       memo->SetText(memo->Text().replace(text_, replacement_, cs));
-      designer_.SetModified(true);
+      Replaced();
     }
     return true;
   }
@@ -65,7 +72,7 @@ bool TqlxFindReplace::FindInScript() {
     script.replace(at, text_.size(), replacement_);
     selLength_ = int(replacement_.size());
     designer_.ScriptEdited(script.split('\n'));
-    designer_.SetModified(true);
+    Replaced();
   }
   // The search goes on after what was found or inserted, so a replacement
   // that holds the search text is not found again.
@@ -84,6 +91,10 @@ bool TqlxFindReplace::FindNext() {
     found = designer_.Page() ? FindInPage() : FindInScript();
     foundAny = foundAny || found;
   } while (found && replaceAll_ && !cancelled_);
+  if (pendingChange_) {
+    pendingChange_ = false;
+    designer_.SetModified(true);
+  }
   if (!foundAny)
     UIServices().MessageBox(qlxResources().Get("dsTextNotFound").replace("%s", text_), "Designer",
                             MB_OK | MB_ICONINFORMATION);

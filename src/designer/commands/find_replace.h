@@ -26,11 +26,14 @@ private:
   bool FindInScript();
   // Asks for a replacement unless All was answered; false when this one is skipped.
   bool AgreeToReplace();
+  // Records a replacement as a change: at once, or for the replacements after
+  // All, once when they are done, so that one Undo takes them all back.
+  void Replaced();
 
   TqlxDesignerController &designer_;
   QString text_, replacement_;
   bool replace_ = false, caseSensitive_ = false, armed_ = false;
-  bool replaceAll_ = false, cancelled_ = false;
+  bool replaceAll_ = false, cancelled_ = false, pendingChange_ = false;
   int index_ = 0;
   int selStart_ = -1, selLength_ = 0;
 };

@@ -333,17 +333,27 @@ TEST_F(CommandsFixture, ReplaceAllAsksOnceAndGoesOnToTheEndOfThePage) {
   AddMemo("B", "no match");
   AddMemo("C", "a CAT");
   designer.ReloadPageObjects();
+  designer.SetModified(true); // the page with its texts is the state Undo goes back to
   TqlxFindReplace finder(designer);
   ui->messageAnswers = {IDALL};
+  const int steps = designer.UndoBuffer().UndoCount();
   finder.Start("cat", "cats", true, false);
   EXPECT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(ui->messages.front().text, "Replace this occurrence of 'cat'?");
-  auto text = [&](const char *name) { return dynamic_cast<TqlxMemoView *>(report.FindObject(name))->Text().trimmed(); };
+  auto text = [&](const char *name) {
+    auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject(name));
+    return memo ? memo->Text().trimmed() : QString("(no %1)").arg(name);
+  };
   EXPECT_EQ(text("A"), "cats and cats");
   EXPECT_EQ(text("B"), "no match");
   EXPECT_EQ(text("C"), "a cats");
   EXPECT_TRUE(designer.Modified());
   EXPECT_TRUE(CommandEnabled(designer, dcFindNext, finder.Armed()));
+  // The replacements are one change: one Undo takes them all back.
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 1);
+  designer.Undo();
+  EXPECT_EQ(text("A"), "cat and Cat");
+  EXPECT_EQ(text("C"), "a CAT");
 }
 
 TEST_F(CommandsFixture, ReplaceAllInTheScriptGoesOnAfterTheReplacement) {
@@ -352,8 +362,10 @@ TEST_F(CommandsFixture, ReplaceAllInTheScriptGoesOnAfterTheReplacement) {
   designer.SelectTab(0);
   TqlxFindReplace finder(designer);
   ui->messageAnswers = {IDALL};
+  const int steps = designer.UndoBuffer().UndoCount();
   finder.Start("a", "aa", true, true);
   EXPECT_EQ(designer.ScriptLines(), (QStringList{"aa aa", "aa"}));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 1);
   // Nothing more to find from here: the not-found box follows.
   ui->messages.clear();
   EXPECT_FALSE(finder.FindNext());
