@@ -38,21 +38,20 @@ bool IsIdentifier(const QString &name) {
 
 bool HasLineBreak(const QString &text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
-// A null field value as the engine option ConvertNulls wants it.
 // The text inside `<...>` when the whole expression is one such field with
 // nothing the script would read differently (quotes, brackets); a null text
 // otherwise.
 QString LoneFieldText(const QString &expression) {
   if (expression.size() < 3 || expression.front() != u'<' || expression.back() != u'>')
     return QString();
-  for (qsizetype i = 1; i + 1 < expression.size(); ++i)
-    switch (expression[i].unicode()) {
-    case u'<': case u'>': case u'[': case u']': case u'\'':
+  const QStringView inner = QStringView(expression).mid(1, expression.size() - 2);
+  for (QChar c : inner)
+    if (QStringView(u"<>[]'").contains(c))
       return QString();
-    }
-  return expression.mid(1, expression.size() - 2);
+  return inner.toString();
 }
 
+// A null field value as the engine option ConvertNulls wants it.
 Variant NullOfType(TqlxFieldType type) {
   switch (type) {
   case fftNumeric:

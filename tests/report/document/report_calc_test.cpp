@@ -73,6 +73,10 @@ TEST_F(ReportCalc, EveryDialectSeesSystemVariablesFieldsVariablesAndFunctions) {
       {"Line#", "12"},
       {"DS.\"Name\"", "Ann"},
       {"<DS.\"Qty\"> * 2", "14"},
+      {"<DS.\"Qty\">", "7"},
+      {"<DS.\"Name\">", "Ann"},
+      {"<Total>", "5"},
+      {"<Page#>", "3"},
       {"Total", "5"},
       {"tWiCe", "10"},
       {"Note", "1+1\r\n"},
@@ -125,7 +129,8 @@ TEST_F(ReportCalc, AnExpressionIsCompiledOnceInAnyLetterCase) {
   EXPECT_EQ(CalcText("length('abc') + 1"), "4");
   EXPECT_EQ(cache.Count(), 1);
   EXPECT_EQ(CalcText("Date"), CalcText("Date"));
-  EXPECT_EQ(cache.Count(), 1) << "names are resolved without compiling";
+  EXPECT_EQ(CalcText("<DS.\"Qty\">"), "7");
+  EXPECT_EQ(cache.Count(), 1) << "names and lone fields are resolved without compiling";
   ASSERT_TRUE(report->CompileScript());
   EXPECT_EQ(cache.Count(), 0) << "a new compilation starts an empty cache";
 }
