@@ -45,8 +45,8 @@ QString LoneFieldText(const QString &expression) {
   if (expression.size() < 3 || expression.front() != u'<' || expression.back() != u'>')
     return QString();
   const QStringView inner = QStringView(expression).mid(1, expression.size() - 2);
-  for (QChar c : inner)
-    if (QStringView(u"<>[]'").contains(c))
+  for (const QChar c : inner)
+    if (c == u'<' || c == u'>' || c == u'[' || c == u']' || c == u'\'')
       return QString();
   return inner.toString();
 }

@@ -172,10 +172,11 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &expression) {
   QString name = expression;
   TqlxFormat inlineFormat;
   const bool hasFormat = SplitInlineFormat(name, inlineFormat);
-  return CalcAndFormat(name, hasFormat ? &inlineFormat : nullptr);
+  return CalcAndFormat(name, hasFormat ? &inlineFormat : nullptr, ReportHooks(this));
 }
 
-QString TqlxCustomMemoView::CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat) {
+QString TqlxCustomMemoView::CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat,
+                                          IqlxReportHooks *hooks) {
   // Every expression of every row passes here: the length tells most apart.
   auto is = [&name](QLatin1String macro) {
     return name.size() == macro.size() && name.compare(macro, Qt::CaseInsensitive) == 0;
@@ -184,7 +185,7 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &name, const TqlxFormat 
     value_ = Variant(QStringLiteral("[TotalPages#]"));
   } else if (is(QLatin1String("COPYNAME#"))) {
     value_ = Variant(QStringLiteral("[CopyName#]"));
-  } else if (IqlxReportHooks *hooks = ReportHooks(this)) {
+  } else if (hooks) {
     // A font of another character set hands the script its code page's bytes
     // as system text (the values come back through the same code page in
     // FormatValue); otherwise the expression goes as it is, so characters
@@ -256,9 +257,10 @@ void TqlxCustomMemoView::ExpandText(QString &text) {
   if (pieces->Pieces().empty())
     return;
   QString expanded;
+  IqlxReportHooks *hooks = ReportHooks(this);
   for (const TqlxExpressionPieces::TPiece &piece : pieces->Pieces()) {
     expanded += piece.before;
-    expanded += CalcAndFormat(piece.expression, piece.format.get());
+    expanded += CalcAndFormat(piece.expression, piece.format.get(), hooks);
   }
   expanded += pieces->Rest();
   text = std::move(expanded);
@@ -292,12 +294,12 @@ void TqlxCustomMemoView::FetchData() {
     ExpandText(text);
   memo_.SetText(text);
 
-  IqlxReportHooks *hooks = ReportHooks(this);
   if (IqlxTextObjectHooks *textHooks = TextObjectHooks(this))
     textHooks->SetScriptVariable(QStringLiteral("Value"), value_);
   highlight_.SetActive(false);
-  if (!highlight_.Condition().isEmpty() && hooks)
-    highlight_.SetActive(hooks->Calc(highlight_.Condition()).ToBool());
+  if (!highlight_.Condition().isEmpty())
+    if (IqlxReportHooks *hooks = ReportHooks(this))
+      highlight_.SetActive(hooks->Calc(highlight_.Condition()).ToBool());
 
   if (suppressRepeated_) {
     const QString shown = memo_.Text();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <memory>
 
+class IqlxReportHooks;
 class TqlxDrawText;
 class TqlxExpressionPieces;
 class TqlxSplitText;
@@ -182,8 +183,10 @@ private:
   // The same, one expression after the other, for a text whose pieces cannot be
   // known before its values.
   void ExpandTextStepwise(QString &text);
-  // CalcAndFormat of an expression whose inline format (nullptr: none) is split off.
-  QString CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat);
+  // CalcAndFormat of an expression whose inline format (nullptr: none) is split
+  // off, by the report's hooks (those of this object's report, found once for
+  // all the expressions of a text).
+  QString CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat, IqlxReportHooks *hooks);
   // HideZeros applies: a non-string value equal to 0.
   bool HidesValue(const Variant &value) const;
   // Font, options and spacing of the renderer.
