@@ -307,7 +307,8 @@ void TqlxReport::SetSelfVariable(TqlxComponent *view) {
 
 void TqlxReport::SetScriptVariable(const QString &name, const Variant &value) {
   // Text objects hand over their value this way for every record.
-  if (localValue_ && name == u"Value")
+  static const QString valueName = QStringLiteral("Value");
+  if (localValue_ && name == valueName)
     localValue_->WriteValue(value);
   else
     script_->SetVariable(WideToSystem(name), value);
