@@ -15,7 +15,7 @@
 #include "report/text/bracketed_text.h"
 #include "report/text/charsets.h"
 #include "report/text/draw_text.h"
-#include "report/text/expression_pieces.h"
+#include "report/text/expression_parts.h"
 #include "report/text/shared_draw_text.h"
 
 using qlx::report::AddMemoProperties;
@@ -246,23 +246,23 @@ void TqlxCustomMemoView::FetchFieldText(QString &text) {
 }
 
 void TqlxCustomMemoView::ExpandText(QString &text) {
-  if (!expressionPieces_ || !expressionPieces_->IsOf(text, expressionDelimiters_))
-    expressionPieces_ = TqlxExpressionPieces::Parse(text, expressionDelimiters_);
+  if (!expressionParts_ || !expressionParts_->IsOf(text, expressionDelimiters_))
+    expressionParts_ = TqlxExpressionParts::Parse(text, expressionDelimiters_);
   // Held here: a script run by an expression may make this object take another text apart.
-  const std::shared_ptr<const TqlxExpressionPieces> pieces = expressionPieces_;
-  if (!pieces) {
+  const std::shared_ptr<const TqlxExpressionParts> parts = expressionParts_;
+  if (!parts) {
     ExpandTextStepwise(text);
     return;
   }
-  if (pieces->Pieces().empty())
+  if (parts->Parts().empty())
     return;
   QString expanded;
   IqlxReportHooks *hooks = ReportHooks(this);
-  for (const TqlxExpressionPieces::TPiece &piece : pieces->Pieces()) {
-    expanded += piece.before;
-    expanded += CalcAndFormat(piece.expression, piece.format.get(), hooks);
+  for (const TqlxExpressionParts::TPart &part : parts->Parts()) {
+    expanded += part.before;
+    expanded += CalcAndFormat(part.expression, part.format.get(), hooks);
   }
-  expanded += pieces->Rest();
+  expanded += parts->Rest();
   text = std::move(expanded);
 }
 

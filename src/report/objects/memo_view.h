@@ -17,7 +17,7 @@
 
 class IqlxReportHooks;
 class TqlxDrawText;
-class TqlxExpressionPieces;
+class TqlxExpressionParts;
 class TqlxSplitText;
 class TqlxStyleItem;
 
@@ -180,7 +180,7 @@ private:
   void FetchFieldText(QString &text);
   // Replaces each expression of text by its formatted value.
   void ExpandText(QString &text);
-  // The same, one expression after the other, for a text whose pieces cannot be
+  // The same, one expression after the other, for a text whose parts cannot be
   // known before its values.
   void ExpandTextStepwise(QString &text);
   // CalcAndFormat of an expression whose inline format (nullptr: none) is split
@@ -227,8 +227,8 @@ private:
   Variant previousText_ = Variant::Null();
   // The template's lines while the object prints, put back as they were.
   TqlxWideStrings savedMemo_;
-  // The pieces of the text last expanded, kept while the text stays the same.
-  std::shared_ptr<const TqlxExpressionPieces> expressionPieces_;
+  // The parts of the text last expanded, kept while the text stays the same.
+  std::shared_ptr<const TqlxExpressionParts> expressionParts_;
   QString pendingText_;
   // The layout the pieces are taken from, from the first DrawPart after InitPart.
   std::unique_ptr<TqlxSplitText> split_;

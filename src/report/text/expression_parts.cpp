@@ -1,5 +1,5 @@
-// TqlxExpressionPieces: the scan of a text object's expressions, made once per text.
-#include "report/text/expression_pieces.h"
+// TqlxExpressionParts: the scan of a text object's expressions, made once per text.
+#include "report/text/expression_parts.h"
 
 #include "report/text/bracketed_text.h"
 
@@ -9,14 +9,14 @@ void SplitExpressionDelimiters(const QString &delimiters, QString &open, QString
   close = comma < 0 ? QString() : delimiters.mid(comma + 1, 255);
 }
 
-std::shared_ptr<const TqlxExpressionPieces> TqlxExpressionPieces::Parse(const QString &text,
+std::shared_ptr<const TqlxExpressionParts> TqlxExpressionParts::Parse(const QString &text,
                                                                          const QString &delimiters) {
-  auto pieces = std::make_shared<TqlxExpressionPieces>();
-  pieces->text_ = text;
-  pieces->delimiters_ = delimiters;
+  auto parts = std::make_shared<TqlxExpressionParts>();
+  parts->text_ = text;
+  parts->delimiters_ = delimiters;
   QString open, close;
   SplitExpressionDelimiters(delimiters, open, close);
-  // from: where the text not yet taken into a piece starts.
+  // from: where the text not yet taken into a part starts.
   qsizetype from = 0;
   if (!open.isEmpty() && !close.isEmpty()) {
     qsizetype i = 0;
@@ -28,21 +28,21 @@ std::shared_ptr<const TqlxExpressionPieces> TqlxExpressionPieces::Parse(const QS
       // Expanded step by step, the characters before `from` would be values by
       // the time this test is made.
       const qsizetype closeAt = end - close.size() + 1;
-      if (closeAt < from && !pieces->pieces_.empty())
+      if (closeAt < from && !parts->parts_.empty())
         return nullptr;
       if (!QStringView(text).mid(closeAt).startsWith(close))
         break;
-      TPiece piece;
-      piece.before = text.mid(from, start - from);
+      TPart part;
+      part.before = text.mid(from, start - from);
       auto format = std::make_unique<TqlxFormat>();
       if (SplitInlineFormat(expression, *format))
-        piece.format = std::move(format);
-      piece.expression = std::move(expression);
-      pieces->pieces_.push_back(std::move(piece));
+        part.format = std::move(format);
+      part.expression = std::move(expression);
+      parts->parts_.push_back(std::move(part));
       from = end + 1;
       i = from;
     }
   }
-  pieces->rest_ = text.mid(from);
-  return pieces;
+  parts->rest_ = text.mid(from);
+  return parts;
 }

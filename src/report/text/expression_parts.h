@@ -1,4 +1,4 @@
-// TqlxExpressionPieces: a text with expressions between delimiters taken apart
+// TqlxExpressionParts: a text with expressions between delimiters taken apart
 // once, so that a text object printed row after row does not scan its text and
 // split its inline formats again for every row.
 #pragma once
@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-class TqlxExpressionPieces {
+class TqlxExpressionParts {
 public:
-  struct TPiece {
+  struct TPart {
     // The text before the expression, as written.
     QString before;
     // The expression without its inline format.
@@ -26,19 +26,19 @@ public:
   // staying as written. nullptr when text cannot be taken apart ahead of its
   // values (an unclosed expression whose test for a closing bracket would reach
   // back into the value before it); the caller then expands it step by step.
-  static std::shared_ptr<const TqlxExpressionPieces> Parse(const QString &text, const QString &delimiters);
+  static std::shared_ptr<const TqlxExpressionParts> Parse(const QString &text, const QString &delimiters);
 
-  // Whether these are the pieces of this text with these delimiters.
+  // Whether these are the parts of this text with these delimiters.
   bool IsOf(const QString &text, const QString &delimiters) const {
     return text == text_ && delimiters == delimiters_;
   }
-  const std::vector<TPiece> &Pieces() const { return pieces_; }
+  const std::vector<TPart> &Parts() const { return parts_; }
   // The text after the last expression, as written.
   const QString &Rest() const { return rest_; }
 
 private:
   QString text_, delimiters_;
-  std::vector<TPiece> pieces_;
+  std::vector<TPart> parts_;
   QString rest_;
 };
 
