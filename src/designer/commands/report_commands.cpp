@@ -324,7 +324,7 @@ bool TqlxReportCommands::PreviewReport() {
   TqlxCustomPreview *preview = report->Preview();
   // The run may change anything in the report; the template as it was comes back from here.
   TMemoryStream snapshot;
-  report->SaveToStream(snapshot);
+  report->SaveTemplateXML(snapshot);
 
   report->SetPreview(nullptr);
   previewOptions->SetModal(true);
@@ -337,7 +337,7 @@ bool TqlxReportCommands::PreviewReport() {
   }
   designer_.SuspendEditing();
   snapshot.SetPosition(0);
-  report->LoadFromStream(snapshot);
+  report->ReloadTemplate(snapshot);
   // What the run registered in the script (its objects, variables and
   // procedures) would otherwise outlive the objects it refers to.
   report->Script().ClearItems(report);

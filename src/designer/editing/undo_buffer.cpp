@@ -57,7 +57,12 @@ void TqlxUndoBuffer::Write(TSnapshots &list, TqlxComponent *component) {
   auto stream = std::make_unique<TMemoryStream>();
   {
     TPicturesAsIndexes asIndexes(PicturesOf(component));
-    component->SaveToStream(*stream, true, false);
+    // The report's file layers (gzip, "rij") stay out: a reload must never
+    // ask for the password again.
+    if (auto *report = dynamic_cast<TqlxReport *>(component))
+      report->SaveTemplateXML(*stream, true, false);
+    else
+      component->SaveToStream(*stream, true, false);
   }
   list.push_back(std::move(stream));
   if (int(list.size()) > limit_)
@@ -70,19 +75,10 @@ void TqlxUndoBuffer::AddRedo(TqlxComponent *component) { Write(redo_, component)
 
 void TqlxUndoBuffer::Load(TMemoryStream &stream, TqlxComponent *component) {
   stream.SetPosition(0);
-  auto *report = dynamic_cast<TqlxReport *>(component);
-  struct TReloading {
-    TqlxReport *report;
-    explicit TReloading(TqlxReport *r) : report(r) {
-      if (report)
-        report->SetReloading(true);
-    }
-    ~TReloading() {
-      if (report)
-        report->SetReloading(false);
-    }
-  } reloading(report);
-  component->LoadFromStream(stream);
+  if (auto *report = dynamic_cast<TqlxReport *>(component))
+    report->ReloadTemplate(stream);
+  else
+    component->LoadFromStream(stream);
   storedGraphics_.clear();
   for (TqlxPictureView *picture : PicturesOf(component)) {
     if (pictureCache_)

@@ -102,6 +102,13 @@ public:
   // when writing fails.
   void SaveToStream(TStream &stream, bool saveChildren = true, bool writeAll = false,
                     bool plainAncestors = false) override;
+  // The template XML alone, without the gzip and "rij" layers, its password
+  // stored as an unencrypted template stores it: what the designer keeps as
+  // its undo snapshots, read back with ReloadTemplate.
+  void SaveTemplateXML(TStream &stream, bool saveChildren = true, bool writeAll = false);
+  // Loads a snapshot of this report back into it: no password is asked for,
+  // and the password in memory stays as it was, whatever the load finds.
+  void ReloadTemplate(TStream &stream);
   // True when the last load ended without a template: a layer that could not
   // be removed, malformed XML, a document whose root is not a report, or a
   // refused template password.

@@ -217,21 +217,38 @@ void TqlxReport::SaveToStream(TStream &stream, bool saveChildren, bool writeAll,
     if (crypter)
       crypter->CreateStream();
   }
-  {
-    // The plain password is back in memory however the write ends.
-    struct TPasswordScope {
-      TqlxReportOptions &options;
-      QString password;
-      ~TPasswordScope() { options.SetPassword(password); }
-    } passwordScope{*reportOptions_, password};
-    if (!crypter)
-      reportOptions_->SetPassword(ScramblePassword(password));
-    TqlxComponent::SaveToStream(crypter ? *crypter->Stream() : *target, saveChildren, writeAll, false);
-  }
-  if (crypter)
+  if (crypter) {
+    TqlxComponent::SaveToStream(*crypter->Stream(), saveChildren, writeAll, false);
     crypter->Encrypt(*target, password);
+  } else {
+    SaveTemplateXML(*target, saveChildren, writeAll);
+  }
   if (compressor)
     compressor->Compress(stream);
+}
+
+void TqlxReport::SaveTemplateXML(TStream &stream, bool saveChildren, bool writeAll) {
+  // The plain password is back in memory however the write ends.
+  struct TPasswordScope {
+    TqlxReportOptions &options;
+    QString password;
+    ~TPasswordScope() { options.SetPassword(password); }
+  } passwordScope{*reportOptions_, reportOptions_->Password()};
+  reportOptions_->SetPassword(ScramblePassword(passwordScope.password));
+  TqlxComponent::SaveToStream(stream, saveChildren, writeAll, false);
+}
+
+void TqlxReport::ReloadTemplate(TStream &stream) {
+  struct TReloadScope {
+    TqlxReport &report;
+    QString password;
+    ~TReloadScope() {
+      report.reloading_ = false;
+      report.reportOptions_->SetPassword(password);
+    }
+  } scope{*this, reportOptions_->Password()};
+  reloading_ = true;
+  LoadFromStream(stream);
 }
 
 bool TqlxReport::LoadFromFile(const QString &fileName, bool raiseIfMissing) {

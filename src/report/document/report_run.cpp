@@ -54,21 +54,14 @@ public:
 
   // Loads the snapshot back into the report, keeping its error lines and password.
   void Restore() {
-    TqlxReportOptions &options = *report_.ReportOptions();
-    const QString password = options.Password();
     const QString errors = report_.Errors().Text();
-    struct TRestoreState {
+    struct TRestoreErrors {
       TqlxReport &report;
-      const QString &password, &errors;
-      ~TRestoreState() {
-        report.SetReloading(false);
-        report.ReportOptions()->SetPassword(password);
-        report.Errors().SetText(errors);
-      }
-    } restore{report_, password, errors};
-    report_.SetReloading(true);
+      const QString &errors;
+      ~TRestoreErrors() { report.Errors().SetText(errors); }
+    } restore{report_, errors};
     stream_->SetPosition(0);
-    report_.LoadFromStream(*stream_);
+    report_.ReloadTemplate(*stream_);
   }
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "report/data/report_options.h"
 #include "report/document/compressor.h"
+#include "report/document/crypter.h"
 #include "report/document/report.h"
 #include "script/script.h"
 #include "report/objects/bands.h"
@@ -59,7 +60,7 @@ struct CommandsFixture : testing::Test {
   }
   std::string Xml() {
     TMemoryStream stream;
-    report.SaveToStream(stream);
+    report.SaveTemplateXML(stream);
     return stream.Bytes();
   }
   TqlxMemoView *AddMemo(const QString &name, const QString &text) {
@@ -293,6 +294,56 @@ TEST_F(CommandsFixture, ThePreviewRunLeavesNoTraceInTheTemplate) {
   // The script forgot what the run registered, and the page is scrolled as it was.
   EXPECT_EQ(report.Script().Count(), scriptItems);
   EXPECT_EQ(designer.scroll, QPoint(30, 400));
+}
+
+TEST_F(CommandsFixture, AnEncryptedCompressedTemplateIsNeverAskedForItsPasswordAgain) {
+  TqlxGZipCompressor compressor(nullptr);
+  TqlxCrypt crypter(nullptr);
+  Open();
+  commands.NewReport();
+  AddMemo("Kept", "kept");
+  report.ReportOptions()->SetPassword("secret");
+  report.ReportOptions()->SetCompressed(true);
+  const QString file = dir.File("locked.qx3");
+  report.SaveToFile(file);
+  designer.SuspendEditing();
+  ui->passwordAnswers = {{true, "secret"}};
+  ASSERT_TRUE(report.LoadFromFile(file));
+  ASSERT_NE(report.FindObject("Kept"), nullptr);
+  designer.LoadReportIntoDesigner();
+  designer.SelectTab(2);
+  AddMemo("Added", "added");
+  designer.ReloadPageObjects();
+  designer.SetModified(true);
+  const std::string edited = Xml();
+
+  // Whatever is asked now is answered wrong, and cancelled after that.
+  ui->passwordRequests.clear();
+  ui->passwordAnswers = {{true, "wrong"}};
+  designer.Undo();
+  EXPECT_EQ(report.FindObject("Added"), nullptr);
+  ASSERT_NE(report.FindObject("Kept"), nullptr);
+  designer.Redo();
+  ASSERT_NE(report.FindObject("Added"), nullptr);
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget *window = QApplication::activeModalWidget())
+      window->close();
+  });
+  closer.start(0);
+  ASSERT_TRUE(commands.PreviewReport()) << commands.ScriptError().toStdString();
+  EXPECT_TRUE(ui->passwordRequests.empty());
+  EXPECT_NE(report.FindObject("Kept"), nullptr);
+  EXPECT_NE(report.FindObject("Added"), nullptr);
+  EXPECT_EQ(report.ReportOptions()->Password(), "secret");
+  EXPECT_TRUE(report.ReportOptions()->Compressed());
+  EXPECT_TRUE(report.Errors().Text().isEmpty()) << report.Errors().Text().toStdString();
+  // The file written now is the encrypted, compressed template with every object.
+  EXPECT_EQ(Xml(), edited);
+  report.SaveToFile(file);
+  ui->passwordAnswers = {{true, "secret"}};
+  ASSERT_TRUE(report.LoadFromFile(file));
+  EXPECT_NE(report.FindObject("Added"), nullptr);
 }
 
 TEST_F(CommandsFixture, AScriptThatDoesNotCompileStopsThePreviewOnTheCodePage) {
