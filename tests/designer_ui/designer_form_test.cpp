@@ -85,6 +85,29 @@ TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
   EXPECT_FALSE(ini.ReadString("Dock4.LeftDockSite1", "Data2005", "").isEmpty());
 }
 
+TEST(DesignerForm, ASecondOpeningWithStoredSettingsShowsEveryTab) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  const QString file = dir.File("orders.qx3");
+  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(file));
+  report.SetIniFile(dir.File("designer.ini"));
+  for (int opening = 1; opening <= 2; ++opening) {
+    TqlxDesignerForm form(nullptr);
+    form.Setup(&report, false);
+    auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTabBar *tabs = window->Tabs();
+    EXPECT_TRUE(tabs->isVisible()) << opening;
+    EXPECT_GT(tabs->height(), 10) << opening;
+    ASSERT_EQ(tabs->count(), 3) << opening;
+    EXPECT_EQ(tabs->tabText(2), "Page1") << opening;
+    window->close();
+  }
+}
+
 TEST(DesignerForm, AStoredWindowPlaceOffEveryScreenComesBackOnAScreen) {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
