@@ -157,7 +157,7 @@ bool TQXDesController::InsertDummyCDS(const QString &name) {
 }
 
 void TQXDesController::DeleteCDS(int index) {
-  if (index < 0 || index >= TableCount())
+  if (index < 0 || index >= TableCount() || !MayDrop({tables_[std::size_t(index)].get()}))
     return;
   tables_.erase(tables_.begin() + index);
   if (tables_.empty())
@@ -166,9 +166,29 @@ void TQXDesController::DeleteCDS(int index) {
 }
 
 void TQXDesController::DeleteAllCDS() {
+  std::vector<const TqlxTablica *> all;
+  for (const auto &table : tables_)
+    all.push_back(table.get());
+  if (!MayDrop(all))
+    return;
   tables_.clear();
   tablesShown_ = false;
   Changed();
+}
+
+bool TQXDesController::MayDrop(const std::vector<const TqlxTablica *> &tables) const {
+  QStringList unsaved;
+  for (const TqlxTablica *table : tables)
+    if (table->Modified())
+      unsaved << table->Name();
+  return unsaved.isEmpty() || AskConfirmation(UnsavedTablesQuestion(unsaved), MB_YESNO) == IDYES;
+}
+
+QString TQXDesController::UnsavedTablesQuestion(const QStringList &names) {
+  QString text = QStringLiteral("Promjene nisu snimljene u tablicama") + kCrLf;
+  for (const QString &name : names)
+    text += name + kCrLf;
+  return text + kCrLf + QStringLiteral("Želite li ih ipak obrisati?");
 }
 
 void TQXDesController::SelectCDS(int index) {
@@ -187,6 +207,7 @@ void TQXDesController::SaveCDS(int index) {
       throw EFCreateError("Cannot create file \"\". The table was not loaded from a file.");
     const bool xml = QFileInfo(table.FileName()).suffix().toLower() == "xml";
     table.CDS()->SaveToFile(table.FileName(), xml ? dfXML : dfBinary);
+    tables_[std::size_t(index)]->MarkSaved();
   } catch (const std::exception &e) {
     ShowError(e);
   }

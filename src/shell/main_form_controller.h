@@ -49,9 +49,12 @@ public:
   bool InsertDummyCDS(const QString &name);
   // Whether a table of that name (ignoring case) is in the list.
   bool CDSExists(const QString &name) const;
-  // The delete buttons; the list hides when they leave it empty.
+  // The delete buttons; the list hides when they leave it empty. A table with
+  // changes not yet saved goes only when the user says so.
   void DeleteCDS(int index);
   void DeleteAllCDS();
+  // The question before tables with unsaved changes are dropped.
+  static QString UnsavedTablesQuestion(const QStringList &names);
   // Writes the table to the file it came from: an XML packet for ".xml" in any
   // case, else binary. A table made in memory has no file: an error box.
   void SaveCDS(int index);
@@ -105,6 +108,8 @@ private:
   bool AddTable(std::unique_ptr<TqlxTablica> table);
   // A copy of the placeholder table built with the fields of name.
   std::unique_ptr<TqlxTablica> BuildPlaceholder(const QString &name);
+  // Whether the tables may go: yes when none has unsaved changes, else the user decides.
+  bool MayDrop(const std::vector<const TqlxTablica *> &tables) const;
   // Reads the template into the report; false when no template could be read.
   bool LoadTemplate();
   void Changed();

@@ -22,6 +22,7 @@ std::unique_ptr<TqlxTablica> TqlxTablica::Create() {
   std::unique_ptr<TqlxTablica> table(new TqlxTablica);
   table->cds_->FieldDefs().Add("dummy", ftInteger);
   table->cds_->CreateDataSet();
+  table->MarkSaved();
   return table;
 }
 
@@ -46,8 +47,22 @@ std::unique_ptr<TqlxTablica> TqlxTablica::CreateFromStream(TStream &stream) {
     table->cds_->LoadFromStream(stream);
     table->cds_->Open();
   }
+  table->MarkSaved();
   return table;
 }
+
+AnsiString TqlxTablica::Packet() const {
+  // A data set without fields writes no packet; it has nothing to lose either.
+  if (!cds_->Active())
+    return {};
+  TMemoryStream stream;
+  cds_->SaveToStream(stream, dfBinary);
+  return stream.Bytes();
+}
+
+bool TqlxTablica::Modified() const { return Packet() != savedPacket_; }
+
+void TqlxTablica::MarkSaved() { savedPacket_ = Packet(); }
 
 void TqlxTablica::SetName(const QString &value) {
   dbDataset_->SetName(value);

@@ -37,6 +37,11 @@ public:
   // Stores the path and takes its file name without folder and extension as Name.
   void SetFileName(const QString &path);
 
+  // Whether the fields or records differ from what the table held when it was
+  // made, loaded or last marked saved.
+  bool Modified() const;
+  void MarkSaved();
+
   TqlxDBDataset *DBDataset() const { return dbDataset_.get(); }
   TClientDataSet *CDS() const { return cds_.get(); }
   TDataSource *DataSource() const { return dataSource_.get(); }
@@ -44,8 +49,12 @@ public:
 private:
   TqlxTablica();
 
+  // The packet the table wrote when it was last marked saved.
+  AnsiString Packet() const;
+
   QString name_;
   QString fileName_;
+  AnsiString savedPacket_;
   // Declared so that they are freed adapter first, then the data set, then the source.
   std::unique_ptr<TDataSource> dataSource_;
   std::unique_ptr<TClientDataSet> cds_;

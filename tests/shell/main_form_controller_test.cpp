@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -124,6 +125,42 @@ TEST_F(MainFormController, TablesLeaveTheLiveListWhenDeleted) {
   EXPECT_EQ(controller_.TableCount(), 0);
   EXPECT_FALSE(controller_.TablesShown());
   EXPECT_EQ(live(), "qlxDBDataset1"); // the window's own adapter
+}
+
+TEST_F(MainFormController, TablesWithUnsavedChangesGoOnlyWhenTheUserSaysSo) {
+  controller_.InsertCDS(false, Packet("Kupci.xml"), {Packet("Racuni.xml")});
+  controller_.InsertDummyCDS("Prazna");
+  // Untouched tables go at once, without a question.
+  controller_.DeleteCDS(2);
+  EXPECT_EQ(TableNames(), QStringList({"Kupci", "Racuni"}));
+  EXPECT_TRUE(ui_->messages.empty());
+
+  TClientDataSet &kupci = *controller_.Tables(0)->CDS();
+  kupci.First();
+  kupci.Delete();
+  const QString question = TQXDesController::UnsavedTablesQuestion({"Kupci"});
+  // No keeps the changed table, whichever button asked.
+  for (const std::function<void()> &drop : {std::function<void()>([this] { controller_.DeleteCDS(0); }),
+                                            std::function<void()>([this] { controller_.DeleteAllCDS(); })}) {
+    ui_->messages.clear();
+    ui_->messageAnswers = {IDNO};
+    drop();
+    ASSERT_EQ(ui_->messages.size(), 1u);
+    EXPECT_EQ(ui_->messages[0].text, question);
+    EXPECT_EQ(TableNames(), QStringList({"Kupci", "Racuni"}));
+  }
+  // Saved, the table has nothing to lose; a new change asks again, and Yes drops it.
+  controller_.SaveCDS(0);
+  ui_->messages.clear();
+  controller_.DeleteCDS(1);
+  EXPECT_TRUE(ui_->messages.empty());
+  kupci.First();
+  kupci.Delete();
+  ui_->messageAnswers = {IDYES};
+  controller_.DeleteAllCDS();
+  EXPECT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(controller_.TableCount(), 0);
+  EXPECT_FALSE(controller_.TablesShown());
 }
 
 TEST_F(MainFormController, TemplatePathSetsTitleAndScansOnlyExistingFiles) {
