@@ -234,8 +234,16 @@ void TSheetWidget::mouseReleaseEvent(QMouseEvent *event) {
   FollowCursor();
 }
 
-void TSheetWidget::mouseDoubleClickEvent(QMouseEvent *) {
-  Guarded(this, [&] { form_.Workspace().DblClick(); });
+void TSheetWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+  const QPoint p = event->position().toPoint() - WorkspaceOrigin();
+  // The event stands for the double click's second press: the workspace
+  // takes that press as the end of the double click, not a later one. The
+  // focus stays where the double click's editing put it.
+  Guarded(this, [&] {
+    form_.Workspace().DblClick();
+    form_.Workspace().MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.x(),
+                                p.y());
+  });
 }
 
 void TSheetWidget::keyPressEvent(QKeyEvent *event) {

@@ -164,6 +164,21 @@ TEST_F(WorkspaceWindow, AnAltClickEditsATextInPlace) {
   EXPECT_EQ(form.UndoBuffer().UndoCount(), before);
 }
 
+TEST_F(WorkspaceWindow, OnlyTheDoubleClicksOwnPressIsSwallowed) {
+  auto *editor = window->findChild<QPlainTextEdit *>("InplaceEditor");
+  // A double click as the window gets it: a click, then the double click in
+  // place of the second press, then its release.
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, Inside("Cust"));
+  QTest::mouseDClick(sheet, Qt::LeftButton, {}, Inside("Cust"));
+  QTest::mouseRelease(sheet, Qt::LeftButton, {}, Inside("Cust"));
+  ASSERT_TRUE(editor && editor->isVisible());
+  QTest::keyClick(editor, Qt::Key_Escape);
+  ASSERT_EQ(form.SelectedObjects(), std::vector<TqlxComponent *>{report.FindObject("Cust")});
+  // The next click is a click of its own.
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, Inside("No", 5));
+  EXPECT_EQ(form.SelectedObjects(), std::vector<TqlxComponent *>{report.FindObject("No")});
+}
+
 TEST_F(WorkspaceWindow, TheHandScrollsAndTheZoomToolZooms) {
   form.SetScale(2);
   auto *scroll = window->findChild<QScrollArea *>("ScrollBox");
