@@ -252,6 +252,9 @@ void TSheetWidget::keyPressEvent(QKeyEvent *event) {
 }
 
 void TSheetWidget::keyReleaseEvent(QKeyEvent *event) {
+  // A held key is one change: only its last release ends it.
+  if (event->isAutoRepeat())
+    return;
   Guarded(this, [&] { form_.Workspace().KeyUp(event->key(), ShiftOf(event->modifiers())); });
 }
 

@@ -179,6 +179,27 @@ TEST_F(WorkspaceWindow, OnlyTheDoubleClicksOwnPressIsSwallowed) {
   EXPECT_EQ(form.SelectedObjects(), std::vector<TqlxComponent *>{report.FindObject("No")});
 }
 
+TEST_F(WorkspaceWindow, AHeldArrowKeyIsOneUndoStep) {
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, Inside("Cust"));
+  const int before = form.UndoBuffer().UndoCount();
+  const double left = report.FindObject("Cust")->Left();
+  // A held key: presses and releases that repeat, then the one real release.
+  auto send = [&](QEvent::Type type, bool repeated) {
+    QKeyEvent event(type, Qt::Key_Right, Qt::ControlModifier, QString(), repeated);
+    QCoreApplication::sendEvent(sheet, &event);
+  };
+  send(QEvent::KeyPress, false);
+  for (int i = 0; i < 4; ++i) {
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+  }
+  send(QEvent::KeyRelease, false);
+  EXPECT_NEAR(report.FindObject("Cust")->Left(), left + 5, 1e-6);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
+  form.Undo();
+  EXPECT_NEAR(report.FindObject("Cust")->Left(), left, 1e-6);
+}
+
 TEST_F(WorkspaceWindow, TheHandScrollsAndTheZoomToolZooms) {
   form.SetScale(2);
   auto *scroll = window->findChild<QScrollArea *>("ScrollBox");
