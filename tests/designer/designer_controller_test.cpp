@@ -10,6 +10,8 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
 #include "platform/rtl/string_lists.h"
+#include "objects/dialog_controls.h"
+#include "report/dialogs/dialog_page.h"
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/picture_view.h"
@@ -107,6 +109,44 @@ TEST_F(DesignerFixture, ZoomIsClampedAndTextThatIsNoNumberChangesNothing) {
   EXPECT_EQ(designer.ZoomText(), "100%");
   designer.ZoomToWholePage(2000, 581);
   EXPECT_EQ(designer.ZoomText(), "50%");
+}
+
+TEST_F(DesignerFixture, ADialogControlDraggedIntoAGroupBoxIsItsChildUntilDraggedOut) {
+  if (!qlx::test::HaveTool("xmllint"))
+    GTEST_SKIP() << "xmllint is not installed";
+  auto *dialog = new TqlxDialogPage(&report);
+  dialog->SetName("DialogPage1");
+  auto *box = new TqlxGroupBoxControl(dialog);
+  box->SetName("GroupBox1");
+  box->SetBounds(100, 100, 185, 105);
+  auto *edit = new TqlxEditControl(dialog);
+  edit->SetName("Edit1");
+  edit->SetBounds(20, 20, 80, 20);
+  Open();
+  designer.Workspace().SetGridAlign(false);
+  designer.SelectTab(int(designer.TabTexts().indexOf("DialogPage1")));
+  ASSERT_EQ(designer.Page(), dialog);
+  qlx::test::ScratchDir dir;
+  auto xpath = [&](const char *expression) {
+    report.SaveToFile(dir.File("dialog.qx3"));
+    const auto result = qlx::test::RunTool("xmllint", {"--xpath", expression, dir.File("dialog.qx3")});
+    return QString::fromStdString(result.out).trimmed();
+  };
+  const char *inBox = "string(//TqlxGroupBoxControl[@Name='GroupBox1']/TqlxEditControl[@Name='Edit1']/@Left)";
+  const char *onPage = "string(//TqlxDialogPage/TqlxEditControl[@Name='Edit1']/@Left)";
+
+  Drag(30, 25, 150, 145);
+  EXPECT_EQ(report.FindObject("Edit1")->Parent(), box);
+  EXPECT_EQ(report.FindObject("Edit1")->Left(), 40);
+  EXPECT_EQ(report.FindObject("Edit1")->Top(), 40);
+  EXPECT_EQ(xpath(inBox), "40");
+  EXPECT_EQ(xpath(onPage), "");
+
+  Drag(150, 145, 350, 145);
+  EXPECT_EQ(report.FindObject("Edit1")->Parent(), dialog);
+  EXPECT_EQ(report.FindObject("Edit1")->Left(), 340);
+  EXPECT_EQ(xpath(onPage), "340");
+  EXPECT_EQ(xpath(inBox), "");
 }
 
 TEST_F(DesignerFixture, EveryChangeIsOneSnapshotAndUndoRedoGiveBackTheSameTemplate) {

@@ -22,6 +22,7 @@
 
 class TqlxBand;
 class TqlxCustomMemoView;
+class TqlxReportPage;
 
 enum TqlxGridKind { gkPixels, gkCentimetres, gkInches, gkDialog, gkCharacters, gkDataPage };
 
@@ -132,7 +133,9 @@ public:
 
   // --- Bands -------------------------------------------------------------------
   // Stacks the horizontal bands of a report page and gives every view to the
-  // band under its top (force false keeps children on the page).
+  // band under its top (force false keeps children on the page); gives every
+  // dialog control to the group box or panel listed before it that holds its
+  // top-left corner, or back to the page.
   void AdjustBands(bool force);
   void FitBandToChildren(TqlxBand *band);
 
@@ -215,6 +218,8 @@ protected:
   virtual void UpdateVirtualGuides(double &dx, double &dy, bool &skip) {}
 
 private:
+  void StackBands(TqlxReportPage &page, bool force);
+  void PlaceDialogControls();
   void Repaint();
   bool IsSelected(TqlxComponent *object) const;
   void SelectOnly(TqlxComponent *object);

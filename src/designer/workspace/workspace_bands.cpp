@@ -1,9 +1,12 @@
 // Band stacking on a report page: order by kind and position, child chains
 // after their band, top, middle and bottom groups, and objects given to the
-// band under their top.
+// band under their top; dialog controls given to the group box or panel under
+// their top-left corner.
 #include "designer/workspace/designer_workspace.h"
 
 #include "designer/workspace/workspace_objects.h"
+#include "platform/forms/std_controls.h"
+#include "report/dialogs/dialog_control.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 #include "report/objects/view.h"
@@ -93,12 +96,67 @@ void PlaceChildChains(std::vector<TqlxBand *> &bands) {
   }
 }
 
+bool AcceptsControls(const TqlxDialogControl *control) {
+  return dynamic_cast<TGroupBox *>(control->Control()) || dynamic_cast<TPanel *>(control->Control());
+}
+
+bool Contains(const TqlxComponent *box, double x, double y) {
+  const double left = box->AbsLeft(), top = box->AbsTop();
+  return x >= left && x < left + box->Width() && y >= top && y < top + box->Height();
+}
+
+bool IsDescendantOf(const TqlxComponent *object, const TqlxComponent *ancestor) {
+  for (const TqlxComponent *p = object->Parent(); p; p = p->Parent())
+    if (p == ancestor)
+      return true;
+  return false;
+}
+
+// Moves the object to another parent where it stays on screen, its
+// restrictions lifted for the move.
+void Reparent(TqlxComponent *object, TqlxComponent *parent, double absLeft, double absTop) {
+  const TqlxRestrictions restrictions = object->Restrictions();
+  object->SetRestrictions({});
+  object->SetParent(parent);
+  const bool onPage = !dynamic_cast<TqlxDialogControl *>(parent);
+  object->SetLeft(RoundTo8(onPage ? absLeft : absLeft - parent->AbsLeft()));
+  object->SetTop(RoundTo8(onPage ? absTop : absTop - parent->AbsTop()));
+  object->SetRestrictions(restrictions);
+}
+
 } // namespace
 
 void TqlxDesignerWorkspace::AdjustBands(bool force) {
-  auto *page = dynamic_cast<TqlxReportPage *>(page_);
-  if (!page)
-    return;
+  if (auto *page = dynamic_cast<TqlxReportPage *>(page_))
+    StackBands(*page, force);
+  PlaceDialogControls();
+  std::stable_partition(objects_->begin(), objects_->end(), [](TqlxComponent *object) { return IsBand(object); });
+}
+
+void TqlxDesignerWorkspace::PlaceDialogControls() {
+  const std::vector<TqlxComponent *> &objects = *objects_;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    auto *control = dynamic_cast<TqlxDialogControl *>(objects[i]);
+    if (!control)
+      continue;
+    const double left = control->AbsLeft(), top = control->AbsTop();
+    // The nearest container listed before the control that holds its corner.
+    TqlxComponent *container = nullptr;
+    for (size_t j = i; j-- > 0 && !container;) {
+      auto *candidate = dynamic_cast<TqlxDialogControl *>(objects[j]);
+      if (candidate && AcceptsControls(candidate) && !IsDescendantOf(candidate, control) &&
+          Contains(candidate, left, top))
+        container = candidate;
+    }
+    if (container && control->Parent() != container)
+      Reparent(control, container, left, top);
+    else if (!container && control->Parent() != page_)
+      Reparent(control, page_, left, top);
+  }
+}
+
+void TqlxDesignerWorkspace::StackBands(TqlxReportPage &reportPage, bool force) {
+  TqlxReportPage *page = &reportPage;
   std::vector<TqlxBand *> bands = SortedBands(*objects_, page->TitleBeforeHeader());
   PlaceChildChains(bands);
 
@@ -159,8 +217,6 @@ void TqlxDesignerWorkspace::AdjustBands(bool force) {
         }
       }
     }
-
-  std::stable_partition(objects_->begin(), objects_->end(), [](TqlxComponent *object) { return IsBand(object); });
 }
 
 void TqlxDesignerWorkspace::FitBandToChildren(TqlxBand *band) {
