@@ -36,7 +36,26 @@ TqlxDesignerController::TqlxDesignerController(TComponent *owner) : TqlxCustomDe
   ConnectWorkspace();
 }
 
-TqlxDesignerController::~TqlxDesignerController() { workspace_.SetLists(nullptr, nullptr); }
+TqlxDesignerController::~TqlxDesignerController() {
+  workspace_.SetLists(nullptr, nullptr);
+  if (preparedPageComponent_) {
+    preparedPageComponent_.reset();
+    SetCurrentDesigner(hostComponent_);
+  }
+}
+
+void TqlxDesignerController::RestrictToPreparedPage() {
+  if (preparedPageComponent_)
+    return;
+  hostComponent_ = CurrentDesigner();
+  const TqlxDesignerRestrictions hostRestrictions = hostComponent_ ? hostComponent_->Restrictions()
+                                                                   : TqlxDesignerRestrictions{};
+  preparedPageComponent_ = std::make_unique<TqlxDesigner>(nullptr);
+  preparedPageComponent_->SetRestrictions(hostRestrictions + TqlxDesignerRestrictions{
+                                                                 drDontDeletePage, drDontCreatePage, drDontCreateReport,
+                                                                 drDontLoadReport, drDontPreviewReport,
+                                                                 drDontEditVariables, drDontChangeReportOptions});
+}
 
 void TqlxDesignerController::ConnectWorkspace() {
   workspace_.OnModify = [this] { ObjectModified(lmWorkspace); };
@@ -199,7 +218,9 @@ void TqlxDesignerController::LoadReportIntoDesigner() {
     page->SetName("Page1");
     page->SetDefaults();
   }
-  if (!EditingPreparedPage())
+  if (EditingPreparedPage())
+    RestrictToPreparedPage();
+  else
     report->EnsureDataPage();
   TakeScriptFromReport();
   RebuildPageTabs(-2);

@@ -28,6 +28,8 @@ struct TqlxStatusTexts {
   bool operator==(const TqlxStatusTexts &) const = default;
 };
 
+class TqlxDesigner;
+
 class TqlxDesignerController : public TqlxCustomDesigner {
   QLX_CLASS_INFO(TqlxDesignerController)
 public:
@@ -151,7 +153,12 @@ private:
   // when the load fails (and raises again).
   void ReloadFromHistory(const std::function<void(TqlxComponent *)> &load);
   void TakeScriptFromReport();
+  // A designer on a prepared page works under a designer component of its own
+  // for its lifetime, restricted to editing the page; the host's comes back after.
+  void RestrictToPreparedPage();
 
+  std::unique_ptr<TqlxDesigner> preparedPageComponent_;
+  TqlxDesigner *hostComponent_ = nullptr;
   TqlxDesignerWorkspace workspace_;
   TqlxPictureCache pictureCache_;
   TqlxUndoBuffer undo_;

@@ -1,6 +1,8 @@
 // The designer's controller with fake views: tabs, snapshots, undo and redo,
 // clipboard, zoom and the close question.
 #include "designer/designer_controller.h"
+#include "designer/commands/command_table.h"
+#include "designer/palette/object_palette.h"
 
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/property_metadata.h"
@@ -293,6 +295,27 @@ TEST_F(DesignerFixture, APreviewDesignerNeverWritesTheFileAndRefusesTabChanges) 
   EXPECT_TRUE(designer.CloseQuery());
   EXPECT_EQ(designer.saved, 0);
   EXPECT_TRUE(designer.Modified());
+}
+
+TEST_F(DesignerFixture, APreviewDesignerWorksUnderItsOwnRestrictedComponent) {
+  TqlxDesigner host(nullptr);
+  host.SetRestrictions({drDontSaveReport});
+  {
+    TFakeDesigner preview(nullptr);
+    preview.Setup(&report, true);
+    preview.LoadReportIntoDesigner();
+    ASSERT_NE(CurrentDesigner(), &host);
+    ASSERT_NE(CurrentDesigner(), nullptr);
+    for (TqlxDesignerCommandId id : {dcNewReport, dcOpen, dcNewPage, dcNewDialog, dcPreview, dcSaveAs})
+      EXPECT_FALSE(CommandEnabled(preview, id, false)) << int(id);
+    TqlxObjectPalette palette;
+    palette.Build({});
+    palette.Update(preview.Page(), preview.EditingPreparedPage());
+    for (const TqlxPaletteButton &button : palette.Buttons())
+      EXPECT_EQ(button.Enabled, button.Kind != pbInsertBand) << button.Hint.toStdString();
+  }
+  EXPECT_EQ(CurrentDesigner(), &host);
+  EXPECT_TRUE(IsRestrictionAllowed(drDontCreatePage));
 }
 
 TEST_F(DesignerFixture, RestrictionsHandTheCodeAndDataTabsOn) {

@@ -102,10 +102,11 @@ TqlxPageKinds TqlxObjectPalette::PageKindsOf(const TqlxPaletteButton &button) co
   return first >= 0 ? registry.GetItem(first).PageKinds : TqlxPageKinds{};
 }
 
-void TqlxObjectPalette::Update(TqlxComponent *page) {
+void TqlxObjectPalette::Update(TqlxComponent *page, bool preparedPage) {
   const TqlxPageKind kind = page ? PageKindOf(page) : pkData;
   const bool toolsShown = page && (kind == pkReport || kind == pkDotMatrix);
   for (TqlxPaletteButton &button : buttons_) {
+    button.Enabled = !(preparedPage && button.Kind == pbInsertBand);
     if (button.Kind == pbTool && button.Tool == ptSelect)
       continue;
     if (button.Kind == pbTool || button.Kind == pbInsertBand)

@@ -26,6 +26,7 @@ struct TqlxPaletteButton {
   // The tool a tool button chooses.
   TqlxPaletteTool Tool = ptSelect;
   bool Visible = true;
+  bool Enabled = true;
 };
 
 // An entry of a category's popup.
@@ -45,8 +46,9 @@ public:
 
   void Build(const TAddImage &addImage);
   const std::vector<TqlxPaletteButton> &Buttons() const { return buttons_; }
-  // Shows the buttons that suit the page's kind; nullptr (the code page) hides them all.
-  void Update(TqlxComponent *page);
+  // Shows the buttons that suit the page's kind; nullptr (the code page) hides
+  // them all. On a prepared page no band can be inserted.
+  void Update(TqlxComponent *page, bool preparedPage = false);
   // The object entries of the category of tag, in registry order; on a dot-matrix
   // page only cross views and dialog components.
   std::vector<TqlxPaletteItem> CategoryItems(int tag, bool dotMatrix) const;

@@ -97,10 +97,12 @@ QToolButton *TPaletteToolBar::ButtonOf(int tag) const {
 void TPaletteToolBar::UpdateButtons() {
   insertion_.SelectTool(ptSelect);
   FollowTool();
-  palette_.Update(designer_.Page());
+  palette_.Update(designer_.Page(), designer_.EditingPreparedPage());
   const auto &buttons = palette_.Buttons();
-  for (size_t i = 0; i < buttons.size(); ++i)
+  for (size_t i = 0; i < buttons.size(); ++i) {
     actions_[i]->setVisible(buttons[i].Visible);
+    actions_[i]->setEnabled(buttons[i].Enabled);
+  }
 }
 
 void TPaletteToolBar::FollowTool() {
