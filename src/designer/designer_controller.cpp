@@ -150,6 +150,7 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
     workspace_.SetPageColor(ColorToRGB(static_cast<TqlxDialogPage *>(page)->Color()));
     workspace_.SetGrid(grid_[3], grid_[3]);
     workspace_.SetScale(1);
+    workspace_.SetScale(zoom_);
     // The sheet stands in for the dialog window: the page's own size, no margins.
     UpdatePageDimensions();
   } else if (dynamic_cast<TqlxDataPage *>(page)) {
@@ -389,12 +390,13 @@ void TqlxDesignerController::SetScale(double value) {
 }
 
 QString TqlxDesignerController::ZoomText() const {
-  return QString::number(std::llround(workspace_.Scale() * 100)) + "%";
+  return QString::number(std::llround(zoom_ * 100)) + "%";
 }
 
 void TqlxDesignerController::ApplyZoomText(const QString &text) {
   QString digits = text;
   digits.remove('%').remove(' ');
+  zoom_ = value;
   bool ok = false;
   const double percent = digits.toDouble(&ok);
   if (digits.isEmpty() || !ok)
@@ -403,7 +405,7 @@ void TqlxDesignerController::ApplyZoomText(const QString &text) {
 }
 
 void TqlxDesignerController::WheelZoom(int notches) {
-  const double value = workspace_.Scale() + 0.05 * notches;
+  const double value = zoom_ + 0.05 * notches;
   SetScale(std::max(value, 0.3));
 }
 
@@ -519,7 +521,7 @@ bool TqlxDesignerController::CycleUnits() {
 
 TqlxDesignerSettingsValues TqlxDesignerController::SettingsValues() const {
   TqlxDesignerSettingsValues values = kept_;
-  values.Scale = workspace_.Scale();
+  values.Scale = zoom_;
   values.ShowGrid = workspace_.ShowGrid();
   values.GridAlign = workspace_.GridAlign();
   values.GridLCD = workspace_.GridLCD();

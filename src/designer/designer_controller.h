@@ -80,8 +80,11 @@ public:
   void DeleteSelection();
 
   // --- Zoom -------------------------------------------------------------------------
+  // The scale the workspace draws at now: the zoom on report pages, 1 on the
+  // data and dialog pages.
   double Scale() const { return workspace_.Scale(); }
-  // 0 (or less) becomes 1, above 20 becomes 20.
+  // The zoom: 0 (or less) becomes 1, above 20 becomes 20. The report pages
+  // keep it while the data or a dialog page is shown.
   void SetScale(double value);
   // A zoom combo text ("150%", " 75 % "); a text that is no number changes nothing.
   void ApplyZoomText(const QString &text);
@@ -172,6 +175,7 @@ private:
   // "horizontal:vertical" per tab index, empty where none was kept.
   QStringList pagePositions_ = QStringList(256, QString());
   int userUnits_ = 0;
+  double zoom_ = 1;
   TColor workspaceColor_ = clWhite;
   TqlxDesignerSettingsValues kept_;
   TqlxStatusTexts statusTexts_;

@@ -113,6 +113,21 @@ TEST_F(DesignerFixture, ZoomIsClampedAndTextThatIsNoNumberChangesNothing) {
   EXPECT_EQ(designer.ZoomText(), "50%");
 }
 
+TEST_F(DesignerFixture, TheDataAndDialogPagesShowAtTheirSizeAndTheReportPagesKeepTheZoom) {
+  Open();
+  auto *dialog = new TqlxDialogPage(&report);
+  dialog->SetName("DialogPage1");
+  designer.RebuildPageTabs(1);
+  designer.SetScale(1.5);
+  for (int tab : {1, 3}) {
+    designer.SelectTab(tab);
+    EXPECT_DOUBLE_EQ(designer.Scale(), 1) << tab;
+    EXPECT_EQ(designer.ZoomText(), "150%") << tab;
+    designer.SelectTab(2);
+    EXPECT_DOUBLE_EQ(designer.Scale(), 1.5) << tab;
+  }
+}
+
 TEST_F(DesignerFixture, ADialogControlDraggedIntoAGroupBoxIsItsChildUntilDraggedOut) {
   if (!qlx::test::HaveTool("xmllint"))
     GTEST_SKIP() << "xmllint is not installed";
