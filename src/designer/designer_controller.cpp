@@ -130,6 +130,13 @@ void TqlxDesignerController::SetModified(bool value) {
   lastModifier_ = lmNone;
 }
 
+TqlxReportPage *AddReportPage(TqlxReport &report) {
+  TqlxReportPage *page = report.DotMatrixReport() ? new TqlxDMPPage(&report) : new TqlxReportPage(&report);
+  page->MakeUniqueName();
+  page->SetDefaults();
+  return page;
+}
+
 void TqlxDesignerController::SetPage(TqlxComponent *page) {
   TqlxCustomDesigner::SetPage(page);
   TqlxReport *report = Report();

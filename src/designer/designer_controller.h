@@ -29,6 +29,11 @@ struct TqlxStatusTexts {
 };
 
 class TqlxDesigner;
+class TqlxReportPage;
+
+// A new report page at the end of report, as New Page makes it: a dot-matrix
+// page in a dot-matrix report, a unique name, the default paper and margins.
+TqlxReportPage *AddReportPage(TqlxReport &report);
 
 class TqlxDesignerController : public TqlxCustomDesigner {
   QLX_CLASS_INFO(TqlxDesignerController)

@@ -13,7 +13,6 @@
 #include "report/document/compressor.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
-#include "report/objects/dot_matrix_page.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
@@ -230,9 +229,7 @@ void TqlxReportCommands::NewPage() {
     return;
   TqlxReport *report = designer_.Report();
   designer_.SuspendEditing();
-  TqlxReportPage *page = report->DotMatrixReport() ? new TqlxDMPPage(report) : new TqlxReportPage(report);
-  page->MakeUniqueName();
-  page->SetDefaults();
+  AddReportPage(*report);
   designer_.RebuildPageTabs(int(report->Objects().size()) - 1);
   designer_.SetModified(true);
 }

@@ -151,9 +151,7 @@ void TqlxPaletteInsertion::InsertObject() {
 
   if (subreport) {
     TqlxReport *report = designer_.Report();
-    auto *newPage = new TqlxReportPage(report);
-    newPage->MakeUniqueName();
-    static_cast<TqlxSubreport *>(object)->SetPage(newPage);
+    static_cast<TqlxSubreport *>(object)->SetPage(AddReportPage(*report));
     designer_.SetModified(true);
     designer_.RebuildPageTabs(report->PagesCount() - 1);
     return;

@@ -12,6 +12,7 @@
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/dot_matrix_page.h"
 #include "report/objects/subreport.h"
 #include "support/test_support.h"
 #include "designer/fake_designer.h"
@@ -170,17 +171,29 @@ TEST_F(InsertionFixture, RestrictedOrAboveThePageInsertsNothing) {
 }
 
 TEST_F(InsertionFixture, ASubreportGetsANewPageThatIsShown) {
-  TqlxComponent *page = designer.Page();
-  const int pages = report.PagesCount();
-  ASSERT_TRUE(insertion->ArmObject(Item(TqlxSubreport::StaticClassInfo())));
-  Drag(40, 40, 140, 60);
-  ASSERT_EQ(report.PagesCount(), pages + 1);
-  ASSERT_EQ(page->Objects().size(), 1u);
-  auto *subreport = dynamic_cast<TqlxSubreport *>(page->Objects()[0]);
-  ASSERT_NE(subreport, nullptr);
-  EXPECT_EQ(subreport->Page(), report.Pages(pages));
-  EXPECT_NE(subreport->Page(), page);
-  EXPECT_EQ(designer.Page(), report.Pages(pages));
+  for (bool dotMatrix : {false, true}) {
+    designer.SuspendEditing();
+    report.Clear();
+    report.SetDotMatrixReport(dotMatrix);
+    designer.LoadReportIntoDesigner();
+    TqlxComponent *page = designer.Page();
+    const int pages = report.PagesCount();
+    ASSERT_TRUE(insertion->ArmObject(Item(TqlxSubreport::StaticClassInfo())));
+    Drag(40, 40, 140, 60);
+    ASSERT_EQ(report.PagesCount(), pages + 1);
+    ASSERT_EQ(page->Objects().size(), 1u);
+    auto *subreport = dynamic_cast<TqlxSubreport *>(page->Objects()[0]);
+    ASSERT_NE(subreport, nullptr);
+    EXPECT_EQ(subreport->Page(), report.Pages(pages));
+    EXPECT_NE(subreport->Page(), page);
+    EXPECT_EQ(designer.Page(), report.Pages(pages));
+    // The page is made as New Page makes one: of the report's kind, with margins.
+    EXPECT_EQ(dynamic_cast<TqlxDMPPage *>(subreport->Page()) != nullptr, dotMatrix);
+    auto *made = static_cast<TqlxReportPage *>(subreport->Page());
+    EXPECT_EQ(made->PaperWidth(), static_cast<TqlxReportPage *>(page)->PaperWidth()) << dotMatrix;
+    for (double margin : {made->LeftMargin(), made->TopMargin(), made->RightMargin(), made->BottomMargin()})
+      EXPECT_GT(margin, 0) << dotMatrix;
+  }
 }
 
 TEST_F(InsertionFixture, PageUniqueBandsAreOfferedOnlyOnce) {
