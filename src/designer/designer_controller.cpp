@@ -150,6 +150,7 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
   if (dynamic_cast<TqlxReportPage *>(page)) {
     TqlxCustomDesigner::SetUnits(dynamic_cast<TqlxDMPPage *>(page) ? 3 : userUnits_);
     ApplyUnitsToGrid();
+    workspace_.SetScale(zoom_);
     UpdatePageDimensions();
   } else if (dynamic_cast<TqlxDialogPage *>(page)) {
     TqlxCustomDesigner::SetUnits(2);
@@ -157,7 +158,6 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
     workspace_.SetPageColor(ColorToRGB(static_cast<TqlxDialogPage *>(page)->Color()));
     workspace_.SetGrid(grid_[3], grid_[3]);
     workspace_.SetScale(1);
-    workspace_.SetScale(zoom_);
     // The sheet stands in for the dialog window: the page's own size, no margins.
     UpdatePageDimensions();
   } else if (dynamic_cast<TqlxDataPage *>(page)) {
@@ -383,6 +383,12 @@ void TqlxDesignerController::Paste() {
 
 void TqlxDesignerController::DeleteSelection() { workspace_.DeleteObjects(); }
 
+void TqlxDesignerController::ShowStartupScreen() {
+  TqlxDesigner *component = CurrentDesigner();
+  if (kept_.ShowStartup && component && component->OnShowStartupScreen)
+    component->OnShowStartupScreen(this);
+}
+
 // --- Zoom and units ----------------------------------------------------------------------------------------
 
 void TqlxDesignerController::SetScale(double value) {
@@ -390,6 +396,7 @@ void TqlxDesignerController::SetScale(double value) {
   if (value <= 0)
     value = 1;
   value = std::min(value, 20.0);
+  zoom_ = value;
   workspace_.SetScale(value);
   UpdatePageDimensions();
   RepaintWorkspace();
@@ -403,7 +410,6 @@ QString TqlxDesignerController::ZoomText() const {
 void TqlxDesignerController::ApplyZoomText(const QString &text) {
   QString digits = text;
   digits.remove('%').remove(' ');
-  zoom_ = value;
   bool ok = false;
   const double percent = digits.toDouble(&ok);
   if (digits.isEmpty() || !ok)

@@ -84,6 +84,10 @@ public:
   void Paste();
   void DeleteSelection();
 
+  // The host's start-up screen (the designer component's OnShowStartupScreen)
+  // when the ShowStartup setting is on.
+  void ShowStartupScreen();
+
   // --- Zoom -------------------------------------------------------------------------
   // The scale the workspace draws at now: the zoom on report pages, 1 on the
   // data and dialog pages.

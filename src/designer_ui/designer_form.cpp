@@ -4,6 +4,8 @@
 #include "designer/settings/designer_component.h"
 #include "designer_ui/designer_layout.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/inspector/object_inspector.h"
+#include "platform/graphics/colors.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/ini_files.h"
@@ -42,6 +44,13 @@ QMainWindow *TqlxDesignerForm::Window() {
       component->OnShow(this);
   }
   return window_.get();
+}
+
+int TqlxDesignerForm::InspectorWidth() const { return window_ ? window_->Inspector()->width() : 180; }
+
+void TqlxDesignerForm::QueueStartupScreen() {
+  // Runs once the window is up and the event loop that shows it (modal or not) runs.
+  QTimer::singleShot(0, Window(), [this] { ShowStartupScreen(); });
 }
 
 void TqlxDesignerForm::ShowModal() {
@@ -126,6 +135,8 @@ TqlxDesignerSettingsValues TqlxDesignerForm::SettingsToSave() const {
   if (window_) {
     values.ScriptFontName = window_->CodeFont().family();
     values.ScriptFontSize = window_->CodeFont().pointSize();
+    values.SplitPos = window_->Inspector()->SplitPos();
+    values.Split1Pos = window_->Inspector()->HintPanelHeight();
   }
   return values;
 }
@@ -136,6 +147,10 @@ void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
   if (window_) {
     window_->SetCodeFont(values.ScriptFontName, values.ScriptFontSize);
     window_->RefreshRecentFiles();
+    TqlxObjectInspector &inspector = *window_->Inspector();
+    inspector.SetSplitPos(values.SplitPos);
+    inspector.SetHintPanelHeight(values.Split1Pos);
+    inspector.SetGridColor(ColorToQColor(values.ToolsColor));
   }
 }
 

@@ -26,7 +26,7 @@ public:
 
   void ShowModal() override;
   void Show(std::unique_ptr<TqlxCustomDesigner> self, bool mdiChild) override;
-  void QueueStartupScreen() override {}
+  void QueueStartupScreen() override;
 
   // The window (built on first use); tests drive it directly.
   QMainWindow *Window();
@@ -40,7 +40,7 @@ public:
   // --- Settings host ---------------------------------------------------------------
   bool IsPreviewDesigner() const override { return EditingPreparedPage(); }
   std::unique_ptr<TCustomIniFile> OpenSettingsStore() override;
-  int InspectorWidth() const override { return 180; }
+  int InspectorWidth() const override;
   TqlxDesignerSettingsValues SettingsToSave() const override;
   void ApplySettings(const TqlxDesignerSettingsValues &values) override;
   void SaveLayout(TCustomIniFile &store) override;

@@ -1,6 +1,7 @@
 // The designer's controller with fake views: tabs, snapshots, undo and redo,
 // clipboard, zoom and the close question.
 #include "designer/designer_controller.h"
+
 #include "designer/commands/command_table.h"
 #include "designer/palette/object_palette.h"
 
@@ -331,6 +332,16 @@ TEST_F(DesignerFixture, APreviewDesignerWorksUnderItsOwnRestrictedComponent) {
   }
   EXPECT_EQ(CurrentDesigner(), &host);
   EXPECT_TRUE(IsRestrictionAllowed(drDontCreatePage));
+}
+
+TEST_F(DesignerFixture, SaveIsOfferedForAChangeOnly) {
+  Open("export/orders_list.qx3");
+  EXPECT_FALSE(CommandEnabled(designer, dcSave, false));
+  designer.ObjectModified(TqlxDesignerController::lmWindow);
+  EXPECT_TRUE(CommandEnabled(designer, dcSave, false));
+  designer.SetModified(false);
+  EXPECT_FALSE(CommandEnabled(designer, dcSave, false));
+  EXPECT_TRUE(CommandEnabled(designer, dcSaveAs, false));
 }
 
 TEST_F(DesignerFixture, RestrictionsHandTheCodeAndDataTabsOn) {

@@ -3,11 +3,14 @@
 // copied and pasted, and the window closes with the save question.
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/inspector/object_inspector.h"
+#include "designer/settings/designer_component.h"
 
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
 #include "support/test_support.h"
+#include <QComboBox>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -105,6 +108,44 @@ TEST(DesignerForm, ASecondOpeningWithStoredSettingsShowsEveryTab) {
     ASSERT_EQ(tabs->count(), 3) << opening;
     EXPECT_EQ(tabs->tabText(2), "Page1") << opening;
     window->close();
+  }
+}
+
+TEST(DesignerForm, StoredInspectorDividersToolsColourAndStartupScreenReachTheWindow) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxDesigner component(nullptr);
+  int startupScreens = 0;
+  component.OnShowStartupScreen = [&](TObject *) { ++startupScreens; };
+  for (bool showStartup : {true, false}) {
+    {
+      TIniFile ini(dir.File("designer.ini"));
+      ini.WriteFloat("Form4.TqlxDesignerForm", "Scale", 1);
+      ini.WriteInteger("Form4.TqlxObjectInspector", "SplitPos", 70);
+      ini.WriteInteger("Form4.TqlxObjectInspector", "Split1Pos", 90);
+      ini.WriteInteger("Form4.TqlxDesignerForm", "ToolsColor", 0xE0F0D0);
+      ini.WriteBool("Form4.TqlxDesignerForm", "ShowStartup", showStartup);
+      ini.UpdateFile();
+    }
+    TqlxReport report;
+    report.SetIniFile(dir.File("designer.ini"));
+    startupScreens = 0;
+    QTimer::singleShot(50, [&] {
+      auto *form = dynamic_cast<TqlxDesignerForm *>(report.Designer());
+      ASSERT_NE(form, nullptr);
+      auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form->Window());
+      TqlxObjectInspector *inspector = window->Inspector();
+      EXPECT_EQ(inspector->SplitPos(), 70);
+      EXPECT_EQ(inspector->HintPanelHeight(), 90);
+      EXPECT_EQ(inspector->findChild<QComboBox *>()->palette().color(QPalette::Base), QColor(0xD0, 0xF0, 0xE0));
+      inspector->SetSplitPos(80);
+      window->close();
+    });
+    DesignTemplate(&report);
+    EXPECT_EQ(startupScreens, showStartup ? 1 : 0);
+    // What the window shows now goes back to the store.
+    TIniFile ini(dir.File("designer.ini"));
+    EXPECT_EQ(ini.ReadInteger("Form4.TqlxObjectInspector", "SplitPos", 0), 80);
   }
 }
 
