@@ -38,6 +38,7 @@ QMainWindow *TqlxDesignerForm::Window() {
     loaded_ = true;
     settings_.Load(false, false);
     LoadReportIntoDesigner();
+    commands_.RecentFiles().Add(Report()->FileName());
     settings_.Load(false, true);
     // The host adds its own commands to the window now that the report is in it.
     if (TqlxDesigner *component = CurrentDesigner(); component && component->OnShow)

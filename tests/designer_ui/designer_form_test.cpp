@@ -88,7 +88,7 @@ TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
   EXPECT_FALSE(ini.ReadString("Dock4.LeftDockSite1", "Data2005", "").isEmpty());
 }
 
-TEST(DesignerForm, ASecondOpeningWithStoredSettingsShowsEveryTab) {
+TEST(DesignerForm, ASecondOpeningWithStoredSettingsShowsEveryTabAndListsTheTemplate) {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
   const QString file = dir.File("orders.qx3");
@@ -107,6 +107,7 @@ TEST(DesignerForm, ASecondOpeningWithStoredSettingsShowsEveryTab) {
     EXPECT_GT(tabs->height(), 10) << opening;
     ASSERT_EQ(tabs->count(), 3) << opening;
     EXPECT_EQ(tabs->tabText(2), "Page1") << opening;
+    EXPECT_EQ(form.Commands().RecentFiles().Names(), QStringList{file}) << opening;
     window->close();
   }
 }

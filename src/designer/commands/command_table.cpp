@@ -95,6 +95,7 @@ bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, 
   if (command.Restriction && !IsRestrictionAllowed(*command.Restriction))
     return false;
   switch (id) {
+  case dcSave: return designer.Modified();
   case dcUndo: return designer.CanUndo();
   case dcRedo: return designer.CanRedo();
   case dcPaste: return !designer.Page() || designer.Clipboard().PasteAvailable();

@@ -161,6 +161,13 @@ void PaintVerticalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *ban
 bool HasEvent(TqlxComponent *object) {
   if (auto *band = dynamic_cast<TqlxBand *>(object); band && !band->OnAfterCalcHeight().isEmpty())
     return true;
+  if (auto *control = dynamic_cast<TqlxDialogControl *>(object)) {
+    for (const QString *handler : {&control->OnClick(), &control->OnDblClick(), &control->OnEnter(), &control->OnExit(),
+                                   &control->OnKeyDown(), &control->OnKeyPress(), &control->OnKeyUp(),
+                                   &control->OnMouseDown(), &control->OnMouseMove(), &control->OnMouseUp()})
+      if (!handler->isEmpty())
+        return true;
+  }
   auto *printable = dynamic_cast<TqlxReportComponent *>(object);
   return printable && (!printable->OnBeforePrint().isEmpty() || !printable->OnAfterPrint().isEmpty() ||
                        !printable->OnAfterData().isEmpty() || !printable->OnPreviewClick().isEmpty());

@@ -4,6 +4,7 @@
 #include "designer/workspace/workspace_fixture.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_list.h"
+#include "objects/dialog_controls.h"
 #include "platform/graphics/qt_surface.h"
 #include "report/objects/memo_view.h"
 #include "report/resources/resources.h"
@@ -50,6 +51,27 @@ TEST_F(PainterFixture, InheritedObjectsCarryTheirMark) {
         EXPECT_EQ(painted.pixel(ownAt) & 0xFFFFFF, 0xFFFFFFu) << scale << " " << x << "," << y;
       }
     ASSERT_GT(compared, 20);
+  }
+}
+
+TEST_F(PainterFixture, ObjectsAndDialogControlsWithScriptEventsCarryTheRedMarker) {
+  auto *printed = Add<TqlxMemoView>(page, "Printed", 40, 40, 100, 40);
+  printed->SetOnBeforePrint("PrintedOnBeforePrint");
+  auto *clicked = Add<TqlxButtonControl>(page, "Clicked", 40, 100, 75, 25);
+  clicked->SetOnClick("ClickedOnClick");
+  auto *keyed = Add<TqlxEditControl>(page, "Keyed", 40, 150, 75, 21);
+  keyed->SetOnKeyPress("KeyedOnKeyPress");
+  Add<TqlxButtonControl>(page, "Quiet", 40, 200, 75, 25);
+  Reload();
+  ws.SetShowGrid(false);
+  ws.SetPageDimensions(400, 300, 0, 0, 0, 0);
+  const QImage painted = Paint();
+  // The marker's first stroke: 7 units down from (AbsLeft + 2, AbsTop + 1).
+  for (auto [top, marked] : {std::pair{40, true}, {100, true}, {150, true}, {200, false}}) {
+    int red = 0;
+    for (int y = top + 1; y < top + 8; ++y)
+      red += (painted.pixel(42, y) & 0xFFFFFF) == 0xFF0000;
+    EXPECT_EQ(red, marked ? 7 : 0) << top;
   }
 }
 
