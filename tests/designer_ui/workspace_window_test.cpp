@@ -3,6 +3,7 @@
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
 #include "designer_ui/inspector/object_inspector.h"
+#include "designer_ui/designer_ui_steps.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "export_ui/export_dialog_parts.h"
 #include "platform/graphics/image_list.h"
@@ -15,6 +16,7 @@
 
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -198,6 +200,34 @@ TEST_F(WorkspaceWindow, AHeldArrowKeyIsOneUndoStep) {
   EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
   form.Undo();
   EXPECT_NEAR(report.FindObject("Cust")->Left(), left, 1e-6);
+}
+
+TEST_F(WorkspaceWindow, AJustInsertedTextIsTypedInPlaceAfterADoubleClickOrEnter) {
+  auto *editor = window->findChild<QPlainTextEdit *>("InplaceEditor");
+  ASSERT_NE(editor, nullptr);
+  TqlxComponent *band = report.FindObject("MasterData1");
+  for (bool byEnter : {false, true}) {
+    QTest::mouseClick(window->Palette()->ButtonOf(qlx::test::RegistryIndexOf(TqlxMemoView::StaticClassInfo())),
+                      Qt::LeftButton);
+    const QPoint from = window->Sheet()->WorkspaceOrigin() + QPoint(byEnter ? 580 : 450, int(band->AbsTop()) + 2);
+    QTest::mouseMove(sheet, from);
+    QTest::mousePress(sheet, Qt::LeftButton, {}, from);
+    QTest::mouseMove(sheet, from + QPoint(100, 14));
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, from + QPoint(100, 14));
+    ASSERT_EQ(form.SelectedObjects().size(), 1u) << byEnter;
+    auto *memo = dynamic_cast<TqlxMemoView *>(form.SelectedObjects().front());
+    ASSERT_NE(memo, nullptr) << byEnter;
+    const QString name = memo->Name();
+    if (byEnter)
+      QTest::keyClick(sheet, Qt::Key_Return);
+    else
+      QTest::mouseDClick(sheet, Qt::LeftButton, {}, from + QPoint(20, 6));
+    ASSERT_TRUE(editor->isVisible()) << byEnter;
+    QTest::keyClicks(editor, "typed");
+    sheet->setFocus();
+    EXPECT_FALSE(editor->isVisible()) << byEnter;
+    EXPECT_EQ(static_cast<TqlxMemoView *>(report.FindObject(name))->Text(), "typed\r\n") << byEnter;
+  }
 }
 
 TEST_F(WorkspaceWindow, TheHandScrollsAndTheZoomToolZooms) {
