@@ -243,8 +243,7 @@ void TQXDesController::DesignNow() {
         if (answer == IDCANCEL)
           return;
         if (answer == IDYES)
-          for (const QString &name : missing)
-            InsertDummyCDS(name);
+          InsertPlaceholders(missing);
       }
       // The report has shown why; a designer on what was read could save it over the file.
       if (!LoadTemplate())
@@ -254,6 +253,16 @@ void TQXDesController::DesignNow() {
   } catch (const std::exception &e) {
     ShowError(e);
   }
+}
+
+void TQXDesController::InsertPlaceholders(const QStringList &names) {
+  // A name that is no identifier can never name a table: it is passed over.
+  for (const QString &name : names)
+    if (IsValidIdent(name))
+      InsertDummyCDS(name);
+  if (!tables_.empty())
+    tablesShown_ = true;
+  Changed();
 }
 
 bool TQXDesController::LoadTemplate() {

@@ -77,7 +77,8 @@ public:
   static QString MissingDataSetsQuestion(const QStringList &names);
   // "Design now...": without a template a new report (its dot-matrix flag
   // from DotMatrix, no file name); otherwise the question about missing data
-  // sets (Cancel ends here, Yes adds placeholders), the template's load and
+  // sets (Cancel ends here, Yes adds placeholders for the names that can be
+  // tables and shows the list), the template's load and
   // the designer, modal; a file that holds no template opens no designer.
   // Errors are shown, never raised.
   void DesignNow();
@@ -110,6 +111,9 @@ private:
   std::unique_ptr<TqlxTablica> BuildPlaceholder(const QString &name);
   // Whether the tables may go: yes when none has unsaved changes, else the user decides.
   bool MayDrop(const std::vector<const TqlxTablica *> &tables) const;
+  // Placeholders for the data sets named, those that can be tables; the list
+  // shows them.
+  void InsertPlaceholders(const QStringList &names);
   // Reads the template into the report; false when no template could be read.
   bool LoadTemplate();
   void Changed();

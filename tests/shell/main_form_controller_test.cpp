@@ -264,8 +264,8 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
   } cases[] = {
       {IDCANCEL, 0, {"Orders", "Customers"}, 1},
       {IDNO, 1, {"Orders", "Customers"}, 1},
-      // "Order Lines" cannot be a table: its error follows the question.
-      {IDYES, 2, {"Orders", "Customers", "Invoices", "Order_Lines"}, 2},
+      // "Order Lines" cannot be a table: it is passed over without a word.
+      {IDYES, 2, {"Orders", "Customers", "Invoices", "Order_Lines"}, 1},
   };
   for (const Case &c : cases) {
     ui_->messages.clear();
@@ -281,7 +281,7 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
   EXPECT_EQ(visit.fileName, Template());
   EXPECT_EQ(visit.pages, 2);
   EXPECT_EQ(visit.liveTables, QStringList({"qlxDBDataset1", "Orders", "Customers", "Invoices", "Order_Lines", "Orders", "Order Lines"}));
-  EXPECT_FALSE(controller_.TablesShown()); // placeholders leave the list as it was
+  EXPECT_TRUE(controller_.TablesShown()); // every table made is listed
 }
 
 TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothing) {
