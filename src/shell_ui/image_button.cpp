@@ -99,10 +99,19 @@ TQXImageButton::TQXImageButton(TQXGlyph glyph, int size, const QString &hint, QW
   setFocusPolicy(Qt::NoFocus);
 }
 
+QColor TQXImageButton::Badge() const {
+  const QColor colour = BadgeColour(glyph_);
+  // A disabled button is grey.
+  if (isEnabled())
+    return colour;
+  const int grey = qGray(colour.rgb());
+  return QColor(grey, grey, grey);
+}
+
 void TQXImageButton::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor base = BadgeColour(glyph_);
+  QColor base = Badge();
   if (isDown())
     base = base.darker(130);
   else if (underMouse())
@@ -121,7 +130,7 @@ void TQXImageButton::PaintGlyph(QPainter &painter, const QRectF &box) const {
   painter.setPen(QPen(Qt::white, std::max(1.6, box.width() / 16), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.setBrush(Qt::NoBrush);
   const QRectF r = box.adjusted(box.width() * 0.27, box.height() * 0.27, -box.width() * 0.27, -box.height() * 0.27);
-  const QColor disc = BadgeColour(glyph_).darker(140);
+  const QColor disc = Badge().darker(140);
   switch (glyph_) {
   case TQXGlyph::InsertTable:
   case TQXGlyph::DeleteTable:

@@ -16,6 +16,8 @@ protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
+  // The badge's colour: the glyph's own, grey while disabled.
+  QColor Badge() const;
   void PaintGlyph(QPainter &painter, const QRectF &box) const;
 
   TQXGlyph glyph_;

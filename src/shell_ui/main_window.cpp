@@ -186,7 +186,10 @@ void TfmQX_Des::lvCDSClick() {
 
 void TfmQX_Des::jiReportDesignClick() {
   controller_->SetDotMatrix(cb_DotMatrix_->isChecked());
+  // The designer runs modally: the window shows that it takes no clicks meanwhile.
+  setEnabled(false);
   controller_->DesignNow();
+  setEnabled(true);
 }
 
 void TfmQX_Des::AboutQXDesigner1Click() {

@@ -106,6 +106,37 @@ TEST_F(MainWindow, OpensOnATemplateAndDesignsItWithASampleTable) {
   EXPECT_FALSE(list->isVisible());
 }
 
+TEST_F(MainWindow, ShowsItselfDisabledWhileTheDesignerIsOpen) {
+  TfmQX_Des window(dir_.File("kupci.qx3"));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto *insert = window.findChild<QWidget *>("jiInsertCDS");
+  const QImage enabled = insert->grab().toImage();
+  bool enabledMeanwhile = true;
+  QImage meanwhile;
+  TLogDesigner::onShowModal = [&](TLogDesigner &) {
+    enabledMeanwhile = window.isEnabled();
+    meanwhile = insert->grab().toImage();
+  };
+  ui_->messageAnswers = {IDNO};
+  QTest::mouseClick(window.findChild<QWidget *>("jiReportDesign"), Qt::LeftButton);
+  EXPECT_FALSE(enabledMeanwhile);
+  ASSERT_FALSE(meanwhile.isNull());
+  // Grey instead of its colour: the disc holds no coloured pixel.
+  auto coloured = [](const QImage &image) {
+    int count = 0;
+    const QRect disc = image.rect().adjusted(image.width() / 4, image.height() / 4, -image.width() / 4,
+                                             -image.height() / 4);
+    for (int y = disc.top(); y <= disc.bottom(); ++y)
+      for (int x = disc.left(); x <= disc.right(); ++x)
+        count += image.pixelColor(x, y).saturation() > 30;
+    return count;
+  };
+  EXPECT_GT(coloured(enabled), 20);
+  EXPECT_EQ(coloured(meanwhile), 0);
+  EXPECT_TRUE(window.isEnabled());
+}
+
 TEST_F(MainWindow, StartsWithoutTemplateAndAsksAboutNothing) {
   TfmQX_Des window;
   EXPECT_EQ(window.windowTitle(), "Quillax Designer");
