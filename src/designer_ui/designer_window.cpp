@@ -619,6 +619,10 @@ void TDesignerWindow::RefreshTabs() {
   for (const QString &text : form_.TabTexts())
     tabs_->addTab(text);
   tabs_->setCurrentIndex(form_.TabIndex());
+  // A tab bar that is not shown yet keeps its new height to itself, and a
+  // layout that measured it empty (a stored window layout is restored before
+  // the report's tabs exist) would keep it zero high.
+  tabs_->updateGeometry();
   refreshingTabs_ = false;
 }
 
@@ -630,10 +634,6 @@ void TDesignerWindow::RefreshPage() {
     sheet_->UpdateSize();
     if (isVisible())
       sheet_->setFocus();
-  // A tab bar that is not shown yet keeps its new height to itself, and a
-  // layout that measured it empty (a stored window layout is restored before
-  // the report's tabs exist) would keep it zero high.
-  tabs_->updateGeometry();
   } else {
     QPlainTextEdit *code = codePage_;
     const QString text = form_.ScriptLines().join('\n');

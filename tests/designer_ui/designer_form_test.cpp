@@ -10,8 +10,8 @@
 #include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
 #include "support/test_support.h"
-#include <QComboBox>
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPointer>
