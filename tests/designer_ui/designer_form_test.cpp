@@ -22,14 +22,20 @@
 
 namespace {
 
+// A copy of a template with a band and texts, loaded, its settings beside it.
+void LoadOrdersTemplate(TqlxReport &report, qlx::test::ScratchDir &dir) {
+  const QString file = dir.File("orders.qx3");
+  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
+  ASSERT_TRUE(report.LoadFromFile(file));
+  report.SetIniFile(dir.File("designer.ini"));
+}
+
 TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
   const QString file = dir.File("orders.qx3");
-  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
   TqlxReport report;
-  ASSERT_TRUE(report.LoadFromFile(file));
-  report.SetIniFile(dir.File("designer.ini"));
+  ASSERT_NO_FATAL_FAILURE(LoadOrdersTemplate(report, dir));
   TqlxDesignerForm form(nullptr);
   form.Setup(&report, false);
   auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
@@ -92,10 +98,8 @@ TEST(DesignerForm, ASecondOpeningWithStoredSettingsShowsEveryTabAndListsTheTempl
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
   const QString file = dir.File("orders.qx3");
-  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
   TqlxReport report;
-  ASSERT_TRUE(report.LoadFromFile(file));
-  report.SetIniFile(dir.File("designer.ini"));
+  ASSERT_NO_FATAL_FAILURE(LoadOrdersTemplate(report, dir));
   for (int opening = 1; opening <= 2; ++opening) {
     TqlxDesignerForm form(nullptr);
     form.Setup(&report, false);

@@ -70,6 +70,16 @@ struct CommandsFixture : testing::Test {
     memo->SetText(text);
     return memo;
   }
+  // Runs the preview, its modal window closed as soon as it shows.
+  bool PreviewClosedAtOnce() {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (QWidget *window = QApplication::activeModalWidget())
+        window->close();
+    });
+    closer.start(0);
+    return commands.PreviewReport();
+  }
   // A saved template with a master data band and one memo; the designer shows it modified.
   QString ModifiedTemplate() {
     Open();
@@ -279,14 +289,7 @@ TEST_F(CommandsFixture, ThePreviewRunLeavesNoTraceInTheTemplate) {
   const std::string before = Xml();
   const int scriptItems = report.Script().Count();
   designer.scroll = {30, 400};
-  // The modal preview window is closed as soon as it shows.
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (QWidget *window = QApplication::activeModalWidget())
-      window->close();
-  });
-  closer.start(0);
-  ASSERT_TRUE(commands.PreviewReport()) << commands.ScriptError().toStdString();
+  ASSERT_TRUE(PreviewClosedAtOnce()) << commands.ScriptError().toStdString();
   EXPECT_EQ(Xml(), before);
   EXPECT_EQ(report.FileName(), dir.File("kept.qx3"));
   EXPECT_EQ(designer.TabIndex(), 2);
@@ -325,13 +328,7 @@ TEST_F(CommandsFixture, AnEncryptedCompressedTemplateIsNeverAskedForItsPasswordA
   ASSERT_NE(report.FindObject("Kept"), nullptr);
   designer.Redo();
   ASSERT_NE(report.FindObject("Added"), nullptr);
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (QWidget *window = QApplication::activeModalWidget())
-      window->close();
-  });
-  closer.start(0);
-  ASSERT_TRUE(commands.PreviewReport()) << commands.ScriptError().toStdString();
+  ASSERT_TRUE(PreviewClosedAtOnce()) << commands.ScriptError().toStdString();
   EXPECT_TRUE(ui->passwordRequests.empty());
   EXPECT_NE(report.FindObject("Kept"), nullptr);
   EXPECT_NE(report.FindObject("Added"), nullptr);
