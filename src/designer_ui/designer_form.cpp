@@ -12,6 +12,7 @@
 #include "report/document/report.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <QTabBar>
 #include <QTimer>
 
@@ -47,7 +48,14 @@ QMainWindow *TqlxDesignerForm::Window() {
   return window_.get();
 }
 
-int TqlxDesignerForm::InspectorWidth() const { return window_ ? window_->Inspector()->width() : 180; }
+int TqlxDesignerForm::InspectorWidth() const {
+  if (!window_)
+    return 180;
+  // Before the window first shows, the inspector is not laid out yet; it is
+  // never narrower than its dock allows.
+  const QWidget *inspector = window_->Inspector();
+  return std::max(inspector->width(), inspector->parentWidget()->minimumWidth());
+}
 
 void TqlxDesignerForm::QueueStartupScreen() {
   // Runs once the window is up and the event loop that shows it (modal or not) runs.

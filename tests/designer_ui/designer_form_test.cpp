@@ -126,7 +126,7 @@ TEST(DesignerForm, StoredInspectorDividersToolsColourAndStartupScreenReachTheWin
     {
       TIniFile ini(dir.File("designer.ini"));
       ini.WriteFloat("Form4.TqlxDesignerForm", "Scale", 1);
-      ini.WriteInteger("Form4.TqlxObjectInspector", "SplitPos", 70);
+      ini.WriteInteger("Form4.TqlxObjectInspector", "SplitPos", 120);
       ini.WriteInteger("Form4.TqlxObjectInspector", "Split1Pos", 90);
       ini.WriteInteger("Form4.TqlxDesignerForm", "ToolsColor", 0xE0F0D0);
       ini.WriteBool("Form4.TqlxDesignerForm", "ShowStartup", showStartup);
@@ -140,7 +140,7 @@ TEST(DesignerForm, StoredInspectorDividersToolsColourAndStartupScreenReachTheWin
       ASSERT_NE(form, nullptr);
       auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form->Window());
       TqlxObjectInspector *inspector = window->Inspector();
-      EXPECT_EQ(inspector->SplitPos(), 70);
+      EXPECT_EQ(inspector->SplitPos(), 120);
       EXPECT_EQ(inspector->HintPanelHeight(), 90);
       EXPECT_EQ(inspector->findChild<QComboBox *>()->palette().color(QPalette::Base), QColor(0xD0, 0xF0, 0xE0));
       inspector->SetSplitPos(80);
