@@ -1,0 +1,112 @@
+// Page output of a script-fed cross-tab printed by qx-report: which captions
+// and cells land on which page (across then down, down then across, repeated
+// headers, an endless page), the prepared file's pages and texts, and the
+// exported PDF as qpdf and pdftotext read it.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+using qlx::test::RunTool;
+
+struct TPrintCase {
+  const char *name;
+  const char *crossAttributes;
+  const char *pageAttributes;
+  int rows; // distinct row keys the script makes
+  // Per page: texts that must and must not be on it.
+  std::vector<std::pair<QStringList, QStringList>> pages;
+};
+
+class CrossPrint : public testing::TestWithParam<TPrintCase> {
+protected:
+  // The fixture with the case's attributes and row count.
+  QString Template(const TPrintCase &c) {
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("<TqlxCrossView Name=\"Cross1\"", QString("<TqlxCrossView Name=\"Cross1\" ") + c.crossAttributes);
+    text.replace("<TqlxReportPage Name=\"Page1\"", QString("<TqlxReportPage Name=\"Page1\" ") + c.pageAttributes);
+    text.replace("i mod 4", "i mod " + QString::number(c.rows));
+    const QString file = dir.File("cross.qx3");
+    qlx::test::WriteFile(file, text.toStdString());
+    return file;
+  }
+  qlx::test::ScratchDir dir;
+};
+
+TEST_P(CrossPrint, CaptionsAndCellsLandOnTheirPages) {
+  const TPrintCase &c = GetParam();
+  const QString file = Template(c), prepared = dir.File("out.qp3"), pdf = dir.File("out.pdf");
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--prepared", prepared, "--export", "pdf", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  if (qlx::test::HaveTool("xmllint")) {
+    const qlx::test::ToolResult pages =
+        RunTool("xmllint", {"--xpath", "count(/preparedreport/previewpages/*)", prepared});
+    EXPECT_EQ(QString::fromStdString(pages.out).trimmed(), QString::number(c.pages.size()));
+    // The grand total of 1 + 2 + ... + 36 is printed once, in the last crossing.
+    const qlx::test::ToolResult total = RunTool("xmllint", {"--xpath", "count(//*[@u='666'])", prepared});
+    EXPECT_EQ(QString::fromStdString(total.out).trimmed(), "1");
+  }
+  if (!qlx::test::HaveTool("qpdf") || !qlx::test::HaveTool("pdftotext"))
+    GTEST_SKIP() << "qpdf or pdftotext is not installed";
+  EXPECT_EQ(RunTool("qpdf", {"--check", pdf}).exitCode, 0);
+  const QStringList pages =
+      QString::fromStdString(RunTool("pdftotext", {"-layout", pdf, "-"}).out).split('\f', Qt::SkipEmptyParts);
+  ASSERT_GE(pages.size(), int(c.pages.size()));
+  for (size_t p = 0; p < c.pages.size(); ++p) {
+    for (const QString &text : c.pages[p].first)
+      EXPECT_TRUE(pages[int(p)].contains(text)) << "page " << p + 1 << " lacks " << text.toStdString();
+    for (const QString &text : c.pages[p].second)
+      EXPECT_FALSE(pages[int(p)].contains(text)) << "page " << p + 1 << " shows " << text.toStdString();
+  }
+}
+
+// 36 values into 18 columns of about 41 units on a page 454 units wide.
+INSTANTIATE_TEST_SUITE_P(
+    Slices, CrossPrint,
+    testing::Values(
+        TPrintCase{"AcrossThenDown",
+                   "",
+                   "",
+                   4,
+                   {{{"Col00", "Col07", "Row 3", "Grand Total"}, {"Col08"}},
+                    {{"Col08", "Col16", "Row 3"}, {"Col07", "Col17"}},
+                    {{"Col17", "Grand Total", "666"}, {"Col16"}}}},
+        // Without the row header, the second page has room for one column more.
+        TPrintCase{
+            "HeadersNotRepeated",
+            "RepeatHeaders=\"False\"",
+            "",
+            4,
+            {{{"Col00", "Row 3"}, {}}, {{"Col08", "Col17"}, {"Row 3"}}, {{"Grand Total", "666"}, {"Row 3", "Col17"}}}},
+        TPrintCase{"EndlessWidth", "", "EndlessWidth=\"True\"", 4, {{{"Col00", "Col17", "Row 3", "666"}, {}}}},
+        // 20 rows need two row slices: across then down fills three pages of
+        // the first rows before the last rows come.
+        TPrintCase{"ManyRowsAcrossThenDown",
+                   "",
+                   "",
+                   20,
+                   {{{"Col00", "Row 0"}, {"Row 9"}},
+                    {{"Col08", "Row 0"}, {"Col00"}},
+                    {{"Col17"}, {"Row 9"}},
+                    {{"Col00", "Row 9"}, {}},
+                    {{"Col08", "Row 9"}, {}},
+                    {{"Col17", "Row 9", "666"}, {}}}},
+        TPrintCase{"ManyRowsDownThenAcross",
+                   "DownThenAcross=\"True\"",
+                   "",
+                   20,
+                   {{{"Col00", "Row 0"}, {"Row 9"}},
+                    {{"Col00", "Row 9"}, {"Col08"}},
+                    {{"Col08", "Row 0"}, {"Row 9"}},
+                    {{"Col08", "Row 9"}, {}},
+                    {{"Col17", "Row 0"}, {}},
+                    {{"Col17", "Row 9", "666"}, {}}}}),
+    [](const testing::TestParamInfo<TPrintCase> &info) { return std::string(info.param.name); });
+
+} // namespace
