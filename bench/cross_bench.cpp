@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -98,7 +99,8 @@ void BM_CrossStages(benchmark::State &state) {
     start = std::chrono::steady_clock::now();
     r.cross->Matrix()->CompleteTotals();
     stages.totals = std::min(stages.totals, Since(start));
-    stages.matrixMB = double(StatusKilobytes("VmRSS:") - before) / 1024;
+    // The first run shows the growth; later ones reuse the memory the first freed.
+    stages.matrixMB = std::max(stages.matrixMB, double(StatusKilobytes("VmRSS:") - before) / 1024);
     start = std::chrono::steady_clock::now();
     r.cross->Matrix()->CalcSizes();
     stages.sizing = std::min(stages.sizing, Since(start));
