@@ -6,9 +6,9 @@
 // memory and the peak memory against the targets.
 #include "bench_run.h"
 #include "counting_pages.h"
-#include "process_memory.h"
 #include "objects/cross/cross_matrix.h"
 #include "objects/cross/cross_view.h"
+#include "process_memory.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/data/report_options.h"

@@ -3,6 +3,7 @@
 // bare number as their attribute text (<item 1/>), as stored templates do.
 #include "objects/cross/cross_view.h"
 
+#include "objects/cross/cross_matrix.h"
 #include "platform/rtl/binary_property_stream.h"
 #include "report/components/xml_serializer.h"
 #include "report/objects/memo_view.h"
@@ -96,6 +97,32 @@ void TqlxCustomCrossView::WriteMemos(TStream &stream) {
 void TqlxCustomCrossView::ReadMemos(TStream &stream) {
   TqlxXMLDocument document;
   document.LoadFromStream(stream);
+  ReadMemosDocument(document);
+}
+
+void TqlxCustomCrossView::ReplaceMemos(TStream &stream) {
+  TqlxXMLDocument document;
+  document.LoadFromStream(stream);
+  TqlxXMLItem &root = *document.Root();
+  const std::pair<TqlxCrossMemoList *, const char *> lists[] = {
+      {&cellMemos_, "cellmemos"},        {&cellHeaderMemos_, "cellheadermemos"},
+      {&columnMemos_, "columnmemos"},    {&columnTotalMemos_, "columntotalmemos"},
+      {&cornerMemos_, "cornermemos"},    {&rowMemos_, "rowmemos"},
+      {&rowTotalMemos_, "rowtotalmemos"}};
+  for (const auto &[list, name] : lists) {
+    list->clear();
+    for (int i = 0; i < root.FindItem(name)->Count(); ++i)
+      list->push_back(NewTemplateMemo());
+  }
+  matrix_.reset();
+  ReadMemosDocument(document);
+  // A document of fewer memos than the levels need is topped up as new memos are.
+  SetCellLevels(cellLevels_);
+  SetColumnLevels(columnLevels_);
+  SetRowLevels(rowLevels_);
+}
+
+void TqlxCustomCrossView::ReadMemosDocument(TqlxXMLDocument &document) {
   TqlxXMLItem &root = *document.Root();
   const bool oldFormat = document.OldVersion();
   auto list = [&](const char *name) -> TqlxXMLItem & { return *root.FindItem(name); };

@@ -15,6 +15,7 @@
 
 class TqlxCrossMatrix;
 class TqlxStyles;
+class TqlxXMLDocument;
 
 class TqlxCustomCrossView : public TqlxView {
   QLX_CLASS_INFO(TqlxCustomCrossView)
@@ -147,6 +148,9 @@ public:
   void DefineProperties(TFiler &filer) override;
   void ReadMemos(TStream &stream);
   void WriteMemos(TStream &stream);
+  // The lists become exactly the document's memos: fresh memos read from it,
+  // so that settings made since it was written are gone.
+  void ReplaceMemos(TStream &stream);
 
   // --- Published properties
   double AddHeight() const { return addHeight_; }
@@ -225,6 +229,7 @@ protected:
 
 private:
   std::unique_ptr<TqlxCustomMemoView> NewTemplateMemo() const;
+  void ReadMemosDocument(TqlxXMLDocument &document);
   // Appends new memos to list up to count, each set up by init.
   void TopUp(TqlxCrossMemoList &list, int count, void (*init)(TqlxCustomMemoView &, int index));
   void TopUpCellMemos();

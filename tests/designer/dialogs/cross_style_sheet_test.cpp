@@ -11,10 +11,10 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <csignal>
-#include <sys/resource.h>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST_F(CrossStyles, BuiltInSheetIsOneLineOfTenStyles) {
   EXPECT_EQ(text.find('\n', text.find('\n') + 1), std::string::npos);
   if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(qlx::test::RunTool("xmllint", {"--noout", "-"}, text).exitCode, 0);
-    EXPECT_EQ(qlx::test::RunTool("xmllint", {"--xpath", "count(//style/item[@Frame.Typ='15'])", "-"}, text).out, "90\n");
+    EXPECT_EQ(qlx::test::RunTool("xmllint", {"--xpath", "count(//style/item[@Frame.Typ='15'])", "-"}, text).out,
+              "90\n");
   }
   TqlxStyleSheet sheet;
   qlx::designer::LoadCrossStyleSheet(sheet);
