@@ -110,3 +110,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TPrintCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct TDumpedMemo {
+  double left, top, width;
+};
+
+// The memos of the dump whose text is text, in page order.
+std::vector<TDumpedMemo> Dumped(const std::string &dump, const QString &text) {
+  std::vector<TDumpedMemo> found;
+  const QRegularExpression line("^\\s+\\S+ ([\\d.]+) ([\\d.]+) ([\\d.]+) [\\d.]+ \"" +
+                                QRegularExpression::escape(text) + "\\\\n\"$");
+  for (const QString &l : QString::fromStdString(dump).split('\n'))
+    if (const QRegularExpressionMatch m = line.match(l); m.hasMatch())
+      found.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+  return found;
+}
+
+TEST(CrossPrintNext, TheNextCrossTabStartsLevelAndBesideTheFirst) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("<TqlxCrossView Name=\"Cross1\"",
+               "<TqlxCrossView Name=\"Cross1\" NextCross=\"Cross2\" NextCrossGap=\"8\"");
+  text.replace("OnBeforePrint=\"Cross1OnBeforePrint\"/>",
+               "OnBeforePrint=\"Cross1OnBeforePrint\"/><TqlxCrossView Name=\"Cross2\" Left=\"0\" Top=\"0\" "
+               "Width=\"10\" Height=\"60\" OnBeforePrint=\"Cross1OnBeforePrint\"/>");
+  text.replace("<TqlxReportPage Name=\"Page1\"", "<TqlxReportPage Name=\"Page1\" EndlessWidth=\"True\"");
+  const QString file = dir.File("next.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.find("page 2"), std::string::npos) << "an endless page holds both";
+  const std::vector<TDumpedMemo> firstColumns = Dumped(run.out, "Col00"), totals = Dumped(run.out, "Grand Total");
+  ASSERT_EQ(firstColumns.size(), 2u);
+  // Per cross-tab: the total column's caption, then the total row's.
+  ASSERT_EQ(totals.size(), 4u);
+  EXPECT_EQ(firstColumns[1].top, firstColumns[0].top);
+  const double firstRight = totals[0].left + totals[0].width;
+  EXPECT_EQ(totals[3].left, firstRight + 8); // the second row header
+}
+
+} // namespace
