@@ -152,3 +152,39 @@ TEST(CrossPrintNext, TheNextCrossTabStartsLevelAndBesideTheFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// The page (from 1) on which the dump first shows text; 0 for none.
+int FirstPageOf(const std::string &dump, const QString &text) {
+  int page = 0;
+  for (const QString &line : QString::fromStdString(dump).split('\n')) {
+    if (line.startsWith("page "))
+      ++page;
+    else if (line.endsWith("\"" + text + "\\n\""))
+      return page;
+  }
+  return 0;
+}
+
+TEST(CrossPrintKeepTogether, StartsOnANewPageWhenTheRowHeaderDoesNotFit) {
+  qlx::test::ScratchDir dir;
+  for (const bool keep : {false, true}) {
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    // A page header leaves 88 units below it; the row header needs 110.
+    text.replace("TqlxReportTitle", "TqlxReportSummary");
+    text.replace("BottomMargin=\"0\">", "BottomMargin=\"0\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"290\" "
+                                        "Left=\"0\" Top=\"0\" Width=\"453.54\"/>");
+    if (keep)
+      text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" KeepTogether=\"True\"");
+    const QString file = dir.File("keep.qx3");
+    qlx::test::WriteFile(file, text.toStdString());
+    const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FirstPageOf(run.out, "Col00"), keep ? 2 : 1) << keep;
+    EXPECT_GT(FirstPageOf(run.out, "666"), 1) << keep;
+  }
+}
+
+} // namespace
