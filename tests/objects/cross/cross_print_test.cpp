@@ -188,3 +188,27 @@ TEST(CrossPrintKeepTogether, StartsOnANewPageWhenTheRowHeaderDoesNotFit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CrossPrintJoin, EqualCellsJoinButNeverIntoATotal) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  // One row of 5s: A/x, then A's subtotal, then B/x and B/y, then B's subtotal.
+  const char *add = "TqlxCrossView(Sender).AddValue([&#39;r&#39;], [&#39;%1&#39;, &#39;%2&#39;], [5]); ";
+  text.replace("for i := 1 to 36 do",
+               QString(add).arg("A", "x") + QString(add).arg("B", "x") + QString(add).arg("B", "y") + "if False then");
+  text.replace("<TqlxCrossView Name=\"Cross1\"",
+               "<TqlxCrossView Name=\"Cross1\" ColumnLevels=\"2\" JoinEqualCells=\"True\"");
+  const QString file = dir.File("join.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<TDumpedMemo> fives = Dumped(run.out, "5");
+  // Row r: A/x, A's subtotal, B/x and B/y joined; the total row never joins: 4 more.
+  ASSERT_EQ(fives.size(), 7u);
+  EXPECT_EQ(fives[2].width, 2 * fives[0].width);
+  EXPECT_EQ(fives[2].left, fives[1].left + fives[1].width); // B/x stands after A's subtotal
+}
+
+} // namespace
