@@ -212,3 +212,28 @@ TEST(CrossPrintJoin, EqualCellsJoinButNeverIntoATotal) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CrossPrintWide, AColumnWiderThanThePageHasASliceOfItsOwn) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("'Col' + Format",
+               "'A caption far too long for one line of this narrow page, whatever it holds' + Format");
+  text.replace("i mod 18", "i mod 3");
+  text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" MaxWidth=\"2000\"");
+  const QString file = dir.File("wide.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Three over-wide columns, one page each, then the grand total column: no page without cells.
+  QStringList pages = QString::fromStdString(run.out).split(QRegularExpression("\\npage \\d+ "));
+  ASSERT_EQ(pages.size(), 4);
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(pages[p].count("A caption far too long"), 1) << p;
+    EXPECT_TRUE(pages[p].contains(QString("\"%1\\n\"").arg(p == 0 ? 234 : p == 1 ? 210 : 222))) << p;
+  }
+  EXPECT_TRUE(pages[3].contains("\"666\\n\""));
+}
+
+} // namespace
