@@ -237,3 +237,31 @@ TEST(CrossPrintWide, AColumnWiderThanThePageHasASliceOfItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CrossPrintJoin, AMemoTheScriptHoldsLivesUntilItsRowIsShown) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  // OnPrintCell reads the memo of the previous cell of the same row, which
+  // may have been joined into the one before it.
+  text.replace("ScriptText.Text=\"procedure Cross1OnBeforePrint",
+               "ScriptText.Text=\"var Kept: TqlxMemoView; KeptRow: Integer; Seen: Extended;&#13;&#10;"
+               "procedure Cross1OnBeforePrint");
+  text.replace(
+      "&#13;&#10;&#13;&#10;begin&#13;&#10;end.",
+      "&#13;&#10;procedure Cross1OnPrintCell(Memo: TqlxMemoView; RowIndex, ColumnIndex, CellIndex: Integer; "
+      "RowValues, ColumnValues, Value: Variant);&#13;&#10;begin&#13;&#10;  if KeptRow = RowIndex then&#13;&#10;"
+      "    if Kept &lt;&gt; nil then Seen := Seen + Kept.Width;&#13;&#10;  Kept := Memo;&#13;&#10;"
+      "  KeptRow := RowIndex;&#13;&#10;end;&#13;&#10;&#13;&#10;begin&#13;&#10;end.");
+  text.replace("i mod 4", "i mod 20");
+  text.replace("<TqlxCrossView Name=\"Cross1\"",
+               "<TqlxCrossView Name=\"Cross1\" JoinEqualCells=\"True\" OnPrintCell=\"Cross1OnPrintCell\"");
+  const QString file = dir.File("held.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump", "--errors"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("Stale"), std::string::npos) << run.err;
+}
+
+} // namespace
