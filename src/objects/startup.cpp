@@ -1,6 +1,7 @@
 // Registrations of the add-on objects library.
 #include "objects/startup.h"
 
+#include "objects/cross/cross_registration.h"
 #include "objects/db/db_data_set.h"
 #include "objects/db_lookup_combo_box.h"
 #include "objects/dialog_controls.h"
@@ -30,8 +31,9 @@ void Startup() {
     ObjectRegistry().RegisterObject(entry.cls, nullptr, QString(), QString(), 0, entry.image);
   // Templates of hosts that place the adapter themselves name its class.
   RegisterReportClasses({&TqlxDBDataset::StaticClassInfo()});
+  RegisterCrossObjects();
 }
 
-void Shutdown() {}
+void Shutdown() { UnregisterCrossObjects(); }
 
 } // namespace qlx::objects

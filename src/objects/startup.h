@@ -2,9 +2,10 @@
 #pragma once
 
 namespace qlx::objects {
-// Offers the dialog-page controls in the object registry (which registers
-// their classes for streaming).
+// Offers the dialog-page controls and the cross-tab objects in the object
+// registry (which registers their classes for streaming).
 void Startup();
-// The registrations stay until the report library frees the registries.
+// Takes the cross-tab objects out of the object registry; the other
+// registrations stay until the report library frees the registries.
 void Shutdown();
 } // namespace qlx::objects

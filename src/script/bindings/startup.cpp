@@ -7,6 +7,7 @@
 #include "report/objects/printers.h"
 
 #include "script/bindings/classes_rtti.h"
+#include "script/bindings/cross_rtti.h"
 #include "script/bindings/dialogs_rtti.h"
 #include "script/bindings/forms_rtti.h"
 #include "script/bindings/graphics_rtti.h"
@@ -25,6 +26,7 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<classes_rtti::TFunctions>,  &RTTIModuleClass<graphics_rtti::TFunctions>,
     &RTTIModuleClass<forms_rtti::TFunctions>,    &RTTIModuleClass<report_rtti::TFunctions>,
     &RTTIModuleClass<dialogs_rtti::TFunctions>,  &RTTIModuleClass<ini_rtti::TFunctions>,
+    &RTTIModuleClass<cross_rtti::TFunctions>,
 };
 
 } // namespace

@@ -1,0 +1,267 @@
+// Page output of a script-fed cross-tab printed by qx-report: which captions
+// and cells land on which page (across then down, down then across, repeated
+// headers, an endless page), the prepared file's pages and texts, and the
+// exported PDF as qpdf and pdftotext read it.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+using qlx::test::RunTool;
+
+struct TPrintCase {
+  const char *name;
+  const char *crossAttributes;
+  const char *pageAttributes;
+  int rows; // distinct row keys the script makes
+  // Per page: texts that must and must not be on it.
+  std::vector<std::pair<QStringList, QStringList>> pages;
+};
+
+class CrossPrint : public testing::TestWithParam<TPrintCase> {
+protected:
+  // The fixture with the case's attributes and row count.
+  QString Template(const TPrintCase &c) {
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("<TqlxCrossView Name=\"Cross1\"", QString("<TqlxCrossView Name=\"Cross1\" ") + c.crossAttributes);
+    text.replace("<TqlxReportPage Name=\"Page1\"", QString("<TqlxReportPage Name=\"Page1\" ") + c.pageAttributes);
+    text.replace("i mod 4", "i mod " + QString::number(c.rows));
+    const QString file = dir.File("cross.qx3");
+    qlx::test::WriteFile(file, text.toStdString());
+    return file;
+  }
+  qlx::test::ScratchDir dir;
+};
+
+TEST_P(CrossPrint, CaptionsAndCellsLandOnTheirPages) {
+  const TPrintCase &c = GetParam();
+  const QString file = Template(c), prepared = dir.File("out.qp3"), pdf = dir.File("out.pdf");
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--prepared", prepared, "--export", "pdf", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  if (qlx::test::HaveTool("xmllint")) {
+    const qlx::test::ToolResult pages =
+        RunTool("xmllint", {"--xpath", "count(/preparedreport/previewpages/*)", prepared});
+    EXPECT_EQ(QString::fromStdString(pages.out).trimmed(), QString::number(c.pages.size()));
+    // The grand total of 1 + 2 + ... + 36 is printed once, in the last crossing.
+    const qlx::test::ToolResult total = RunTool("xmllint", {"--xpath", "count(//*[@u='666'])", prepared});
+    EXPECT_EQ(QString::fromStdString(total.out).trimmed(), "1");
+  }
+  if (!qlx::test::HaveTool("qpdf") || !qlx::test::HaveTool("pdftotext"))
+    GTEST_SKIP() << "qpdf or pdftotext is not installed";
+  EXPECT_EQ(RunTool("qpdf", {"--check", pdf}).exitCode, 0);
+  const QStringList pages =
+      QString::fromStdString(RunTool("pdftotext", {"-layout", pdf, "-"}).out).split('\f', Qt::SkipEmptyParts);
+  ASSERT_GE(pages.size(), int(c.pages.size()));
+  for (size_t p = 0; p < c.pages.size(); ++p) {
+    for (const QString &text : c.pages[p].first)
+      EXPECT_TRUE(pages[int(p)].contains(text)) << "page " << p + 1 << " lacks " << text.toStdString();
+    for (const QString &text : c.pages[p].second)
+      EXPECT_FALSE(pages[int(p)].contains(text)) << "page " << p + 1 << " shows " << text.toStdString();
+  }
+}
+
+// 36 values into 18 columns of about 41 units on a page 454 units wide.
+INSTANTIATE_TEST_SUITE_P(
+    Slices, CrossPrint,
+    testing::Values(
+        TPrintCase{"AcrossThenDown",
+                   "",
+                   "",
+                   4,
+                   {{{"Col00", "Col07", "Row 3", "Grand Total"}, {"Col08"}},
+                    {{"Col08", "Col16", "Row 3"}, {"Col07", "Col17"}},
+                    {{"Col17", "Grand Total", "666"}, {"Col16"}}}},
+        // Without the row header, the second page has room for one column more.
+        TPrintCase{
+            "HeadersNotRepeated",
+            "RepeatHeaders=\"False\"",
+            "",
+            4,
+            {{{"Col00", "Row 3"}, {}}, {{"Col08", "Col17"}, {"Row 3"}}, {{"Grand Total", "666"}, {"Row 3", "Col17"}}}},
+        TPrintCase{"EndlessWidth", "", "EndlessWidth=\"True\"", 4, {{{"Col00", "Col17", "Row 3", "666"}, {}}}},
+        // 20 rows need two row slices: across then down fills three pages of
+        // the first rows before the last rows come.
+        TPrintCase{"ManyRowsAcrossThenDown",
+                   "",
+                   "",
+                   20,
+                   {{{"Col00", "Row 0"}, {"Row 9"}},
+                    {{"Col08", "Row 0"}, {"Col00"}},
+                    {{"Col17"}, {"Row 9"}},
+                    {{"Col00", "Row 9"}, {}},
+                    {{"Col08", "Row 9"}, {}},
+                    {{"Col17", "Row 9", "666"}, {}}}},
+        TPrintCase{"ManyRowsDownThenAcross",
+                   "DownThenAcross=\"True\"",
+                   "",
+                   20,
+                   {{{"Col00", "Row 0"}, {"Row 9"}},
+                    {{"Col00", "Row 9"}, {"Col08"}},
+                    {{"Col08", "Row 0"}, {"Row 9"}},
+                    {{"Col08", "Row 9"}, {}},
+                    {{"Col17", "Row 0"}, {}},
+                    {{"Col17", "Row 9", "666"}, {}}}}),
+    [](const testing::TestParamInfo<TPrintCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct TDumpedMemo {
+  double left, top, width;
+};
+
+// The memos of the dump whose text is text, in page order.
+std::vector<TDumpedMemo> Dumped(const std::string &dump, const QString &text) {
+  std::vector<TDumpedMemo> found;
+  const QRegularExpression line("^\\s+\\S+ ([\\d.]+) ([\\d.]+) ([\\d.]+) [\\d.]+ \"" +
+                                QRegularExpression::escape(text) + "\\\\n\"$");
+  for (const QString &l : QString::fromStdString(dump).split('\n'))
+    if (const QRegularExpressionMatch m = line.match(l); m.hasMatch())
+      found.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+  return found;
+}
+
+TEST(CrossPrintNext, TheNextCrossTabStartsLevelAndBesideTheFirst) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("<TqlxCrossView Name=\"Cross1\"",
+               "<TqlxCrossView Name=\"Cross1\" NextCross=\"Cross2\" NextCrossGap=\"8\"");
+  text.replace("OnBeforePrint=\"Cross1OnBeforePrint\"/>",
+               "OnBeforePrint=\"Cross1OnBeforePrint\"/><TqlxCrossView Name=\"Cross2\" Left=\"0\" Top=\"0\" "
+               "Width=\"10\" Height=\"60\" OnBeforePrint=\"Cross1OnBeforePrint\"/>");
+  text.replace("<TqlxReportPage Name=\"Page1\"", "<TqlxReportPage Name=\"Page1\" EndlessWidth=\"True\"");
+  const QString file = dir.File("next.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.find("page 2"), std::string::npos) << "an endless page holds both";
+  const std::vector<TDumpedMemo> firstColumns = Dumped(run.out, "Col00"), totals = Dumped(run.out, "Grand Total");
+  ASSERT_EQ(firstColumns.size(), 2u);
+  // Per cross-tab: the total column's caption, then the total row's.
+  ASSERT_EQ(totals.size(), 4u);
+  EXPECT_EQ(firstColumns[1].top, firstColumns[0].top);
+  const double firstRight = totals[0].left + totals[0].width;
+  EXPECT_EQ(totals[3].left, firstRight + 8); // the second row header
+}
+
+} // namespace
+
+namespace {
+
+// The page (from 1) on which the dump first shows text; 0 for none.
+int FirstPageOf(const std::string &dump, const QString &text) {
+  int page = 0;
+  for (const QString &line : QString::fromStdString(dump).split('\n')) {
+    if (line.startsWith("page "))
+      ++page;
+    else if (line.endsWith("\"" + text + "\\n\""))
+      return page;
+  }
+  return 0;
+}
+
+TEST(CrossPrintKeepTogether, StartsOnANewPageWhenTheRowHeaderDoesNotFit) {
+  qlx::test::ScratchDir dir;
+  for (const bool keep : {false, true}) {
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    // A page header leaves 88 units below it; the row header needs 110.
+    text.replace("TqlxReportTitle", "TqlxReportSummary");
+    text.replace("BottomMargin=\"0\">", "BottomMargin=\"0\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"290\" "
+                                        "Left=\"0\" Top=\"0\" Width=\"453.54\"/>");
+    if (keep)
+      text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" KeepTogether=\"True\"");
+    const QString file = dir.File("keep.qx3");
+    qlx::test::WriteFile(file, text.toStdString());
+    const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FirstPageOf(run.out, "Col00"), keep ? 2 : 1) << keep;
+    EXPECT_GT(FirstPageOf(run.out, "666"), 1) << keep;
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrossPrintJoin, EqualCellsJoinButNeverIntoATotal) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  // One row of 5s: A/x, then A's subtotal, then B/x and B/y, then B's subtotal.
+  const char *add = "TqlxCrossView(Sender).AddValue([&#39;r&#39;], [&#39;%1&#39;, &#39;%2&#39;], [5]); ";
+  text.replace("for i := 1 to 36 do",
+               QString(add).arg("A", "x") + QString(add).arg("B", "x") + QString(add).arg("B", "y") + "if False then");
+  text.replace("<TqlxCrossView Name=\"Cross1\"",
+               "<TqlxCrossView Name=\"Cross1\" ColumnLevels=\"2\" JoinEqualCells=\"True\"");
+  const QString file = dir.File("join.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<TDumpedMemo> fives = Dumped(run.out, "5");
+  // Row r: A/x, A's subtotal, B/x and B/y joined; the total row never joins: 4 more.
+  ASSERT_EQ(fives.size(), 7u);
+  EXPECT_EQ(fives[2].width, 2 * fives[0].width);
+  EXPECT_EQ(fives[2].left, fives[1].left + fives[1].width); // B/x stands after A's subtotal
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrossPrintWide, AColumnWiderThanThePageHasASliceOfItsOwn) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("'Col' + Format",
+               "'A caption far too long for one line of this narrow page, whatever it holds' + Format");
+  text.replace("i mod 18", "i mod 3");
+  text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" MaxWidth=\"2000\"");
+  const QString file = dir.File("wide.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Three over-wide columns, one page each, then the grand total column: no page without cells.
+  QStringList pages = QString::fromStdString(run.out).split(QRegularExpression("\\npage \\d+ "));
+  ASSERT_EQ(pages.size(), 4);
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(pages[p].count("A caption far too long"), 1) << p;
+    EXPECT_TRUE(pages[p].contains(QString("\"%1\\n\"").arg(p == 0 ? 234 : p == 1 ? 210 : 222))) << p;
+  }
+  EXPECT_TRUE(pages[3].contains("\"666\\n\""));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrossPrintJoin, AMemoTheScriptHoldsLivesUntilItsRowIsShown) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  // OnPrintCell reads the memo of the previous cell of the same row, which
+  // may have been joined into the one before it.
+  text.replace("ScriptText.Text=\"procedure Cross1OnBeforePrint",
+               "ScriptText.Text=\"var Kept: TqlxMemoView; KeptRow: Integer; Seen: Extended;&#13;&#10;"
+               "procedure Cross1OnBeforePrint");
+  text.replace(
+      "&#13;&#10;&#13;&#10;begin&#13;&#10;end.",
+      "&#13;&#10;procedure Cross1OnPrintCell(Memo: TqlxMemoView; RowIndex, ColumnIndex, CellIndex: Integer; "
+      "RowValues, ColumnValues, Value: Variant);&#13;&#10;begin&#13;&#10;  if KeptRow = RowIndex then&#13;&#10;"
+      "    if Kept &lt;&gt; nil then Seen := Seen + Kept.Width;&#13;&#10;  Kept := Memo;&#13;&#10;"
+      "  KeptRow := RowIndex;&#13;&#10;end;&#13;&#10;&#13;&#10;begin&#13;&#10;end.");
+  text.replace("i mod 4", "i mod 20");
+  text.replace("<TqlxCrossView Name=\"Cross1\"",
+               "<TqlxCrossView Name=\"Cross1\" JoinEqualCells=\"True\" OnPrintCell=\"Cross1OnPrintCell\"");
+  const QString file = dir.File("held.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump", "--errors"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("Stale"), std::string::npos) << run.err;
+}
+
+} // namespace
