@@ -9,6 +9,11 @@
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
+#include "designer_ui/rulers/ruler_feed.h"
+#include "designer_ui/rulers/scroll_box.h"
+#include "designer_ui/toolbars/format_toolbars.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
 #include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/search_dialog.h"
@@ -273,6 +278,8 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   setWindowTitle("Designer");
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
   BuildToolbar();
+  formatBars_ = new TFormatToolbars(form_, *this);
+  formatBars_->OnChanged = [this] { RefreshControls(); };
   palette_ = new TPaletteToolBar(form_, this);
   addToolBar(Qt::LeftToolBarArea, palette_);
   AddExtraToolsBar(form_, *this);
@@ -288,16 +295,17 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   tabs_->setMovable(true);
   layout->addWidget(tabs_);
   auto *stack = new QStackedWidget(central);
-  scroll_ = new QScrollArea(stack);
-  scroll_->setObjectName("ScrollBox");
+  scrollPanel_ = new TqlxScrollBoxPanel(stack);
+  scroll_ = scrollPanel_->ScrollBox();
   scroll_->setBackgroundRole(QPalette::Dark);
   sheet_ = new TSheetWidget(form_, scroll_);
   scroll_->setWidget(sheet_);
+  ConnectRulers(form_, *scrollPanel_, *sheet_);
   auto *code = new QPlainTextEdit(stack);
   code->setObjectName("CodePage");
   code->setFont(QFont("Courier New", 10));
   codePage_ = code;
-  stack->addWidget(scroll_);
+  stack->addWidget(scrollPanel_);
   stack->addWidget(code);
   layout->addWidget(stack, 1);
   setCentralWidget(central);
@@ -312,8 +320,14 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   inspectorDock->setWidget(inspector_);
   inspectorDock->setMinimumWidth(180);
   addDockWidget(Qt::LeftDockWidgetArea, inspectorDock);
+  reportTree_ = new TqlxReportTreeForm(form_, this);
+  addDockWidget(Qt::LeftDockWidgetArea, reportTree_);
+  splitDockWidget(reportTree_, inspectorDock, Qt::Vertical);
+  dataTree_ = new TqlxDataTreeForm(form_.Report(), this);
+  addDockWidget(Qt::RightDockWidgetArea, dataTree_);
   // Wide enough for the property names a report page has.
-  resizeDocks({inspectorDock}, {240}, Qt::Horizontal);
+  resizeDocks({inspectorDock, dataTree_}, {240, 160}, Qt::Horizontal);
+  resizeDocks({reportTree_, inspectorDock}, {200, 400}, Qt::Vertical);
   inspector_->OnModify = [this] {
     inspectorModifying_ = true;
     Guarded(this, [&] { form_.ObjectModified(TqlxDesignerController::lmInspector); });
@@ -503,7 +517,7 @@ void TDesignerWindow::BuildToolbarsMenu() {
   static const std::pair<const char *, const char *> entries[] = {
       {"2390", "StandardTB"},   {"2391", "TextTB"},        {"2392", "FrameTB"},
       {"2393", "AlignTB"},      {"2394", "ExtraToolsTB"},  {"2395", "LeftDockSite1"},
-      {"2396", "DataTreeForm"}, {"2397", "ReportTreeForm"}};
+      {"2396", "qlxDataTreeForm"}, {"2397", "qlxReportTreeForm"}};
   for (const auto &[key, name] : entries) {
     QAction *action = toolbarsMenu_->addAction(qlxResources().Get(key));
     action->setCheckable(true);
@@ -609,13 +623,14 @@ void TDesignerWindow::RefreshTabs() {
     tabs_->addTab(text);
   tabs_->setCurrentIndex(form_.TabIndex());
   refreshingTabs_ = false;
+  formatBars_->RefreshStyles();
 }
 
 void TDesignerWindow::RefreshPage() {
-  auto *stack = static_cast<QStackedWidget *>(scroll_->parentWidget());
+  auto *stack = static_cast<QStackedWidget *>(scrollPanel_->parentWidget());
   palette_->UpdateButtons();
   if (form_.Page()) {
-    stack->setCurrentWidget(scroll_);
+    stack->setCurrentWidget(scrollPanel_);
     sheet_->UpdateSize();
     if (isVisible())
       sheet_->setFocus();
@@ -632,12 +647,25 @@ void TDesignerWindow::RefreshPage() {
   refreshingTabs_ = false;
   static const char *const unitKeys[] = {"dsCm", "dsInch", "dsPix", "dsChars"};
   unitsLabel_->setText(qlxResources().Get(unitKeys[std::clamp(form_.Units(), 0, 3)]));
+  FeedRulers(form_, *scrollPanel_, *sheet_);
+  RefreshDataTree();
+  RefreshReportTree();
+}
+
+void TDesignerWindow::RefreshDataTree() { dataTree_->UpdateTrees(); }
+
+void TDesignerWindow::RefreshReportTree() { reportTree_->Rebuild(); }
+
+void TDesignerWindow::ClearTrees() {
+  dataTree_->Clear();
+  reportTree_->Clear();
 }
 
 void TDesignerWindow::RefreshStatus() {
   const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
   coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
   info_->setText(OneLine(form_.SelectionInfo()));
+  FeedRulers(form_, *scrollPanel_, *sheet_);
 }
 
 void TDesignerWindow::RefreshControls() {
@@ -646,6 +674,10 @@ void TDesignerWindow::RefreshControls() {
   if (!form_.Page())
     actions_[dcUndo]->setEnabled(codePage_->document()->isUndoAvailable());
   actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
+  actions_[dcShowRulers]->setChecked(form_.ShowRulers());
+  formatBars_->Refresh();
+  reportTree_->SelectCurrent();
+  FeedRulers(form_, *scrollPanel_, *sheet_);
   zoom_->setEditText(form_.ZoomText());
   if (form_.Report())
     setWindowTitle(form_.Commands().Caption());
