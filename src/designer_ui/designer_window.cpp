@@ -13,6 +13,7 @@
 #include "designer_ui/rulers/scroll_box.h"
 #include "designer_ui/toolbars/format_toolbars.h"
 #include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/field_drop_target.h"
 #include "designer_ui/trees/report_tree_form.h"
 #include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
@@ -325,6 +326,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   splitDockWidget(reportTree_, inspectorDock, Qt::Vertical);
   dataTree_ = new TqlxDataTreeForm(form_.Report(), this);
   addDockWidget(Qt::RightDockWidgetArea, dataTree_);
+  AcceptFieldDrops(form_, *sheet_);
   // Wide enough for the property names a report page has.
   resizeDocks({inspectorDock, dataTree_}, {240, 160}, Qt::Horizontal);
   resizeDocks({reportTree_, inspectorDock}, {200, 400}, Qt::Vertical);

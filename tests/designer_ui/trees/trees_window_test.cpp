@@ -10,8 +10,11 @@
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
+#include "report/objects/memo_view.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
@@ -73,6 +76,25 @@ TEST_F(TreesWindowFixture, AFieldDragsOutAsItsInsertTextAndTheTreesEmptyWhileThe
   static_cast<TqlxDesignerController &>(form).SuspendEditing();
   EXPECT_EQ(tree->topLevelItemCount(), 0);
   EXPECT_EQ(window->ReportTree()->Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(TreesWindowFixture, AFieldDroppedOnTheSheetBecomesABoundTextObject) {
+  QTreeWidget *tree = window->DataTree()->Tree(dtTabData);
+  std::unique_ptr<QMimeData> dragged(tree->model()->mimeData({tree->indexFromItem(ItemOf(tree, "Customer"))}));
+  ASSERT_TRUE(dragged);
+  QWidget *sheet = window->Sheet();
+  const QPoint at = window->Sheet()->WorkspaceOrigin() + QPoint(400, 300);
+  QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(sheet, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(sheet, &drop);
+  ASSERT_EQ(form.SelectedObjects().size(), 1u);
+  auto *memo = dynamic_cast<TqlxMemoView *>(form.SelectedObjects().front());
+  ASSERT_TRUE(memo);
+  EXPECT_EQ(memo->DataSet(), &orders);
+  EXPECT_EQ(memo->DataField(), "Customer");
+  EXPECT_TRUE(ItemOf(window->ReportTree()->Tree(), memo->Name()));
 }
 
 } // namespace
