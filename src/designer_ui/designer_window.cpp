@@ -17,6 +17,7 @@
 #include "designer_ui/trees/report_tree_form.h"
 #include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
+#include "designer_ui/language_menu.h"
 #include "engine_ui/dialogs/search_dialog.h"
 #include "export_ui/export_dialog_parts.h"
 #include "platform/graphics/image_list.h"
@@ -511,6 +512,7 @@ void TDesignerWindow::BuildMenus() {
   QMenu *view = menuBar()->addMenu(text("2388"));
   toolbarsMenu_ = view->addMenu(text("2389"));
   fill(view, ViewMenuCommands());
+  AddLanguageMenu(*view, [this] { ApplyUiTexts(); });
   fill(menuBar()->addMenu(text("2402")), HelpMenuCommands());
 }
 
@@ -534,6 +536,23 @@ void TDesignerWindow::BuildToolbarsMenu() {
   }
   // The shortcut works while the menu is closed.
   addActions(toolbarsMenu_->actions());
+}
+
+void TDesignerWindow::ApplyUiTexts() {
+  const auto text = [](const char *key) { return qlxResources().Get(key); };
+  for (auto &[id, action] : actions_)
+    action->setText(CommandCaption(id));
+  const QList<QAction *> menus = menuBar()->actions();
+  const char *const menuKeys[] = {"2378", "2379", "2383", "2388", "2402"};
+  for (int i = 0; i < std::min<int>(int(menus.size()), 5); ++i)
+    menus[i]->setText(text(menuKeys[i]));
+  toolbarsMenu_->setTitle(text("2389"));
+  const QList<QAction *> toolbars = toolbarsMenu_->actions();
+  for (int i = 0; i < int(toolbars.size()); ++i)
+    toolbars[i]->setText(qlxResources().ResourceText(2390 + i));
+  formatBars_->ApplyTexts();
+  reportTree_->setWindowTitle(text("2200"));
+  dataTree_->setWindowTitle(text("2100"));
 }
 
 void TDesignerWindow::RefreshPaste() {

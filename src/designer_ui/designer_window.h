@@ -121,6 +121,8 @@ public:
   // Paste follows the clipboard; the timer asks once a second while the window shows.
   void RefreshPaste();
   QTimer *ClipboardTimer() const { return clipboardTimer_; }
+  // Every caption and hint from the resource texts again, after a language change.
+  void ApplyUiTexts();
   // The recent-file entries of the File menu follow the commands' list.
   void RefreshRecentFiles();
   // The code page's font, stored with the designer's settings.

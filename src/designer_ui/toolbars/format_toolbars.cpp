@@ -55,6 +55,16 @@ QAction *TFormatToolbars::Button(int tag) const {
   return it == buttons_.end() ? nullptr : it->second;
 }
 
+void TFormatToolbars::ApplyTexts() {
+  for (const auto &[number, set] : texts_)
+    set(Text(number));
+}
+
+void TFormatToolbars::Bind(int number, std::function<void(const QString &)> set) {
+  set(Text(number));
+  texts_.emplace_back(number, std::move(set));
+}
+
 QAction *TFormatToolbars::AddButton(QToolBar *bar, int tag, int image, bool checkable) {
   auto *action = bar->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), QString());
   action->setCheckable(checkable);
@@ -78,19 +88,20 @@ QComboBox *TFormatToolbars::AddCombo(QToolBar *bar, int tag, const QStringList &
 }
 
 QToolBar *TFormatToolbars::BuildTextBar(QMainWindow &window) {
-  auto *bar = new QToolBar(Text(2320), &window);
+  auto *bar = new QToolBar(&window);
+  Bind(2320, [bar](const QString &t) { bar->setWindowTitle(t); });
   bar->setObjectName("TextTB");
   style_ = new QComboBox(bar);
   style_->setObjectName("Format33");
   style_->setFixedWidth(110);
-  style_->setToolTip(Text(2321));
+  Hint(style_, 2321);
   bar->addWidget(style_);
   connect(style_, &QComboBox::activated, this, [this] { Run(ftStyle); });
   fontName_ = new TqlxFontComboBox(bar);
   fontName_->setObjectName("Format0");
   fontName_->setFixedWidth(140);
   fontName_->setMaxVisibleItems(12);
-  fontName_->setToolTip(Text(2322));
+  Hint(fontName_, 2322);
   fontName_->PopulateList();
   bar->addWidget(fontName_);
   connect(fontName_, &QComboBox::activated, this, [this](int index) {
@@ -101,23 +112,24 @@ QToolBar *TFormatToolbars::BuildTextBar(QMainWindow &window) {
                        {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36",
                         "48", "72"},
                        50);
-  fontSize_->setToolTip(Text(2323));
+  Hint(fontSize_, 2323);
   const TButtonSpec text[] = {{ftBold, 19, 2324, true}, {ftItalic, 20, 2325, true}, {ftUnderline, 21, 2326, true},
                               {ftFont, 22, 2461, false}, {ftFontColor, 23, 2327, false},
                               {ftHighlight, 24, 2328, false}};
   for (const TButtonSpec &b : text)
-    AddButton(bar, b.tag, b.image, b.checkable)->setToolTip(Text(b.hint));
+    Hint(AddButton(bar, b.tag, b.image, b.checkable), b.hint);
   // The highlight editor is not part of this window yet.
   buttons_[ftHighlight]->setVisible(false);
   auto *rotation = new QToolButton(bar);
   rotation->setIcon(ImageListIcon(qlxResources().DesgnButtonsList(), 26));
-  rotation->setToolTip(Text(2329));
+  Hint(rotation, 2329);
   rotation->setPopupMode(QToolButton::InstantPopup);
   rotation->setObjectName("RotationB");
   auto *angles = new QMenu(rotation);
   const int degrees[] = {0, 45, 90, 180, 270};
   for (int i = 0; i < 5; ++i) {
-    QAction *item = angles->addAction(Text(2456 + i));
+    QAction *item = angles->addAction(QString());
+    Bind(2456 + i, [item](const QString &t) { item->setText(t); });
     connect(item, &QAction::triggered, this, [this, angle = degrees[i]] {
       Run(ftRotation, angle);
     });
@@ -132,7 +144,7 @@ QToolBar *TFormatToolbars::BuildTextBar(QMainWindow &window) {
     const int first = group == 0 ? ftAlignLeft : ftAlignTop, last = group == 0 ? ftAlignJustify : ftAlignBottom;
     for (int tag = first; tag <= last; ++tag) {
       QAction *action = AddButton(bar, tag, 27 + tag - ftAlignLeft, true);
-      action->setToolTip(Text(2330 + tag - ftAlignLeft));
+      Hint(action, 2330 + tag - ftAlignLeft);
       exclusive->addAction(action);
     }
   }
@@ -144,7 +156,8 @@ QToolBar *TFormatToolbars::BuildTextBar(QMainWindow &window) {
 }
 
 QToolBar *TFormatToolbars::BuildFrameBar(QMainWindow &window) {
-  auto *bar = new QToolBar(Text(2337), &window);
+  auto *bar = new QToolBar(&window);
+  Bind(2337, [bar](const QString &t) { bar->setWindowTitle(t); });
   bar->setObjectName("FrameTB");
   const TButtonSpec frame[] = {{ftFrameTop, 34, 2338, true},     {ftFrameBottom, 35, 2339, true},
                                {ftFrameLeft, 36, 2340, true},    {ftFrameRight, 37, 2341, true},
@@ -152,7 +165,7 @@ QToolBar *TFormatToolbars::BuildFrameBar(QMainWindow &window) {
                                {ftShadow, 40, 2344, true},       {ftFillColor, 41, 2345, false},
                                {ftFrameColor, 42, 2346, false},  {ftFrameStyle, 43, 2347, false}};
   for (const TButtonSpec &b : frame)
-    AddButton(bar, b.tag, b.image, b.checkable)->setToolTip(Text(b.hint));
+    Hint(AddButton(bar, b.tag, b.image, b.checkable), b.hint);
   for (int tag : {int(ftFrameTop), int(ftFrameBottom), int(ftFrameLeft), int(ftFrameRight), int(ftFrameAll),
                   int(ftFrameNone), int(ftShadow)})
     connect(buttons_[tag], &QAction::triggered, this, [this, tag] { Run(tag); });
@@ -161,17 +174,18 @@ QToolBar *TFormatToolbars::BuildFrameBar(QMainWindow &window) {
   connect(buttons_[ftFrameStyle], &QAction::triggered, this, [this] { ChooseLineStyle(); });
   frameWidth_ = AddCombo(bar, ftFrameWidth,
                          {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 50);
-  frameWidth_->setToolTip(Text(2348));
+  Hint(frameWidth_, 2348);
   return bar;
 }
 
 QToolBar *TFormatToolbars::BuildAlignBar(QMainWindow &window) {
-  auto *bar = new QToolBar(Text(2307), &window);
+  auto *bar = new QToolBar(&window);
+  Bind(2307, [bar](const QString &t) { bar->setWindowTitle(t); });
   bar->setObjectName("AlignTB");
   const int images[] = {45, 46, 47, 48, 49, 50, 51, 55, 56, 57, 58, 59};
   for (int i = 0; i <= acSameHeight; ++i) {
     QAction *action = bar->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), images[i]), QString());
-    action->setToolTip(Text(2308 + i));
+    Hint(action, 2308 + i);
     action->setObjectName(QStringLiteral("Align%1").arg(i));
     connect(action, &QAction::triggered, this, [this, i] {
       Guarded(&window_, [&] {

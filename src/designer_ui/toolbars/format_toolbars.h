@@ -8,6 +8,7 @@
 #include <QObject>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -22,6 +23,8 @@ namespace qlx::designer_ui {
 class TFormatToolbars : public QObject {
 public:
   TFormatToolbars(TqlxDesignerForm &form, QMainWindow &window);
+  // The toolbars' titles and hints from the resource texts again (after a language change).
+  void ApplyTexts();
   // Shows the selection's fonts, alignments and frames and enables the controls.
   void Refresh();
   // The style combo's items: "No style" and the report's styles.
@@ -42,6 +45,11 @@ private:
   QToolBar *BuildAlignBar(QMainWindow &window);
   QAction *AddButton(QToolBar *bar, int tag, int image, bool checkable = false);
   QComboBox *AddCombo(QToolBar *bar, int tag, const QStringList &items, int width);
+  // Sets a text from the resource number now and again in ApplyTexts.
+  void Bind(int number, std::function<void(const QString &)> set);
+  template <typename T> void Hint(T *control, int number) {
+    Bind(number, [control](const QString &text) { control->setToolTip(text); });
+  }
   // Colour and line buttons open their selector under the button.
   void ChooseColor(int tag);
   void ChooseLineStyle();
@@ -52,6 +60,8 @@ private:
   TqlxDesignerForm &form_;
   QMainWindow &window_;
   std::map<int, QAction *> buttons_;
+  // Every titled or hinted control with its resource number.
+  std::vector<std::pair<int, std::function<void(const QString &)>>> texts_;
   QComboBox *style_ = nullptr, *fontSize_ = nullptr, *frameWidth_ = nullptr;
   TqlxFontComboBox *fontName_ = nullptr;
   bool refreshing_ = false;
