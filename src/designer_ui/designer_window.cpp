@@ -489,6 +489,15 @@ void TDesignerWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, id] { Guarded(this, [&] { RunCommand(id); }); });
     actions_[id] = action;
   }
+  for (const TqlxExtraCommandKey &key : ExtraCommandKeys())
+    actions_[key.Id]->setShortcuts(actions_[key.Id]->shortcuts() << QKeySequence(QString::fromLatin1(key.Shortcut)));
+  auto *showCode = new QAction(this);
+  showCode->setShortcut(QKeySequence(QString::fromLatin1(ShowCodePageKey)));
+  connect(showCode, &QAction::triggered, this, [this] {
+    Guarded(this, [&] { form_.SelectTab(0); });
+    RefreshControls();
+  });
+  addAction(showCode);
   actions_[dcShowRulers]->setCheckable(true);
   actions_[dcShowGuides]->setCheckable(true);
   auto fill = [&](QMenu *menu, const std::vector<std::optional<TqlxDesignerCommandId>> &items) {
