@@ -152,6 +152,15 @@ QToolBar *TFormatToolbars::BuildTextBar(QMainWindow &window) {
                   int(ftAlignRight), int(ftAlignJustify), int(ftAlignTop), int(ftAlignMiddle), int(ftAlignBottom)})
     connect(buttons_[tag], &QAction::triggered, this, [this, tag] { Run(tag); });
   connect(buttons_[ftFontColor], &QAction::triggered, this, [this] { ChooseColor(ftFontColor); });
+  dotMatrixFont_ = new QMenu(bar);
+  dotMatrixFont_->setObjectName("DotMatrixFontMenu");
+  for (int tag = ftDMPBold; tag <= ftDMP15cpi; ++tag) {
+    QAction *item = dotMatrixFont_->addAction(QString());
+    item->setCheckable(true);
+    Bind(2462 + tag - ftDMPBold, [item](const QString &t) { item->setText(t); });
+    // The click has already toggled the mark: the command wants it as it was.
+    connect(item, &QAction::triggered, this, [this, tag](bool checked) { Run(tag, 0, !checked); });
+  }
   return bar;
 }
 
@@ -226,12 +235,14 @@ TqlxFormatControls TFormatToolbars::Controls() const {
   return c;
 }
 
-void TFormatToolbars::Run(int tag, int rotation) {
-  if (refreshing_)
+void TFormatToolbars::Run(int tag, int rotation, bool checked) {
+  // On a dot-matrix report the font-settings button only drops down its menu.
+  if (refreshing_ || (tag == ftFont && dotMatrixReport_))
     return;
   TqlxFormatRequest request;
   request.Tag = tag;
   request.Rotation = rotation;
+  request.DMPChecked = checked;
   request.Controls = Controls();
   request.Color = lastColor_;
   request.LineStyle = lastLineStyle_;
@@ -313,6 +324,11 @@ void TFormatToolbars::Refresh() {
   show(ftFrameStyle, state.FrameLookEnabled, false);
   frameWidth_->setEnabled(state.FrameLookEnabled);
   show(ftFillColor, state.FillEnabled, false);
+  dotMatrixReport_ = state.DotMatrixFontMenu;
+  buttons_.at(ftFont)->setMenu(dotMatrixReport_ ? dotMatrixFont_ : nullptr);
+  const QList<QAction *> bits = dotMatrixFont_->actions();
+  for (int bit = 0; bit < int(bits.size()); ++bit)
+    bits[bit]->setChecked(state.DotMatrixChecks[bit]);
   refreshing_ = false;
 }
 

@@ -13,6 +13,7 @@
 class QAction;
 class QComboBox;
 class QMainWindow;
+class QMenu;
 class QToolBar;
 class QToolButton;
 class TqlxDesignerForm;
@@ -53,8 +54,9 @@ private:
   // Colour and line buttons open their selector under the button.
   void ChooseColor(int tag);
   void ChooseLineStyle();
-  // The command of a tag with what the controls show; rotation for the rotation items.
-  void Run(int tag, int rotation = 0);
+  // The command of a tag with what the controls show; rotation for the rotation
+  // items, checked for the dot-matrix font items (the check mark before the click).
+  void Run(int tag, int rotation = 0, bool checked = false);
   TqlxFormatControls Controls() const;
 
   TqlxDesignerForm &form_;
@@ -65,6 +67,9 @@ private:
   QComboBox *style_ = nullptr, *fontSize_ = nullptr, *frameWidth_ = nullptr;
   TqlxFontComboBox *fontName_ = nullptr;
   bool refreshing_ = false;
+  // On a dot-matrix report the font-settings button drops down these instead.
+  QMenu *dotMatrixFont_ = nullptr;
+  bool dotMatrixReport_ = false;
   TColor lastColor_ = clNone;
   int lastLineStyle_ = 0;
 };

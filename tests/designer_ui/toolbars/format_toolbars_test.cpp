@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,6 +101,8 @@ TEST_F(ToolbarsFixture, TheFillColourButtonsSelectorColoursTheSelection) {
 }
 
 TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
+  // Not a dot-matrix report: the font-settings button drops nothing down.
+  EXPECT_EQ(bars->Button(ftFont)->menu(), nullptr);
   Select({report.FindObject("Amt")});
   EXPECT_TRUE(bars->Button(ftAlignRight)->isChecked());
   EXPECT_FALSE(bars->Button(ftAlignLeft)->isChecked());
@@ -108,6 +111,27 @@ TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
   EXPECT_EQ(bars->StyleCombo()->currentText(), "No style");
   form.SelectTab(0);
   EXPECT_FALSE(bars->Button(ftBold)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+struct DotMatrixToolbarsFixture : qlx::test::OrdersWindowFixture {
+  void BeforeDesigning() override { report.SetDotMatrixReport(true); }
+};
+
+TEST_F(DotMatrixToolbarsFixture, FontSettingsDropDownTheDotMatrixStylesOnADotMatrixReport) {
+  Select({report.FindObject("Cust")});
+  QAction *fontSettings = window->FormatToolbars()->Button(ftFont);
+  ASSERT_TRUE(fontSettings->menu());
+  const QList<QAction *> items = fontSettings->menu()->actions();
+  ASSERT_EQ(items.size(), 9);
+  EXPECT_EQ(items.at(0)->text(), "Bold");
+  // Clicking the button itself opens no font dialog.
+  const int before = form.UndoBuffer().UndoCount();
+  fontSettings->trigger();
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before);
 }
 
 } // namespace
