@@ -24,6 +24,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
+#include "report/data/report_data_sets.h"
 #include "report/document/report.h"
 #include "report/resources/resources.h"
 
@@ -328,6 +329,11 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   dataTree_ = new TqlxDataTreeForm(form_.Report(), this);
   addDockWidget(Qt::RightDockWidgetArea, dataTree_);
   AcceptFieldDrops(form_, *sheet_);
+  // Without data sets a double click leads to where they are chosen.
+  dataTree_->OnDblClick = [this] {
+    if (form_.Report() && form_.Report()->DataSets().Count() == 0)
+      Guarded(this, [&] { RunCommand(dcReportData); });
+  };
   // Wide enough for the property names a report page has.
   resizeDocks({inspectorDock, dataTree_}, {240, 160}, Qt::Horizontal);
   resizeDocks({reportTree_, inspectorDock}, {200, 400}, Qt::Vertical);

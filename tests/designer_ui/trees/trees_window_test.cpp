@@ -97,4 +97,19 @@ TEST_F(TreesWindowFixture, AFieldDroppedOnTheSheetBecomesABoundTextObject) {
   EXPECT_TRUE(ItemOf(window->ReportTree()->Tree(), memo->Name()));
 }
 
+TEST_F(TreesWindowFixture, ADoubleClickOnTheNoDataTextOpensTheReportDataDialog) {
+  int shown = 0;
+  window->Dialogs().ReportData = [&](TqlxReport &) { return ++shown, false; };
+  QWidget *noData = window->DataTree()->findChild<QWidget *>("NoDataL");
+  ASSERT_TRUE(noData);
+  // With data sets the double click does nothing.
+  QTest::mouseDClick(noData, Qt::LeftButton);
+  EXPECT_EQ(shown, 0);
+  report.DataSets().Clear();
+  window->RefreshDataTree();
+  EXPECT_TRUE(noData->isVisible());
+  QTest::mouseDClick(noData, Qt::LeftButton);
+  EXPECT_EQ(shown, 1);
+}
+
 } // namespace
