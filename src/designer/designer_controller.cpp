@@ -63,6 +63,7 @@ void TqlxDesignerController::ConnectWorkspace() {
   workspace_.OnRepaint = [this] { RepaintWorkspace(); };
   workspace_.OnNotifyPosition = [this](const TqlxFloatBounds &bounds) {
     statusTexts_ = StatusTexts(bounds);
+    notifiedBounds_ = bounds;
     StatusChanged();
   };
   workspace_.OnScaleRequest = [this](double value) { SetScale(value); };

@@ -13,6 +13,7 @@
 #include "designer/editing/designer_clipboard.h"
 #include "designer/editing/undo_buffer.h"
 #include "designer/settings/designer_settings.h"
+#include "designer/toolbars/sample_format.h"
 #include "designer/workspace/designer_workspace.h"
 #include "report/document/custom_designer.h"
 #include "report/document/picture_cache.h"
@@ -110,6 +111,8 @@ public:
   // page), in the designer's units.
   TqlxStatusTexts StatusTexts(const TqlxFloatBounds &bounds);
   const TqlxStatusTexts &CurrentStatusTexts() const { return statusTexts_; }
+  // The rectangle of the last position notification (units), which the rulers mark.
+  const TqlxFloatBounds &NotifiedBounds() const { return notifiedBounds_; }
   // What the status bar says about a single selected object.
   QString SelectionInfo();
   // A double click on the units: centimetres, inches, pixels in turn; not on a
@@ -120,6 +123,8 @@ public:
   // The designer's settings as they are now, and taking stored ones.
   TqlxDesignerSettingsValues SettingsValues() const;
   void ApplySettingsValues(const TqlxDesignerSettingsValues &values);
+  bool ShowRulers() const { return kept_.ShowRulers; }
+  void SetShowRulers(bool value) { kept_.ShowRulers = value; }
 
   // --- Closing ----------------------------------------------------------------------
   // The close question: false keeps the window open.
@@ -129,6 +134,8 @@ public:
 
   TqlxDesignerWorkspace &Workspace() { return workspace_; }
   TqlxUndoBuffer &UndoBuffer() { return undo_; }
+  // The look the next inserted text object takes: that of the last one formatted.
+  TSampleFormat &SampleFormat() { return sampleFormat_; }
   TqlxClipboard &Clipboard() { return clipboard_; }
   TqlxPictureCache &PictureCache() { return pictureCache_; }
   const QStringList &ScriptLines() const { return scriptLines_; }
@@ -188,5 +195,7 @@ private:
   TColor workspaceColor_ = clWhite;
   TqlxDesignerSettingsValues kept_;
   TqlxStatusTexts statusTexts_;
+  TqlxFloatBounds notifiedBounds_;
+  TSampleFormat sampleFormat_;
   double grid_[4] = {0.1, 0.1, 4, 4};
 };

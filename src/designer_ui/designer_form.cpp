@@ -94,7 +94,20 @@ void TqlxDesignerForm::WindowClosed() {
   }
 }
 
+void TqlxDesignerForm::SetModified(bool value) {
+  TqlxDesignerController::SetModified(value);
+  if (window_)
+    window_->RefreshReportTree();
+}
+
+void TqlxDesignerForm::RefreshDataTree() {
+  if (window_)
+    window_->RefreshDataTree();
+}
+
 void TqlxDesignerForm::SuspendEditing() {
+  if (window_)
+    window_->ClearTrees();
   if (window_)
     window_->ForgetInspectedObjects();
   TqlxDesignerController::SuspendEditing();

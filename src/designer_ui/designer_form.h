@@ -27,6 +27,8 @@ public:
   void ShowModal() override;
   void Show(std::unique_ptr<TqlxCustomDesigner> self, bool mdiChild) override;
   void QueueStartupScreen() override;
+  void SetModified(bool value) override;
+  void RefreshDataTree() override;
 
   // The window (built on first use); tests drive it directly.
   QMainWindow *Window();

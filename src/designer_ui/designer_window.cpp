@@ -9,14 +9,22 @@
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
+#include "designer_ui/rulers/ruler_feed.h"
+#include "designer_ui/rulers/scroll_box.h"
+#include "designer_ui/toolbars/format_toolbars.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/field_drop_target.h"
+#include "designer_ui/trees/report_tree_form.h"
 #include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
+#include "designer_ui/language_menu.h"
 #include "engine_ui/dialogs/search_dialog.h"
 #include "export_ui/export_dialog_parts.h"
 #include "platform/graphics/image_list.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
+#include "report/data/report_data_sets.h"
 #include "report/document/report.h"
 #include "report/resources/resources.h"
 
@@ -284,6 +292,8 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   setWindowTitle("Designer");
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
   BuildToolbar();
+  formatBars_ = new TFormatToolbars(form_, *this);
+  formatBars_->OnChanged = [this] { RefreshControls(); };
   palette_ = new TPaletteToolBar(form_, this);
   addToolBar(Qt::LeftToolBarArea, palette_);
   AddExtraToolsBar(form_, *this);
@@ -299,16 +309,17 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   tabs_->setMovable(true);
   layout->addWidget(tabs_);
   auto *stack = new QStackedWidget(central);
-  scroll_ = new QScrollArea(stack);
-  scroll_->setObjectName("ScrollBox");
+  scrollPanel_ = new TqlxScrollBoxPanel(stack);
+  scroll_ = scrollPanel_->ScrollBox();
   scroll_->setBackgroundRole(QPalette::Dark);
   sheet_ = new TSheetWidget(form_, scroll_);
   scroll_->setWidget(sheet_);
+  ConnectRulers(form_, *scrollPanel_, *sheet_);
   auto *code = new QPlainTextEdit(stack);
   code->setObjectName("CodePage");
   code->setFont(QFont("Courier New", 10));
   codePage_ = code;
-  stack->addWidget(scroll_);
+  stack->addWidget(scrollPanel_);
   stack->addWidget(code);
   layout->addWidget(stack, 1);
   setCentralWidget(central);
@@ -323,8 +334,20 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   inspectorDock->setWidget(inspector_);
   inspectorDock->setMinimumWidth(180);
   addDockWidget(Qt::LeftDockWidgetArea, inspectorDock);
+  reportTree_ = new TqlxReportTreeForm(form_, this);
+  addDockWidget(Qt::LeftDockWidgetArea, reportTree_);
+  splitDockWidget(reportTree_, inspectorDock, Qt::Vertical);
+  dataTree_ = new TqlxDataTreeForm(form_.Report(), this);
+  addDockWidget(Qt::RightDockWidgetArea, dataTree_);
+  AcceptFieldDrops(form_, *sheet_);
+  // Without data sets a double click leads to where they are chosen.
+  dataTree_->OnDblClick = [this] {
+    if (form_.Report() && form_.Report()->DataSets().Count() == 0)
+      Guarded(this, [&] { RunCommand(dcReportData); });
+  };
   // Wide enough for the property names a report page has.
-  resizeDocks({inspectorDock}, {240}, Qt::Horizontal);
+  resizeDocks({inspectorDock, dataTree_}, {240, 160}, Qt::Horizontal);
+  resizeDocks({reportTree_, inspectorDock}, {200, 400}, Qt::Vertical);
   inspector_->OnModify = [this] {
     inspectorModifying_ = true;
     Guarded(this, [&] { form_.ObjectModified(TqlxDesignerController::lmInspector); });
@@ -483,6 +506,15 @@ void TDesignerWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, id] { Guarded(this, [&] { RunCommand(id); }); });
     actions_[id] = action;
   }
+  for (const TqlxExtraCommandKey &key : ExtraCommandKeys())
+    actions_[key.Id]->setShortcuts(actions_[key.Id]->shortcuts() << QKeySequence(QString::fromLatin1(key.Shortcut)));
+  auto *showCode = new QAction(this);
+  showCode->setShortcut(QKeySequence(QString::fromLatin1(ShowCodePageKey)));
+  connect(showCode, &QAction::triggered, this, [this] {
+    Guarded(this, [&] { form_.SelectTab(0); });
+    RefreshControls();
+  });
+  addAction(showCode);
   actions_[dcShowRulers]->setCheckable(true);
   actions_[dcShowGuides]->setCheckable(true);
   auto fill = [&](QMenu *menu, const std::vector<std::optional<TqlxDesignerCommandId>> &items) {
@@ -506,6 +538,7 @@ void TDesignerWindow::BuildMenus() {
   QMenu *view = menuBar()->addMenu(text("2388"));
   toolbarsMenu_ = view->addMenu(text("2389"));
   fill(view, ViewMenuCommands());
+  AddLanguageMenu(*view, [this] { ApplyUiTexts(); });
   fill(menuBar()->addMenu(text("2402")), HelpMenuCommands());
 }
 
@@ -514,7 +547,7 @@ void TDesignerWindow::BuildToolbarsMenu() {
   static const std::pair<const char *, const char *> entries[] = {
       {"2390", "StandardTB"},   {"2391", "TextTB"},        {"2392", "FrameTB"},
       {"2393", "AlignTB"},      {"2394", "ExtraToolsTB"},  {"2395", "LeftDockSite1"},
-      {"2396", "DataTreeForm"}, {"2397", "ReportTreeForm"}};
+      {"2396", "qlxDataTreeForm"}, {"2397", "qlxReportTreeForm"}};
   for (const auto &[key, name] : entries) {
     QAction *action = toolbarsMenu_->addAction(qlxResources().Get(key));
     action->setCheckable(true);
@@ -529,6 +562,23 @@ void TDesignerWindow::BuildToolbarsMenu() {
   }
   // The shortcut works while the menu is closed.
   addActions(toolbarsMenu_->actions());
+}
+
+void TDesignerWindow::ApplyUiTexts() {
+  const auto text = [](const char *key) { return qlxResources().Get(key); };
+  for (auto &[id, action] : actions_)
+    action->setText(CommandCaption(id));
+  const QList<QAction *> menus = menuBar()->actions();
+  const char *const menuKeys[] = {"2378", "2379", "2383", "2388", "2402"};
+  for (int i = 0; i < std::min<int>(int(menus.size()), 5); ++i)
+    menus[i]->setText(text(menuKeys[i]));
+  toolbarsMenu_->setTitle(text("2389"));
+  const QList<QAction *> toolbars = toolbarsMenu_->actions();
+  for (int i = 0; i < int(toolbars.size()); ++i)
+    toolbars[i]->setText(qlxResources().ResourceText(2390 + i));
+  formatBars_->ApplyTexts();
+  reportTree_->setWindowTitle(text("2200"));
+  dataTree_->setWindowTitle(text("2100"));
 }
 
 void TDesignerWindow::RefreshPaste() {
@@ -624,13 +674,14 @@ void TDesignerWindow::RefreshTabs() {
   // the report's tabs exist) would keep it zero high.
   tabs_->updateGeometry();
   refreshingTabs_ = false;
+  formatBars_->RefreshStyles();
 }
 
 void TDesignerWindow::RefreshPage() {
-  auto *stack = static_cast<QStackedWidget *>(scroll_->parentWidget());
+  auto *stack = static_cast<QStackedWidget *>(scrollPanel_->parentWidget());
   palette_->UpdateButtons();
   if (form_.Page()) {
-    stack->setCurrentWidget(scroll_);
+    stack->setCurrentWidget(scrollPanel_);
     sheet_->UpdateSize();
     if (isVisible())
       sheet_->setFocus();
@@ -647,12 +698,25 @@ void TDesignerWindow::RefreshPage() {
   refreshingTabs_ = false;
   static const char *const unitKeys[] = {"dsCm", "dsInch", "dsPix", "dsChars"};
   unitsLabel_->setText(qlxResources().Get(unitKeys[std::clamp(form_.Units(), 0, 3)]));
+  FeedRulers(form_, *scrollPanel_, *sheet_);
+  RefreshDataTree();
+  RefreshReportTree();
+}
+
+void TDesignerWindow::RefreshDataTree() { dataTree_->UpdateTrees(); }
+
+void TDesignerWindow::RefreshReportTree() { reportTree_->Rebuild(); }
+
+void TDesignerWindow::ClearTrees() {
+  dataTree_->Clear();
+  reportTree_->Clear();
 }
 
 void TDesignerWindow::RefreshStatus() {
   const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
   coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
   info_->setText(OneLine(form_.SelectionInfo()));
+  FeedRulers(form_, *scrollPanel_, *sheet_);
 }
 
 void TDesignerWindow::RefreshControls() {
@@ -661,6 +725,10 @@ void TDesignerWindow::RefreshControls() {
   if (!form_.Page())
     actions_[dcUndo]->setEnabled(codePage_->document()->isUndoAvailable());
   actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
+  actions_[dcShowRulers]->setChecked(form_.ShowRulers());
+  formatBars_->Refresh();
+  reportTree_->SelectCurrent();
+  FeedRulers(form_, *scrollPanel_, *sheet_);
   zoom_->setEditText(form_.ZoomText());
   if (form_.Report())
     setWindowTitle(form_.Commands().Caption());

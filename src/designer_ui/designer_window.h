@@ -22,9 +22,13 @@ class QTimer;
 class QTabBar;
 class TqlxDesignerForm;
 class TqlxObjectInspector;
+class TqlxScrollBoxPanel;
 
 namespace qlx::designer_ui {
 
+class TFormatToolbars;
+class TqlxDataTreeForm;
+class TqlxReportTreeForm;
 class TPaletteToolBar;
 
 // The units panel: a double click cycles the units.
@@ -98,6 +102,13 @@ public:
   TSheetWidget *Sheet() const { return sheet_; }
   QTabBar *Tabs() const { return tabs_; }
   TPaletteToolBar *Palette() const { return palette_; }
+  TFormatToolbars *FormatToolbars() const { return formatBars_; }
+  TqlxDataTreeForm *DataTree() const { return dataTree_; }
+  TqlxReportTreeForm *ReportTree() const { return reportTree_; }
+  void RefreshDataTree();
+  void RefreshReportTree();
+  // Before the designer changes the report under the trees.
+  void ClearTrees();
   QMenu *FileMenu() const { return fileMenu_; }
   QMenu *ToolbarsMenu() const { return toolbarsMenu_; }
   // The action of a command, nullptr when the window has none.
@@ -110,6 +121,8 @@ public:
   // Paste follows the clipboard; the timer asks once a second while the window shows.
   void RefreshPaste();
   QTimer *ClipboardTimer() const { return clipboardTimer_; }
+  // Every caption and hint from the resource texts again, after a language change.
+  void ApplyUiTexts();
   // The recent-file entries of the File menu follow the commands' list.
   void RefreshRecentFiles();
   // The code page's font, stored with the designer's settings.
@@ -132,9 +145,13 @@ private:
   void RunCommand(TqlxDesignerCommandId id);
   TqlxDesignerForm &form_;
   QTabBar *tabs_ = nullptr;
+  TqlxScrollBoxPanel *scrollPanel_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   TSheetWidget *sheet_ = nullptr;
   TPaletteToolBar *palette_ = nullptr;
+  TFormatToolbars *formatBars_ = nullptr;
+  TqlxDataTreeForm *dataTree_ = nullptr;
+  TqlxReportTreeForm *reportTree_ = nullptr;
   QPlainTextEdit *codePage_ = nullptr;
   QComboBox *zoom_ = nullptr;
   QLabel *unitsLabel_ = nullptr;

@@ -15,7 +15,7 @@
 namespace qlx::designer_ui {
 
 TInplaceEditor::TInplaceEditor(TqlxDesignerWorkspace &workspace, TSheetWidget &sheet)
-    : QPlainTextEdit(&sheet), workspace_(workspace), sheet_(sheet) {
+    : TUnicodeMemo(&sheet), workspace_(workspace), sheet_(sheet) {
   setObjectName("InplaceEditor");
   setFrameStyle(QFrame::NoFrame);
   setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -42,7 +42,7 @@ void TInplaceEditor::Open() {
   setGeometry(QRect(sheet_.WorkspaceOrigin() + QPoint(bounds.Left, bounds.Top), QSize(bounds.Width(), bounds.Height())));
   {
     const QSignalBlocker quiet(this);
-    setPlainText(workspace_.InplaceEditorText());
+    SetWideText(workspace_.InplaceEditorText());
   }
   document()->setModified(false);
   show();
@@ -70,8 +70,7 @@ void TInplaceEditor::Finish(bool keep) {
     return;
   finishing_ = true;
   const bool modified = keep && document()->isModified();
-  // Lines end the way the report's texts end them.
-  const QString text = toPlainText().replace('\n', "\r\n");
+  const QString text = GetWideText();
   hide();
   Guarded(&sheet_, [&] { workspace_.FinishInplaceEdit(modified, text, width(), height()); });
   sheet_.setFocus();

@@ -3,7 +3,7 @@
 // the text; leaving it hands text and size to the workspace, Esc discards.
 #pragma once
 
-#include <QPlainTextEdit>
+#include "designer_ui/controls/unicode_memo.h"
 
 class TqlxDesignerWorkspace;
 
@@ -11,7 +11,7 @@ namespace qlx::designer_ui {
 
 class TSheetWidget;
 
-class TInplaceEditor : public QPlainTextEdit {
+class TInplaceEditor : public TUnicodeMemo {
 public:
   TInplaceEditor(TqlxDesignerWorkspace &workspace, TSheetWidget &sheet);
   // Opens on the workspace's InplaceObject.

@@ -39,6 +39,9 @@ TEST(DesignerForm, EditsATemplateWithTheMouseAndClosesWithTheSaveQuestion) {
   TqlxDesignerForm form(nullptr);
   form.Setup(&report, false);
   auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
+  // Wider than the test screen: the tool windows at both sides leave the page room.
+  window->setWindowState(Qt::WindowNoState);
+  window->resize(1200, 800);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   EXPECT_EQ(window->windowTitle(), "Quillax - orders.qx3");

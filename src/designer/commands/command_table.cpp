@@ -50,6 +50,12 @@ const std::vector<TqlxDesignerCommand> &DesignerCommands() {
   return commands;
 }
 
+const std::vector<TqlxExtraCommandKey> &ExtraCommandKeys() {
+  static const std::vector<TqlxExtraCommandKey> keys = {
+      {dcPaste, "Shift+Ins"}, {dcCopy, "Ctrl+Ins"}, {dcCut, "Shift+Del"}};
+  return keys;
+}
+
 const TqlxDesignerCommand &DesignerCommand(TqlxDesignerCommandId id) {
   const auto &commands = DesignerCommands();
   return *std::find_if(commands.begin(), commands.end(), [id](const TqlxDesignerCommand &c) { return c.Id == id; });

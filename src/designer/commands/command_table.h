@@ -31,6 +31,15 @@ struct TqlxDesignerCommand {
 };
 
 const std::vector<TqlxDesignerCommand> &DesignerCommands();
+// Keys that run a command besides its own shortcut: Shift+Insert pastes,
+// Ctrl+Insert copies, Shift+Delete cuts.
+struct TqlxExtraCommandKey {
+  TqlxDesignerCommandId Id;
+  const char *Shortcut;
+};
+const std::vector<TqlxExtraCommandKey> &ExtraCommandKeys();
+// The key that shows the code page.
+inline constexpr char ShowCodePageKey[] = "Ctrl+E";
 const TqlxDesignerCommand &DesignerCommand(TqlxDesignerCommandId id);
 QString CommandCaption(TqlxDesignerCommandId id);
 // The menus in order; a nullopt entry is a separator. The View menu's

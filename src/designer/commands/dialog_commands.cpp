@@ -56,8 +56,8 @@ bool TqlxDialogCommands::Available(TqlxDesignerCommandId id) {
   case dcOptions: return bool(dialogs_.DesignerOptions);
   case dcConnections: return dialogs_.Connections && CurrentDesigner() && CurrentDesigner()->Standalone();
   case dcAbout: return bool(dialogs_.About);
-  // Nothing draws rulers or guides yet: switching them would change nothing to be seen.
-  case dcShowRulers:
+  case dcShowRulers: return true;
+  // Nothing draws guides yet: switching them would change nothing to be seen.
   case dcShowGuides: return false;
   case dcDeleteGuides: return dynamic_cast<TqlxReportPage *>(designer_.Page()) != nullptr;
   case dcEdit: return CanEditSelectedObject(designer_);
@@ -107,6 +107,9 @@ bool TqlxDialogCommands::Run(TqlxDesignerCommandId id) {
     dialogs_.About();
     return true;
   case dcDeleteGuides: return DeleteGuides();
+  case dcShowRulers:
+    designer_.SetShowRulers(!designer_.ShowRulers());
+    return true;
   case dcEdit: return EditSelectedObject(designer_);
   case dcGroup:
   case dcUngroup:

@@ -1,6 +1,6 @@
 // The designer's commands that open a dialog (report data, variables, styles,
 // report and designer options, page settings, new item, about), the help
-// command, and the page and selection commands without one (Delete Guides,
+// command, and the page and selection commands without one (Rulers, Delete Guides,
 // Edit..., Group, Ungroup). Restrictions are the command table's; this adds
 // whether the dialog exists and the command's own rule, and what follows an OK.
 #pragma once

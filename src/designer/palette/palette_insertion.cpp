@@ -127,8 +127,11 @@ void TqlxPaletteInsertion::InsertObject() {
     if (tool_ != ptText)
       tool_ = ptSelect;
   }
-  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object); memo && PageKindOf(page) == pkData)
-    memo->SetWysiwyg(false);
+  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object)) {
+    designer_.SampleFormat().ApplyTo(*memo);
+    if (PageKindOf(page) == pkData)
+      memo->SetWysiwyg(false);
+  }
 
   const FloatRect bounds = AbsoluteBounds(object);
   for (TqlxComponent *candidate : page->AllObjects()) {

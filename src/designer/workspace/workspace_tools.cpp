@@ -222,7 +222,8 @@ void TqlxDesignerWorkspace::FormatToolUp(double x, double y) {
 // --- In-place editing --------------------------------------------------------------------------------------
 
 void TqlxDesignerWorkspace::EditInPlace(TqlxCustomMemoView *object) {
-  if (!object)
+  // A text its restrictions protect is never opened for typing, whichever way the edit was asked for.
+  if (!object || object->Restrictions().Contains(rfDontModify) || object->Restrictions().Contains(rfDontEdit))
     return;
   inplaceObject_ = object;
   const int left = R(object->AbsLeft() * scale_), top = R(object->AbsTop() * scale_);

@@ -163,6 +163,17 @@ TEST_F(DialogCommandsFixture, DeleteGuidesClearsTheReportPagesGuides) {
   EXPECT_FALSE(CommandEnabled(designer, dcDeleteGuides, false));
 }
 
+TEST_F(DialogCommandsFixture, RulersToggleAndAreKeptWithTheSettings) {
+  ASSERT_TRUE(CommandEnabled(designer, dcShowRulers, false));
+  ASSERT_TRUE(designer.ShowRulers());
+  ASSERT_TRUE(Commands().Run(dcShowRulers));
+  EXPECT_FALSE(designer.SettingsValues().ShowRulers);
+  // Showing or hiding the rulers changes nothing of the report.
+  EXPECT_FALSE(designer.Modified());
+  ASSERT_TRUE(Commands().Run(dcShowRulers));
+  EXPECT_TRUE(designer.SettingsValues().ShowRulers);
+}
+
 TEST_F(DialogCommandsFixture, GroupAndUngroupTheSelection) {
   TqlxMemoView *a = AddMemo("A"), *b = AddMemo("B");
   designer.ReloadPageObjects();

@@ -337,4 +337,20 @@ TEST_F(WorkspaceFixture, DotMatrixTextsSnapWithACharacterCellWhereAFacingSideHas
   }
 }
 
+TEST_F(WorkspaceFixture, AProtectedTextIsNeverEditedInPlace) {
+  auto *memo = Add<TqlxMemoView>(page, "Memo1", 10, 10, 50, 20);
+  Reload();
+  int opened = 0;
+  ws.OnInplaceEdit = [&] { ++opened; };
+  for (TqlxRestrictionFlag flag : {rfDontModify, rfDontEdit}) {
+    memo->SetRestrictions(TqlxRestrictions{flag});
+    ws.EditInPlace(memo);
+    EXPECT_EQ(ws.InplaceObject(), nullptr) << flag;
+  }
+  memo->SetRestrictions({});
+  ws.EditInPlace(memo);
+  EXPECT_EQ(ws.InplaceObject(), memo);
+  EXPECT_EQ(opened, 1);
+}
+
 } // namespace

@@ -1,0 +1,103 @@
+#include "designer/trees/field_drop.h"
+
+#include "designer/designer_controller.h"
+#include "designer/palette/object_palette.h"
+#include "designer/settings/designer_component.h"
+#include "designer/workspace/designer_workspace.h"
+#include "report/data/data_set.h"
+#include "report/document/report.h"
+#include "report/objects/dot_matrix_objects.h"
+#include "report/objects/dot_matrix_page.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsIdentifierChar(QChar c, bool first) { return c.isLetter() || c == '_' || (!first && c.isDigit()); }
+
+// A text object's width in characters for a field: its display width, at most 100.
+int FieldCharacters(TqlxDataSet *dataSet, const QString &field) {
+  if (!dataSet)
+    return 10;
+  try {
+    const int width = dataSet->FieldDisplayWidth(field);
+    return width > 0 ? std::min(width, 100) : 10;
+  } catch (const std::exception &) {
+    return 10;
+  }
+}
+
+TqlxCustomMemoView *NewTextObject(TqlxDesignerController &designer, TqlxComponent *page, const QString &name,
+                                  double left, double top, double width, double height) {
+  TqlxCustomMemoView *memo = dynamic_cast<TqlxDMPPage *>(page) ? static_cast<TqlxCustomMemoView *>(new TqlxDMPMemoView(page))
+                                                               : new TqlxMemoView(page);
+  memo->SetIsDesigning(true);
+  if (name == "Memo" || designer.Report()->FindObject(name)) {
+    memo->SetBaseName(name);
+    memo->MakeUniqueName();
+  } else {
+    memo->SetName(name);
+  }
+  memo->SetBounds(RoundTo8(left), RoundTo8(top), RoundTo8(width), RoundTo8(height));
+  designer.SampleFormat().ApplyTo(*memo);
+  return memo;
+}
+
+} // namespace
+
+QString DroppedObjectName(const QString &insertText) {
+  QString name;
+  for (QChar c : insertText)
+    if (IsIdentifierChar(c, name.isEmpty()))
+      name += c;
+  return name.size() < insertText.size() * 2 / 3 || name.isEmpty() ? QStringLiteral("Memo") : name;
+}
+
+std::vector<TqlxComponent *> DropFieldOnPage(TqlxDesignerController &designer, const TqlxFieldDrop &drop) {
+  TqlxReport *report = designer.Report();
+  TqlxComponent *page = designer.Page();
+  if (!report || !dynamic_cast<TqlxReportPage *>(page) || !IsRestrictionAllowed(drDontInsertObject) ||
+      drop.InsertText.size() < 2 || (drop.FromDataTab && !drop.InsertField && !drop.InsertCaption))
+    return {};
+  TqlxDesignerWorkspace &workspace = designer.Workspace();
+  const QString inner = drop.InsertText.mid(1, drop.InsertText.size() - 2);
+  TqlxDataSet *dataSet = nullptr;
+  QString field;
+  report->GetDataSetAndField(inner, dataSet, field);
+
+  // The rectangle hangs up and left of the mouse.
+  const double gridX = workspace.GridX() > 0 ? workspace.GridX() : 1;
+  const double width = std::nearbyint(FieldCharacters(dataSet, field) * 8 / gridX) * gridX;
+  const double height = DefaultInsertSize(designer.Units()).second;
+  const double left = (drop.X - 8) / workspace.Scale();
+  double top = (drop.Y - 8) / workspace.Scale();
+
+  std::vector<TqlxComponent *> made;
+  if (!drop.FromDataTab || drop.InsertField) {
+    TqlxCustomMemoView *memo = NewTextObject(designer, page, DroppedObjectName(drop.InsertText), left, top, width, height);
+    if (dataSet || !field.isEmpty()) {
+      memo->SetDataSet(dataSet);
+      memo->SetDataField(field);
+    } else {
+      memo->SetText(QStringLiteral("[") + (drop.InsertText.startsWith('<') ? inner : drop.InsertText) + QStringLiteral("]"));
+    }
+    made.push_back(memo);
+    top -= height;
+  }
+  if (drop.FromDataTab && drop.InsertCaption) {
+    TqlxCustomMemoView *caption = NewTextObject(designer, page, QStringLiteral("Memo"), left, top, width, height);
+    caption->SetText(field);
+    made.push_back(caption);
+  }
+  designer.ReloadPageObjects();
+  designer.SelectedObjects() = made;
+  if (TqlxDesigner *component = CurrentDesigner(); component && component->OnInsertObject && !made.empty())
+    component->OnInsertObject(made.back());
+  workspace.AdjustBands(true);
+  designer.SetModified(true);
+  designer.SelectionChanged(TqlxDesignerController::lmWindow);
+  return made;
+}

@@ -1,0 +1,15 @@
+// The View menu's Language submenu: one radio item per language file next to
+// the program, the remembered language checked; choosing one loads it,
+// remembers it and lets the window show its texts again.
+#pragma once
+
+#include <functional>
+
+class QMenu;
+
+namespace qlx::designer_ui {
+
+// Adds nothing when there are no language files.
+void AddLanguageMenu(QMenu &view, std::function<void()> onLanguageChosen);
+
+} // namespace qlx::designer_ui

@@ -1,0 +1,54 @@
+// The data tree tool window: data sets and fields, variables, functions and
+// classes in four tabs; items are dragged out as their insert text (text/plain)
+// with the data set, field and the two insert options as a private type.
+#pragma once
+
+#include "designer/trees/data_tree_model.h"
+
+#include <QDockWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+class QTreeWidget;
+class TqlxReport;
+
+namespace qlx::designer_ui {
+
+class TqlxDataTreeForm : public QDockWidget {
+public:
+  TqlxDataTreeForm(TqlxReport *report, QWidget *parent);
+  ~TqlxDataTreeForm() override;
+  // Rebuilds the data and variables trees.
+  void UpdateTrees();
+  void SetTab(int index);
+  // Empties the trees while the designer changes the report under them.
+  void Clear();
+  // The insert text of the selected node of the current tab.
+  QString InsertText() const;
+  TqlxDataTreeModel &Model() { return model_; }
+  QTreeWidget *Tree(TqlxDataTreeTab tab) const { return trees_[tab]; }
+  QTabBar *Tabs() const { return tabs_; }
+  // A double click on a tree or on the "no data" text.
+  std::function<void()> OnDblClick;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void Show(TqlxDataTreeTab tab);
+  int SelectedNode(TqlxDataTreeTab tab) const;
+
+  TqlxDataTreeModel model_;
+  QTabBar *tabs_;
+  QStackedWidget *pages_;
+  std::array<QTreeWidget *, 4> trees_{};
+  QLabel *noData_, *declaration_, *description_;
+  QCheckBox *insertField_, *insertCaption_, *sortByName_;
+  bool updating_ = false;
+};
+
+} // namespace qlx::designer_ui

@@ -1,0 +1,98 @@
+#include "designer_ui/trees/report_tree_form.h"
+
+#include "designer_ui/designer_form.h"
+#include "designer_ui/ui_guard.h"
+#include "export_ui/export_dialog_parts.h"
+#include "platform/graphics/image_list.h"
+#include "report/resources/resources.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <vector>
+
+namespace qlx::designer_ui {
+
+namespace {
+
+constexpr int NodeRole = Qt::UserRole;
+
+} // namespace
+
+TqlxReportTreeForm::TqlxReportTreeForm(TqlxDesignerForm &form, QWidget *parent)
+    : QDockWidget(qlxResources().Get("2200"), parent), form_(form), model_(form), tree_(new QTreeWidget(this)) {
+  setObjectName("qlxReportTreeForm");
+  setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+  tree_->setObjectName("ReportTree");
+  tree_->header()->hide();
+  tree_->setFrameShape(QFrame::NoFrame);
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree_->installEventFilter(this);
+  setWidget(tree_);
+  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+    if (updating_)
+      return;
+    Guarded(this, [&] {
+      if (model_.SelectNode(item->data(0, NodeRole).toInt()) && OnSelectionChanged)
+        OnSelectionChanged();
+    });
+  });
+}
+
+void TqlxReportTreeForm::Clear() {
+  updating_ = true;
+  tree_->clear();
+  model_.Clear();
+  updating_ = false;
+}
+
+void TqlxReportTreeForm::Rebuild() {
+  updating_ = true;
+  tree_->clear();
+  model_.Rebuild();
+  const TImageList &images = qlxResources().ObjectButtonsList();
+  std::vector<QTreeWidgetItem *> parents;
+  const std::vector<TqlxReportTreeNode> &nodes = model_.Nodes();
+  for (int i = 0; i < int(nodes.size()); ++i) {
+    const TqlxReportTreeNode &node = nodes[i];
+    parents.resize(node.Level);
+    auto *item = parents.empty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parents.back());
+    item->setText(0, node.Caption);
+    item->setData(0, NodeRole, i);
+    if (node.Image >= 0)
+      item->setIcon(0, ImageListIcon(images, node.Image));
+    parents.push_back(item);
+  }
+  tree_->expandAll();
+  updating_ = false;
+  SelectCurrent();
+}
+
+void TqlxReportTreeForm::SelectCurrent() {
+  const int current = model_.CurrentIndex();
+  if (current < 0)
+    return;
+  updating_ = true;
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+    if ((*it)->data(0, NodeRole).toInt() == current) {
+      tree_->setCurrentItem(*it);
+      tree_->scrollToItem(*it, QAbstractItemView::PositionAtTop);
+      break;
+    }
+  updating_ = false;
+}
+
+bool TqlxReportTreeForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == tree_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+    // Down and up, as in the workspace, where the release reports the change.
+    Guarded(this, [&] {
+      form_.Workspace().KeyDown(Qt::Key_Delete, {});
+      form_.Workspace().KeyUp(Qt::Key_Delete, {});
+    });
+    return true;
+  }
+  return QDockWidget::eventFilter(watched, event);
+}
+
+} // namespace qlx::designer_ui

@@ -1,0 +1,62 @@
+// Dropping data tree items on a page: a bound field with its caption above,
+// an expression in brackets, and names taken from the dropped text.
+#include "designer/trees/field_drop.h"
+
+#include "designer/new_report_fixture.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FieldDropFixture : qlx::test::NewReportFixture {
+  TqlxUserDataSet customers{nullptr};
+  void SetUp() override {
+    NewReportFixture::SetUp();
+    customers.SetUserName("Customers");
+    customers.Fields()->Add("Name");
+    report.DataSets().AddDataSet(&customers);
+  }
+};
+
+TEST_F(FieldDropFixture, AFieldWithBothBoxesGivesABoundFieldAndItsCaptionAboveBothSelected) {
+  const int before = designer.UndoBuffer().UndoCount();
+  const auto made = DropFieldOnPage(designer, {"<Customers.\"Name\">", true, true, true, 200, 200});
+  ASSERT_EQ(made.size(), 2u);
+  auto *field = dynamic_cast<TqlxMemoView *>(made[0]);
+  auto *caption = dynamic_cast<TqlxMemoView *>(made[1]);
+  ASSERT_TRUE(field && caption);
+  EXPECT_EQ(field->DataSet(), &customers);
+  EXPECT_EQ(field->DataField(), "Name");
+  EXPECT_EQ(caption->Text().trimmed(), "Name");
+  EXPECT_DOUBLE_EQ(caption->AbsTop() + caption->Height(), field->AbsTop());
+  EXPECT_EQ(designer.SelectedObjects(), made);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), before + 1);
+  // Without "Insert field" only the caption comes.
+  EXPECT_EQ(DropFieldOnPage(designer, {"<Customers.\"Name\">", true, false, true, 200, 400}).size(), 1u);
+}
+
+TEST_F(FieldDropFixture, AVariableBecomesABracketedExpressionAndPoorNamesBecomeMemo) {
+  const auto made = DropFieldOnPage(designer, {"<Page#>", false, true, false, 100, 300});
+  ASSERT_EQ(made.size(), 1u);
+  auto *memo = dynamic_cast<TqlxMemoView *>(made[0]);
+  EXPECT_EQ(memo->Text().trimmed(), "[Page#]");
+  EXPECT_EQ(memo->Name(), "Page");
+  struct Case {
+    const char *text, *name;
+  };
+  for (const Case c : {Case{"<Customers.\"Name\">", "CustomersName"}, {"<Page#>", "Page"}, {"<1+2*3>", "Memo"},
+                       {"<#$%>", "Memo"}})
+    EXPECT_EQ(DroppedObjectName(c.text), c.name) << c.text;
+  // A name taken already becomes that name and the next free number (Page1 is the page).
+  const auto again = DropFieldOnPage(designer, {"<Page#>", false, true, false, 100, 340});
+  EXPECT_EQ(again.at(0)->Name(), "Page2");
+  const auto poor = DropFieldOnPage(designer, {"<1+2*3>", false, true, false, 100, 380});
+  EXPECT_TRUE(poor.at(0)->Name().startsWith("Memo"));
+  EXPECT_NE(poor.at(0)->Name(), "Memo");
+}
+
+} // namespace

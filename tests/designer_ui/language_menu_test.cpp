@@ -1,0 +1,67 @@
+// The designer's texts: every numbered text of the window exists, and a
+// language chosen in the View menu shows its captions and hints at once and is
+// remembered.
+#include "designer_ui/orders_window_fixture.h"
+#include "designer_ui/toolbars/format_toolbars.h"
+#include "designer_ui/trees/report_tree_form.h"
+
+#include "platform/rtl/settings_store.h"
+#include "report/resources/resources.h"
+#include "report/resources/ui_string_tables.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesignerTexts, EveryNumberedTextOfTheWindowExists) {
+  // 2362 is a text no control of the window shows.
+  for (int number = 2300; number <= 2478; ++number) {
+    if (number != 2362) {
+      EXPECT_NE(qlxResources().ResourceText(number), QString::number(number)) << number;
+    }
+  }
+}
+
+// The language files of the fixture folder, the chosen language kept in a scratch folder.
+struct LanguageFixture : qlx::test::OrdersWindowFixture {
+  qlx::test::ScratchDir settings;
+  void BeforeDesigning() override {
+    SetSettingsFolder(settings.File("config"));
+    qlxResources().SetAppFolder(qlx::test::FixturePath("designer_ui/languages"));
+    qlxResources().FillLanguages();
+  }
+  void TearDown() override {
+    OrdersWindowFixture::TearDown();
+    qlxResources().SetAppFolder({});
+    qlxResources().FillLanguages();
+    LoadBuiltinStringTables(qlxResources());
+    SetSettingsFolder({});
+  }
+};
+
+TEST_F(LanguageFixture, AChosenLanguageShowsItsCaptionsAndHintsAndIsRemembered) {
+  QMenu *languages = window->findChild<QMenu *>("LanguageMenu");
+  ASSERT_TRUE(languages);
+  ASSERT_EQ(languages->actions().size(), 1);
+  QAction *german = languages->actions().front();
+  EXPECT_EQ(german->text(), "German");
+  EXPECT_FALSE(german->isChecked());
+  german->trigger();
+  EXPECT_TRUE(german->isChecked());
+  EXPECT_EQ(window->menuBar()->actions().front()->text(), "Datei");
+  EXPECT_EQ(window->Action(dcSave)->text(), "Speichern");
+  EXPECT_EQ(window->FormatToolbars()->Button(ftBold)->toolTip(), "Fett");
+  EXPECT_EQ(window->findChild<QToolBar *>("TextTB")->windowTitle(), "Textformat");
+  EXPECT_EQ(window->ToolbarsMenu()->actions().at(1)->text(), "Textleiste");
+  EXPECT_EQ(window->ReportTree()->windowTitle(), "Berichtsbaum");
+  EXPECT_EQ(languages->title(), "Sprache");
+  // Texts the language leaves alone stay.
+  EXPECT_EQ(window->FormatToolbars()->Button(ftItalic)->toolTip(), "Italic");
+  EXPECT_EQ(TqlxResources::StoredLanguage(), "German");
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The Text, Frame and Align toolbars clicked as a user would: every selected
+// object changes in one undo step, the colour button's selector colours the
+// selection, the controls show the selection, and the saved template holds it.
+#include "designer_ui/toolbars/format_toolbars.h"
+
+#include "designer_ui/orders_window_fixture.h"
+#include "designer_ui/selectors/color_selector.h"
+#include "platform/forms/ui_services.h"
+#include "report/document/report.h"
+#include "report/objects/frame.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::designer_ui::TFormatToolbars;
+
+struct ToolbarsFixture : qlx::test::OrdersWindowFixture {
+  TFormatToolbars *bars = nullptr;
+  TqlxMemoView *no = nullptr, *cust = nullptr;
+
+  void SetUp() override {
+    OrdersWindowFixture::SetUp();
+    // Hidden at first start; the user shows it from the Toolbars menu.
+    window->findChild<QToolBar *>("AlignTB")->show();
+    bars = window->FormatToolbars();
+    no = dynamic_cast<TqlxMemoView *>(report.FindObject("No"));
+    cust = dynamic_cast<TqlxMemoView *>(report.FindObject("Cust"));
+    ASSERT_TRUE(no && cust);
+    Select({no, cust});
+  }
+  void ClickButton(const char *bar, QAction *action) {
+    QWidget *button = window->findChild<QToolBar *>(bar)->widgetForAction(action);
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // The value of an XPath over the saved template.
+  std::string Saved(const QString &xpath) {
+    const QString file = dir.File("saved.qx3");
+    report.SaveToFile(file);
+    const auto result = qlx::test::RunTool("xmllint", {"--xpath", xpath, file});
+    return QString::fromStdString(result.out).trimmed().toStdString();
+  }
+};
+
+TEST_F(ToolbarsFixture, BoldOnTwoMemosIsOneUndoStepAndIsSaved) {
+  const int before = form.UndoBuffer().UndoCount();
+  ClickButton("TextTB", bars->Button(ftBold));
+  EXPECT_TRUE(no->Font()->Style().Contains(fsBold));
+  EXPECT_TRUE(cust->Font()->Style().Contains(fsBold));
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
+  // Two selected: the button is released again, as for any selection of several.
+  EXPECT_FALSE(bars->Button(ftBold)->isChecked());
+  Select({no});
+  EXPECT_TRUE(bars->Button(ftBold)->isChecked());
+  if (!qlx::test::HaveTool("xmllint"))
+    GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(Saved("string(//TqlxMemoView[@Name='Cust']/@Font.Style)"), "1");
+  form.Undo();
+  EXPECT_FALSE(dynamic_cast<TqlxMemoView *>(report.FindObject("Cust"))->Font()->Style().Contains(fsBold));
+}
+
+TEST_F(ToolbarsFixture, FrameWidthTypedWithACommaAndTheAlignPaletteAct) {
+  QComboBox *width = bars->FrameWidthCombo();
+  ASSERT_TRUE(width->isEnabled());
+  width->lineEdit()->setText("1,5");
+  QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(cust->Frame()->Width(), 1.5);
+  QAction *alignLefts = window->findChild<QToolBar *>("AlignTB")->findChild<QAction *>("Align0");
+  ASSERT_TRUE(alignLefts);
+  ClickButton("AlignTB", alignLefts);
+  EXPECT_EQ(cust->Left(), no->Left());
+  if (!qlx::test::HaveTool("xmllint"))
+    GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(Saved("string(//TqlxMemoView[@Name='Cust']/@Frame.Width)"), "1.5");
+}
+
+TEST_F(ToolbarsFixture, TheFillColourButtonsSelectorColoursTheSelection) {
+  ClickButton("FrameTB", bars->Button(ftFillColor));
+  TqlxColorSelector *selector = nullptr;
+  // The selector's popup is a window of its own.
+  for (QWidget *top : QApplication::topLevelWidgets())
+    if (top->isVisible())
+      if (auto *found = dynamic_cast<TqlxColorSelector *>(top->findChild<QWidget *>("ColorSelector")))
+        selector = found;
+  ASSERT_TRUE(selector);
+  // Row 1, column 3: red.
+  QTest::mouseClick(selector, Qt::LeftButton, {}, QPoint(3 * 18 + 12, 18 + 12));
+  EXPECT_EQ(no->Color(), clRed);
+  EXPECT_EQ(cust->Color(), clRed);
+}
+
+TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
+  // Not a dot-matrix report: the font-settings button drops nothing down.
+  EXPECT_EQ(bars->Button(ftFont)->menu(), nullptr);
+  Select({report.FindObject("Amt")});
+  EXPECT_TRUE(bars->Button(ftAlignRight)->isChecked());
+  EXPECT_FALSE(bars->Button(ftAlignLeft)->isChecked());
+  EXPECT_TRUE(bars->Button(ftFrameTop)->isChecked());
+  EXPECT_EQ(bars->FontSizeCombo()->currentText(), "10");
+  EXPECT_EQ(bars->StyleCombo()->currentText(), "No style");
+  form.SelectTab(0);
+  EXPECT_FALSE(bars->Button(ftBold)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+struct DotMatrixToolbarsFixture : qlx::test::OrdersWindowFixture {
+  void BeforeDesigning() override { report.SetDotMatrixReport(true); }
+};
+
+TEST_F(DotMatrixToolbarsFixture, FontSettingsDropDownTheDotMatrixStylesOnADotMatrixReport) {
+  Select({report.FindObject("Cust")});
+  QAction *fontSettings = window->FormatToolbars()->Button(ftFont);
+  ASSERT_TRUE(fontSettings->menu());
+  const QList<QAction *> items = fontSettings->menu()->actions();
+  ASSERT_EQ(items.size(), 9);
+  EXPECT_EQ(items.at(0)->text(), "Bold");
+  // Clicking the button itself opens no font dialog.
+  const int before = form.UndoBuffer().UndoCount();
+  fontSettings->trigger();
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before);
+}
+
+} // namespace

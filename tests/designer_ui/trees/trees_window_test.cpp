@@ -1,0 +1,115 @@
+// The report tree and the data tree docked in the designer window: a click in
+// the report tree selects the object, the trees follow a change and are
+// emptied while the report is replaced, and a field drags out as its insert
+// text with the payload.
+#include "designer_ui/orders_window_fixture.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
+
+#include "platform/forms/ui_services.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+#include "report/document/report.h"
+#include "report/objects/memo_view.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::designer_ui::TqlxDataTreeForm;
+using qlx::designer_ui::TqlxReportTreeForm;
+
+QTreeWidgetItem *ItemOf(QTreeWidget *tree, const QString &text) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0) == text)
+      return *it;
+  return nullptr;
+}
+
+struct TreesWindowFixture : qlx::test::OrdersWindowFixture {
+  TqlxUserDataSet orders{nullptr};
+
+  void BeforeDesigning() override {
+    orders.SetUserName("Orders");
+    orders.Fields()->Add("OrderNo");
+    orders.Fields()->Add("Customer");
+    report.DataSets().AddDataSet(&orders);
+  }
+};
+
+TEST_F(TreesWindowFixture, AClickInTheReportTreeSelectsTheObjectAndDeleteRemovesIt) {
+  QTreeWidget *tree = window->ReportTree()->Tree();
+  QTreeWidgetItem *cust = ItemOf(tree, "Cust");
+  ASSERT_TRUE(cust);
+  tree->scrollToItem(cust);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(cust).center());
+  ASSERT_EQ(form.SelectedObjects().size(), 1u);
+  EXPECT_EQ(form.SelectedObjects().front()->Name(), "Cust");
+  QTest::keyClick(tree, Qt::Key_Delete);
+  EXPECT_EQ(report.FindObject("Cust"), nullptr);
+  // The tree follows the change.
+  EXPECT_EQ(ItemOf(tree, "Cust"), nullptr);
+  EXPECT_TRUE(ItemOf(tree, "Amt"));
+}
+
+TEST_F(TreesWindowFixture, AFieldDragsOutAsItsInsertTextAndTheTreesEmptyWhileTheReportIsReplaced) {
+  TqlxDataTreeForm *data = window->DataTree();
+  QTreeWidget *tree = data->Tree(dtTabData);
+  QTreeWidgetItem *field = ItemOf(tree, "Customer");
+  ASSERT_TRUE(field);
+  std::unique_ptr<QMimeData> dragged(
+      tree->model()->mimeData({tree->indexFromItem(field)}));
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(dragged->text(), "<Orders.\"Customer\">");
+  const TqlxDataTreePayload payload = TqlxDataTreePayload::Decode(dragged->data(TqlxDataTreePayload::MimeType));
+  EXPECT_EQ(payload.Field, "Customer");
+  EXPECT_TRUE(payload.InsertField);
+  // A data set itself drags nothing.
+  EXPECT_EQ(tree->model()->mimeData({tree->indexFromItem(ItemOf(tree, "Orders"))}), nullptr);
+  static_cast<TqlxDesignerController &>(form).SuspendEditing();
+  EXPECT_EQ(tree->topLevelItemCount(), 0);
+  EXPECT_EQ(window->ReportTree()->Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(TreesWindowFixture, AFieldDroppedOnTheSheetBecomesABoundTextObject) {
+  QTreeWidget *tree = window->DataTree()->Tree(dtTabData);
+  std::unique_ptr<QMimeData> dragged(tree->model()->mimeData({tree->indexFromItem(ItemOf(tree, "Customer"))}));
+  ASSERT_TRUE(dragged);
+  QWidget *sheet = window->Sheet();
+  const QPoint at = window->Sheet()->WorkspaceOrigin() + QPoint(400, 300);
+  QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(sheet, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(sheet, &drop);
+  ASSERT_EQ(form.SelectedObjects().size(), 1u);
+  auto *memo = dynamic_cast<TqlxMemoView *>(form.SelectedObjects().front());
+  ASSERT_TRUE(memo);
+  EXPECT_EQ(memo->DataSet(), &orders);
+  EXPECT_EQ(memo->DataField(), "Customer");
+  EXPECT_TRUE(ItemOf(window->ReportTree()->Tree(), memo->Name()));
+}
+
+TEST_F(TreesWindowFixture, ADoubleClickOnTheNoDataTextOpensTheReportDataDialog) {
+  int shown = 0;
+  window->Dialogs().ReportData = [&](TqlxReport &) { return ++shown, false; };
+  QWidget *noData = window->DataTree()->findChild<QWidget *>("NoDataL");
+  ASSERT_TRUE(noData);
+  // With data sets the double click does nothing.
+  QTest::mouseDClick(noData, Qt::LeftButton);
+  EXPECT_EQ(shown, 0);
+  report.DataSets().Clear();
+  window->RefreshDataTree();
+  EXPECT_TRUE(noData->isVisible());
+  QTest::mouseDClick(noData, Qt::LeftButton);
+  EXPECT_EQ(shown, 1);
+}
+
+} // namespace
