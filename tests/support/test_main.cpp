@@ -1,5 +1,6 @@
 // Test entry: a headless Qt application, then the libraries up to the tested layer started in order.
 #include "startup/startup.h"
+#include "support/test_watchdog.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -15,7 +16,12 @@ int main(int argc, char **argv) {
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   qlx::StartupUpTo(qlx::TLayer::QLX_TEST_LAYER);
+  // A test left waiting in a modal window fails after three minutes instead of stalling the run.
+  qlx::test::TestWatchdog watchdog(std::chrono::minutes(3));
+  testing::TestEventListeners &listeners = testing::UnitTest::GetInstance()->listeners();
+  listeners.Append(&watchdog);
   int result = RUN_ALL_TESTS();
+  listeners.Release(&watchdog);
   qlx::ShutdownFrom(qlx::TLayer::QLX_TEST_LAYER);
   return result;
 }
