@@ -56,6 +56,15 @@ TEST(QxReportData, DamagedOrForeignFilesAreErrors) {
   }
 }
 
+TEST(QxReportData, CharacterReferencesInPlainValuesAreRead) {
+  const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("hostile/references.xml")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::string zeros;
+  for (int i = 0; i < 15; ++i)
+    zeros += "\\x00";
+  EXPECT_NE(result.out.find("\nTrue\t" + zeros + "\n"), std::string::npos) << result.out;
+}
+
 TEST(QxReportData, AttachedTablesServeTheTemplate) {
   const auto result = RunTool(QLX_REPORT_DRIVER, {FixturePath("data/orders_list.qx3"), "--data",
                                                   "Orders=" + FixturePath("data/orders_changes.xml"), "--calc",
