@@ -310,8 +310,15 @@ int DumpData(const QString &fileName) {
                         QString::number(fields[i]->Size()));
   for (table.First(); !table.Eof(); table.Next()) {
     QStringList values;
-    for (int i = 0; i < fields.Count(); ++i)
-      values << DumpValue(*fields[i]);
+    for (int i = 0; i < fields.Count(); ++i) {
+      try {
+        values << DumpValue(*fields[i]);
+      } catch (const std::exception &e) {
+        PrintTo(stderr, "field \"" + fields[i]->FieldName() + "\" of record " + QString::number(table.RecNo()) +
+                            ": " + QString::fromUtf8(e.what()));
+        return 2;
+      }
+    }
     PrintTo(stdout, values.join('\t'));
   }
   return 0;

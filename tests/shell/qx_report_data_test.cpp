@@ -47,6 +47,12 @@ TEST(QxReportData, DamagedOrForeignFilesAreErrors) {
   } cases[] = {
       {dir.File("cut.cds"), "Damaged packet: "},
       {FixturePath("data/orders_list.qx3"), "not a client-data-set packet"},
+      {FixturePath("hostile/damaged_date.cds"),
+       "Damaged packet: the value of field \"When\" in record 2 does not decode: Date-time value out of range"},
+      {FixturePath("hostile/month13_stamp.cds"),
+       "Damaged packet: the value of field \"Stamp\" in record 2 does not decode: Date-time value out of range"},
+      {FixturePath("hostile/bad_bcd.cds"),
+       "Damaged packet: the value of field \"Amount\" in record 2 does not decode: Invalid BCD digit"},
   };
   for (const Case &c : cases) {
     const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", c.file});
