@@ -20,7 +20,7 @@ constexpr int kCpuLimit = 120;
 
 TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   QTemporaryDir dir;
-  for (const char *format : {"txt"}) {
+  for (const char *format : {"txt", "xml", "html", "pdf"}) {
     SCOPED_TRACE(format);
     const QString out = dir.filePath(QString("far.") + format);
     const auto run = RunMeasured(QLX_REPORT_DRIVER, {FixturePath("hostile/far_objects.qx3"), "--export", format, out},
