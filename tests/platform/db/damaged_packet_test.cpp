@@ -3,6 +3,7 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/rtl/date_time.h"
+#include "support/resource_bounds.h"
 #include "support/test_support.h"
 
 #include <cstring>
@@ -172,6 +173,24 @@ TEST(DamagedPacket, DatesOutOfRangeAreRefusedWhenSet) {
   table.Append();
   EXPECT_EQ(MessageOf<EConvertError>([&] { table.FieldByName("When")->SetAsDateTime(1e300); }),
             "Date-time value out of range");
+}
+
+TEST(DamagedPacket, ManyFieldsLoadInLinearTime) {
+  // 65,535 fields, the most a packet can hold.
+  TClientDataSet wide(nullptr);
+  for (int i = 0; i < 65535; ++i)
+    wide.FieldDefs().Add("F" + QString::number(i), ftSmallint);
+  wide.CreateDataSet();
+  const std::string bytes = wide.SaveToBytes(dfBinary);
+  const qlx::test::ResourceProbe probe;
+  TClientDataSet table(nullptr);
+  table.LoadFromBytes(bytes);
+  EXPECT_EQ(table.Fields().Count(), 65535);
+  EXPECT_EQ(table.FieldByName("f65534")->Index(), 65534);
+  // Reading the names once each takes a fraction of a second; looking each
+  // up among those before it took sixteen.
+  EXPECT_LT(probe.CpuSeconds(), 6.0);
+  EXPECT_LT(probe.PeakGrowthMb(), 200.0);
 }
 
 TEST(DamagedPacket, RandomByteFlipsNeverCrash) {
