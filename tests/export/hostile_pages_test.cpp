@@ -1,8 +1,9 @@
-// Objects far outside their page: every export ends within a bound set by the
-// paper.
+// Objects far outside their page, and image options that make no picture:
+// every export ends within a bound set by the paper, or with a clear error.
 #include "support/resource_bounds.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,6 +34,35 @@ TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   // The text grid ends at the paper's edge: the object beyond it is left out,
   // the tall ones keep their first line.
   EXPECT_EQ(qlx::test::ReadFile(dir.filePath("far.txt")), "near\r\ntall" + std::string(25, ' ') + "endless\r\n\f");
+}
+
+TEST(HostilePages, ImageOptionsThatMakeNoPictureAreRefused) {
+  QTemporaryDir dir;
+  for (const char *dpi : {"0", "-96"}) {
+    const auto run = RunMeasured(QLX_REPORT_DRIVER,
+                                 {FixturePath("hostile/far_objects.qx3"), "--export", "jpeg", dir.filePath("p.jpg"),
+                                  "--option", QString("Dpi=") + dpi},
+                                 kCpuLimit);
+    EXPECT_EQ(run.exitCode, 7) << dpi;
+    EXPECT_NE(run.err.find("The image resolution must be positive; " + std::string(dpi) + " dpi is not"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(HostilePages, AnImageCutAtItsHeightLimitSaysSo) {
+  // 8000 mm of paper are 30,236 pixels at 96 dpi.
+  QTemporaryDir dir;
+  const auto run = RunMeasured(QLX_REPORT_DRIVER,
+                               {FixturePath("hostile/tall_page.qx3"), "--export", "jpeg", dir.filePath("tall.jpg"),
+                                "--option", "FilePerPage=False", "--option", "CropImages=False"},
+                               kCpuLimit);
+  EXPECT_EQ(run.exitCode, 7);
+  EXPECT_NE(run.err.find("The image is cut at 30000 pixels: 236 pixels and 0 more pages did not fit"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("tall.jpg")));
 }
 
 } // namespace
