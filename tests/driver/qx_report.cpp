@@ -67,6 +67,7 @@
 #include "report/document/custom_preview_pages.h"
 #include "shell/template_scanner.h"
 #include "report_export.h"
+#include "runtime_dir.h"
 #include "startup/startup.h"
 
 #include <QApplication>
@@ -453,6 +454,7 @@ int Run(const TOptions &options) {
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !OpensWindow(argc, argv))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  EnsureRuntimeDir();
   QApplication application(argc, argv);
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {

@@ -2,6 +2,7 @@
 // current view, --data attaches packets as report data sets, --scan prints
 // what the template scanner finds.
 #include "support/test_support.h"
+#include "support/unset_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,12 @@ using qlx::test::FixturePath;
 using qlx::test::RunTool;
 
 TEST(QxReportData, DumpDataPrintsTheCurrentView) {
+  // Without a runtime folder (root shells, containers, cron) too, a clean run
+  // writes nothing to standard error.
+  const qlx::test::UnsetEnvironment noRuntimeDir("XDG_RUNTIME_DIR");
   const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("data/orders_changes.xml")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
             "OrderNo\tftInteger\t0\nCustomer\tftString\t20\nAmount\tftCurrency\t0\nSaleDate\tftDateTime\t0\n"
             "Notes\tftMemo\t0\n"
