@@ -625,7 +625,7 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTop
     SetCurY(CurY() + band->RowBottom - rowTopY);
   }
   if (band->Visible())
-    band->SetCurColumn(band->ColumnNo() + 1);
+    band->SetCurColumn(band->ColumnNo() < band->Columns() ? band->ColumnNo() + 1 : 1);
 }
 
 // --- Vertical data levels ------------------------------------------------------------------------------

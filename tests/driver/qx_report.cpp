@@ -67,6 +67,7 @@
 #include "report/document/custom_preview_pages.h"
 #include "shell/template_scanner.h"
 #include "report_export.h"
+#include "runtime_dir.h"
 #include "startup/startup.h"
 
 #include <QApplication>
@@ -310,8 +311,15 @@ int DumpData(const QString &fileName) {
                         QString::number(fields[i]->Size()));
   for (table.First(); !table.Eof(); table.Next()) {
     QStringList values;
-    for (int i = 0; i < fields.Count(); ++i)
-      values << DumpValue(*fields[i]);
+    for (int i = 0; i < fields.Count(); ++i) {
+      try {
+        values << DumpValue(*fields[i]);
+      } catch (const std::exception &e) {
+        PrintTo(stderr, "field \"" + fields[i]->FieldName() + "\" of record " + QString::number(table.RecNo()) +
+                            ": " + QString::fromUtf8(e.what()));
+        return 2;
+      }
+    }
     PrintTo(stdout, values.join('\t'));
   }
   return 0;
@@ -446,6 +454,7 @@ int Run(const TOptions &options) {
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !OpensWindow(argc, argv))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  EnsureRuntimeDir();
   QApplication application(argc, argv);
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {

@@ -25,6 +25,7 @@
 #include "report/document/startup.h"
 #include "script/bindings/startup.h"
 #include "script/startup.h"
+#include "runtime_dir.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -110,6 +111,7 @@ int main(int argc, char **argv) {
   // the headless UI services).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  EnsureRuntimeDir();
   QApplication application(argc, argv);
   const QStringList arguments = application.arguments();
   QString fileName;

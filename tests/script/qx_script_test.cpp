@@ -1,6 +1,7 @@
 // The qx-script driver: its dialect choice, its output and its exit codes,
 // which the differential tests and the benchmark rely on.
 #include "script_run_support.h"
+#include "support/unset_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,17 @@ using qlx::test::WriteFile;
 
 bool HasLine(const std::string &text, const std::string &line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(QxScriptTest, ACleanRunWritesNothingToStandardError) {
+  // Root shells, containers and cron jobs have no runtime folder.
+  const qlx::test::UnsetEnvironment noRuntimeDir("XDG_RUNTIME_DIR");
+  ScratchDir folder;
+  WriteFile(folder.File("a.pas"), "begin WriteLn('quiet') end.");
+  const ToolResult run = RunQxScript({folder.File("a.pas")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "quiet\n");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(QxScriptTest, RunsTheDialectOfTheExtensionOrOfTheOption) {

@@ -2,6 +2,7 @@
 // current view, --data attaches packets as report data sets, --scan prints
 // what the template scanner finds.
 #include "support/test_support.h"
+#include "support/unset_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,12 @@ using qlx::test::FixturePath;
 using qlx::test::RunTool;
 
 TEST(QxReportData, DumpDataPrintsTheCurrentView) {
+  // Without a runtime folder (root shells, containers, cron) too, a clean run
+  // writes nothing to standard error.
+  const qlx::test::UnsetEnvironment noRuntimeDir("XDG_RUNTIME_DIR");
   const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("data/orders_changes.xml")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
             "OrderNo\tftInteger\t0\nCustomer\tftString\t20\nAmount\tftCurrency\t0\nSaleDate\tftDateTime\t0\n"
             "Notes\tftMemo\t0\n"
@@ -47,6 +52,12 @@ TEST(QxReportData, DamagedOrForeignFilesAreErrors) {
   } cases[] = {
       {dir.File("cut.cds"), "Damaged packet: "},
       {FixturePath("data/orders_list.qx3"), "not a client-data-set packet"},
+      {FixturePath("hostile/damaged_date.cds"),
+       "Damaged packet: the value of field \"When\" in record 2 does not decode: Date-time value out of range"},
+      {FixturePath("hostile/month13_stamp.cds"),
+       "Damaged packet: the value of field \"Stamp\" in record 2 does not decode: Date-time value out of range"},
+      {FixturePath("hostile/bad_bcd.cds"),
+       "Damaged packet: the value of field \"Amount\" in record 2 does not decode: Invalid BCD digit"},
   };
   for (const Case &c : cases) {
     const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", c.file});
@@ -54,6 +65,15 @@ TEST(QxReportData, DamagedOrForeignFilesAreErrors) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
+}
+
+TEST(QxReportData, CharacterReferencesInPlainValuesAreRead) {
+  const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("hostile/references.xml")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::string zeros;
+  for (int i = 0; i < 15; ++i)
+    zeros += "\\x00";
+  EXPECT_NE(result.out.find("\nTrue\t" + zeros + "\n"), std::string::npos) << result.out;
 }
 
 TEST(QxReportData, AttachedTablesServeTheTemplate) {

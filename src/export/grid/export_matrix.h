@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -145,6 +146,9 @@ private:
   void AddPlacedObject(TqlxView *view, bool textView);
   void AddRectangle(TqlxView *view);
   void FillContent(TqlxView *view, bool textView, TqlxIEMObject &object);
+  // Cuts the object at the edges of its page, so that the grid is bounded by
+  // the paper; false when nothing of it lies on the page.
+  bool ClipToPage(TqlxIEMObject &object) const;
   void DrawPicture(TqlxView *view, TqlxIEMObject &object);
   // Plain rectangles never come here: they are added as lines or a framed cell.
   int AddStyleForView(TqlxView *view, bool textView);
@@ -180,6 +184,8 @@ private:
   int width_ = 0, height_ = 0;
   double leftEdge_ = 0, rightEdge_ = 0, bottomEdge_ = 0, pageOffset_ = 0;
   bool hasObjects_ = false;
+  // The paper of the page whose objects are being added.
+  double pageWidth_ = HUGE_VAL, pageHeight_ = HUGE_VAL;
   QHash<QString, int> charsets_;
 };
 

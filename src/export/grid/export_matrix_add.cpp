@@ -55,6 +55,11 @@ template <class Restore> TScopeExit(Restore) -> TScopeExit<Restore>;
 void TqlxIEMatrix::AddObject(TqlxView *view) {
   if (!view || (IsPageBackground(view) && !Background))
     return;
+  // Stand-in objects made below have no page: they keep the one of their view.
+  if (const TqlxComponent *page = view->Page()) {
+    pageWidth_ = page->Width();
+    pageHeight_ = page->Height();
+  }
   auto *memo = dynamic_cast<TqlxCustomMemoView *>(view);
   if (memo && memo->Frame()->DropShadow()) {
     TqlxFrame *frame = memo->Frame();
@@ -157,6 +162,8 @@ void TqlxIEMatrix::AddPlacedObject(TqlxView *view, bool textView) {
   FillContent(view, textView, *object);
 
   TqlxIEMObject &o = *object;
+  if (!ClipToPage(o))
+    return;
   bottomEdge_ = std::max(bottomEdge_, o.Top + o.Height);
   rightEdge_ = std::max(rightEdge_, o.Left + o.Width);
   if (!hasObjects_ || o.Left < leftEdge_)
@@ -169,6 +176,17 @@ void TqlxIEMatrix::AddPlacedObject(TqlxView *view, bool textView) {
   TqlxIEMObjectList placement;
   placement.Placed = std::move(object);
   placements_.push_back(std::move(placement));
+}
+
+bool TqlxIEMatrix::ClipToPage(TqlxIEMObject &object) const {
+  auto clip = [](double &start, double &length, double begin, double end) {
+    if (!std::isfinite(start) || !std::isfinite(length) || start > end || start + length < begin)
+      return false;
+    length = std::min(length, end - start);
+    return true;
+  };
+  return clip(object.Left, object.Width, 0, pageWidth_) &&
+         clip(object.Top, object.Height, pageOffset_, pageOffset_ + pageHeight_);
 }
 
 void TqlxIEMatrix::FillContent(TqlxView *view, bool textView, TqlxIEMObject &object) {

@@ -66,9 +66,14 @@ bool TqlxCustomImageExport::BeginExport() {
   CurrentPageOnly = false;
   pageCounter_ = 0;
   pageShift_ = 0;
+  pagesCut_ = 0;
   DropImages();
   if (FileName().isEmpty())
     return false;
+  if (dpi_ <= 0) {
+    ReportExportError(Report(), QStringLiteral("The image resolution must be positive; %1 dpi is not").arg(dpi_));
+    return false;
+  }
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
   scale_ = dpi_ / ReportPixelsPerInch;
@@ -81,8 +86,10 @@ void TqlxCustomImageExport::BeginPage(TqlxComponent *page, int) {
     return;
   ++pageCounter_;
   // Pages below the height limit of a single image would only be cut away.
-  if (!filePerPage_ && pageShift_ >= MaxImageHeight)
+  if (!filePerPage_ && pageShift_ >= MaxImageHeight) {
+    ++pagesCut_;
     return;
+  }
   const int width = std::max(1, Rounded(page->Width() * scale_));
   const int height = std::max(1, Rounded(page->Height() * scale_));
   try {
@@ -150,6 +157,7 @@ void TqlxCustomImageExport::CompleteImage() {
     width = std::max(width, page.width());
     height += page.height();
   }
+  const int fullHeight = height;
   if (!filePerPage_)
     height = std::min(height, MaxImageHeight);
   QImage image(width, height, QImage::Format_RGB32);
@@ -179,6 +187,12 @@ void TqlxCustomImageExport::CompleteImage() {
   } catch (const std::exception &error) {
     ReportExportError(Report(), QString::fromUtf8(error.what()));
   }
+  if (fullHeight > height || pagesCut_ > 0)
+    ReportExportError(Report(), QStringLiteral("The image is cut at %1 pixels: %2 pixels and %3 more pages did not "
+                                               "fit; export one file per page to keep them")
+                                    .arg(MaxImageHeight)
+                                    .arg(fullHeight - height)
+                                    .arg(pagesCut_));
 }
 
 QString TqlxJPEGExport::FilterDescription() const { return qlxResources().Get(QStringLiteral("JPEGexport")); }

@@ -14,7 +14,7 @@ class TBitmap;
 class TqlxCustomImageExport : public TqlxCustomExportFilter {
   QLX_CLASS_INFO(TqlxCustomImageExport)
 public:
-  // A single image is cut at this height.
+  // A single image is cut at this height, with an export error that says so.
   static constexpr int MaxImageHeight = 30000;
 
   explicit TqlxCustomImageExport(TComponent *owner);
@@ -64,6 +64,8 @@ private:
   double scale_ = 1;
   int pageCounter_ = 0;
   int pageShift_ = 0;
+  // Pages left out of a single image that reached MaxImageHeight.
+  int pagesCut_ = 0;
   // Device pixels of the whole image; empty while no object counted.
   int usedLeft_ = 0, usedTop_ = 0, usedRight_ = 0, usedBottom_ = 0;
   std::unique_ptr<TBitmap> bitmap_;      // the page being drawn

@@ -6,6 +6,7 @@
 #include "platform/rtl/conversions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,10 +37,16 @@ public:
   }
 
   void Draw(const TqlxTextObject &object) {
-    int x = int(Round(options_.ScaleWidth * object.Left / CellWidth));
-    const int y = int(Round(options_.ScaleHeight * object.Top / CellHeight));
-    int w = int(Round(options_.ScaleWidth * object.Width / CellWidth));
-    const int h = int(Round(options_.ScaleHeight * object.Height / CellHeight));
+    double left = options_.ScaleWidth * object.Left / CellWidth;
+    double top = options_.ScaleHeight * object.Top / CellHeight;
+    double width = options_.ScaleWidth * object.Width / CellWidth;
+    double height = options_.ScaleHeight * object.Height / CellHeight;
+    if (!ClipToGrid(left, width, columns_) || !ClipToGrid(top, height, rows_))
+      return;
+    int x = int(Round(left));
+    const int y = int(Round(top));
+    int w = int(Round(width));
+    const int h = int(Round(height));
     if (options_.Borders && !object.Frame.Empty())
       DrawFrame(object.Frame, x, y, w, h);
     DrawText(object, x, y, w, h);
@@ -80,6 +87,19 @@ public:
 
 private:
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
+
+  // Cuts a span of cells to the grid and its frame margin, so that text and
+  // frame work is bounded by the page; false when nothing of it is left.
+  static bool ClipToGrid(double &start, double &length, int cells) {
+    if (!std::isfinite(start) || !std::isfinite(length) || start > double(cells) + 1 || start + length < -1)
+      return false;
+    if (start < -1) {
+      length -= -1 - start;
+      start = -1;
+    }
+    length = std::min(length, double(cells) + 1 - start);
+    return true;
+  }
 
   // True for a cell holding one of the frame characters from position first on.
   bool IsFramePart(char c, int first = 0) const {

@@ -30,6 +30,12 @@ AnsiString MemoText(const TqlxCustomMemoView &memo) {
   return text;
 }
 
+// The grid grows with the objects up to the paper's edge; an edge that is no
+// number leaves it as it is.
+double FarthestEdge(double current, double edge, double paper) {
+  return edge > current ? std::max(current, std::min(edge, paper)) : current;
+}
+
 } // namespace
 
 void SetTXTExportDialogRunner(TqlxTXTExportDialogRunner runner) { dialogRunner = runner; }
@@ -88,18 +94,20 @@ bool TqlxTXTExport::BeginExport() {
   return true;
 }
 
-void TqlxTXTExport::BeginPage(TqlxComponent *, int) {
+void TqlxTXTExport::BeginPage(TqlxComponent *page, int) {
   ++pageCount_;
   objects_.clear();
   right_ = bottom_ = 0;
+  pageWidth_ = page ? page->Width() : HUGE_VAL;
+  pageHeight_ = page ? page->Height() : HUGE_VAL;
   longestLine_ = lineCount_ = 0;
 }
 
 void TqlxTXTExport::ExportView(TqlxComponent *object) {
   if (!object)
     return;
-  right_ = std::max(right_, object->AbsLeft() + object->Width());
-  bottom_ = std::max(bottom_, object->AbsTop() + object->Height());
+  right_ = FarthestEdge(right_, object->AbsLeft() + object->Width(), pageWidth_);
+  bottom_ = FarthestEdge(bottom_, object->AbsTop() + object->Height(), pageHeight_);
   auto *memo = dynamic_cast<TqlxCustomMemoView *>(object);
   if (!memo || (memo->Memo()->Count() == 0 && memo->Frame()->Typ().Empty()))
     return;

@@ -12,6 +12,7 @@
 #include "report/document/export_filter.h"
 
 #include <QByteArray>
+#include <cmath>
 #include <vector>
 
 class TqlxTXTExport : public TqlxCustomExportFilter {
@@ -108,6 +109,8 @@ private:
   QByteArray output_;
   std::vector<TqlxTextObject> objects_;
   double right_ = 0, bottom_ = 0;
+  // The paper of the page being exported: the grid never reaches past it.
+  double pageWidth_ = HUGE_VAL, pageHeight_ = HUGE_VAL;
   int longestLine_ = 0, lineCount_ = 0;
 };
 

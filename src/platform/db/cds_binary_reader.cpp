@@ -2,6 +2,7 @@
 #include "platform/db/cds_binary_reader.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/value_codec.h"
 #include "platform/rtl/code_pages.h"
 
 #include <cstring>
@@ -41,6 +42,7 @@ public:
     return view;
   }
   void Skip(std::uint64_t count, const char *what) { Bytes(count, what); }
+  const char *At(std::size_t position) const { return bytes_.data() + position; }
 
 private:
   const std::string &bytes_;
@@ -147,6 +149,17 @@ TPacketField ReadField(TPacketCursor &cursor, int codePage) {
   return field;
 }
 
+// A value that does not decode is refused when the packet is read, so that
+// no reader meets it later as a wrong value or an error far from its cause.
+void CheckValue(const TPacketField &field, const char *cell, std::uint64_t record) {
+  try {
+    CheckCellDecodes(field.type.layout, cell);
+  } catch (const EConvertError &e) {
+    throw EPacketError(QStringLiteral("Damaged packet: the value of field \"%1\" in record %2 does not decode: %3")
+                           .arg(field.name).arg(record + 1).arg(e.Message()));
+  }
+}
+
 void ReadRecords(TPacketCursor &cursor, TDataPacket &packet, std::uint64_t recordCount) {
   const int fieldCount = int(packet.fields.size());
   const std::uint64_t statusBytes = (std::uint64_t(fieldCount) + 3) / 4;
@@ -170,6 +183,7 @@ void ReadRecords(TPacketCursor &cursor, TDataPacket &packet, std::uint64_t recor
         cursor.Skip(std::uint64_t(layout.size), "value");
       if (start >= TRecordStore::NullCell)
         throw EPacketError(QStringLiteral("The packet is larger than 4 GB"));
+      CheckValue(packet.fields[std::size_t(f)], cursor.At(start), r);
       store.SetCellOffset(record, f, std::uint32_t(start));
     }
   }

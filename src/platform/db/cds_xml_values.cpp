@@ -182,7 +182,8 @@ void XmlValueToCell(const TPacketField &field, std::string_view raw, bool utf8, 
     return;
   }
   case pktBool: {
-    QByteArray upper = QByteArray(ascii().data(), qsizetype(text.size())).trimmed().toUpper();
+    const std::string_view value = ascii();
+    QByteArray upper = QByteArray(value.data(), qsizetype(value.size())).trimmed().toUpper();
     if (upper != "TRUE" && upper != "FALSE" && upper != "1" && upper != "0")
       BadValue(field, raw);
     cell = IntCell({pktUInt, layout.size, false}, upper == "TRUE" || upper == "1" ? 1 : 0);
@@ -249,7 +250,8 @@ void XmlValueToCell(const TPacketField &field, std::string_view raw, bool utf8, 
     cell = BytesCell(layout, ToUtf16Le(XmlAttributeText(raw, utf8, documentCodePage)));
     return;
   }
-  auto decoded = QByteArray::fromBase64Encoding(QByteArray(ascii().data(), qsizetype(text.size())),
+  const std::string_view base64 = ascii();
+  auto decoded = QByteArray::fromBase64Encoding(QByteArray(base64.data(), qsizetype(base64.size())),
                                                 QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded)
     BadValue(field, raw);

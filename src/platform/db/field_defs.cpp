@@ -2,7 +2,6 @@
 #include "platform/db/field_defs.h"
 
 #include "platform/db/db_errors.h"
-#include "platform/rtl/string_utils.h"
 
 TFieldDef &TFieldDefs::Add(const QString &name, TFieldType dataType, int size, bool required) {
   if (name.isEmpty())
@@ -15,16 +14,20 @@ TFieldDef &TFieldDefs::Add(const QString &name, TFieldType dataType, int size, b
   def.Size = size;
   def.Required = required;
   defs_.push_back(def);
+  positions_.insert(TNameKey(name), int(defs_.size()) - 1);
   updated_ = false;
   return defs_.back();
 }
 
-int TFieldDefs::IndexOf(const QString &name) const {
+void TFieldDefs::Delete(int index) {
+  defs_.erase(defs_.begin() + index);
+  positions_.clear();
   for (std::size_t i = 0; i < defs_.size(); ++i)
-    if (SameText(defs_[i].Name, name))
-      return int(i);
-  return -1;
+    positions_.insert(TNameKey(defs_[i].Name), int(i));
+  updated_ = false;
 }
+
+int TFieldDefs::IndexOf(const QString &name) const { return positions_.value(TNameKey::Borrowed(name), -1); }
 
 const TFieldDef &TFieldDefs::Find(const QString &name) const {
   int index = IndexOf(name);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/db/field_types.h"
+#include "platform/rtl/string_utils.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -22,13 +24,15 @@ class TFieldDefs {
 public:
   int Count() const { return int(defs_.size()); }
   const TFieldDef &Items(int index) const { return defs_[index]; }
+  // A definition to change; its name is looked up by the index made when it
+  // was added, so it keeps that name.
   TFieldDef &Items(int index) { return defs_[index]; }
   TFieldDef &Add(const QString &name, TFieldType dataType, int size = 0, bool required = false);
-  void Clear() { defs_.clear(); }
-  void Delete(int index) {
-    defs_.erase(defs_.begin() + index);
-    updated_ = false;
+  void Clear() {
+    defs_.clear();
+    positions_.clear();
   }
+  void Delete(int index);
   // Position of the definition of that name (case-insensitive); -1 when none.
   int IndexOf(const QString &name) const;
   // The definition of that name; EDatabaseError "Field 'x' not found" when none.
@@ -43,5 +47,7 @@ public:
 
 private:
   std::vector<TFieldDef> defs_;
+  // Positions by name, so that a packet of many fields is read in linear time.
+  QHash<TNameKey, int> positions_;
   bool updated_ = false;
 };

@@ -125,16 +125,20 @@ namespace {
 TDateTime RawCellDateTime(const TFieldLayout &layout, const char *cell) {
   switch (layout.typeCode) {
   case pktDate: return PacketToDateTime(CellInt({pktInt, 4, false}, cell), 0);
-  case pktTime: return double(ReadLE(cell, 4)) / MsPerDay;
+  case pktTime: {
+    const std::uint64_t ms = ReadLE(cell, 4);
+    if (ms >= std::uint64_t(MsPerDay))
+      throw EConvertError(QStringLiteral("Date-time value out of range"));
+    return double(ms) / MsPerDay;
+  }
   case pktSQLTimeStamp: {
     int year = int(std::int16_t(ReadLE(cell, 2)));
     int month = int(ReadLE(cell + 2, 2)), day = int(ReadLE(cell + 4, 2));
     int hour = int(ReadLE(cell + 6, 2)), minute = int(ReadLE(cell + 8, 2)), second = int(ReadLE(cell + 10, 2));
     int msec = int(ReadLE(cell + 12, 4));
     TDateTime date = 0, time = 0;
-    if (!TryEncodeDate(year, month, day, date))
-      return 0;
-    TryEncodeTime(hour, minute, second, msec % 1000, time);
+    if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec % 1000, time))
+      throw EConvertError(QStringLiteral("Date-time value out of range"));
     return date < 0 ? date - time : date + time;
   }
   default: {
@@ -177,6 +181,29 @@ std::string CellBcdText(const TFieldLayout &layout, const char *cell) {
   if ((signPlaces & 0x80) && text != "0")
     text.insert(0, "-");
   return text;
+}
+
+void CheckCellDecodes(const TFieldLayout &layout, const char *cell) {
+  switch (layout.typeCode) {
+  case pktDate:
+  case pktTime:
+  case pktTimeStamp:
+  case pktSQLTimeStamp: CellDateTime(layout, cell); return;
+  case pktBCD:
+  case pktFmtBCD: {
+    const int capacity = 2 * (layout.size - 2);
+    const int precision = static_cast<unsigned char>(cell[0]);
+    if (precision > capacity)
+      throw EConvertError(QStringLiteral("BCD value of %1 digits in a field of %2").arg(precision).arg(capacity));
+    for (int i = 0; i < precision; ++i) {
+      const unsigned byte = static_cast<unsigned char>(cell[2 + i / 2]);
+      if ((i % 2 == 0 ? byte >> 4 : byte & 0x0F) > 9)
+        throw EConvertError(QStringLiteral("Invalid BCD digit"));
+    }
+    return;
+  }
+  default: return;
+  }
 }
 
 std::string IntCell(const TFieldLayout &layout, Int64 value) {

@@ -26,6 +26,10 @@ TDateTime CellDateTime(const TFieldLayout &layout, const char *cell);
 // A BCD value as decimal text with "." as separator ("-123.45").
 std::string CellBcdText(const TFieldLayout &layout, const char *cell);
 
+// Raises EConvertError when a date, time or BCD cell holds bytes that are no
+// value of its type (a damaged packet); other cells always decode.
+void CheckCellDecodes(const TFieldLayout &layout, const char *cell);
+
 std::string IntCell(const TFieldLayout &layout, Int64 value);
 std::string FloatCell(const TFieldLayout &layout, double value);
 // The single-precision value nearest to value; infinite beyond its range.

@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "report/components/class_kinds.h"
 #include "report/data/data_set.h"
+#include "report/objects/column_bounds.h"
 #include "report/resources/resources.h"
 #include "report/text/layout_rounding.h"
 #include "report/xml/xml_escape.h"
@@ -118,6 +119,12 @@ int TqlxDataBand::RowCount() const { return virtualDataSet_->RangeEndCount(); }
 
 void TqlxDataBand::SetRowCount(int value) { virtualDataSet_->SetRangeEndCount(value); }
 
+void TqlxDataBand::SetColumns(int value) {
+  if (const TqlxComponent *page = Page())
+    CheckColumnsFit(Name(), value, page->Width());
+  columns_ = value;
+}
+
 void TqlxDataBand::SetCurColumn(int n) {
   if (n > columns_)
     n = 1;
@@ -125,7 +132,7 @@ void TqlxDataBand::SetCurColumn(int n) {
   if (n == 1)
     RowBottom = 0;
   // Past the band's own setter: columns do not snap to a grid.
-  TqlxReportComponent::SetLeft((n - 1) * (columnWidth_ + columnGap_));
+  TqlxReportComponent::SetLeft((double(n) - 1) * (columnWidth_ + columnGap_));
 }
 
 // --- TqlxGroupHeader -------------------------------------------------------------------

@@ -185,7 +185,8 @@ public:
   void SetCurColumn(int n);
 
   int Columns() const { return columns_; }
-  void SetColumns(int value) { columns_ = value; }
+  // Refuses more columns than the page's width holds at a pixel each.
+  void SetColumns(int value);
   double ColumnWidth() const { return columnWidth_; }
   void SetColumnWidth(double value) { columnWidth_ = value; }
   double ColumnGap() const { return columnGap_; }

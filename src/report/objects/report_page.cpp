@@ -8,6 +8,7 @@
 #include "report/components/model_floats.h"
 #include "report/data/data_set.h"
 #include "report/objects/bands.h"
+#include "report/objects/column_bounds.h"
 #include "report/objects/frame.h"
 #include "report/objects/paper_table.h"
 #include "report/objects/picture_view.h"
@@ -207,6 +208,7 @@ void TqlxReportPage::SetOrientation(TPrinterOrientation value) {
 }
 
 void TqlxReportPage::SetColumns(int value) {
+  CheckColumnsFit(Name(), value, PrintableWidth() * qx01cm);
   columns_ = value;
   columnPositions_->Clear();
   if (value <= 0)

@@ -1,6 +1,7 @@
 // Gzip member writer and reader built from the deflate/inflate stages.
 #include "report/streams/gzip_member.h"
 
+#include <algorithm>
 #include <vector>
 #include <zlib.h>
 
@@ -125,7 +126,14 @@ void GZipCompressStream(TStream &source, TStream &destination, int level, const 
   destination.WriteBuffer(trailer, sizeof trailer);
 }
 
+Int64 UnpackedSizeBound(Int64 packedSize, Int64 maxSize) {
+  const Int64 byRatio = packedSize > kUnpackedSizeFloor / kMaxUnpackRatio ? packedSize * kMaxUnpackRatio
+                                                                          : kUnpackedSizeFloor;
+  return std::min(maxSize, byRatio);
+}
+
 AnsiString GZipDecompressStream(TStream &source, TStream &destination, Int64 maxSize) {
+  maxSize = UnpackedSizeBound(std::max<Int64>(source.Size() - source.Position(), 0), maxSize);
   TMemberReader in(source);
   const TMemberHeader header = ReadHeader(in);
 

@@ -6,9 +6,11 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_lists.h"
+#include "platform/rtl/string_utils.h"
 #include "script/bindings/binding_support.h"
 
 #include <QFileInfo>
+#include <set>
 
 namespace qlx::bindings::ini_rtti {
 
@@ -29,12 +31,30 @@ void WriteTStrings(I &ini, const QString &section, const TStrings &value, bool i
   ini.WriteInteger(section, "Count", value.Count());
 }
 
+// The number N of a key named ItemsN as Key writes it; -1 for other keys.
+int ItemIndex(const QString &key) {
+  const QString prefix = QStringLiteral("Items");
+  if (!key.startsWith(prefix, Qt::CaseInsensitive))
+    return -1;
+  bool ok = false;
+  const int index = key.mid(prefix.size()).toInt(&ok);
+  return ok && index >= 0 && SameText(Key(index), key) ? index : -1;
+}
+
+// The items below the section's Count that the file holds, in their order:
+// a Count larger than the file costs nothing.
 void ReadTStrings(I &ini, const QString &section, TStrings &value, bool isClear) {
   const int count = ini.ReadInteger(section, "Count", 0);
+  TStringList keys;
+  ini.ReadSection(section, keys);
+  std::set<int> items;
+  for (int i = 0; i < keys.Count(); ++i)
+    if (const int index = ItemIndex(keys.Strings(i)); index >= 0 && index < count)
+      items.insert(index);
   if (isClear)
     value.Clear();
-  for (int i = 0; i < count; ++i)
-    value.Add(ini.ReadString(section, Key(i), QString()));
+  for (int index : items)
+    value.Add(ini.ReadString(section, Key(index), QString()));
 }
 
 // The values of a section without their names, each the value of the first

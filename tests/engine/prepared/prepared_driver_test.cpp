@@ -1,6 +1,7 @@
 // qx-report on prepared reports: loading, saving again (compressed) and the dump.
 #include "engine/prepared/page_dump.h"
 #include "prepared_fixture.h"
+#include "support/resource_bounds.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -30,3 +31,18 @@ TEST(PreparedDriver, LoadsSavesAndDumpsPreparedReports) {
   EXPECT_EQ(corrupt.exitCode, 5);
   EXPECT_NE(corrupt.err.find("Invalid file format"), std::string::npos) << corrupt.err;
 }
+
+namespace {
+
+// 1 MB of prepared pages that unpack to 1 GB once took 2 GB to read: a member
+// that unpacks far beyond its size stops at the bound with a clear error.
+TEST(PreparedDriver, APreparedFileThatUnpacksFarBeyondItsSizeIsRefused) {
+  const auto run = qlx::test::RunMeasured(
+      QLX_REPORT_DRIVER, {"--load-prepared", qlx::test::FixturePath("hostile/blank_bomb.qp3"), "--dump"}, 120);
+  EXPECT_EQ(run.exitCode, 5);
+  EXPECT_NE(run.err.find("Stream decompress error"), std::string::npos) << run.err;
+  EXPECT_LT(run.cpuSeconds, 20);
+  EXPECT_LT(run.maxRssMb, 1000);
+}
+
+} // namespace

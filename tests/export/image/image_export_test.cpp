@@ -101,7 +101,10 @@ TEST_F(JPEGExportTest, OneImageHoldsThePagesUpToItsHeightLimit) {
   EXPECT_EQ((std::pair{image.width, image.height}), (std::pair{76, 3 * 1123}));
   for (int i = 0; i < 27; ++i)
     NewPage(20, 297);
-  Export();
+  // The image is written cut at the limit, and the export says so.
+  ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
+  EXPECT_EQ(report.Errors().Text().trimmed(), "The image is cut at 30000 pixels: 321 pixels and 3 more pages did not "
+                                              "fit; export one file per page to keep them");
   image = Decode(dir.filePath("out.jpg"));
   EXPECT_EQ((std::pair{image.width, image.height}), (std::pair{76, 30000}));
 }

@@ -3,16 +3,21 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/rtl/date_time.h"
+#include "support/resource_bounds.h"
 #include "support/test_support.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-void Put32(std::string &bytes, std::size_t at, std::uint32_t value) {
+void Put32Raw(char *at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i)
-    bytes[at + i] = char(value >> (8 * i));
+    at[i] = char(value >> (8 * i));
 }
+
+void Put32(std::string &bytes, std::size_t at, std::uint32_t value) { Put32Raw(bytes.data() + at, value); }
 
 // A small binary packet: one i4 field "A", one memo field "M", two rows.
 std::string SmallBinary() {
@@ -105,23 +110,87 @@ TEST(DamagedPacket, GarbageAndUnknownTypesAreNamed) {
             dir.File("x.cds") + ": not a client-data-set packet");
 }
 
-TEST(DamagedPacket, DatesOutOfRangeAreConversionErrors) {
+// A one-field table of rows rows, as a binary packet; cellAt is where the last
+// row's value starts.
+std::string OneFieldPacket(TFieldType type, int size, const std::function<void(TField &)> &set, int rows,
+                           std::size_t *cellAt = nullptr) {
+  auto packet = [&](int count) {
+    TClientDataSet table(nullptr);
+    table.FieldDefs().Add("V", type, size);
+    table.CreateDataSet();
+    for (int i = 0; i < count; ++i) {
+      table.Append();
+      set(*table.FieldByName("V"));
+      table.Post();
+    }
+    return table.SaveToBytes(dfBinary);
+  };
+  const std::string bytes = packet(rows);
+  // A record is its status byte, one byte of field status bits and the value.
+  if (cellAt)
+    *cellAt = bytes.size() - (bytes.size() - packet(rows - 1).size() - 2);
+  return bytes;
+}
+
+TEST(DamagedPacket, ValuesThatDoNotDecodeNameTheirFieldAndRecord) {
+  const TDateTime date = EncodeDate(2000, 1, 1);
+  struct Case {
+    const char *what;
+    TFieldType type;
+    int size;
+    std::function<void(TField &)> set;
+    std::function<void(char *)> damage;
+    const char *reason;
+  } cases[] = {
+      {"date", ftDate, 0, [&](TField &f) { f.SetAsDateTime(date); }, [](char *cell) { Put32Raw(cell, 0x7FFFFFFF); },
+       "Date-time value out of range"},
+      {"time", ftTime, 0, [&](TField &f) { f.SetAsDateTime(0.5); }, [](char *cell) { Put32Raw(cell, 0xFFFFFFFF); },
+       "Date-time value out of range"},
+      {"date-time", ftDateTime, 0, [&](TField &f) { f.SetAsDateTime(date); },
+       [](char *cell) { std::memcpy(cell, "\xFF\xFF\xFF\xFF\xFF\xFF\xEF\x7F", 8); }, "Date-time value out of range"},
+      {"SQL time stamp, month 13", ftTimeStamp, 0, [&](TField &f) { f.SetAsDateTime(date); },
+       [](char *cell) { cell[2] = 13; }, "Date-time value out of range"},
+      {"BCD digit", ftBCD, 2, [](TField &f) { f.SetAsString("12.5"); }, [](char *cell) { cell[2] = char(0xA1); },
+       "Invalid BCD digit"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t cellAt = 0;
+    std::string bytes = OneFieldPacket(c.type, c.size, c.set, 2, &cellAt);
+    TClientDataSet table(nullptr);
+    table.LoadFromBytes(bytes);
+    c.damage(bytes.data() + cellAt);
+    EXPECT_EQ(MessageOf<EPacketError>([&] { table.LoadFromBytes(bytes); }),
+              QString("Damaged packet: the value of field \"V\" in record 2 does not decode: ") + c.reason);
+    EXPECT_FALSE(table.Active());
+  }
+}
+
+TEST(DamagedPacket, DatesOutOfRangeAreRefusedWhenSet) {
   TClientDataSet table(nullptr);
   table.FieldDefs().Add("When", ftDate);
   table.CreateDataSet();
   table.Append();
-  table.FieldByName("When")->SetAsDateTime(EncodeDate(2000, 1, 1));
-  table.Post();
-  std::string bytes = table.SaveToBytes(dfBinary);
-  Put32(bytes, bytes.size() - 4, 0x7FFFFFFF);
-  table.LoadFromBytes(bytes);
-  EXPECT_EQ(MessageOf<EConvertError>([&] { table.FieldByName("When")->AsString(); }), "Date-time value out of range");
-  EXPECT_EQ(MessageOf<EConvertError>([&] { table.SaveToBytes(dfXMLUTF8); }), "Date-time value out of range");
-  EXPECT_EQ(MessageOf<EConvertError>([&] {
-              table.Edit();
-              table.FieldByName("When")->SetAsDateTime(1e300);
-            }),
+  EXPECT_EQ(MessageOf<EConvertError>([&] { table.FieldByName("When")->SetAsDateTime(1e300); }),
             "Date-time value out of range");
+}
+
+TEST(DamagedPacket, ManyFieldsLoadInLinearTime) {
+  // 65,535 fields, the most a packet can hold.
+  TClientDataSet wide(nullptr);
+  for (int i = 0; i < 65535; ++i)
+    wide.FieldDefs().Add("F" + QString::number(i), ftSmallint);
+  wide.CreateDataSet();
+  const std::string bytes = wide.SaveToBytes(dfBinary);
+  const qlx::test::ResourceProbe probe;
+  TClientDataSet table(nullptr);
+  table.LoadFromBytes(bytes);
+  EXPECT_EQ(table.Fields().Count(), 65535);
+  EXPECT_EQ(table.FieldByName("f65534")->Index(), 65534);
+  // Reading the names once each takes a fraction of a second; looking each
+  // up among those before it took sixteen.
+  EXPECT_LT(probe.CpuSeconds(), 6.0);
+  EXPECT_LT(probe.PeakGrowthMb(), 200.0);
 }
 
 TEST(DamagedPacket, RandomByteFlipsNeverCrash) {

@@ -139,6 +139,23 @@ TEST(PacketRoundTrip, XmlIsReadInItsEncoding) {
   }
 }
 
+TEST(PacketRoundTrip, CharacterReferencesInPlainValuesAreResolved) {
+  std::string twentyA;
+  for (int i = 0; i < 20; ++i)
+    twentyA += "&#65;";
+  const std::string xml = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                          "<FIELD attrname=\"B\" fieldtype=\"boolean\"/>"
+                          "<FIELD attrname=\"N\" fieldtype=\"i4\"/>"
+                          "<FIELD attrname=\"Blob\" fieldtype=\"bin.hex\" WIDTH=\"20\"/>"
+                          "</FIELDS></METADATA><ROWDATA><ROW B=\"&#84;RUE\" N=\"&#49;&#50;3\" Blob=\"" +
+                          twentyA + "\"/></ROWDATA></DATAPACKET>";
+  TClientDataSet table(nullptr);
+  table.LoadFromBytes(xml);
+  EXPECT_TRUE(table.FieldByName("B")->AsBoolean());
+  EXPECT_EQ(table.FieldByName("N")->AsInteger(), 123);
+  EXPECT_EQ(table.FieldByName("Blob")->AsBytes(), std::string(15, '\0'));
+}
+
 TEST(PacketRoundTrip, WrittenXmlPassesXmllint) {
   if (!qlx::test::HaveTool("xmllint"))
     GTEST_SKIP() << "xmllint is not installed";

@@ -187,11 +187,14 @@ TEST_F(TemplateLayers, TemplatesUnpackingPastTheLimitAreRefused) {
   ASSERT_LT(packed.Size(), 1 << 20);
   TqlxGZipCompressor compressor(nullptr);
   compressor.SetTemplateMode(true);
+  // Blanks pack so tightly that the bound by the packed size comes first.
+  const Int64 bound = UnpackedSizeBound(packed.Size(), kMaxTemplateSize);
+  EXPECT_LT(bound, kMaxTemplateSize);
   try {
     compressor.Decompress(packed);
     ADD_FAILURE() << "no error";
   } catch (const EZDecompressionError &e) {
-    EXPECT_TRUE(e.Message().contains(QString("more than %1 bytes").arg(kMaxTemplateSize))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QString("more than %1 bytes").arg(bound))) << e.Message().toStdString();
   }
   EXPECT_EQ(compressor.Stream()->Size(), 0);
 }

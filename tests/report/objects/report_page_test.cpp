@@ -6,6 +6,7 @@
 #include "platform/printing/fake_printer_back_end.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/conversions.h"
+#include "platform/rtl/rtl_test_helpers.h"
 #include "platform/rtl/string_lists.h"
 #include "report/objects/bands.h"
 #include "report/objects/frame.h"
@@ -131,6 +132,20 @@ TEST(ReportPage, ColumnsDivideThePrintableWidth) {
     EXPECT_NEAR(StrToFloat(page.ColumnPositions()->Strings(i)), i * 63.3333333, 1e-6) << i;
   page.SetColumns(0);
   EXPECT_EQ(page.ColumnPositions()->Count(), 0);
+}
+
+TEST(ReportPage, ColumnsNarrowerThanAPixelAreRefused) {
+  TqlxReportPage page(nullptr);
+  page.SetName("Page1");
+  SetMargins(page, {10, 10, 0, 0});
+  // 190 mm are 718 pixels.
+  page.SetColumns(718);
+  EXPECT_EQ(page.ColumnPositions()->Count(), 718);
+  for (int columns : {719, 2147483647}) {
+    EXPECT_EQ(MessageOf<Exception>([&] { page.SetColumns(columns); }),
+              QString("Page1: %1 columns would be narrower than a pixel").arg(columns));
+    EXPECT_EQ(page.Columns(), 718);
+  }
 }
 
 TEST(ReportPage, ArrangeSizesBandsToThePrintableAreaOrTheColumn) {

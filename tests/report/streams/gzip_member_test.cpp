@@ -272,6 +272,29 @@ TEST(GZipMember, UnpackingStopsAtTheLimit) {
   }
 }
 
+TEST(GZipMember, UnpackingIsBoundedByThePackedSize) {
+  // 32 MB of blanks pack about a thousand to one: far tighter than any text.
+  TMemoryStream blanks(AnsiString(32 << 20, ' ')), packed;
+  GZipCompressStream(blanks, packed, 9, "1.qp3");
+  blanks.Clear();
+  const Int64 bound = UnpackedSizeBound(packed.Size(), kNoLimit);
+  EXPECT_EQ(bound, std::max(packed.Size() * kMaxUnpackRatio, kUnpackedSizeFloor));
+  EXPECT_LT(bound, Int64(20) << 20);
+  packed.SetPosition(0);
+  TLimitedSink sink(kNoLimit);
+  try {
+    GZipDecompressStream(packed, sink, kNoLimit);
+    ADD_FAILURE() << "no error";
+  } catch (const EZDecompressionError &e) {
+    EXPECT_EQ(e.Message(), QString("Gzip data is too large: it unpacks to more than %1 bytes").arg(bound));
+  }
+  EXPECT_LE(sink.total, bound);
+  // The caller's ceiling holds below the ratio, and small members always fit
+  // the floor.
+  EXPECT_EQ(UnpackedSizeBound(Int64(1) << 30, Int64(2) << 30), Int64(2) << 30);
+  EXPECT_EQ(UnpackedSizeBound(10, kNoLimit), kUnpackedSizeFloor);
+}
+
 TEST(GZipMember, ZlibFormatPacksWithChecksum) {
   const AnsiString data = SampleXml(100);
   TMemoryStream source(data), packed;

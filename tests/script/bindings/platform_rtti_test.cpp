@@ -11,6 +11,7 @@
 #include "platform/forms/ui_services.h"
 #include "platform/printing/fake_printer_back_end.h"
 #include "report/objects/printers.h"
+#include "support/resource_bounds.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,27 @@ TEST(IniFileBindings, StringListsAreKeptAsNumberedKeys) {
                           "  i.ReadSection('L', l); WriteLn(l.CommaText); i.Free; l.Free;\n"
                           "end."),
             "0\nfirst,a,b,c\nItems0,Items1,Items2,Count\n");
+}
+
+TEST(IniFileBindings, AStringListReadsOnlyTheItemsTheFileHolds) {
+  ScratchDir folder;
+  // The count claims two thousand million items; the file holds three, one
+  // of them past the count and one written in a form Items keys never take.
+  WriteFile(folder.File("list.ini"),
+            "[L]\r\nCount=2000000000\r\nItems1=\"b\"\r\nItems0=a\r\nItems01=no\r\n[S]\r\nCount=1\r\nItems0=x\r\n"
+            "Items1=beyond\r\n");
+  const qlx::test::ResourceProbe probe;
+  EXPECT_EQ(RunIn(folder, "var i: TIniFile; m: TMemIniFile; l: TStringList; begin\n"
+                          "  i := TIniFile.Create(TempDir + '/list.ini'); m := TMemIniFile.Create(TempDir + '/list.ini');\n"
+                          "  l := TStringList.Create;\n"
+                          "  i.ReadTStrings('L', l, True); WriteLn(l.CommaText);\n"
+                          "  m.ReadTStrings('L', l, True); WriteLn(l.CommaText);\n"
+                          "  i.ReadTStrings('S', l, False); WriteLn(l.CommaText);\n"
+                          "  i.Free; m.Free; l.Free;\n"
+                          "end."),
+            "a,b\na,\"\"\"b\"\"\"\na,\"\"\"b\"\"\",x\n");
+  EXPECT_LT(probe.CpuSeconds(), 5.0);
+  EXPECT_LT(probe.PeakGrowthMb(), 100.0);
 }
 
 TEST(IniFileBindings, StreamLoadRewritesAnIniFileAtOnceAndAMemIniFileOnlyInMemory) {

@@ -1,0 +1,68 @@
+// Objects far outside their page, and image options that make no picture:
+// every export ends within a bound set by the paper, or with a clear error.
+#include "support/resource_bounds.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::FixturePath;
+using qlx::test::RunMeasured;
+
+// The driver under the sanitizers needs a few hundred megabytes of its own;
+// the faults these bounds catch took gigabytes or never ended.
+constexpr double kCpuSeconds = 20;
+constexpr double kMaxRssMb = 1000;
+constexpr int kCpuLimit = 120;
+
+TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
+  QTemporaryDir dir;
+  for (const char *format : {"txt", "xml", "html", "pdf"}) {
+    SCOPED_TRACE(format);
+    const QString out = dir.filePath(QString("far.") + format);
+    const auto run = RunMeasured(QLX_REPORT_DRIVER, {FixturePath("hostile/far_objects.qx3"), "--export", format, out},
+                                 kCpuLimit);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_LT(run.cpuSeconds, kCpuSeconds);
+    EXPECT_LT(run.maxRssMb, kMaxRssMb);
+    EXPECT_LT(QFileInfo(out).size(), 1 << 20);
+  }
+  // The text grid ends at the paper's edge: the object beyond it is left out,
+  // the tall ones keep their first line.
+  EXPECT_EQ(qlx::test::ReadFile(dir.filePath("far.txt")), "near\r\ntall" + std::string(25, ' ') + "endless\r\n\f");
+}
+
+TEST(HostilePages, ImageOptionsThatMakeNoPictureAreRefused) {
+  QTemporaryDir dir;
+  for (const char *dpi : {"0", "-96"}) {
+    const auto run = RunMeasured(QLX_REPORT_DRIVER,
+                                 {FixturePath("hostile/far_objects.qx3"), "--export", "jpeg", dir.filePath("p.jpg"),
+                                  "--option", QString("Dpi=") + dpi},
+                                 kCpuLimit);
+    EXPECT_EQ(run.exitCode, 7) << dpi;
+    EXPECT_NE(run.err.find("The image resolution must be positive; " + std::string(dpi) + " dpi is not"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(HostilePages, AnImageCutAtItsHeightLimitSaysSo) {
+  // 8000 mm of paper are 30,236 pixels at 96 dpi.
+  QTemporaryDir dir;
+  const auto run = RunMeasured(QLX_REPORT_DRIVER,
+                               {FixturePath("hostile/tall_page.qx3"), "--export", "jpeg", dir.filePath("tall.jpg"),
+                                "--option", "FilePerPage=False", "--option", "CropImages=False"},
+                               kCpuLimit);
+  EXPECT_EQ(run.exitCode, 7);
+  EXPECT_NE(run.err.find("The image is cut at 30000 pixels: 236 pixels and 0 more pages did not fit"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("tall.jpg")));
+}
+
+} // namespace
