@@ -6,6 +6,7 @@
 #include "platform/forms/common_dialogs.h"
 #include "report/objects/printers.h"
 
+#include "script/bindings/addon_objects_rtti.h"
 #include "script/bindings/classes_rtti.h"
 #include "script/bindings/dialogs_rtti.h"
 #include "script/bindings/forms_rtti.h"
@@ -25,6 +26,8 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<classes_rtti::TFunctions>,  &RTTIModuleClass<graphics_rtti::TFunctions>,
     &RTTIModuleClass<forms_rtti::TFunctions>,    &RTTIModuleClass<report_rtti::TFunctions>,
     &RTTIModuleClass<dialogs_rtti::TFunctions>,  &RTTIModuleClass<ini_rtti::TFunctions>,
+    &RTTIModuleClass<barcode_rtti::TFunctions>,  &RTTIModuleClass<check_box_rtti::TFunctions>,
+    &RTTIModuleClass<gradient_rtti::TFunctions>,
 };
 
 } // namespace
