@@ -48,6 +48,13 @@ public:
   std::vector<TPoint> Box(int x1, int y1, int x2, int y2) const {
     return {(*this)(x1, y1), (*this)(x1, y2), (*this)(x2, y2), (*this)(x2, y1)};
   }
+  // Turned by a multiple of 90 degrees, a box stays a rectangle.
+  bool KeepsRectangles() const { return std::abs(cos_ * sin_) < 1e-9; }
+  // The pixels a box outlined with a one-pixel pen covers, for KeepsRectangles.
+  TRect Covered(int x1, int y1, int x2, int y2) const {
+    const TPoint a = (*this)(x1, y1), b = (*this)(x2, y2);
+    return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X) + 1, std::max(a.Y, b.Y) + 1);
+  }
 
 private:
   TPoint Turn(int x, int y) const {
@@ -107,6 +114,7 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
   const TRotation rotate(angle_, width, height_, offsetX_, offsetY_);
   drawing.Pen()->SetWidth(1);
   drawing.Brush()->SetStyle(bsSolid);
+  const bool rectangles = rotate.KeepsRectangles();
   int x = 0;
   for (QChar element : pattern) {
     const int w = ElementWidth(element);
@@ -116,7 +124,11 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
     drawing.Pen()->SetColor(bar ? colorBar_ : color_);
     drawing.Brush()->SetColor(bar ? colorBar_ : color_);
     const int top = shortBar ? height_ - height_ * 2 / 5 : 0;
-    drawing.Polygon(rotate.Box(x, top, x + w - 1, height_));
+    // The filled rectangle is the outlined polygon's pixels, drawn much faster.
+    if (rectangles)
+      drawing.FillRect(rotate.Covered(x, top, x + w - 1, height_));
+    else
+      drawing.Polygon(rotate.Box(x, top, x + w - 1, height_));
     x += w;
   }
 
