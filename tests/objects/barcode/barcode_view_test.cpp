@@ -4,6 +4,8 @@
 #include "objects/barcode/barcode_view.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "report/data/data_set.h"
+#include "report/document/report.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,23 @@ int CountPixels(const QImage &image, int x1, int x2, bool (*matches)(QRgb)) {
 }
 bool IsDark(QRgb c) { return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100; }
 bool IsRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+TEST(BarcodeView, FetchDataTakesTheFieldThenTheExpression) {
+  TqlxReport report;
+  report.SetScriptLanguage("PascalScript");
+  report.ScriptText()->SetText("begin end.");
+  ASSERT_TRUE(report.CompileScript());
+  TqlxUserDataSet data(&report);
+  data.OnGetValue = [](const QString &, Variant &v) { v = Variant(4006381); };
+  auto *view = new TqlxBarCodeView(&report);
+  view->SetExpression("'9' + '87'");
+  view->FetchData();
+  EXPECT_EQ(view->Text(), "987");
+  view->SetDataSet(&data);
+  view->SetDataField("Code");
+  view->FetchData();
+  EXPECT_EQ(view->Text(), "4006381");
+}
 
 TEST(BarcodeView, ANewObjectIsCode39OfItsTextAsWideAsThePattern) {
   TqlxBarCodeView view(nullptr);
