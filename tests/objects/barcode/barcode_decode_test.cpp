@@ -1,6 +1,8 @@
 // Symbols that scanners read: each symbology a decoder knows is drawn at 3
 // pixels per module and decoded by zbarimg and ZXingReader; the decoded text
-// is the data, with the check digit where the symbology shows it.
+// is the data, with the check digit where the symbology shows it. Every row of
+// the Code 128 and Code 93 tables stands in some symbol, as data or as a check
+// character.
 #include "objects/barcode/barcode.h"
 #include "objects/barcode/barcode_decoding.h"
 #include "objects/barcode/barcode_tables.h"
@@ -54,9 +56,24 @@ QString FromFullAscii(const QString &raw) {
   return text;
 }
 
+// Code 128 B texts "A" plus one character whose check value is 96 to 101,
+// the values no character has: the sum 104 + 33 + 2 × value must meet them.
+std::vector<TDecodeCase> Code128CheckValueCases() {
+  std::vector<TDecodeCase> cases;
+  for (int check = 96; check <= 101; ++check) {
+    const int value = ((check - 137 % 103 + 103) * 52) % 103; // 52 is the inverse of 2 modulo 103
+    if (value >= 95)
+      continue;
+    const QString text = "A" + QString(QChar(32 + value));
+    cases.push_back({bcCode128B, text, false, "", text, "Code128", text});
+  }
+  return cases;
+}
+
 std::vector<TDecodeCase> Cases() {
   const QString code39All = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-  return {
+  std::vector<TDecodeCase> cases = Code128CheckValueCases();
+  const std::vector<TDecodeCase> tables = {
       {bcCode_2_5_interleaved, "12345678", false, "-Si25.enable=1", "12345678", "ITF", "12345678"},
       {bcCode_2_5_interleaved, "1234567", true, "", "12345670", "ITF", "12345670"},
       {bcCode_2_5_interleaved, "90", false, "-Si25.min-length=2", "90", nullptr, {}},
@@ -76,6 +93,9 @@ std::vector<TDecodeCase> Cases() {
       {bcCode93, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", false, "", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Code93",
        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       {bcCode93Extended, "code93 [Extended]!", false, "", "code93 [Extended]!", "Code93", "code93 [Extended]!"},
+      // A control character takes the one shift the other texts leave out.
+      {bcCode93Extended, "a\tb", false, "", "a\tb", "Code93", "a<HT>b"},
+      {bcCode128B, "DEL\x7f", false, "", "DEL\x7f", "Code128", "DEL<DEL>"},
       {bcCodeCodabar, "0123456789-$:/.+", false, "", "A0123456789-$:/.+B", "Codabar", "0123456789-$:/.+"},
       {bcCodeEAN8, "1234567", true, "", "12345670", "EAN-8", "12345670"},
       {bcCodeEAN8, "96385074", false, "", "96385074", "EAN-8", "96385074"},
@@ -88,6 +108,8 @@ std::vector<TDecodeCase> Cases() {
       {bcCodeUPC_Supp2, "12", false, "-Sean2.enable=1", "12", nullptr, {}},
       {bcCodeUPC_Supp5, "52495", false, "-Sean5.enable=1", "52495", nullptr, {}},
   };
+  cases.insert(cases.end(), tables.begin(), tables.end());
+  return cases;
 }
 
 TEST(BarcodeDecoding, EverySymbologyADecoderKnowsIsRead) {
