@@ -32,6 +32,15 @@ QString Flags(const char *flags) {
   return pattern;
 }
 
+// Every flag of every digit's table entry as the element pair for "1" or for "0".
+QString FlagPairs(const QString &digits, const char *const table[10], const char *one, const char *zero) {
+  QString pattern;
+  for (QChar c : digits)
+    for (const char *flag = table[Digit(c)]; *flag; ++flag)
+      pattern += *flag == '1' ? one : zero;
+  return pattern;
+}
+
 // The UPC-A digits that a six-digit UPC-E text stands for, zero-suppressed
 // by the rule of its last digit, behind the number system.
 QString UpcEExpansion(const QString &six, int numberSystem) {
@@ -78,11 +87,7 @@ QString TqlxBarcode::Encode2of5Interleaved() {
 }
 
 QString TqlxBarcode::Encode2of5Industrial() const {
-  QString pattern = "55055050";
-  for (QChar c : text_)
-    for (const char *flag = TwoOfFiveFlags[Digit(c)]; *flag; ++flag)
-      pattern += *flag == '1' ? "60" : "50";
-  return pattern + "55050550";
+  return "55055050" + FlagPairs(text_, TwoOfFiveFlags, "60", "50") + "55050550";
 }
 
 QString TqlxBarcode::Encode2of5Matrix() const {
@@ -202,11 +207,7 @@ QString TqlxBarcode::EncodeMSI() const {
 }
 
 QString TqlxBarcode::EncodePostNet() const {
-  QString pattern = "51";
-  for (QChar c : text_)
-    for (const char *flag = PostNetFlags[Digit(c)]; *flag; ++flag)
-      pattern += *flag == '1' ? "51" : "A1";
-  return pattern + "5";
+  return "51" + FlagPairs(text_, PostNetFlags, "51", "A1") + "5";
 }
 
 QString TqlxBarcode::EncodeCodabar() const {
