@@ -115,12 +115,26 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
   drawing.Pen()->SetWidth(1);
   drawing.Brush()->SetStyle(bsSolid);
   const bool rectangles = rotate.KeepsRectangles();
+  // Without short bars the spaces are exactly what one background rectangle
+  // leaves between the bars: it is filled once and the spaces are skipped.
+  const bool spacesInOne = rectangles && !std::any_of(pattern.begin(), pattern.end(), [](QChar e) {
+    return e.unicode() >= u'A';
+  });
+  if (spacesInOne) {
+    drawing.Pen()->SetColor(color_);
+    drawing.Brush()->SetColor(color_);
+    drawing.FillRect(rotate.Covered(0, 0, width - 1, height_));
+  }
   int x = 0;
   for (QChar element : pattern) {
     const int w = ElementWidth(element);
     const char16_t kind = element.unicode();
     const bool bar = kind >= u'5';
     const bool shortBar = kind >= u'A';
+    if (!bar && spacesInOne) {
+      x += w;
+      continue;
+    }
     drawing.Pen()->SetColor(bar ? colorBar_ : color_);
     drawing.Brush()->SetColor(bar ? colorBar_ : color_);
     const int top = shortBar ? height_ - height_ * 2 / 5 : 0;
