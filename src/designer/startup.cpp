@@ -1,6 +1,7 @@
 // Registrations of the designer's model.
 #include "designer/startup.h"
 
+#include "designer/editors/barcode_editor.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/palette/builtin_objects.h"
@@ -10,6 +11,7 @@ namespace qlx::designer {
 void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
+  RegisterAddOnObjectEditors();
 }
 
 void Shutdown() { FreeEditorRegistries(); }

@@ -2,19 +2,39 @@
 #include "objects/startup.h"
 
 #include "objects/cross/cross_registration.h"
+#include "objects/barcode/barcode_view.h"
+#include "objects/check_box_view.h"
 #include "objects/db/db_data_set.h"
+#include "objects/gradient_view.h"
 #include "objects/db_lookup_combo_box.h"
 #include "objects/dialog_controls.h"
 #include "report/components/report_classes.h"
 #include "report/components/design_registries.h"
 
+#include <span>
+
 namespace qlx::objects {
 
-void Startup() {
-  struct TEntry {
-    const TClassInfo *cls;
-    int image;
+namespace {
+
+struct TEntry {
+  const TClassInfo *cls;
+  int image;
+};
+
+// The add-on report objects with their palette images.
+std::span<const TEntry> AddOnObjects() {
+  static const TEntry objects[] = {
+      {&TqlxBarCodeView::StaticClassInfo(), 23},
+      {&TqlxCheckBoxView::StaticClassInfo(), 24},
+      {&TqlxGradientView::StaticClassInfo(), 50},
   };
+  return objects;
+}
+
+} // namespace
+
+void Startup() {
   // In palette order, with their palette images; no bitmap, hint or category.
   const TEntry controls[] = {
       {&TqlxLabelControl::StaticClassInfo(), 12},       {&TqlxEditControl::StaticClassInfo(), 13},
@@ -32,8 +52,14 @@ void Startup() {
   // Templates of hosts that place the adapter themselves name its class.
   RegisterReportClasses({&TqlxDBDataset::StaticClassInfo()});
   RegisterCrossObjects();
+  for (const TEntry &entry : AddOnObjects())
+    ObjectRegistry().RegisterObject(entry.cls, nullptr, QString(), QString(), 0, entry.image);
 }
 
-void Shutdown() { UnregisterCrossObjects(); }
+void Shutdown() {
+  for (const TEntry &entry : AddOnObjects())
+    ObjectRegistry().UnregisterObject(entry.cls);
+  UnregisterCrossObjects();
+}
 
 } // namespace qlx::objects

@@ -16,6 +16,13 @@ namespace {
 
 bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid || view.BrushStyle() == bsClear; }
 
+// Lines, shapes and barcodes keep their sharp edges at a higher JPEG quality.
+// The barcode object lives in a library beside this one: it is known by name.
+bool IsLineArt(const TqlxView &view) {
+  return dynamic_cast<const TqlxCustomLineView *>(&view) || dynamic_cast<const TqlxShapeView *>(&view) ||
+         view.ClassName() == QLatin1String("TqlxBarCodeView");
+}
+
 } // namespace
 
 TqlxPDFPage::TqlxPDFPage(TqlxPDFFile &file, double width, double height, double marginLeft, double marginTop,
@@ -215,8 +222,7 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
     view.Draw(&canvas, scale, scale, -std::round((view.AbsLeft() - dx) * scale),
               -std::round((view.AbsTop() - dy) * scale));
   }
-  const bool vector = dynamic_cast<TqlxCustomLineView *>(&view) || dynamic_cast<TqlxShapeView *>(&view);
-  const AnsiString jpeg = EncodeJpeg(image, vector ? 85 : 80);
+  const AnsiString jpeg = EncodeJpeg(image, IsLineArt(view) ? 85 : 80);
 
   Put("q");
   PutOp({w == 0 ? 1 : w * 0.75, 0, 0, h == 0 ? 1 : h * 0.75, X(view.AbsLeft() - dx), Y(view.AbsTop() - dy + h)},

@@ -78,4 +78,8 @@ void FreeFromScript(TObject *object) {
   delete object;
 }
 
+void AddEnumType(TvnScript &script, const TEnumInfo &info) {
+  script.AddEnum(info.TypeName().toStdString(), info.Names().join(", ").toStdString());
+}
+
 } // namespace qlx::bindings

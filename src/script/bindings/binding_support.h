@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
 #include "platform/rtl/variant.h"
 #include "script/host_class.h"
 #include "script/methods.h"
@@ -65,6 +66,8 @@ template <class F> void RegisterClass(TvnScript &script, const TvnHostClass &cls
 inline void RegisterClass(TvnScript &script, const TvnHostClass &cls, const AnsiString &ancestor) {
   script.AddClass(cls, ancestor);
 }
+// Registers an enumeration under its type name, its members valued by their ordinals.
+void AddEnumType(TvnScript &script, const TEnumInfo &info);
 
 inline Variant ObjectValue(TObject *object) { return Variant(object); }
 inline QString StrArg(const TvnMethodHelper &caller, int index) { return VarToStr(caller.ParamValue(index)); }

@@ -6,6 +6,7 @@
 #include "platform/forms/common_dialogs.h"
 #include "report/objects/printers.h"
 
+#include "script/bindings/addon_objects_rtti.h"
 #include "script/bindings/classes_rtti.h"
 #include "script/bindings/cross_rtti.h"
 #include "script/bindings/dialogs_rtti.h"
@@ -27,6 +28,8 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<forms_rtti::TFunctions>,    &RTTIModuleClass<report_rtti::TFunctions>,
     &RTTIModuleClass<dialogs_rtti::TFunctions>,  &RTTIModuleClass<ini_rtti::TFunctions>,
     &RTTIModuleClass<cross_rtti::TFunctions>,
+    &RTTIModuleClass<barcode_rtti::TFunctions>,  &RTTIModuleClass<check_box_rtti::TFunctions>,
+    &RTTIModuleClass<gradient_rtti::TFunctions>,
 };
 
 } // namespace
