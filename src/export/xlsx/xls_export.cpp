@@ -4,6 +4,7 @@
 
 #include "export/export_errors.h"
 #include "export/export_file.h"
+#include "export/export_steps.h"
 #include "export/grid/export_matrix.h"
 #include "export/xlsx/sheet_transfer.h"
 #include "export/xlsx/xlsx_sheet_writer.h"
@@ -13,9 +14,6 @@
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
 #include "report/resources/resources.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -86,9 +84,8 @@ int TqlxXLSExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*th
 bool TqlxXLSExport::BeginExport() {
   if (FileName().isEmpty())
     return false;
-  if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
-    SetFileName(QDir(DefaultPath()).filePath(FileName()));
-  firstPage_ = true;
+  PutFileNameIntoDefaultPath(*this);
+  firstPage_.Reset();
   grid_ = std::make_unique<TqlxIEMatrix>();
   auto *report = Report();
   grid_->DotMatrixReport = report && report->DotMatrixReport();
@@ -105,36 +102,19 @@ bool TqlxXLSExport::BeginExport() {
   return true;
 }
 
-void TqlxXLSExport::BeginPage(TqlxComponent *page, int) {
-  if (!firstPage_)
-    return;
-  firstPage_ = false;
-  if (auto *reportPage = dynamic_cast<TqlxReportPage *>(page)) {
-    marginLeft_ = reportPage->LeftMargin();
-    marginRight_ = reportPage->RightMargin();
-    marginTop_ = reportPage->TopMargin();
-    marginBottom_ = reportPage->BottomMargin();
-    orientation_ = reportPage->Orientation();
-  }
-}
+void TqlxXLSExport::BeginPage(TqlxComponent *page, int) { firstPage_.Take(page); }
 
 void TqlxXLSExport::ExportView(TqlxComponent *object) {
   if (!grid_)
     return;
-  // Every page starts a tolerance lower, so its first row never merges with
-  // the line where the previous page ended.
-  if (TqlxComponent *page = object->Page(); page && page != object && page->Top() != grid_->MergeTolerance)
-    page->SetTop(grid_->MergeTolerance);
+  LowerPageByTolerance(object, grid_->MergeTolerance);
   auto *view = dynamic_cast<TqlxView *>(object);
   if (!view || view->Name() == QLatin1String("_pagebackground") || (!view->Printable() && !ExportNotPrintable()))
     return;
   if (!exportPictures_ && !dynamic_cast<TqlxCustomMemoView *>(view))
     return;
-  try {
-    grid_->AddObject(view);
-  } catch (const Exception &error) { // a picture too large to draw, for one
-    ReportExportError(Report(), error.Message());
-  }
+  // A picture too large to draw, for one, is reported; the rest goes on.
+  ReportingExportErrors(Report(), [&] { grid_->AddObject(view); });
 }
 
 void TqlxXLSExport::EndPage(TqlxComponent *page, int index) {
@@ -146,14 +126,10 @@ void TqlxXLSExport::EndExport() {
   if (!grid_)
     return;
   std::unique_ptr<TqlxIEMatrix> grid = std::move(grid_);
-  try {
+  ReportingExportErrors(Report(), [&] {
     grid->Prepare();
     WriteWorkbook(*grid);
-  } catch (const Exception &error) {
-    ReportExportError(Report(), error.Message());
-  } catch (const std::exception &error) {
-    ReportExportError(Report(), QString::fromUtf8(error.what()));
-  }
+  });
 }
 
 void TqlxXLSExport::WriteWorkbook(TqlxIEMatrix &grid) {
@@ -164,11 +140,11 @@ void TqlxXLSExport::WriteWorkbook(TqlxIEMatrix &grid) {
   options.PageBreaks = pageBreaks_ && emptyLines_;
   options.AsText = asText_;
   options.ShowProgress = ShowProgress();
-  options.Landscape = orientation_ == poLandscape;
-  options.MarginLeft = marginLeft_;
-  options.MarginRight = marginRight_;
-  options.MarginTop = marginTop_;
-  options.MarginBottom = marginBottom_;
+  options.Landscape = firstPage_.Orientation == poLandscape;
+  options.MarginLeft = firstPage_.Left;
+  options.MarginRight = firstPage_.Right;
+  options.MarginTop = firstPage_.Top;
+  options.MarginBottom = firstPage_.Bottom;
   SaveExportFileByName(FileName(), [&](const QString &temporaryName) {
     std::unique_ptr<TqlxSheetWriter> sheet = writerFactory_(temporaryName);
     TransferToSheet(grid, options, *sheet);

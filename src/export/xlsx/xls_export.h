@@ -5,8 +5,8 @@
 // lays the pages out; the transfer writes it through a sheet writer.
 #pragma once
 
+#include "export/export_steps.h"
 #include "report/document/export_filter.h"
-#include "report/objects/report_page.h"
 
 #include <functional>
 #include <memory>
@@ -88,9 +88,7 @@ private:
 
   // One export.
   std::unique_ptr<TqlxIEMatrix> grid_;
-  bool firstPage_ = true;
-  double marginLeft_ = 0, marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0;
-  TPrinterOrientation orientation_ = poPortrait;
+  TqlxFirstPageSetup firstPage_;
 };
 
 // The options dialog with the save dialog: the modal result, 1 for OK.
