@@ -9,7 +9,6 @@
 #include "export/xlsx/sheet_transfer.h"
 #include "export/xlsx/xlsx_sheet_writer.h"
 #include "platform/forms/ui_services.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"

@@ -5,7 +5,6 @@
 #include "export/grid/export_matrix.h"
 #include "export/xml_spreadsheet/spreadsheet_writer.h"
 #include "platform/forms/ui_services.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 #include "export/export_errors.h"
