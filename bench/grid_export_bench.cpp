@@ -1,10 +1,12 @@
 // grid_export_bench: a 100,000-row list (2,000 pages of 50 rows of four text
 // objects, a number among them) exported through the export grid to the XML
-// spreadsheet and to one HTML file; prints report rows and megabytes written
-// per second of each.
+// spreadsheet, to an .xlsx workbook and to one HTML file; prints report rows
+// and megabytes written per second of each, and the .xlsx export's time
+// against the XML spreadsheet's (target: at most 1.5 times).
 #include "bench_run.h"
 
 #include "export/html/html_export.h"
+#include "export/xlsx/xls_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
@@ -54,7 +56,7 @@ struct TListPage {
 };
 
 // Bytes of the last file each benchmark wrote.
-double xmlFileBytes = 0, htmlFileBytes = 0;
+double xmlFileBytes = 0, xlsxFileBytes = 0, htmlFileBytes = 0;
 
 void ExportList(TqlxCustomExportFilter &filter, TListPage &list) {
   filter.SetShowProgress(false);
@@ -87,6 +89,19 @@ void BM_XmlSpreadsheetExport(benchmark::State &state) {
 }
 BENCHMARK(BM_XmlSpreadsheetExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_XlsxExport(benchmark::State &state) {
+  TListPage list;
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    TqlxXLSExport filter(TqlxCustomExportFilter::Unregistered{});
+    filter.SetFileName(dir.filePath("list.xlsx"));
+    ExportList(filter, list);
+    xlsxFileBytes = double(QFileInfo(filter.FileName()).size());
+  }
+  SetRateCounters(state, xlsxFileBytes);
+}
+BENCHMARK(BM_XlsxExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_HtmlExport(benchmark::State &state) {
   TListPage list;
   QTemporaryDir dir;
@@ -116,6 +131,11 @@ int main(int argc, char **argv) {
   qlx::bench::TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRates(reporter, "BM_XmlSpreadsheetExport", "XML spreadsheet export", xmlFileBytes);
+  PrintRates(reporter, "BM_XlsxExport", ".xlsx export", xlsxFileBytes);
   PrintRates(reporter, "BM_HtmlExport", "HTML export (one file)", htmlFileBytes);
+  const auto xml = reporter.Seconds("BM_XmlSpreadsheetExport"), xlsx = reporter.Seconds("BM_XlsxExport");
+  if (xml && xlsx)
+    std::printf(".xlsx export against the XML spreadsheet export: %.2f times its time (target: at most 1.50)\n",
+                *xlsx / *xml);
   return 0;
 }

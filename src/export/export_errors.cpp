@@ -1,6 +1,7 @@
 // Reporting the errors of writing an export file.
 #include "export/export_errors.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_errors.h"
 #include "report/data/report_options.h"
@@ -10,4 +11,14 @@ void ReportExportError(TqlxReport *report, const QString &message) {
   if (report && report->EngineOptions().NewSilentMode() == simSilent)
     report->Errors().Add(message);
   HandleReportError(report, message);
+}
+
+void ReportingExportErrors(TqlxReport *report, const std::function<void()> &work) {
+  try {
+    work();
+  } catch (const Exception &error) {
+    ReportExportError(report, error.Message());
+  } catch (const std::exception &error) {
+    ReportExportError(report, QString::fromUtf8(error.what()));
+  }
 }

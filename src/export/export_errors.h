@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class TqlxReport;
 
 // The message in an error box, as a line of the report's error list, or
 // raised again, by the report's NewSilentMode; an error box without a report.
 void ReportExportError(TqlxReport *report, const QString &message);
+// Runs work; an exception it raises is reported through ReportExportError.
+void ReportingExportErrors(TqlxReport *report, const std::function<void()> &work);

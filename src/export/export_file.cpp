@@ -3,12 +3,38 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+QString CreateErrorText(const QString &fileName, const QString &reason) {
+  return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason);
+}
+
+// A replaced file keeps its permissions; a new one gets those the user's mask allows.
+void TakeTargetPermissions(const QString &temporaryName, const QString &fileName) {
+  if (QFile::exists(fileName)) {
+    QFile::setPermissions(temporaryName, QFile::permissions(fileName));
+    return;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(QFile::encodeName(temporaryName).constData(), 0666 & ~mask);
+}
+
+} // namespace
 
 void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &out)> &write) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    throw EFCreateError(CreateErrorText(fileName, file.errorString()));
   write(file);
   if (!file.commit())
     throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
@@ -19,4 +45,25 @@ void SaveExportFile(const QString &fileName, const QByteArray &data) {
     if (out.write(data) != data.size())
       throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
   });
+}
+
+void SaveExportFileByName(const QString &fileName, const std::function<void(const QString &temporaryName)> &write) {
+  QString temporaryName;
+  {
+    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
+      throw EFCreateError(CreateErrorText(fileName, file.errorString()));
+    temporaryName = file.fileName();
+  }
+  try {
+    write(temporaryName);
+    TakeTargetPermissions(temporaryName, fileName);
+    if (std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(fileName).constData()) != 0)
+      throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
+                            .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+  } catch (...) {
+    QFile::remove(temporaryName);
+    throw;
+  }
 }

@@ -12,3 +12,7 @@ class QIODevice;
 // as it was then.
 void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &out)> &write);
 void SaveExportFile(const QString &fileName, const QByteArray &data);
+// For writers that open the file by name: write gets the name of a new empty
+// file beside fileName, which is renamed over fileName when write returns and
+// removed when it raises.
+void SaveExportFileByName(const QString &fileName, const std::function<void(const QString &temporaryName)> &write);

@@ -7,6 +7,7 @@
 #include "export/image/image_export.h"
 #include "export/pdf/pdf_export.h"
 #include "export/text/txt_export.h"
+#include "export/xlsx/xls_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "platform/rtl/class_registry.h"
 
@@ -22,6 +23,7 @@ std::unique_ptr<TqlxDotMatrixExport> dotMatrixPrinting;
 void Startup() {
   RegisterClass(TqlxPDFExport::StaticClassInfo());
   RegisterClass(TqlxXMLExport::StaticClassInfo());
+  RegisterClass(TqlxXLSExport::StaticClassInfo());
   RegisterClass(TqlxJPEGExport::StaticClassInfo());
   RegisterClass(TqlxHTMLExport::StaticClassInfo());
   RegisterClass(TqlxTXTExport::StaticClassInfo());
@@ -38,6 +40,7 @@ void Shutdown() {
   UnRegisterClass(TqlxTXTExport::StaticClassInfo());
   UnRegisterClass(TqlxHTMLExport::StaticClassInfo());
   UnRegisterClass(TqlxJPEGExport::StaticClassInfo());
+  UnRegisterClass(TqlxXLSExport::StaticClassInfo());
   UnRegisterClass(TqlxXMLExport::StaticClassInfo());
   UnRegisterClass(TqlxPDFExport::StaticClassInfo());
 }

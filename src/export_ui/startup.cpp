@@ -6,6 +6,7 @@
 #include "export/image/image_export.h"
 #include "export/pdf/pdf_export.h"
 #include "export/text/txt_export.h"
+#include "export/xlsx/xls_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "export_ui/dot_matrix/dmp_export_dialog.h"
 #include "export_ui/html_export_dialog.h"
@@ -13,6 +14,7 @@
 #include "export_ui/pdf/pdf_export_dialog.h"
 #include "export_ui/text/prn_init_dialog.h"
 #include "export_ui/text/txt_export_dialog.h"
+#include "export_ui/xls_export_dialog.h"
 #include "export_ui/xml_export_dialog.h"
 
 namespace qlx::export_ui {
@@ -20,6 +22,7 @@ namespace qlx::export_ui {
 void Startup() {
   SetPdfExportDialogHook(&ShowPdfExportDialog);
   SetXMLExportDialogRunner(&ShowXMLExportDialog);
+  SetXLSExportDialogRunner(&ShowXLSExportDialog);
   SetImageExportDialogRunner(&ShowImageExportDialog);
   SetHTMLExportDialogRunner(&ShowHTMLExportDialog);
   SetTXTExportDialogRunner(&ShowTXTExportDialog);
@@ -33,6 +36,7 @@ void Shutdown() {
   SetTXTExportDialogRunner(nullptr);
   SetHTMLExportDialogRunner(nullptr);
   SetImageExportDialogRunner(nullptr);
+  SetXLSExportDialogRunner(nullptr);
   SetXMLExportDialogRunner(nullptr);
   SetPdfExportDialogHook(nullptr);
 }

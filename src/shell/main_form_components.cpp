@@ -7,6 +7,7 @@
 #include "export/image/image_export.h"
 #include "export/pdf/pdf_export.h"
 #include "export/text/txt_export.h"
+#include "export/xlsx/xls_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "objects/db/db_data_set.h"
 #include "objects/dialog_controls.h"
@@ -89,6 +90,13 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
                                                                    {"UseSavedProps", true}});
   ReadFilterValues(*Add<TqlxHTMLExport>(*form_, "qlxHTMLExport1"),
                    {{"FixedWidth", true}, {"Background", false}, {"Centered", false}, {"EmptyLines", true}});
+  ReadFilterValues(*Add<TqlxXLSExport>(*form_, "qlxXLSExport1"), {{"ExportEMF", true},
+                                                                   {"AsText", false},
+                                                                   {"Background", true},
+                                                                   {"FastExport", true},
+                                                                   {"PageBreaks", true},
+                                                                   {"EmptyLines", true},
+                                                                   {"SuppressPageHeadersFooters", false}});
   auto *pdf = Add<TqlxPDFExport>(*form_, "qlxPDFExport1");
   pdf->SetProtectionFlags(AllPdfPermissions());
   ReadFilterValues(*pdf,

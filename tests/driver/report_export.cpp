@@ -5,6 +5,7 @@
 #include "export/image/image_export.h"
 #include "export/pdf/pdf_export.h"
 #include "export/text/txt_export.h"
+#include "export/xlsx/xls_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "report/components/xml_serializer.h"
 #include "report/document/custom_preview_pages.h"
@@ -38,6 +39,7 @@ std::unique_ptr<TqlxCustomExportFilter> MakeDotMatrix() {
 const TExportFormat kFormats[] = {
     {"pdf", Make<TqlxPDFExport>},
     {"xml", Make<TqlxXMLExport>},
+    {"xlsx", Make<TqlxXLSExport>},
     {"html", Make<TqlxHTMLExport>},
     {"jpeg", Make<TqlxJPEGExport>},
     {"txt", Make<TqlxTXTExport>},

@@ -23,7 +23,7 @@ TEST(MainFormComponents, RegisterFiltersAndLayersForTheirLifetime) {
     QStringList added;
     for (int i = filters; i < ExportFilterRegistry().Count(); ++i)
       added << ExportFilterRegistry().GetItem(i).Filter->ClassInfo()->ClassName();
-    EXPECT_EQ(added, QStringList({"TqlxTXTExport", "TqlxHTMLExport", "TqlxPDFExport", "TqlxXMLExport", "TqlxJPEGExport",
+    EXPECT_EQ(added, QStringList({"TqlxTXTExport", "TqlxHTMLExport", "TqlxXLSExport", "TqlxPDFExport", "TqlxXMLExport", "TqlxJPEGExport",
                                   "TqlxDotMatrixExport"}));
     EXPECT_EQ(DotMatrixExport(), components.Form().FindComponent("qlxDotMatrixExport1"));
     EXPECT_EQ(CompressorClass(), &TqlxGZipCompressor::StaticClassInfo());

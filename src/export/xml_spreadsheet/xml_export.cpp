@@ -5,17 +5,14 @@
 #include "export/grid/export_matrix.h"
 #include "export/xml_spreadsheet/spreadsheet_writer.h"
 #include "platform/forms/ui_services.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 #include "export/export_errors.h"
 #include "export/export_file.h"
+#include "export/export_steps.h"
 #include "report/data/report_options.h"
 #include "report/document/report.h"
 #include "report/resources/resources.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -69,9 +66,8 @@ int TqlxXMLExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*th
 bool TqlxXMLExport::BeginExport() {
   if (FileName().isEmpty())
     return false;
-  if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
-    SetFileName(QDir(DefaultPath()).filePath(FileName()));
-  firstPage_ = true;
+  PutFileNameIntoDefaultPath(*this);
+  firstPage_.Reset();
   grid_ = std::make_unique<TqlxIEMatrix>();
   auto *report = Report();
   grid_->DotMatrixReport = report && report->DotMatrixReport();
@@ -88,34 +84,17 @@ bool TqlxXMLExport::BeginExport() {
   return true;
 }
 
-void TqlxXMLExport::BeginPage(TqlxComponent *page, int) {
-  if (!firstPage_)
-    return;
-  firstPage_ = false;
-  if (auto *reportPage = dynamic_cast<TqlxReportPage *>(page)) {
-    marginBottom_ = reportPage->BottomMargin();
-    marginLeft_ = reportPage->LeftMargin();
-    marginRight_ = reportPage->RightMargin();
-    marginTop_ = reportPage->TopMargin();
-    orientation_ = reportPage->Orientation();
-  }
-}
+void TqlxXMLExport::BeginPage(TqlxComponent *page, int) { firstPage_.Take(page); }
 
 void TqlxXMLExport::ExportView(TqlxComponent *object) {
   if (!grid_)
     return;
-  // Every page starts a tolerance lower, so its first row never merges with
-  // the line where the previous page ended.
-  if (TqlxComponent *page = object->Page(); page && page != object && page->Top() != grid_->MergeTolerance)
-    page->SetTop(grid_->MergeTolerance);
+  LowerPageByTolerance(object, grid_->MergeTolerance);
   auto *view = dynamic_cast<TqlxView *>(object);
   if (!view || view->Name() == QLatin1String("_pagebackground"))
     return;
-  try {
-    grid_->AddObject(view);
-  } catch (const Exception &error) { // a picture too large to draw, for one
-    ReportExportError(Report(), error.Message());
-  }
+  // A picture too large to draw, for one, is reported; the rest goes on.
+  ReportingExportErrors(Report(), [&] { grid_->AddObject(view); });
 }
 
 void TqlxXMLExport::EndPage(TqlxComponent *page, int index) {
@@ -127,14 +106,10 @@ void TqlxXMLExport::EndExport() {
   if (!grid_)
     return;
   std::unique_ptr<TqlxIEMatrix> grid = std::move(grid_);
-  try {
+  ReportingExportErrors(Report(), [&] {
     grid->Prepare();
     WriteFile(*grid);
-  } catch (const Exception &error) {
-    ReportExportError(Report(), error.Message());
-  } catch (const std::exception &error) {
-    ReportExportError(Report(), QString::fromUtf8(error.what()));
-  }
+  });
 }
 
 void TqlxXMLExport::WriteFile(TqlxIEMatrix &grid) {
@@ -152,11 +127,11 @@ void TqlxXMLExport::WriteFile(TqlxIEMatrix &grid) {
   document.ExportStyles = exportStyles_;
   document.ExportPageBreaks = writePageBreaks_;
   document.ShowProgress = ShowProgress();
-  document.Landscape = orientation_ == poLandscape;
-  document.MarginBottom = marginBottom_;
-  document.MarginLeft = marginLeft_;
-  document.MarginRight = marginRight_;
-  document.MarginTop = marginTop_;
+  document.Landscape = firstPage_.Orientation == poLandscape;
+  document.MarginBottom = firstPage_.Bottom;
+  document.MarginLeft = firstPage_.Left;
+  document.MarginRight = firstPage_.Right;
+  document.MarginTop = firstPage_.Top;
 
   SaveExportFile(FileName(), [&](QIODevice &out) { WriteSpreadsheet(grid, document, out); });
   if (openExcelAfterExport_)

@@ -5,8 +5,8 @@
 // first page and row page breaks. The export grid lays the pages out.
 #pragma once
 
+#include "export/export_steps.h"
 #include "report/document/export_filter.h"
-#include "report/objects/report_page.h"
 
 #include <memory>
 
@@ -63,10 +63,8 @@ private:
 
   // One export.
   std::unique_ptr<TqlxIEMatrix> grid_;
-  bool firstPage_ = true;
+  TqlxFirstPageSetup firstPage_;
   bool writePageBreaks_ = true;
-  double marginLeft_ = 0, marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0;
-  TPrinterOrientation orientation_ = poPortrait;
 };
 
 // The options dialog with the save dialog: the modal result, 1 for OK.
