@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 
 #include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 
@@ -101,6 +102,30 @@ TEST_F(PagesAndColumns, CrossCellsFollowTheVerticalRowsAndContinueOnAPageToTheRi
               (QStringList{"r1", "c1", "c2", "c3", "c4", "c5", "c6", "r2", "c1", "c2", "c3", "c4", "c5", "c6"}))
         << "build " << build;
     EXPECT_EQ(Pages().Texts(1), (QStringList{"c7", "c8", "c7", "c8"})) << "build " << build;
+  }
+}
+
+// The prepared report's own store, with its outline.
+class StoredPages : public EngineTest {
+protected:
+  StoredPages() : EngineTest(false) {}
+};
+
+TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
+  Load("keep_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  TqlxCustomPreviewPages &pages = *Report().PreviewPages();
+  ASSERT_EQ(pages.PageCount(), 1);
+  TqlxCustomOutline &outline = *pages.Outline();
+  outline.LevelRoot();
+  ASSERT_EQ(outline.ItemCount(), 6);
+  for (int i = 0; i < outline.ItemCount(); ++i) {
+    QString text;
+    int page = -1, top = -1;
+    outline.ReadItem(i, text, page, top);
+    EXPECT_EQ(text, "m" + QString::number(i + 1));
+    EXPECT_EQ(page, 0) << text.toStdString();
+    EXPECT_EQ(top, i < 4 ? i * 80 : (i - 4) * 80) << text.toStdString();
   }
 }
 
