@@ -105,6 +105,14 @@ TEST_F(PagesAndColumns, CrossCellsFollowTheVerticalRowsAndContinueOnAPageToTheRi
   }
 }
 
+TEST_F(PagesAndColumns, FooterCellsOfVerticalBandsTotalTheirOwnColumn) {
+  Load("cross_totals.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // SUM(<Line>) in a cell adds the column's number once per row: two rows.
+  EXPECT_EQ(Pages().Texts(0),
+            (QStringList{"r1", "c1", "c2", "c3", "r2", "c1", "c2", "c3", "total", "2", "4", "6"}));
+}
+
 // The prepared report's own store, with its outline.
 class StoredPages : public EngineTest {
 protected:
