@@ -99,9 +99,13 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   }
   PrepareBand(band);
   band->OutputHeight = band->Height();
+  bool split = false;
   WithCleanUp(
       [&] {
-        if (!band->Visible() || FitBand(band))
+        if (!band->Visible())
+          return;
+        split = FitBand(band);
+        if (split)
           return;
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;
@@ -112,7 +116,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
   if (band->Visible())
-    ShowSeparateSubreports(band);
+    ShowSeparateSubreports(band, split);
 }
 
 // Makes room for a band that does not fit; true when the band was output in
@@ -389,7 +393,9 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   }
 }
 
-void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
+// The sub-reports beside a band start level with it; beside a band that was
+// split, level with its last part, on the page the output has reached.
+void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
@@ -410,7 +416,7 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
     originX_ = origin0 + subreport->Left();
     SetCurColumn(column0);
     SetCurX(x0 + subreport->Left());
-    SetCurY(y0 - band->OutputHeight + subreport->Top());
+    SetCurY(split ? lastPartTop_ : y0 - band->OutputHeight + subreport->Top());
     RunPage(page);
     const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
     if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||

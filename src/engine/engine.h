@@ -98,7 +98,7 @@ private:
   void BuildShiftTree(TqlxBand *band);
   void ShiftObjects(TqlxReportComponent *parent, double amount);
   void RunInPlaceSubreports(TqlxBand *band);
-  void ShowSeparateSubreports(TqlxBand *band);
+  void ShowSeparateSubreports(TqlxBand *band, bool split);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
   void ShowVerticalBand(TqlxBand *band);
@@ -137,6 +137,8 @@ private:
   double originX_ = 0;
   double columnsTopY_ = 0;
   double lastFooterHeight_ = 0;
+  // The top of the last part of the band SplitBand output.
+  double lastPartTop_ = 0;
   bool nothingOutYet_ = false;
   bool onFirstPage_ = false, onLastPage_ = false;
   bool onFirstTemplatePage_ = false;
