@@ -18,6 +18,7 @@
 #include "report/objects/subreport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -126,6 +127,12 @@ bool TqlxEngine::FitBand(TqlxBand *band) {
   if ((dataBand && dataBand->Columns() > 1) || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) ||
       collector_ || FreeSpace() >= band->Height())
     return false;
+  // A band that starts every page cannot move to a new page: that page would
+  // start with it again.
+  if (repeatsAtPageStart_) {
+    ReportBandTooTall(band);
+    return false;
+  }
   if ((band->AllowSplit() && !keepOpen_) || band->Height() > PageHeight() - PageFootersHeight()) {
     if (!band->AllowSplit() && band->RecordNoThrough > 1 && !band->StartNewPage()) {
       currentBand_ = band;
@@ -138,9 +145,29 @@ bool TqlxEngine::FitBand(TqlxBand *band) {
   }
   if (!keepOpen_)
     RefreshRepeatedValues(band);
-  if (!(ClassIs<TqlxChild>(band) && inPageHeader_))
-    NewColumn();
+  NewColumn();
+  // What is printed again at the top of the new page or column may leave less
+  // room than the band needs.
+  if (FreeSpace() >= band->Height())
+    return false;
+  if (band->AllowSplit()) {
+    SplitBand(band);
+    return true;
+  }
+  ReportBandTooTall(band);
   return false;
+}
+
+// A band that does not fit an empty page is printed cut at the page's bottom,
+// with an error line (once per band and run).
+void TqlxEngine::ReportBandTooTall(TqlxBand *band) {
+  if (!bandsTooTall_.insert(band).second)
+    return;
+  Report()->Errors().Add(QString("Band \"%1\" is taller than the printable height of its page (%2 pixels high, %3 free) "
+                                 "and is cut at the page's bottom")
+                             .arg(band->Name())
+                             .arg(std::lround(band->Height()))
+                             .arg(std::max(0L, std::lround(FreeSpace()))));
 }
 
 void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {

@@ -92,6 +92,7 @@ private:
   // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
   bool FitBand(TqlxBand *band);
+  void ReportBandTooTall(TqlxBand *band);
   void PlaceBand(TqlxBand *band, bool columnsBand);
   void PrepareBand(TqlxBand *band);
   void UnprepareBand(TqlxBand *band);
@@ -142,7 +143,11 @@ private:
   bool nothingOutYet_ = false;
   bool onFirstPage_ = false, onLastPage_ = false;
   bool onFirstTemplatePage_ = false;
-  bool inPageStart_ = false, inPageHeader_ = false;
+  bool inPageStart_ = false;
+  // Set while a band that starts every page (all but the title) is shown.
+  bool repeatsAtPageStart_ = false;
+  // The bands already reported as taller than their page in this run.
+  std::unordered_set<TqlxBand *> bandsTooTall_;
   bool printingSummary_ = false;
   bool suppressHeaderReprint_ = false;
   bool headerKeepPending_ = false;

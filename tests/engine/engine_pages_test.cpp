@@ -113,6 +113,40 @@ TEST_F(PagesAndColumns, FooterCellsOfVerticalBandsTotalTheirOwnColumn) {
             (QStringList{"r1", "c1", "c2", "c3", "r2", "c1", "c2", "c3", "total", "2", "4", "6"}));
 }
 
+// Bands that cannot fit an empty page: the build ends with every page, the
+// band cut at the page's bottom and an error line naming it.
+TEST_F(PagesAndColumns, ABandTallerThanItsPageIsReportedByName) {
+  Load("tall_page_header.qx3");
+  EXPECT_FALSE(Prepare());
+  // The error lines are kept sorted.
+  EXPECT_EQ(Errors(), QString("Band \"MasterData1\" is taller than the printable height of its page (20 pixels high, "
+                              "0 free) and is cut at the page's bottom\n"
+                              "Band \"PageHeader1\" is taller than the printable height of its page (500 pixels "
+                              "high, 378 free) and is cut at the page's bottom"));
+  ASSERT_GE(Pages().PageCount(), 1);
+  EXPECT_EQ(Pages().Texts(0).first(), "head");
+
+  // The rows below a header printed again on every page.
+  Load("reprint_tall_header.qx3");
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(Errors(), QString("Band \"MasterData1\" is taller than the printable height of its page (20 pixels high, "
+                              "18 free) and is cut at the page's bottom"));
+  QStringList rows;
+  for (int page = 0; page < Pages().PageCount(); ++page)
+    for (const QString &text : Pages().Texts(page))
+      if (text.startsWith("row"))
+        rows << text;
+  EXPECT_EQ(rows, (QStringList{"row 1", "row 2", "row 3", "row 4"}));
+
+  // Margins that leave no room.
+  Load("list.qx3");
+  AddTable("Rows", {"name", "amount"}, {{Variant("a"), Variant(1)}});
+  Find<TqlxReportPage>("Page1")->SetTopMargin(60);
+  Find<TqlxReportPage>("Page1")->SetBottomMargin(40);
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(Errors(), QString("Page \"Page1\" has no room to print: its margins are as wide or as high as its paper"));
+}
+
 // The prepared report's own store, with its outline.
 class StoredPages : public EngineTest {
 protected:
