@@ -45,6 +45,7 @@ private:
   QByteArray program_; // the font file when embedded
 };
 
-// The base font name: blanks and parentheses escaped, ",Bold", ",Italic" or
-// ",BoldItalic" for the style, other characters beyond ASCII as "#xx".
+// The base font name with ",Bold", ",Italic" or ",BoldItalic" for the style,
+// as a PDF name: blanks, delimiters, "#" and the UTF-8 bytes of characters
+// beyond ASCII as "#xx".
 QByteArray PdfFontName(const QString &name, TFontStyles style);

@@ -227,6 +227,38 @@ TEST(PdfWriter, FontsAreListedOnceAndEmbeddedWhenAsked) {
   }
 }
 
+// Font names holding the delimiters of PDF syntax, and an East Asian font
+// whose entries are strings, in plain and protected files.
+TEST(PdfWriter, FontEntriesReadBackWithAnyNameAndInProtectedFiles) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  const QString oddName = QString::fromUtf8("My/Font [1] {x} <a> %#(b) Ł");
+  for (bool isProtected : {false, true}) {
+    TqlxPDFFile file(false, {});
+    if (isProtected) {
+      file.Protected = true;
+      file.OwnerPassword = "owner";
+    }
+    file.NewDocumentID();
+    auto odd = MakeMemo("Odd", 10, 10, 300, 20, oddName);
+    auto eastAsian = MakeMemo("Tokyo", 10, 40, 300, 20, "Arial", 128);
+    const QString path = dir.File("n.pdf");
+    SavePdf(file, {{odd.get(), eastAsian.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "") << isProtected;
+    const std::string fonts = RunTool("pdffonts", {path}).out;
+    EXPECT_TRUE(Has(fonts, oddName.toStdString() + " ")) << fonts;
+    EXPECT_TRUE(Has(fonts, "TrueType ")) << fonts;
+    EXPECT_TRUE(Has(fonts, "CID TrueType")) << fonts;
+    // The collection the East Asian font names reads back as written.
+    ASSERT_EQ(RunTool("qpdf", {"--decrypt", "--qdf", "--object-streams=disable", path, dir.File("d.pdf")}).exitCode, 0);
+    const std::string decrypted = ReadFile(dir.File("d.pdf"));
+    EXPECT_TRUE(QString::fromStdString(decrypted).contains(QRegularExpression(R"(/Registry\s*\(Adobe\))")))
+        << isProtected;
+    EXPECT_TRUE(QString::fromStdString(decrypted).contains(QRegularExpression(R"(/Ordering\s*\(Japan1\))")))
+        << isProtected;
+  }
+}
+
 TEST(PdfWriter, TextOfEveryCharacterSetReadsBack) {
   QLX_NEED_PDF_TOOLS();
   ScratchDir dir;
