@@ -79,6 +79,8 @@ QByteArray PdfFontName(const QString &name, TFontStyles style) {
 }
 
 int TqlxPDFFont::Prepare(bool embedded) {
+  if (unicode_)
+    return PrepareType0();
   face_ = &MeasuringFace(name_, style_);
   // A CID font's glyphs are found by the collection's CIDs, which are not the
   // glyph indices of the font file; without a CID-to-glyph map an embedded file
@@ -89,6 +91,10 @@ int TqlxPDFFont::Prepare(bool embedded) {
 }
 
 void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstObject) const {
+  if (unicode_) {
+    SaveType0(file, out, firstObject);
+    return;
+  }
   const TFontFace &face = *face_;
   const QByteArray &program = program_;
   const TFontProgramMetrics metrics = ReadFontProgramMetrics(face);

@@ -1,6 +1,8 @@
 // The text way of a page: a text object's fill, frame and wrapped lines, each
-// line as bytes of its font's code page placed where the text renderer puts it.
+// line as bytes of its font's code page placed where the text renderer puts it,
+// or, beyond the code page, as the glyphs the canvas draws.
 #include "export/pdf/pdf_charsets.h"
+#include "export/pdf/pdf_font.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_output.h"
 #include "export/pdf/pdf_page.h"
@@ -12,6 +14,7 @@
 #include "report/text/shared_draw_text.h"
 
 #include <QPointF>
+#include <QRawFont>
 #include <QVarLengthArray>
 #include <cmath>
 #include <optional>
@@ -241,8 +244,12 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
       PutOp({turned->cosT, turned->sinT, -turned->sinT, turned->cosT, X(start.x()), Y(start.y())}, "Tm");
     }
-    AppendPdfHexText(content_, line, codePage);
-    content_.append(" Tj\r\n");
+    if (FitsPdfCodePage(line, codePage)) {
+      AppendPdfHexText(content_, line, codePage);
+      content_.append(" Tj\r\n");
+    } else {
+      AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);
+    }
     Put("ET");
     if (font.Style().Contains(fsUnderline) && rotation == 0) {
       const double lineY = y - size * 0.12;
@@ -253,4 +260,48 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       Put("S");
     }
   }
+}
+
+void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex) {
+  const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeft);
+  int current = textFontIndex;
+  std::string codes;
+  auto flush = [&] {
+    if (codes.empty())
+      return;
+    content_ += '<';
+    content_ += codes;
+    content_.append("> Tj\r\n");
+    codes.clear();
+  };
+  auto select = [&](int fontIndex) {
+    if (fontIndex == current)
+      return;
+    flush();
+    content_.append("/F");
+    AppendPdfInt(content_, fontIndex);
+    content_ += ' ';
+    AppendPdfInt(content_, font.Size());
+    content_.append(" Tf\r\n");
+    current = fontIndex;
+  };
+  for (const TShapedCluster &cluster : shaped.clusters)
+    for (int k = 0; k < cluster.glyphCount; ++k) {
+      const TShapedGlyph &glyph = shaped.glyphs[std::size_t(cluster.firstGlyph + k)];
+      // A character no installed face has shows nothing, as on the canvas.
+      if (glyph.glyph == 0 || !glyph.face)
+        continue;
+      const int fontIndex = file_.AddType0Font(*glyph.face);
+      select(fontIndex);
+      const QRawFont &raw = glyph.face->RawFont();
+      const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph.glyph});
+      const int advance =
+          raw.pixelSize() > 0 && !advances.isEmpty() ? int(std::lround(advances[0].x() * 1000 / raw.pixelSize())) : 0;
+      // The cluster's text goes with its first glyph.
+      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(
+          glyph.glyph, advance, k == 0 ? line.mid(cluster.start, cluster.length).toString() : QString());
+      codes += QByteArray::number(glyph.glyph, 16).toUpper().rightJustified(4, '0').toStdString();
+    }
+  flush();
+  select(textFontIndex);
 }

@@ -286,6 +286,40 @@ TEST(PdfWriter, TextOfEveryCharacterSetReadsBack) {
   }
 }
 
+// Text beyond the font's code page is written as glyphs of Type0 fonts with a
+// subset embedded and a map back to the text.
+TEST(PdfWriter, TextBeyondTheCodePageReadsBack) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  const QString text = QString::fromUtf8("Ђорђе, Łódź");
+  const QString tea = QString::fromUtf8("Žuti čaj");
+  for (bool isProtected : {false, true}) {
+    TqlxPDFFile file(false, {});
+    file.Compressed = false;
+    if (isProtected) {
+      file.Protected = true;
+      file.OwnerPassword = "owner";
+    }
+    file.NewDocumentID();
+    auto beyond = MakeMemo(text, 20, 10, 500, 20, "Arial", 1);
+    auto western = MakeMemo(tea, 20, 40, 500, 20, "Arial", 0);
+    auto fits = MakeMemo("Plain text", 20, 70, 500, 20, "Arial", 1);
+    const QString path = dir.File("u.pdf");
+    const std::string pdf = SavePdf(file, {{beyond.get(), western.get(), fits.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "") << isProtected;
+    const std::string extracted = RunTool("pdftotext", {path, "-"}).out;
+    EXPECT_TRUE(Has(extracted, text.toStdString())) << extracted;
+    EXPECT_TRUE(Has(extracted, tea.toStdString())) << extracted;
+    EXPECT_TRUE(Has(extracted, "Plain text")) << extracted;
+    const std::string fonts = RunTool("pdffonts", {path}).out;
+    EXPECT_TRUE(Has(fonts, "CID TrueType")) << fonts;
+    EXPECT_TRUE(Has(fonts, "Identity-H")) << fonts;
+    // Text that fits its code page is still written in its bytes.
+    if (!isProtected)
+      EXPECT_TRUE(Has(pdf, "<506C61696E2074657874> Tj")) << "Plain text";
+  }
+}
+
 TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {
   TqlxPDFFile file(false, {});
   auto memo = MakeMemo("abc", 10, 10, 100, 20, "Symbol", 2);
