@@ -38,6 +38,8 @@ print(json.dumps({
   'frames': [f.get('src') for f in doc.iter('frame')],
   'scripts': len(list(doc.iter('script'))),
   'bold': [''.join(b.itertext()) for b in doc.iter('b')],
+  'tables': [[''.join(td.itertext()) for td in t.iter('td') if ''.join(td.itertext()).strip()]
+             for t in doc.iter('table')],
 }))
 )PY";
 
@@ -164,6 +166,21 @@ TEST_F(HTMLExportTest, MultipageWithNavigatorLinksToPagesThatExist) {
   const std::string nav = qlx::test::ReadFile(dir.filePath("rep.files/nav.html"));
   EXPECT_NE(nav.find("var qxPgCnt = 2;"), std::string::npos);
   EXPECT_EQ(filter.WrittenFiles().size(), 5); // two pages, a picture, the navigator and the frameset
+}
+
+TEST_F(HTMLExportTest, RemovedEmptyRowsTakeThePageBreaksAlong) {
+  filter.SetEmptyLines(false);
+  for (int number = 1; number <= 3; ++number) {
+    TqlxReportPage *page = NewPage();
+    AddText(page, 0, "Header " + QString::number(number));
+    for (int row = 1; row <= 3; ++row)
+      AddText(page, 40 * row, "Row " + QString::number(row));
+  }
+  Export();
+  QStringList firstCells;
+  for (const QJsonValue &table : Parse(dir.filePath("rep.html"))["tables"].toArray())
+    firstCells << Strings(table).value(0);
+  EXPECT_EQ(firstCells, (QStringList{"Header 1", "Header 2", "Header 3"}));
 }
 
 TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
