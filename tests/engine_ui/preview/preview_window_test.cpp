@@ -140,6 +140,27 @@ TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
   EXPECT_EQ(visible.Last, 2);
 }
 
+TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  TqlxPreviewWorkspace &workspace = *preview->Workspace();
+  ASSERT_DOUBLE_EQ(preview->Zoom(), 1.0);
+  preview->GoToPage(2);
+  // A third of the way down page 2.
+  const int depth = workspace.Layout().Items(1).Height / 3;
+  workspace.SetVScrollPos(workspace.Layout().Items(1).Top + depth);
+  ASSERT_EQ(preview->CurrentPage(), 2);
+  for (const char *button : {"ZoomMinusB", "ZoomMinusB", "ZoomPlusB"}) {
+    const double before = preview->Zoom();
+    form->Action(button)->trigger();
+    EXPECT_EQ(preview->CurrentPage(), 2) << button;
+    const TqlxPageItem &page = workspace.Layout().Items(1);
+    EXPECT_NEAR(workspace.VScrollPos(), page.Top + depth * preview->Zoom(), 2) << button << " from " << before;
+    EXPECT_EQ(workspace.Layout().PageAtPoint(workspace.VScrollPos(), 0), 1) << button;
+  }
+}
+
 TEST_F(PreviewWindow, FindOutlineThumbnailsAndPageLinksMoveToTheirPage) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
