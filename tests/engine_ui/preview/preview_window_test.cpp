@@ -11,8 +11,12 @@
 #include "report/document/custom_preview_pages.h"
 #include "report/document/export_filter.h"
 #include "report/objects/bands.h"
+#include "report/resources/resources.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -159,6 +163,22 @@ TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
     EXPECT_NEAR(workspace.VScrollPos(), page.Top + depth * preview->Zoom(), 2) << button << " from " << before;
     EXPECT_EQ(workspace.Layout().PageAtPoint(workspace.VScrollPos(), 0), 1) << button;
   }
+}
+
+TEST_F(PreviewWindow, F1OpensTheHelpFile) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  QTemporaryDir folder;
+  const QString helpFile = folder.filePath("help.chm");
+  QFile file(helpFile);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString previous = qlxResources().HelpFileName();
+  qlxResources().SetHelpFileName(QDir(qlxResources().AppFolder()).relativeFilePath(helpFile));
+  QTest::keyClick(form, Qt::Key_F1);
+  qlxResources().SetHelpFileName(previous);
+  ASSERT_EQ((*ui).openedDocuments.size(), 1);
+  EXPECT_EQ(QFileInfo((*ui).openedDocuments.front()).canonicalFilePath(), QFileInfo(helpFile).canonicalFilePath());
 }
 
 TEST_F(PreviewWindow, FindOutlineThumbnailsAndPageLinksMoveToTheirPage) {
