@@ -337,6 +337,9 @@ private:
   Variant CallScriptFunction(const std::string &name, TvnMethodHelper &caller);
   // The system variable at index of the system-variable list.
   Variant SystemVariable(int index);
+  // The error for text that names a live data set (`Alias."Field"`) missing
+  // from DataSets, which no expression can reach; empty when there is none.
+  QString UnlistedDataSetError(const QString &text) const;
   // A report variable's value: text without a line break is an expression.
   Variant VariableValue(const TqlxVariable *variable);
   // Makes the engine and the prepared pages from the installed classes.
