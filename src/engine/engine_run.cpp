@@ -260,7 +260,9 @@ void TqlxEngine::RunPageOnce() {
   }
   StartReportPage();
   OutputLooseObjects();
-  if (!page_->OnManualBuild().trimmed().isEmpty())
+  if (Report()->OnManualBuild)
+    Report()->OnManualBuild(page_);
+  else if (!page_->OnManualBuild().trimmed().isEmpty())
     Report()->RunScriptEvent(page_, page_->OnManualBuild(), false);
   else
     RunDataBands(page_);

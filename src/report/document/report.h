@@ -256,6 +256,9 @@ public:
   // joined on sheets).
   TqlxPrintPageEvent OnPrintPage;
   TqlxObjectNotifyEvent OnMouseOverObject;
+  // Builds a report page's content itself (called with the page, in place of
+  // the page's OnManualBuild procedure and its data bands).
+  TqlxObjectNotifyEvent OnManualBuild;
 
   // --- Host callbacks (never written) -----------------------------------------------
   void SetOnLoadTemplate(TqlxLoadTemplateEvent handler) { onLoadTemplate_ = std::move(handler); }
