@@ -26,6 +26,11 @@ bool EndsWord(QChar c) {
   return (code >= 1 && code <= 32) || QStringLiteral("!#$%&(*+,-./=[]^|").contains(c);
 }
 
+bool IsFooter(const TqlxBand *band) {
+  return dynamic_cast<const TqlxReportSummary *>(band) || dynamic_cast<const TqlxPageFooter *>(band) ||
+         dynamic_cast<const TqlxFooter *>(band) || dynamic_cast<const TqlxGroupFooter *>(band);
+}
+
 bool IsTotalName(const QString &word) {
   return word == "SUM" || word == "MIN" || word == "MAX" || word == "AVG" || word == "COUNT";
 }
@@ -204,6 +209,7 @@ void TqlxAggregateList::Clear() { items_.clear(); }
 
 void TqlxAggregateList::CollectFromPage(TqlxReportPage *page) {
   ScanLevels(page->MasterBands());
+  ScanLevels(page->VMasterBands());
   if (page->MasterBands().empty())
     return;
   TqlxBand *first = page->MasterBands().front();
@@ -219,6 +225,9 @@ void TqlxAggregateList::ScanLevels(const std::vector<TqlxBand *> &level) {
       for (TqlxBand *header : band->GroupChain->Details())
         ScanBandChain(header->FooterBand, band);
     ScanLevels(band->Details());
+    // A vertical band holds the cells of the horizontal bands.
+    if (band->Vertical())
+      ScanBandChain(band, band);
   }
 }
 
@@ -336,6 +345,10 @@ void TqlxAggregateList::AddCall(const QString &callText) {
     item->DataBand = scanDataBand_;
   item->Report = report_;
   item->HomeBand = dynamic_cast<TqlxBand *>(scanMemo_->Parent());
+  // A cell of a footer in a vertical band starts again with that footer.
+  if (auto *cellSource = dynamic_cast<TqlxBand *>(scanMemo_->SourceBand());
+      cellSource && item->HomeBand && item->HomeBand->Vertical() && IsFooter(cellSource))
+    item->HomeBand = cellSource;
   item->InPageFooter = dynamic_cast<TqlxPageFooter *>(item->HomeBand) != nullptr;
   item->SourceName = scanMemo_->Name();
   item->Restart();

@@ -18,6 +18,7 @@
 #include "report/objects/subreport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -99,9 +100,13 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   }
   PrepareBand(band);
   band->OutputHeight = band->Height();
+  bool split = false;
   WithCleanUp(
       [&] {
-        if (!band->Visible() || FitBand(band))
+        if (!band->Visible())
+          return;
+        split = FitBand(band);
+        if (split)
           return;
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;
@@ -112,7 +117,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
   if (band->Visible())
-    ShowSeparateSubreports(band);
+    ShowSeparateSubreports(band, split);
 }
 
 // Makes room for a band that does not fit; true when the band was output in
@@ -122,6 +127,12 @@ bool TqlxEngine::FitBand(TqlxBand *band) {
   if ((dataBand && dataBand->Columns() > 1) || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) ||
       collector_ || FreeSpace() >= band->Height())
     return false;
+  // A band that starts every page cannot move to a new page: that page would
+  // start with it again.
+  if (repeatsAtPageStart_) {
+    ReportBandTooTall(band);
+    return false;
+  }
   if ((band->AllowSplit() && !keepOpen_) || band->Height() > PageHeight() - PageFootersHeight()) {
     if (!band->AllowSplit() && band->RecordNoThrough > 1 && !band->StartNewPage()) {
       currentBand_ = band;
@@ -134,9 +145,29 @@ bool TqlxEngine::FitBand(TqlxBand *band) {
   }
   if (!keepOpen_)
     RefreshRepeatedValues(band);
-  if (!(ClassIs<TqlxChild>(band) && inPageHeader_))
-    NewColumn();
+  NewColumn();
+  // What is printed again at the top of the new page or column may leave less
+  // room than the band needs.
+  if (FreeSpace() >= band->Height())
+    return false;
+  if (band->AllowSplit()) {
+    SplitBand(band);
+    return true;
+  }
+  ReportBandTooTall(band);
   return false;
+}
+
+// A band that does not fit an empty page is printed cut at the page's bottom,
+// with an error line (once per band and run).
+void TqlxEngine::ReportBandTooTall(TqlxBand *band) {
+  if (!bandsTooTall_.insert(band).second)
+    return;
+  Report()->Errors().Add(QString("Band \"%1\" is taller than the printable height of its page (%2 pixels high, %3 free) "
+                                 "and is cut at the page's bottom")
+                             .arg(band->Name())
+                             .arg(std::lround(band->Height()))
+                             .arg(std::max(0L, std::lround(FreeSpace()))));
 }
 
 void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
@@ -389,7 +420,9 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   }
 }
 
-void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
+// The sub-reports beside a band start level with it; beside a band that was
+// split, level with its last part, on the page the output has reached.
+void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
@@ -410,7 +443,7 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band) {
     originX_ = origin0 + subreport->Left();
     SetCurColumn(column0);
     SetCurX(x0 + subreport->Left());
-    SetCurY(y0 - band->OutputHeight + subreport->Top());
+    SetCurY(split ? lastPartTop_ : y0 - band->OutputHeight + subreport->Top());
     RunPage(page);
     const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
     if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||

@@ -109,6 +109,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
 
     band->SetLeft(CurX());
     band->SetTop(CurY());
+    lastPartTop_ = CurY();
     objects.Show(part);
     AppendObject(band);
     objects.Show(objects.Everything());

@@ -92,13 +92,14 @@ private:
   // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
   bool FitBand(TqlxBand *band);
+  void ReportBandTooTall(TqlxBand *band);
   void PlaceBand(TqlxBand *band, bool columnsBand);
   void PrepareBand(TqlxBand *band);
   void UnprepareBand(TqlxBand *band);
   void BuildShiftTree(TqlxBand *band);
   void ShiftObjects(TqlxReportComponent *parent, double amount);
   void RunInPlaceSubreports(TqlxBand *band);
-  void ShowSeparateSubreports(TqlxBand *band);
+  void ShowSeparateSubreports(TqlxBand *band, bool split);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
   void ShowVerticalBand(TqlxBand *band);
@@ -137,10 +138,16 @@ private:
   double originX_ = 0;
   double columnsTopY_ = 0;
   double lastFooterHeight_ = 0;
+  // The top of the last part of the band SplitBand output.
+  double lastPartTop_ = 0;
   bool nothingOutYet_ = false;
   bool onFirstPage_ = false, onLastPage_ = false;
   bool onFirstTemplatePage_ = false;
-  bool inPageStart_ = false, inPageHeader_ = false;
+  bool inPageStart_ = false;
+  // Set while a band that starts every page (all but the title) is shown.
+  bool repeatsAtPageStart_ = false;
+  // The bands already reported as taller than their page in this run.
+  std::unordered_set<TqlxBand *> bandsTooTall_;
   bool printingSummary_ = false;
   bool suppressHeaderReprint_ = false;
   bool headerKeepPending_ = false;

@@ -79,10 +79,12 @@ void TqlxEngine::OpenPage() {
     SetCurLine(band->RecordNo);
     SetCurLineThrough(band->RecordNoThrough);
     inPageStart_ = true;
-    inPageHeader_ = ClassIs<TqlxPageHeader>(band);
+    const bool repeats = repeatsAtPageStart_;
+    repeatsAtPageStart_ = !title;
     WithCleanUp([&] { ShowBand(band); },
                 [&] {
-                  inPageHeader_ = inPageStart_ = false;
+                  repeatsAtPageStart_ = repeats;
+                  inPageStart_ = false;
                   band->SetOverflow(false);
                   SetCurLine(line);
                   SetCurLineThrough(lineThrough);

@@ -123,6 +123,8 @@ bool TqlxEngine::PrepareRun() {
   page_ = nullptr;
   currentBand_ = nullptr;
   subreportPagesRunning_.clear();
+  bandsTooTall_.clear();
+  repeatsAtPageStart_ = false;
   drillPath_.clear();
   totals_.Clear();
   TqlxReport &report = *Report();
@@ -250,9 +252,17 @@ void TqlxEngine::RunPage(TqlxReportPage *page) {
 void TqlxEngine::RunPageOnce() {
   if (!HasData(page_, Report()->EngineOptions().PrintIfEmpty()))
     return;
+  if (page_->PaperHeight() <= page_->TopMargin() + page_->BottomMargin() ||
+      page_->PaperWidth() <= page_->LeftMargin() + page_->RightMargin()) {
+    Report()->Errors().Add("Page \"" + page_->Name() + "\" has no room to print: its margins are as wide or as high as "
+                           "its paper");
+    return;
+  }
   StartReportPage();
   OutputLooseObjects();
-  if (!page_->OnManualBuild().trimmed().isEmpty())
+  if (Report()->OnManualBuild)
+    Report()->OnManualBuild(page_);
+  else if (!page_->OnManualBuild().trimmed().isEmpty())
     Report()->RunScriptEvent(page_, page_->OnManualBuild(), false);
   else
     RunDataBands(page_);

@@ -174,7 +174,9 @@ TvnCustomVariable *TvnProgramBuilder::FindOrDeclare(TvnScript &script, const Ans
 }
 
 void TvnProgramBuilder::CheckRedeclared(TvnScript &script, const AnsiString &name) {
-  if (script.FindLocal(name))
+  // The main program's names share one space with the library's types: a
+  // variable "Word" would stand for the type in every later declaration.
+  if (script.FindLocal(name) || (&script == &program_ && dynamic_cast<TvnTypeVariable *>(script.Find(name))))
     Fail(ScriptMessage(SIdRedeclared) + Quoted(name));
 }
 

@@ -10,7 +10,7 @@
 #include "report/components/xml_serializer.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
-#include "report/xml/xml_variant_text.h"
+#include "report/xml/xml_escape.h"
 
 #include <cstdio>
 #include <functional>
@@ -68,7 +68,9 @@ bool ApplyOptions(TqlxCustomExportFilter &filter, const QList<std::pair<QString,
       return false;
     }
     TqlxXMLSerializer serializer;
-    const AnsiString attribute = name.toStdString() + "=\"" + VariantToXMLText(Variant(value)) + "\"";
+    // As in a template of today's format, the value is UTF-8 and keeps every character.
+    serializer.SetOldFormat(false);
+    const AnsiString attribute = name.toStdString() + "=\"" + XMLEscape(value.toUtf8().toStdString()) + "\"";
     serializer.XMLToProps(attribute, &filter);
     if (serializer.Errors().Count() > 0) {
       PrintError("cannot export: option \"" + name + "\": " + serializer.Errors().Text().trimmed());

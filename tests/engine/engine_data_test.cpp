@@ -105,6 +105,24 @@ TEST_F(DataLevels, SubreportsPrintInPlaceAndBesideTheirBand) {
   EXPECT_EQ(Find<TqlxBand>("MasterData1")->Objects().size(), 3u);
 }
 
+TEST_F(DataLevels, ASubreportBesideASplitBandPrintsBesideItsLastPart) {
+  Load("split_beside.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_GE(Pages().PageCount(), 2) << "the long text is split";
+  const double pageHeight = 100 * 3.7795;
+  QStringList side;
+  for (int page = 0; page < Pages().PageCount(); ++page)
+    for (const auto &entry : Pages().Entries(page)) {
+      if (entry.name != "MasterData2")
+        continue;
+      EXPECT_GE(entry.top, 0) << entry.Line().toStdString();
+      EXPECT_LE(entry.top + entry.height, pageHeight) << entry.Line().toStdString();
+      EXPECT_EQ(page, Pages().PageCount() - 1) << entry.Line().toStdString();
+      side << entry.texts;
+    }
+  EXPECT_EQ(side, (QStringList{"side 1", "side 2", "side 3", "side 4", "side 5"}));
+}
+
 TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {
   Load("subreport_loop.qx3");
   EXPECT_FALSE(Prepare());

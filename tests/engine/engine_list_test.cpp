@@ -3,6 +3,8 @@
 #include "engine_fixture.h"
 
 #include "report/data/report_options.h"
+#include "report/document/custom_engine.h"
+#include "report/objects/report_page.h"
 
 namespace {
 
@@ -48,6 +50,34 @@ TEST_F(ListReport, DoublePassKnowsTheTotalPagesAndDropsTheFirstPass) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Pages().Dump()[size_t(i)].first(), QString("PageHeader1 0 40: Page %1 of 3").arg(i + 1));
   EXPECT_EQ(Pages().Dump()[2].last(), "PageFooter1 357.95 20: 355");
+}
+
+// The host's manual build takes the place of the page's procedure and of its
+// data bands; without it the procedure builds the page.
+TEST_F(ListReport, AManualBuildPrintsOnlyTheBandsItShows) {
+  Report().ScriptText()->SetText("procedure Build(Sender: Variant);\nbegin\nend;\nbegin\nend.");
+  Find<TqlxReportPage>("Page1")->SetOnManualBuild("Build");
+  auto names = [this](int page) {
+    QStringList list;
+    for (const auto &entry : Pages().Entries(page))
+      list << entry.name;
+    return list;
+  };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(names(0), QStringList({"PageHeader1", "PageFooter1"}));
+
+  QList<TqlxComponent *> pagesBuilt;
+  Report().OnManualBuild = [&](TqlxComponent *page) {
+    pagesBuilt << page;
+    Report().Engine()->ShowBand(Find("MasterData1"));
+    Report().Engine()->NewPage();
+    Report().Engine()->ShowBand(Find("MasterData1"));
+  };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(pagesBuilt, QList<TqlxComponent *>({Find("Page1")}));
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(names(0), QStringList({"PageHeader1", "MasterData1", "PageFooter1"}));
+  EXPECT_EQ(names(1), QStringList({"PageHeader1", "MasterData1", "PageFooter1"}));
 }
 
 TEST_F(ListReport, ASecondBuildGivesTheSamePages) {

@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 
 #include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 
@@ -101,6 +102,72 @@ TEST_F(PagesAndColumns, CrossCellsFollowTheVerticalRowsAndContinueOnAPageToTheRi
               (QStringList{"r1", "c1", "c2", "c3", "c4", "c5", "c6", "r2", "c1", "c2", "c3", "c4", "c5", "c6"}))
         << "build " << build;
     EXPECT_EQ(Pages().Texts(1), (QStringList{"c7", "c8", "c7", "c8"})) << "build " << build;
+  }
+}
+
+TEST_F(PagesAndColumns, FooterCellsOfVerticalBandsTotalTheirOwnColumn) {
+  Load("cross_totals.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // SUM(<Line>) in a cell adds the column's number once per row: two rows.
+  EXPECT_EQ(Pages().Texts(0),
+            (QStringList{"r1", "c1", "c2", "c3", "r2", "c1", "c2", "c3", "total", "2", "4", "6"}));
+}
+
+// Bands that cannot fit an empty page: the build ends with every page, the
+// band cut at the page's bottom and an error line naming it.
+TEST_F(PagesAndColumns, ABandTallerThanItsPageIsReportedByName) {
+  Load("tall_page_header.qx3");
+  EXPECT_FALSE(Prepare());
+  // The error lines are kept sorted.
+  EXPECT_EQ(Errors(), QString("Band \"MasterData1\" is taller than the printable height of its page (20 pixels high, "
+                              "0 free) and is cut at the page's bottom\n"
+                              "Band \"PageHeader1\" is taller than the printable height of its page (500 pixels "
+                              "high, 378 free) and is cut at the page's bottom"));
+  ASSERT_GE(Pages().PageCount(), 1);
+  EXPECT_EQ(Pages().Texts(0).first(), "head");
+
+  // The rows below a header printed again on every page.
+  Load("reprint_tall_header.qx3");
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(Errors(), QString("Band \"MasterData1\" is taller than the printable height of its page (20 pixels high, "
+                              "18 free) and is cut at the page's bottom"));
+  QStringList rows;
+  for (int page = 0; page < Pages().PageCount(); ++page)
+    for (const QString &text : Pages().Texts(page))
+      if (text.startsWith("row"))
+        rows << text;
+  EXPECT_EQ(rows, (QStringList{"row 1", "row 2", "row 3", "row 4"}));
+
+  // Margins that leave no room.
+  Load("list.qx3");
+  AddTable("Rows", {"name", "amount"}, {{Variant("a"), Variant(1)}});
+  Find<TqlxReportPage>("Page1")->SetTopMargin(60);
+  Find<TqlxReportPage>("Page1")->SetBottomMargin(40);
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(Errors(), QString("Page \"Page1\" has no room to print: its margins are as wide or as high as its paper"));
+}
+
+// The prepared report's own store, with its outline.
+class StoredPages : public EngineTest {
+protected:
+  StoredPages() : EngineTest(false) {}
+};
+
+TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
+  Load("keep_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  TqlxCustomPreviewPages &pages = *Report().PreviewPages();
+  ASSERT_EQ(pages.PageCount(), 1);
+  TqlxCustomOutline &outline = *pages.Outline();
+  outline.LevelRoot();
+  ASSERT_EQ(outline.ItemCount(), 6);
+  for (int i = 0; i < outline.ItemCount(); ++i) {
+    QString text;
+    int page = -1, top = -1;
+    outline.ReadItem(i, text, page, top);
+    EXPECT_EQ(text, "m" + QString::number(i + 1));
+    EXPECT_EQ(page, 0) << text.toStdString();
+    EXPECT_EQ(top, i < 4 ? i * 80 : (i - 4) * 80) << text.toStdString();
   }
 }
 

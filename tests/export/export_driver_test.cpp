@@ -24,11 +24,11 @@ TEST(ExportDriver, TemplateAndPacketBecomeAPdfWithTheirTexts) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("orders.pdf");
   const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << "pdf" << pdf << "--option"
-                                                                << "Title=Orders of May" << "--option"
+                                                                << "Title=Orders of May: Žuti čaj" << "--option"
                                                                 << "Compressed=False");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto info = RunTool("pdfinfo", {pdf});
-  EXPECT_NE(info.out.find("Title:           Orders of May"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Title:           Orders of May: Žuti čaj"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Pages:           1"), std::string::npos) << info.out;
   const auto text = RunTool("pdftotext", {"-layout", pdf, "-"});
   for (const char *expected : {"Orders — Übersicht ÄÖÜ", "Page 1 of 1", "Kauai Dive Shoppe", "7,320.00", "1.50",

@@ -176,6 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
     Builder, BuildErrorTest,
     ::testing::Values(
         TBuildErrorCase{"PascalScript", "var x: Integer; x: String;\nbegin end.", "1:18: Identifier redeclared: 'x'"},
+        // The library's type names are taken in the main program, in every dialect.
+        TBuildErrorCase{"PascalScript", "var word: Integer;\nbegin end.", "1:9: Identifier redeclared: 'word'"},
+        TBuildErrorCase{"PascalScript", "procedure Integer;\nbegin end;\nbegin end.",
+                        "1:18: Identifier redeclared: 'Integer'"},
+        TBuildErrorCase{"C++Script", "int Word; {}", "1:9: Identifier redeclared: 'Word'"},
+        TBuildErrorCase{"BasicScript", "Dim integer\n", "1:12: Identifier redeclared: 'integer'"},
+        TBuildErrorCase{"JScript", "var Integer = 1;", "1:12: Identifier redeclared: 'Integer'"},
         TBuildErrorCase{"PascalScript", "var x: Foo;\nbegin end.", "1:11: Unknown type: 'Foo'"},
         // A value the target cannot take is reported where the value ends.
         TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 1.5 end.", "2:15: Incompatible types: 'Integer', 'Extended'"},

@@ -84,6 +84,27 @@ TEST(QxReportData, AttachedTablesServeTheTemplate) {
   EXPECT_EQ(result.out, "Kauai Dive Shoppe\n14640\n");
 }
 
+TEST(QxReportData, TableMissingFromTheReportsDataSetsIsNamed) {
+  const QString rows = "Rows=" + FixturePath("data/orders_changes.xml");
+  const std::string unlisted =
+      "Dataset \"Rows\" exists but is not one of the report's data sets (Report \u25B8 Data...)";
+  struct Case {
+    const char *expression;
+    std::string message;
+  } cases[] = {
+      {"Rows.\"Customer\"", unlisted},
+      {"FormatFloat('0', Rows.\"Amount\") + 'x'", unlisted},
+      // A name that no data set has keeps the compiler's own message.
+      {"Nope.\"Customer\"", "Error in expression 'Nope.\"Customer\"': Identifier expected"},
+  };
+  for (const Case &c : cases) {
+    const auto result =
+        RunTool(QLX_REPORT_DRIVER, {FixturePath("data/orders_list.qx3"), "--data", rows, "--calc", c.expression});
+    EXPECT_NE(result.exitCode, 0) << c.expression;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.expression << "\n" << result.err;
+  }
+}
+
 TEST(QxReportData, ScanPrintsDataSetsAndFields) {
   const auto result = RunTool(QLX_REPORT_DRIVER, {FixturePath("data/orders_report.qx3"), "--scan"});
   ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -65,11 +65,14 @@ void TqlxOutline::ShiftItemsFrom(TqlxXMLItem *mark, int newTop) {
   int firstTop = 0;
   qlx::prepared::ReadIntProp(*first, "top", firstTop);
   const int delta = newTop - firstTop;
+  // The block lies on the current page now: the next page, or the same page
+  // when it moved to the next column.
+  const int page = Pages().CurrentPageIndex;
   std::vector<TqlxXMLItem *> pending{first};
   while (!pending.empty()) {
     TqlxXMLItem *item = pending.back();
     pending.pop_back();
-    qlx::prepared::AddToIntProp(*item, "page", 1);
+    item->SetProp("page", std::to_string(page));
     qlx::prepared::AddToIntProp(*item, "top", delta);
     for (int i = 0; i < item->Count(); ++i)
       pending.push_back(item->Items(i));

@@ -489,7 +489,7 @@ void TqlxPreviewPages::ShiftAnchorsFrom(int mark, int newTop) {
   const int firstTop = IntProp(*anchors->Items(first), "top");
   for (int i = first; i < anchors->Count(); ++i) {
     TqlxXMLItem *anchor = anchors->Items(i);
-    AddToIntProp(*anchor, "page", 1);
+    anchor->SetProp("page", std::to_string(CurrentPageIndex));
     anchor->SetProp("top", std::to_string(newTop + IntProp(*anchor, "top") - firstTop));
   }
 }

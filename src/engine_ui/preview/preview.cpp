@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
+#include <cmath>
 
 namespace {
 
@@ -303,6 +304,11 @@ void TqlxPreview::UpdatePages() {
   const QSizeF size = pages->PageSizeAt(currentPage_ - 1);
   if (size.height() <= 0)
     return;
+  // The view keeps its place: the current page, as far down it as before.
+  const int anchor = currentPage_ - 1;
+  const bool keepPlace = anchor >= 0 && anchor < workspace_->Layout().Count() && workspace_->ZoomFactor() > 0;
+  const double oldZoom = workspace_->ZoomFactor();
+  const int depth = keepPlace ? workspace_->VScrollPos() - workspace_->Layout().Items(anchor).Top : 0;
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   zoom_ = ZoomForMode(zoomMode_, zoom_, size, workspace_->width(), workspace_->height(), scrollBar);
   workspace_->SetZoomFactor(zoom_);
@@ -322,7 +328,13 @@ void TqlxPreview::UpdatePages() {
   workspace_->UpdateScrollBars();
   thumbnails_->UpdateScrollBars();
   workspace_->SetHScrollPos(workspace_->HScrollPos());
-  workspace_->SetVScrollPos(workspace_->VScrollPos());
+  if (keepPlace && anchor < workspace_->Layout().Count()) {
+    // The gap above a page keeps its size; the depth into the page scales.
+    const int scaled = depth > 0 ? int(std::lround(depth * zoom_ / oldZoom)) : depth;
+    workspace_->SetScrollOffset(QPoint(workspace_->HScrollPos(), workspace_->Layout().Items(anchor).Top + scaled));
+  } else {
+    workspace_->SetVScrollPos(workspace_->VScrollPos());
+  }
   if (zoomMode_ == zmWholePage)
     ScrollToPage(currentPage_, 0);
   if (!rebuilding_)

@@ -517,6 +517,9 @@ void TqlxPreviewForm::keyPressEvent(QKeyEvent *event) {
   case Qt::Key_F11:
     ToggleFullScreen();
     return;
+  case Qt::Key_F1:
+    qlxResources().Help(QStringLiteral("TqlxPreviewForm"));
+    return;
   default:
     QMainWindow::keyPressEvent(event);
   }

@@ -245,18 +245,22 @@ void TqlxIEMatrix::MergeSharedFrames() {
 }
 
 // Every row but the last whose cells are all empty goes, in one pass: the
-// later row lines move up by the heights removed above them.
+// later row lines and page breaks move up by the heights removed above them.
 void TqlxIEMatrix::RemoveEmptyRows() {
   if (height_ == 0)
     return;
   const std::size_t width = std::size_t(width_);
   std::size_t kept = 0;
   double removedHeight = 0;
+  // The old bottom of every removed row, and the height removed down to it.
+  std::vector<double> removedBottoms, removedUpTo;
   for (std::size_t row = 0; row < std::size_t(height_); ++row) {
     const auto first = cells_.begin() + std::ptrdiff_t(row * width);
     const bool empty = std::all_of(first, first + std::ptrdiff_t(width), [](int cell) { return cell < 0; });
     if (empty && row + 1 < std::size_t(height_)) {
       removedHeight += rows_[row + 1] - rows_[row];
+      removedBottoms.push_back(rows_[row + 1]);
+      removedUpTo.push_back(removedHeight);
       continue;
     }
     rows_[kept] = rows_[row] - removedHeight;
@@ -267,4 +271,9 @@ void TqlxIEMatrix::RemoveEmptyRows() {
   rows_.resize(kept);
   cells_.resize(kept * width);
   height_ = int(kept);
+  for (double &pageBreak : pageBreaks_) {
+    const auto above = std::upper_bound(removedBottoms.begin(), removedBottoms.end(), pageBreak);
+    if (above != removedBottoms.begin())
+      pageBreak -= removedUpTo[std::size_t(above - removedBottoms.begin()) - 1];
+  }
 }

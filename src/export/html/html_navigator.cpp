@@ -59,7 +59,9 @@ void TqlxHTMLExport::WriteNavigator(const QString &fileName) {
       sink.Line("<script language=\"javascript\" type=\"text/javascript\">");
       sink.Line("var qxPgCnt = " + QByteArray::number(pageCounter_) + "; var qxRepName = \"" + reportName +
                 "\"; var qxMultipage = " + (multipage_ ? "1" : "0") + "; var qxPrefix=\"" + prefix + "\";");
+      // A typed page number arrives as text; the current page must stay a number.
       sink.Line("function DoPage(PgN) {");
+      sink.Line(" PgN = parseInt(PgN, 10);");
       sink.Line(" if ((PgN > 0) && (PgN <= qxPgCnt) && (PgN != parent.qxCurPage)) {");
       sink.Line("  if (qxMultipage > 0) parent.mainFrame.location = qxPrefix + PgN + \".html\";");
       sink.Line("  else parent.mainFrame.location = qxPrefix + \"main.html#PageN\" + PgN;");

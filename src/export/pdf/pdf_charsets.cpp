@@ -128,6 +128,14 @@ QByteArray PdfDifferences(int charset) {
   return out + "]";
 }
 
+bool FitsPdfCodePage(QStringView text, int codePage) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+  if (ascii && KeepsAscii(codePage))
+    return true;
+  const QString wide = text.toString();
+  return AnsiToWideCP(WideToAnsiCP(wide, codePage), codePage) == wide;
+}
+
 void AppendPdfHexText(std::string &out, QStringView text, int codePage) {
   out += '<';
   const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });

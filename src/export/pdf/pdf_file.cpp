@@ -100,6 +100,14 @@ int TqlxPDFFile::AddFont(const QString &name, TFontStyles style, int charset) {
   return int(fonts_.size()) - 1;
 }
 
+int TqlxPDFFile::AddType0Font(const TFontFace &face) {
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i]->MatchesFace(face))
+      return int(i);
+  fonts_.push_back(std::make_unique<TqlxPDFFont>(face, int(fonts_.size()) + 1));
+  return int(fonts_.size()) - 1;
+}
+
 void TqlxPDFFile::SetProtectionFlags(TqlxPDFEncBits flags) {
   protectionFlags_ = flags;
   p_ = PdfPermissionValue(flags);

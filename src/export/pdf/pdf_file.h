@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class TFontFace;
 class TStream;
 class TqlxCustomOutline;
 class TqlxPDFFont;
@@ -38,6 +39,9 @@ public:
   // The 0-based position of the font in the font list; a font with the same
   // name, style (bold, italic) and character set shares one entry.
   int AddFont(const QString &name, TFontStyles style, int charset);
+  // The position of the Type0 font of face's glyphs (text beyond a code page),
+  // one per font file.
+  int AddType0Font(const TFontFace &face);
   // Writes the whole document.
   void SaveToStream(TStream &stream);
 

@@ -57,9 +57,6 @@ QByteArray Ref(int object) { return QByteArray::number(object) + " 0 R"; }
 
 QByteArray PdfFontName(const QString &name, TFontStyles style) {
   QString text = name;
-  text.replace(QLatin1Char(' '), QLatin1String("#20"));
-  text.replace(QLatin1Char('('), QLatin1String("#28"));
-  text.replace(QLatin1Char(')'), QLatin1String("#29"));
   if (style.Contains(fsBold) || style.Contains(fsItalic)) {
     text += QLatin1Char(',');
     if (style.Contains(fsBold))
@@ -67,18 +64,23 @@ QByteArray PdfFontName(const QString &name, TFontStyles style) {
     if (style.Contains(fsItalic))
       text += QLatin1String("Italic");
   }
+  // A name holds printable ASCII other than the delimiters and "#"; every
+  // other byte of its UTF-8 form is written as "#xx".
+  static const QByteArray delimiters = "()<>[]{}/%#";
   QByteArray out;
-  for (QChar c : text) {
-    const int low = c.unicode() & 0xFF;
-    if (low >= 0x80 || c.unicode() > 0xFF)
-      out += '#' + QByteArray::number(low, 16).toUpper().rightJustified(2, '0');
+  for (const char c : text.toUtf8()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7F && !delimiters.contains(c))
+      out += c;
     else
-      out += char(low);
+      out += '#' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
   }
   return out;
 }
 
 int TqlxPDFFont::Prepare(bool embedded) {
+  if (unicode_)
+    return PrepareType0();
   face_ = &MeasuringFace(name_, style_);
   // A CID font's glyphs are found by the collection's CIDs, which are not the
   // glyph indices of the font file; without a CID-to-glyph map an embedded file
@@ -89,6 +91,10 @@ int TqlxPDFFont::Prepare(bool embedded) {
 }
 
 void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstObject) const {
+  if (unicode_) {
+    SaveType0(file, out, firstObject);
+    return;
+  }
   const TFontFace &face = *face_;
   const QByteArray &program = program_;
   const TFontProgramMetrics metrics = ReadFontProgramMetrics(face);
@@ -125,8 +131,12 @@ void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstO
     out.WriteLn("/FontDescriptor " + Ref(object + 1));
     out.WriteLn("/CIDSystemInfo");
     out.WriteLn("<<");
-    out.WriteLn("/Registry(Adobe)");
-    out.WriteLn(QByteArray("/Ordering(") + cid->ordering + ")");
+    // Strings of a protected document are encrypted with the key of their object.
+    auto string = [&](const QByteArray &text) {
+      return "(" + EncryptPdfString(text, file.DocumentKey(), file.Protected, object) + ")";
+    };
+    out.WriteLn("/Registry" + string("Adobe"));
+    out.WriteLn("/Ordering" + string(cid->ordering));
     out.WriteLn("/Supplement " + QByteArray::number(cid->supplement));
     out.WriteLn(">>");
     out.WriteLn("/DW 1000");

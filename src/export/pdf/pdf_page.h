@@ -8,10 +8,12 @@
 #include "platform/rtl/types.h"
 
 #include <QByteArray>
+#include <QStringView>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+class TFont;
 class TqlxCustomLineView;
 class TqlxCustomMemoView;
 class TqlxPDFFile;
@@ -52,6 +54,9 @@ private:
   void AddImage(TqlxView &view);
   void AddText(TqlxCustomMemoView &memo);
   void AddTextLines(TqlxCustomMemoView &memo, double left, double top, double boxWidth, double boxHeight);
+  // A line beyond its font's code page: the glyphs the canvas draws, in runs of
+  // the Type0 font of each glyph's face; the text font is set again after.
+  void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex);
   void Put(const QByteArray &line) { content_.append(line.constData(), std::size_t(line.size())).append("\r\n"); }
   void Put(const char *line) { content_.append(line).append("\r\n"); }
   // The numbers, each followed by a blank, then the operator and a line end.

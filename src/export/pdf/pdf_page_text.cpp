@@ -1,6 +1,8 @@
 // The text way of a page: a text object's fill, frame and wrapped lines, each
-// line as bytes of its font's code page placed where the text renderer puts it.
+// line as bytes of its font's code page placed where the text renderer puts it,
+// or, beyond the code page, as the glyphs the canvas draws.
 #include "export/pdf/pdf_charsets.h"
+#include "export/pdf/pdf_font.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_output.h"
 #include "export/pdf/pdf_page.h"
@@ -11,8 +13,11 @@
 #include "report/text/draw_text.h"
 #include "report/text/shared_draw_text.h"
 
+#include <QPointF>
+#include <QRawFont>
 #include <QVarLengthArray>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,6 +53,59 @@ template <typename Lines> void SplitWrappedLines(QStringView text, Lines &lines)
   if (start < text.size())
     lines.push_back(text.mid(start));
 }
+
+// Where a turned text's lines start, by the text renderer's rules (in
+// unrounded pixels): the corner of the text box the first line starts from,
+// moved across the lines by the vertical alignment. A line starts at the top
+// left corner of its turned cell; the next one lies a line height further
+// across.
+struct TTurnedLines {
+  double x = 0, y = 0;   // the first line's start
+  double lineWidth = 0;  // the room along each line
+  double sinT = 0, cosT = 1;
+
+  TTurnedLines(int degrees, double left, double top, double right, double bottom, double blockHeight,
+               TqlxVAlign vAlign) {
+    const double radians = degrees * M_PI / 180;
+    sinT = std::sin(radians);
+    cosT = std::cos(radians);
+    const double c = std::abs(cosT), s = std::abs(sinT), h = blockHeight;
+    const bool square = degrees % 90 == 0;
+    double &w = lineWidth;
+    double across = 0; // the room across the lines
+    if (!square)
+      w = (right - left - s * h) / c;
+    if (degrees < 90) {
+      x = left, y = top + s * w, across = h + bottom - y - c * h;
+    } else if (degrees == 90) {
+      x = left, y = bottom, w = bottom - top, across = right - left;
+    } else if (degrees < 180) {
+      x = left + c * w, y = bottom, across = h + bottom - top - (c * h + s * w);
+    } else if (degrees == 180) {
+      x = right, y = bottom, w = right - left, across = bottom - top;
+    } else if (degrees < 270) {
+      x = right, y = bottom - s * w, across = h + y - top - c * h;
+    } else if (degrees == 270) {
+      x = right, y = top, w = bottom - top, across = right - left;
+    } else {
+      x = left + s * h, y = top, across = h + bottom - top - (s * w + c * h);
+    }
+    double u = -1, v = 0;
+    if (square)
+      u = cosT, v = sinT;
+    else if (degrees < 90 || degrees > 270)
+      u = 1;
+    const double d = vAlign == vaBottom ? across - h : vAlign == vaCenter ? (across - h) / 2 : 0;
+    y += u * d;
+    x += v * d;
+  }
+
+  // The baseline start of line i, moved along the line by shift.
+  QPointF Baseline(int i, double lineHeight, double shift, double ascent) const {
+    return {x + i * lineHeight * sinT + shift * cosT + ascent * sinT,
+            y + i * lineHeight * cosT - shift * sinT + ascent * cosT};
+  }
+};
 
 } // namespace
 
@@ -142,7 +200,11 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   }
 
   const int count = int(lines.size());
-  const int rotation = memo.Rotation();
+  const int rotation = (memo.Rotation() % 360 + 360) % 360;
+  std::optional<TTurnedLines> turned;
+  if (rotation != 0)
+    turned.emplace(rotation, left + gapX, top + gapY, left + boxWidth - gapX, top + boxHeight - gapY,
+                   count * lineHeight, memo.VAlign());
   QString visual;
   for (int i = 0; i < count; ++i) {
     QStringView line = lines[i];
@@ -170,14 +232,24 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
                                     fontHeight) -
                        fontHeight + ascent);
     Put("BT");
-    if (rotation < 1) {
+    if (!turned) {
       PutOp({x, y}, "Td");
     } else {
-      const double a = rotation * M_PI / 180, c = std::cos(a), s = std::sin(a), m = width * 0.75;
-      PutOp({c, s, -s, c, x - c * m / 2 + m / 2, y - s * m / 2}, "Tm");
+      // Turned lines start where the canvas starts them, along their own direction.
+      double shift = indent;
+      if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
+        const double room = turned->lineWidth - indent - width;
+        shift += memo.HAlign() == haCenter ? room / 2 : room;
+      }
+      const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
+      PutOp({turned->cosT, turned->sinT, -turned->sinT, turned->cosT, X(start.x()), Y(start.y())}, "Tm");
     }
-    AppendPdfHexText(content_, line, codePage);
-    content_.append(" Tj\r\n");
+    if (FitsPdfCodePage(line, codePage)) {
+      AppendPdfHexText(content_, line, codePage);
+      content_.append(" Tj\r\n");
+    } else {
+      AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);
+    }
     Put("ET");
     if (font.Style().Contains(fsUnderline) && rotation == 0) {
       const double lineY = y - size * 0.12;
@@ -188,4 +260,48 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       Put("S");
     }
   }
+}
+
+void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex) {
+  const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeft);
+  int current = textFontIndex;
+  std::string codes;
+  auto flush = [&] {
+    if (codes.empty())
+      return;
+    content_ += '<';
+    content_ += codes;
+    content_.append("> Tj\r\n");
+    codes.clear();
+  };
+  auto select = [&](int fontIndex) {
+    if (fontIndex == current)
+      return;
+    flush();
+    content_.append("/F");
+    AppendPdfInt(content_, fontIndex);
+    content_ += ' ';
+    AppendPdfInt(content_, font.Size());
+    content_.append(" Tf\r\n");
+    current = fontIndex;
+  };
+  for (const TShapedCluster &cluster : shaped.clusters)
+    for (int k = 0; k < cluster.glyphCount; ++k) {
+      const TShapedGlyph &glyph = shaped.glyphs[std::size_t(cluster.firstGlyph + k)];
+      // A character no installed face has shows nothing, as on the canvas.
+      if (glyph.glyph == 0 || !glyph.face)
+        continue;
+      const int fontIndex = file_.AddType0Font(*glyph.face);
+      select(fontIndex);
+      const QRawFont &raw = glyph.face->RawFont();
+      const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph.glyph});
+      const int advance =
+          raw.pixelSize() > 0 && !advances.isEmpty() ? int(std::lround(advances[0].x() * 1000 / raw.pixelSize())) : 0;
+      // The cluster's text goes with its first glyph.
+      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(
+          glyph.glyph, advance, k == 0 ? line.mid(cluster.start, cluster.length).toString() : QString());
+      codes += QByteArray::number(glyph.glyph, 16).toUpper().rightJustified(4, '0').toStdString();
+    }
+  flush();
+  select(textFontIndex);
 }

@@ -74,6 +74,7 @@ public:
   virtual void CutObjectsFrom(int mark) = 0;
   virtual void PasteCutObjects(double x, double y) = 0;
   virtual int LastAnchorIndex() = 0;
+  // Moves the anchors after mark to the current page, at newTop.
   virtual void ShiftAnchorsFrom(int mark, int newTop) = 0;
   // Whether the current page already holds band (or any page/column footer when
   // band is one).
@@ -151,7 +152,8 @@ public:
   virtual void LevelUp() = 0;
   // Reads a child of the current item.
   virtual void ReadItem(int index, QString &text, int &page, int &top) = 0;
-  // Moves the items after mark to the next page, at newTop.
+  // Moves the items after mark to the current page (where a kept block was
+  // pasted), at newTop.
   virtual void ShiftItemsFrom(TqlxXMLItem *mark, int newTop) = 0;
   // The last child of the current item, as a mark; nullptr when there is none.
   virtual TqlxXMLItem *LastItemMark() = 0;

@@ -263,6 +263,9 @@ public:
   // joined on sheets).
   TqlxPrintPageEvent OnPrintPage;
   TqlxObjectNotifyEvent OnMouseOverObject;
+  // Builds a report page's content itself (called with the page, in place of
+  // the page's OnManualBuild procedure and its data bands).
+  TqlxObjectNotifyEvent OnManualBuild;
 
   // --- Host callbacks (never written) -----------------------------------------------
   void SetOnLoadTemplate(TqlxLoadTemplateEvent handler) { onLoadTemplate_ = std::move(handler); }
@@ -344,6 +347,9 @@ private:
   Variant CallScriptFunction(const std::string &name, TvnMethodHelper &caller);
   // The system variable at index of the system-variable list.
   Variant SystemVariable(int index);
+  // The error for text that names a live data set (`Alias."Field"`) missing
+  // from DataSets, which no expression can reach; empty when there is none.
+  QString UnlistedDataSetError(const QString &text) const;
   // A report variable's value: text without a line break is an expression.
   Variant VariableValue(const TqlxVariable *variable);
   // Makes the engine and the prepared pages from the installed classes.

@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_lists.h"
+#include "report/data/global_data_sets.h"
 #include "report/data/report_data_sets.h"
 #include "report/data/report_options.h"
 #include "report/data/variables.h"
@@ -177,6 +178,8 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
   }
   if (errorText.isEmpty())
     return value;
+  if (const QString unlisted = UnlistedDataSetError(expression); !unlisted.isEmpty())
+    errorText = unlisted;
   if (fromScript)
     throw Exception("Error in Calc expression: " + errorText);
   if (!currentObjectName_.isEmpty())
@@ -278,8 +281,30 @@ Variant TqlxReport::Get(const QString &name) {
       if (function == QLatin1String(total))
         return Calc(name);
   }
-  errors_->Add(qlxResources().Get("clUnknownVar") + " " + name);
+  const QString unlisted = UnlistedDataSetError(name);
+  errors_->Add(unlisted.isEmpty() ? qlxResources().Get("clUnknownVar") + " " + name : unlisted);
   return Variant::Null();
+}
+
+QString TqlxReport::UnlistedDataSetError(const QString &text) const {
+  auto unlisted = [this](const QString &alias) {
+    return !alias.isEmpty() && !GetDataset(alias) && FindGlobalDataSet(nullptr, alias, const_cast<TqlxReport *>(this));
+  };
+  for (qsizetype from = 0, dot; (dot = DataFieldDot(QStringView(text).mid(from))) >= 0; from += dot + 2) {
+    const qsizetype at = from + dot;
+    // The alias is the whole text before the dot in a lone field (`<Order Lines."Item">`
+    // as Get receives it) and the name just before it inside a larger expression.
+    qsizetype start = at;
+    while (start > 0 && (text[start - 1].isLetterOrNumber() || text[start - 1] == u'_'))
+      --start;
+    for (QString alias : {text.left(at).trimmed(), text.mid(start, at - start)}) {
+      if (alias.startsWith(u'<'))
+        alias.remove(0, 1);
+      if (unlisted(alias))
+        return "Dataset \"" + alias + "\" exists but is not one of the report's data sets (Report \u25B8 Data...)";
+    }
+  }
+  return QString();
 }
 
 void TqlxReport::Set(const QString &name, const Variant &value) { variables_->SetVariables(name, value); }

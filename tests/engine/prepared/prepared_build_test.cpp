@@ -213,6 +213,8 @@ TEST(PreparedBuild, AnchorsResolveToTheLastOfTheirNameAndShiftWithAKeptBlock) {
   pages.AddAnchor("total");
   pages.AddAnchor("other");
   EXPECT_EQ(pages.GetAnchorPage("TOTAL"), 2);
+  // The block was pasted on the page after.
+  pages.CurrentPageIndex = 2;
   pages.ShiftAnchorsFrom(mark, 7);
   EXPECT_EQ(pages.GetAnchorPage("total"), 3);
   EXPECT_EQ(qlx::prepared::IntProp(*pages.FindAnchor("other"), "top"), 7);
@@ -237,6 +239,8 @@ TEST(PreparedOutline, ItemsNestAndAKeptBlockMovesTheNextItemWithItsChildren) {
   outline.LevelRoot();
   EXPECT_EQ(outline.ItemCount(), 2);
 
+  // The block was pasted on the page after.
+  pages.CurrentPageIndex = 1;
   outline.ShiftItemsFrom(nullptr, 0);
   outline.ShiftItemsFrom(outline.LastItemMark(), 0);
   outline.ShiftItemsFrom(mark, 5);

@@ -11,8 +11,12 @@
 #include "report/document/custom_preview_pages.h"
 #include "report/document/export_filter.h"
 #include "report/objects/bands.h"
+#include "report/resources/resources.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +142,43 @@ TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
       preview->Workspace()->Layout().VisibleRange(0, preview->Workspace()->viewport()->height());
   EXPECT_EQ(visible.First, 0);
   EXPECT_EQ(visible.Last, 2);
+}
+
+TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  TqlxPreviewWorkspace &workspace = *preview->Workspace();
+  ASSERT_DOUBLE_EQ(preview->Zoom(), 1.0);
+  preview->GoToPage(2);
+  // A third of the way down page 2.
+  const int depth = workspace.Layout().Items(1).Height / 3;
+  workspace.SetVScrollPos(workspace.Layout().Items(1).Top + depth);
+  ASSERT_EQ(preview->CurrentPage(), 2);
+  for (const char *button : {"ZoomMinusB", "ZoomMinusB", "ZoomPlusB"}) {
+    const double before = preview->Zoom();
+    form->Action(button)->trigger();
+    EXPECT_EQ(preview->CurrentPage(), 2) << button;
+    const TqlxPageItem &page = workspace.Layout().Items(1);
+    EXPECT_NEAR(workspace.VScrollPos(), page.Top + depth * preview->Zoom(), 2) << button << " from " << before;
+    EXPECT_EQ(workspace.Layout().PageAtPoint(workspace.VScrollPos(), 0), 1) << button;
+  }
+}
+
+TEST_F(PreviewWindow, F1OpensTheHelpFile) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  QTemporaryDir folder;
+  const QString helpFile = folder.filePath("help.chm");
+  QFile file(helpFile);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString previous = qlxResources().HelpFileName();
+  qlxResources().SetHelpFileName(QDir(qlxResources().AppFolder()).relativeFilePath(helpFile));
+  QTest::keyClick(form, Qt::Key_F1);
+  qlxResources().SetHelpFileName(previous);
+  ASSERT_EQ((*ui).openedDocuments.size(), 1);
+  EXPECT_EQ(QFileInfo((*ui).openedDocuments.front()).canonicalFilePath(), QFileInfo(helpFile).canonicalFilePath());
 }
 
 TEST_F(PreviewWindow, FindOutlineThumbnailsAndPageLinksMoveToTheirPage) {

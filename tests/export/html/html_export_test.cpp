@@ -38,6 +38,8 @@ print(json.dumps({
   'frames': [f.get('src') for f in doc.iter('frame')],
   'scripts': len(list(doc.iter('script'))),
   'bold': [''.join(b.itertext()) for b in doc.iter('b')],
+  'tables': [[''.join(td.itertext()) for td in t.iter('td') if ''.join(td.itertext()).strip()]
+             for t in doc.iter('table')],
 }))
 )PY";
 
@@ -164,6 +166,50 @@ TEST_F(HTMLExportTest, MultipageWithNavigatorLinksToPagesThatExist) {
   const std::string nav = qlx::test::ReadFile(dir.filePath("rep.files/nav.html"));
   EXPECT_NE(nav.find("var qxPgCnt = 2;"), std::string::npos);
   EXPECT_EQ(filter.WrittenFiles().size(), 5); // two pages, a picture, the navigator and the frameset
+}
+
+TEST_F(HTMLExportTest, TheNavigatorStepsOnFromATypedPageNumber) {
+  if (!qlx::test::HaveTool("node"))
+    GTEST_SKIP() << "node is not installed";
+  filter.SetMultipage(true);
+  filter.SetNavigator(true);
+  SampleReport();
+  Export();
+  // The navigator's script with the frames and form it works on stood in:
+  // page 2 is shown, "1" typed into the page box, then Next pressed.
+  const char *const script = R"JS(
+const html = require('fs').readFileSync(process.argv[1], 'utf8');
+const code = html.match(/<script[^>]*>([\s\S]*?)<\/script>/)[1];
+const shown = [];
+const form = { PgEdit: { value: '' }, bFirst: {}, bPrev: {}, bNext: {}, bLast: {} };
+globalThis.document = { PgForm: form };
+globalThis.parent = { qxCurPage: 2, mainFrame: { set location(url) { shown.push(url); } } };
+eval(code);
+DoPage(form.PgEdit.value = '1');
+DoPage(parent.qxCurPage + 1);
+console.log(JSON.stringify({ page: parent.qxCurPage, box: String(form.PgEdit.value), shown: shown }));
+)JS";
+  const auto result = qlx::test::RunTool("node", {"-e", script, dir.filePath("rep.files/nav.html")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
+  EXPECT_EQ(state["page"].toInt(), 2) << result.out;
+  EXPECT_EQ(state["box"].toString(), "2") << result.out;
+  EXPECT_EQ(Strings(state["shown"]), (QStringList{"1.html", "2.html"})) << result.out;
+}
+
+TEST_F(HTMLExportTest, RemovedEmptyRowsTakeThePageBreaksAlong) {
+  filter.SetEmptyLines(false);
+  for (int number = 1; number <= 3; ++number) {
+    TqlxReportPage *page = NewPage();
+    AddText(page, 0, "Header " + QString::number(number));
+    for (int row = 1; row <= 3; ++row)
+      AddText(page, 40 * row, "Row " + QString::number(row));
+  }
+  Export();
+  QStringList firstCells;
+  for (const QJsonValue &table : Parse(dir.filePath("rep.html"))["tables"].toArray())
+    firstCells << Strings(table).value(0);
+  EXPECT_EQ(firstCells, (QStringList{"Header 1", "Header 2", "Header 3"}));
 }
 
 TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {

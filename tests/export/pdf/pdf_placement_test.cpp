@@ -122,4 +122,46 @@ TEST(PdfPlacement, RenderedPageMatchesTheCanvas) {
   EXPECT_EQ(checked, 3) << boxes;
 }
 
+TEST(PdfPlacement, TurnedTextLiesWhereTheCanvasDrawsIt) {
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "poppler-utils are not installed";
+  Sample sample;
+  struct Case {
+    int rotation;
+    TqlxHAlign align;
+    TqlxVAlign vAlign;
+    QRectF box;
+  } cases[] = {{90, haLeft, vaTop, {60, 40, 40, 300}},       {270, haCenter, vaTop, {160, 40, 40, 300}},
+               {180, haRight, vaBottom, {260, 40, 300, 40}}, {45, haLeft, vaTop, {300, 140, 200, 200}},
+               {90, haRight, vaCenter, {60, 400, 60, 300}}};
+  for (const Case &c : cases) {
+    auto memo = MakeMemo("Turned text", c.box.left(), c.box.top(), c.box.width(), c.box.height());
+    auto *view = static_cast<TqlxMemoView *>(memo.get());
+    view->SetRotation(c.rotation);
+    view->SetHAlign(c.align);
+    view->SetVAlign(c.vAlign);
+    view->Font()->SetSize(12);
+    sample.objects.push_back(std::move(memo));
+  }
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  SavePdf(file, {sample.Views()}, dir.File("t.pdf"));
+  ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", dir.File("t.pdf"), dir.File("t")}).exitCode, 0);
+  const QImage rendered = QImage(dir.File("t.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = CanvasPage(sample);
+  ASSERT_FALSE(rendered.isNull());
+  for (const auto &object : sample.objects) {
+    const QRect area(int(object->AbsLeft()) - 6, int(object->AbsTop()) - 6, int(object->Width()) + 12,
+                     int(object->Height()) + 12);
+    const QRect expected = Ink(drawn, area), actual = Ink(rendered, area);
+    const int rotation = static_cast<TqlxMemoView *>(object.get())->Rotation();
+    ASSERT_FALSE(expected.isNull()) << rotation;
+    // Whole, not a sliver cut by the text's box.
+    EXPECT_NEAR(actual.width(), expected.width(), 4) << rotation;
+    EXPECT_NEAR(actual.height(), expected.height(), 4) << rotation;
+    EXPECT_NEAR(actual.center().x(), expected.center().x(), 3) << rotation;
+    EXPECT_NEAR(actual.center().y(), expected.center().y(), 3) << rotation;
+  }
+}
+
 } // namespace

@@ -227,6 +227,38 @@ TEST(PdfWriter, FontsAreListedOnceAndEmbeddedWhenAsked) {
   }
 }
 
+// Font names holding the delimiters of PDF syntax, and an East Asian font
+// whose entries are strings, in plain and protected files.
+TEST(PdfWriter, FontEntriesReadBackWithAnyNameAndInProtectedFiles) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  const QString oddName = QString::fromUtf8("My/Font [1] {x} <a> %#(b) Ł");
+  for (bool isProtected : {false, true}) {
+    TqlxPDFFile file(false, {});
+    if (isProtected) {
+      file.Protected = true;
+      file.OwnerPassword = "owner";
+    }
+    file.NewDocumentID();
+    auto odd = MakeMemo("Odd", 10, 10, 300, 20, oddName);
+    auto eastAsian = MakeMemo("Tokyo", 10, 40, 300, 20, "Arial", 128);
+    const QString path = dir.File("n.pdf");
+    SavePdf(file, {{odd.get(), eastAsian.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "") << isProtected;
+    const std::string fonts = RunTool("pdffonts", {path}).out;
+    EXPECT_TRUE(Has(fonts, oddName.toStdString() + " ")) << fonts;
+    EXPECT_TRUE(Has(fonts, "TrueType ")) << fonts;
+    EXPECT_TRUE(Has(fonts, "CID TrueType")) << fonts;
+    // The collection the East Asian font names reads back as written.
+    ASSERT_EQ(RunTool("qpdf", {"--decrypt", "--qdf", "--object-streams=disable", path, dir.File("d.pdf")}).exitCode, 0);
+    const std::string decrypted = ReadFile(dir.File("d.pdf"));
+    EXPECT_TRUE(QString::fromStdString(decrypted).contains(QRegularExpression(R"(/Registry\s*\(Adobe\))")))
+        << isProtected;
+    EXPECT_TRUE(QString::fromStdString(decrypted).contains(QRegularExpression(R"(/Ordering\s*\(Japan1\))")))
+        << isProtected;
+  }
+}
+
 TEST(PdfWriter, TextOfEveryCharacterSetReadsBack) {
   QLX_NEED_PDF_TOOLS();
   ScratchDir dir;
@@ -251,6 +283,40 @@ TEST(PdfWriter, TextOfEveryCharacterSetReadsBack) {
     const std::string text = RunTool("pdftotext", {"-layout", dir.File("t.pdf"), "-"}).out;
     for (const Case &c : cases)
       EXPECT_TRUE(Has(text, c.text.toStdString())) << c.text.toStdString() << "\n" << text;
+  }
+}
+
+// Text beyond the font's code page is written as glyphs of Type0 fonts with a
+// subset embedded and a map back to the text.
+TEST(PdfWriter, TextBeyondTheCodePageReadsBack) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  const QString text = QString::fromUtf8("Ђорђе, Łódź");
+  const QString tea = QString::fromUtf8("Žuti čaj");
+  for (bool isProtected : {false, true}) {
+    TqlxPDFFile file(false, {});
+    file.Compressed = false;
+    if (isProtected) {
+      file.Protected = true;
+      file.OwnerPassword = "owner";
+    }
+    file.NewDocumentID();
+    auto beyond = MakeMemo(text, 20, 10, 500, 20, "Arial", 1);
+    auto western = MakeMemo(tea, 20, 40, 500, 20, "Arial", 0);
+    auto fits = MakeMemo("Plain text", 20, 70, 500, 20, "Arial", 1);
+    const QString path = dir.File("u.pdf");
+    const std::string pdf = SavePdf(file, {{beyond.get(), western.get(), fits.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "") << isProtected;
+    const std::string extracted = RunTool("pdftotext", {path, "-"}).out;
+    EXPECT_TRUE(Has(extracted, text.toStdString())) << extracted;
+    EXPECT_TRUE(Has(extracted, tea.toStdString())) << extracted;
+    EXPECT_TRUE(Has(extracted, "Plain text")) << extracted;
+    const std::string fonts = RunTool("pdffonts", {path}).out;
+    EXPECT_TRUE(Has(fonts, "CID TrueType")) << fonts;
+    EXPECT_TRUE(Has(fonts, "Identity-H")) << fonts;
+    // Text that fits its code page is still written in its bytes.
+    if (!isProtected)
+      EXPECT_TRUE(Has(pdf, "<506C61696E2074657874> Tj")) << "Plain text";
   }
 }
 
