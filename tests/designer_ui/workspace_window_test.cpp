@@ -42,6 +42,9 @@ struct WorkspaceWindow : testing::Test {
     report.SetIniFile(dir.File("designer.ini"));
     form.Setup(&report, false);
     window = static_cast<TDesignerWindow *>(form.Window());
+    // Wide enough for the page between the tool windows' docks.
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1200, 800);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     sheet = window->Sheet();
@@ -216,7 +219,7 @@ TEST_F(WorkspaceWindow, AJustInsertedTextIsTypedInPlaceAfterADoubleClickOrEnter)
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, from + QPoint(100, 14));
     ASSERT_EQ(form.SelectedObjects().size(), 1u) << byEnter;
     auto *memo = dynamic_cast<TqlxMemoView *>(form.SelectedObjects().front());
-    ASSERT_NE(memo, nullptr) << byEnter;
+    ASSERT_NE(memo, nullptr) << byEnter << form.SelectedObjects().front()->Name().toStdString();
     const QString name = memo->Name();
     if (byEnter)
       QTest::keyClick(sheet, Qt::Key_Return);

@@ -80,8 +80,12 @@ protected:
     filter.SetFileName(dir.filePath("out.xlsx"));
   }
 
+  // Pages five metres square: the grid cuts objects at the paper's edges, and
+  // these tests place objects far to the right and far down on purpose.
   TqlxReportPage *NewPage() {
     pages.push_back(std::make_unique<TqlxReportPage>(nullptr));
+    pages.back()->SetPaperWidth(5000);
+    pages.back()->SetPaperHeight(5000);
     return pages.back().get();
   }
   TqlxMemoView *AddMemo(double left, double top, double width, double height, const QString &text,

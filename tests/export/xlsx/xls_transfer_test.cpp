@@ -37,8 +37,12 @@ protected:
     filter.SetSheetWriterFactory(TRecordingSheetWriter::Factory(sheet));
   }
 
+  // Pages five metres square: the grid cuts objects at the paper's edges, and
+  // these tests place objects far to the right and far down on purpose.
   TqlxReportPage *NewPage() {
     pages.push_back(std::make_unique<TqlxReportPage>(nullptr));
+    pages.back()->SetPaperWidth(5000);
+    pages.back()->SetPaperHeight(5000);
     return pages.back().get();
   }
   TqlxReportPage *Page() { return pages.empty() ? NewPage() : pages.back().get(); }
