@@ -66,15 +66,16 @@ TEST_F(ListReport, AManualBuildPrintsOnlyTheBandsItShows) {
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   EXPECT_EQ(names(0), QStringList({"PageHeader1", "PageFooter1"}));
 
-  QList<TqlxComponent *> pagesBuilt;
+  // Names, not addresses: a build may leave the report's objects restored anew.
+  QStringList pagesBuilt;
   Report().OnManualBuild = [&](TqlxComponent *page) {
-    pagesBuilt << page;
+    pagesBuilt << page->Name();
     Report().Engine()->ShowBand(Find("MasterData1"));
     Report().Engine()->NewPage();
     Report().Engine()->ShowBand(Find("MasterData1"));
   };
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  EXPECT_EQ(pagesBuilt, QList<TqlxComponent *>({Find("Page1")}));
+  EXPECT_EQ(pagesBuilt, QStringList({"Page1"}));
   ASSERT_EQ(Pages().PageCount(), 2);
   EXPECT_EQ(names(0), QStringList({"PageHeader1", "MasterData1", "PageFooter1"}));
   EXPECT_EQ(names(1), QStringList({"PageHeader1", "MasterData1", "PageFooter1"}));

@@ -52,8 +52,8 @@ void ShowObject(TqlxFormatControls &shown, const TqlxComponent *s) {
 
 } // namespace
 
-TqlxToolbarState ToolbarStateOf(TqlxDesignerController &designer) {
-  TqlxToolbarState state;
+TqlxFormatToolbarState ToolbarStateOf(TqlxDesignerController &designer) {
+  TqlxFormatToolbarState state;
   const std::vector<TqlxComponent *> &selection = designer.SelectedObjects();
   const TqlxComponent *s = selection.empty() ? nullptr : selection.front();
   const bool several = selection.size() > 1;

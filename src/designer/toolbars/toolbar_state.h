@@ -9,7 +9,7 @@
 
 class TqlxDesignerController;
 
-struct TqlxToolbarState {
+struct TqlxFormatToolbarState {
   TqlxFormatControls Shown;
   // Font name, font size, Bold, Italic, Underline and font colour.
   bool FontEnabled = false;
@@ -27,7 +27,7 @@ struct TqlxToolbarState {
   // font popup, whose check marks are the first object's font style bits.
   bool DotMatrixFontMenu = false;
   std::array<bool, 9> DotMatrixChecks{};
-  bool operator==(const TqlxToolbarState &) const = default;
+  bool operator==(const TqlxFormatToolbarState &) const = default;
 };
 
-TqlxToolbarState ToolbarStateOf(TqlxDesignerController &designer);
+TqlxFormatToolbarState ToolbarStateOf(TqlxDesignerController &designer);

@@ -286,7 +286,7 @@ void TFormatToolbars::ChooseLineStyle() {
 }
 
 void TFormatToolbars::Refresh() {
-  const TqlxToolbarState state = ToolbarStateOf(form_);
+  const TqlxFormatToolbarState state = ToolbarStateOf(form_);
   const TqlxFormatControls &shown = state.Shown;
   refreshing_ = true;
   fontName_->setCurrentIndex(fontName_->findText(shown.FontName));

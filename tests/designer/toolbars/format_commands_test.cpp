@@ -198,7 +198,7 @@ TEST_F(FormatFixture, ControlsAreEnabledByTheFirstObjectOrBySeveral) {
   };
   for (const Case &c : cases) {
     Select(c.selection);
-    const TqlxToolbarState state = ToolbarStateOf(designer);
+    const TqlxFormatToolbarState state = ToolbarStateOf(designer);
     const std::string name = c.selection.front()->Name().toStdString() + std::to_string(c.selection.size());
     EXPECT_EQ(state.FontEnabled, c.font) << name;
     EXPECT_EQ(state.TextAlignEnabled, c.textAlign) << name;
