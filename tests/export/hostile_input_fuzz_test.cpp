@@ -51,8 +51,8 @@ const char *const kTemplates[] = {
 
 void Silence(TqlxReport &report) { report.EngineOptions().SetNewSilentMode(simSilent); }
 
-// Runs count mutants of the seeds through load, which reads them into a
-// report and says whether there are pages to export.
+// Makes `count` damaged copies of the sample files and gives each to `load`,
+// which reads it into a report and says whether there are pages to export.
 std::vector<std::string> FuzzReports(const std::vector<std::string> &seeds, int count, std::uint32_t seed,
                                      const std::function<bool(TqlxReport &, TMemoryStream &)> &load) {
   ScratchDir dir;

@@ -32,8 +32,9 @@ struct FuzzBounds {
   double peakGrowthMb = 500;
 };
 
-// Hands count mutants of the seeds (taken in turn) to read, which may refuse
-// its input by throwing; returns a line for each case over its bounds.
+// Makes `count` damaged copies of the sample files (taken in turn) and gives
+// each to `read`, which may refuse it by throwing; returns a line for each
+// case over its bounds.
 std::vector<std::string> FuzzReader(const std::vector<std::string> &seeds, int count, std::uint32_t seed,
                                     const FuzzBounds &bounds, const std::function<void(const std::string &)> &read);
 
