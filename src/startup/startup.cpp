@@ -9,6 +9,7 @@
 #include "export/startup.h"
 #include "export_ui/startup.h"
 #include "objects/startup.h"
+#include "objects_ui/startup.h"
 #include "platform/db/startup.h"
 #include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
@@ -43,6 +44,7 @@ void StartupUpTo(TLayer top) {
   if (top >= TLayer::Designer) {
     designer::Startup();
     designer_ui::Startup();
+    objects_ui::Startup();
   }
   if (top >= TLayer::Shell) {
     shell::Startup();
@@ -56,6 +58,7 @@ void ShutdownFrom(TLayer top) {
     shell::Shutdown();
   }
   if (top >= TLayer::Designer) {
+    objects_ui::Shutdown();
     designer_ui::Shutdown();
     designer::Shutdown();
   }
