@@ -2,6 +2,7 @@
 #include "designer/startup.h"
 
 #include "designer/editors/barcode_editor.h"
+#include "designer/editors/builtin_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/palette/builtin_objects.h"
@@ -11,6 +12,7 @@ namespace qlx::designer {
 void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
+  RegisterBuiltinComponentEditors();
   RegisterAddOnObjectEditors();
 }
 

@@ -497,6 +497,7 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
 void TDesignerWindow::BuildMenus() {
   dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
   dialogs_.PageSettings = [this](TqlxReportPage &page) { return ShowPageEditor(page, form_.Units(), this); };
+  form_.SetDialogs(&dialogs_);
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);
     action->setObjectName(command.Name);

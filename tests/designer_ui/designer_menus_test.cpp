@@ -141,7 +141,8 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
   EXPECT_EQ(Entries(MenuOf(window, "File")).mid(0, 11),
             (QStringList{"(New...)", "New Report", "New Page", "New Dialog", "-", "Open...", "(Save)", "Save As...",
                          "-", "Preview", "Page Settings..."})); // nothing changed yet: nothing to save
-  EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "(Edit...)"}));
+  // The new page is selected, and its editor opens the page dialog.
+  EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "Edit..."}));
   EXPECT_EQ(Entries(MenuOf(window, "Report")),
             (QStringList{"Data...", "(Variables...)", "(Styles...)", "(Options...)"}));
   EXPECT_EQ(Entries(MenuOf(window, "View")),
