@@ -36,6 +36,20 @@ TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   EXPECT_EQ(qlx::test::ReadFile(dir.filePath("far.txt")), "near\r\ntall" + std::string(25, ' ') + "endless\r\n\f");
 }
 
+// A prepared page 2,147 km tall: the text grid is as tall as what the page
+// holds, not as the paper.
+TEST(HostilePages, ATextPageIsAsTallAsItsObjectsNotAsItsPaper) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("tall.txt");
+  const auto run = RunMeasured(
+      QLX_REPORT_DRIVER, {"--load-prepared", FixturePath("hostile/kilometres_tall_page.qp3"), "--export", "txt", out},
+      kCpuLimit);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_LT(run.cpuSeconds, kCpuSeconds);
+  EXPECT_LT(run.maxRssMb, kMaxRssMb);
+  EXPECT_EQ(qlx::test::ReadFile(out), "\f");
+}
+
 TEST(HostilePages, ImageOptionsThatMakeNoPictureAreRefused) {
   QTemporaryDir dir;
   for (const char *dpi : {"0", "-96"}) {
