@@ -87,6 +87,13 @@ int TqlxSyntaxMemoModel::CaretTextOffset() const {
   return offset + caret_.column;
 }
 
+int TqlxSyntaxMemoModel::OffsetOfPos(TqlxTextPos pos, int lineBreakLength) const {
+  int offset = 0;
+  for (int i = 0; i < pos.line - 1; ++i)
+    offset += int(lines_[i].size()) + lineBreakLength;
+  return offset + std::min(pos.column - 1, int(lines_[pos.line - 1].size()));
+}
+
 void TqlxSyntaxMemoModel::SetCaret(int column, int line) {
   message_.clear();
   PlaceCaret({std::clamp(column, 1, MaxLineLength), std::clamp(line, 1, LineCount())});
@@ -253,20 +260,20 @@ void TqlxSyntaxMemoModel::UndoEdit() {
 
 // --- Find ---------------------------------------------------------------------------
 
-TqlxTextPos TqlxSyntaxMemoModel::OffsetToPos(int offset0) const {
+TqlxTextPos TqlxSyntaxMemoModel::PosOfOffset(int offset, int lineBreakLength) const {
   int line = 0;
-  while (line < LineCount() - 1 && offset0 > lines_[line].size() + 1) {
-    offset0 -= int(lines_[line].size()) + 2;
+  while (line < LineCount() - 1 && offset >= lines_[line].size() + lineBreakLength) {
+    offset -= int(lines_[line].size()) + lineBreakLength;
     ++line;
   }
-  return {offset0 + 1, line + 1};
+  return {std::min(offset, int(lines_[line].size())) + 1, line + 1};
 }
 
 bool TqlxSyntaxMemoModel::FindText(const QString &text, bool caseSensitive, int &startOffset) {
   const qsizetype at = FindTextFrom(Text(), text, caseSensitive, std::max(startOffset, 1) - 1);
   if (at < 0)
     return false;
-  const TqlxTextPos start = OffsetToPos(int(at));
+  const TqlxTextPos start = PosOfOffset(int(at), 2);
   SetCaret(start.column, start.line);
   SetSelection(start, {start.column + int(text.size()), start.line});
   startOffset = int(at + 1 + text.size());

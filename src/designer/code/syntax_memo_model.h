@@ -55,6 +55,10 @@ public:
   TqlxTextPos CaretPos() const { return caret_; }
   // The caret's 1-based offset in Text() (a line break counts two).
   int CaretTextOffset() const;
+  // Between positions and 0-based offsets into the lines joined by breaks of
+  // lineBreakLength characters; a column beyond its line's end counts from it.
+  TqlxTextPos PosOfOffset(int offset, int lineBreakLength) const;
+  int OffsetOfPos(TqlxTextPos pos, int lineBreakLength) const;
   // Clamps to 1..MaxLineLength and 1..LineCount, clears a shown message,
   // places the caret and scrolls it into view.
   void SetCaret(int column, int line);
@@ -175,7 +179,6 @@ private:
   TqlxTextPos WordLeft(TqlxTextPos pos) const;
   TqlxTextPos WordRight(TqlxTextPos pos) const;
   std::pair<TqlxTextPos, TqlxTextPos> WordAt(TqlxTextPos pos) const;
-  TqlxTextPos OffsetToPos(int offset0) const;
   // Key groups.
   bool NavigationKey(int key, Qt::KeyboardModifiers modifiers);
   bool ControlKey(int key, Qt::KeyboardModifiers modifiers);
