@@ -1,6 +1,7 @@
 // Registrations of the designer's model.
 #include "designer/startup.h"
 
+#include "designer/code/code_templates.h"
 #include "designer/editors/barcode_editor.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
@@ -12,8 +13,12 @@ void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
   RegisterAddOnObjectEditors();
+  RegisterScriptDialects();
 }
 
-void Shutdown() { FreeEditorRegistries(); }
+void Shutdown() {
+  FreeScriptDialects();
+  FreeEditorRegistries();
+}
 
 } // namespace qlx::designer
