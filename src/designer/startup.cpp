@@ -1,6 +1,7 @@
 // Registrations of the designer's model.
 #include "designer/startup.h"
 
+#include "designer/code/code_templates.h"
 #include "designer/editors/barcode_editor.h"
 #include "designer/editors/builtin_editors.h"
 #include "designer/inspector/editor_registries.h"
@@ -14,8 +15,12 @@ void Startup() {
   RegisterBuiltinObjects();
   RegisterBuiltinComponentEditors();
   RegisterAddOnObjectEditors();
+  RegisterScriptDialects();
 }
 
-void Shutdown() { FreeEditorRegistries(); }
+void Shutdown() {
+  FreeScriptDialects();
+  FreeEditorRegistries();
+}
 
 } // namespace qlx::designer

@@ -3,6 +3,7 @@
 
 #include "designer/settings/designer_component.h"
 #include "designer_ui/designer_layout.h"
+#include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/designer_window.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "platform/graphics/colors.h"
@@ -148,6 +149,10 @@ void TqlxDesignerForm::StatusChanged() {
 int TqlxDesignerForm::AskSave() { return commands_.AskSave(); }
 
 bool TqlxDesignerForm::SaveReport() { return commands_.SaveReport(false, false); }
+
+QString TqlxDesignerForm::AskExpression(const QString &expression) {
+  return qlx::designer_ui::AskExpression(Report(), expression, Window()).value_or(QString());
+}
 
 std::unique_ptr<TCustomIniFile> TqlxDesignerForm::OpenSettingsStore() { return Report()->OpenSettingsStore(); }
 

@@ -74,7 +74,6 @@ TGroupEditorDialog::TGroupEditorDialog(TqlxGroupEditorModel &model,
     if (Confirm())
       accept();
   }));
-  AddHelpKey(*this, objectName());
   resize(365, 307);
 
   FillFields();
@@ -159,7 +158,6 @@ TDataBandEditorDialog::TDataBandEditorDialog(TqlxDataBandEditorModel &model, QWi
     accept();
   };
   layout->addLayout(OkCancelRow(*this, "OkB", confirm));
-  AddHelpKey(*this, objectName());
   resize(261, 221);
   connect(list_, &QListWidget::itemClicked, this, [this] {
     model_.Choose(list_->currentRow());
@@ -178,13 +176,15 @@ bool ShowGroupEditor(TqlxGroupHeader &band, QWidget *parent) {
   if (designer)
     editExpression = [designer](const QString &text) { return designer->EditExpression(text); };
   TGroupEditorDialog dialog(model, editExpression, parent);
-  return ExecKeepingPlace(dialog, report) == QDialog::Accepted;
+  KeepDialogPlace(dialog, report);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 bool ShowDataBandEditor(TqlxDataBand &band, QWidget *parent) {
   TqlxDataBandEditorModel model(band);
   TDataBandEditorDialog dialog(model, parent);
-  return ExecKeepingPlace(dialog, dynamic_cast<TqlxReport *>(band.OwnerReport())) == QDialog::Accepted;
+  KeepDialogPlace(dialog, dynamic_cast<TqlxReport *>(band.OwnerReport()));
+  return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace qlx::designer_ui

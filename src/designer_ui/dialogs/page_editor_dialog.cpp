@@ -36,7 +36,6 @@ TPageEditorDialog::TPageEditorDialog(TqlxPageEditorModel &model, QWidget *parent
     if (Confirm())
       accept();
   }));
-  AddHelpKey(*this, objectName());
 }
 
 QLineEdit *TPageEditorDialog::LengthEdit(QWidget *parent, const char *name, const QString &text) {
@@ -232,7 +231,8 @@ bool ShowPageEditor(TqlxReportPage &page, int units, QWidget *parent) {
     return false;
   TqlxPageEditorModel model(page, *printer, units);
   TPageEditorDialog dialog(model, parent);
-  return ExecKeepingPlace(dialog, dynamic_cast<TqlxReport *>(page.OwnerReport())) == QDialog::Accepted;
+  KeepDialogPlace(dialog, dynamic_cast<TqlxReport *>(page.OwnerReport()));
+  return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace qlx::designer_ui
