@@ -5,8 +5,12 @@
 #include "designer/commands/dialog_commands.h"
 #include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/dialogs/designer_options_dialog.h"
 #include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_data_dialog.h"
+#include "designer_ui/dialogs/report_settings_dialog.h"
+#include "designer_ui/dialogs/style_editor_dialog.h"
+#include "designer_ui/dialogs/variables_editor_dialog.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
@@ -505,6 +509,16 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
 void TDesignerWindow::BuildMenus() {
   dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
   dialogs_.PageSettings = [this](TqlxReportPage &page) { return ShowPageEditor(page, form_.Units(), this); };
+  dialogs_.ReportOptions = [this](TqlxReport &report) { return ShowReportSettings(report, &form_, this); };
+  dialogs_.Styles = [this](TqlxReport &report) { return ShowStyleEditor(report, this); };
+  dialogs_.Variables = [this](TqlxReport &report) { return ShowVariablesEditor(report, this); };
+  dialogs_.DesignerOptions = [this](TqlxDesignerSettingsValues &values) {
+    // Units and their grids stay as they are while a dialog page or a character grid shows.
+    const TqlxGridKind grid = form_.Workspace().GridKind();
+    const bool unitsEnabled = grid != gkDialog && grid != gkCharacters;
+    return ShowDesignerOptions(values, unitsEnabled, CurrentDesigner() && CurrentDesigner()->Standalone(),
+                               form_.Report(), this);
+  };
   form_.SetDialogs(&dialogs_);
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);

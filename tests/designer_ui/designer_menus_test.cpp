@@ -144,9 +144,9 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
   // The new page is selected, and its editor opens the page dialog.
   EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "Edit..."}));
   EXPECT_EQ(Entries(MenuOf(window, "Report")),
-            (QStringList{"Data...", "(Variables...)", "(Styles...)", "(Options...)"}));
+            (QStringList{"Data...", "Variables...", "Styles...", "Options..."}));
   EXPECT_EQ(Entries(MenuOf(window, "View")),
-            (QStringList{"Toolbars", "-", "Rulers", "(Guides)", "Delete Guides", "-", "(Options...)"}));
+            (QStringList{"Toolbars", "-", "Rulers", "(Guides)", "Delete Guides", "-", "Options..."}));
   EXPECT_EQ(Entries(MenuOf(window, "Help")), (QStringList{"Help Contents...", "-", "(About Quillax...)"}));
   EXPECT_EQ(Entries(window->ToolbarsMenu()),
             (QStringList{"Standard", "Text", "Frame", "Alignment Palette", "Extra Tools", "Object Inspector",
