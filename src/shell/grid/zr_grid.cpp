@@ -134,8 +134,17 @@ void TzrGrid::ActiveChanged() {
       cds->SetIndexName(QString());
     }
   }
-  if (OnDataChanged)
-    OnDataChanged();
+  if (TDataSet *dataSet = DataSet(); dataSet && dataSet->Active()) {
+    QStringList names;
+    for (int i = 0; i < dataSet->Fields().Count(); ++i)
+      names << dataSet->Fields()[i]->FieldName();
+    if (names != openFields_) {
+      openFields_ = names;
+      DefaultLayout();
+    }
+  }
+  if (OnActiveChanged)
+    OnActiveChanged();
 }
 
 void TzrGrid::DataSetChanged() {

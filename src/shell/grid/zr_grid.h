@@ -103,7 +103,10 @@ public:
   // Records of the data set; a filtered one is counted by walking it.
   int RecordCount() const;
 
-  // The data set's records or activity changed.
+  // The data set opened, closed or is another one. When its fields are not
+  // those of the last open, the columns became its default ones first.
+  std::function<void()> OnActiveChanged;
+  // The data set's records changed.
   std::function<void()> OnDataChanged;
 
 private:
@@ -117,4 +120,5 @@ private:
   QString groupField_;
   QStringList sortFields_, sortDirections_;
   QStringList columns_;
+  QStringList openFields_; // field names of the last open
 };
