@@ -54,18 +54,19 @@ public:
   const std::vector<int> &Ids() const { return ids_; }
 
 private:
-  struct Value;
-  struct Key;
-  Key KeyOf(int recordId, int rank, const TCellReader &cell) const;
+  struct Column;
+  // Reads the record's keys into the columns.
+  void ReadKeys(int recordId, const TCellReader &cell);
+  void Grow(int recordId);
   QCollatorSortKey TextKey(const QString &text) const;
-  // Negative, 0 or positive as a sorts before, with or after b.
-  int Compare(const Key &a, const Key &b) const;
+  // Negative, 0 or positive as record a sorts before, with or after b.
+  int Compare(int a, int b) const;
 
-  std::vector<TIndexKeyField> keys_;
+  std::vector<Column> columns_;
   std::unique_ptr<QCollator> collator_;
   bool foldCase_ = false;
   int codePage_;
   std::vector<int> ids_;
-  std::vector<std::optional<Key>> keyOf_; // by record id
-  int nextRank_ = 0; // natural position of the next appended record
+  std::vector<int> rank_; // by record id: natural position, -1 when not ordered
+  int nextRank_ = 0;      // natural position of the next appended record
 };
