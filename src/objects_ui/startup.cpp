@@ -4,13 +4,17 @@
 #include "designer/inspector/component_editor.h"
 #include "designer/inspector/editor_registries.h"
 #include "objects/barcode/barcode_view.h"
+#include "objects/cross/cross_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
+#include "objects_ui/cross/cross_editor.h"
 
 namespace qlx::objects_ui {
 
 void Startup() {
   ComponentEditorRegistry().RegisterComponentEditor(&TqlxBarCodeView::StaticClassInfo(),
                                                     ComponentEditorClass<TqlxBarcodeEditor>());
+  for (const TClassInfo *cross : {&TqlxCrossView::StaticClassInfo(), &TqlxDBCrossView::StaticClassInfo()})
+    ComponentEditorRegistry().RegisterComponentEditor(cross, ComponentEditorClass<TqlxCrossEditor>());
 }
 
 // The registries are freed with the designer library.
