@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -105,6 +106,25 @@ TEST_F(GridWidgetFixture, TitleClicksSortTheDataSetAndTheHeaderMarksIt) {
   EXPECT_EQ(header->sortIndicatorSection(), 1);
   EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
   Shot(&grid_, "sorted_grid");
+  // Ctrl+Shift+click sorts as a plain click does.
+  ClickTitle(grid_, 2, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(grid_.Core().SortText(), "[Amount] ASC,[City] DESC,[Name] ASC");
+  EXPECT_EQ(header->sortIndicatorSection(), 2);
+}
+
+TEST_F(GridWidgetFixture, TheCornerMenuCountsAndSelects) {
+  grid_.SetMultiSelect(true);
+  grid_.ShowCornerMenu();
+  QStringList captions;
+  for (QAction *action : grid_.CornerMenu()->actions())
+    captions << action->text();
+  EXPECT_EQ(captions, QStringList({"Broj zapisa: 4", "Odaberi Sve", "Poništi Odabir", "Snimi u Clipboard",
+                                   "Očitaj iz Clipboarda"}));
+  grid_.CornerMenu()->actions()[1]->trigger();
+  EXPECT_EQ(grid_.selectionModel()->selectedRows().size(), grid_.model()->rowCount());
+  grid_.CornerMenu()->actions()[2]->trigger();
+  EXPECT_TRUE(grid_.selectionModel()->selectedRows().isEmpty());
+  grid_.CornerMenu()->hide();
 }
 
 TEST_F(GridWidgetFixture, CtrlClickOpensTheColumnSettingsWhichHideMoveAndSize) {
