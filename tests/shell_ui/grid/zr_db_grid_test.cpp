@@ -104,7 +104,7 @@ TEST_F(GridWidgetFixture, TitleClicksSortTheDataSetAndTheHeaderMarksIt) {
   QHeaderView *header = grid_.horizontalHeader();
   EXPECT_TRUE(header->isSortIndicatorShown());
   EXPECT_EQ(header->sortIndicatorSection(), 1);
-  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "which Qt draws as the down arrow";
   Shot(&grid_, "sorted_grid");
   // Ctrl+Shift+click sorts as a plain click does.
   ClickTitle(grid_, 2, Qt::ControlModifier | Qt::ShiftModifier);
