@@ -10,6 +10,7 @@
 #include "shell_ui/grid/column_settings_dialog.h"
 #include "shell_ui/grid/field_mapper_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -114,7 +115,11 @@ TEST_F(GridWidgetFixture, TitleClicksSortTheDataSetAndTheHeaderMarksIt) {
 
 TEST_F(GridWidgetFixture, TheCornerMenuCountsAndSelects) {
   grid_.SetMultiSelect(true);
-  grid_.ShowCornerMenu();
+  auto *corner = grid_.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(corner, nullptr);
+  corner->click();
+  EXPECT_TRUE(grid_.CornerMenu()->isVisible()) << "the corner button opens the menu";
+  EXPECT_TRUE(grid_.selectionModel()->selectedRows().isEmpty()) << "rather than selecting everything";
   QStringList captions;
   for (QAction *action : grid_.CornerMenu()->actions())
     captions << action->text();
