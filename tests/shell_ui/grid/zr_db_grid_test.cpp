@@ -165,6 +165,24 @@ TEST_F(GridWidgetFixture, CtrlClickOpensTheColumnSettingsWhichHideMoveAndSize) {
   EXPECT_EQ(header->logicalIndex(0), 2);
 }
 
+TEST_F(GridWidgetFixture, DoubleClickingAColumnScrollsTheGridToIt) {
+  grid_.resize(90, 200);
+  QApplication::processEvents();
+  OnNextDialog([](QDialog *dialog) {
+    auto *settings = dynamic_cast<TfmPodesavanjeStupaca *>(dialog);
+    ASSERT_NE(settings, nullptr);
+    QListView *list = settings->List();
+    const QPoint second = list->visualRect(settings->Model().index(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(settings->LeftColumn(), 2);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+  ShowColumnSettings(grid_);
+  QHeaderView *header = grid_.horizontalHeader();
+  EXPECT_EQ(header->visualIndexAt(0), 1) << "the second column is the first one visible";
+}
+
 TEST_F(GridWidgetFixture, RecordsCopiedFromOneGridPasteIntoAnother) {
   ClickTitle(grid_, 2); // by amount
   grid_.CopyToClipboard();
