@@ -24,7 +24,9 @@ struct TzrSortConstants {
 
 enum TzrSortDirection { sdToggle, sdAscending, sdDescending };
 
-// The grid option this layer reads: row multi-selection.
+// The grid options this layer reads: row multi-selection (the corner menu
+// offers selecting all or none) and proportional column sizing (the column
+// settings then leave the grid's left column alone).
 enum TzrGridOption { dgMultiSelect, dgProportionalColResize };
 using TzrGridOptions = TSet<TzrGridOption>;
 

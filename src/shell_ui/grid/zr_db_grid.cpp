@@ -150,10 +150,12 @@ void TzrDBGrid::ShowSortIndicator() {
   const TField *field =
       dataSet && dataSet->Active() && core_.SortFieldCount() > 0 ? dataSet->FindField(core_.SortField(0)) : nullptr;
   horizontalHeader()->setSortIndicatorShown(field != nullptr);
+  // The arrow points up for ascending and down for descending; Qt's header
+  // draws AscendingOrder as the down arrow, so the orders are given crosswise.
   if (field)
     horizontalHeader()->setSortIndicator(field->Index(), core_.SortDirection(0) == core_.SortConstants.DescString
-                                                             ? Qt::DescendingOrder
-                                                             : Qt::AscendingOrder);
+                                                             ? Qt::AscendingOrder
+                                                             : Qt::DescendingOrder);
   settingIndicator_ = false;
 }
 

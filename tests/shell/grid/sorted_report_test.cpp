@@ -1,7 +1,8 @@
 // A grouped report tried on a sample table sorted as the table editor's grid
 // sorts it: the report reads the table in that order, so each group key
-// prints one group.
+// prints one group; the sorted table saves in its natural order.
 #include "platform/db/client_data_set.h"
+#include "shell/grid/zr_grid.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -54,6 +55,23 @@ TEST(SortedSampleTable, AGroupedReportPrintsOneGroupPerKey) {
                                                    "--sort", "Rows=town", "--dump"});
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.err.find("cannot sort by \"town\""), std::string::npos) << refused.err;
+}
+
+TEST(SortedSampleTable, SavesInItsNaturalOrder) {
+  qlx::test::ScratchDir dir;
+  TClientDataSet table(nullptr);
+  table.LoadFromFile(FixturePath("data/orders_changes.xml"));
+  TDataSource source(nullptr);
+  source.SetDataSet(&table);
+  TzrGrid grid;
+  grid.SetDataSource(&source);
+  grid.ToggleSort("Customer", sdDescending);
+  ASSERT_EQ(table.FieldByName("Customer")->AsString(), "Unisco & Co");
+  table.SaveToFile(dir.File("sorted.xml"));
+  const auto saved = RunTool(QLX_REPORT_DRIVER, {"--dump-data", dir.File("sorted.xml")});
+  const auto original = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("data/orders_changes.xml")});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, original.out);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "shell_ui/grid/column_settings_dialog.h"
 #include "shell_ui/grid/field_mapper_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -103,8 +105,31 @@ TEST_F(GridWidgetFixture, TitleClicksSortTheDataSetAndTheHeaderMarksIt) {
   QHeaderView *header = grid_.horizontalHeader();
   EXPECT_TRUE(header->isSortIndicatorShown());
   EXPECT_EQ(header->sortIndicatorSection(), 1);
-  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "which Qt draws as the down arrow";
   Shot(&grid_, "sorted_grid");
+  // Ctrl+Shift+click sorts as a plain click does.
+  ClickTitle(grid_, 2, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(grid_.Core().SortText(), "[Amount] ASC,[City] DESC,[Name] ASC");
+  EXPECT_EQ(header->sortIndicatorSection(), 2);
+}
+
+TEST_F(GridWidgetFixture, TheCornerMenuCountsAndSelects) {
+  grid_.SetMultiSelect(true);
+  auto *corner = grid_.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(corner, nullptr);
+  corner->click();
+  EXPECT_TRUE(grid_.CornerMenu()->isVisible()) << "the corner button opens the menu";
+  EXPECT_TRUE(grid_.selectionModel()->selectedRows().isEmpty()) << "rather than selecting everything";
+  QStringList captions;
+  for (QAction *action : grid_.CornerMenu()->actions())
+    captions << action->text();
+  EXPECT_EQ(captions, QStringList({"Broj zapisa: 4", "Odaberi Sve", "Poništi Odabir", "Snimi u Clipboard",
+                                   "Očitaj iz Clipboarda"}));
+  grid_.CornerMenu()->actions()[1]->trigger();
+  EXPECT_EQ(grid_.selectionModel()->selectedRows().size(), grid_.model()->rowCount());
+  grid_.CornerMenu()->actions()[2]->trigger();
+  EXPECT_TRUE(grid_.selectionModel()->selectedRows().isEmpty());
+  grid_.CornerMenu()->hide();
 }
 
 TEST_F(GridWidgetFixture, CtrlClickOpensTheColumnSettingsWhichHideMoveAndSize) {
@@ -138,6 +163,24 @@ TEST_F(GridWidgetFixture, CtrlClickOpensTheColumnSettingsWhichHideMoveAndSize) {
   QHeaderView *header = grid_.horizontalHeader();
   EXPECT_TRUE(header->isSectionHidden(1));
   EXPECT_EQ(header->logicalIndex(0), 2);
+}
+
+TEST_F(GridWidgetFixture, DoubleClickingAColumnScrollsTheGridToIt) {
+  grid_.resize(90, 200);
+  QApplication::processEvents();
+  OnNextDialog([](QDialog *dialog) {
+    auto *settings = dynamic_cast<TfmPodesavanjeStupaca *>(dialog);
+    ASSERT_NE(settings, nullptr);
+    QListView *list = settings->List();
+    const QPoint second = list->visualRect(settings->Model().index(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(settings->LeftColumn(), 2);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+  ShowColumnSettings(grid_);
+  QHeaderView *header = grid_.horizontalHeader();
+  EXPECT_EQ(header->visualIndexAt(0), 1) << "the second column is the first one visible";
 }
 
 TEST_F(GridWidgetFixture, RecordsCopiedFromOneGridPasteIntoAnother) {
