@@ -2,7 +2,6 @@
 #include "designer/startup.h"
 
 #include "designer/code/code_templates.h"
-#include "designer/editors/barcode_editor.h"
 #include "designer/editors/builtin_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
@@ -14,7 +13,6 @@ void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
   RegisterBuiltinComponentEditors();
-  RegisterAddOnObjectEditors();
   RegisterScriptDialects();
 }
 
