@@ -4,6 +4,7 @@
 // build folder) for whoever changes a dialog to look at.
 #include "designer_ui/dialogs/band_dialogs.h"
 #include "designer_ui/dialogs/designer_options_dialog.h"
+#include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_settings_dialog.h"
 #include "designer_ui/dialogs/style_editor_dialog.h"
 #include "designer_ui/dialogs/variables_editor_dialog.h"
@@ -12,6 +13,7 @@
 #include "report/data/report_options.h"
 #include "report/data/variables.h"
 #include "report/objects/bands.h"
+#include "report/objects/printers.h"
 #include "report/objects/styles.h"
 
 #include <QAction>
@@ -161,6 +163,11 @@ TEST_F(SettingsDialogsWindow, Pictures) {
   TqlxDataBandEditorModel band(*data);
   qlx::designer_ui::TDataBandEditorDialog bandDialog(band, window);
   Keep(bandDialog, "data_band.png");
+
+  auto *page = static_cast<TqlxReportPage *>(report.FindObject("Page1"));
+  TqlxPageEditorModel pageModel(*page, *SharedPrinters().Current(), 0);
+  qlx::designer_ui::TPageEditorDialog pageDialog(pageModel, window);
+  Keep(pageDialog, "page_settings.png");
 }
 
 } // namespace
