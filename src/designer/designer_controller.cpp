@@ -95,6 +95,12 @@ void TqlxDesignerController::ScriptEdited(const QStringList &lines) {
   scriptModified_ = true;
 }
 
+void TqlxDesignerController::ShowScriptAt(const QStringList &lines, int line, int column) {
+  ScriptEdited(lines);
+  SetPage(nullptr);
+  PlaceScriptCaret(line, column);
+}
+
 void TqlxDesignerController::CommitScript() {
   if (!scriptModified_)
     return;

@@ -145,6 +145,9 @@ public:
   void ScriptEdited(const QStringList &lines);
   // The text of the save question.
   QString SaveQuestion() const;
+  // Takes the edited script lines (a handler a component editor wrote), shows
+  // the code page and puts its caret at the 1-based line and column.
+  void ShowScriptAt(const QStringList &lines, int line, int column);
   // The window's dialogs, which component editors reach too (not owned; nullptr: none).
   const TqlxDesignerDialogs *Dialogs() const { return dialogs_; }
   void SetDialogs(const TqlxDesignerDialogs *dialogs) { dialogs_ = dialogs; }
@@ -166,6 +169,8 @@ protected:
   // Saves the report to its file; false when it failed or was cancelled.
   virtual bool SaveReport() = 0;
   virtual QString AskExpression(const QString &expression) { return {}; }
+  // The code page shows: its caret goes to the 1-based line and column.
+  virtual void PlaceScriptCaret(int line, int column) {}
 
 private:
   void ConnectWorkspace();

@@ -127,6 +127,11 @@ void TqlxDesignerForm::PageShown() {
     window_->RefreshPage();
 }
 
+void TqlxDesignerForm::PlaceScriptCaret(int line, int column) {
+  if (window_)
+    window_->PlaceCodeCaret(line, column);
+}
+
 void TqlxDesignerForm::RepaintWorkspace() {
   if (window_)
     window_->Sheet()->UpdateSize();

@@ -447,6 +447,13 @@ void TDesignerWindow::ShowCodeMatch() {
   model.SetSelection(from, to);
 }
 
+void TDesignerWindow::PlaceCodeCaret(int line, int column) {
+  ShowScript();
+  codePage_->Model().SetCaret(column, line);
+  codePage_->update();
+  codePage_->setFocus();
+}
+
 void TDesignerWindow::ShowScript() {
   // The editor keeps its caret and undo while it shows the script already.
   const QStringList &script = form_.ScriptLines();

@@ -90,6 +90,8 @@ public:
   ~TDesignerWindow() override;
   void RefreshTabs();
   void RefreshPage();
+  // The code page shows the script with its caret at the 1-based line and column.
+  void PlaceCodeCaret(int line, int column);
   void RefreshControls();
   void RefreshStatus();
   // Feeds the inspector with the page's objects and the selection.

@@ -4,6 +4,7 @@
 #include "designer/commands/designer_dialogs.h"
 #include "designer/designer_controller.h"
 #include "designer/inspector/editor_dialogs.h"
+#include "designer/settings/designer_component.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 #include "report/resources/resources.h"
@@ -29,7 +30,9 @@ const std::function<bool(TqlxReportPage &)> *PageSettingsHook(TqlxCustomDesigner
 
 bool TqlxPageEditor::HasEditor() const {
   auto *page = dynamic_cast<TqlxReportPage *>(Component());
-  return page && !page->SubReport() && PageSettingsHook(Designer());
+  // The same restriction as the Page Settings command's.
+  return page && !page->SubReport() && IsRestrictionAllowed(drDontChangePageOptions) &&
+         PageSettingsHook(Designer());
 }
 
 bool TqlxPageEditor::Edit() {

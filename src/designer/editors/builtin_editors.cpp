@@ -1,8 +1,10 @@
 #include "designer/editors/builtin_editors.h"
 
 #include "designer/editors/band_editors.h"
+#include "designer/editors/dialog_control_editor.h"
 #include "designer/editors/view_editors.h"
 #include "designer/inspector/editor_registries.h"
+#include "report/dialogs/dialog_control.h"
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_objects.h"
 #include "report/objects/line_view.h"
@@ -37,5 +39,6 @@ void RegisterBuiltinComponentEditors() {
   Register<TqlxColumnHeader, TqlxColumnHeaderEditor>();
   Register<TqlxColumnFooter, TqlxColumnFooterEditor>();
   Register<TqlxOverlay, TqlxOverlayEditor>();
+  Register<TqlxDialogControl, TqlxDialogControlEditor>();
   Register<TqlxSubreport, TqlxSubreportEditor>();
 }

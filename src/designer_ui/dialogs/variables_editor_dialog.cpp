@@ -3,6 +3,7 @@
 
 #include "designer/dialogs/data_tree_place.h"
 #include "designer/dialogs/text_insertion.h"
+#include "designer_ui/dialogs/data_tree_drops.h"
 #include "designer_ui/dialogs/dialog_placement.h"
 #include "designer_ui/dialogs/strings_editor.h"
 #include "designer_ui/trees/data_tree_form.h"
@@ -73,15 +74,7 @@ TVariablesEditorDialog::TVariablesEditorDialog(TqlxVariablesEditorModel &model, 
   dataTree_ = new TqlxDataTreeForm(&report, this);
   dataTree_->setFeatures(QDockWidget::NoDockWidgetFeatures);
   dataTree_->setTitleBarWidget(new QWidget(dataTree_));
-  dataTree_->OnDblClick = [this] {
-    const QString text = dataTree_->InsertText();
-    if (text.isEmpty())
-      return;
-    TqlxTextSelection selection = SelectionOf(*expression_);
-    InsertAtSelection(selection, text);
-    ShowSelection(*expression_, selection);
-    expression_->setFocus();
-  };
+  dataTree_->OnDblClick = [this] { InsertText(dataTree_->InsertText()); };
   auto *top = new QSplitter(Qt::Horizontal, this);
   top->setObjectName("Splitter2");
   top->addWidget(tree_);
@@ -97,6 +90,7 @@ TVariablesEditorDialog::TVariablesEditorDialog(TqlxVariablesEditorModel &model, 
   font.setPixelSize(13);
   expression_->setFont(font);
   bottomLayout->addWidget(expression_, 1);
+  AcceptDataTreeDrops(*expression_, *dataTree_, [this](const QString &text) { InsertText(text); });
   auto *split = new QSplitter(Qt::Vertical, this);
   split->setObjectName("Splitter1");
   split->addWidget(top);
@@ -140,6 +134,15 @@ TVariablesEditorDialog::TVariablesEditorDialog(TqlxVariablesEditorModel &model, 
         RememberedDataTreePlace(objectName()) = {dataTree_->Model().TabIndex(), dataTree_->TopNode()};
       });
   BuildVarTree();
+}
+
+void TVariablesEditorDialog::InsertText(const QString &text) {
+  if (text.isEmpty())
+    return;
+  TqlxTextSelection selection = SelectionOf(*expression_);
+  InsertAtSelection(selection, text);
+  ShowSelection(*expression_, selection);
+  expression_->setFocus();
 }
 
 QTreeWidgetItem *TVariablesEditorDialog::Root() const { return tree_->topLevelItem(0); }

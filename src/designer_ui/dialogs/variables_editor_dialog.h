@@ -27,6 +27,8 @@ protected:
 
 private:
   void BuildVarTree();
+  // Text of the data tree into the expression box at its selection.
+  void InsertText(const QString &text);
   void ShowExpression(QTreeWidgetItem *item);
   void Rename(QTreeWidgetItem *item);
   void AddCategory();

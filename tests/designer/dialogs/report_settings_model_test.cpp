@@ -13,6 +13,8 @@
 #include "report/objects/report_page.h"
 #include "report/resources/resources.h"
 #include "report/resources/ui_string_tables.h"
+#include "platform/printing/cups_back_end.h"
+#include "support/private_cups.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,40 @@ TEST(ReportSettingsModel, ABadNumberOfCopiesStoresNothing) {
   model.Apply(nullptr);
   EXPECT_EQ(report.PrintOptions()->Copies(), 3);
   EXPECT_EQ(report.ReportOptions()->Name(), "Invoices");
+}
+
+TEST(ReportSettingsModel, ThePrinterListIsTheSpoolersAfterDefault) {
+  qlx::test::PrivateCups cups;
+  std::string why;
+  if (!cups.Start(why))
+    GTEST_SKIP() << "No local CUPS scheduler: " << why;
+  for (const char *queue : {"QlxFirst", "QlxSecond"})
+    if (!cups.AddQueue(queue, {"-v", "socket://127.0.0.1:9"}, why))
+      GTEST_SKIP() << "No queue: " << why;
+  struct Restore {
+    ~Restore() { qlx::report::FreeSharedPrinters(); }
+  } restore;
+  qlx::report::SetSharedPrinterBackEnd(std::make_shared<TCupsBackEnd>(cups.Socket()));
+  const auto listed = cups.Tool("lpstat", {"-p"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  QStringList expected;
+  for (const QString &line : QString::fromStdString(listed.out).split('\n'))
+    if (line.startsWith("printer "))
+      expected << line.section(' ', 1, 1);
+  ASSERT_EQ(expected.size(), 2);
+
+  TqlxReport report;
+  report.PrintOptions()->SetPrinter("QlxSecond");
+  TqlxReportSettingsModel model(report, {});
+  QStringList names;
+  for (size_t i = 1; i < model.Printers().size(); ++i) {
+    names << model.Printers()[i].Name;
+    EXPECT_TRUE(model.Printers()[i].Caption.startsWith(model.Printers()[i].Name));
+  }
+  names.sort();
+  expected.sort();
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(model.Printers()[size_t(model.PrinterIndex)].Name, "QlxSecond");
 }
 
 struct InheritanceFixture : testing::Test {

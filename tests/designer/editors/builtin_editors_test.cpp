@@ -4,6 +4,7 @@
 #include "designer/commands/designer_dialogs.h"
 #include "designer/fake_designer.h"
 #include "designer/inspector/editor_dialogs.h"
+#include "designer/settings/designer_component.h"
 #include "designer/workspace/page_popup.h"
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/bitmap.h"
@@ -280,6 +281,12 @@ TEST_F(BuiltinEditorsFixture, DialogsOfBandsPicturesAndThePage) {
   designer.SetDialogs(&windowDialogs);
   designer.SelectedObjects() = {page};
   EXPECT_TRUE(EditSelectedObject(designer));
+  {
+    // A designer that may not change page options has no page editor either.
+    TqlxDesigner component(nullptr);
+    component.SetRestrictions({drDontChangePageOptions});
+    EXPECT_FALSE(CanEditSelectedObject(designer));
+  }
   designer.SetPage(report.FindObject("Inner"));
   designer.SelectedObjects() = {report.FindObject("Inner")};
   EXPECT_FALSE(CanEditSelectedObject(designer));

@@ -4,6 +4,7 @@
 // build folder) for whoever changes a dialog to look at.
 #include "designer_ui/dialogs/band_dialogs.h"
 #include "designer_ui/dialogs/designer_options_dialog.h"
+#include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_settings_dialog.h"
 #include "designer_ui/dialogs/style_editor_dialog.h"
 #include "designer_ui/dialogs/variables_editor_dialog.h"
@@ -12,6 +13,7 @@
 #include "report/data/report_options.h"
 #include "report/data/variables.h"
 #include "report/objects/bands.h"
+#include "report/objects/printers.h"
 #include "report/objects/styles.h"
 
 #include <QAction>
@@ -88,6 +90,34 @@ TEST_F(SettingsDialogsWindow, TheFourMenuItemsEditReportStylesVariablesAndOption
     dialog.findChild<QPushButton *>("OkB")->click();
   });
   EXPECT_DOUBLE_EQ(form.SettingsValues().Grid1, 0.25);
+
+  // The window's settings file, as another program reads it.
+  ui->messageAnswers = {IDNO};
+  window->close();
+  const auto read = qlx::test::RunTool(
+      "python3", {"-c", "import configparser,sys\n"
+                        "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+                        "c.optionxform = str\n"
+                        "c.read(sys.argv[1])\n"
+                        "print(float(c['Form4.TqlxDesignerForm']['Grid1']))",
+                  dir.File("designer.ini")});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(QString::fromStdString(read.out).trimmed(), "0.25");
+}
+
+TEST_F(SettingsDialogsWindow, RestoreDefaultsLeavesTheDefaultsInForce) {
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("Grid1E")->setText("3");
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  ASSERT_DOUBLE_EQ(form.SettingsValues().Grid1, 3);
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
+    // What the dialog shows is not written back over the defaults.
+    dialog.findChild<QLineEdit *>("Grid2E")->setText("7");
+    dialog.findChild<QPushButton *>("RestoreDefaultsB")->click();
+  });
+  EXPECT_DOUBLE_EQ(form.SettingsValues().Grid1, TqlxDesignerSettingsValues{}.Grid1);
+  EXPECT_DOUBLE_EQ(form.SettingsValues().Grid2, TqlxDesignerSettingsValues{}.Grid2);
 }
 
 TEST_F(SettingsDialogsWindow, CancelLeavesEverythingAsItWas) {
@@ -133,6 +163,11 @@ TEST_F(SettingsDialogsWindow, Pictures) {
   TqlxDataBandEditorModel band(*data);
   qlx::designer_ui::TDataBandEditorDialog bandDialog(band, window);
   Keep(bandDialog, "data_band.png");
+
+  auto *page = static_cast<TqlxReportPage *>(report.FindObject("Page1"));
+  TqlxPageEditorModel pageModel(*page, *SharedPrinters().Current(), 0);
+  qlx::designer_ui::TPageEditorDialog pageDialog(pageModel, window);
+  Keep(pageDialog, "page_settings.png");
 }
 
 } // namespace
