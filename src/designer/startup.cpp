@@ -5,6 +5,7 @@
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/palette/builtin_objects.h"
+#include "designer/wizards/std_wizards.h"
 
 namespace qlx::designer {
 
@@ -12,8 +13,12 @@ void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
   RegisterAddOnObjectEditors();
+  RegisterReportWizards();
 }
 
-void Shutdown() { FreeEditorRegistries(); }
+void Shutdown() {
+  UnregisterReportWizards();
+  FreeEditorRegistries();
+}
 
 } // namespace qlx::designer
