@@ -8,6 +8,7 @@
 #include "designer/settings/template_list.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/string_lists.h"
+#include "report/data/report_options.h"
 #include "report/document/report.h"
 #include "report/resources/resources.h"
 
@@ -15,12 +16,13 @@
 #include <QFileInfo>
 
 TqlxNewItems::TqlxNewItems(TqlxDesignerController &designer, TqlxWizardCollection &registry,
-                           const std::function<int(TBitmap *)> &addImage)
-    : designer_(designer), registry_(registry), items_(RegisteredWizards(designer, registry, addImage)) {
+                           const std::function<int(TBitmap *)> &addImage, const QString &applicationFolder)
+    : designer_(designer), registry_(registry), applicationFolder_(applicationFolder),
+      items_(RegisteredWizards(designer, registry, addImage)) {
   TqlxDesigner *component = CurrentDesigner();
   TStringList list;
   GetTemplateList(component ? component->TemplateDir() : QString(), DesignerTemplateExtension(),
-                  designer.Report()->ApplicationFolder(), list);
+                  applicationFolder, list);
   for (int i = 0; i < list.Count(); ++i)
     templates_.append(list.Strings(i));
   templates_.sort();
@@ -40,12 +42,16 @@ void TqlxNewItems::LoadTemplate(const QString &fileName, bool inherit) {
   TqlxReport *report = designer_.Report();
   designer_.SuspendEditing();
   report->Clear();
+  // The load's errors are shown once, below, with what became of the report.
+  TqlxEngineOptions &options = report->EngineOptions();
+  const TqlxSilentMode silentMode = options.NewSilentMode();
+  options.SetNewSilentMode(simSilent);
   QString error;
   try {
     if (!QFileInfo::exists(fileName))
       error = QStringLiteral("File not found: %1").arg(fileName);
     else if (inherit)
-      report->SetParentReport(QDir(report->ApplicationFolder()).relativeFilePath(fileName));
+      report->SetParentReport(QDir(applicationFolder_).relativeFilePath(fileName));
     else if (report->OnLoadTemplate())
       report->OnLoadTemplate()(report, fileName);
     else
@@ -55,8 +61,11 @@ void TqlxNewItems::LoadTemplate(const QString &fileName, bool inherit) {
   } catch (const std::exception &e) {
     error = QString::fromUtf8(e.what());
   }
+  options.SetNewSilentMode(silentMode);
   if (!error.isEmpty()) {
     // Nothing half-loaded stays: the designer goes on with an empty report.
+    // Clearing keeps inherited objects, so a failed parent goes first.
+    report->SetParentReport({});
     StartEmptyReport(*report, false);
     UIServices().MessageBox(qlxResources().Get("dsCantLoad") + "\n" + error, "Designer", MB_OK | MB_ICONERROR);
   }

@@ -25,8 +25,10 @@ public:
 
   // The registry's wizards in its order (a wizard's own bitmap added through
   // addImage once) and the template files, sorted by full name.
+  // applicationFolder: where the template folder and inherited templates'
+  // relative paths start (the report's ApplicationFolder).
   TqlxNewItems(TqlxDesignerController &designer, TqlxWizardCollection &registry,
-               const std::function<int(TBitmap *)> &addImage);
+               const std::function<int(TBitmap *)> &addImage, const QString &applicationFolder);
 
   const std::vector<TqlxWizardButton> &Items() const { return items_; }
   // Full file names; the list shows their file name parts.
@@ -43,6 +45,7 @@ private:
 
   TqlxDesignerController &designer_;
   TqlxWizardCollection &registry_;
+  QString applicationFolder_;
   std::vector<TqlxWizardButton> items_;
   QStringList templates_;
 };
