@@ -6,6 +6,7 @@
 #include "designer_ui/designer_form.h"
 #include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_data_dialog.h"
+#include "designer_ui/wizards/new_item_form.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
@@ -497,6 +498,8 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
 void TDesignerWindow::BuildMenus() {
   dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
   dialogs_.PageSettings = [this](TqlxReportPage &page) { return ShowPageEditor(page, form_.Units(), this); };
+  dialogs_.NewItem = [this] { ShowNewItemDialog(form_, form_.Commands(), this); };
+  dialogs_.About = [this] { ShowAboutBox(this); };
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);
     action->setObjectName(command.Name);
