@@ -1,20 +1,42 @@
 // The report wizard's choices.
 #include "designer/wizards/std_wizard_model.h"
 
+#include "designer/palette/wizard_buttons.h"
 #include "designer/wizards/wizard_lists.h"
 #include "designer/wizards/wizard_styles.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/db_data_set.h"
+#include "report/data/report_data_sets.h"
 #include "report/document/report.h"
 
 #include <algorithm>
 
 using namespace qlx::designer;
 
+namespace {
+
+const TqlxWizardItem *RegisteredWizard(const QString &className) {
+  TqlxWizardCollection &registry = WizardRegistry();
+  for (int i = 0; i < registry.Count(); ++i)
+    if (registry.GetItem(i).WizardClass && registry.GetItem(i).WizardClass->ClassName() == className)
+      return &registry.GetItem(i);
+  return nullptr;
+}
+
+} // namespace
+
 TqlxStdWizardModel::TqlxStdWizardModel(TqlxReport &report, bool dotMatrix, const QString &styleFolder)
-    : dotMatrix_(dotMatrix) {
+    : report_(report), dotMatrix_(dotMatrix) {
+  LoadDataSets();
+  SelectDataSet(dataSets_.empty() ? -1 : 0);
+  styleSheetError_ = LoadWizardStyleSheet(styleSheet_, styleFolder);
+}
+
+void TqlxStdWizardModel::LoadDataSets() {
+  dataSets_.clear();
+  dataSetNames_.clear();
   TStringList list;
-  report.GetEnabledDataSetList(list);
+  report_.GetEnabledDataSetList(list);
   for (int i = 0; i < list.Count(); ++i)
     if (auto *dataSet = dynamic_cast<TqlxCustomDBDataSet *>(list.Objects(i)))
       dataSets_.push_back(dataSet);
@@ -23,8 +45,41 @@ TqlxStdWizardModel::TqlxStdWizardModel(TqlxReport &report, bool dotMatrix, const
   });
   for (TqlxDataSet *dataSet : dataSets_)
     dataSetNames_.append(dataSet->UserName());
-  SelectDataSet(dataSets_.empty() ? -1 : 0);
-  styleSheetError_ = LoadWizardStyleSheet(styleSheet_, styleFolder);
+}
+
+bool TqlxStdWizardModel::DatabaseWizardRegistered(const QString &className) {
+  return RegisteredWizard(className) != nullptr;
+}
+
+bool TqlxStdWizardModel::RunDatabaseWizard(TqlxDesignerController &designer, const QString &className) {
+  const TqlxWizardItem *item = RegisteredWizard(className);
+  if (!item)
+    return false;
+  TqlxReportDataSets &list = report_.DataSets();
+  std::vector<TqlxDataSet *> kept;
+  for (int i = 0; i < list.Count(); ++i)
+    kept.push_back(list.Items(i)->DataSet());
+  list.Clear();
+  auto restore = [&] {
+    list.Clear();
+    for (TqlxDataSet *dataSet : kept)
+      if (dataSet)
+        list.AddDataSet(dataSet);
+  };
+  QString added;
+  try {
+    if (RunToolbarWizard(designer, *item) && list.Count() > 0 && list.Items(0)->DataSet())
+      added = list.Items(0)->DataSet()->UserName();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  if (added.isEmpty())
+    return false;
+  LoadDataSets();
+  SelectDataSet(int(dataSetNames_.indexOf(added)));
+  return true;
 }
 
 TqlxDataSet *TqlxStdWizardModel::DataSet() const {

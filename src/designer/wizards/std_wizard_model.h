@@ -9,6 +9,7 @@
 #include <vector>
 
 class TqlxDataSet;
+class TqlxDesignerController;
 class TqlxReport;
 
 struct TqlxStdWizardChoices {
@@ -41,6 +42,14 @@ public:
   // (-1: none).
   void SelectDataSet(int index);
   TqlxDataSet *DataSet() const;
+  // Whether a database wizard of that class name ("TqlxDBTableWizard",
+  // "TqlxDBQueryWizard") is registered; none: its button stays disabled.
+  static bool DatabaseWizardRegistered(const QString &className);
+  // Runs that wizard on the designer's report with its data-set list emptied;
+  // when it succeeds the data sets are listed again and the one the wizard
+  // put first in the report's list is chosen. The report's list is as before
+  // afterwards. False when nothing was added.
+  bool RunDatabaseWizard(TqlxDesignerController &designer, const QString &className);
 
   // --- Step 2: fields -------------------------------------------------------------
   // Each change of the chosen fields resets the groups.
@@ -75,9 +84,11 @@ public:
   TqlxStdWizardChoices Choices() const;
 
 private:
+  void LoadDataSets();
   void LoadFields();
   void ResetGroups();
 
+  TqlxReport &report_;
   bool dotMatrix_;
   std::vector<TqlxDataSet *> dataSets_;
   QStringList dataSetNames_;

@@ -4,11 +4,11 @@
 #include "designer/designer_controller.h"
 #include "designer/wizards/std_wizard_model.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/ui_guard.h"
 #include "engine_ui/dialogs/dialog_parts.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/string_lists.h"
-#include "report/components/design_registries.h"
 #include "report/resources/resources.h"
 
 #include <QCheckBox>
@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -102,18 +103,10 @@ QPushButton *Button(const char *key, const char *name, QWidget *parent) {
   return Named(new QPushButton(Text(key), parent), name);
 }
 
-bool DatabaseWizardRegistered(const char *className) {
-  TqlxWizardCollection &registry = WizardRegistry();
-  for (int i = 0; i < registry.Count(); ++i)
-    if (registry.GetItem(i).WizardClass && registry.GetItem(i).WizardClass->ClassName() == className)
-      return true;
-  return false;
-}
-
 } // namespace
 
-TqlxStdWizardForm::TqlxStdWizardForm(TqlxStdWizardModel &model, QWidget *parent)
-    : QDialog(parent), model_(model), styleSample_(StyleSample()), layoutSample_(LayoutSample(true)) {
+TqlxStdWizardForm::TqlxStdWizardForm(TqlxStdWizardModel &model, TqlxDesignerController &designer, QWidget *parent)
+    : QDialog(parent), model_(model), designer_(designer), styleSample_(StyleSample()), layoutSample_(LayoutSample(true)) {
   setObjectName("TqlxStdWizardForm");
   setWindowTitle(Text("5600"));
   pages_ = Named(new QTabWidget(this), "Pages");
@@ -173,8 +166,20 @@ QWidget *TqlxStdWizardForm::DataTab() {
   auto *newQuery = Button("5631", "NewQueryB", tab);
   // The database wizards come with the database components; until one is
   // registered there is nothing to run.
-  newTable->setEnabled(DatabaseWizardRegistered("TqlxDBTableWizard"));
-  newQuery->setEnabled(DatabaseWizardRegistered("TqlxDBQueryWizard"));
+  for (auto [button, className] : {std::pair{newTable, "TqlxDBTableWizard"}, {newQuery, "TqlxDBQueryWizard"}}) {
+    button->setEnabled(TqlxStdWizardModel::DatabaseWizardRegistered(className));
+    connect(button, &QPushButton::clicked, this, [this, dataSets, className] {
+      Guarded(this, [&] {
+        if (!model_.RunDatabaseWizard(designer_, className))
+          return;
+        const QSignalBlocker quiet(dataSets);
+        dataSets->clear();
+        dataSets->addItems(model_.DataSetNames());
+        dataSets->setCurrentIndex(model_.DataSetIndex());
+        ShowFields(0, -1);
+      });
+    });
+  }
   auto *layout = new QGridLayout(tab);
   layout->addWidget(new QLabel(Text("5606"), tab), 0, 0, 1, 3);
   layout->addWidget(dataSets, 1, 0);
@@ -387,7 +392,7 @@ void TqlxStdWizardForm::ShowLayoutSample() {
 
 bool ShowStdWizardForm(TqlxStdWizardModel &model, TqlxDesignerController &designer) {
   auto *form = dynamic_cast<TqlxDesignerForm *>(&designer);
-  TqlxStdWizardForm dialog(model, form ? form->Window() : nullptr);
+  TqlxStdWizardForm dialog(model, designer, form ? form->Window() : nullptr);
   return dialog.exec() == QDialog::Accepted;
 }
 

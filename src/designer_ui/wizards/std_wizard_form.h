@@ -22,7 +22,7 @@ namespace qlx::designer_ui {
 
 class TqlxStdWizardForm : public QDialog {
 public:
-  TqlxStdWizardForm(TqlxStdWizardModel &model, QWidget *parent);
+  TqlxStdWizardForm(TqlxStdWizardModel &model, TqlxDesignerController &designer, QWidget *parent);
   ~TqlxStdWizardForm() override;
 
   QTabWidget *Pages() const { return pages_; }
@@ -39,6 +39,7 @@ private:
   void ShowLayoutSample();
 
   TqlxStdWizardModel &model_;
+  TqlxDesignerController &designer_;
   TqlxWizardSample styleSample_, layoutSample_;
   QTabWidget *pages_ = nullptr;
   QPushButton *back_ = nullptr, *next_ = nullptr;

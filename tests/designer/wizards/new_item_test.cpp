@@ -167,3 +167,53 @@ TEST_F(NewItem, TheWizardBuildsOnFinishOnlyAndOneUndoTakesItBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Stands in for the database components' table wizard: it adds the zones
+// table to the report's data sets.
+class TTableWizard : public TqlxCustomWizard {
+  QLX_CLASS_INFO(TTableWizard)
+public:
+  using TqlxCustomWizard::TqlxCustomWizard;
+  static inline TqlxDataSet *adds = nullptr;
+  bool Execute() override {
+    EXPECT_EQ(Report()->DataSets().Count(), 0);
+    if (adds)
+      Report()->DataSets().AddDataSet(adds);
+    return adds != nullptr;
+  }
+};
+
+} // namespace
+
+const TClassInfo &TTableWizard::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TTableWizard, TqlxCustomWizard>("TqlxDBTableWizard");
+  return info;
+}
+
+namespace {
+
+TEST_F(NewItem, TheTableWizardOfTheDataStepChoosesWhatItAdded) {
+  qlx::test::TSampleCustomers sample;
+  report.DataSets().AddDataSet(sample.customers.get());
+  TqlxStdWizardModel model(report, false, dir.Path());
+  EXPECT_FALSE(TqlxStdWizardModel::DatabaseWizardRegistered("TqlxDBTableWizard"));
+  EXPECT_FALSE(model.RunDatabaseWizard(designer, "TqlxDBTableWizard"));
+  WizardRegistry().RegisterWizard(&TTableWizard::StaticClassInfo(), 3);
+  EXPECT_TRUE(TqlxStdWizardModel::DatabaseWizardRegistered("TqlxDBTableWizard"));
+  EXPECT_FALSE(TqlxStdWizardModel::DatabaseWizardRegistered("TqlxDBQueryWizard"));
+  const int undo = designer.UndoBuffer().UndoCount();
+  for (TqlxDataSet *adds : {static_cast<TqlxDataSet *>(nullptr), static_cast<TqlxDataSet *>(sample.zones.get())}) {
+    TTableWizard::adds = adds;
+    EXPECT_EQ(model.RunDatabaseWizard(designer, "TqlxDBTableWizard"), adds != nullptr);
+    EXPECT_EQ(model.DataSetNames()[model.DataSetIndex()], adds ? "Zones" : "Customers");
+    ASSERT_EQ(report.DataSets().Count(), 1);
+    EXPECT_EQ(report.DataSets().Items(0)->DataSet(), sample.customers.get());
+  }
+  EXPECT_EQ(model.AvailableFields(), QStringList({"Zone"}));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo + 1);
+  WizardRegistry().UnregisterWizard(&TTableWizard::StaticClassInfo());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // New... on the designer, a wizard through its tabs, Finish, and Undo. The
 // pictures taken are kept in tests/artifacts in the build folder and compared
 // with the references that were looked at.
+#include "designer/fake_designer.h"
 #include "designer/wizards/sample_customers.h"
 #include "designer/wizards/std_wizard_model.h"
 #include "designer_ui/designer_form.h"
@@ -78,8 +79,10 @@ TEST(ReportWizardWindow, TabsStepThroughWithBackAndNext) {
   qlx::test::TSampleCustomers sample;
   for (bool dotMatrix : {false, true}) {
     TqlxReport report;
+    qlx::test::TFakeDesigner designer{nullptr};
+    designer.Setup(&report, false);
     TqlxStdWizardModel model(report, dotMatrix, sample.Folder());
-    TqlxStdWizardForm form(model, nullptr);
+    TqlxStdWizardForm form(model, designer, nullptr);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTabWidget *pages = form.Pages();
