@@ -103,6 +103,40 @@ QPushButton *Button(const char *key, const char *name, QWidget *parent) {
   return Named(new QPushButton(Text(key), parent), name);
 }
 
+// The field and group steps: two lists with the move buttons between them and
+// up and down (for the second list, calling move with -1 or +1) beside it.
+struct TListStep {
+  const char *stepKey, *fromKey, *toKey;
+  QListWidget *from, *to;
+  std::vector<QPushButton *> moves;
+  const char *upName, *downName, *upTip, *downTip;
+};
+
+void LayOutListStep(QWidget &tab, const TListStep &step, const std::function<void(int)> &move) {
+  auto *up = Named(new QPushButton(QString::fromUtf8("\u25B2"), &tab), step.upName);
+  auto *down = Named(new QPushButton(QString::fromUtf8("\u25BC"), &tab), step.downName);
+  up->setToolTip(Text(step.upTip));
+  down->setToolTip(Text(step.downTip));
+  QObject::connect(up, &QPushButton::clicked, &tab, [move] { move(-1); });
+  QObject::connect(down, &QPushButton::clicked, &tab, [move] { move(1); });
+  auto column = [](std::vector<QPushButton *> buttons) {
+    auto *box = new QVBoxLayout;
+    box->addStretch();
+    for (QPushButton *button : buttons)
+      box->addWidget(button);
+    box->addStretch();
+    return box;
+  };
+  auto *layout = new QGridLayout(&tab);
+  layout->addWidget(new QLabel(Text(step.stepKey), &tab), 0, 0, 1, 4);
+  layout->addWidget(new QLabel(Text(step.fromKey), &tab), 1, 0);
+  layout->addWidget(new QLabel(Text(step.toKey), &tab), 1, 2);
+  layout->addWidget(step.from, 2, 0);
+  layout->addLayout(column(step.moves), 2, 1);
+  layout->addWidget(step.to, 2, 2);
+  layout->addLayout(column({up, down}), 2, 3);
+}
+
 } // namespace
 
 TqlxStdWizardForm::TqlxStdWizardForm(TqlxStdWizardModel &model, TqlxDesignerController &designer, QWidget *parent)
@@ -202,16 +236,11 @@ QWidget *TqlxStdWizardForm::FieldsTab() {
   auto *addAll = Button("5612", "AddAllFieldsB", tab);
   auto *remove = Button("5613", "RemoveFieldB", tab);
   auto *removeAll = Button("5614", "RemoveAllFieldsB", tab);
-  auto *up = Named(new QPushButton(QString::fromUtf8("\u25B2"), tab), "FieldUpB");
-  auto *down = Named(new QPushButton(QString::fromUtf8("\u25BC"), tab), "FieldDownB");
-  up->setToolTip(Text("5632"));
-  down->setToolTip(Text("5633"));
   connect(add, &QPushButton::clicked, this, [this] {
-    ShowFields(model_.AddFields(SelectedRows(*available_)), selected_->count());
+    ShowFields(model_.AddFields(SelectedRows(*available_)), -1);
   });
   connect(remove, &QPushButton::clicked, this, [this] {
-    const int next = model_.RemoveFields(SelectedRows(*selected_));
-    ShowFields(-1, next);
+    ShowFields(-1, model_.RemoveFields(SelectedRows(*selected_)));
   });
   connect(addAll, &QPushButton::clicked, this, [this] {
     model_.AddAllFields();
@@ -221,30 +250,9 @@ QWidget *TqlxStdWizardForm::FieldsTab() {
     model_.RemoveAllFields();
     ShowFields(0, -1);
   });
-  auto move = [this](int step) {
-    const int row = selected_->currentRow();
-    ShowFields(-1, model_.MoveField(row, step));
-  };
-  connect(up, &QPushButton::clicked, this, [move] { move(-1); });
-  connect(down, &QPushButton::clicked, this, [move] { move(1); });
-  auto *moves = new QVBoxLayout;
-  moves->addStretch();
-  for (QPushButton *button : {add, addAll, remove, removeAll})
-    moves->addWidget(button);
-  moves->addStretch();
-  auto *order = new QVBoxLayout;
-  order->addStretch();
-  order->addWidget(up);
-  order->addWidget(down);
-  order->addStretch();
-  auto *layout = new QGridLayout(tab);
-  layout->addWidget(new QLabel(Text("5607"), tab), 0, 0, 1, 4);
-  layout->addWidget(new QLabel(Text("5618"), tab), 1, 0);
-  layout->addWidget(new QLabel(Text("5617"), tab), 1, 2);
-  layout->addWidget(available_, 2, 0);
-  layout->addLayout(moves, 2, 1);
-  layout->addWidget(selected_, 2, 2);
-  layout->addLayout(order, 2, 3);
+  LayOutListStep(*tab, {"5607", "5618", "5617", available_, selected_, {add, addAll, remove, removeAll}, "FieldUpB",
+                        "FieldDownB", "5632", "5633"},
+                 [this](int step) { ShowFields(-1, model_.MoveField(selected_->currentRow(), step)); });
   ShowFields(0, -1);
   return tab;
 }
@@ -257,10 +265,6 @@ QWidget *TqlxStdWizardForm::GroupsTab() {
     list->setFixedSize(145, 188);
   auto *add = Button("5615", "AddGroupB", tab);
   auto *remove = Button("5616", "RemoveGroupB", tab);
-  auto *up = Named(new QPushButton(QString::fromUtf8("\u25B2"), tab), "GroupUpB");
-  auto *down = Named(new QPushButton(QString::fromUtf8("\u25BC"), tab), "GroupDownB");
-  up->setToolTip(Text("5634"));
-  down->setToolTip(Text("5635"));
   connect(add, &QPushButton::clicked, this, [this] {
     if (candidates_->currentRow() >= 0)
       ShowGroups(model_.AddGroup(candidates_->currentRow()), groups_->currentRow());
@@ -269,27 +273,11 @@ QWidget *TqlxStdWizardForm::GroupsTab() {
     if (groups_->currentRow() >= 0)
       ShowGroups(candidates_->currentRow(), model_.RemoveGroup(groups_->currentRow()));
   });
-  auto move = [this](int step) { ShowGroups(candidates_->currentRow(), model_.MoveGroup(groups_->currentRow(), step)); };
-  connect(up, &QPushButton::clicked, this, [move] { move(-1); });
-  connect(down, &QPushButton::clicked, this, [move] { move(1); });
-  auto *moves = new QVBoxLayout;
-  moves->addStretch();
-  moves->addWidget(add);
-  moves->addWidget(remove);
-  moves->addStretch();
-  auto *order = new QVBoxLayout;
-  order->addStretch();
-  order->addWidget(up);
-  order->addWidget(down);
-  order->addStretch();
-  auto *layout = new QGridLayout(tab);
-  layout->addWidget(new QLabel(Text("5608"), tab), 0, 0, 1, 4);
-  layout->addWidget(new QLabel(Text("5618"), tab), 1, 0);
-  layout->addWidget(new QLabel(Text("5619"), tab), 1, 2);
-  layout->addWidget(candidates_, 2, 0);
-  layout->addLayout(moves, 2, 1);
-  layout->addWidget(groups_, 2, 2);
-  layout->addLayout(order, 2, 3);
+  LayOutListStep(*tab, {"5608", "5618", "5619", candidates_, groups_, {add, remove}, "GroupUpB", "GroupDownB", "5634",
+                        "5635"},
+                 [this](int step) {
+                   ShowGroups(candidates_->currentRow(), model_.MoveGroup(groups_->currentRow(), step));
+                 });
   return tab;
 }
 
