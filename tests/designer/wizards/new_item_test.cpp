@@ -11,6 +11,7 @@
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
+#include "report/objects/dot_matrix_page.h"
 #include "report/objects/report_page.h"
 
 #include <QDir>
@@ -131,6 +132,22 @@ TEST_F(NewItem, ATemplateThatFailsLeavesAnEmptyUnnamedReport) {
     EXPECT_TRUE(ui->messages[0].text.contains("Invalid file format"))
         << ui->messages[0].text.toStdString();
   }
+}
+
+TEST_F(NewItem, EmptyReportWizardsStartAnUnnamedStandardOrDotMatrixReport) {
+  component.SetDefaultLeftMargin(25);
+  for (int item : {3, 1}) {
+    report.SetFileName(dir.File("mine.qx3"));
+    ui->messageAnswers = {IDNO}; // the second run is asked to save the first's report
+    Items().Run(commands, {false, item});
+    EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
+    EXPECT_EQ(report.FileName(), "");
+    EXPECT_EQ(report.DotMatrixReport(), item == 3);
+    EXPECT_EQ(dynamic_cast<TqlxDMPPage *>(report.Pages(1)) != nullptr, item == 3);
+    EXPECT_TRUE(report.Pages(1)->Objects().empty());
+    EXPECT_TRUE(designer.Modified());
+  }
+  EXPECT_EQ(dynamic_cast<TqlxReportPage *>(report.Pages(1))->LeftMargin(), 25);
 }
 
 TEST_F(NewItem, TheWizardBuildsOnFinishOnlyAndOneUndoTakesItBack) {
