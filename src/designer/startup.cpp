@@ -1,7 +1,9 @@
 // Registrations of the designer's model.
 #include "designer/startup.h"
 
+#include "designer/code/code_templates.h"
 #include "designer/editors/barcode_editor.h"
+#include "designer/editors/builtin_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/palette/builtin_objects.h"
@@ -12,12 +14,15 @@ namespace qlx::designer {
 void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
+  RegisterBuiltinComponentEditors();
   RegisterAddOnObjectEditors();
+  RegisterScriptDialects();
   RegisterReportWizards();
 }
 
 void Shutdown() {
   UnregisterReportWizards();
+  FreeScriptDialects();
   FreeEditorRegistries();
 }
 

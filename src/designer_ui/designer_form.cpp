@@ -3,6 +3,7 @@
 
 #include "designer/settings/designer_component.h"
 #include "designer_ui/designer_layout.h"
+#include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/designer_window.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "platform/graphics/colors.h"
@@ -10,11 +11,14 @@
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
 
 #include <QEventLoop>
 #include <algorithm>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeWidget>
 
 using qlx::designer_ui::TDesignerWindow;
 
@@ -149,6 +153,10 @@ int TqlxDesignerForm::AskSave() { return commands_.AskSave(); }
 
 bool TqlxDesignerForm::SaveReport() { return commands_.SaveReport(false, false); }
 
+QString TqlxDesignerForm::AskExpression(const QString &expression) {
+  return qlx::designer_ui::AskExpression(Report(), expression, Window()).value_or(QString());
+}
+
 std::unique_ptr<TCustomIniFile> TqlxDesignerForm::OpenSettingsStore() { return Report()->OpenSettingsStore(); }
 
 TqlxDesignerSettingsValues TqlxDesignerForm::SettingsToSave() const {
@@ -173,6 +181,13 @@ void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
     inspector.SetSplitPos(values.SplitPos);
     inspector.SetHintPanelHeight(values.Split1Pos);
     inspector.SetGridColor(ColorToQColor(values.ToolsColor));
+    // The data and report trees are tool windows too.
+    for (QWidget *tool : {static_cast<QWidget *>(window_->DataTree()), static_cast<QWidget *>(window_->ReportTree())})
+      for (QTreeWidget *tree : tool ? tool->findChildren<QTreeWidget *>() : QList<QTreeWidget *>()) {
+        QPalette palette = tree->palette();
+        palette.setColor(QPalette::Base, ColorToQColor(values.ToolsColor));
+        tree->setPalette(palette);
+      }
   }
 }
 

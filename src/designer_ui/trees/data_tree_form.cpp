@@ -209,6 +209,21 @@ QString TqlxDataTreeForm::InsertText() const {
   return model_.InsertText(tab, SelectedNode(tab));
 }
 
+int TqlxDataTreeForm::TopNode() const {
+  QTreeWidget *tree = trees_[model_.TabIndex()];
+  QTreeWidgetItem *item = tree->itemAt(0, 0);
+  return item ? item->data(0, NodeRole).toInt() : -1;
+}
+
+void TqlxDataTreeForm::ScrollToNode(int node) {
+  QTreeWidget *tree = trees_[model_.TabIndex()];
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, NodeRole).toInt() == node) {
+      tree->scrollToItem(*it, QAbstractItemView::PositionAtTop);
+      return;
+    }
+}
+
 bool TqlxDataTreeForm::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonDblClick && OnDblClick)
     OnDblClick();

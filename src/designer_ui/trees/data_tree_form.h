@@ -29,6 +29,10 @@ public:
   void Clear();
   // The insert text of the selected node of the current tab.
   QString InsertText() const;
+  // The node at the top of the current tab's view (-1 for an empty tree), and
+  // scrolling that node back to the top.
+  int TopNode() const;
+  void ScrollToNode(int node);
   TqlxDataTreeModel &Model() { return model_; }
   QTreeWidget *Tree(TqlxDataTreeTab tab) const { return trees_[tab]; }
   QTabBar *Tabs() const { return tabs_; }
