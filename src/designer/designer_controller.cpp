@@ -246,6 +246,12 @@ void TqlxDesignerController::LoadReportIntoDesigner() {
   SetModified(false);
 }
 
+void TqlxDesignerController::ShowRebuiltReport() {
+  Report()->EnsureDataPage();
+  TakeScriptFromReport();
+  RebuildPageTabs(-2);
+}
+
 void TqlxDesignerController::ReloadPageObjects() {
   std::vector<TqlxComponent *> &objects = Objects();
   objects.clear();

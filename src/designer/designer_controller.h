@@ -58,6 +58,11 @@ public:
   void RepaintPage() override { RepaintWorkspace(); }
   void SetUnits(int value) override;
 
+  // Shows a report rebuilt in place (by a wizard) as LoadReportIntoDesigner
+  // does, but keeps the history: the SetModified(true) that follows makes the
+  // rebuild one step that Undo takes back.
+  void ShowRebuiltReport();
+
   // --- Pages and tabs ---------------------------------------------------------------
   const QStringList &TabTexts() const { return tabs_; }
   int TabIndex() const { return tabIndex_; }

@@ -6,6 +6,7 @@
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/palette/builtin_objects.h"
+#include "designer/wizards/std_wizards.h"
 
 namespace qlx::designer {
 
@@ -14,9 +15,11 @@ void Startup() {
   RegisterBuiltinObjects();
   RegisterBuiltinComponentEditors();
   RegisterScriptDialects();
+  RegisterReportWizards();
 }
 
 void Shutdown() {
+  UnregisterReportWizards();
   FreeScriptDialects();
   FreeEditorRegistries();
 }

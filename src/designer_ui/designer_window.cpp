@@ -11,6 +11,7 @@
 #include "designer_ui/dialogs/report_settings_dialog.h"
 #include "designer_ui/dialogs/style_editor_dialog.h"
 #include "designer_ui/dialogs/variables_editor_dialog.h"
+#include "designer_ui/wizards/new_item_form.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
@@ -516,6 +517,8 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
 void TDesignerWindow::BuildMenus() {
   dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
   dialogs_.PageSettings = [this](TqlxReportPage &page) { return ShowPageEditor(page, form_.Units(), this); };
+  dialogs_.NewItem = [this] { ShowNewItemDialog(form_, form_.Commands(), this); };
+  dialogs_.About = [this] { ShowAboutBox(this); };
   dialogs_.ReportOptions = [this](TqlxReport &report) { return ShowReportSettings(report, &form_, this); };
   dialogs_.Styles = [this](TqlxReport &report) { return ShowStyleEditor(report, this); };
   dialogs_.Variables = [this](TqlxReport &report) { return ShowVariablesEditor(report, this); };

@@ -139,7 +139,7 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
     titles << action->text();
   EXPECT_EQ(titles, (QStringList{"File", "Edit", "Report", "View", "Help"}));
   EXPECT_EQ(Entries(MenuOf(window, "File")).mid(0, 11),
-            (QStringList{"(New...)", "New Report", "New Page", "New Dialog", "-", "Open...", "(Save)", "Save As...",
+            (QStringList{"New...", "New Report", "New Page", "New Dialog", "-", "Open...", "(Save)", "Save As...",
                          "-", "Preview", "Page Settings..."})); // nothing changed yet: nothing to save
   // The new page is selected, and its editor opens the page dialog.
   EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "Edit..."}));
@@ -147,7 +147,7 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
             (QStringList{"Data...", "Variables...", "Styles...", "Options..."}));
   EXPECT_EQ(Entries(MenuOf(window, "View")),
             (QStringList{"Toolbars", "-", "Rulers", "(Guides)", "Delete Guides", "-", "Options..."}));
-  EXPECT_EQ(Entries(MenuOf(window, "Help")), (QStringList{"Help Contents...", "-", "(About Quillax...)"}));
+  EXPECT_EQ(Entries(MenuOf(window, "Help")), (QStringList{"Help Contents...", "-", "About Quillax..."}));
   EXPECT_EQ(Entries(window->ToolbarsMenu()),
             (QStringList{"Standard", "Text", "Frame", "Alignment Palette", "Extra Tools", "Object Inspector",
                          "Data Tree", "Report Tree"}));
