@@ -3,8 +3,10 @@
 # by qx-report and by the open-source peer (../shared/peers/kreport) in the same
 # run, one after the other. Prints one line per program:
 #   <name> rows=N pages=P seconds=S maxrss_mb=M
+# then the CPU seconds (user + system) of both processes, since on a shared
+# machine the wall times alone say little,
 # and the ratios against their targets (our time at most 0.2 of the peer's, our
-# peak memory at most half of it, the same page count). ROWS defaults to 100000.
+# peak memory at most 0.35 of it, the same page count). ROWS defaults to 100000.
 #
 # Our side: make_list_packet writes the rows as a .cds packet (not timed, as the
 # peer generates its rows inside its timed run), then qx-report prepares
@@ -54,6 +56,9 @@ trap 'rm -rf "$WORK"' EXIT
 wall_seconds() {
   awk -F': ' '/Elapsed \(wall clock\)/{n=split($NF,a,":"); s=0; for(i=1;i<=n;i++) s=s*60+a[i]; printf "%.2f", s}' "$1"
 }
+cpu_seconds() {
+  awk -F': ' '/User time \(seconds\)|System time \(seconds\)/{s+=$NF} END{printf "%.2f", s}' "$1"
+}
 peak_mb() { sed -n 's/.*Maximum resident set size (kbytes): *//p' "$1" | awk '{printf "%d", $1/1024 + 0.5}'; }
 pdf_pages() { pdfinfo "$1" | awk '/^Pages:/{print $2}'; }
 
@@ -74,21 +79,26 @@ fi
 our_seconds="$(wall_seconds "$WORK/ours.time")"
 our_mb="$(peak_mb "$WORK/ours.time")"
 our_pages="$(pdf_pages "$WORK/ours.pdf")"
+our_cpu="$(cpu_seconds "$WORK/ours.time")"
 echo "qx-report rows=$ROWS pages=$our_pages seconds=$our_seconds maxrss_mb=$our_mb"
 
 # --- the peer -----------------------------------------------------------------------
 [ "${SKIP_PEER:-0}" = 1 ] && exit 0
 peer_line="$(bash "$PEER_DIR/run.sh" "$ROWS" "$WORK/peer.pdf")" || die "the peer's run failed"
 echo "$peer_line"
+# run.sh keeps its /usr/bin/time -v output in the peer root's last-run.log.
+peer_log="${KREPORT_PEER_ROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/peers-kreport}/last-run.log"
+peer_cpu="$( [ -f "$peer_log" ] && cpu_seconds "$peer_log" || echo 0)"
 peer_field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<"$peer_line"; }
 peer_seconds="$(peer_field seconds)"
 peer_mb="$(peer_field maxrss_mb)"
 peer_pages="$(peer_field pages)"
 
-awk -v ts="$our_seconds" -v ps="$peer_seconds" -v tm="$our_mb" -v pm="$peer_mb" \
+awk -v tc="$our_cpu" -v pc="$peer_cpu" -v ts="$our_seconds" -v ps="$peer_seconds" -v tm="$our_mb" -v pm="$peer_mb" \
   -v tp="$our_pages" -v pp="$peer_pages" 'BEGIN {
   rt = ps > 0 ? ts / ps : 0; rm = pm > 0 ? tm / pm : 0
   printf "time ratio %.3f (target <= 0.2: %s)\n", rt, rt <= 0.2 ? "met" : "MISSED"
-  printf "memory ratio %.3f (target <= 0.5: %s)\n", rm, rm <= 0.5 ? "met" : "MISSED"
+  printf "cpu seconds %.2f against %.2f (ratio %.3f)\n", tc, pc, (pc > 0 ? tc / pc : 0)
+  printf "memory ratio %.3f (target <= 0.35: %s)\n", rm, rm <= 0.35 ? "met" : "MISSED"
   printf "pages %d against %d (%s)\n", tp, pp, tp == pp ? "same" : "differ"
 }'

@@ -107,7 +107,7 @@ bool IsBandElementCounted(const TqlxComponent *source, double columnX, double le
 
 TqlxPreviewPages::TqlxPreviewPages(TqlxReport *report)
     : TqlxCustomPreviewPages(report), document_(std::make_unique<TqlxXMLDocument>()),
-      pictureCache_(std::make_unique<TqlxPictureCache>()) {
+      rebuildReader_(std::make_unique<TqlxXMLSerializer>()), pictureCache_(std::make_unique<TqlxPictureCache>()) {
   document_->Root()->SetName("preparedreport");
   // The report hands the pictures of its picture objects to the store it makes.
   if (report)
@@ -185,6 +185,7 @@ void TqlxPreviewPages::Clear() {
   sourcePages_.clear();
   document_->Clear();
   dictionary_.Clear();
+  ForgetRebuildSources();
   pictureCache_->Clear();
   ResetOutline();
   CurrentPageIndex = -1;
@@ -247,6 +248,7 @@ void TqlxPreviewPages::RegisterSourcePage(TqlxReportPage *designPage) {
     copy->SetAliasName(alias);
     designObject->SetAliasName(alias);
   }
+  ForgetRebuildSources();
 }
 
 void TqlxPreviewPages::AddSourceObject(TqlxComponent *object) {
@@ -263,6 +265,7 @@ void TqlxPreviewPages::AddSourceObject(TqlxComponent *object) {
   object->SetSourceObject(copy);
   object->SetAliasName(alias);
   copy->SetAliasName(alias);
+  ForgetRebuildSources();
 }
 
 void TqlxPreviewPages::ResizeSourcePage(TqlxReportPage *designPage, double width, double height) {

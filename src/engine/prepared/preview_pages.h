@@ -24,9 +24,11 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TBitmap;
+class TqlxXMLSerializer;
 class TStrings;
 class TqlxCustomPrinter;
 struct TqlxPrintSettings;
@@ -133,6 +135,17 @@ private:
   // The file (preview_pages_file.cpp).
   std::unique_ptr<TqlxReportPage> RebuildPage(int index);
   void RebuildObjects(TqlxXMLItem *element, TqlxComponent *parent);
+  // What rebuilding needs of an element's alias, looked up once per alias:
+  // the source object, the alias as a string and the source's class and
+  // attributes. nullptr for an alias without a source object.
+  struct TRebuildSource {
+    TqlxComponent *source;
+    QString alias;
+    AnsiString text;
+  };
+  const TRebuildSource *RebuildSourceOf(const AnsiString &alias);
+  // The aliases' sources change only while source pages are registered or read.
+  void ForgetRebuildSources();
   void WriteSections();
   void ReadSections();
   void ReadSourcePages(TqlxXMLItem *section);
@@ -150,6 +163,10 @@ private:
   std::vector<std::unique_ptr<TqlxReportPage>> sourcePages_;
   TqlxDictionary dictionary_;
   std::vector<TCachedPage> pageCache_;
+  std::unordered_map<AnsiString, TRebuildSource> rebuildSources_;
+  // One reader for every page rebuilt, so that what it learns of each class's
+  // attributes (their routes and last values) serves all the pages.
+  std::unique_ptr<TqlxXMLSerializer> rebuildReader_;
   std::unique_ptr<TqlxPictureCache> pictureCache_;
   int firstPassPage_ = -1;
   int firstPassObjects_ = 0;

@@ -227,6 +227,7 @@ void TqlxPreviewPages::ReadSourcePages(TqlxXMLItem *section) {
 
 void TqlxPreviewPages::ReadDictionary(TqlxXMLItem *section) {
   dictionary_.Clear();
+  ForgetRebuildSources();
   for (int i = 0; i < section->Count(); ++i) {
     const TqlxXMLItem &entry = *section->Items(i);
     const AnsiString &text = entry.Text();
@@ -278,7 +279,7 @@ std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
 }
 
 void TqlxPreviewPages::RebuildObjects(TqlxXMLItem *element, TqlxComponent *parent) {
-  TqlxXMLSerializer serializer;
+  TqlxXMLSerializer &serializer = *rebuildReader_;
   struct TPending {
     TqlxXMLItem *element;
     TqlxComponent *parent;
@@ -290,17 +291,16 @@ void TqlxPreviewPages::RebuildObjects(TqlxXMLItem *element, TqlxComponent *paren
     std::vector<TPending> children;
     for (int i = 0; i < current.element->Count(); ++i) {
       TqlxXMLItem *child = current.element->Items(i);
-      const QString alias = SystemToWide(child->Name());
-      TqlxComponent *source = dictionary_.ObjectOf(alias);
+      const TRebuildSource *source = RebuildSourceOf(child->Name());
       // The source's attributes first, then the differences stored for the page.
-      const AnsiString text =
-          (source ? source->BaseName().toLatin1().toStdString() : child->Name()) + " " + child->Text();
-      TqlxComponent *object = serializer.ObjectFromText(current.parent, text, true);
+      TqlxComponent *object =
+          source ? serializer.ObjectFromText(current.parent, source->text, child->Text(), true)
+                 : serializer.ObjectFromText(current.parent, child->Name() + " " + child->Text(), true);
       if (!object)
         continue;
       if (source) {
-        object->SetName(source->Name());
-        object->SetAliasName(alias);
+        object->SetName(source->source->Name());
+        object->SetAliasName(source->alias);
         if (auto *picture = dynamic_cast<TqlxPictureView *>(object);
             picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty()))
           pictureCache_->RestorePicture(picture);
@@ -310,7 +310,24 @@ void TqlxPreviewPages::RebuildObjects(TqlxXMLItem *element, TqlxComponent *paren
     pending.insert(pending.end(), children.rbegin(), children.rend());
   }
   TakeErrors(Report(), serializer);
+  serializer.Errors().Clear();
 }
+
+const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const AnsiString &alias) {
+  if (auto found = rebuildSources_.find(alias); found != rebuildSources_.end())
+    return &found->second;
+  const QString aliasText = SystemToWide(alias);
+  TqlxComponent *source = dictionary_.ObjectOf(aliasText);
+  // An element naming no source object stands for itself: its name is its class.
+  if (!source)
+    return nullptr;
+  // A source's text always starts with its class name, so the two parts
+  // rebuild as the joined text would.
+  const TRebuildSource entry{source, aliasText, source->BaseName().toLatin1().toStdString()};
+  return &rebuildSources_.emplace(alias, entry).first->second;
+}
+
+void TqlxPreviewPages::ForgetRebuildSources() { rebuildSources_.clear(); }
 
 QSizeF TqlxPreviewPages::PageSizeAt(int index) {
   if (index < 0 || index >= PageCount())

@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_file.h"
 
+#include "export/pdf/pdf_content_compressor.h"
 #include "export/pdf/pdf_font.h"
 #include "export/pdf/pdf_outline.h"
 #include "export/pdf/pdf_output.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Deeper outlines than this are not followed (a defence against cyclic sources).
 constexpr int MaxOutlineDepth = 64;
+// Page content is compressed for speed: the fastest level.
+constexpr int kPageCompressionLevel = 1;
 
 QByteArray Ref(int object) { return QByteArray::number(object) + " 0 R"; }
 
@@ -56,7 +59,7 @@ int NumberPdfOutline(TqlxPDFOutlineNode &root, int first) {
 }
 
 TqlxPDFFile::TqlxPDFFile(bool useCacheFile, const QString &tempDir)
-    : pageDeflater_(std::make_unique<TqlxPDFDeflater>(1)) {
+    : pageDeflater_(std::make_unique<TqlxPDFDeflater>(kPageCompressionLevel)) {
   if (useCacheFile) {
     cacheFileName_ = GetTempFileIn(tempDir);
     cache_ = std::make_unique<TFileStream>(cacheFileName_, fmOpenReadWrite);
@@ -72,6 +75,9 @@ TqlxPDFFile::~TqlxPDFFile() {
 }
 
 void TqlxPDFFile::Clear() {
+  // The workers stop before the pages their contents belong to go.
+  queuedPages_.clear();
+  contentCompressor_.reset();
   pages_.clear();
   fonts_.clear();
   offsets_.clear();
@@ -90,6 +96,28 @@ TqlxPDFPage *TqlxPDFFile::AddPage(TqlxReportPage *page) {
   pages_.push_back(
       std::make_unique<TqlxPDFPage>(*this, width, height, marginLeft, marginTop, int(pages_.size()) + 1));
   return pages_.back().get();
+}
+
+bool TqlxPDFFile::QueueContent(TqlxPDFPage &page, std::string &content) {
+  if (!contentCompressor_) {
+    const int workers = TqlxPDFContentCompressor::WorkersForThisMachine();
+    if (workers == 0)
+      return false;
+    contentCompressor_ = std::make_unique<TqlxPDFContentCompressor>(kPageCompressionLevel, workers);
+  }
+  contentCompressor_->Submit(std::move(content));
+  queuedPages_.push_back(&page);
+  // Two contents a worker keep every worker busy while pages are built.
+  FinishQueuedContent(2 * std::size_t(TqlxPDFContentCompressor::WorkersForThisMachine()));
+  return true;
+}
+
+void TqlxPDFFile::FinishQueuedContent(std::size_t keep) {
+  while (queuedPages_.size() > keep) {
+    TqlxPDFPage *page = queuedPages_.front();
+    queuedPages_.pop_front();
+    page->KeepContent(contentCompressor_->TakeOldest());
+  }
 }
 
 int TqlxPDFFile::AddFont(const QString &name, TFontStyles style, int charset) {
@@ -134,6 +162,9 @@ void TqlxPDFFile::WriteFontResources(TqlxPDFOutput &out) {
 }
 
 void TqlxPDFFile::SaveToStream(TStream &stream) {
+  if (!pages_.empty())
+    pages_.back()->StoreContent();
+  FinishQueuedContent();
   if (documentID_.isEmpty())
     NewDocumentID();
   offsets_.assign(1, 0);

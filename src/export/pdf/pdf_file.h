@@ -3,20 +3,24 @@
 // page's objects (pdf_page.h), then saves the whole document at once: catalog,
 // information, outlines, fonts (pdf_font.h), pages, page tree, cross-reference
 // table and trailer. Page content waits in a cache (memory, or a temporary file
-// for long reports) until the save.
+// for long reports) until the save; it is compressed on worker threads where
+// the machine has cores to spare (pdf_content_compressor.h).
 #pragma once
 
 #include "export/pdf/pdf_security.h"
 #include "platform/graphics/graphics_objects.h"
 
 #include <QString>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TFontFace;
 class TStream;
 class TqlxCustomOutline;
 class TqlxPDFFont;
+class TqlxPDFContentCompressor;
 class TqlxPDFDeflater;
 class TqlxPDFOutput;
 class TqlxPDFPage;
@@ -104,6 +108,13 @@ private:
   // The "/F" lines of a page's font resources.
   void WriteFontResources(TqlxPDFOutput &out);
 
+  // Page content on its way through the compressor's workers (pdf_page.cpp):
+  // false when this machine has no core to spare for them.
+  bool QueueContent(TqlxPDFPage &page, std::string &content);
+  // Hands the compressed contents back to their pages, oldest first, until
+  // no more than keep wait.
+  void FinishQueuedContent(std::size_t keep = 0);
+
   friend class TqlxPDFPage;
   friend class TqlxPDFFont;
 
@@ -118,4 +129,6 @@ private:
   TqlxPDFEncryption encryption_;
   QByteArray fontResources_;
   std::unique_ptr<TqlxPDFDeflater> pageDeflater_;
+  std::unique_ptr<TqlxPDFContentCompressor> contentCompressor_;
+  std::deque<TqlxPDFPage *> queuedPages_;
 };

@@ -250,9 +250,17 @@ void TqlxPDFPage::StoreContent() {
     return;
   stored_ = true;
   plainLength_ = qsizetype(content_.size());
+  if (file_.Compressed && file_.QueueContent(*this, content_)) {
+    std::string().swap(content_);
+    return;
+  }
   QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_.data(), plainLength_)
                                      : QByteArray(content_.data(), plainLength_);
   std::string().swap(content_); // assigning an empty string would keep the storage
+  KeepContent(std::move(data));
+}
+
+void TqlxPDFPage::KeepContent(QByteArray data) {
   contentLength_ = data.size();
   if (TStream *cache = file_.CacheFile()) {
     contentStart_ = cache->Seek(0, soEnd);

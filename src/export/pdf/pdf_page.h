@@ -32,6 +32,8 @@ public:
   // Puts the finished content aside, compressed when the file is: in the
   // page, or in the file's cache file when it has one.
   void StoreContent();
+  // The stored (compressed) content, put aside as StoreContent does.
+  void KeepContent(QByteArray data);
   // Writes the page object and its content stream object.
   void SaveToStream(TqlxPDFOutput &out, int pageObject, int pagesObject);
 

@@ -105,6 +105,10 @@ public:
   // for a class that is no report object. With dropReferences the references
   // it names are discarded, otherwise resolved at once.
   TqlxComponent *ObjectFromText(TqlxComponent *owner, const AnsiString &text, bool dropReferences);
+  // The same for text + " " + moreAttributes, without joining them: what the
+  // prepared pages rebuild from a source object's text and a page's differences.
+  TqlxComponent *ObjectFromText(TqlxComponent *owner, std::string_view text, std::string_view moreAttributes,
+                                bool dropReferences);
   // Applies an attribute text to a collection item and resolves its references at once.
   void ReadPersistentStr(TqlxComponent *root, TPersistent *item, const AnsiString &text);
 

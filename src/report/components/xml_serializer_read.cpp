@@ -664,6 +664,11 @@ void TqlxXMLSerializer::ReadPropData(TPersistent *object, std::string_view hex) 
 }
 
 TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, const AnsiString &text, bool dropReferences) {
+  return ObjectFromText(owner, text, {}, dropReferences);
+}
+
+TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, std::string_view text,
+                                                 std::string_view moreAttributes, bool dropReferences) {
   owner_ = owner;
   size_t start = 0, end = text.size();
   while (start < end && static_cast<unsigned char>(text[start]) <= ' ')
@@ -672,7 +677,7 @@ TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, const Ans
     --end;
   if (start == end)
     return nullptr;
-  const std::string_view trimmed = std::string_view(text).substr(start, end - start);
+  const std::string_view trimmed = text.substr(start, end - start);
   const size_t blank = trimmed.find(' ');
   const TClassInfo &cls = FindClass(FromBytes(trimmed.substr(0, blank)));
   if (!cls.InheritsFrom(TqlxComponent::StaticClassInfo()))
@@ -691,7 +696,10 @@ TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, const Ans
     loading.Finish();
   };
   try {
-    XMLToProps(blank == std::string_view::npos ? AnsiString() : AnsiString(trimmed.substr(blank + 1)), object);
+    TqlxComponent *component = AsReportObject(object);
+    if (blank != std::string_view::npos)
+      ApplyAttributes(trimmed.substr(blank + 1), object, component);
+    ApplyAttributes(moreAttributes, object, component);
   } catch (...) {
     finish();
     if (!object->Owner() && !object->Parent())

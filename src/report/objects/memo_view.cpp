@@ -328,10 +328,20 @@ void ReplaceEvery(QString &text, QLatin1String marker, const QString &replacemen
   }
 }
 
+
+// Both macros end in "#]" and hold no line break: a text without that pair on
+// any line has nothing to expand. Exports ask this of every text object.
+bool HasPageMacro(const TqlxWideStrings &lines) {
+  for (int i = 0; i < lines.GetCount(); ++i)
+    if (lines.Get(i).contains(QLatin1String("#]")))
+      return true;
+  return false;
+}
+
 } // namespace
 
 void TqlxCustomMemoView::ExpandPageMacros() {
-  if (!allowExpressions_)
+  if (!allowExpressions_ || !HasPageMacro(memo_))
     return;
   QString text = memo_.Text();
   const QString original = text;

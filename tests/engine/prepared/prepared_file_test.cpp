@@ -128,6 +128,25 @@ TEST(PreparedFile, ReplacedAndAppendedPagesAreWholePagesThatSurviveARoundTrip) {
   EXPECT_EQ(LoadedDump(saved), dump);
 }
 
+// The same aliases name other source objects in another file: a store that
+// rebuilt pages before must rebuild the loaded ones from the new sources.
+TEST(PreparedFile, AStoreLoadedAgainRebuildsItsPagesFromTheNewSourceObjects) {
+  TPreparedFixture wide;
+  wide.memo->SetWidth(150);
+  wide.Build(2);
+  const AnsiString second = Saved(wide.Pages());
+
+  TPreparedFixture f;
+  f.Build(2);
+  const QString first = DumpPreparedPages(f.Pages());
+  TMemoryStream stream(second);
+  f.Pages().LoadFromStream(stream);
+  const QString loaded = DumpPreparedPages(f.Pages());
+  EXPECT_NE(loaded, first);
+  EXPECT_TRUE(loaded.contains(" 150.00 18.00 ")) << loaded.toStdString();
+  EXPECT_EQ(loaded, LoadedDump(second));
+}
+
 TEST(PreparedFile, AMissingFileLoadsNothingUnlessItMustExist) {
   TPreparedFixture f;
   f.Build(2);

@@ -109,6 +109,9 @@ TEST_F(MemoRun, PageMacrosReplaceEveryMarker) {
   memo->SetCopyNumber(1);
   memo->ExpandPageMacros();
   EXPECT_EQ(memo->Memo()->Get(0), "12 of 12: Original Original");
+  memo->Memo()->SetText("no marker\r\n[TotalPages#] on the second line");
+  memo->ExpandPageMacros();
+  EXPECT_EQ(memo->Memo()->Get(1), "12 on the second line");
 
   memo->Memo()->SetText("[COPYNAME#]!");
   memo->SetCopyNumber(2);

@@ -1,0 +1,82 @@
+// Export from the prepared-page store: the 100,000-row customer list
+// (list_report/customers.qx3) is built into the store once (not timed), then
+// its pages are rebuilt from the store on their own, and exported to a
+// compressed PDF with embedded fonts as qx-report does. Prints pages/s of each
+// against the export target.
+#include "bench_run.h"
+#include "engine/prepared/preview_pages.h"
+#include "export/pdf/pdf_export.h"
+#include "list_report.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using qlx::bench::TListReport;
+
+constexpr int kRows = 100000;
+// Pages per second of the list report exported to PDF on one worker.
+constexpr double kExportTarget = 3500;
+
+TListReport &Built() {
+  static std::unique_ptr<TListReport> list = [] {
+    auto built = std::make_unique<TListReport>(kRows, TListReport::InMemory);
+    if (!built->report->Prepare(true))
+      std::fprintf(stderr, "%s\n", qPrintable(built->report->Errors().Text()));
+    return built;
+  }();
+  return *list;
+}
+
+int PageCount() { return Built().report->PreviewPages()->PageCount(); }
+
+void CountPages(benchmark::State &state) {
+  state.counters["pages/s"] = benchmark::Counter(double(PageCount()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RebuildPages(benchmark::State &state) {
+  auto *pages = static_cast<TqlxPreviewPages *>(Built().report->PreviewPages());
+  for (auto _ : state)
+    for (int i = 0; i < pages->PageCount(); ++i) {
+      benchmark::DoNotOptimize(pages->PageAt(i));
+      pages->ClearPageCache();
+    }
+  CountPages(state);
+}
+BENCHMARK(BM_RebuildPages)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_PdfFromStore(benchmark::State &state) {
+  QTemporaryDir folder;
+  for (auto _ : state) {
+    TqlxPDFExport filter(nullptr);
+    filter.SetShowDialog(false);
+    filter.SetShowProgress(false);
+    filter.SetCompressed(true);
+    filter.SetEmbeddedFonts(true);
+    filter.SetFileName(folder.filePath("list.pdf"));
+    if (!Built().report->PreviewPages()->ExportTo(&filter))
+      state.SkipWithError("the export failed");
+  }
+  CountPages(state);
+}
+BENCHMARK(BM_PdfFromStore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qlx::bench::TReportModelRun run(argc, argv);
+  if (!run.ArgumentsUnderstood())
+    return 2;
+  qlx::bench::TTimesReporter reporter;
+  Built();
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%d pages of %d rows\n", PageCount(), kRows);
+  if (auto seconds = reporter.Seconds("BM_RebuildPages"))
+    std::printf("pages rebuilt from the store %8.0f pages/s\n", PageCount() / *seconds);
+  if (auto seconds = reporter.Seconds("BM_PdfFromStore"))
+    std::printf("PDF from the store           %8.0f pages/s (target: at least %.0f)\n", PageCount() / *seconds,
+                kExportTarget);
+  return 0;
+}
