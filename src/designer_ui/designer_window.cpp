@@ -726,6 +726,7 @@ void TDesignerWindow::RefreshControls() {
     actions_[dcUndo]->setEnabled(codePage_->document()->isUndoAvailable());
   actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
   actions_[dcShowRulers]->setChecked(form_.ShowRulers());
+  actions_[dcShowGuides]->setChecked(form_.Workspace().ShowGuides());
   formatBars_->Refresh();
   reportTree_->SelectCurrent();
   FeedRulers(form_, *scrollPanel_, *sheet_);

@@ -77,7 +77,11 @@ void TqlxDesignerWorkspace::DisableUpdates() {
   // The objects these point at are about to be freed or reloaded; an open
   // in-place editor closes without writing into them.
   const bool editing = inplaceObject_;
-  inplaceObject_ = hoverMemo_ = pendingInplace_ = nullptr;
+  inplaceObject_ = hoverMemo_ = pendingInplace_ = dropDownMemo_ = nullptr;
+  virtualGuideObjects_.clear();
+  virtualGuides_.clear();
+  simulateMove_ = false;
+  rulerGuidePreview_ = -1;
   if (editing && OnInplaceCancel)
     OnInplaceCancel();
   insertState_ = 0;
@@ -259,9 +263,10 @@ void TqlxDesignerWorkspace::DeleteObjects() {
       roots.push_back(object);
   }
   auto gone = [&](TqlxComponent *object) { return doomed.contains(object); };
-  for (TqlxCustomMemoView **memo : {&inplaceObject_, &hoverMemo_, &pendingInplace_})
+  for (TqlxCustomMemoView **memo : {&inplaceObject_, &hoverMemo_, &pendingInplace_, &dropDownMemo_})
     if (*memo && gone(*memo))
       *memo = nullptr;
+  std::erase_if(virtualGuideObjects_, gone);
   if (editAction_ == waInplaceEdit)
     editAction_ = waNone;
   std::erase_if(*objects_, gone);
