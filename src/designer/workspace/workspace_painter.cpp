@@ -294,23 +294,27 @@ bool GuidePosition(const TStrings &list, int index, double &value) {
   }
 }
 
-// Column lines of a page with several columns, then the page guides.
-void PaintPageLines(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxReportPage &page, int width, int height) {
-  const double s = ws.Scale();
-  if (page.Columns() > 1) {
-    SetPen(canvas, 0xC0C0C0);
-    const TStringList &columns = *page.ColumnPositions();
-    for (int i = 0; i < columns.Count(); ++i) {
-      double position = 0;
-      if (!GuidePosition(columns, i, position))
-        continue;
-      const int x = R(position * qx01cm * s);
-      if (x != 0) {
-        canvas.MoveTo(x, 0);
-        canvas.LineTo(x, height);
-      }
+// The column lines of a page with several columns.
+void PaintColumnLines(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxReportPage &page, int height) {
+  if (page.Columns() <= 1)
+    return;
+  SetPen(canvas, 0xC0C0C0);
+  const TStringList &columns = *page.ColumnPositions();
+  for (int i = 0; i < columns.Count(); ++i) {
+    double position = 0;
+    if (!GuidePosition(columns, i, position))
+      continue;
+    const int x = R(position * qx01cm * ws.Scale());
+    if (x != 0) {
+      canvas.MoveTo(x, 0);
+      canvas.LineTo(x, height);
     }
   }
+}
+
+// The page guides, over the objects: bands would hide them otherwise.
+void PaintPageGuides(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxReportPage &page, int width, int height) {
+  const double s = ws.Scale();
   if (!ws.ShowGuides())
     return;
   SetPen(canvas, kGuideColor);
@@ -376,7 +380,7 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
   if (page) {
     page->DrawBackPicture(&canvas, s, s, -ws.Margins()[0] * s, -ws.Margins()[1] * s);
     page->ArrangeChildren();
-    PaintPageLines(canvas, ws, *page, width, height);
+    PaintColumnLines(canvas, ws, *page, height);
   }
   for (TqlxComponent *object : ws.Objects()) {
     auto *printable = dynamic_cast<TqlxReportComponent *>(object);
@@ -389,6 +393,8 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
     PaintMarks(canvas, ws, object);
     PaintInheritedMark(canvas, s, object);
   }
+  if (page)
+    PaintPageGuides(canvas, ws, *page, width, height);
   if (!ws.IsMouseDown())
     PaintHandles(canvas, ws);
   PaintDropDownButton(canvas, ws);
