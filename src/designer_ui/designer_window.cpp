@@ -294,6 +294,8 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   BuildToolbar();
   formatBars_ = new TFormatToolbars(form_, *this);
   formatBars_->OnChanged = [this] { RefreshControls(); };
+  auto *standard = findChild<QToolBar *>("StandardTB");
+  formatBars_->AddGridButtons(*standard, standard->actions().constLast());
   palette_ = new TPaletteToolBar(form_, this);
   addToolBar(Qt::LeftToolBarArea, palette_);
   AddExtraToolsBar(form_, *this);
@@ -627,15 +629,13 @@ void TDesignerWindow::BuildToolbar() {
   BuildMenus();
   auto *bar = addToolBar("Standard");
   bar->setObjectName("StandardTB");
-  for (TqlxDesignerCommandId id : {dcNewReport, dcOpen, dcSave, dcPreview})
-    bar->addAction(actions_[id]);
-  bar->addSeparator();
-  for (TqlxDesignerCommandId id : {dcUndo, dcRedo})
-    bar->addAction(actions_[id]);
-  bar->addSeparator();
-  for (TqlxDesignerCommandId id : {dcCut, dcCopy, dcPaste})
-    bar->addAction(actions_[id]);
-  bar->addSeparator();
+  for (const auto &group : {std::vector{dcNewReport, dcOpen, dcSave, dcPreview},
+                             {dcNewPage, dcNewDialog, dcDeletePage, dcPageSettings, dcVariables},
+                             {dcCut, dcCopy, dcPaste}, {dcUndo, dcRedo}, {dcGroup, dcUngroup}}) {
+    for (TqlxDesignerCommandId id : group)
+      bar->addAction(actions_[id]);
+    bar->addSeparator();
+  }
   zoom_ = new QComboBox(bar);
   zoom_->setEditable(true);
   zoom_->addItems({"25%", "50%", "75%", "100%", "150%", "200%", qlxResources().Get("zmPageWidth"),

@@ -135,3 +135,34 @@ TEST_F(DotMatrixToolbarsFixture, FontSettingsDropDownTheDotMatrixStylesOnADotMat
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolbarsFixture, TheStandardToolbarHoldsThePageEditAndGridCommands) {
+  auto *bar = window->findChild<QToolBar *>("StandardTB");
+  QStringList texts;
+  for (QAction *action : bar->actions())
+    if (!action->isSeparator() && !action->text().isEmpty())
+      texts << action->text();
+  EXPECT_EQ(texts.join('|').toStdString(),
+            "New Report|Open...|Save|Preview|New Page|New Dialog|Delete Page|Page Settings...|Variables...|Cut|Copy|"
+            "Paste|Undo|Redo|Group|Ungroup|Show Grid|Align to Grid|Fit to Grid");
+  TqlxDesignerWorkspace &ws = form.Workspace();
+  const bool grid = ws.ShowGrid(), align = ws.GridAlign();
+  ASSERT_TRUE(bars->ShowGridButton()->isChecked() == grid && bars->AlignToGridButton()->isChecked() == align);
+  QTest::mouseClick(bar->widgetForAction(bars->ShowGridButton()), Qt::LeftButton);
+  QTest::mouseClick(bar->widgetForAction(bars->AlignToGridButton()), Qt::LeftButton);
+  EXPECT_EQ(ws.ShowGrid(), !grid);
+  EXPECT_EQ(ws.GridAlign(), !align);
+  // Fit to Grid: one snapshot for the selection, an empty width becomes one step.
+  cust->SetWidth(1);
+  const int before = form.UndoBuffer().UndoCount();
+  QTest::mouseClick(bar->widgetForAction(bars->Button(ftFitToGrid)), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(cust->Width(), ws.GridX());
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
+  // Only the page selected: nothing to fit.
+  Select({form.Page()});
+  EXPECT_FALSE(bars->Button(ftFitToGrid)->isEnabled());
+}
+
+} // namespace
