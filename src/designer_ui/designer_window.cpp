@@ -490,7 +490,9 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
     ShowCodeMatch();
     break;
   default:
-    TqlxDialogCommands(form_, dialogs_, &form_).Run(id);
+    // Styles the style editor changed show in the style list.
+    if (TqlxDialogCommands(form_, dialogs_, &form_).Run(id) && id == dcReportStyles)
+      formatBars_->RefreshStyles();
     break;
   }
   RefreshControls();
@@ -579,6 +581,7 @@ void TDesignerWindow::ApplyUiTexts() {
   for (int i = 0; i < int(toolbars.size()); ++i)
     toolbars[i]->setText(qlxResources().ResourceText(2390 + i));
   formatBars_->ApplyTexts();
+  palette_->ApplyTexts();
   reportTree_->setWindowTitle(text("2200"));
   dataTree_->setWindowTitle(text("2100"));
 }

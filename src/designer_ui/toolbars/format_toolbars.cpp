@@ -86,6 +86,8 @@ QAction *TFormatToolbars::Button(int tag) const {
 void TFormatToolbars::ApplyTexts() {
   for (const auto &[number, set] : texts_)
     set(Text(number));
+  RefreshStyles();
+  Refresh();
 }
 
 void TFormatToolbars::Bind(int number, std::function<void(const QString &)> set) {

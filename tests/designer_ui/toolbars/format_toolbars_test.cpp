@@ -10,6 +10,8 @@
 #include "report/objects/frame.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/styles.h"
+#include "report/resources/resources.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -163,6 +165,21 @@ TEST_F(ToolbarsFixture, TheStandardToolbarHoldsThePageEditAndGridCommands) {
   // Only the page selected: nothing to fit.
   Select({form.Page()});
   EXPECT_FALSE(bars->Button(ftFitToGrid)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolbarsFixture, TheStyleListShowsWhatTheStyleEditorMade) {
+  window->Dialogs().Styles = [](TqlxReport &edited) {
+    edited.Styles().Add()->SetName("Emphasis");
+    return true;
+  };
+  window->RefreshControls();
+  window->Action(dcReportStyles)->trigger();
+  EXPECT_NE(bars->StyleCombo()->findText("Emphasis"), -1);
+  EXPECT_EQ(bars->StyleCombo()->itemText(0), qlxResources().Get("dsNoStyle"));
 }
 
 } // namespace
