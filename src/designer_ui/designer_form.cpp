@@ -4,6 +4,8 @@
 #include "designer/settings/designer_component.h"
 #include "designer_ui/designer_layout.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "platform/graphics/colors.h"
 #include "platform/forms/ui_services.h"
@@ -173,6 +175,8 @@ void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
     inspector.SetSplitPos(values.SplitPos);
     inspector.SetHintPanelHeight(values.Split1Pos);
     inspector.SetGridColor(ColorToQColor(values.ToolsColor));
+    window_->DataTree()->SetColor(ColorToQColor(values.ToolsColor));
+    window_->ReportTree()->SetColor(ColorToQColor(values.ToolsColor));
   }
 }
 

@@ -732,6 +732,7 @@ void TDesignerWindow::RefreshControls() {
   actions_[dcShowGuides]->setChecked(form_.Workspace().ShowGuides());
   formatBars_->Refresh();
   reportTree_->SelectCurrent();
+  dataTree_->SelectDataSetNode(form_.SelectedObjects());
   FeedRulers(form_, *scrollPanel_, *sheet_);
   zoom_->setEditText(form_.ZoomText());
   if (form_.Report())

@@ -1,5 +1,7 @@
 #include "designer_ui/trees/report_tree_form.h"
 
+#include "designer_ui/trees/tree_color.h"
+
 #include "designer_ui/designer_form.h"
 #include "designer_ui/ui_guard.h"
 #include "export_ui/export_dialog_parts.h"
@@ -94,5 +96,7 @@ bool TqlxReportTreeForm::eventFilter(QObject *watched, QEvent *event) {
   }
   return QDockWidget::eventFilter(watched, event);
 }
+
+void TqlxReportTreeForm::SetColor(const QColor &colour) { SetTreeColor(*tree_, colour); }
 
 } // namespace qlx::designer_ui
