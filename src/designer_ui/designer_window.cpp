@@ -12,6 +12,7 @@
 #include "designer_ui/rulers/ruler_feed.h"
 #include "designer_ui/rulers/scroll_box.h"
 #include "designer_ui/toolbars/format_toolbars.h"
+#include "designer_ui/toolbars/toolbar_gradient.h"
 #include "designer_ui/trees/data_tree_form.h"
 #include "designer_ui/trees/field_drop_target.h"
 #include "designer_ui/trees/report_tree_form.h"
@@ -299,6 +300,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   palette_ = new TPaletteToolBar(form_, this);
   addToolBar(Qt::LeftToolBarArea, palette_);
   AddExtraToolsBar(form_, *this);
+  PaintToolbarGradients(*this);
 
   auto *central = new QWidget(this);
   auto *layout = new QVBoxLayout(central);
