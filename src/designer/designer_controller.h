@@ -31,6 +31,7 @@ struct TqlxStatusTexts {
 
 class TqlxDesigner;
 class TqlxReportPage;
+struct TqlxDesignerDialogs;
 
 // A new report page at the end of report, as New Page makes it: a dot-matrix
 // page in a dot-matrix report, a unique name, the default paper and margins.
@@ -144,6 +145,9 @@ public:
   void ScriptEdited(const QStringList &lines);
   // The text of the save question.
   QString SaveQuestion() const;
+  // The window's dialogs, which component editors reach too (not owned; nullptr: none).
+  const TqlxDesignerDialogs *Dialogs() const { return dialogs_; }
+  void SetDialogs(const TqlxDesignerDialogs *dialogs) { dialogs_ = dialogs; }
 
 protected:
   // --- View hooks ---------------------------------------------------------------------
@@ -176,6 +180,7 @@ private:
   // for its lifetime, restricted to editing the page; the host's comes back after.
   void RestrictToPreparedPage();
 
+  const TqlxDesignerDialogs *dialogs_ = nullptr;
   std::unique_ptr<TqlxDesigner> preparedPageComponent_;
   TqlxDesigner *hostComponent_ = nullptr;
   TqlxDesignerWorkspace workspace_;

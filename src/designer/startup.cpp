@@ -1,7 +1,9 @@
 // Registrations of the designer's model.
 #include "designer/startup.h"
 
+#include "designer/code/code_templates.h"
 #include "designer/editors/barcode_editor.h"
+#include "designer/editors/builtin_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/palette/builtin_objects.h"
@@ -11,9 +13,14 @@ namespace qlx::designer {
 void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
+  RegisterBuiltinComponentEditors();
   RegisterAddOnObjectEditors();
+  RegisterScriptDialects();
 }
 
-void Shutdown() { FreeEditorRegistries(); }
+void Shutdown() {
+  FreeScriptDialects();
+  FreeEditorRegistries();
+}
 
 } // namespace qlx::designer

@@ -3,6 +3,7 @@
 
 #include "designer/settings/designer_component.h"
 #include "designer_ui/designer_layout.h"
+#include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/designer_window.h"
 #include "designer_ui/trees/data_tree_form.h"
 #include "designer_ui/trees/report_tree_form.h"
@@ -12,6 +13,8 @@
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
 
 #include <QEventLoop>
 #include <algorithm>
@@ -151,6 +154,10 @@ int TqlxDesignerForm::AskSave() { return commands_.AskSave(); }
 
 bool TqlxDesignerForm::SaveReport() { return commands_.SaveReport(false, false); }
 
+QString TqlxDesignerForm::AskExpression(const QString &expression) {
+  return qlx::designer_ui::AskExpression(Report(), expression, Window()).value_or(QString());
+}
+
 std::unique_ptr<TCustomIniFile> TqlxDesignerForm::OpenSettingsStore() { return Report()->OpenSettingsStore(); }
 
 TqlxDesignerSettingsValues TqlxDesignerForm::SettingsToSave() const {
@@ -175,6 +182,7 @@ void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
     inspector.SetSplitPos(values.SplitPos);
     inspector.SetHintPanelHeight(values.Split1Pos);
     inspector.SetGridColor(ColorToQColor(values.ToolsColor));
+    // The data and report trees are tool windows too.
     window_->DataTree()->SetColor(ColorToQColor(values.ToolsColor));
     window_->ReportTree()->SetColor(ColorToQColor(values.ToolsColor));
   }

@@ -59,6 +59,8 @@ protected:
   void SetScrollPosition(QPoint position) override;
   int AskSave() override;
   bool SaveReport() override;
+  // The expression editor over the report's data tree.
+  QString AskExpression(const QString &expression) override;
 
 private:
   std::unique_ptr<qlx::designer_ui::TDesignerWindow> window_;

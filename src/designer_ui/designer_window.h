@@ -16,7 +16,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
-class QPlainTextEdit;
+class TqlxSyntaxMemo;
 class QScrollArea;
 class QTimer;
 class QTabBar;
@@ -142,6 +142,8 @@ private:
   bool RunOnCodePage(TqlxDesignerCommandId id);
   // On the code page: the editor shows the script and selects what the search found last.
   void ShowCodeMatch();
+  // Puts the report's script into the code editor unless it shows it already.
+  void ShowScript();
   void RunCommand(TqlxDesignerCommandId id);
   TqlxDesignerForm &form_;
   QTabBar *tabs_ = nullptr;
@@ -152,7 +154,9 @@ private:
   TFormatToolbars *formatBars_ = nullptr;
   TqlxDataTreeForm *dataTree_ = nullptr;
   TqlxReportTreeForm *reportTree_ = nullptr;
-  QPlainTextEdit *codePage_ = nullptr;
+  TqlxSyntaxMemo *codePage_ = nullptr;
+  // The script as last put into the editor, which expands its tabs.
+  QStringList scriptShown_;
   QComboBox *zoom_ = nullptr;
   QLabel *unitsLabel_ = nullptr;
   QLabel *info_ = nullptr;

@@ -104,7 +104,7 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   ASSERT_EQ(cds.Fields().Count(), 6);
   EXPECT_EQ(cds.FieldByName("Grad")->DataType(), ftString);
   EXPECT_EQ(cds.FieldByName("Grad")->Size(), 12);
-  EXPECT_EQ(cds.RecordCount(), 0); // a new structure holds no records
+  EXPECT_EQ(cds.RecordCount(), 5); // the records stay
   EXPECT_EQ(records->model()->columnCount(), 6);
 
   // Ctrl+Delete on a field row, agreed to, drops the field.

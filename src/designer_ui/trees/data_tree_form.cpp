@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace qlx::designer_ui {
@@ -227,25 +228,11 @@ void TqlxDataTreeForm::SelectDataSetNode(const std::vector<TqlxComponent *> &sel
   }
 }
 
-std::pair<int, int> TqlxDataTreeForm::GetLastPosition() const {
-  const int tab = model_.TabIndex();
-  QTreeWidget *tree = trees_[tab];
-  QTreeWidgetItem *top = tree->itemAt(0, 0);
-  int index = 0;
-  for (QTreeWidgetItemIterator it(tree); *it && *it != top; ++it)
-    ++index;
-  return {tab, top ? index : 0};
-}
+std::pair<int, int> TqlxDataTreeForm::GetLastPosition() const { return {model_.TabIndex(), std::max(TopNode(), 0)}; }
 
 void TqlxDataTreeForm::SetLastPosition(int tab, int topIndex) {
   SetTab(tab);
-  QTreeWidget *tree = trees_[model_.TabIndex()];
-  int index = 0;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++index)
-    if (index == topIndex) {
-      tree->scrollToItem(*it, QAbstractItemView::PositionAtTop);
-      return;
-    }
+  ScrollToNode(topIndex);
 }
 
 void TqlxDataTreeForm::SetHost(QWidget *panel) {
@@ -270,6 +257,21 @@ int TqlxDataTreeForm::SelectedNode(TqlxDataTreeTab tab) const {
 QString TqlxDataTreeForm::InsertText() const {
   const auto tab = TqlxDataTreeTab(model_.TabIndex());
   return model_.InsertText(tab, SelectedNode(tab));
+}
+
+int TqlxDataTreeForm::TopNode() const {
+  QTreeWidget *tree = trees_[model_.TabIndex()];
+  QTreeWidgetItem *item = tree->itemAt(0, 0);
+  return item ? item->data(0, NodeRole).toInt() : -1;
+}
+
+void TqlxDataTreeForm::ScrollToNode(int node) {
+  QTreeWidget *tree = trees_[model_.TabIndex()];
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, NodeRole).toInt() == node) {
+      tree->scrollToItem(*it, QAbstractItemView::PositionAtTop);
+      return;
+    }
 }
 
 bool TqlxDataTreeForm::eventFilter(QObject *watched, QEvent *event) {

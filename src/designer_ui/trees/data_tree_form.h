@@ -33,6 +33,10 @@ public:
   void Clear();
   // The insert text of the selected node of the current tab.
   QString InsertText() const;
+  // The node at the top of the current tab's view (-1 for an empty tree), and
+  // scrolling that node back to the top.
+  int TopNode() const;
+  void ScrollToNode(int node);
   TqlxDataTreeModel &Model() { return model_; }
   QTreeWidget *Tree(TqlxDataTreeTab tab) const { return trees_[tab]; }
   QTabBar *Tabs() const { return tabs_; }
@@ -42,7 +46,7 @@ public:
   void SetColor(const QColor &colour);
   // On the data tab: selects the node of the data set the designer has selected alone, else nothing.
   void SelectDataSetNode(const std::vector<TqlxComponent *> &selection);
-  // The current tab and the index (in tree order) of its tree's top item, and their return.
+  // The current tab and its top node (TopNode), and their return.
   std::pair<int, int> GetLastPosition() const;
   void SetLastPosition(int tab, int topIndex);
   // Shows the tabs and trees in another window's panel; nullptr brings them back here.

@@ -1,0 +1,131 @@
+#include "designer_ui/dialogs/expression_editor.h"
+
+#include "designer/dialogs/data_tree_place.h"
+#include "designer/dialogs/text_insertion.h"
+#include "designer_ui/dialogs/dialog_placement.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "engine_ui/dialogs/dialog_parts.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qlx::designer_ui {
+
+TqlxExprEditorForm::TqlxExprEditorForm(TqlxReport *report, QWidget *parent) : QDialog(parent), report_(report) {
+  setObjectName("TqlxExprEditorForm");
+  setWindowTitle(DialogText("4400"));
+  resize(640, 546);
+
+  auto *panel = Named(new QWidget(this), "Panel");
+  auto *panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  dataTree_ = new TqlxDataTreeForm(report, panel);
+  // Hosted, not docked: no title bar, no floating.
+  dataTree_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  dataTree_->setTitleBarWidget(new QWidget(dataTree_));
+  dataTree_->OnDblClick = [this] { InsertFromDataTree(); };
+  panelLayout->addWidget(dataTree_);
+
+  auto *bottom = new QWidget(this);
+  auto *bottomLayout = new QVBoxLayout(bottom);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  bottomLayout->addWidget(Named(new QLabel(DialogText("4401"), bottom), "ExprL"));
+  exprMemo_ = Named(new QPlainTextEdit(bottom), "ExprMemo");
+  exprMemo_->setFrameShape(QFrame::Panel);
+  exprMemo_->setFrameShadow(QFrame::Sunken);
+  QFont font = exprMemo_->font();
+  font.setPixelSize(13);
+  exprMemo_->setFont(font);
+  exprMemo_->setMinimumHeight(56);
+  exprMemo_->setAcceptDrops(true);
+  exprMemo_->viewport()->installEventFilter(this);
+  bottomLayout->addWidget(exprMemo_, 1);
+
+  auto *splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(panel);
+  splitter->addWidget(bottom);
+  splitter->setStretchFactor(0, 1);
+  splitter->setSizes({420, 80});
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(splitter, 1);
+  layout->addLayout(OkCancelRow(*this, "OkB", [this] { accept(); }));
+
+  dataTree_->UpdateTrees();
+  KeepDialogPlace(
+      *this, report,
+      [this](TCustomIniFile &) {
+        const TqlxDataTreePlace place = RememberedDataTreePlace(objectName());
+        dataTree_->SetTab(place.Tab);
+        if (place.TopNode >= 0)
+          dataTree_->ScrollToNode(place.TopNode);
+        exprMemo_->setFocus();
+      },
+      [this](TCustomIniFile &) {
+        RememberedDataTreePlace(objectName()) = {dataTree_->Model().TabIndex(), dataTree_->TopNode()};
+      });
+}
+
+void TqlxExprEditorForm::InsertFromDataTree() { InsertText(dataTree_->InsertText()); }
+
+void TqlxExprEditorForm::InsertText(const QString &text) {
+  if (text.isEmpty())
+    return;
+  TqlxTextSelection selection = SelectionOf(*exprMemo_);
+  InsertAtSelection(selection, text);
+  ShowSelection(*exprMemo_, selection);
+  exprMemo_->setFocus();
+}
+
+bool TqlxExprEditorForm::AcceptsDrag(const QDropEvent &event) const {
+  auto *source = qobject_cast<QWidget *>(event.source());
+  return source && dataTree_->isAncestorOf(source) && event.mimeData()->hasText() &&
+         !event.mimeData()->text().isEmpty();
+}
+
+bool TqlxExprEditorForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == exprMemo_->viewport()) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto *drag = static_cast<QDragMoveEvent *>(event);
+      if (AcceptsDrag(*drag)) {
+        drag->acceptProposedAction();
+        // The caret follows the drag, where the item will land.
+        exprMemo_->setTextCursor(exprMemo_->cursorForPosition(drag->position().toPoint()));
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto *drop = static_cast<QDropEvent *>(event);
+      if (AcceptsDrag(*drop)) {
+        drop->acceptProposedAction();
+        InsertText(drop->mimeData()->text());
+      } else {
+        drop->ignore();
+      }
+      return true;
+    }
+    default:
+      break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+std::optional<QString> AskExpression(TqlxReport *report, const QString &expression, QWidget *parent) {
+  TqlxExprEditorForm dialog(report, parent);
+  dialog.ExprMemo()->setPlainText(expression);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return dialog.ExprMemo()->toPlainText();
+}
+
+} // namespace qlx::designer_ui

@@ -1,0 +1,46 @@
+// The designer's editor dialogs as a person sees them, on the orders list
+// template: each picture is kept beside the tests (tests/artifacts in the build
+// folder) for whoever changes a dialog to look at.
+#include "designer_ui/dialogs/expression_editor.h"
+#include "designer_ui/orders_window_fixture.h"
+#include "designer_ui/trees/data_tree_form.h"
+
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DialogScreenshots : qlx::test::OrdersWindowFixture {
+  TqlxUserDataSet orders{nullptr};
+
+  void BeforeDesigning() override {
+    orders.SetUserName("Orders");
+    for (const char *field : {"OrderNo", "Customer", "Amount", "Date"})
+      orders.Fields()->Add(field);
+    report.DataSets().AddDataSet(&orders);
+  }
+  // Shows the dialog, takes its picture and closes it.
+  static void Keep(QDialog &dialog, const char *file) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(dialog.grab().save(artifacts + "/" + file));
+    dialog.reject();
+  }
+};
+
+TEST_F(DialogScreenshots, ExpressionEditor) {
+  qlx::designer_ui::TqlxExprEditorForm dialog(&report, window);
+  dialog.ExprMemo()->setPlainText("<Orders.\"Amount\"> * 1.25");
+  Keep(dialog, "expression_editor.png");
+  // The data set with its fields is what the picture shows above the box.
+  EXPECT_EQ(dialog.DataTree()->Tree(dtTabData)->topLevelItem(0)->child(0)->text(0), "Orders");
+}
+
+} // namespace
