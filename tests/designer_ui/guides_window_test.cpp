@@ -25,17 +25,7 @@
 
 namespace {
 
-struct GuidesWindowFixture : qlx::test::OrdersWindowFixture {
-  TqlxUserDataSet orders{nullptr};
-
-  void BeforeDesigning() override {
-    orders.SetUserName("Orders");
-    orders.Fields()->Add("OrderNo");
-    orders.Fields()->Add("Customer");
-    report.DataSets().AddDataSet(&orders);
-    // The template was read before the data set existed.
-    static_cast<TqlxDataBand *>(report.FindObject("MasterData1"))->SetDataSet(&orders);
-  }
+struct GuidesWindowFixture : qlx::test::OrdersDataWindowFixture {
   TqlxReportPage *Page() { return static_cast<TqlxReportPage *>(form.Page()); }
   // A workspace pixel in sheet coordinates.
   QPoint OnSheet(int x, int y) { return window->Sheet()->WorkspaceOrigin() + QPoint(x, y); }

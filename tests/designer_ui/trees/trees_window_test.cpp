@@ -34,16 +34,7 @@ QTreeWidgetItem *ItemOf(QTreeWidget *tree, const QString &text) {
   return nullptr;
 }
 
-struct TreesWindowFixture : qlx::test::OrdersWindowFixture {
-  TqlxUserDataSet orders{nullptr};
-
-  void BeforeDesigning() override {
-    orders.SetUserName("Orders");
-    orders.Fields()->Add("OrderNo");
-    orders.Fields()->Add("Customer");
-    report.DataSets().AddDataSet(&orders);
-  }
-};
+using TreesWindowFixture = qlx::test::OrdersDataWindowFixture;
 
 TEST_F(TreesWindowFixture, AClickInTheReportTreeSelectsTheObjectAndDeleteRemovesIt) {
   QTreeWidget *tree = window->ReportTree()->Tree();
