@@ -25,6 +25,8 @@ void TqlxDesignerWorkspace::SetPageDimensions(int width, int height, int left, i
   pageWidth_ = width;
   pageHeight_ = height;
   margins_[0] = left, margins_[1] = top, margins_[2] = right, margins_[3] = bottom;
+  // Another page (or paper) is shown: the text that offered its drop-down may not be on it.
+  dropDownMemo_ = nullptr;
   AdjustBands(true);
 }
 

@@ -163,6 +163,10 @@ TEST_F(DropDownFixture, ATextOfADataBandOffersItsBandsFieldsUnderItsButton) {
   memo->SetWidth(60);
   ws.MouseMove({}, 10, 115);
   EXPECT_EQ(ws.DropDownListBounds().Left, 0);
+  // Showing another page forgets it.
+  ws.SetPageDimensions(794, 1123, 0, 0, 0, 0);
+  EXPECT_EQ(ws.DropDownMemo(), nullptr);
+  ws.MouseMove({}, 10, 115);
   // Elsewhere the press selects as ever.
   ws.MouseMove({}, 20, 115);
   ws.MouseDown(mbLeft, {}, 20, 115);
