@@ -23,8 +23,9 @@ inline int &WithOffscreenPlatformByDefault(int &argc) {
   return argc;
 }
 
-// A GUI application with the benchmark library set up from the command line.
-class TGuiBenchmarkRun {
+// A GUI application with the benchmark library set up from the command line;
+// benchmarks of widgets run a QApplication.
+template <typename TApplication = QGuiApplication> class TGuiBenchmarkRun {
 public:
   TGuiBenchmarkRun(int &argc, char **argv) : application_(WithOffscreenPlatformByDefault(argc), argv) {
     benchmark::Initialize(&argc, argv);
@@ -38,14 +39,14 @@ public:
   bool ArgumentsUnderstood() const { return argumentsUnderstood_; }
 
 private:
-  QGuiApplication application_;
+  TApplication application_;
   bool argumentsUnderstood_ = true;
 };
 
 // The same, with every library of the model started for the run and shut down after it.
-class TReportModelRun : public TGuiBenchmarkRun {
+template <typename TApplication = QGuiApplication> class TReportModelRun : public TGuiBenchmarkRun<TApplication> {
 public:
-  TReportModelRun(int &argc, char **argv) : TGuiBenchmarkRun(argc, argv) { StartupAll(); }
+  TReportModelRun(int &argc, char **argv) : TGuiBenchmarkRun<TApplication>(argc, argv) { StartupAll(); }
   ~TReportModelRun() { ShutdownAll(); }
 };
 

@@ -1,9 +1,10 @@
 // The designer's toolbars and tool windows on a template of 2,000 text objects
 // in 20 bands: the report tree's nodes rebuilt after a change, a Bold click on
 // 500 selected text objects with its undo snapshot, laying out a ruler, and
-// the data tree's first functions and classes trees. Prints ms per run; the
-// window stays responsive at 10, 30, 1 and 100 ms. The widgets only show
-// these models, so their share is not in the figures.
+// the data tree's first functions and classes trees. Each is measured on the
+// model alone and, in the designer window, with the widgets that show it (the
+// Bold button's click refreshes the whole window). Prints ms per run; the
+// window stays responsive at 10, 30, 1 and 100 ms.
 #include "bench_run.h"
 
 #include "designer/commands/report_commands.h"
@@ -15,7 +16,18 @@
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
+#include "designer_ui/designer_form.h"
+#include "designer_ui/designer_window.h"
+#include "designer_ui/rulers/ruler.h"
+#include "designer_ui/toolbars/format_toolbars.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTreeWidget>
+#include <QMainWindow>
 #include <cstdio>
 
 namespace {
@@ -32,11 +44,12 @@ protected:
   bool SaveReport() override { return true; }
 };
 
-struct TLargeTemplate {
+// 20 bands of 100 text objects, the first 500 selected.
+template <typename TDesigner> struct TLargeTemplateOf {
   TqlxReport report;
-  TBenchDesigner designer{nullptr};
+  TDesigner designer{nullptr};
 
-  TLargeTemplate() {
+  TLargeTemplateOf() {
     designer.Setup(&report, false);
     designer.LoadReportIntoDesigner();
     TqlxReportCommands(designer).NewReport();
@@ -59,6 +72,21 @@ struct TLargeTemplate {
       if (dynamic_cast<TqlxMemoView *>(object) && selection.size() < 500)
         selection.push_back(object);
   }
+};
+using TLargeTemplate = TLargeTemplateOf<TBenchDesigner>;
+
+// The same template in a designer window with its toolbars and tool windows.
+struct TLargeWindow : TLargeTemplateOf<TqlxDesignerForm> {
+  qlx::designer_ui::TDesignerWindow *window;
+  TLargeWindow() : window(static_cast<qlx::designer_ui::TDesignerWindow *>(designer.Window())) {
+    window->resize(1400, 900);
+    window->show();
+    window->RefreshTabs();
+    window->RefreshPage();
+    window->RefreshControls();
+    QApplication::processEvents();
+  }
+  ~TLargeWindow() { designer.SetModified(false); }
 };
 
 void BM_ReportTreeRebuild(benchmark::State &state) {
@@ -103,15 +131,54 @@ void BM_FunctionsAndClassesTrees(benchmark::State &state) {
 }
 BENCHMARK(BM_FunctionsAndClassesTrees)->Unit(benchmark::kMillisecond);
 
+void BM_ReportTreeWidgetRebuild(benchmark::State &state) {
+  TLargeWindow large;
+  for (auto _ : state)
+    large.window->RefreshReportTree();
+}
+BENCHMARK(BM_ReportTreeWidgetRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_BoldButtonClick500(benchmark::State &state) {
+  TLargeWindow large;
+  QAction *bold = large.window->FormatToolbars()->Button(ftBold);
+  for (auto _ : state)
+    bold->trigger();
+}
+BENCHMARK(BM_BoldButtonClick500)->Unit(benchmark::kMillisecond);
+
+void BM_RulerPaint(benchmark::State &state) {
+  TqlxRuler ruler(Qt::Horizontal, nullptr);
+  ruler.resize(1600, TqlxRuler::Thickness);
+  ruler.SetOffset(40);
+  ruler.SetPosition(3.5);
+  QImage image(ruler.size(), QImage::Format_RGB32);
+  for (auto _ : state)
+    ruler.render(&image);
+}
+BENCHMARK(BM_RulerPaint)->Unit(benchmark::kMillisecond);
+
+void BM_FunctionsAndClassesTreeWidgets(benchmark::State &state) {
+  TqlxReport report;
+  for (auto _ : state) {
+    qlx::designer_ui::TqlxDataTreeForm form(&report, nullptr);
+    form.SetTab(dtTabFunctions);
+    form.SetTab(dtTabClasses);
+    benchmark::DoNotOptimize(form.Tree(dtTabClasses)->topLevelItemCount());
+  }
+}
+BENCHMARK(BM_FunctionsAndClassesTreeWidgets)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
-  qlx::bench::TReportModelRun run(argc, argv);
+  qlx::bench::TReportModelRun<QApplication> run(argc, argv);
   if (!run.ArgumentsUnderstood())
     return 2;
   qlx::bench::TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char *name : {"BM_ReportTreeRebuild", "BM_BoldClick500", "BM_RulerLayout", "BM_FunctionsAndClassesTrees"})
+  for (const char *name : {"BM_ReportTreeRebuild", "BM_BoldClick500", "BM_RulerLayout", "BM_FunctionsAndClassesTrees",
+                           "BM_ReportTreeWidgetRebuild", "BM_BoldButtonClick500", "BM_RulerPaint",
+                           "BM_FunctionsAndClassesTreeWidgets"})
     if (auto seconds = reporter.Seconds(name))
       std::printf("%s: %.3f ms\n", name, *seconds * 1000);
   return 0;

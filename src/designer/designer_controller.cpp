@@ -391,6 +391,8 @@ void TqlxDesignerController::Paste() {
   if (workspace_.SelectedCount() > 0) {
     lastModifier_ = lmWindow;
     SetModified(true);
+    // The pasted objects follow the mouse until they are put down.
+    workspace_.StartCarry();
   }
 }
 
@@ -554,6 +556,8 @@ TqlxDesignerSettingsValues TqlxDesignerController::SettingsValues() const {
   values.FreeBands = workspace_.FreeBands();
   values.BandsGap = workspace_.BandsGap();
   values.ShowBandCaptions = workspace_.ShowBandCaptions();
+  values.ShowGuides = workspace_.ShowGuides();
+  values.DropFields = workspace_.DropFields();
   values.Grid1 = grid_[0], values.Grid2 = grid_[1], values.Grid3 = grid_[2], values.Grid4 = grid_[3];
   values.Units = userUnits_;
   values.WorkspaceColor = workspaceColor_;
@@ -579,6 +583,8 @@ void TqlxDesignerController::ApplySettingsValues(const TqlxDesignerSettingsValue
   SetMemoFontSize(values.MemoFontSize);
   SetUseObjectFont(values.UseObjectFont);
   workspace_.SetShowBandCaptions(values.ShowBandCaptions);
+  workspace_.SetShowGuides(values.ShowGuides);
+  workspace_.SetDropFields(values.DropFields);
   if (Page() && !dynamic_cast<TqlxDMPPage *>(Page()) && dynamic_cast<TqlxReportPage *>(Page()))
     SetUnits(userUnits_);
   SetScale(values.Scale);

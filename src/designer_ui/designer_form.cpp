@@ -5,6 +5,8 @@
 #include "designer_ui/designer_layout.h"
 #include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "platform/graphics/colors.h"
 #include "platform/forms/ui_services.h"
@@ -18,7 +20,6 @@
 #include <algorithm>
 #include <QTabBar>
 #include <QTimer>
-#include <QTreeWidget>
 
 using qlx::designer_ui::TDesignerWindow;
 
@@ -187,12 +188,8 @@ void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
     inspector.SetHintPanelHeight(values.Split1Pos);
     inspector.SetGridColor(ColorToQColor(values.ToolsColor));
     // The data and report trees are tool windows too.
-    for (QWidget *tool : {static_cast<QWidget *>(window_->DataTree()), static_cast<QWidget *>(window_->ReportTree())})
-      for (QTreeWidget *tree : tool ? tool->findChildren<QTreeWidget *>() : QList<QTreeWidget *>()) {
-        QPalette palette = tree->palette();
-        palette.setColor(QPalette::Base, ColorToQColor(values.ToolsColor));
-        tree->setPalette(palette);
-      }
+    window_->DataTree()->SetColor(ColorToQColor(values.ToolsColor));
+    window_->ReportTree()->SetColor(ColorToQColor(values.ToolsColor));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "designer_ui/rulers/ruler_feed.h"
 #include "designer_ui/rulers/scroll_box.h"
 #include "designer_ui/toolbars/format_toolbars.h"
+#include "designer_ui/toolbars/toolbar_gradient.h"
 #include "designer_ui/trees/data_tree_form.h"
 #include "designer_ui/trees/field_drop_target.h"
 #include "designer_ui/trees/report_tree_form.h"
@@ -298,9 +299,12 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   BuildToolbar();
   formatBars_ = new TFormatToolbars(form_, *this);
   formatBars_->OnChanged = [this] { RefreshControls(); };
+  auto *standard = findChild<QToolBar *>("StandardTB");
+  formatBars_->AddGridButtons(*standard, standard->actions().constLast());
   palette_ = new TPaletteToolBar(form_, this);
   addToolBar(Qt::LeftToolBarArea, palette_);
   AddExtraToolsBar(form_, *this);
+  PaintToolbarGradients(*this);
 
   auto *central = new QWidget(this);
   auto *layout = new QVBoxLayout(central);
@@ -508,7 +512,9 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
     ShowCodeMatch();
     break;
   default:
-    TqlxDialogCommands(form_, dialogs_, &form_).Run(id);
+    // Styles the style editor changed show in the style list.
+    if (TqlxDialogCommands(form_, dialogs_, &form_).Run(id) && id == dcReportStyles)
+      formatBars_->RefreshStyles();
     break;
   }
   RefreshControls();
@@ -610,6 +616,7 @@ void TDesignerWindow::ApplyUiTexts() {
   for (int i = 0; i < int(toolbars.size()); ++i)
     toolbars[i]->setText(qlxResources().ResourceText(2390 + i));
   formatBars_->ApplyTexts();
+  palette_->ApplyTexts();
   reportTree_->setWindowTitle(text("2200"));
   dataTree_->setWindowTitle(text("2100"));
 }
@@ -660,15 +667,13 @@ void TDesignerWindow::BuildToolbar() {
   BuildMenus();
   auto *bar = addToolBar("Standard");
   bar->setObjectName("StandardTB");
-  for (TqlxDesignerCommandId id : {dcNewReport, dcOpen, dcSave, dcPreview})
-    bar->addAction(actions_[id]);
-  bar->addSeparator();
-  for (TqlxDesignerCommandId id : {dcUndo, dcRedo})
-    bar->addAction(actions_[id]);
-  bar->addSeparator();
-  for (TqlxDesignerCommandId id : {dcCut, dcCopy, dcPaste})
-    bar->addAction(actions_[id]);
-  bar->addSeparator();
+  for (const auto &group : {std::vector{dcNewReport, dcOpen, dcSave, dcPreview},
+                             {dcNewPage, dcNewDialog, dcDeletePage, dcPageSettings, dcVariables},
+                             {dcCut, dcCopy, dcPaste}, {dcUndo, dcRedo}, {dcGroup, dcUngroup}}) {
+    for (TqlxDesignerCommandId id : group)
+      bar->addAction(actions_[id]);
+    bar->addSeparator();
+  }
   zoom_ = new QComboBox(bar);
   zoom_->setEditable(true);
   zoom_->addItems({"25%", "50%", "75%", "100%", "150%", "200%", qlxResources().Get("zmPageWidth"),
@@ -756,8 +761,10 @@ void TDesignerWindow::RefreshControls() {
     actions_[dcUndo]->setEnabled(codePage_->Model().UndoCount() > 0);
   actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
   actions_[dcShowRulers]->setChecked(form_.ShowRulers());
+  actions_[dcShowGuides]->setChecked(form_.Workspace().ShowGuides());
   formatBars_->Refresh();
   reportTree_->SelectCurrent();
+  dataTree_->SelectDataSetNode(form_.SelectedObjects());
   FeedRulers(form_, *scrollPanel_, *sheet_);
   zoom_->setEditText(form_.ZoomText());
   if (form_.Report())

@@ -3,8 +3,10 @@
 #include "designer/workspace/page_popup.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/field_drop_down.h"
 #include "designer_ui/inplace_editor.h"
 #include "designer_ui/page_popup_menu.h"
+#include "designer_ui/rulers/guide_drop_target.h"
 #include "designer_ui/ui_guard.h"
 
 #include <QScrollArea>
@@ -18,6 +20,9 @@ void ConnectWorkspaceViews(TqlxDesignerForm &form, TDesignerWindow &window) {
   workspace.OnInplaceEdit = [editor] { editor->Open(); };
   workspace.OnInplaceCancel = [editor] { editor->Cancel(); };
   workspace.OnEdit = [&form, &window] { Guarded(&window, [&] { EditSelection(form); }); };
+  TSheetWidget &sheet = *window.Sheet();
+  workspace.OnFieldDropDown = [&workspace, &sheet] { TFieldDropDown::Open(workspace, sheet); };
+  AcceptGuideDrops(workspace, sheet);
   auto *scroll = window.findChild<QScrollArea *>("ScrollBox");
   workspace.ClientSize = [scroll] { return scroll->viewport()->size(); };
   // The designer outlives its window.
@@ -26,6 +31,7 @@ void ConnectWorkspaceViews(TqlxDesignerForm &form, TDesignerWindow &window) {
     workspace.OnInplaceEdit = nullptr;
     workspace.OnInplaceCancel = nullptr;
     workspace.OnEdit = nullptr;
+    workspace.OnFieldDropDown = nullptr;
     workspace.ClientSize = nullptr;
   });
 }

@@ -257,6 +257,27 @@ TEST_F(DesignerFixture, CopiedObjectsPasteWithTheirDistancesAndFreshNames) {
   EXPECT_EQ(elsewhere.SelectedObjects()[0]->Parent(), elsewhere.Page());
 }
 
+TEST_F(DesignerFixture, PastedObjectsFollowTheMouseAndEscTakesThemAwayInOneStep) {
+  Open("export/orders_list.qx3");
+  auto &selection = designer.SelectedObjects();
+  selection = {Object("No")};
+  designer.Copy();
+  const size_t before = designer.Objects().size();
+  designer.Paste();
+  ASSERT_EQ(designer.Objects().size(), before + 1);
+  TqlxComponent *pasted = selection.at(0);
+  const double left = pasted->AbsLeft();
+  TqlxDesignerWorkspace &ws = designer.Workspace();
+  EXPECT_TRUE(ws.Carrying());
+  ws.MouseMove({}, int(left * ws.Scale()) + 120, 300);
+  EXPECT_NEAR(pasted->AbsLeft(), left + 100, ws.GridX());
+  const int undo = designer.UndoBuffer().UndoCount();
+  ws.KeyDown(Qt::Key_Escape, {});
+  EXPECT_EQ(designer.Objects().size(), before);
+  EXPECT_EQ(selection, std::vector<TqlxComponent *>{designer.Page()});
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo + 1);
+}
+
 TEST_F(DesignerFixture, HostileClipboardTextMakesNoPageNoReportAndNothingUnknown) {
   Open();
   const size_t pages = report.Objects().size();

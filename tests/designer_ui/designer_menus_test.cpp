@@ -146,7 +146,7 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
   EXPECT_EQ(Entries(MenuOf(window, "Report")),
             (QStringList{"Data...", "Variables...", "Styles...", "Options..."}));
   EXPECT_EQ(Entries(MenuOf(window, "View")),
-            (QStringList{"Toolbars", "-", "Rulers", "(Guides)", "Delete Guides", "-", "Options..."}));
+            (QStringList{"Toolbars", "-", "Rulers", "Guides", "Delete Guides", "-", "Options..."}));
   EXPECT_EQ(Entries(MenuOf(window, "Help")), (QStringList{"Help Contents...", "-", "About Quillax..."}));
   EXPECT_EQ(Entries(window->ToolbarsMenu()),
             (QStringList{"Standard", "Text", "Frame", "Alignment Palette", "Extra Tools", "Object Inspector",

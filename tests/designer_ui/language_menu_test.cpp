@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +60,16 @@ TEST_F(LanguageFixture, AChosenLanguageShowsItsCaptionsAndHintsAndIsRemembered) 
   EXPECT_EQ(window->ToolbarsMenu()->actions().at(1)->text(), "Textleiste");
   EXPECT_EQ(window->ReportTree()->windowTitle(), "Berichtsbaum");
   EXPECT_EQ(languages->title(), "Sprache");
+  // The band popup in menu order, the grid button and the style list's first item.
+  QMenu *bands = window->findChild<QMenu *>("BandsPopup");
+  ASSERT_TRUE(bands);
+  EXPECT_EQ(bands->actions().front()->text(), "Berichtstitel");
+  QAction *vertical = bands->actions().constLast();
+  ASSERT_TRUE(vertical->menu());
+  EXPECT_EQ(vertical->text(), QString::fromUtf8("Vertikale Bänder"));
+  EXPECT_EQ(vertical->menu()->actions().constLast()->text(), "Kindband");
+  EXPECT_EQ(window->FormatToolbars()->ShowGridButton()->text(), "Raster zeigen");
+  EXPECT_EQ(window->FormatToolbars()->StyleCombo()->itemText(0), "Kein Stil");
   // Texts the language leaves alone stay.
   EXPECT_EQ(window->FormatToolbars()->Button(ftItalic)->toolTip(), "Italic");
   EXPECT_EQ(TqlxResources::StoredLanguage(), "German");

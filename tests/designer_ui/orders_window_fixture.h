@@ -7,7 +7,10 @@
 #include "designer_ui/designer_window.h"
 
 #include "platform/forms/ui_services.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
 #include "report/document/report.h"
+#include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 #include "support/test_support.h"
 
@@ -44,6 +47,20 @@ struct OrdersWindowFixture : testing::Test {
   void Select(std::vector<TqlxComponent *> objects) {
     form.SelectedObjects() = std::move(objects);
     form.SelectionChanged(TqlxDesignerController::lmWorkspace);
+  }
+};
+
+// The same with an "Orders" data set of two fields, the list's band bound to it.
+struct OrdersDataWindowFixture : OrdersWindowFixture {
+  TqlxUserDataSet orders{nullptr};
+
+  void BeforeDesigning() override {
+    orders.SetUserName("Orders");
+    orders.Fields()->Add("OrderNo");
+    orders.Fields()->Add("Customer");
+    report.DataSets().AddDataSet(&orders);
+    // The template was read before the data set existed.
+    static_cast<TqlxDataBand *>(report.FindObject("MasterData1"))->SetDataSet(&orders);
   }
 };
 

@@ -57,8 +57,7 @@ bool TqlxDialogCommands::Available(TqlxDesignerCommandId id) {
   case dcConnections: return dialogs_.Connections && CurrentDesigner() && CurrentDesigner()->Standalone();
   case dcAbout: return bool(dialogs_.About);
   case dcShowRulers: return true;
-  // Nothing draws guides yet: switching them would change nothing to be seen.
-  case dcShowGuides: return false;
+  case dcShowGuides: return true;
   case dcDeleteGuides: return dynamic_cast<TqlxReportPage *>(designer_.Page()) != nullptr;
   case dcEdit: return CanEditSelectedObject(designer_);
   case dcGroup: return designer_.Workspace().SelectedCount() >= 2;
@@ -109,6 +108,9 @@ bool TqlxDialogCommands::Run(TqlxDesignerCommandId id) {
   case dcDeleteGuides: return DeleteGuides();
   case dcShowRulers:
     designer_.SetShowRulers(!designer_.ShowRulers());
+    return true;
+  case dcShowGuides:
+    designer_.Workspace().SetShowGuides(!designer_.Workspace().ShowGuides());
     return true;
   case dcEdit: return EditSelectedObject(designer_);
   case dcGroup:

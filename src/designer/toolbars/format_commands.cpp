@@ -199,3 +199,16 @@ bool ApplyFormat(TqlxDesignerController &designer, const TqlxFormatRequest &requ
     designer.ObjectModified(TqlxDesignerController::lmWindow);
   return changed;
 }
+
+bool EditSelectionHighlight(TqlxDesignerController &designer, const std::function<bool(TqlxMemoView &)> &edit) {
+  const std::vector<TqlxComponent *> &selection = designer.SelectedObjects();
+  auto *first = selection.empty() ? nullptr : dynamic_cast<TqlxMemoView *>(selection.front());
+  if (!first || first->Restrictions().Contains(rfDontModify) || !edit || !edit(*first))
+    return false;
+  for (TqlxComponent *object : selection)
+    if (auto *memo = dynamic_cast<TqlxMemoView *>(object);
+        memo && memo != first && !memo->Restrictions().Contains(rfDontModify))
+      memo->SetHighlight(first->Highlight());
+  designer.ObjectModified(TqlxDesignerController::lmWindow);
+  return true;
+}

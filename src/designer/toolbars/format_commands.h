@@ -8,11 +8,13 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class TFont;
 class TqlxComponent;
 class TqlxFrame;
 class TqlxDesignerController;
+class TqlxMemoView;
 
 // What the toolbar controls show: the input of a command and, from
 // ToolbarStateOf, the controls' state for the selection.
@@ -52,3 +54,8 @@ TqlxFrame *FrameOf(const TqlxComponent *object);
 // Runs the command on the selection; every changed text object gives its look
 // to the designer's sample format. True when anything changed, after the one SetModified.
 bool ApplyFormat(TqlxDesignerController &designer, const TqlxFormatRequest &request);
+
+// The highlight button: edit opens the highlight editor on the first selected
+// text object; after OK every other selected text object that may be modified
+// takes a copy of its highlight. One change; false when nothing changed.
+bool EditSelectionHighlight(TqlxDesignerController &designer, const std::function<bool(TqlxMemoView &)> &edit);

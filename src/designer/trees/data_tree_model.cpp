@@ -267,3 +267,14 @@ TqlxDataTreePayload TqlxDataTreeModel::Payload(TqlxDataTreeTab tab, int node) co
     }
   return payload;
 }
+
+int TqlxDataTreeModel::DataSetNode(const std::vector<TqlxComponent *> &selection) const {
+  auto *dataSet = selection.size() == 1 ? dynamic_cast<TqlxDataSet *>(selection.front()) : nullptr;
+  if (!dataSet)
+    return -1;
+  const std::vector<TqlxDataTreeNode> &nodes = trees_[dtTabData];
+  for (int i = 0; i < int(nodes.size()); ++i)
+    if (DataSetOf(nodes[i]) == dataSet)
+      return i;
+  return -1;
+}

@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+class TqlxComponent;
 class TqlxReport;
 class TvnXMLDocument;
 class TvnXMLItem;
@@ -66,6 +67,9 @@ public:
   // The text the node inserts; empty when it inserts nothing.
   QString InsertText(TqlxDataTreeTab tab, int node) const;
   TqlxDataTreePayload Payload(TqlxDataTreeTab tab, int node) const;
+  // The data tab's first node of the data set the designer has selected alone;
+  // -1 when the selection is no single data set or the tree does not show it.
+  int DataSetNode(const std::vector<TqlxComponent *> &selection) const;
 
   bool SortByName = false, InsertField = true, InsertCaption = false;
   // Keeps the collapsed data sets for the next data tree of a designer window.

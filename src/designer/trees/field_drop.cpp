@@ -46,7 +46,41 @@ TqlxCustomMemoView *NewTextObject(TqlxDesignerController &designer, TqlxComponen
   return memo;
 }
 
+bool TakesDrop(TqlxDesignerController &designer, const TqlxFieldDrop &drop) {
+  return designer.Report() && dynamic_cast<TqlxReportPage *>(designer.Page()) &&
+         IsRestrictionAllowed(drDontInsertObject) && drop.InsertText.size() >= 2 &&
+         !(drop.FromDataTab && !drop.InsertField && !drop.InsertCaption);
+}
+
+const TClassInfo &TextClassFor(TqlxComponent *page) {
+  return dynamic_cast<TqlxDMPPage *>(page) ? TqlxDMPMemoView::StaticClassInfo() : TqlxMemoView::StaticClassInfo();
+}
+
+// The size of the text object a drop makes: the field's display width in
+// characters, the designer's default height.
+std::pair<double, double> DropSize(TqlxDesignerController &designer, TqlxDataSet *dataSet, const QString &field) {
+  const TqlxDesignerWorkspace &workspace = designer.Workspace();
+  const double gridX = workspace.GridX() > 0 ? workspace.GridX() : 1;
+  return {std::nearbyint(FieldCharacters(dataSet, field) * 8 / gridX) * gridX,
+          DefaultInsertSize(designer.Units()).second};
+}
+
 } // namespace
+
+bool PreviewFieldDrop(TqlxDesignerController &designer, const TqlxFieldDrop &drop) {
+  if (!TakesDrop(designer, drop))
+    return false;
+  TqlxDesignerWorkspace &workspace = designer.Workspace();
+  if (workspace.InsertState() != 2) {
+    TqlxDataSet *dataSet = nullptr;
+    QString field;
+    designer.Report()->GetDataSetAndField(drop.InsertText.mid(1, drop.InsertText.size() - 2), dataSet, field);
+    const auto [width, height] = DropSize(designer, dataSet, field);
+    workspace.SetDragInsertion(&TextClassFor(designer.Page()), width, height);
+  }
+  workspace.MouseMove({}, drop.X - 8, drop.Y - 8);
+  return true;
+}
 
 QString DroppedObjectName(const QString &insertText) {
   QString name;
@@ -59,8 +93,7 @@ QString DroppedObjectName(const QString &insertText) {
 std::vector<TqlxComponent *> DropFieldOnPage(TqlxDesignerController &designer, const TqlxFieldDrop &drop) {
   TqlxReport *report = designer.Report();
   TqlxComponent *page = designer.Page();
-  if (!report || !dynamic_cast<TqlxReportPage *>(page) || !IsRestrictionAllowed(drDontInsertObject) ||
-      drop.InsertText.size() < 2 || (drop.FromDataTab && !drop.InsertField && !drop.InsertCaption))
+  if (!TakesDrop(designer, drop))
     return {};
   TqlxDesignerWorkspace &workspace = designer.Workspace();
   const QString inner = drop.InsertText.mid(1, drop.InsertText.size() - 2);
@@ -68,12 +101,12 @@ std::vector<TqlxComponent *> DropFieldOnPage(TqlxDesignerController &designer, c
   QString field;
   report->GetDataSetAndField(inner, dataSet, field);
 
-  // The rectangle hangs up and left of the mouse.
-  const double gridX = workspace.GridX() > 0 ? workspace.GridX() : 1;
-  const double width = std::nearbyint(FieldCharacters(dataSet, field) * 8 / gridX) * gridX;
-  const double height = DefaultInsertSize(designer.Units()).second;
-  const double left = (drop.X - 8) / workspace.Scale();
-  double top = (drop.Y - 8) / workspace.Scale();
+  // The rectangle hangs up and left of the mouse; where the drag showed it, it stays.
+  const auto [width, height] = DropSize(designer, dataSet, field);
+  const bool previewed = workspace.InsertState() == 2;
+  const double left = previewed ? workspace.Insertion().Left : (drop.X - 8) / workspace.Scale();
+  double top = previewed ? workspace.Insertion().Top : (drop.Y - 8) / workspace.Scale();
+  workspace.SetInsertion(nullptr, 0, 0, 0);
 
   std::vector<TqlxComponent *> made;
   if (!drop.FromDataTab || drop.InsertField) {

@@ -23,6 +23,10 @@ struct TqlxFieldDrop {
 // digits and underscores (no digit first); "Memo" when they make up less than
 // two thirds of the text.
 QString DroppedObjectName(const QString &insertText);
+// While a data tree item is dragged over a report page: the rectangle of the
+// text object it would make hangs up and left of the mouse, snapped as any
+// insertion is. False when the page does not take it.
+bool PreviewFieldDrop(TqlxDesignerController &designer, const TqlxFieldDrop &drop);
 // The objects made, selected; nothing on a page that is no report page or
 // when inserting is restricted. One change.
 std::vector<TqlxComponent *> DropFieldOnPage(TqlxDesignerController &designer, const TqlxFieldDrop &drop);

@@ -25,6 +25,8 @@ void TqlxDesignerWorkspace::SetPageDimensions(int width, int height, int left, i
   pageWidth_ = width;
   pageHeight_ = height;
   margins_[0] = left, margins_[1] = top, margins_[2] = right, margins_[3] = bottom;
+  // Another page (or paper) is shown: the text that offered its drop-down may not be on it.
+  dropDownMemo_ = nullptr;
   AdjustBands(true);
 }
 
@@ -77,7 +79,11 @@ void TqlxDesignerWorkspace::DisableUpdates() {
   // The objects these point at are about to be freed or reloaded; an open
   // in-place editor closes without writing into them.
   const bool editing = inplaceObject_;
-  inplaceObject_ = hoverMemo_ = pendingInplace_ = nullptr;
+  inplaceObject_ = hoverMemo_ = pendingInplace_ = dropDownMemo_ = nullptr;
+  virtualGuideObjects_.clear();
+  virtualGuides_.clear();
+  simulateMove_ = false;
+  rulerGuidePreview_ = -1;
   if (editing && OnInplaceCancel)
     OnInplaceCancel();
   insertState_ = 0;
@@ -259,9 +265,10 @@ void TqlxDesignerWorkspace::DeleteObjects() {
       roots.push_back(object);
   }
   auto gone = [&](TqlxComponent *object) { return doomed.contains(object); };
-  for (TqlxCustomMemoView **memo : {&inplaceObject_, &hoverMemo_, &pendingInplace_})
+  for (TqlxCustomMemoView **memo : {&inplaceObject_, &hoverMemo_, &pendingInplace_, &dropDownMemo_})
     if (*memo && gone(*memo))
       *memo = nullptr;
+  std::erase_if(virtualGuideObjects_, gone);
   if (editAction_ == waInplaceEdit)
     editAction_ = waNone;
   std::erase_if(*objects_, gone);

@@ -17,6 +17,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -46,6 +47,12 @@ enum TqlxWorkspaceTool { dtSelect, dtHand, dtZoom, dtText, dtFormat };
 // The cursor the widget shows over the workspace.
 enum TqlxWorkspaceCursor {
   wcDefault, wcSizeNWSE, wcSizeNESW, wcSizeWE, wcSizeNS, wcCross, wcSplitH, wcSplitV, wcText, wcHand, wcZoom, wcFormat
+};
+
+// A line in units, from (X1, Y1) to (X2, Y2).
+struct TqlxGuideLine {
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  bool operator==(const TqlxGuideLine &) const = default;
 };
 
 // Left, top, width, height in units.
@@ -145,6 +152,9 @@ public:
   virtual void DeleteObjects();
   void EditObject();
   void SetInsertion(const TClassInfo *cls, int flags, double width, double height);
+  // Arms an insertion that follows something dragged over the workspace: the
+  // mouse leaving the workspace disarms it.
+  void SetDragInsertion(const TClassInfo *cls, double width, double height);
   const TqlxInsertion &Insertion() const { return insertion_; }
   int InsertState() const { return insertState_; }
 
@@ -166,6 +176,49 @@ public:
   // --- Tools ---------------------------------------------------------------------
   TqlxWorkspaceTool Tool() const { return tool_; }
   void SetTool(TqlxWorkspaceTool value);
+
+  // --- Guides ------------------------------------------------------------------------
+  // The report page's guides (HGuides: y positions, VGuides: x positions) are
+  // shown and attract edges; equal edges show virtual guides while dragging.
+  bool ShowGuides() const { return showGuides_; }
+  void SetShowGuides(bool value);
+  // The alignment lines of the last drag step; emptied when the mouse is released.
+  const std::vector<TqlxGuideLine> &VirtualGuides() const { return virtualGuides_; }
+  // Whether a guide dragged out of a ruler is taken: report pages with guides shown.
+  bool AcceptsRulerGuide() const;
+  // A guide dragged out of a ruler is over the workspace at this pixel (x for a
+  // vertical guide from the left ruler, y for a horizontal one from the top
+  // ruler); it shows where it would go, snapped to the grid.
+  void RulerGuideOver(bool vertical, int position);
+  // Dropped there: the guide is added to the page. False when not taken.
+  bool RulerGuideDrop(bool vertical, int position);
+  // The dragged guide left the workspace.
+  void RulerGuideLeft();
+  // The preview of a guide being dragged out of a ruler, in workspace pixels;
+  // -1 when none.
+  int RulerGuidePreview() const { return rulerGuidePreview_; }
+  bool RulerGuideVertical() const { return rulerGuideVertical_; }
+
+  // --- Field drop-down ---------------------------------------------------------------
+  // Text objects of data bands offer their band's fields in a drop-down.
+  bool DropFields() const { return dropFields_; }
+  void SetDropFields(bool value) { dropFields_ = value; }
+  // The text object under the mouse that shows the drop-down button, nullptr when none.
+  TqlxCustomMemoView *DropDownMemo() const { return dropDownMemo_; }
+  // The button (workspace pixels) and the list's rectangle below it.
+  TRect DropDownButton() const;
+  TRect DropDownListBounds() const;
+  // The fields of the memo's band's data set, and the one the memo shows now.
+  QStringList DropDownFields() const;
+  QString DropDownCurrentField() const;
+  // Binds the memo to the chosen field of its band's data set (one change).
+  void ChooseDropDownField(const QString &field);
+
+  // --- Carrying pasted objects ----------------------------------------------------------
+  // After a paste the selection follows the mouse until the next click; Esc
+  // removes it again.
+  void StartCarry();
+  bool Carrying() const { return simulateMove_; }
 
   // --- In-place text editing ------------------------------------------------------
   // The text object being edited in place, nullptr when none.
@@ -212,10 +265,13 @@ public:
   // The designer's zoom setter (it keeps the scale within its limits); without
   // one the workspace takes the scale as it is.
   std::function<void(double)> OnScaleRequest;
+  // The field drop-down is to open for DropDownMemo.
+  TNotifyEvent OnFieldDropDown;
 
 protected:
-  // Lets a subclass bend a drag step (guides); empty here.
-  virtual void UpdateVirtualGuides(double &dx, double &dy, bool &skip) {}
+  // Bends a drag step onto the page guides near the moving edges and collects
+  // the virtual guides of edges equal to other objects' edges.
+  virtual void UpdateVirtualGuides(double &dx, double &dy, bool &skip);
 
 private:
   void StackBands(TqlxReportPage &page, bool force);
@@ -245,6 +301,13 @@ private:
   TqlxCustomMemoView *MemoAt(double x, double y) const;
   void TextToolUp(double x, double y);
   void FormatToolUp(double x, double y);
+  // The guides' share of the mouse handlers.
+  void HoverGuides(double x, double y);
+  void DragGuide(double x, double y, TShiftState shift);
+  void ReleaseGuide();
+  // The drop-down's share: true when a press opened it.
+  bool DropDownMouseDown(double x, double y);
+  void HoverDropDown(double x, double y);
 
   TqlxComponent *page_ = nullptr;
   std::vector<TqlxComponent *> emptyObjects_, emptySelection_;
@@ -281,6 +344,16 @@ private:
   // The text an Alt click edits once the button is released without a move.
   TqlxCustomMemoView *pendingInplace_ = nullptr;
   TRect inplaceStart_;
+  bool showGuides_ = true, dropFields_ = true, simulateMove_ = false;
+  // The guide being dragged: vertical (VGuides) or horizontal, and its index.
+  bool guideVertical_ = false;
+  int guide_ = -1;
+  int rulerGuidePreview_ = -1;
+  bool rulerGuideVertical_ = false;
+  std::vector<TqlxGuideLine> virtualGuides_;
+  // The objects virtual guides compare with, taken when a drag or insertion starts.
+  std::vector<TqlxComponent *> virtualGuideObjects_;
+  TqlxCustomMemoView *dropDownMemo_ = nullptr;
 };
 
 // Rounds a position or size written back after an edit to 8 decimal places.

@@ -104,8 +104,14 @@ void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
     dblClicked_ = false;
     return;
   }
-  const std::vector<TqlxComponent *> before = *selection_;
+  // Any other button puts carried objects down first and then does what it does.
+  if (simulateMove_ && button != mbLeft)
+    MouseUp(mbLeft, {}, x, y);
   const double px = x / scale_, py = y / scale_;
+  if (DropDownMouseDown(px, py))
+    return;
+  virtualGuideObjects_ = *objects_;
+  const std::vector<TqlxComponent *> before = *selection_;
   // Alt over a text: a click edits it in place, a drag moves it freely.
   pendingInplace_ = editAction_ == waInplaceEdit ? hoverMemo_ : nullptr;
   if (pendingInplace_)
@@ -252,6 +258,10 @@ void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
       for (TqlxComponent *object : *objects_)
         if (IsPrintable(object) && IsContainer(object) && InMemoArea(object, px, py))
           object->ContainerMouseMove(this, x, y);
+    if (editAction_ == waNone)
+      HoverGuides(px, py);
+    if (editAction_ == waNone)
+      HoverDropDown(px, py);
   }
   double dx = 0, dy = 0;
   if (mouseDown_ && editAction_ == waResizeBand && sizedBand_) {
@@ -317,6 +327,8 @@ void TqlxDesignerWorkspace::MouseMove(TShiftState shift, int x, int y) {
       return;
     ScaleStep(dx, dy);
     r = SelectionBounds();
+  } else if (mouseDown_ && editAction_ == waMoveGuide) {
+    DragGuide(px, py, shift);
   } else if (mouseDown_ && editAction_ == waRubberBand) {
     selectionRect_.Width = x - selectionRect_.Left;
     selectionRect_.Height = y - selectionRect_.Top;
@@ -455,10 +467,17 @@ void TqlxDesignerWorkspace::ScaleStep(double dx, double dy) {
 }
 
 void TqlxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (disableUpdate_ || ToolMouseUp(button, x, y) || button != mbLeft)
+  if (disableUpdate_)
+    return;
+  simulateMove_ = false;
+  virtualGuideObjects_.clear();
+  virtualGuides_.clear();
+  if (ToolMouseUp(button, x, y) || button != mbLeft)
     return;
   const std::vector<TqlxComponent *> before = *selection_;
   mouseDown_ = false;
+  if (editAction_ == waMoveGuide)
+    ReleaseGuide();
   if (insertState_ == 1 && insertion_.ComponentClass)
     FinishInsertion();
   else if (editAction_ == waRubberBand)
@@ -583,6 +602,7 @@ void TqlxDesignerWorkspace::SetInsertion(const TClassInfo *cls, int flags, doubl
   insertion_.Flags = flags;
   insertion_.Width = insertion_.DefaultWidth = width;
   insertion_.Height = insertion_.DefaultHeight = height;
+  virtualGuideObjects_ = *objects_;
   if (!cls) {
     insertState_ = 0;
     editAction_ = waNone;
@@ -604,6 +624,12 @@ void TqlxDesignerWorkspace::SetInsertion(const TClassInfo *cls, int flags, doubl
   }
 }
 
+void TqlxDesignerWorkspace::SetDragInsertion(const TClassInfo *cls, double width, double height) {
+  SetInsertion(cls, 0, width, height);
+  if (cls)
+    insertState_ = 2;
+}
+
 // --- Keyboard ----------------------------------------------------------------------------------------------
 
 void TqlxDesignerWorkspace::KeyDown(int key, TShiftState shift) {
@@ -614,6 +640,14 @@ void TqlxDesignerWorkspace::KeyDown(int key, TShiftState shift) {
     MouseMove(shift, hoverX_, hoverY_);
   int dx = 0, dy = 0;
   switch (key) {
+  case Qt::Key_Escape:
+    // Esc puts carried pasted objects away again: the carry is no change of its own.
+    if (simulateMove_) {
+      modifyFlag_ = false;
+      MouseUp(mbLeft, {}, 0, 0);
+      DeleteObjects();
+    }
+    return;
   case Qt::Key_Tab:
     SelectNext();
     return;

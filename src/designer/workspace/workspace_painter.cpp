@@ -5,6 +5,7 @@
 #include "designer/workspace/workspace_objects.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/colors.h"
+#include "platform/rtl/string_lists.h"
 #include "report/data/data_set.h"
 #include "report/dialogs/dialog_control.h"
 #include "report/objects/bands.h"
@@ -12,6 +13,7 @@
 #include "report/objects/report_page.h"
 #include "report/objects/view.h"
 #include "report/resources/resources.h"
+#include "report/text/number_text.h"
 
 #include <cmath>
 
@@ -22,6 +24,8 @@ int R(double value) { return int(std::nearbyint(value)); }
 // Pictures of the designer's image list.
 constexpr int kDataSetImage = 53;
 constexpr int kInheritedImage = 99;
+// Page guides and virtual guides.
+constexpr TColor kGuideColor = 0xFFCC00;
 
 void SetPen(TCanvas &canvas, TColor color, TPenStyle style = psSolid) {
   canvas.Pen()->SetColor(color);
@@ -280,6 +284,86 @@ void PaintTransient(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
   }
 }
 
+// A guide's text as its position; a text that is no number is not drawn.
+bool GuidePosition(const TStrings &list, int index, double &value) {
+  try {
+    value = StrToFloatAny(list.Strings(index));
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+// The column lines of a page with several columns.
+void PaintColumnLines(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxReportPage &page, int height) {
+  if (page.Columns() <= 1)
+    return;
+  SetPen(canvas, 0xC0C0C0);
+  const TStringList &columns = *page.ColumnPositions();
+  for (int i = 0; i < columns.Count(); ++i) {
+    double position = 0;
+    if (!GuidePosition(columns, i, position))
+      continue;
+    const int x = R(position * qx01cm * ws.Scale());
+    if (x != 0) {
+      canvas.MoveTo(x, 0);
+      canvas.LineTo(x, height);
+    }
+  }
+}
+
+// The page guides, over the objects: bands would hide them otherwise.
+void PaintPageGuides(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxReportPage &page, int width, int height) {
+  const double s = ws.Scale();
+  if (!ws.ShowGuides())
+    return;
+  SetPen(canvas, kGuideColor);
+  for (bool vertical : {false, true}) {
+    const TStringList &guides = vertical ? *page.VGuides() : *page.HGuides();
+    for (int i = 0; i < guides.Count(); ++i) {
+      double position = 0;
+      if (!GuidePosition(guides, i, position))
+        continue;
+      const int p = R(position * s);
+      canvas.MoveTo(vertical ? p : 0, vertical ? 0 : p);
+      canvas.LineTo(vertical ? p : width, vertical ? height : p);
+    }
+  }
+}
+
+// The drop-down button of the text object under the mouse: a button face with
+// a small black triangle pointing down.
+void PaintDropDownButton(TCanvas &canvas, const TqlxDesignerWorkspace &ws) {
+  if (!ws.DropDownMemo() || !ws.DropFields())
+    return;
+  const TRect b = ws.DropDownButton();
+  canvas.Brush()->SetStyle(bsSolid);
+  canvas.Brush()->SetColor(clBtnFace);
+  SetPen(canvas, 0x808080);
+  canvas.Rectangle(b.Left, b.Top, b.Right, b.Bottom);
+  canvas.Brush()->SetColor(clBlack);
+  SetPen(canvas, clBlack);
+  canvas.Polygon({Point(b.Left + 4, b.Top + 6), Point(b.Left + 7, b.Top + 9), Point(b.Left + 10, b.Top + 6)});
+}
+
+void PaintGuideLines(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, int height) {
+  const double s = ws.Scale();
+  const bool inserting = ws.InsertState() != 0 && (ws.EditAction() == waInsertObject || ws.EditAction() == waInsertLine);
+  if (ws.IsMouseDown() || inserting) {
+    SetPen(canvas, kGuideColor);
+    for (const TqlxGuideLine &g : ws.VirtualGuides()) {
+      canvas.MoveTo(R(g.X1 * s), R(g.Y1 * s));
+      canvas.LineTo(R(g.X2 * s), R(g.Y2 * s));
+    }
+  }
+  if (const int p = ws.RulerGuidePreview(); p >= 0) {
+    SetPen(canvas, clBlack);
+    const bool vertical = ws.RulerGuideVertical();
+    canvas.MoveTo(vertical ? p : 0, vertical ? 0 : p);
+    canvas.LineTo(vertical ? p : width, vertical ? height : p);
+  }
+}
+
 } // namespace
 
 void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
@@ -296,6 +380,7 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
   if (page) {
     page->DrawBackPicture(&canvas, s, s, -ws.Margins()[0] * s, -ws.Margins()[1] * s);
     page->ArrangeChildren();
+    PaintColumnLines(canvas, ws, *page, height);
   }
   for (TqlxComponent *object : ws.Objects()) {
     auto *printable = dynamic_cast<TqlxReportComponent *>(object);
@@ -308,9 +393,13 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
     PaintMarks(canvas, ws, object);
     PaintInheritedMark(canvas, s, object);
   }
+  if (page)
+    PaintPageGuides(canvas, ws, *page, width, height);
   if (!ws.IsMouseDown())
     PaintHandles(canvas, ws);
+  PaintDropDownButton(canvas, ws);
   PaintTransient(canvas, ws);
+  PaintGuideLines(canvas, ws, width, height);
 }
 
 void PaintMargins(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, int height) {

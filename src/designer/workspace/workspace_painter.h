@@ -1,7 +1,8 @@
 // Painting of the design workspace on a canvas: paper colour, grid, the page's
 // objects drawn by themselves as the preview draws them, and what exists only
 // at design time (band frames and captions, corner, event and inherited-object
-// marks, selection handles, the rubber band and the insertion rectangle).
+// marks, selection handles, the rubber band and the insertion rectangle, page
+// and virtual guides, the drop-down button of a data-band text).
 #pragma once
 
 class TCanvas;

@@ -15,6 +15,9 @@ namespace qlx::designer_ui {
 
 namespace {
 
+// The first of the band popup's numbered captions.
+constexpr int kFirstBandText = 2429;
+
 QIcon ObjectIcon(int index) { return ImageListIcon(qlxResources().ObjectButtonsList(), index); }
 
 } // namespace
@@ -79,11 +82,25 @@ void TPaletteToolBar::BuildBandMenu() {
   QMenu *vertical = bandMenu_->addMenu("Vertical bands");
   for (int tag : {104, 105, 106, 107, 108, 112, 113, 114})
     add(vertical, tag);
+  ApplyTexts();
   connect(bandMenu_, &QMenu::aboutToShow, this, [this] {
     for (QAction *action : bandMenu_->actions())
       if (!action->isSeparator() && !action->menu())
         action->setEnabled(insertion_.BandItemEnabled(action->data().toInt()));
   });
+}
+
+void TPaletteToolBar::ApplyTexts() {
+  // The band popup's captions are numbered in menu order, the submenu's items following its title.
+  int number = kFirstBandText;
+  for (QAction *action : bandMenu_->actions()) {
+    if (action->isSeparator())
+      continue;
+    action->setText(qlxResources().ResourceText(number++));
+    if (QMenu *submenu = action->menu())
+      for (QAction *item : submenu->actions())
+        item->setText(qlxResources().ResourceText(number++));
+  }
 }
 
 QToolButton *TPaletteToolBar::ButtonOf(int tag) const {

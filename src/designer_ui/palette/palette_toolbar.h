@@ -20,6 +20,8 @@ public:
   TPaletteToolBar(TqlxDesignerController &designer, QWidget *parent);
   // After every change of page: the select tool goes down and the buttons suit the page.
   void UpdateButtons();
+  // The band popup's captions from the resource texts (again, after a language change).
+  void ApplyTexts();
   TqlxPaletteInsertion &Insertion() { return insertion_; }
   QMenu *BandMenu() const { return bandMenu_; }
   // The button of a palette entry (by registry index), nullptr when none.

@@ -2,7 +2,11 @@
 
 #include "platform/graphics/colors.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QFontMetrics>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -89,4 +93,21 @@ void TqlxRuler::paintEvent(QPaintEvent *) {
     else
       painter.drawLine(*layout.Marker, BandInset, *layout.Marker, BandInset + BandWidth - 1);
   }
+}
+
+void TqlxRuler::mousePressEvent(QMouseEvent *event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  pressAt_ = event->position().toPoint();
+}
+
+void TqlxRuler::mouseMoveEvent(QMouseEvent *event) {
+  if (!pressed_ || !(event->buttons() & Qt::LeftButton) ||
+      (event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+    return;
+  pressed_ = false;
+  auto *data = new QMimeData;
+  data->setData(GuideMimeType, vertical_ ? "V" : "H");
+  auto *drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction);
 }

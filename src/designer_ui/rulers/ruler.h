@@ -1,5 +1,7 @@
 // TqlxRuler: the ruler above or left of the page. It draws what LayoutRuler
-// gives for its settings; every setter repaints.
+// gives for its settings; every setter repaints. A guide is dragged out of it
+// onto the page: a vertical one from the left ruler, a horizontal one from the
+// top ruler.
 #pragma once
 
 #include "designer/rulers/ruler_layout.h"
@@ -31,12 +33,18 @@ public:
 
   // The ruler's thickness across.
   static constexpr int Thickness = 21;
+  // The drag of a guide: this MIME type, its data "V" (vertical guide) or "H".
+  static constexpr const char *GuideMimeType = "application/x-quillax-guide";
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
   template <typename T> void Change(T &field, T value);
   bool vertical_;
   TqlxRulerSettings settings_;
+  QPoint pressAt_;
+  bool pressed_ = false;
 };

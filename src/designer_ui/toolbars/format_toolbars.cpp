@@ -50,6 +50,34 @@ TFormatToolbars::TFormatToolbars(TqlxDesignerForm &form, QMainWindow &window)
   RefreshStyles();
 }
 
+void TFormatToolbars::AddGridButtons(QToolBar &bar, QAction *before) {
+  auto add = [&](int number, bool checkable) {
+    auto *action = new QAction(&bar);
+    action->setCheckable(checkable);
+    Bind(number, [action](const QString &t) {
+      action->setText(t);
+      action->setToolTip(t);
+    });
+    bar.insertAction(before, action);
+    return action;
+  };
+  showGrid_ = add(2367, true);
+  showGrid_->setObjectName("ShowGridB");
+  connect(showGrid_, &QAction::triggered, this, [this](bool on) {
+    form_.Workspace().SetShowGrid(on);
+    form_.RepaintPage();
+  });
+  alignToGrid_ = add(2368, true);
+  alignToGrid_->setObjectName("AlignToGridB");
+  connect(alignToGrid_, &QAction::triggered, this, [this](bool on) { form_.Workspace().SetGridAlign(on); });
+  QAction *fit = add(2369, false);
+  fit->setObjectName("Format31");
+  buttons_[ftFitToGrid] = fit;
+  connect(fit, &QAction::triggered, this, [this] { Run(ftFitToGrid); });
+  bar.insertSeparator(before);
+  Refresh();
+}
+
 QAction *TFormatToolbars::Button(int tag) const {
   auto it = buttons_.find(tag);
   return it == buttons_.end() ? nullptr : it->second;
@@ -58,6 +86,8 @@ QAction *TFormatToolbars::Button(int tag) const {
 void TFormatToolbars::ApplyTexts() {
   for (const auto &[number, set] : texts_)
     set(Text(number));
+  RefreshStyles();
+  Refresh();
 }
 
 void TFormatToolbars::Bind(int number, std::function<void(const QString &)> set) {
@@ -118,8 +148,14 @@ QToolBar *TFormatToolbars::BuildTextBar(QMainWindow &window) {
                               {ftHighlight, 24, 2328, false}};
   for (const TButtonSpec &b : text)
     Hint(AddButton(bar, b.tag, b.image, b.checkable), b.hint);
-  // The highlight editor is not part of this window yet.
+  // Shown once a highlight editor is given.
   buttons_[ftHighlight]->setVisible(false);
+  connect(buttons_[ftHighlight], &QAction::triggered, this, [this] {
+    Guarded(&window_, [&] {
+      if (EditSelectionHighlight(form_, HighlightEditor) && OnChanged)
+        OnChanged();
+    });
+  });
   auto *rotation = new QToolButton(bar);
   rotation->setIcon(ImageListIcon(qlxResources().DesgnButtonsList(), 26));
   Hint(rotation, 2329);
@@ -315,6 +351,8 @@ void TFormatToolbars::Refresh() {
     show(ftAlignTop + i, state.TextAlignEnabled, shown.VAlign[i]);
   style_->setEnabled(state.StyleEnabled);
   buttons_.at(ftRotation)->setEnabled(state.StyleEnabled);
+  buttons_.at(ftHighlight)->setVisible(bool(HighlightEditor));
+  buttons_.at(ftHighlight)->setEnabled(state.StyleEnabled);
   for (int i = 0; i < 4; ++i)
     show(ftFrameTop + i, state.FrameLinesEnabled, shown.FrameLines[i]);
   show(ftFrameAll, state.FrameLinesEnabled, false);
@@ -326,6 +364,11 @@ void TFormatToolbars::Refresh() {
   show(ftFillColor, state.FillEnabled, false);
   dotMatrixReport_ = state.DotMatrixFontMenu;
   buttons_.at(ftFont)->setMenu(dotMatrixReport_ ? dotMatrixFont_ : nullptr);
+  if (showGrid_) {
+    showGrid_->setChecked(form_.Workspace().ShowGrid());
+    alignToGrid_->setChecked(form_.Workspace().GridAlign());
+    buttons_.at(ftFitToGrid)->setEnabled(form_.Workspace().SelectedCount() > 0);
+  }
   const QList<QAction *> bits = dotMatrixFont_->actions();
   for (int bit = 0; bit < int(bits.size()); ++bit)
     bits[bit]->setChecked(state.DotMatrixChecks[bit]);

@@ -18,6 +18,7 @@ class QToolBar;
 class QToolButton;
 class TqlxDesignerForm;
 class TqlxFontComboBox;
+class TqlxMemoView;
 
 namespace qlx::designer_ui {
 
@@ -31,6 +32,12 @@ public:
   // The style combo's items: "No style" and the report's styles.
   void RefreshStyles();
 
+  // The Standard toolbar's Show Grid and Align to Grid check buttons and Fit to
+  // Grid, put before the action before.
+  void AddGridButtons(QToolBar &bar, QAction *before);
+  QAction *ShowGridButton() const { return showGrid_; }
+  QAction *AlignToGridButton() const { return alignToGrid_; }
+
   // The button of a tag (check buttons, colour and line buttons, commands).
   QAction *Button(int tag) const;
   QComboBox *StyleCombo() const { return style_; }
@@ -39,6 +46,9 @@ public:
   QComboBox *FrameWidthCombo() const { return frameWidth_; }
   // Runs after a command changed the selection, for the window's other views.
   std::function<void()> OnChanged;
+  // The highlight editor on a text object, true after OK; the highlight button
+  // shows only when there is one.
+  std::function<bool(TqlxMemoView &)> HighlightEditor;
 
 private:
   QToolBar *BuildTextBar(QMainWindow &window);
@@ -65,6 +75,7 @@ private:
   // Every titled or hinted control with its resource number.
   std::vector<std::pair<int, std::function<void(const QString &)>>> texts_;
   QComboBox *style_ = nullptr, *fontSize_ = nullptr, *frameWidth_ = nullptr;
+  QAction *showGrid_ = nullptr, *alignToGrid_ = nullptr;
   TqlxFontComboBox *fontName_ = nullptr;
   bool refreshing_ = false;
   // On a dot-matrix report the font-settings button drops down these instead.

@@ -1,5 +1,6 @@
 #include "designer_ui/trees/data_tree_form.h"
 
+#include "designer_ui/trees/tree_color.h"
 #include "designer_ui/ui_guard.h"
 #include "export_ui/export_dialog_parts.h"
 #include "platform/graphics/image_list.h"
@@ -15,6 +16,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace qlx::designer_ui {
@@ -63,7 +65,7 @@ TqlxDataTreeForm::TqlxDataTreeForm(TqlxReport *report, QWidget *parent)
     : QDockWidget(Res("2100"), parent), model_(report) {
   setObjectName("qlxDataTreeForm");
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
-  auto *body = new QWidget(this);
+  auto *body = body_ = new QWidget(this);
   auto *layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -197,6 +199,54 @@ void TqlxDataTreeForm::Clear() {
   for (QTreeWidget *tree : trees_)
     tree->clear();
   updating_ = false;
+}
+
+void TqlxDataTreeForm::SetColor(const QColor &colour) {
+  for (QTreeWidget *tree : trees_)
+    SetTreeColor(*tree, colour);
+}
+
+namespace {
+
+QTreeWidgetItem *ItemOfNode(QTreeWidget *tree, int node) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, NodeRole).toInt() == node)
+      return *it;
+  return nullptr;
+}
+
+} // namespace
+
+void TqlxDataTreeForm::SelectDataSetNode(const std::vector<TqlxComponent *> &selection) {
+  if (model_.TabIndex() != dtTabData)
+    return;
+  QTreeWidget *tree = trees_[dtTabData];
+  tree->clearSelection();
+  if (QTreeWidgetItem *item = ItemOfNode(tree, model_.DataSetNode(selection))) {
+    tree->setCurrentItem(item);
+    item->setSelected(true);
+  }
+}
+
+std::pair<int, int> TqlxDataTreeForm::GetLastPosition() const { return {model_.TabIndex(), std::max(TopNode(), 0)}; }
+
+void TqlxDataTreeForm::SetLastPosition(int tab, int topIndex) {
+  SetTab(tab);
+  ScrollToNode(topIndex);
+}
+
+void TqlxDataTreeForm::SetHost(QWidget *panel) {
+  if (!panel) {
+    setWidget(body_);
+    return;
+  }
+  // The dock lets go of the body without deleting it.
+  if (widget() == body_)
+    setWidget(nullptr);
+  body_->setParent(panel);
+  if (QLayout *layout = panel->layout())
+    layout->addWidget(body_);
+  body_->show();
 }
 
 int TqlxDataTreeForm::SelectedNode(TqlxDataTreeTab tab) const {

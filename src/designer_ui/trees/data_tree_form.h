@@ -8,8 +8,12 @@
 #include <QDockWidget>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
+class QColor;
+class TqlxComponent;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -38,6 +42,15 @@ public:
   QTabBar *Tabs() const { return tabs_; }
   // A double click on a tree or on the "no data" text.
   std::function<void()> OnDblClick;
+  // The four trees' background (the designer's ToolsColor).
+  void SetColor(const QColor &colour);
+  // On the data tab: selects the node of the data set the designer has selected alone, else nothing.
+  void SelectDataSetNode(const std::vector<TqlxComponent *> &selection);
+  // The current tab and its top node (TopNode), and their return.
+  std::pair<int, int> GetLastPosition() const;
+  void SetLastPosition(int tab, int topIndex);
+  // Shows the tabs and trees in another window's panel; nullptr brings them back here.
+  void SetHost(QWidget *panel);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,6 +63,7 @@ private:
   QTabBar *tabs_;
   QStackedWidget *pages_;
   std::array<QTreeWidget *, 4> trees_{};
+  QWidget *body_;
   QLabel *noData_, *declaration_, *description_;
   QCheckBox *insertField_, *insertCaption_, *sortByName_;
   bool updating_ = false;

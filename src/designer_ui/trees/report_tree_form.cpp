@@ -1,5 +1,7 @@
 #include "designer_ui/trees/report_tree_form.h"
 
+#include "designer_ui/trees/tree_color.h"
+
 #include "designer_ui/designer_form.h"
 #include "designer_ui/ui_guard.h"
 #include "export_ui/export_dialog_parts.h"
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <map>
 #include <vector>
 
 namespace qlx::designer_ui {
@@ -52,18 +55,31 @@ void TqlxReportTreeForm::Rebuild() {
   tree_->clear();
   model_.Rebuild();
   const TImageList &images = qlxResources().ObjectButtonsList();
+  // Items are put together apart from the tree and handed to it at once, and
+  // each picture is made once: a report has thousands of objects and few kinds.
+  std::map<int, QIcon> icons;
+  QList<QTreeWidgetItem *> tops;
   std::vector<QTreeWidgetItem *> parents;
   const std::vector<TqlxReportTreeNode> &nodes = model_.Nodes();
   for (int i = 0; i < int(nodes.size()); ++i) {
     const TqlxReportTreeNode &node = nodes[i];
     parents.resize(node.Level);
-    auto *item = parents.empty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parents.back());
+    auto *item = new QTreeWidgetItem;
+    if (parents.empty())
+      tops.push_back(item);
+    else
+      parents.back()->addChild(item);
     item->setText(0, node.Caption);
     item->setData(0, NodeRole, i);
-    if (node.Image >= 0)
-      item->setIcon(0, ImageListIcon(images, node.Image));
+    if (node.Image >= 0) {
+      auto icon = icons.find(node.Image);
+      if (icon == icons.end())
+        icon = icons.emplace(node.Image, ImageListIcon(images, node.Image)).first;
+      item->setIcon(0, icon->second);
+    }
     parents.push_back(item);
   }
+  tree_->addTopLevelItems(tops);
   tree_->expandAll();
   updating_ = false;
   SelectCurrent();
@@ -94,5 +110,7 @@ bool TqlxReportTreeForm::eventFilter(QObject *watched, QEvent *event) {
   }
   return QDockWidget::eventFilter(watched, event);
 }
+
+void TqlxReportTreeForm::SetColor(const QColor &colour) { SetTreeColor(*tree_, colour); }
 
 } // namespace qlx::designer_ui

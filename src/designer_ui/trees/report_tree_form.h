@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <functional>
 
+class QColor;
 class QTreeWidget;
 class TqlxDesignerForm;
 
@@ -23,6 +24,8 @@ public:
   void Clear();
   QTreeWidget *Tree() const { return tree_; }
   const TqlxReportTreeModel &Model() const { return model_; }
+  // The tree's background (the designer's ToolsColor).
+  void SetColor(const QColor &colour);
   // After the user chose a node.
   std::function<void()> OnSelectionChanged;
 

@@ -216,3 +216,40 @@ TEST_F(FormatFixture, ControlsAreEnabledByTheFirstObjectOrBySeveral) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormatFixture, TheHighlightEditedOnTheFirstMemoGoesToTheOtherSelectedMemosInOneStep) {
+  auto *a = Add("A"), *b = Add("B", 50), *locked = Add("Locked", 100);
+  auto *line = Add<TqlxLineView>("Line", 150);
+  locked->SetRestrictions({rfDontModify});
+  Select({a, b, locked, line});
+  const int before = Snapshots();
+  int opened = 0;
+  auto edit = [&](bool ok) {
+    return [&, ok](TqlxMemoView &memo) {
+      ++opened;
+      EXPECT_EQ(&memo, a);
+      memo.Highlight()->SetCondition("Value < 0");
+      memo.Highlight()->SetColor(clRed);
+      return ok;
+    };
+  };
+  // Cancel copies nothing and takes no snapshot.
+  EXPECT_FALSE(EditSelectionHighlight(designer, edit(false)));
+  EXPECT_TRUE(b->Highlight()->Condition().isEmpty());
+  EXPECT_EQ(Snapshots(), before);
+  ASSERT_TRUE(EditSelectionHighlight(designer, edit(true)));
+  EXPECT_EQ(b->Highlight()->Condition(), "Value < 0");
+  EXPECT_EQ(b->Highlight()->Color(), clRed);
+  EXPECT_TRUE(locked->Highlight()->Condition().isEmpty());
+  EXPECT_EQ(Snapshots(), before + 1);
+  // A first object that is no text, or one protected, opens nothing.
+  Select({line, a});
+  EXPECT_FALSE(EditSelectionHighlight(designer, edit(true)));
+  Select({locked, a});
+  EXPECT_FALSE(EditSelectionHighlight(designer, edit(true)));
+  EXPECT_EQ(opened, 2);
+}
+
+} // namespace

@@ -10,6 +10,8 @@
 #include "report/data/variables.h"
 #include "report/document/report.h"
 
+#include "report/objects/memo_view.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +124,26 @@ TEST_F(DataTreeFixture, WithoutDataSetsTheTreeExplainsHowToAddThem) {
   tree.UpdateTrees();
   EXPECT_TRUE(tree.Nodes(dtTabData).empty());
   EXPECT_FALSE(tree.NoDataText().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataTreeFixture, TheDataSetSelectedAloneIsFoundAsItsFirstNode) {
+  tree.UpdateTrees();
+  TqlxMemoView memo(nullptr);
+  struct Case {
+    std::vector<TqlxComponent *> selection;
+    int node;
+  };
+  for (const Case &c : {Case{{&customers}, NodeOf(dtTabData, "Cust")}, {{&oldCustomers}, NodeOf(dtTabData, "OldCust")},
+                        {{&customers, &oldCustomers}, -1}, {{&memo}, -1}, {{}, -1}})
+    EXPECT_EQ(tree.DataSetNode(c.selection), c.node);
+  ASSERT_GE(NodeOf(dtTabData, "Cust"), 0);
+  // A data set the tree does not show has no node.
+  TqlxUserDataSet unlisted(nullptr);
+  EXPECT_EQ(tree.DataSetNode({&unlisted}), -1);
 }
 
 } // namespace

@@ -39,6 +39,27 @@ TEST_F(FieldDropFixture, AFieldWithBothBoxesGivesABoundFieldAndItsCaptionAboveBo
   EXPECT_EQ(DropFieldOnPage(designer, {"<Customers.\"Name\">", true, false, true, 200, 400}).size(), 1u);
 }
 
+TEST_F(FieldDropFixture, TheDraggedFieldShowsItsRectangleWhereTheDropPutsIt) {
+  TqlxDesignerWorkspace &ws = designer.Workspace();
+  const TqlxFieldDrop over{"<Customers.\"Name\">", true, true, false, 208, 300};
+  ASSERT_TRUE(PreviewFieldDrop(designer, over));
+  EXPECT_EQ(ws.InsertState(), 2);
+  EXPECT_TRUE(ws.ShowsInsertion());
+  const TqlxInsertion shown = ws.Insertion();
+  EXPECT_NEAR(shown.Left, 200 / ws.Scale(), ws.GridX());
+  EXPECT_GT(shown.Width, 0);
+  // Leaving the page takes the rectangle away; coming back shows it again.
+  ws.MouseLeft();
+  EXPECT_EQ(ws.InsertState(), 0);
+  ASSERT_TRUE(PreviewFieldDrop(designer, over));
+  const auto made = DropFieldOnPage(designer, over);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_NEAR(made[0]->AbsLeft(), shown.Left, 1e-6);
+  EXPECT_EQ(ws.InsertState(), 0);
+  // From the data tab with neither box checked nothing would be made, so nothing shows.
+  EXPECT_FALSE(PreviewFieldDrop(designer, {"<Customers.\"Name\">", true, false, false, 208, 300}));
+}
+
 TEST_F(FieldDropFixture, AVariableBecomesABracketedExpressionAndPoorNamesBecomeMemo) {
   const auto made = DropFieldOnPage(designer, {"<Page#>", false, true, false, 100, 300});
   ASSERT_EQ(made.size(), 1u);

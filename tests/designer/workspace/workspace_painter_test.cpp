@@ -76,3 +76,27 @@ TEST_F(PainterFixture, ObjectsAndDialogControlsWithScriptEventsCarryTheRedMarker
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PainterFixture, GuidesShowOverFilledObjectsUnlessHidden) {
+  auto *filled = Add<TqlxMemoView>(page, "Filled", 0, 90, 300, 40);
+  filled->SetColor(clYellow);
+  page->HGuides()->Add("100");
+  page->VGuides()->Add("50");
+  Reload();
+  ws.SetShowGrid(false);
+  ws.SetPageDimensions(400, 300, 0, 0, 0, 0);
+  // The guide colour 0xFFCC00 is blue 0xFF, green 0xCC, red 0.
+  const QRgb guide = qRgb(0, 0xCC, 0xFF);
+  QImage painted = Paint();
+  EXPECT_EQ(painted.pixel(200, 100), guide);
+  EXPECT_EQ(painted.pixel(50, 250), guide);
+  EXPECT_EQ(painted.pixel(200, 110), qRgb(0xFF, 0xFF, 0));
+  ws.SetShowGuides(false);
+  painted = Paint();
+  EXPECT_EQ(painted.pixel(200, 100), qRgb(0xFF, 0xFF, 0));
+  EXPECT_EQ(painted.pixel(50, 250), qRgb(0xFF, 0xFF, 0xFF));
+}
+
+} // namespace

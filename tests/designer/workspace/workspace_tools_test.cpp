@@ -131,6 +131,28 @@ TEST_F(WorkspaceFixture, TheZoomToolZoomsByClicksAndFitsADrawnBand) {
   EXPECT_DOUBLE_EQ(ws.Scale(), 3);
 }
 
+TEST_F(WorkspaceFixture, AViewTooSmallToFitABandInLeavesTheZoomAlone) {
+  Reload();
+  ws.SetTool(dtZoom);
+  QPoint position(7, 7);
+  QSize client;
+  ws.ClientSize = [&] { return client; };
+  ws.ScrollPosition = [&] { return position; };
+  ws.SetScrollPosition = [&](QPoint p) { position = p; };
+  int requests = 0;
+  ws.OnScaleRequest = [&](double) { ++requests; };
+  for (QSize size : {QSize(16, 400), QSize(400, 10), QSize(0, 0), QSize(-5, -5)}) {
+    client = size;
+    ws.MouseDown(mbLeft, {}, 10, 10);
+    ws.MouseMove({ssLeft}, 100, 80);
+    position = {7, 7};
+    ws.MouseUp(mbLeft, {}, 100, 80);
+    EXPECT_EQ(requests, 0) << size.width() << "x" << size.height();
+    EXPECT_EQ(position, QPoint(7, 7));
+    EXPECT_DOUBLE_EQ(ws.Scale(), 1);
+  }
+}
+
 TEST_F(WorkspaceFixture, ARightClickSelectsWhatItHitsAndAsksForTheMenu) {
   auto *memo = Add<TqlxMemoView>(page, "Memo1", 10, 10, 50, 20);
   Reload();

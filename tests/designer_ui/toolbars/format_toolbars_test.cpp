@@ -4,18 +4,22 @@
 #include "designer_ui/toolbars/format_toolbars.h"
 
 #include "designer_ui/orders_window_fixture.h"
+#include "designer/settings/designer_component.h"
 #include "designer_ui/selectors/color_selector.h"
 #include "platform/forms/ui_services.h"
 #include "report/document/report.h"
 #include "report/objects/frame.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/styles.h"
+#include "report/resources/resources.h"
 #include "support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QTest>
@@ -132,6 +136,91 @@ TEST_F(DotMatrixToolbarsFixture, FontSettingsDropDownTheDotMatrixStylesOnADotMat
   const int before = form.UndoBuffer().UndoCount();
   fontSettings->trigger();
   EXPECT_EQ(form.UndoBuffer().UndoCount(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolbarsFixture, TheStandardToolbarHoldsThePageEditAndGridCommands) {
+  auto *bar = window->findChild<QToolBar *>("StandardTB");
+  QStringList texts;
+  for (QAction *action : bar->actions())
+    if (!action->isSeparator() && !action->text().isEmpty())
+      texts << action->text();
+  EXPECT_EQ(texts.join('|').toStdString(),
+            "New Report|Open...|Save|Preview|New Page|New Dialog|Delete Page|Page Settings...|Variables...|Cut|Copy|"
+            "Paste|Undo|Redo|Group|Ungroup|Show Grid|Align to Grid|Fit to Grid");
+  TqlxDesignerWorkspace &ws = form.Workspace();
+  const bool grid = ws.ShowGrid(), align = ws.GridAlign();
+  ASSERT_TRUE(bars->ShowGridButton()->isChecked() == grid && bars->AlignToGridButton()->isChecked() == align);
+  QTest::mouseClick(bar->widgetForAction(bars->ShowGridButton()), Qt::LeftButton);
+  QTest::mouseClick(bar->widgetForAction(bars->AlignToGridButton()), Qt::LeftButton);
+  EXPECT_EQ(ws.ShowGrid(), !grid);
+  EXPECT_EQ(ws.GridAlign(), !align);
+  // Fit to Grid: one snapshot for the selection, an empty width becomes one step.
+  cust->SetWidth(1);
+  const int before = form.UndoBuffer().UndoCount();
+  QTest::mouseClick(bar->widgetForAction(bars->Button(ftFitToGrid)), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(cust->Width(), ws.GridX());
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
+  // Only the page selected: nothing to fit.
+  Select({form.Page()});
+  EXPECT_FALSE(bars->Button(ftFitToGrid)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolbarsFixture, TheStyleListShowsWhatTheStyleEditorMade) {
+  window->Dialogs().Styles = [](TqlxReport &edited) {
+    edited.Styles().Add()->SetName("Emphasis");
+    return true;
+  };
+  window->RefreshControls();
+  window->Action(dcReportStyles)->trigger();
+  EXPECT_NE(bars->StyleCombo()->findText("Emphasis"), -1);
+  EXPECT_EQ(bars->StyleCombo()->itemText(0), qlxResources().Get("dsNoStyle"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolbarGradient, WithGradientSetTheToolbarsFadeIntoGradientEnd) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxDesigner component(nullptr);
+  component.SetGradient(true);
+  component.SetGradientEnd(clRed);
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  ASSERT_TRUE(report.LoadFromFile(qlx::test::FixturePath("export/orders_list.qx3")));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  QMainWindow *window = form.Window();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  // The palette toolbar stands at the left: its gradient runs across, red at its right edge.
+  QToolBar *objects = nullptr;
+  for (QToolBar *bar : window->findChildren<QToolBar *>())
+    if (bar->orientation() == Qt::Vertical)
+      objects = bar;
+  ASSERT_TRUE(objects);
+  const QImage painted = window->grab(QRect(objects->mapTo(window, QPoint(0, 0)), objects->size())).toImage();
+  const QColor edge = painted.pixelColor(painted.width() - 1, painted.height() - 2);
+  EXPECT_GT(edge.red(), 200);
+  EXPECT_LT(edge.green(), 60);
+  const QColor start = painted.pixelColor(0, painted.height() - 2);
+  EXPECT_GT(start.green(), 150);
+  // The Text toolbar runs down from the button face to red below its last control.
+  auto *text = window->findChild<QToolBar *>("TextTB");
+  const QImage textBar = window->grab(QRect(text->mapTo(window, QPoint(0, 0)), text->size())).toImage();
+  EXPECT_GT(textBar.pixelColor(textBar.width() - 2, textBar.height() - 1).red(), 200);
+  EXPECT_GT(textBar.pixelColor(textBar.width() - 2, 0).green(), 150);
+  ui->messageAnswers = {IDNO};
 }
 
 } // namespace

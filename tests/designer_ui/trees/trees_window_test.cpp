@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,16 +34,7 @@ QTreeWidgetItem *ItemOf(QTreeWidget *tree, const QString &text) {
   return nullptr;
 }
 
-struct TreesWindowFixture : qlx::test::OrdersWindowFixture {
-  TqlxUserDataSet orders{nullptr};
-
-  void BeforeDesigning() override {
-    orders.SetUserName("Orders");
-    orders.Fields()->Add("OrderNo");
-    orders.Fields()->Add("Customer");
-    report.DataSets().AddDataSet(&orders);
-  }
-};
+using TreesWindowFixture = qlx::test::OrdersDataWindowFixture;
 
 TEST_F(TreesWindowFixture, AClickInTheReportTreeSelectsTheObjectAndDeleteRemovesIt) {
   QTreeWidget *tree = window->ReportTree()->Tree();
@@ -110,6 +102,49 @@ TEST_F(TreesWindowFixture, ADoubleClickOnTheNoDataTextOpensTheReportDataDialog) 
   EXPECT_TRUE(noData->isVisible());
   QTest::mouseDClick(noData, Qt::LeftButton);
   EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TreesWindowFixture, TheTreesTakeToolsColorFollowADataSetSelectionKeepTheirPlaceAndMoveToAHost) {
+  TqlxDesignerSettingsValues values = form.SettingsValues();
+  values.ToolsColor = 0xE0F0D0;
+  form.ApplySettings(values);
+  const QColor tools(0xD0, 0xF0, 0xE0);
+  EXPECT_EQ(window->ReportTree()->Tree()->palette().color(QPalette::Base), tools);
+  for (int tab = dtTabData; tab <= dtTabClasses; ++tab)
+    EXPECT_EQ(window->DataTree()->Tree(TqlxDataTreeTab(tab))->palette().color(QPalette::Base), tools);
+
+  QTreeWidget *data = window->DataTree()->Tree(dtTabData);
+  Select({&orders});
+  window->RefreshControls();
+  ASSERT_TRUE(data->currentItem());
+  EXPECT_EQ(data->currentItem()->text(0), "Orders");
+  EXPECT_TRUE(data->currentItem()->isSelected());
+  Select({report.FindObject("Cust")});
+  window->RefreshControls();
+  EXPECT_TRUE(data->selectedItems().isEmpty());
+
+  // The position: tab and top item, back after another tab was shown.
+  window->DataTree()->SetTab(dtTabFunctions);
+  window->DataTree()->Tree(dtTabFunctions)->expandAll();
+  window->DataTree()->SetLastPosition(dtTabFunctions, 3);
+  const auto [tab, top] = window->DataTree()->GetLastPosition();
+  EXPECT_EQ(tab, int(dtTabFunctions));
+  EXPECT_EQ(top, 3);
+  window->DataTree()->SetTab(dtTabData);
+  window->DataTree()->SetLastPosition(tab, top);
+  EXPECT_EQ(window->DataTree()->GetLastPosition(), std::make_pair(tab, top));
+
+  // Hosted in another window's panel and given back.
+  QWidget host;
+  new QVBoxLayout(&host);
+  window->DataTree()->SetHost(&host);
+  EXPECT_TRUE(host.isAncestorOf(data));
+  window->DataTree()->SetHost(nullptr);
+  EXPECT_TRUE(window->DataTree()->isAncestorOf(data));
 }
 
 } // namespace
