@@ -3,7 +3,9 @@
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer/commands/dialog_commands.h"
+#include "designer_ui/code/code_page.h"
 #include "designer_ui/code/syntax_memo.h"
+#include "designer_ui/code/watch_form.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_data_dialog.h"
@@ -314,11 +316,11 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   sheet_ = new TSheetWidget(form_, scroll_);
   scroll_->setWidget(sheet_);
   ConnectRulers(form_, *scrollPanel_, *sheet_);
-  auto *code = new TqlxSyntaxMemo(stack);
-  code->setObjectName("CodePage");
+  codeHost_ = new TqlxCodePage(form_, *this, stack);
+  auto *code = codeHost_->Memo();
   codePage_ = code;
   stack->addWidget(scrollPanel_);
-  stack->addWidget(code);
+  stack->addWidget(codeHost_);
   layout->addWidget(stack, 1);
   setCentralWidget(central);
 
@@ -401,6 +403,17 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     if (!form_.Page())
       actions_[dcUndo]->setEnabled(code->Model().UndoCount() > 0);
   };
+  addDockWidget(Qt::BottomDockWidgetArea, codeHost_->WatchForm());
+  resizeDocks({codeHost_->WatchForm()}, {120}, Qt::Vertical);
+  codeHost_->WatchForm()->hide();
+  codeHost_->OnShowCodePage = [this] {
+    if (!form_.Page())
+      return;
+    form_.SetPage(nullptr);
+    RefreshTabs();
+    RefreshPage();
+  };
+  codeHost_->OnStateChanged = [this] { RefreshControls(); };
   code->OnChangePos = [this, code] {
     const qlx::designer::TqlxTextPos caret = code->Model().CaretPos();
     coordinates_->SetTexts(QString("%1; %2").arg(caret.line).arg(caret.column), {}, {});
@@ -470,7 +483,11 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
     break;
   case dcPreview:
     inspector_->CommitEdit();
-    commands.PreviewReport();
+    // While the debugger holds the script, Preview goes on with it.
+    if (form_.DebuggerActive())
+      codeHost_->Debugger().Run();
+    else
+      commands.PreviewReport();
     break;
   case dcExit: close(); break;
   case dcUndo: form_.Undo(); break;
@@ -695,7 +712,8 @@ void TDesignerWindow::RefreshPage() {
       sheet_->setFocus();
   } else {
     ShowScript();
-    stack->setCurrentWidget(codePage_);
+    codeHost_->ShowLanguage();
+    stack->setCurrentWidget(codeHost_);
   }
   refreshingTabs_ = true;
   if (tabs_->count() == form_.TabTexts().size())

@@ -3,7 +3,6 @@
 #include "designer_ui/code/completion_popup.h"
 
 #include <QApplication>
-#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -285,7 +284,6 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
   const int cellHeight = model_.CellHeight();
   const int gutter = model_.GutterWidth();
   const bool active = model_.ActiveLine() == line;
-  const bool fixedPitch = QFontInfo(font_).fixedPitch();
   const int firstColumn = model_.ScrollColumn() + 1;
   const int lastColumn = std::min<int>(int(text.size()), firstColumn + model_.WindowColumns() + 1);
 
@@ -317,8 +315,11 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
     painter.setFont(fontOf(code));
     painter.setPen(block ? colours.color(QPalette::HighlightedText) : colourOf(code));
     const QString run = text.mid(column - 1, end - column + 1);
-    const int baseline = y + QFontMetrics(painter.font()).ascent();
-    if (fixedPitch) {
+    const QFontMetrics metrics(painter.font());
+    const int baseline = y + metrics.ascent();
+    // A run is written at once only when it fills its cells exactly;
+    // otherwise each character goes on the grid, so runs never drift apart.
+    if (metrics.horizontalAdvance(run) == run.size() * cellWidth) {
       painter.drawText(x, baseline, run);
     } else {
       for (int i = 0; i < run.size(); ++i)

@@ -218,18 +218,19 @@ TEST(EvaluateResultText, FormatsByKind) {
   EXPECT_EQ(EvaluateResultText(Variant(12)), "12");
 }
 
-TEST(WatchList, KeepsItsExpressionsAndFlagsInSettingsLines) {
+TEST(WatchList, EditsAndTheSettingsList) {
   TqlxWatchList watches;
   watches.Add("a");
   watches.Add("b.c");
   watches.SetEnabled(1, false);
   watches.Replace(0, "x");
+  watches.Delete(5);
+  EXPECT_EQ(watches.Rows(), (QStringList{"x: not accessible", "b.c: disabled"}));
   TqlxWatchList loaded;
-  loaded.LoadLines(watches.SaveLines());
-  EXPECT_EQ(loaded.Watches(), watches.Watches());
+  loaded.SetExpressions(watches.Expressions() << " ");
+  EXPECT_EQ(loaded.Rows(), (QStringList{"x: not accessible", "b.c: not accessible"}));
   loaded.Delete(0);
-  loaded.Delete(5);
-  EXPECT_EQ(loaded.Rows(), QStringList{"b.c: disabled"});
+  EXPECT_EQ(loaded.Expressions(), QStringList{"b.c"});
 }
 
 } // namespace
