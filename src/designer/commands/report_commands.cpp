@@ -1,6 +1,7 @@
 // The designer's file, page, selection and preview commands.
 #include "designer/commands/report_commands.h"
 
+#include "designer/code/code_templates.h"
 #include "designer/designer_controller.h"
 #include "designer/settings/designer_component.h"
 #include "designer/settings/designer_units.h"
@@ -202,6 +203,9 @@ bool TqlxReportCommands::NewReport() {
   }
   const QString language = component ? component->DefaultScriptLanguage() : QString();
   report->SetScriptLanguage(language.isEmpty() ? QStringLiteral("PascalScript") : language);
+  QStringList emptyScript;
+  qlx::designer::MakeEmptyScript(emptyScript, report->ScriptLanguage());
+  report->ScriptText()->SetText(emptyScript.join("\r\n"));
 
   auto *title = new TqlxReportTitle(page);
   title->SetName("ReportTitle1");
