@@ -342,6 +342,12 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   AcceptFieldDrops(form_, *sheet_);
   // Without data sets a double click leads to where they are chosen.
   dataTree_->OnDblClick = [this] {
+    // On the code page the item's text goes into the script at the caret.
+    if (!form_.Page() && !dataTree_->InsertText().isEmpty()) {
+      codePage_->Model().InsertText(dataTree_->InsertText());
+      codePage_->setFocus();
+      return;
+    }
     if (form_.Report() && form_.Report()->DataSets().Count() == 0)
       Guarded(this, [&] { RunCommand(dcReportData); });
   };

@@ -2,6 +2,7 @@
 
 #include "designer/code/code_completion.h"
 #include "designer/code/code_page_commands.h"
+#include "designer/trees/data_tree_model.h"
 #include "designer_ui/code/evaluate_form.h"
 #include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/code/watch_form.h"
@@ -17,6 +18,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QMainWindow>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -59,6 +61,10 @@ TqlxCodePage::TqlxCodePage(TqlxDesignerForm &form, QMainWindow &window, QWidget 
 
   memo_->OnCodeCompletion = [this](const QString &expression) {
     return form_.Report() ? GetCompletionList(*form_.Report(), expression) : std::vector<TqlxCompletionItem>();
+  };
+  // Data tree items dropped on the editor go in as their insert text.
+  memo_->AcceptsDrop = [](const QMimeData &data) {
+    return data.hasFormat(TqlxDataTreePayload::MimeType) && !data.text().isEmpty();
   };
   TqlxScriptDebugger &debugger = *debugger_;
   debugger.Report = [this] { return form_.Report(); };

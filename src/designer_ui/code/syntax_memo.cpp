@@ -3,6 +3,8 @@
 #include "designer_ui/code/completion_popup.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -35,6 +37,8 @@ TqlxSyntaxMemo::TqlxSyntaxMemo(QWidget *parent) : TqlxScrollWin(parent), font_("
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setMouseTracking(true);
   viewport()->setBackgroundRole(QPalette::Base);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   MeasureCells();
   model_.OnRepaint = [this] {
     SyncScrollBars();
@@ -211,6 +215,35 @@ void TqlxSyntaxMemo::focusOutEvent(QFocusEvent *event) {
   viewport()->update();
 }
 
+void TqlxSyntaxMemo::dragEnterEvent(QDragEnterEvent *event) {
+  if (AcceptsDrop && AcceptsDrop(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TqlxSyntaxMemo::dragMoveEvent(QDragMoveEvent *event) {
+  if (AcceptsDrop && AcceptsDrop(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+bool TqlxSyntaxMemo::DropText(const QMimeData &data) {
+  if (!AcceptsDrop || !AcceptsDrop(data))
+    return false;
+  model_.InsertText(data.text());
+  setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void TqlxSyntaxMemo::dropEvent(QDropEvent *event) {
+  if (DropText(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
 // --- Completion ---------------------------------------------------------------------
 
 void TqlxSyntaxMemo::ShowCompletion() {
@@ -218,7 +251,6 @@ void TqlxSyntaxMemo::ShowCompletion() {
     return;
   const std::vector<TqlxCompletionItem> items = OnCodeCompletion(model_.CompletionExpression());
   popup_ = new TqlxCompletionPopup(items, this);
-  connect(popup_, &QObject::destroyed, this, [this] { popup_ = nullptr; });
   popup_->OnChoose = [this](const QString &entry) {
     const TqlxCompletionInsert insert = CompletionInsertOf(entry);
     model_.InsertText(insert.text);
