@@ -292,7 +292,7 @@ void TqlxDesignerController::RememberScrollPosition() {
 }
 
 bool TqlxDesignerController::SelectTab(int index) {
-  if (EditingPreparedPage() || index < 0 || index >= tabs_.size())
+  if (debuggerActive_ || EditingPreparedPage() || index < 0 || index >= tabs_.size())
     return false;
   if (tabIndex_ == 0 && index != 0)
     CommitScript();
@@ -362,7 +362,7 @@ void TqlxDesignerController::ReloadFromHistory(const std::function<void(TqlxComp
 }
 
 void TqlxDesignerController::Undo() {
-  if (!CanUndo())
+  if (debuggerActive_ || !CanUndo())
     return;
   ReloadFromHistory([this](TqlxComponent *target) {
     undo_.AddRedo(target);
@@ -371,7 +371,7 @@ void TqlxDesignerController::Undo() {
 }
 
 void TqlxDesignerController::Redo() {
-  if (!CanRedo())
+  if (debuggerActive_ || !CanRedo())
     return;
   ReloadFromHistory([this](TqlxComponent *target) {
     undo_.RestoreRedo(target);
@@ -601,6 +601,11 @@ QString TqlxDesignerController::SaveQuestion() const {
 }
 
 bool TqlxDesignerController::CloseQuery() {
+  if (debuggerActive_) {
+    if (OnTerminateDebugger)
+      OnTerminateDebugger();
+    return false;
+  }
   TqlxReport *report = Report();
   // Script edits not yet recorded still count: the question must not skip them.
   CommitScript();

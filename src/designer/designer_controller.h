@@ -148,6 +148,12 @@ public:
   // The code page's text changed; it becomes a change of the report when the
   // code page is left or the window closes.
   void ScriptEdited(const QStringList &lines);
+  // A debugger run is under way (its script possibly held in a pause): the
+  // tabs stay, nothing reloads or frees report objects, and a close request
+  // ends the run instead of closing (OnTerminateDebugger).
+  bool DebuggerActive() const { return debuggerActive_; }
+  void SetDebuggerActive(bool value) { debuggerActive_ = value; }
+  std::function<void()> OnTerminateDebugger;
   // The text of the save question.
   QString SaveQuestion() const;
   // Takes the edited script lines (a handler a component editor wrote), shows
@@ -203,6 +209,7 @@ private:
   TModifier lastModifier_ = lmNone;
   bool selectionLock_ = false;
   bool scriptModified_ = false;
+  bool debuggerActive_ = false;
   // "horizontal:vertical" per tab index, empty where none was kept.
   QStringList pagePositions_ = QStringList(256, QString());
   int userUnits_ = 0;

@@ -1,6 +1,9 @@
 // The designer window as the report opens it.
 #include "designer_ui/designer_form.h"
 
+#include "designer_ui/code/code_page.h"
+#include "designer_ui/code/watch_form.h"
+
 #include "designer/settings/designer_component.h"
 #include "designer_ui/designer_layout.h"
 #include "designer_ui/dialogs/expression_editor.h"
@@ -171,6 +174,7 @@ TqlxDesignerSettingsValues TqlxDesignerForm::SettingsToSave() const {
   if (window_) {
     values.ScriptFontName = window_->CodeFont().family();
     values.ScriptFontSize = window_->CodeFont().pointSize();
+    values.WatchList = window_->CodeHost()->Debugger().Watches().Expressions();
     values.SplitPos = window_->Inspector()->SplitPos();
     values.Split1Pos = window_->Inspector()->HintPanelHeight();
   }
@@ -182,6 +186,8 @@ void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
   commands_.RecentFiles().SetNames(values.RecentFiles);
   if (window_) {
     window_->SetCodeFont(values.ScriptFontName, values.ScriptFontSize);
+    window_->CodeHost()->Debugger().Watches().SetExpressions(values.WatchList);
+    window_->CodeHost()->WatchForm()->Refresh();
     window_->RefreshRecentFiles();
     TqlxObjectInspector &inspector = *window_->Inspector();
     inspector.SetSplitPos(values.SplitPos);

@@ -3,7 +3,9 @@
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer/commands/dialog_commands.h"
+#include "designer_ui/code/code_page.h"
 #include "designer_ui/code/syntax_memo.h"
+#include "designer_ui/code/watch_form.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/dialogs/designer_options_dialog.h"
 #include "designer_ui/dialogs/page_editor_dialog.h"
@@ -323,11 +325,11 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   sheet_ = new TSheetWidget(form_, scroll_);
   scroll_->setWidget(sheet_);
   ConnectRulers(form_, *scrollPanel_, *sheet_);
-  auto *code = new TqlxSyntaxMemo(stack);
-  code->setObjectName("CodePage");
+  codeHost_ = new TqlxCodePage(form_, *this, stack);
+  auto *code = codeHost_->Memo();
   codePage_ = code;
   stack->addWidget(scrollPanel_);
-  stack->addWidget(code);
+  stack->addWidget(codeHost_);
   layout->addWidget(stack, 1);
   setCentralWidget(central);
 
@@ -349,6 +351,12 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   AcceptFieldDrops(form_, *sheet_);
   // Without data sets a double click leads to where they are chosen.
   dataTree_->OnDblClick = [this] {
+    // On the code page the item's text goes into the script at the caret.
+    if (!form_.Page() && !dataTree_->InsertText().isEmpty()) {
+      codePage_->Model().InsertText(dataTree_->InsertText());
+      codePage_->setFocus();
+      return;
+    }
     if (form_.Report() && form_.Report()->DataSets().Count() == 0)
       Guarded(this, [&] { RunCommand(dcReportData); });
   };
@@ -410,6 +418,17 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     if (!form_.Page())
       actions_[dcUndo]->setEnabled(code->Model().UndoCount() > 0);
   };
+  addDockWidget(Qt::BottomDockWidgetArea, codeHost_->WatchForm());
+  resizeDocks({codeHost_->WatchForm()}, {120}, Qt::Vertical);
+  codeHost_->WatchForm()->hide();
+  codeHost_->OnShowCodePage = [this] {
+    if (!form_.Page())
+      return;
+    form_.SetPage(nullptr);
+    RefreshTabs();
+    RefreshPage();
+  };
+  codeHost_->OnStateChanged = [this] { RefreshControls(); };
   code->OnChangePos = [this, code] {
     const qlx::designer::TqlxTextPos caret = code->Model().CaretPos();
     coordinates_->SetTexts(QString("%1; %2").arg(caret.line).arg(caret.column), {}, {});
@@ -486,7 +505,11 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
     break;
   case dcPreview:
     inspector_->CommitEdit();
-    commands.PreviewReport();
+    // While the debugger holds the script, Preview goes on with it.
+    if (form_.DebuggerActive())
+      codeHost_->Debugger().Run();
+    else
+      commands.PreviewReport();
     break;
   case dcExit: close(); break;
   case dcUndo: form_.Undo(); break;
@@ -725,7 +748,8 @@ void TDesignerWindow::RefreshPage() {
       sheet_->setFocus();
   } else {
     ShowScript();
-    stack->setCurrentWidget(codePage_);
+    codeHost_->ShowLanguage();
+    stack->setCurrentWidget(codeHost_);
   }
   refreshingTabs_ = true;
   if (tabs_->count() == form_.TabTexts().size())

@@ -16,6 +16,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class TqlxCodePage;
 class TqlxSyntaxMemo;
 class QScrollArea;
 class QTimer;
@@ -129,6 +130,7 @@ public:
   void RefreshRecentFiles();
   // The code page's font, stored with the designer's settings.
   QFont CodeFont() const;
+  TqlxCodePage *CodeHost() const { return codeHost_; }
   void SetCodeFont(const QString &name, int size);
 
 protected:
@@ -156,6 +158,7 @@ private:
   TFormatToolbars *formatBars_ = nullptr;
   TqlxDataTreeForm *dataTree_ = nullptr;
   TqlxReportTreeForm *reportTree_ = nullptr;
+  TqlxCodePage *codeHost_ = nullptr;
   TqlxSyntaxMemo *codePage_ = nullptr;
   // The script as last put into the editor, which expands its tabs.
   QStringList scriptShown_;

@@ -48,18 +48,18 @@ QStringList TqlxWatchList::Rows() const {
   return rows;
 }
 
-QStringList TqlxWatchList::SaveLines() const {
-  QStringList lines;
+QStringList TqlxWatchList::Expressions() const {
+  QStringList expressions;
   for (const TqlxWatch &watch : watches_)
-    lines << QString(watch.enabled ? "1" : "0") + watch.expression;
-  return lines;
+    expressions << watch.expression;
+  return expressions;
 }
 
-void TqlxWatchList::LoadLines(const QStringList &lines) {
+void TqlxWatchList::SetExpressions(const QStringList &expressions) {
   watches_.clear();
-  for (const QString &line : lines)
-    if (!line.isEmpty())
-      watches_.push_back({line.mid(1), line.front() != u'0'});
+  for (const QString &expression : expressions)
+    if (!expression.trimmed().isEmpty())
+      Add(expression);
 }
 
 } // namespace qlx::designer

@@ -34,9 +34,9 @@ public:
   // The rows shown: "expression: value", or "expression: disabled".
   QStringList Rows() const;
 
-  // Stored as lines of "1expression" or "0expression" (enabled flag first).
-  QStringList SaveLines() const;
-  void LoadLines(const QStringList &lines);
+  // The expressions as the settings keep them; loaded ones are enabled.
+  QStringList Expressions() const;
+  void SetExpressions(const QStringList &expressions);
 
 private:
   bool Valid(int index) const { return index >= 0 && index < int(watches_.size()); }

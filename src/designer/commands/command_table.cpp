@@ -95,10 +95,24 @@ const std::vector<std::optional<TqlxDesignerCommandId>> &HelpMenuCommands() {
   return menu;
 }
 
+bool RefusedWhileDebugging(TqlxDesignerCommandId id) {
+  switch (id) {
+  case dcNewReport:
+  case dcOpen:
+  case dcNewItem:
+  case dcUndo:
+  case dcRedo:
+  case dcDeletePage: return true;
+  default: return false;
+  }
+}
+
 bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed,
                     const TqlxDesignerDialogs &dialogs) {
   const TqlxDesignerCommand &command = DesignerCommand(id);
   if (command.Restriction && !IsRestrictionAllowed(*command.Restriction))
+    return false;
+  if (designer.DebuggerActive() && RefusedWhileDebugging(id))
     return false;
   switch (id) {
   case dcSave: return designer.Modified();

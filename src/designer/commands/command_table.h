@@ -54,5 +54,8 @@ const std::vector<std::optional<TqlxDesignerCommandId>> &HelpMenuCommands();
 // needs a snapshot to go back to, Delete Page a page it may delete, ...).
 // findNextArmed: a search was started. A command whose dialog is missing from
 // dialogs is disabled.
+// Commands that reload or free report objects or replace the script, which a
+// debugger run (its script held in a pause) must not meet.
+bool RefusedWhileDebugging(TqlxDesignerCommandId id);
 bool CommandEnabled(TqlxDesignerController &designer, TqlxDesignerCommandId id, bool findNextArmed,
                     const TqlxDesignerDialogs &dialogs = {});

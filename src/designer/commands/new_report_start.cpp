@@ -1,6 +1,7 @@
 // The start every new report shares.
 #include "designer/commands/new_report_start.h"
 
+#include "designer/code/code_templates.h"
 #include "designer/settings/designer_component.h"
 #include "report/document/report.h"
 #include "report/objects/dot_matrix_page.h"
@@ -18,6 +19,9 @@ void ApplyNewReportDefaults(TqlxReport &report, TqlxReportPage &page) {
   }
   const QString language = component ? component->DefaultScriptLanguage() : QString();
   report.SetScriptLanguage(language.isEmpty() ? QStringLiteral("PascalScript") : language);
+  QStringList emptyScript;
+  qlx::designer::MakeEmptyScript(emptyScript, report.ScriptLanguage());
+  report.ScriptText()->SetText(emptyScript.join("\r\n"));
 }
 
 TqlxReportPage &StartEmptyReport(TqlxReport &report, bool dotMatrix) {

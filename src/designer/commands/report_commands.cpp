@@ -69,6 +69,8 @@ void TqlxReportCommands::LoadFile(const QString &fileName) {
 }
 
 bool TqlxReportCommands::OpenReport(const QString &fileName, bool viaCommand) {
+  if (designer_.DebuggerActive())
+    return false;
   TqlxReport *report = designer_.Report();
   TqlxDesigner *component = CurrentDesigner();
   TqlxEngineOptions *options = &report->EngineOptions();
@@ -176,7 +178,7 @@ double TqlxReportCommands::NewBandHeight(int units) {
 }
 
 bool TqlxReportCommands::NewReport() {
-  if (!IsRestrictionAllowed(drDontCreateReport) || !SaveQuestionAllows(true))
+  if (designer_.DebuggerActive() || !IsRestrictionAllowed(drDontCreateReport) || !SaveQuestionAllows(true))
     return false;
   TqlxReport *report = designer_.Report();
   const double captionHeight = designer_.Workspace().BandCaptionHeight();
@@ -237,7 +239,7 @@ bool TqlxReportCommands::CanDeletePage() {
 }
 
 void TqlxReportCommands::DeletePage() {
-  if (!CanDeletePage())
+  if (designer_.DebuggerActive() || !CanDeletePage())
     return;
   TqlxComponent *page = designer_.Page();
   designer_.SuspendEditing();

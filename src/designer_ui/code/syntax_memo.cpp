@@ -3,7 +3,8 @@
 #include "designer_ui/code/completion_popup.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -36,6 +37,8 @@ TqlxSyntaxMemo::TqlxSyntaxMemo(QWidget *parent) : TqlxScrollWin(parent), font_("
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setMouseTracking(true);
   viewport()->setBackgroundRole(QPalette::Base);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   MeasureCells();
   model_.OnRepaint = [this] {
     SyncScrollBars();
@@ -212,6 +215,35 @@ void TqlxSyntaxMemo::focusOutEvent(QFocusEvent *event) {
   viewport()->update();
 }
 
+void TqlxSyntaxMemo::dragEnterEvent(QDragEnterEvent *event) {
+  if (AcceptsDrop && AcceptsDrop(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TqlxSyntaxMemo::dragMoveEvent(QDragMoveEvent *event) {
+  if (AcceptsDrop && AcceptsDrop(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+bool TqlxSyntaxMemo::DropText(const QMimeData &data) {
+  if (!AcceptsDrop || !AcceptsDrop(data))
+    return false;
+  model_.InsertText(data.text());
+  setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void TqlxSyntaxMemo::dropEvent(QDropEvent *event) {
+  if (DropText(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
 // --- Completion ---------------------------------------------------------------------
 
 void TqlxSyntaxMemo::ShowCompletion() {
@@ -219,7 +251,6 @@ void TqlxSyntaxMemo::ShowCompletion() {
     return;
   const std::vector<TqlxCompletionItem> items = OnCodeCompletion(model_.CompletionExpression());
   popup_ = new TqlxCompletionPopup(items, this);
-  connect(popup_, &QObject::destroyed, this, [this] { popup_ = nullptr; });
   popup_->OnChoose = [this](const QString &entry) {
     const TqlxCompletionInsert insert = CompletionInsertOf(entry);
     model_.InsertText(insert.text);
@@ -285,7 +316,6 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
   const int cellHeight = model_.CellHeight();
   const int gutter = model_.GutterWidth();
   const bool active = model_.ActiveLine() == line;
-  const bool fixedPitch = QFontInfo(font_).fixedPitch();
   const int firstColumn = model_.ScrollColumn() + 1;
   const int lastColumn = std::min<int>(int(text.size()), firstColumn + model_.WindowColumns() + 1);
 
@@ -317,8 +347,11 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
     painter.setFont(fontOf(code));
     painter.setPen(block ? colours.color(QPalette::HighlightedText) : colourOf(code));
     const QString run = text.mid(column - 1, end - column + 1);
-    const int baseline = y + QFontMetrics(painter.font()).ascent();
-    if (fixedPitch) {
+    const QFontMetrics metrics(painter.font());
+    const int baseline = y + metrics.ascent();
+    // A run is written at once only when it fills its cells exactly;
+    // otherwise each character goes on the grid, so runs never drift apart.
+    if (metrics.horizontalAdvance(run) == run.size() * cellWidth) {
       painter.drawText(x, baseline, run);
     } else {
       for (int i = 0; i < run.size(); ++i)

@@ -8,12 +8,14 @@
 
 #include "designer/code/code_completion.h"
 #include "designer/code/syntax_memo_model.h"
+#include "designer_ui/code/completion_popup.h"
 #include "engine_ui/controls/scroll_win.h"
 
 #include <QFont>
+#include <QPointer>
 #include <functional>
 
-class TqlxCompletionPopup;
+class QMimeData;
 
 class TqlxSyntaxMemo : public TqlxScrollWin {
 public:
@@ -40,9 +42,13 @@ public:
   std::function<std::vector<qlx::designer::TqlxCompletionItem>(const QString &expression)> OnCodeCompletion;
   std::function<void()> OnChangeText;
   std::function<void()> OnChangePos;
+  // Whether a drag may drop its text here; the text goes in at the caret.
+  std::function<bool(const QMimeData &data)> AcceptsDrop;
+  // A drop's work: false, with nothing changed, for data it does not accept.
+  bool DropText(const QMimeData &data);
 
   // The completion list while it is shown (for tests), else nullptr.
-  TqlxCompletionPopup *CompletionPopup() const { return popup_; }
+  TqlxCompletionPopup *CompletionPopup() const { return popup_.data(); }
 
 protected:
   void HScrollChanged() override;
@@ -60,6 +66,9 @@ protected:
   void wheelEvent(QWheelEvent *event) override;
   void focusInEvent(QFocusEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
 
 private:
   void MeasureCells();
@@ -73,5 +82,5 @@ private:
   QFont font_;
   bool showGutter_ = true;
   bool syncing_ = false;
-  TqlxCompletionPopup *popup_ = nullptr;
+  QPointer<TqlxCompletionPopup> popup_;
 };

@@ -233,7 +233,7 @@ QAction *TqlxPreviewForm::Action(const QString &name) const {
 TqlxCustomPreview *TqlxPreviewForm::Preview() { return preview_; }
 
 void TqlxPreviewForm::ShowModal() {
-  setWindowModality(Qt::ApplicationModal);
+  setWindowModality(blocksOtherWindows_ ? Qt::ApplicationModal : Qt::NonModal);
   show();
   QEventLoop loop;
   modalLoop_ = &loop;

@@ -36,6 +36,9 @@ public:
   void ShowStatusText(const QString &text, bool isHint) override;
 
   TqlxPreview *PreviewControl() const { return preview_; }
+  // Whether ShowModal blocks every other window (the default) or none, as
+  // for a run under the script debugger, where the designer takes input.
+  void SetBlocksOtherWindows(bool value) { blocksOtherWindows_ = value; }
   // Turns the report's preview options into the window's buttons and menus.
   void ApplyOptions();
   // Enables the commands for the build state and the page count.
@@ -98,4 +101,5 @@ private:
   bool fullScreen_ = false;
   Qt::WindowStates savedState_;
   QEventLoop *modalLoop_ = nullptr;
+  bool blocksOtherWindows_ = true;
 };

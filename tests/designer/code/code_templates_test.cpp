@@ -3,6 +3,10 @@
 // an empty script compiling with our parser and with the dialect's own tools.
 #include "designer/code/code_templates.h"
 
+#include "designer/commands/report_commands.h"
+#include "designer/fake_designer.h"
+#include "designer/settings/designer_component.h"
+
 #include "platform/rtl/string_lists.h"
 #include "report/document/report.h"
 
@@ -35,6 +39,26 @@ TEST(CodeTemplates, NewPascalHandlerGoesBeforeTheMainBlock) {
   EXPECT_EQ(InsertEventHandler(lines, "PascalScript", "TqlxKeyEvent", "Edit1OnKeyDown"), 8);
   EXPECT_EQ(lines[5], "procedure Edit1OnKeyDown(Sender: TqlxComponent; var Key: Word; Shift: Integer);");
   EXPECT_EQ(lines[10], "begin");
+}
+
+TEST(CodeTemplates, ANewReportGetsItsDialectsEmptyScript) {
+  TScopedHeadlessUI ui;
+  TqlxDesigner component(nullptr);
+  for (const auto &[dialect, script] : {std::pair<QString, QStringList>{"JScript", {}},
+                                        {"C++Script", {"{", "", "}"}},
+                                        {"PascalScript", {"begin", "", "end."}}}) {
+    SCOPED_TRACE(dialect.toStdString());
+    component.SetDefaultScriptLanguage(dialect);
+    TqlxReport report;
+    qlx::test::TFakeDesigner designer(nullptr);
+    designer.Setup(&report, false);
+    ASSERT_TRUE(TqlxReportCommands(designer).NewReport());
+    EXPECT_EQ(report.ScriptLanguage(), dialect);
+    EXPECT_EQ(designer.ScriptLines(), script);
+    // A handler goes into it, also for a dialect without a main block.
+    QStringList lines = designer.ScriptLines();
+    EXPECT_EQ(InsertEventHandler(lines, dialect, "TqlxNotifyEvent", "Memo1OnBeforePrint"), 3);
+  }
 }
 
 TEST(CodeTemplates, DescriptorsAndParameterLists) {

@@ -3,6 +3,10 @@
 // cursor and terminates; watches and evaluation see the paused script.
 #include "designer/code/script_debugger.h"
 
+#include "designer/code/code_page_commands.h"
+#include "designer/commands/command_table.h"
+#include "designer/commands/report_commands.h"
+
 #include "designer/new_report_fixture.h"
 #include "platform/forms/ui_services.h"
 #include "report/objects/memo_view.h"
@@ -159,6 +163,53 @@ TEST_F(ScriptDebugger, WatchesAndEvaluationSeeThePausedHandler) {
   EXPECT_EQ(debugger.UpdateWatches()[0], "k: not accessible");
 }
 
+TEST_F(ScriptDebugger, WhilePausedNothingReloadsTheReportOrReplacesTheScript) {
+  debugger.OnStateChanged = [&] { designer.SetDebuggerActive(debugger.Active()); };
+  int terminations = 0;
+  designer.OnTerminateDebugger = [&] { ++terminations, debugger.Terminate(); };
+  designer.ScriptEdited(kScript);
+  designer.SetModified(true); // something to undo
+  editor.AddBreakPoint(10, {});
+  TqlxReportCommands commands(designer);
+  user = {[&] {
+    for (TqlxDesignerCommandId id : {dcNewReport, dcOpen, dcNewItem, dcUndo, dcRedo, dcDeletePage})
+      EXPECT_FALSE(CommandEnabled(designer, id, false, {})) << int(id);
+    EXPECT_TRUE(CommandEnabled(designer, dcFind, false, {}));
+    const size_t pages = report.Objects().size();
+    EXPECT_FALSE(commands.NewReport());
+    EXPECT_FALSE(commands.OpenReport("whatever.qx3", false));
+    designer.Undo();
+    EXPECT_EQ(report.Objects().size(), pages);
+    EXPECT_FALSE(designer.SelectTab(2));
+    EXPECT_FALSE(SwitchScriptLanguage(designer, "JScript"));
+    EXPECT_FALSE(LoadScriptFile(designer, QLX_FIXTURES_DIR "/nothing.pas"));
+    EXPECT_EQ(report.ScriptLanguage(), "PascalScript");
+    // Closing the designer ends the run instead.
+    EXPECT_FALSE(designer.CloseQuery());
+  }};
+  debugger.Run();
+  EXPECT_EQ(terminations, 1);
+  EXPECT_EQ(pausedAt, (std::vector<int>{10}));
+  EXPECT_FALSE(designer.DebuggerActive());
+  EXPECT_TRUE(CommandEnabled(designer, dcUndo, false, {}));
+}
+
+TEST_F(ScriptDebugger, LanguageSwitchAsksFirst) {
+  designer.ScriptEdited(kScript);
+  ui->messageAnswers = {IDNO};
+  EXPECT_FALSE(SwitchScriptLanguage(designer, "JScript"));
+  EXPECT_EQ(report.ScriptLanguage(), "PascalScript");
+  EXPECT_EQ(designer.ScriptLines(), kScript);
+  ui->messageAnswers = {IDYES};
+  EXPECT_TRUE(SwitchScriptLanguage(designer, "C++Script"));
+  EXPECT_EQ(report.ScriptLanguage(), "C++Script");
+  EXPECT_EQ(designer.ScriptLines(), (QStringList{"{", "", "}"}));
+  EXPECT_TRUE(designer.Modified());
+  EXPECT_EQ(ScriptFileKind("c++script").filterIndex, 2);
+  EXPECT_EQ(ScriptFileKind("BasicScript").defaultExtension, "vb");
+  EXPECT_EQ(ScriptFileKind("Other").filterIndex, 5);
+}
+
 TEST(EvaluateResultText, FormatsByKind) {
   EXPECT_EQ(EvaluateResultText(Variant(true)), "True");
   EXPECT_EQ(EvaluateResultText(Variant(false)), "False");
@@ -167,18 +218,19 @@ TEST(EvaluateResultText, FormatsByKind) {
   EXPECT_EQ(EvaluateResultText(Variant(12)), "12");
 }
 
-TEST(WatchList, KeepsItsExpressionsAndFlagsInSettingsLines) {
+TEST(WatchList, EditsAndTheSettingsList) {
   TqlxWatchList watches;
   watches.Add("a");
   watches.Add("b.c");
   watches.SetEnabled(1, false);
   watches.Replace(0, "x");
+  watches.Delete(5);
+  EXPECT_EQ(watches.Rows(), (QStringList{"x: not accessible", "b.c: disabled"}));
   TqlxWatchList loaded;
-  loaded.LoadLines(watches.SaveLines());
-  EXPECT_EQ(loaded.Watches(), watches.Watches());
+  loaded.SetExpressions(watches.Expressions() << " ");
+  EXPECT_EQ(loaded.Rows(), (QStringList{"x: not accessible", "b.c: not accessible"}));
   loaded.Delete(0);
-  loaded.Delete(5);
-  EXPECT_EQ(loaded.Rows(), QStringList{"b.c: disabled"});
+  EXPECT_EQ(loaded.Expressions(), QStringList{"b.c"});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -76,6 +77,21 @@ TEST_F(SyntaxMemoWidget, CompletionInsertsTheChosenMember) {
   ASSERT_NE(memo->CompletionPopup(), nullptr);
   QTest::keyClick(memo->CompletionPopup()->List(), Qt::Key_Escape);
   EXPECT_EQ(memo->Model().Lines(), QStringList{"  Memo1.SetBounds()"});
+}
+
+TEST_F(SyntaxMemoWidget, DropsTextItAcceptsAtTheCaret) {
+  memo->AssignLines({"ab"});
+  memo->Model().SetCaret(2, 1);
+  memo->AcceptsDrop = [](const QMimeData &data) { return data.hasFormat("application/x-test"); };
+  QMimeData plain;
+  plain.setText("no");
+  QMimeData accepted;
+  accepted.setText("Field");
+  accepted.setData("application/x-test", "1");
+  EXPECT_FALSE(memo->DropText(plain));
+  EXPECT_TRUE(memo->DropText(accepted));
+  EXPECT_EQ(memo->Model().Lines(), QStringList{"aFieldb"});
+  EXPECT_EQ(memo->Model().CaretPos(), (TqlxTextPos{7, 1}));
 }
 
 TEST_F(SyntaxMemoWidget, PaintsGutterMarksAndColours) {

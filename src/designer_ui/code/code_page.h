@@ -1,0 +1,60 @@
+// The designer's code page: the toolbar "CodeTB" (language, script files,
+// the debugger's commands) over the code editor, the debugger that runs the
+// report in the preview, the watch window and the evaluate dialog.
+#pragma once
+
+#include "designer/code/script_debugger.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QEventLoop;
+class QMainWindow;
+class QToolBar;
+class TqlxDesignerForm;
+class TqlxSyntaxMemo;
+class TqlxWatchForm;
+
+class TqlxCodePage : public QWidget {
+public:
+  // The watch window docks in window.
+  TqlxCodePage(TqlxDesignerForm &form, QMainWindow &window, QWidget *parent);
+  ~TqlxCodePage() override;
+
+  TqlxSyntaxMemo *Memo() const { return memo_; }
+  QToolBar *ToolBar() const { return toolBar_; }
+  TqlxWatchForm *WatchForm() const { return watchForm_; }
+  qlx::designer::TqlxScriptDebugger &Debugger() { return *debugger_; }
+
+  // After loading a report or a switch: the language combo and the colouring.
+  void ShowLanguage();
+  // Shows the code page (the window's part).
+  std::function<void()> OnShowCodePage;
+  // The debugger's state changed (the window refreshes its commands).
+  std::function<void()> OnStateChanged;
+
+  void Evaluate();
+  void OpenScriptFile();
+  void SaveScriptFile();
+
+private:
+  void BuildToolBar();
+  // The debugger's run: the preview run, its window not blocking the designer.
+  void RunInPreview();
+  void Pause();
+  void Resume();
+
+  TqlxDesignerForm &form_;
+  QMainWindow &window_;
+  TqlxSyntaxMemo *memo_;
+  QToolBar *toolBar_;
+  QComboBox *language_ = nullptr;
+  TqlxWatchForm *watchForm_;
+  std::unique_ptr<qlx::designer::TqlxScriptDebugger> debugger_;
+  QEventLoop *waitLoop_ = nullptr;
+  // The window that had the focus when the script stopped; it may be gone
+  // when the script goes on.
+  QPointer<QWidget> focusBeforePause_;
+};

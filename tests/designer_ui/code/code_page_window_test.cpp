@@ -1,0 +1,155 @@
+// The code page in the designer window as a person uses it: typing a script
+// with completion and a breakpoint, then debugging a run in the real preview
+// while the designer keeps taking input: F9 stops at the breakpoint, F7 steps,
+// a watch shows the variable, Control+F2 ends the run, and both windows close.
+#include "designer_ui/code/code_page.h"
+#include "designer_ui/code/completion_popup.h"
+#include "designer_ui/code/syntax_memo.h"
+#include "designer_ui/code/watch_form.h"
+#include "designer_ui/designer_form.h"
+#include "designer_ui/designer_window.h"
+
+#include "platform/forms/ui_services.h"
+#include "report/document/report.h"
+#include "script/script.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <deque>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qlx::designer;
+using qlx::designer_ui::TDesignerWindow;
+
+namespace {
+
+// Waits for a condition while the test's own steps run from timers.
+struct TScriptedUser {
+  struct TStep {
+    std::function<bool()> when;
+    std::function<void()> act;
+  };
+  std::deque<TStep> steps;
+  QTimer timer;
+  TScriptedUser() {
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (steps.empty() || !steps.front().when())
+        return;
+      TStep step = std::move(steps.front());
+      steps.pop_front();
+      step.act();
+    });
+    timer.start();
+  }
+};
+
+TEST(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  ASSERT_TRUE(form.Commands().NewReport());
+  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  window->setWindowState(Qt::WindowNoState);
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->Tabs()->setCurrentIndex(0);
+  auto *code = window->findChild<TqlxSyntaxMemo *>("CodePage");
+  ASSERT_NE(code, nullptr);
+  ASSERT_TRUE(code->isVisible());
+  code->setFocus();
+
+  // Typing: the new report's empty script is replaced line by line; Enter
+  // keeps the indentation and Backspace takes it back.
+  QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(code, Qt::Key_Delete);
+  QTest::keyClicks(code, "var n: Integer;");
+  QTest::keyClick(code, Qt::Key_Return);
+  QTest::keyClicks(code, "begin");
+  QTest::keyClick(code, Qt::Key_Return);
+  QTest::keyClicks(code, "  n := 1;");
+  QTest::keyClick(code, Qt::Key_Return);
+  QTest::keyClicks(code, "n := n + 1;");
+  QTest::keyClick(code, Qt::Key_Return);
+  QTest::keyClicks(code, "Memo1.");
+  // Control+Space lists Memo1's members; Enter inserts the chosen one.
+  QTest::keyClick(code, Qt::Key_Space, Qt::ControlModifier);
+  TqlxCompletionPopup *popup = code->CompletionPopup();
+  ASSERT_NE(popup, nullptr);
+  const QList<QListWidgetItem *> found = popup->List()->findItems("Visible: Boolean", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  popup->List()->setCurrentItem(found.front());
+  QTest::keyClick(popup->List(), Qt::Key_Return);
+  QTest::keyClicks(code, " := True;");
+  QTest::keyClick(code, Qt::Key_Return);
+  QTest::keyClick(code, Qt::Key_Backspace);
+  QTest::keyClicks(code, "end.");
+  const QStringList script{"var n: Integer;", "begin", "  n := 1;", "  n := n + 1;", "  Memo1.Visible := True;",
+                           "end."};
+  EXPECT_EQ(code->Model().Lines(), script);
+  EXPECT_EQ(form.ScriptLines(), script);
+  // F5 on line 3 sets a breakpoint.
+  code->Model().SetCaret(1, 3);
+  QTest::keyClick(code, Qt::Key_F5);
+  EXPECT_TRUE(code->Model().IsBreakPoint(3));
+
+  TqlxCodePage &page = *window->CodeHost();
+  TqlxScriptDebugger &debugger = page.Debugger();
+  debugger.Watches().Add("n");
+  std::vector<int> pausedAt;
+  bool tookInput = false;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          pausedAt.push_back(debugger.PausedLine());
+                          // The designer, active again, takes input while the script waits.
+                          EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                          EXPECT_TRUE(code->hasFocus());
+                          const int column = code->Model().CaretPos().column;
+                          QTest::keyClick(code, Qt::Key_Right);
+                          tookInput = code->Model().CaretPos().column == column + 1;
+                          QTest::keyClick(code, Qt::Key_F7);
+                        }});
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          pausedAt.push_back(debugger.PausedLine());
+                          EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                          EXPECT_EQ(page.WatchForm()->List()->item(0)->text(), "n: 1");
+                          const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
+                          QDir().mkpath(artifacts);
+                          window->grab().save(artifacts + "/code_page_paused.png");
+                          QTest::keyClick(code, Qt::Key_F2, Qt::ControlModifier);
+                        }});
+  // The preview stays open after the run has ended; the user closes it.
+  auto preview = [] {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == "TqlxPreviewForm" && widget->isVisible())
+        return widget;
+    return static_cast<QWidget *>(nullptr);
+  };
+  user.steps.push_back({[&] { return !debugger.Paused() && preview(); }, [&] { preview()->close(); }});
+  QTest::keyClick(code, Qt::Key_F9);
+  EXPECT_EQ(pausedAt, (std::vector<int>{3, 4}));
+  EXPECT_TRUE(tookInput);
+  EXPECT_FALSE(debugger.Active());
+  EXPECT_FALSE(form.DebuggerActive());
+  EXPECT_FALSE(report.Script().OnRunLine());
+  EXPECT_EQ(code->Model().ActiveLine(), -1);
+  EXPECT_TRUE(code->Model().IsBreakPoint(3));
+  EXPECT_EQ(page.WatchForm()->List()->item(0)->text(), "n: not accessible");
+
+  ui->messageAnswers = {IDNO};
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
