@@ -102,6 +102,11 @@ void TDataSet::CheckActive() const {
     throw EDatabaseError(QString::fromLatin1(SDataSetClosed));
 }
 
+void TDataSet::CheckCanModify() const {
+  if (!CanModify())
+    throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+}
+
 void TDataSet::CheckBrowse() const {
   CheckActive();
   if (state_ != dsBrowse)
@@ -109,12 +114,15 @@ void TDataSet::CheckBrowse() const {
 }
 
 bool TDataSet::Accepts(int recordId) {
-  if (!filtered_ || !OnFilterRecord)
+  if (!HasFilter())
     return true;
   filterProbe_ = recordId;
   bool accept = true;
   try {
-    OnFilterRecord(this, accept);
+    if (filter_)
+      accept = filter_->Accepts(*this);
+    if (accept && OnFilterRecord)
+      OnFilterRecord(this, accept);
   } catch (...) {
     filterProbe_.reset();
     throw;
@@ -125,7 +133,7 @@ bool TDataSet::Accepts(int recordId) {
 
 void TDataSet::BuildVisible() {
   const std::vector<int> &ids = RecordIds();
-  if (!filtered_ || !OnFilterRecord) {
+  if (!HasFilter()) {
     visible_ = ids;
     return;
   }
@@ -144,9 +152,21 @@ void TDataSet::RefreshView() {
 }
 
 void TDataSet::SetPosition(int position) {
+  const int old = position_;
   position_ = visible_.empty() ? -1 : position;
   bof_ = position_ <= 0;
   eof_ = visible_.empty();
+  if (position_ != old)
+    NotifyScrolled();
+}
+
+void TDataSet::NotifyScrolled() {
+  if (dataSources_.empty() || ControlsDisabled())
+    return;
+  const std::vector<TDataSource *> sources = dataSources_;
+  for (TDataSource *source : sources)
+    if (std::ranges::find(dataSources_, source) != dataSources_.end())
+      source->Scrolled();
 }
 
 int TDataSet::PositionOfRecord(int recordId) const {
@@ -154,6 +174,19 @@ int TDataSet::PositionOfRecord(int recordId) const {
     if (visible_[i] == recordId)
       return int(i);
   return -1;
+}
+
+void TDataSet::SetFilter(const QString &value) {
+  std::optional<TFilterExpression> filter;
+  if (!value.trimmed().isEmpty())
+    filter.emplace(value);
+  filter_ = std::move(filter);
+  filterText_ = value;
+  if (Active() && filtered_) {
+    BuildVisible();
+    SetPosition(visible_.empty() ? -1 : 0);
+    NotifyDataSources(false);
+  }
 }
 
 void TDataSet::SetFiltered(bool value) {
@@ -180,19 +213,23 @@ void TDataSet::Last() {
 void TDataSet::Next() {
   CheckBrowse();
   bof_ = false;
-  if (position_ + 1 < int(visible_.size()))
+  if (position_ + 1 < int(visible_.size())) {
     ++position_;
-  else
+    NotifyScrolled();
+  } else {
     eof_ = true;
+  }
 }
 
 void TDataSet::Prior() {
   CheckBrowse();
   eof_ = false;
-  if (position_ > 0)
+  if (position_ > 0) {
     --position_;
-  else
+    NotifyScrolled();
+  } else {
     bof_ = true;
+  }
   if (visible_.empty())
     eof_ = true;
 }
@@ -341,6 +378,7 @@ void TDataSet::SetFieldCell(int fieldIndex, std::optional<std::string> bytes) {
 
 void TDataSet::Append() {
   CheckBrowse();
+  CheckCanModify();
   editBuffer_.assign(std::size_t(fields_.Count()), std::nullopt);
   editRecord_.reset();
   state_ = dsInsert;
@@ -348,6 +386,7 @@ void TDataSet::Append() {
 
 void TDataSet::Edit() {
   CheckBrowse();
+  CheckCanModify();
   if (position_ < 0)
     throw EDatabaseError(QStringLiteral("Cannot edit: the dataset is empty"));
   editBuffer_.clear();
@@ -394,6 +433,7 @@ void TDataSet::Cancel() {
 
 void TDataSet::Delete() {
   CheckBrowse();
+  CheckCanModify();
   if (position_ < 0)
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   InternalDelete(visible_[position_]);
