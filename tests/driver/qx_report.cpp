@@ -5,7 +5,7 @@
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
 //   qx-report TEMPLATE [...] [--prepared OUT.qp3 [--compress]] [--dump]
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
-//             [--data NAME=FILE]... [--scan]
+//             [--data NAME=FILE]... [--connection NAME=STRING]... [--scan]
 //   qx-report --dump-data FILE
 //   qx-report TEMPLATE|--load-prepared IN.qp3 [...] --preview
 //   qx-report TEMPLATE [...] --design
@@ -32,7 +32,9 @@
 // so that the events of the pages and their controls run their procedures of
 // the compiled script although no report is built. --data attaches the
 // client-data-set packet FILE (.cds or .xml) as the report data set NAME before
-// the template loads, as the shell's sample tables are. --scan prints what the
+// the template loads, as the shell's sample tables are. --connection sets the
+// connection string (DatabaseName) of the template's database object NAME after
+// it loads. --scan prints what the
 // template scanner finds: a line per data set, then a line per field, indented
 // by two blanks, with its kind ("text" or "number"). --dump-data prints the
 // packet's current view and nothing else: a line per field (name, type, size),
@@ -102,6 +104,7 @@ struct TOptions {
   QList<std::pair<QString, QString>> exportOptions;
   // Sample tables: user name and packet file.
   QList<std::pair<QString, QString>> data;
+  QList<std::pair<QString, QString>> connections;
   bool scan = false;
   QString dumpData;
   bool preview = false;
@@ -157,6 +160,10 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       const QString assignment = arguments[++i];
       const qsizetype equals = assignment.indexOf('=');
       options.data.append({assignment.left(equals), assignment.mid(equals + 1)});
+    } else if (argument == "--connection" && hasValue && arguments[i + 1].indexOf('=') > 0) {
+      const QString assignment = arguments[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      options.connections.append({assignment.left(equals), assignment.mid(equals + 1)});
     } else if (argument == "--scan")
       options.scan = true;
     else if (argument == "--dump-data" && hasValue)
@@ -402,6 +409,15 @@ int Run(const TOptions &options) {
     for (int i = 0; i < report.Errors().Count(); ++i)
       PrintTo(stdout, report.Errors().Strings(i));
 
+  for (const auto &[name, connection] : options.connections) {
+    auto *database = code == 0 ? dynamic_cast<TqlxCustomDatabase *>(report.FindObject(name)) : nullptr;
+    if (code == 0 && !database) {
+      PrintTo(stderr, "the template has no database object \"" + name + "\"");
+      code = 2;
+    } else if (database) {
+      database->SetConnectionText(connection);
+    }
+  }
   if (code == 0 && options.scan)
     code = PrintScan(options.templateName);
   if (code == 0)
@@ -459,7 +475,7 @@ int main(int argc, char **argv) {
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
-                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... [--scan]\n"
+                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... [--connection NAME=STRING]... [--scan]\n"
                     "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]\n"
                     "       (with a template or --load-prepared) [--export " + ExportFormatNames() +
                         " OUT [--option NAME=VALUE]...]\n"

@@ -26,6 +26,12 @@ QStringList SplitFieldNames(const QString &names) {
 
 } // namespace
 
+const TEnumInfo &GetEnumInfo(TADOLockType) {
+  static const TEnumInfo info("TADOLockType",
+                              {"ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic", "ltBatchOptimistic"});
+  return info;
+}
+
 // --- Parameters -------------------------------------------------------------------------
 
 TParameter &TParameters::Add(const QString &name) {

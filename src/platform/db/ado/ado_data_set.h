@@ -14,6 +14,7 @@
 #include <vector>
 
 enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+const TEnumInfo &GetEnumInfo(TADOLockType);
 enum TParameterAttribute { paSigned, paNullable, paLong };
 using TParameterAttributes = TSet<TParameterAttribute>;
 
