@@ -43,7 +43,7 @@ public:
     const bool root = geteuid() == 0;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    auto run = [&](const QString &program, const QStringList &arguments) {
+    auto run = [root, bin](const QString &program, const QStringList &arguments) {
       return root ? RunTool("runuser", QStringList{"-u", "postgres", "--", bin + "/" + program} + arguments)
                   : RunTool(bin + "/" + program, arguments);
     };
