@@ -63,7 +63,16 @@ void TDataSet::SetActive(bool value) {
     CreateFields();
     ++openGeneration_;
     state_ = dsBrowse;
-    BuildVisible();
+    try {
+      BuildVisible();
+    } catch (...) {
+      // A filter that fails leaves the data set closed, not half open.
+      state_ = dsInactive;
+      fields_.Clear();
+      visible_.clear();
+      InternalClose();
+      throw;
+    }
     SetPosition(visible_.empty() ? -1 : 0);
     if (AfterOpen)
       AfterOpen(this);
@@ -116,6 +125,8 @@ void TDataSet::CheckBrowse() const {
 bool TDataSet::Accepts(int recordId) {
   if (!HasFilter())
     return true;
+  if (!filterError_.isEmpty())
+    throw EDatabaseError(filterError_);
   filterProbe_ = recordId;
   bool accept = true;
   try {
@@ -178,9 +189,18 @@ int TDataSet::PositionOfRecord(int recordId) const {
 
 void TDataSet::SetFilter(const QString &value) {
   std::optional<TFilterExpression> filter;
-  if (!value.trimmed().isEmpty())
-    filter.emplace(value);
+  QString error;
+  try {
+    if (!value.trimmed().isEmpty())
+      filter.emplace(value);
+  } catch (const EDatabaseError &e) {
+    // A template may hold a filter it never switches on: the error waits for that.
+    if (Active() && filtered_)
+      throw;
+    error = e.Message();
+  }
   filter_ = std::move(filter);
+  filterError_ = error;
   filterText_ = value;
   if (Active() && filtered_) {
     BuildVisible();
@@ -190,9 +210,16 @@ void TDataSet::SetFilter(const QString &value) {
 }
 
 void TDataSet::SetFiltered(bool value) {
+  const bool old = filtered_;
   filtered_ = value;
   if (Active()) {
-    BuildVisible();
+    try {
+      BuildVisible();
+    } catch (...) {
+      filtered_ = old;
+      BuildVisible();
+      throw;
+    }
     SetPosition(visible_.empty() ? -1 : 0);
     NotifyDataSources(false);
   }

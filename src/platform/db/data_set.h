@@ -73,7 +73,8 @@ public:
   void SetFiltered(bool value);
   TFilterRecordEvent OnFilterRecord;
   const QString &Filter() const { return filterText_; }
-  // Text that is no filter raises EDatabaseError and leaves the filter as it was.
+  // Text that is no filter raises EDatabaseError, at once (leaving the filter
+  // as it was) while the filter is in use, else when it is switched on.
   void SetFilter(const QString &value);
 
   void Append();
@@ -140,7 +141,7 @@ private:
   void NotifyScrolled();
 
   void CreateFields();
-  bool HasFilter() const { return filtered_ && (OnFilterRecord || filter_); }
+  bool HasFilter() const { return filtered_ && (OnFilterRecord || filter_ || !filterError_.isEmpty()); }
   void BuildVisible();
   bool Accepts(int recordId);
   void SetPosition(int position);
@@ -160,7 +161,7 @@ private:
   bool bof_ = true;
   bool eof_ = true;
   bool filtered_ = false;
-  QString filterText_;
+  QString filterText_, filterError_;
   std::optional<TFilterExpression> filter_;
   int disableCount_ = 0;
   bool missedActiveChange_ = false, missedDataChange_ = false;

@@ -147,6 +147,16 @@ TEST_F(SQLiteDataSet, LocateAndFilters) {
   }
   EXPECT_THROW(table.SetFilter("amount >"), EDatabaseError);
   EXPECT_EQ(table.Filter(), "item = 'PEN'");
+  // A filter that is not in use waits with its error until it is switched on.
+  table.SetFiltered(false);
+  table.SetFilter("amount >");
+  EXPECT_THROW(table.SetFiltered(true), EDatabaseError);
+  EXPECT_FALSE(table.Filtered());
+  EXPECT_EQ(table.RecordCount(), 5);
+  table.Close();
+  table.SetFiltered(true);
+  EXPECT_THROW(table.Open(), EDatabaseError);
+  EXPECT_FALSE(table.Active());
 }
 
 TEST_F(SQLiteDataSet, DetailTableFollowsItsMaster) {
