@@ -65,11 +65,7 @@ public:
   ~TODBCDriver() override { Free(); }
 
   TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
-    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql);
-    if (refs.size() != params.size())
-      throw EDatabaseError(QStringLiteral("The statement has %1 parameters, %2 values were given")
-                               .arg(refs.size())
-                               .arg(params.size()));
+    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
     QByteArray text = ReplaceSqlParams(sql, refs, [](int) { return QStringLiteral("?"); }).toUtf8();
     TStatement statement(dbc_);
     statement.Check(SQLPrepare(statement.Get(), reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size())),
@@ -177,6 +173,15 @@ private:
     return data;
   }
 
+  // A column's value of a fixed-size C type; nullopt for null.
+  template <class T> static std::optional<T> Fixed(const TStatement &statement, SQLUSMALLINT column, SQLSMALLINT cType) {
+    T value{};
+    SQLLEN indicator = 0;
+    statement.Check(SQLGetData(statement.Get(), column, cType, &value, 0, &indicator),
+                    QStringLiteral("Cannot read a value"));
+    return indicator == SQL_NULL_DATA ? std::nullopt : std::optional<T>(value);
+  }
+
   static QString Text(const TStatement &statement, SQLUSMALLINT column) {
     const std::optional<std::string> data = Data(statement, column, SQL_C_CHAR);
     return data ? QString::fromStdString(*data) : QString();
@@ -223,24 +228,14 @@ private:
           if (auto data = Data(statement, c, SQL_C_BINARY))
             builder.SetBytes(column, *data);
           break;
-        case SQL_BIT: case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: {
-          SQLBIGINT value = 0;
-          SQLLEN indicator = 0;
-          statement.Check(SQLGetData(statement.Get(), c, SQL_C_SBIGINT, &value, 0, &indicator),
-                          QStringLiteral("Cannot read a value"));
-          if (indicator != SQL_NULL_DATA)
-            builder.SetInt(column, value);
+        case SQL_BIT: case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT:
+          if (auto value = Fixed<SQLBIGINT>(statement, c, SQL_C_SBIGINT))
+            builder.SetInt(column, *value);
           break;
-        }
-        case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: {
-          double value = 0;
-          SQLLEN indicator = 0;
-          statement.Check(SQLGetData(statement.Get(), c, SQL_C_DOUBLE, &value, 0, &indicator),
-                          QStringLiteral("Cannot read a value"));
-          if (indicator != SQL_NULL_DATA)
-            builder.SetFloat(column, value);
+        case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE:
+          if (auto value = Fixed<double>(statement, c, SQL_C_DOUBLE))
+            builder.SetFloat(column, *value);
           break;
-        }
         case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TYPE_TIMESTAMP:
           if (auto data = Data(statement, c, SQL_C_CHAR)) {
             TDateTime value;

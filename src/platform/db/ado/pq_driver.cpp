@@ -53,11 +53,7 @@ public:
   ~TPostgreSQLDriver() override { PQfinish(conn_); }
 
   TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
-    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql);
-    if (refs.size() != params.size())
-      throw EDatabaseError(QStringLiteral("The statement has %1 parameters, %2 values were given")
-                               .arg(refs.size())
-                               .arg(params.size()));
+    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
     TResultPtr result(nullptr, PQclear);
     if (refs.empty()) {
       // Several statements may stand in the text; the result is the last one's.

@@ -1,12 +1,21 @@
 // Choosing the driver of a connection.
 #include "platform/db/ado/sql_driver.h"
 
+#include "platform/db/db_errors.h"
 #include "platform/rtl/date_time.h"
 
 #include <QRegularExpression>
 
 QString TSqlDriver::QuoteIdentifier(const QString &name) const {
   return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values) {
+  std::vector<TSqlParamRef> refs = ScanSqlParams(sql);
+  if (refs.size() != values)
+    throw EDatabaseError(
+        QStringLiteral("The statement has %1 parameters, %2 values were given").arg(refs.size()).arg(values));
+  return refs;
 }
 
 std::unique_ptr<TSqlDriver> ConnectSqlDriver(const TSqlConnectionTarget &target) {

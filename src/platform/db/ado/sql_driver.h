@@ -4,6 +4,7 @@
 
 #include "platform/db/ado/sql_result.h"
 #include "platform/db/connection_string.h"
+#include "platform/db/sql_params.h"
 #include "platform/rtl/variant.h"
 
 #include <QStringList>
@@ -31,6 +32,9 @@ public:
   // The name quoted as an identifier of this server's SQL.
   virtual QString QuoteIdentifier(const QString &name) const;
 };
+
+// The ":name" references of sql; EDatabaseError when they are not as many as the values given.
+std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values);
 
 // A date-time as SQL text, "2024-05-01 13:45:00" (".zzz" when it has milliseconds).
 QString SqlDateTimeText(TDateTime value);

@@ -106,6 +106,15 @@ void TSqlResultBuilder::Widen(int column, TFieldType type, int size) {
   }
 }
 
+void TSqlResultBuilder::PutVarying(int column, std::string_view data) {
+  // The length prefix (little-endian, as wide as the layout says) and the data, with no copy between.
+  char prefix[4];
+  const int width = layouts_[column].layout.size;
+  for (int i = 0; i < width; ++i)
+    prefix[i] = char((data.size() >> (8 * i)) & 0xFF);
+  result_.records.SetCell(row_, column, {prefix, std::size_t(width)}, data);
+}
+
 void TSqlResultBuilder::SetInt(int column, Int64 value) {
   const TFieldType type = ColumnType(column);
   if (IsIntegerType(type))
@@ -159,13 +168,13 @@ void TSqlResultBuilder::SetText(int column, std::string_view utf8) {
     else
       Widen(column, ftMemo);
   }
-  Put(column, BytesCell(layouts_[column].layout, utf8));
+  PutVarying(column, utf8);
 }
 
 void TSqlResultBuilder::SetBytes(int column, std::string_view bytes) {
   if (ColumnType(column) != ftBlob)
     Widen(column, ftBlob);
-  Put(column, BytesCell(layouts_[column].layout, bytes));
+  PutVarying(column, bytes);
 }
 
 void TSqlResultBuilder::SetDateTime(int column, TDateTime value) {

@@ -44,7 +44,10 @@ public:
   void SetDecimalText(int column, std::string_view text);
   void SetBoolean(int column, bool value);
 
-  TSqlResult Finish() { return std::move(result_); }
+  TSqlResult Finish() {
+    result_.records.Compact();
+    return std::move(result_);
+  }
 
 private:
   struct TColumn {
@@ -54,6 +57,8 @@ private:
   // The cell as text (numbers) or its bytes (text and blobs), for re-encoding.
   std::string CellContent(int column, const char *cell) const;
   void Put(int column, const std::string &bytes) { result_.records.SetCell(row_, column, bytes); }
+  // A value of a varying layout that fits it.
+  void PutVarying(int column, std::string_view data);
 
   TSqlResult result_;
   std::vector<TColumn> layouts_;

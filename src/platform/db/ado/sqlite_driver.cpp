@@ -29,11 +29,7 @@ public:
   ~TSQLiteDriver() override { sqlite3_close(db_); }
 
   TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
-    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql);
-    if (refs.size() != params.size())
-      throw EDatabaseError(QStringLiteral("The statement has %1 parameters, %2 values were given")
-                               .arg(refs.size())
-                               .arg(params.size()));
+    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
     const QByteArray text = ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("?%1").arg(i + 1); }).toUtf8();
     TSqlResult result;
     const char *tail = text.constData();
