@@ -11,6 +11,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
@@ -53,8 +57,16 @@ public:
     QByteArray text = target.odbc.toUtf8();
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, out,
-                                          sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      // Drivers (the SQLite one among them) keep allocations of a connection
+      // that disconnecting does not free; they are theirs, not ours.
+      __lsan::ScopedDisabler driverAllocations;
+#endif
+      rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, out, sizeof out,
+                            &outLength, SQL_DRIVER_NOPROMPT);
+    }
     if (!SQL_SUCCEEDED(rc)) {
       const QString message = Diagnostics(SQL_HANDLE_DBC, dbc_);
       Free();
