@@ -4,6 +4,7 @@
 #include "objects/cross/cross_registration.h"
 #include "objects/barcode/barcode_view.h"
 #include "objects/check_box_view.h"
+#include "objects/db/ado_components.h"
 #include "objects/db/db_data_set.h"
 #include "objects/gradient_view.h"
 #include "objects/db_lookup_combo_box.h"
@@ -28,6 +29,9 @@ std::span<const TEntry> AddOnObjects() {
       {&TqlxBarCodeView::StaticClassInfo(), 23},
       {&TqlxCheckBoxView::StaticClassInfo(), 24},
       {&TqlxGradientView::StaticClassInfo(), 50},
+      {&TqlxADODatabase::StaticClassInfo(), 51},
+      {&TqlxADOTable::StaticClassInfo(), 52},
+      {&TqlxADOQuery::StaticClassInfo(), 53},
   };
   return objects;
 }

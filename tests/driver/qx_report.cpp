@@ -5,7 +5,7 @@
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
 //   qx-report TEMPLATE [...] [--prepared OUT.qp3 [--compress]] [--dump]
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
-//             [--data NAME=FILE]... [--sort NAME=FIELD,-FIELD...]... [--scan]
+//             [--data NAME=FILE]... [--sort NAME=FIELD,-FIELD...]... [--connection NAME=STRING]... [--scan]
 //   qx-report --dump-data FILE
 //   qx-report TEMPLATE|--load-prepared IN.qp3 [...] --preview
 //   qx-report TEMPLATE [...] --design
@@ -35,7 +35,8 @@
 // the template loads, as the shell's sample tables are. --sort sorts the table
 // NAME of --data by the fields (most significant first, "-" before a name for
 // descending) as title clicks in the table editor's grid do, so the report
-// reads it in that order. --scan prints what the
+// reads it in that order. --connection sets the connection string (DatabaseName) of
+// the template's database object NAME after it loads. --scan prints what the
 // template scanner finds: a line per data set, then a line per field, indented
 // by two blanks, with its kind ("text" or "number"). --dump-data prints the
 // packet's current view and nothing else: a line per field (name, type, size),
@@ -110,6 +111,7 @@ struct TOptions {
   QList<std::pair<QString, QString>> data;
   // Sorts of sample tables: user name and fields.
   QHash<QString, QString> sorts;
+  QList<std::pair<QString, QString>> connections;
   bool scan = false;
   QString dumpData;
   bool preview = false;
@@ -165,6 +167,10 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       const QString assignment = arguments[++i];
       const qsizetype equals = assignment.indexOf('=');
       options.data.append({assignment.left(equals), assignment.mid(equals + 1)});
+    } else if (argument == "--connection" && hasValue && arguments[i + 1].indexOf('=') > 0) {
+      const QString assignment = arguments[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      options.connections.append({assignment.left(equals), assignment.mid(equals + 1)});
     } else if (argument == "--scan")
       options.scan = true;
     else if (argument == "--sort" && hasValue && arguments[i + 1].indexOf('=') > 0) {
@@ -432,6 +438,15 @@ int Run(const TOptions &options) {
     for (int i = 0; i < report.Errors().Count(); ++i)
       PrintTo(stdout, report.Errors().Strings(i));
 
+  for (const auto &[name, connection] : options.connections) {
+    auto *database = code == 0 ? dynamic_cast<TqlxCustomDatabase *>(report.FindObject(name)) : nullptr;
+    if (code == 0 && !database) {
+      PrintTo(stderr, "the template has no database object \"" + name + "\"");
+      code = 2;
+    } else if (database) {
+      database->SetConnectionText(connection);
+    }
+  }
   if (code == 0 && options.scan)
     code = PrintScan(options.templateName);
   if (code == 0)
@@ -489,7 +504,7 @@ int main(int argc, char **argv) {
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
-                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... [--scan]\n"
+                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... [--connection NAME=STRING]... [--scan]\n"
                     "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]\n"
                     "       (with a template or --load-prepared) [--export " + ExportFormatNames() +
                         " OUT [--option NAME=VALUE]...]\n"

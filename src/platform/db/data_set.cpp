@@ -63,7 +63,16 @@ void TDataSet::SetActive(bool value) {
     CreateFields();
     ++openGeneration_;
     state_ = dsBrowse;
-    BuildVisible();
+    try {
+      BuildVisible();
+    } catch (...) {
+      // A filter that fails leaves the data set closed, not half open.
+      state_ = dsInactive;
+      fields_.Clear();
+      visible_.clear();
+      InternalClose();
+      throw;
+    }
     SetPosition(visible_.empty() ? -1 : 0);
     if (AfterOpen)
       AfterOpen(this);
@@ -102,6 +111,11 @@ void TDataSet::CheckActive() const {
     throw EDatabaseError(QString::fromLatin1(SDataSetClosed));
 }
 
+void TDataSet::CheckCanModify() const {
+  if (!CanModify())
+    throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+}
+
 void TDataSet::CheckBrowse() const {
   CheckActive();
   if (state_ != dsBrowse)
@@ -109,12 +123,17 @@ void TDataSet::CheckBrowse() const {
 }
 
 bool TDataSet::Accepts(int recordId) {
-  if (!filtered_ || !OnFilterRecord)
+  if (!HasFilter())
     return true;
+  if (!filterError_.isEmpty())
+    throw EDatabaseError(filterError_);
   filterProbe_ = recordId;
   bool accept = true;
   try {
-    OnFilterRecord(this, accept);
+    if (filter_)
+      accept = filter_->Accepts(*this);
+    if (accept && OnFilterRecord)
+      OnFilterRecord(this, accept);
   } catch (...) {
     filterProbe_.reset();
     throw;
@@ -125,7 +144,7 @@ bool TDataSet::Accepts(int recordId) {
 
 void TDataSet::BuildVisible() {
   const std::vector<int> &ids = RecordIds();
-  if (!filtered_ || !OnFilterRecord) {
+  if (!HasFilter()) {
     visible_ = ids;
     return;
   }
@@ -144,9 +163,21 @@ void TDataSet::RefreshView() {
 }
 
 void TDataSet::SetPosition(int position) {
+  const int old = position_;
   position_ = visible_.empty() ? -1 : position;
   bof_ = position_ <= 0;
   eof_ = visible_.empty();
+  if (position_ != old)
+    NotifyScrolled();
+}
+
+void TDataSet::NotifyScrolled() {
+  if (dataSources_.empty() || ControlsDisabled())
+    return;
+  const std::vector<TDataSource *> sources = dataSources_;
+  for (TDataSource *source : sources)
+    if (std::ranges::find(dataSources_, source) != dataSources_.end())
+      source->Scrolled();
 }
 
 int TDataSet::PositionOfRecord(int recordId) const {
@@ -156,10 +187,39 @@ int TDataSet::PositionOfRecord(int recordId) const {
   return -1;
 }
 
+void TDataSet::SetFilter(const QString &value) {
+  std::optional<TFilterExpression> filter;
+  QString error;
+  try {
+    if (!value.trimmed().isEmpty())
+      filter.emplace(value);
+  } catch (const EDatabaseError &e) {
+    // A template may hold a filter it never switches on: the error waits for that.
+    if (Active() && filtered_)
+      throw;
+    error = e.Message();
+  }
+  filter_ = std::move(filter);
+  filterError_ = error;
+  filterText_ = value;
+  if (Active() && filtered_) {
+    BuildVisible();
+    SetPosition(visible_.empty() ? -1 : 0);
+    NotifyDataSources(false);
+  }
+}
+
 void TDataSet::SetFiltered(bool value) {
+  const bool old = filtered_;
   filtered_ = value;
   if (Active()) {
-    BuildVisible();
+    try {
+      BuildVisible();
+    } catch (...) {
+      filtered_ = old;
+      BuildVisible();
+      throw;
+    }
     SetPosition(visible_.empty() ? -1 : 0);
     NotifyDataSources(false);
   }
@@ -180,19 +240,23 @@ void TDataSet::Last() {
 void TDataSet::Next() {
   CheckBrowse();
   bof_ = false;
-  if (position_ + 1 < int(visible_.size()))
+  if (position_ + 1 < int(visible_.size())) {
     ++position_;
-  else
+    NotifyScrolled();
+  } else {
     eof_ = true;
+  }
 }
 
 void TDataSet::Prior() {
   CheckBrowse();
   eof_ = false;
-  if (position_ > 0)
+  if (position_ > 0) {
     --position_;
-  else
+    NotifyScrolled();
+  } else {
     bof_ = true;
+  }
   if (visible_.empty())
     eof_ = true;
 }
@@ -341,6 +405,7 @@ void TDataSet::SetFieldCell(int fieldIndex, std::optional<std::string> bytes) {
 
 void TDataSet::Append() {
   CheckBrowse();
+  CheckCanModify();
   editBuffer_.assign(std::size_t(fields_.Count()), std::nullopt);
   editRecord_.reset();
   state_ = dsInsert;
@@ -348,6 +413,7 @@ void TDataSet::Append() {
 
 void TDataSet::Edit() {
   CheckBrowse();
+  CheckCanModify();
   if (position_ < 0)
     throw EDatabaseError(QStringLiteral("Cannot edit: the dataset is empty"));
   editBuffer_.clear();
@@ -402,6 +468,7 @@ void TDataSet::Cancel() {
 
 void TDataSet::Delete() {
   CheckBrowse();
+  CheckCanModify();
   if (position_ < 0)
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   InternalDelete(visible_[position_]);

@@ -6,6 +6,7 @@
 
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
+#include "platform/db/filter_expression.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/format_settings.h"
 
@@ -66,10 +67,15 @@ public:
   // Negative, 0 or positive by position; empty bookmarks sort first.
   int CompareBookmarks(const TBookmark &a, const TBookmark &b) const;
 
-  // OnFilterRecord decides which records are visible while Filtered is set.
+  // Filter and OnFilterRecord decide which records are visible while Filtered
+  // is set; a record must pass both.
   bool Filtered() const { return filtered_; }
   void SetFiltered(bool value);
   TFilterRecordEvent OnFilterRecord;
+  const QString &Filter() const { return filterText_; }
+  // Text that is no filter raises EDatabaseError, at once (leaving the filter
+  // as it was) while the filter is in use, else when it is switched on.
+  void SetFilter(const QString &value);
 
   void Append();
   void Edit();
@@ -119,6 +125,8 @@ protected:
   // The packet layout of a field defined by def.
   virtual TFieldLayout LayoutOf(const TFieldDef &def) const = 0;
 
+  // False for a data set whose records cannot be edited, appended or deleted.
+  virtual bool CanModify() const { return true; }
   // Rebuilds the visible records after the descendant changed its records.
   void RefreshView();
   void CheckActive() const;
@@ -129,13 +137,17 @@ private:
   void RemoveDataSource(TDataSource *source);
   // Tells the data sources that the data set opened or closed, or that its records changed.
   void NotifyDataSources(bool activeChanged);
+  // Tells them that another record became current.
+  void NotifyScrolled();
 
   void CreateFields();
+  bool HasFilter() const { return filtered_ && (OnFilterRecord || filter_ || !filterError_.isEmpty()); }
   void BuildVisible();
   bool Accepts(int recordId);
   void SetPosition(int position);
   int PositionOfRecord(int recordId) const;
   void CheckBrowse() const;
+  void CheckCanModify() const;
 
   TDataSetState state_ = dsInactive;
   int openGeneration_ = 0;
@@ -149,6 +161,8 @@ private:
   bool bof_ = true;
   bool eof_ = true;
   bool filtered_ = false;
+  QString filterText_, filterError_;
+  std::optional<TFilterExpression> filter_;
   int disableCount_ = 0;
   bool missedActiveChange_ = false, missedDataChange_ = false;
   std::vector<TDataSource *> dataSources_;

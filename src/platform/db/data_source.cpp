@@ -82,3 +82,10 @@ void TDataSource::DataEvent(bool activeChanged) {
 }
 
 void TDataSource::NotifyActiveChanged() { DataEvent(true); }
+
+void TDataSource::Scrolled() {
+  const std::vector<TDataLink *> links = links_;
+  for (TDataLink *link : links)
+    if (std::ranges::find(links_, link) != links_.end())
+      link->DataSetScrolled();
+}

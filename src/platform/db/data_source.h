@@ -30,6 +30,8 @@ protected:
   virtual void ActiveChanged() {}
   // The open data set's records changed (posted, deleted, filtered, refreshed).
   virtual void DataSetChanged() {}
+  // Another record of the data set became current.
+  virtual void DataSetScrolled() {}
 
 private:
   friend class TDataSource;
@@ -53,6 +55,7 @@ private:
   friend class TDataSet;
   // Called by the data set it names.
   void DataEvent(bool activeChanged);
+  void Scrolled();
   void DataSetGone();
   void NotifyActiveChanged();
 

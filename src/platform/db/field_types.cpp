@@ -2,21 +2,13 @@
 #include "platform/db/field_types.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/rtl/property_metadata.h"
 
 #include <array>
 
 namespace {
 
-const std::array<const char *, ftSingle + 1> typeNames = {
-    "ftUnknown",     "ftString",     "ftSmallint",    "ftInteger",   "ftWord",         "ftBoolean",
-    "ftFloat",       "ftCurrency",   "ftBCD",         "ftDate",      "ftTime",         "ftDateTime",
-    "ftBytes",       "ftVarBytes",   "ftAutoInc",     "ftBlob",      "ftMemo",         "ftGraphic",
-    "ftFmtMemo",     "ftParadoxOle", "ftDBaseOle",    "ftTypedBinary", "ftCursor",     "ftFixedChar",
-    "ftWideString",  "ftLargeint",   "ftADT",         "ftArray",     "ftReference",    "ftDataSet",
-    "ftOraBlob",     "ftOraClob",    "ftVariant",     "ftInterface", "ftIDispatch",    "ftGuid",
-    "ftTimeStamp",   "ftFMTBcd",     "ftFixedWideChar", "ftWideMemo", "ftOraTimeStamp", "ftOraInterval",
-    "ftLongWord",    "ftShortint",   "ftByte",        "ftExtended",  "ftConnection",   "ftParams",
-    "ftStream",      "ftTimeStampOffset", "ftObject", "ftSingle"};
+
 
 // Blob subtypes and the platform types they stand for.
 struct TBlobSubtype {
@@ -47,8 +39,22 @@ TPacketFieldType Bcd(int code, int precision, int scale) {
 
 } // namespace
 
+const TEnumInfo &GetEnumInfo(TFieldType) {
+  static const TEnumInfo info("TFieldType", {
+    "ftUnknown",     "ftString",     "ftSmallint",    "ftInteger",   "ftWord",         "ftBoolean",
+    "ftFloat",       "ftCurrency",   "ftBCD",         "ftDate",      "ftTime",         "ftDateTime",
+    "ftBytes",       "ftVarBytes",   "ftAutoInc",     "ftBlob",      "ftMemo",         "ftGraphic",
+    "ftFmtMemo",     "ftParadoxOle", "ftDBaseOle",    "ftTypedBinary", "ftCursor",     "ftFixedChar",
+    "ftWideString",  "ftLargeint",   "ftADT",         "ftArray",     "ftReference",    "ftDataSet",
+    "ftOraBlob",     "ftOraClob",    "ftVariant",     "ftInterface", "ftIDispatch",    "ftGuid",
+    "ftTimeStamp",   "ftFMTBcd",     "ftFixedWideChar", "ftWideMemo", "ftOraTimeStamp", "ftOraInterval",
+    "ftLongWord",    "ftShortint",   "ftByte",        "ftExtended",  "ftConnection",   "ftParams",
+    "ftStream",      "ftTimeStampOffset", "ftObject", "ftSingle"});
+  return info;
+}
+
 QString FieldTypeName(TFieldType type) {
-  return type >= 0 && type <= ftSingle ? QString::fromLatin1(typeNames[type]) : QStringLiteral("ftUnknown");
+  return type >= 0 && type <= ftSingle ? GetEnumInfo(type).NameOf(type) : QStringLiteral("ftUnknown");
 }
 
 TPacketFieldType PacketTypeOf(TFieldType type, int size, int precision) {

@@ -17,6 +17,9 @@ enum TFieldType {
 
 // The platform's name of a field type ("ftString").
 QString FieldTypeName(TFieldType type);
+class TEnumInfo;
+// The names of the field types for published properties.
+const TEnumInfo &GetEnumInfo(TFieldType);
 
 // Type codes of the packet's type word.
 enum TPacketTypeCode : int {

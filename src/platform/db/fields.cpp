@@ -124,6 +124,13 @@ QString TField::ClassDescription() const {
 }
 
 QString TField::DisplayText() const {
+  QString text = FormattedText();
+  if (OnGetText)
+    OnGetText(const_cast<TField *>(this), text, true);
+  return text;
+}
+
+QString TField::FormattedText() const {
   if (IsBlob())
     return ClassDescription();
   const char *cell = Cell();

@@ -9,6 +9,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +66,10 @@ public:
   // UTF-16LE of wide strings and wide memos.
   std::string AsBytes() const;
   // The text shown for the value: DisplayFormat applied, "(MEMO)"-style class
-  // descriptions for blobs.
+  // descriptions for blobs; OnGetText may replace it.
   QString DisplayText() const;
+  // Asked for the text of the value (displayText: for showing, not editing).
+  std::function<void(TField *sender, QString &text, bool displayText)> OnGetText;
 
   void SetAsString(const QString &value);
   void SetAsLargeInt(Int64 value);
@@ -84,6 +87,7 @@ public:
   void LoadFromStream(TStream &stream);
 
 private:
+  QString FormattedText() const;
   friend class TFields;
   const char *Cell() const;
   void SetCell(std::string bytes);
@@ -152,7 +156,7 @@ QLX_FIELD_CLASS(TGraphicField, TBlobField)
 std::string_view GraphicWithoutHeader(std::string_view blob);
 
 // The fields of a data set, in order; lookups ignore case.
-class TFields {
+class TFields : public TObject {
 public:
   int Count() const { return int(fields_.size()); }
   TField *operator[](int index) const { return fields_[index].get(); }

@@ -21,9 +21,12 @@ int TRecordStore::AddRecord(std::uint8_t status) {
   return int(status_.size()) - 1;
 }
 
-void TRecordStore::SetCell(int record, int field, std::string_view bytes) {
-  if (bytes_.size() + bytes.size() >= NullCell)
+void TRecordStore::SetCell(int record, int field, std::string_view bytes) { SetCell(record, field, bytes, {}); }
+
+void TRecordStore::SetCell(int record, int field, std::string_view head, std::string_view tail) {
+  if (bytes_.size() + head.size() + tail.size() >= NullCell)
     throw EDatabaseError(QStringLiteral("The data set holds more than 4 GB of values"));
   SetCellOffset(record, field, std::uint32_t(bytes_.size()));
-  bytes_.append(bytes);
+  bytes_.append(head);
+  bytes_.append(tail);
 }

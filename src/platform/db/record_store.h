@@ -42,6 +42,8 @@ public:
   int AddRecord(std::uint8_t status);
   // Appends the value's bytes to the buffer and points the cell at them.
   void SetCell(int record, int field, std::string_view bytes);
+  // The same for a value whose bytes come in two parts (a length prefix and the data).
+  void SetCell(int record, int field, std::string_view head, std::string_view tail);
   void SetCellNull(int record, int field) { cells_[std::size_t(record) * fieldCount_ + field] = NullCell; }
   // Points the cell at bytes already in the buffer (for the binary reader).
   void SetCellOffset(int record, int field, std::uint32_t offset) {
@@ -49,6 +51,12 @@ public:
   }
 
   std::string &Bytes() { return bytes_; }
+  // Gives back the room the buffers grew beyond their contents.
+  void Compact() {
+    bytes_.shrink_to_fit();
+    status_.shrink_to_fit();
+    cells_.shrink_to_fit();
+  }
 
 private:
   int fieldCount_ = 0;

@@ -9,6 +9,7 @@
 #include "script/bindings/addon_objects_rtti.h"
 #include "script/bindings/classes_rtti.h"
 #include "script/bindings/cross_rtti.h"
+#include "script/bindings/db_rtti.h"
 #include "script/bindings/dialogs_rtti.h"
 #include "script/bindings/forms_rtti.h"
 #include "script/bindings/graphics_rtti.h"
@@ -27,6 +28,9 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<classes_rtti::TFunctions>,  &RTTIModuleClass<graphics_rtti::TFunctions>,
     &RTTIModuleClass<forms_rtti::TFunctions>,    &RTTIModuleClass<report_rtti::TFunctions>,
     &RTTIModuleClass<dialogs_rtti::TFunctions>,  &RTTIModuleClass<ini_rtti::TFunctions>,
+    &RTTIModuleClass<db_rtti::TFunctions>,       &RTTIModuleClass<custom_db_rtti::TFunctions>,
+    &RTTIModuleClass<ado_rtti::TFunctions>,      &RTTIModuleClass<ado_report_rtti::TFunctions>,
+    &RTTIModuleClass<dialog_controls_rtti::TFunctions>,
     &RTTIModuleClass<cross_rtti::TFunctions>,
     &RTTIModuleClass<barcode_rtti::TFunctions>,  &RTTIModuleClass<check_box_rtti::TFunctions>,
     &RTTIModuleClass<gradient_rtti::TFunctions>,

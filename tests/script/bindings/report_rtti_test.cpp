@@ -108,8 +108,10 @@ TEST(ReportModelBindings, EveryReportClassReadsAndWritesItsPublishedProperties) 
     script.AddObject(name, object);
     for (const TPropInfo *prop : info->Properties()) {
       std::string literal;
-      // Name must stay unique; object properties are skipped by NextValue.
-      if (prop->IsReadOnly() || prop->Name() == "Name" || !NextValue(*prop, *object, literal))
+      // Name must stay unique; object properties are skipped by NextValue; a
+      // connection opens only with a connection string that names a database.
+      if (prop->IsReadOnly() || prop->Name() == "Name" || prop->Name() == "Connected" ||
+          !NextValue(*prop, *object, literal))
         continue;
       const std::string target = name + "." + prop->Name().toStdString();
       program += target + " := " + literal + "; Check(" + std::to_string(writes.size()) + ", " + target + ");\n";
@@ -122,8 +124,11 @@ TEST(ReportModelBindings, EveryReportClassReadsAndWritesItsPublishedProperties) 
   ASSERT_EQ(host.RunError(), "");
   EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(", ").toStdString();
   EXPECT_GE(writes.size(), 300u);
-  // A few setters keep a value (a dot-matrix grid, a paper that fixes a size).
-  EXPECT_GE(changed, int(writes.size()) - 10);
+  // A few setters keep a value (a dot-matrix grid, a paper that fixes a size,
+  // and of the dialog controls, which scripts reach since they have a binding
+  // module, Alignment, ItemIndex of an empty list, and Enabled, Hint and
+  // ShowHint of the bare control class).
+  EXPECT_GE(changed, int(writes.size()) - 15);
 }
 
 // --- A report's own script -------------------------------------------------------------------------

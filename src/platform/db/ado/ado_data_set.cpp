@@ -1,0 +1,297 @@
+// Fetching the rows of queries and tables, parameters and master links.
+#include "platform/db/ado/ado_data_set.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/db/sql_params.h"
+#include "platform/rtl/property_metadata.h"
+
+#include <numeric>
+
+namespace {
+
+// A master value against a detail value: numbers by value, anything else by text.
+bool SameKey(const Variant &a, const Variant &b) {
+  if (VarIsNumeric(a) && VarIsNumeric(b))
+    return a.ToDouble() == b.ToDouble();
+  return a.ToString() == b.ToString();
+}
+
+QStringList SplitFieldNames(const QString &names) {
+  QStringList list;
+  for (const QString &name : names.split(';', Qt::SkipEmptyParts))
+    if (!name.trimmed().isEmpty())
+      list.append(name.trimmed());
+  return list;
+}
+
+} // namespace
+
+const TEnumInfo &GetEnumInfo(TADOLockType) {
+  static const TEnumInfo info("TADOLockType",
+                              {"ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic", "ltBatchOptimistic"});
+  return info;
+}
+
+// --- Parameters -------------------------------------------------------------------------
+
+TParameter &TParameters::Add(const QString &name) {
+  items_.push_back(std::make_unique<TParameter>());
+  items_.back()->Name = name;
+  return *items_.back();
+}
+
+TParameter *TParameters::FindParam(const QString &name) const {
+  for (const auto &item : items_)
+    if (item->Name.compare(name, Qt::CaseInsensitive) == 0)
+      return item.get();
+  return nullptr;
+}
+
+TParameter &TParameters::ParamByName(const QString &name) const {
+  if (TParameter *param = FindParam(name))
+    return *param;
+  throw EDatabaseError(QStringLiteral("Parameter \"%1\" not found").arg(name));
+}
+
+void TParameters::ParseSQL(const QString &sql) {
+  std::vector<std::unique_ptr<TParameter>> items;
+  for (const QString &name : SqlParamNames(sql)) {
+    auto item = std::make_unique<TParameter>();
+    item->Name = name;
+    if (const TParameter *old = FindParam(name))
+      *item = *old;
+    items.push_back(std::move(item));
+  }
+  items_ = std::move(items);
+}
+
+// --- Data sets -------------------------------------------------------------------------
+
+const TClassInfo &TCustomADODataSet::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TCustomADODataSet, TDataSet>("TCustomADODataSet").Abstract();
+  return info;
+}
+
+TCustomADODataSet::TCustomADODataSet(TComponent *owner) : TDataSet(owner) {
+  // Text values come from the drivers as UTF-8.
+  SetCodePage(65001);
+  ListenToNotifications();
+}
+
+TCustomADODataSet::~TCustomADODataSet() {
+  BeforeClose = nullptr;
+  AfterClose = nullptr;
+  Close();
+  masterLink_.SetDataSource(nullptr);
+  SetConnection(nullptr);
+}
+
+void TCustomADODataSet::SetConnection(TADOConnection *value) {
+  if (value == connection_)
+    return;
+  Close();
+  if (connection_) {
+    connection_->Detach(this);
+    RemoveFreeNotification(connection_);
+  }
+  connection_ = value;
+  if (connection_) {
+    connection_->Attach(this);
+    FreeNotification(connection_);
+  }
+}
+
+void TCustomADODataSet::Notification(TComponent *component, TOperation operation) {
+  TDataSet::Notification(component, operation);
+  if (operation == opRemove && component == connection_)
+    connection_ = nullptr;
+}
+
+void TCustomADODataSet::InternalOpen() {
+  if (!connection_)
+    throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(Name()));
+  result_ = connection_->Driver().Execute(CommandSql(), CommandParams());
+  TFieldDefs &defs = FieldDefs();
+  defs.Clear();
+  for (const TFieldDef &column : result_.columns) {
+    // A query may name two columns alike; the second gets a number as the platform does.
+    QString name = column.Name;
+    for (int n = 1; defs.IndexOf(name) >= 0; ++n)
+      name = QStringLiteral("%1_%2").arg(column.Name).arg(n);
+    TFieldDef &def = defs.Add(name, column.DataType, column.Size);
+    def.Precision = column.Precision;
+  }
+  defs.SetUpdated(true);
+  LinkRows();
+}
+
+void TCustomADODataSet::InternalClose() {
+  result_ = TSqlResult();
+  ids_.clear();
+}
+
+TFieldLayout TCustomADODataSet::LayoutOf(const TFieldDef &def) const {
+  return PacketTypeOf(def.DataType, def.Size, def.Precision).layout;
+}
+
+void TCustomADODataSet::MasterMoved() {
+  if (Active() && State() == dsBrowse && MasterSource() && MasterSource()->DataSet())
+    MasterChanged();
+}
+
+void TCustomADODataSet::Requery() {
+  if (!Active())
+    return;
+  Close();
+  Open();
+}
+
+void TCustomADODataSet::ShowLinkedRows(const QStringList &detailFields, const QStringList &masterFields) {
+  LinkRows(detailFields, masterFields);
+  RefreshView();
+  First();
+}
+
+void TCustomADODataSet::LinkRows(const QStringList &detailFields, const QStringList &masterFields) {
+  TDataSet *master = MasterSource() ? MasterSource()->DataSet() : nullptr;
+  ids_.resize(std::size_t(result_.records.Count()));
+  std::iota(ids_.begin(), ids_.end(), 0);
+  const int pairs = int(std::min(detailFields.size(), masterFields.size()));
+  if (master && pairs > 0) {
+    std::vector<std::pair<int, Variant>> keys; // detail column, master value
+    const bool masterHasRow = master->Active() && !master->IsEmpty();
+    for (int i = 0; i < pairs && masterHasRow; ++i) {
+      TField *masterField = master->FieldByName(masterFields[i]);
+      keys.emplace_back(FieldDefs().IndexOf(detailFields[i]), masterField->AsVariant());
+      if (keys.back().first < 0)
+        throw EDatabaseError(QString::fromLatin1(SFieldNotFound).arg(detailFields[i]));
+    }
+    std::vector<int> linked;
+    for (int id : ids_) {
+      bool match = masterHasRow;
+      for (const auto &[column, value] : keys) {
+        const char *cell = RecordCell(id, column);
+        match = cell && !value.IsNull() &&
+                SameKey(SqlCellValue(result_.columns[column], LayoutOf(result_.columns[column]), cell), value);
+        if (!match)
+          break;
+      }
+      if (match)
+        linked.push_back(id);
+    }
+    ids_ = std::move(linked);
+  }
+}
+
+// --- Queries ---------------------------------------------------------------------------
+
+const TClassInfo &TADOQuery::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TADOQuery, TCustomADODataSet>("TADOQuery");
+  return info;
+}
+
+TADOQuery::TADOQuery(TComponent *owner) : TCustomADODataSet(owner), sql_(std::make_unique<TStringList>()) {
+  sql_->SetOnChange([this](TObject *) {
+    Close();
+    if (paramCheck_)
+      parameters_.ParseSQL(sql_->Text());
+  });
+}
+
+TADOQuery::~TADOQuery() { sql_->SetOnChange(nullptr); }
+
+std::vector<TSqlParamValue> TADOQuery::CommandParams() const {
+  const std::vector<TSqlParamRef> refs = ScanSqlParams(sql_->Text());
+  TDataSet *master = MasterSource() ? MasterSource()->DataSet() : nullptr;
+  std::vector<TSqlParamValue> values;
+  // Parameters made by ParseSQL stand in order for the references; otherwise by name.
+  const bool positional = parameters_.Count() == int(refs.size());
+  for (int i = 0; i < int(refs.size()); ++i) {
+    const TParameter *param = positional && parameters_.Items(i).Name.compare(refs[i].name, Qt::CaseInsensitive) == 0
+                                  ? &parameters_.Items(i)
+                                  : parameters_.FindParam(refs[i].name);
+    if (!param) {
+      // A master field of the parameter's name fills it.
+      if (TField *field = master && master->Active() ? master->FindField(refs[i].name) : nullptr) {
+        values.push_back({field->DataType(), field->AsVariant()});
+        continue;
+      }
+      throw EDatabaseError(QStringLiteral("Parameter \"%1\" not found").arg(refs[i].name));
+    }
+    TParameter effective = *param;
+    if (master && master->Active() && effective.Value.IsEmpty())
+      if (TField *field = master->FindField(refs[i].name))
+        effective.Value = field->AsVariant();
+    values.push_back({effective.DataType, effective.Value});
+  }
+  return values;
+}
+
+// The parameters take the master's new values.
+void TADOQuery::MasterChanged() { Requery(); }
+
+int TADOQuery::ExecSQL() {
+  if (!Connection())
+    throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(Name()));
+  if (BeforeOpen)
+    BeforeOpen(this);
+  TSqlDriver &driver = Connection()->Driver();
+  driver.Execute(CommandSql(), CommandParams());
+  return driver.RowsAffected();
+}
+
+// --- Tables ----------------------------------------------------------------------------
+
+const TClassInfo &TADOTable::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TADOTable, TCustomADODataSet>("TADOTable");
+  return info;
+}
+
+void TADOTable::SetTableName(const QString &value) {
+  if (value == tableName_)
+    return;
+  Close();
+  tableName_ = value;
+}
+
+void TADOTable::SetIndexFieldNames(const QString &value) {
+  if (value == indexFieldNames_)
+    return;
+  indexFieldNames_ = value;
+  Requery();
+}
+
+void TADOTable::SetMasterFields(const QString &value) {
+  masterFields_ = value;
+  if (Active())
+    ShowLinkedRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_));
+}
+
+QString TADOTable::CommandSql() const {
+  if (tableName_.trimmed().isEmpty())
+    throw EDatabaseError(QStringLiteral("%1: Missing TableName property").arg(Name()));
+  TSqlDriver &driver = Connection()->Driver();
+  // "schema.name" as the table list gives it.
+  QStringList parts;
+  for (const QString &part : tableName_.split('.'))
+    parts.append(driver.QuoteIdentifier(part));
+  QString sql = QStringLiteral("SELECT * FROM ") + parts.join('.');
+  QStringList order;
+  for (const QString &field : SplitFieldNames(indexFieldNames_))
+    order.append(driver.QuoteIdentifier(field));
+  if (!order.isEmpty())
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+  return sql;
+}
+
+void TADOTable::LinkRows() { TCustomADODataSet::LinkRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_)); }
+
+void TADOTable::MasterChanged() {
+  ShowLinkedRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_));
+}
+
+void TADOTable::GetIndexNames(TStrings &list) {
+  if (!Connection())
+    throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(Name()));
+  Connection()->GetIndexNames(tableName_, list);
+}

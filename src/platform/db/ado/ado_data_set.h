@@ -1,0 +1,167 @@
+// The ADO data sets: TCustomADODataSet fetches the rows of a command through
+// its connection into a record store (read-only; Prior, bookmarks, Locate,
+// RecordCount and filters work on the fetched rows), TADOQuery runs SQL with
+// ":name" parameters, TADOTable reads a table; both follow a master data set
+// (the table by MasterFields and IndexFieldNames, the query by parameters
+// named like the master's fields).
+#pragma once
+
+#include "platform/db/ado/ado_connection.h"
+#include "platform/db/data_source.h"
+#include "platform/rtl/string_lists.h"
+
+#include <memory>
+#include <vector>
+
+enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+const TEnumInfo &GetEnumInfo(TADOLockType);
+enum TParameterAttribute { paSigned, paNullable, paLong };
+using TParameterAttributes = TSet<TParameterAttribute>;
+
+struct TParameter {
+  QString Name;
+  TFieldType DataType = ftUnknown;
+  TParameterAttributes Attributes;
+  Variant Value;
+};
+
+class TParameters {
+public:
+  int Count() const { return int(items_.size()); }
+  TParameter &Items(int index) { return *items_[index]; }
+  const TParameter &Items(int index) const { return *items_[index]; }
+  TParameter &Add(const QString &name);
+  void Clear() { items_.clear(); }
+  // The first of that name (case-insensitive); nullptr when none.
+  TParameter *FindParam(const QString &name) const;
+  // EDatabaseError "Parameter \"x\" not found" when none.
+  TParameter &ParamByName(const QString &name) const;
+  // One parameter per ":name" reference of sql, in order; values of names
+  // that stay are kept.
+  void ParseSQL(const QString &sql);
+
+private:
+  std::vector<std::unique_ptr<TParameter>> items_;
+};
+
+class TCustomADODataSet : public TDataSet {
+  QLX_CLASS_INFO(TCustomADODataSet)
+public:
+  explicit TCustomADODataSet(TComponent *owner);
+  ~TCustomADODataSet() override;
+
+  TADOConnection *Connection() const { return connection_; }
+  void SetConnection(TADOConnection *value);
+  int CommandTimeout() const { return commandTimeout_; }
+  void SetCommandTimeout(int value) { commandTimeout_ = value; }
+  TADOLockType LockType() const { return lockType_; }
+  void SetLockType(TADOLockType value) { lockType_ = value; }
+
+  TDataSource *MasterSource() const { return masterLink_.DataSource(); }
+  void SetMasterSource(TDataSource *value) { masterLink_.SetDataSource(value); }
+
+protected:
+  // The statement to run and its parameters.
+  virtual QString CommandSql() const = 0;
+  virtual std::vector<TSqlParamValue> CommandParams() const { return {}; }
+  // The master changed record: a table shows other rows, a query runs again.
+  virtual void MasterChanged() = 0;
+  // Chooses the fetched rows to show when the data set opens.
+  virtual void LinkRows() { LinkRows({}, {}); }
+  // The fetched rows whose detail fields equal the master's current values;
+  // all of them without a link.
+  void LinkRows(const QStringList &detailFields, const QStringList &masterFields);
+  void ShowLinkedRows(const QStringList &detailFields, const QStringList &masterFields);
+  void Requery();
+
+  void InternalOpen() override;
+  void InternalClose() override;
+  // The fetched rows are a copy: edits would never reach the database.
+  bool CanModify() const override { return false; }
+  const std::vector<int> &RecordIds() const override { return ids_; }
+  const char *RecordCell(int recordId, int fieldIndex) const override {
+    return result_.records.Cell(recordId, fieldIndex);
+  }
+  int InternalPost(std::optional<int>, const std::vector<std::optional<std::string>> &) override { return -1; }
+  void InternalDelete(int) override {}
+  TFieldLayout LayoutOf(const TFieldDef &def) const override;
+  void Notification(TComponent *component, TOperation operation) override;
+
+private:
+  class TMasterLink : public TDataLink {
+  public:
+    explicit TMasterLink(TCustomADODataSet &owner) : owner_(owner) {}
+
+  protected:
+    void ActiveChanged() override { owner_.MasterMoved(); }
+    void DataSetChanged() override { owner_.MasterMoved(); }
+    void DataSetScrolled() override { owner_.MasterMoved(); }
+
+  private:
+    TCustomADODataSet &owner_;
+  };
+  void MasterMoved();
+
+  TADOConnection *connection_ = nullptr;
+  int commandTimeout_ = 30;
+  TADOLockType lockType_ = ltOptimistic;
+  TSqlResult result_;
+  std::vector<int> ids_;
+  TMasterLink masterLink_{*this};
+};
+
+class TADOQuery : public TCustomADODataSet {
+  QLX_CLASS_INFO(TADOQuery)
+public:
+  explicit TADOQuery(TComponent *owner);
+  ~TADOQuery() override;
+
+  // Changing the text closes the query and parses its parameters again.
+  TStringList *SQL() const { return sql_.get(); }
+  void SetSQL(TStrings *value) { sql_->Assign(value); }
+  TParameters &Parameters() { return parameters_; }
+  bool ParamCheck() const { return paramCheck_; }
+  void SetParamCheck(bool value) { paramCheck_ = value; }
+  // The master whose fields fill parameters of the same names.
+  TDataSource *DataSource() const { return MasterSource(); }
+  void SetDataSource(TDataSource *value) { SetMasterSource(value); }
+
+  // Runs the statement (BeforeOpen applies parameters as for an open); the rows it changed.
+  int ExecSQL();
+
+protected:
+  QString CommandSql() const override { return sql_->Text(); }
+  std::vector<TSqlParamValue> CommandParams() const override;
+  void MasterChanged() override;
+
+private:
+  std::unique_ptr<TStringList> sql_;
+  TParameters parameters_;
+  bool paramCheck_ = true;
+};
+
+class TADOTable : public TCustomADODataSet {
+  QLX_CLASS_INFO(TADOTable)
+public:
+  using TCustomADODataSet::TCustomADODataSet;
+
+  const QString &TableName() const { return tableName_; }
+  void SetTableName(const QString &value);
+  const QString &IndexName() const { return indexName_; }
+  void SetIndexName(const QString &value) { indexName_ = value; }
+  // Fields (";"-separated) the rows are ordered by, and the detail side of a master link.
+  const QString &IndexFieldNames() const { return indexFieldNames_; }
+  void SetIndexFieldNames(const QString &value);
+  // Master fields matched in order with IndexFieldNames.
+  const QString &MasterFields() const { return masterFields_; }
+  void SetMasterFields(const QString &value);
+  void GetIndexNames(TStrings &list);
+
+protected:
+  QString CommandSql() const override;
+  void LinkRows() override;
+  void MasterChanged() override;
+
+private:
+  QString tableName_, indexName_, indexFieldNames_, masterFields_;
+};

@@ -1,0 +1,184 @@
+// The PostgreSQL driver over libpq: parameters bound as text ($1, $2, ...),
+// columns typed by their type oid, values read from the text result.
+#include "platform/db/ado/sql_driver.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/db/sql_params.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+// Type oids of the built-in types (pg_type.h).
+enum : Oid {
+  oidBool = 16, oidBytea = 17, oidInt8 = 20, oidInt2 = 21, oidInt4 = 23, oidOid = 26, oidFloat4 = 700,
+  oidFloat8 = 701, oidDate = 1082, oidTime = 1083, oidTimestamp = 1114, oidTimestampTz = 1184, oidNumeric = 1700,
+  oidBpchar = 1042, oidVarchar = 1043
+};
+
+using TResultPtr = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+
+class TPostgreSQLDriver : public TSqlDriver {
+public:
+  explicit TPostgreSQLDriver(const TSqlConnectionTarget &target) {
+    // Keywords and values apart: nothing in a value can be read as another keyword.
+    std::vector<QByteArray> keys, values;
+    auto add = [&](const char *key, const QString &value) {
+      if (!value.isEmpty()) {
+        keys.push_back(key);
+        values.push_back(value.toUtf8());
+      }
+    };
+    add("host", target.host);
+    add("port", target.port);
+    add("dbname", target.database);
+    add("user", target.user);
+    add("password", target.password);
+    add("client_encoding", QStringLiteral("UTF8"));
+    std::vector<const char *> keyPointers, valuePointers;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      keyPointers.push_back(keys[i].constData());
+      valuePointers.push_back(values[i].constData());
+    }
+    keyPointers.push_back(nullptr);
+    valuePointers.push_back(nullptr);
+    conn_ = PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+      const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+      PQfinish(conn_);
+      conn_ = nullptr;
+      throw EDatabaseError(QStringLiteral("Cannot connect to PostgreSQL: %1").arg(message));
+    }
+  }
+  ~TPostgreSQLDriver() override { PQfinish(conn_); }
+
+  TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
+    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
+    TResultPtr result(nullptr, PQclear);
+    if (refs.empty()) {
+      // Several statements may stand in the text; the result is the last one's.
+      result.reset(PQexec(conn_, sql.toUtf8().constData()));
+    } else {
+      const QByteArray text =
+          ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8();
+      std::vector<QByteArray> values(params.size());
+      std::vector<const char *> pointers(params.size(), nullptr);
+      for (std::size_t i = 0; i < params.size(); ++i)
+        if (!params[i].value.IsNull() && !params[i].value.IsEmpty()) {
+          values[i] = ParamText(params[i]).toUtf8();
+          pointers[i] = values[i].constData();
+        }
+      result.reset(PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
+                                nullptr, 0));
+    }
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+      throw EDatabaseError(QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn_)).trimmed());
+    affected_ = QByteArray(PQcmdTuples(result.get())).toInt();
+    return status == PGRES_TUPLES_OK ? Fetch(result.get()) : TSqlResult();
+  }
+
+  int RowsAffected() const override { return affected_; }
+
+  QStringList TableNames() override {
+    // Tables of the default schema go by their bare names.
+    return Strings("SELECT CASE WHEN table_schema = 'public' THEN table_name "
+                   "ELSE table_schema || '.' || table_name END FROM information_schema.tables "
+                   "WHERE table_schema NOT IN ('pg_catalog', 'information_schema') ORDER BY 1",
+                   {});
+  }
+
+  QStringList IndexNames(const QString &table) override {
+    const qsizetype dot = table.indexOf('.');
+    const QString schema = dot < 0 ? QStringLiteral("public") : table.left(dot);
+    return Strings("SELECT indexname FROM pg_indexes WHERE schemaname = :s AND tablename = :t ORDER BY 1",
+                   {{ftString, Variant(schema)}, {ftString, Variant(table.mid(dot + 1))}});
+  }
+
+private:
+  static QString ParamText(const TSqlParamValue &param) {
+    const Variant &v = param.value;
+    if (v.VarType() == varBoolean)
+      return v.ToBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.VarType() == varDate)
+      return SqlDateTimeText(v.ToDate());
+    if (VarIsFloat(v))
+      return QString::number(v.ToDouble(), 'g', 17);
+    return v.ToString();
+  }
+
+  QStringList Strings(const char *sql, const std::vector<TSqlParamValue> &params) {
+    return SqlResultColumn(Execute(QString::fromLatin1(sql), params), 0);
+  }
+
+  static TSqlResult Fetch(PGresult *result) {
+    const int columns = PQnfields(result), rows = PQntuples(result);
+    TSqlResultBuilder builder;
+    std::vector<Oid> types;
+    for (int c = 0; c < columns; ++c) {
+      const Oid type = PQftype(result, c);
+      const int modifier = PQfmod(result, c);
+      types.push_back(type);
+      const QString name = QString::fromUtf8(PQfname(result, c));
+      switch (type) {
+      case oidBool: builder.AddColumn(name, ftBoolean); break;
+      case oidInt2: builder.AddColumn(name, ftSmallint); break;
+      case oidInt4: builder.AddColumn(name, ftInteger); break;
+      case oidInt8: case oidOid: builder.AddColumn(name, ftLargeint); break;
+      case oidFloat4: case oidFloat8: builder.AddColumn(name, ftFloat); break;
+      case oidNumeric:
+        if (modifier >= 4)
+          builder.AddColumn(name, ftFMTBcd, (modifier - 4) & 0xffff, ((modifier - 4) >> 16) & 0xffff);
+        else
+          builder.AddColumn(name, ftFloat);
+        break;
+      case oidDate: builder.AddColumn(name, ftDate); break;
+      case oidTime: builder.AddColumn(name, ftTime); break;
+      case oidTimestamp: case oidTimestampTz: builder.AddColumn(name, ftDateTime); break;
+      case oidBytea: builder.AddColumn(name, ftBlob); break;
+      case oidBpchar: case oidVarchar: builder.AddColumn(name, ftString, modifier > 4 ? modifier - 4 : 0); break;
+      default: builder.AddColumn(name, ftString); break;
+      }
+    }
+    builder.Reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+      builder.AddRow();
+      for (int c = 0; c < columns; ++c) {
+        if (PQgetisnull(result, r, c))
+          continue;
+        const std::string_view text(PQgetvalue(result, r, c), std::size_t(PQgetlength(result, r, c)));
+        switch (types[c]) {
+        case oidBool: builder.SetBoolean(c, text == "t"); break;
+        case oidInt2: case oidInt4: case oidInt8: case oidOid: builder.SetInt(c, std::stoll(std::string(text))); break;
+        case oidFloat4: case oidFloat8: case oidNumeric: builder.SetDecimalText(c, text); break;
+        case oidDate: case oidTime: case oidTimestamp: case oidTimestampTz: {
+          TDateTime value;
+          if (ParseSqlDateTime(QString::fromUtf8(text.data(), qsizetype(text.size())), value))
+            builder.SetDateTime(c, value);
+          else
+            builder.SetText(c, text); // infinity and the like stay readable
+          break;
+        }
+        case oidBytea: {
+          std::size_t length = 0;
+          unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text.data()), &length);
+          builder.SetBytes(c, {reinterpret_cast<const char *>(bytes), length});
+          PQfreemem(bytes);
+          break;
+        }
+        default: builder.SetText(c, text);
+        }
+      }
+    }
+    return builder.Finish();
+  }
+
+  PGconn *conn_ = nullptr;
+  int affected_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TSqlDriver> ConnectPostgreSQL(const TSqlConnectionTarget &target) {
+  return std::make_unique<TPostgreSQLDriver>(target);
+}

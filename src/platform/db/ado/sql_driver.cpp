@@ -1,0 +1,55 @@
+// Choosing the driver of a connection.
+#include "platform/db/ado/sql_driver.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/rtl/date_time.h"
+
+#include <QRegularExpression>
+
+QString TSqlDriver::QuoteIdentifier(const QString &name) const {
+  return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values) {
+  std::vector<TSqlParamRef> refs = ScanSqlParams(sql);
+  if (refs.size() != values)
+    throw EDatabaseError(
+        QStringLiteral("The statement has %1 parameters, %2 values were given").arg(refs.size()).arg(values));
+  return refs;
+}
+
+std::unique_ptr<TSqlDriver> ConnectSqlDriver(const TSqlConnectionTarget &target) {
+  switch (target.kind) {
+  case sdkSQLite: return ConnectSQLite(target);
+  case sdkPostgreSQL: return ConnectPostgreSQL(target);
+  case sdkODBC: return ConnectODBC(target);
+  }
+  return nullptr;
+}
+
+QString SqlDateTimeText(TDateTime value) {
+  int year, month, day, hour, minute, second, msec;
+  DecodeDate(value, year, month, day);
+  DecodeTime(value, hour, minute, second, msec);
+  QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+  return msec ? text + QString::asprintf(".%03d", msec) : text;
+}
+
+bool ParseSqlDateTime(const QString &text, TDateTime &value) {
+  static const QRegularExpression pattern(QStringLiteral(
+      R"(^\s*(?:(\d{4})-(\d{2})-(\d{2}))?[ T]?(?:(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?\s*(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(4).isEmpty()))
+    return false;
+  TDateTime date = 0, time = 0;
+  if (!match.captured(1).isEmpty() &&
+      !TryEncodeDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(), date))
+    return false;
+  if (!match.captured(4).isEmpty()) {
+    const int msec = match.captured(7).isEmpty() ? 0 : (match.captured(7) + "00").left(3).toInt();
+    if (!TryEncodeTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), msec, time))
+      return false;
+  }
+  value = date + (date < 0 ? -time : time);
+  return true;
+}

@@ -1,0 +1,51 @@
+// A connection to a database server or file through the Linux library that
+// serves its kind: SQLite (libsqlite3), PostgreSQL (libpq), ODBC (unixODBC).
+#pragma once
+
+#include "platform/db/ado/sql_result.h"
+#include "platform/db/connection_string.h"
+#include "platform/db/sql_params.h"
+#include "platform/rtl/variant.h"
+
+#include <QStringList>
+#include <memory>
+
+// A query's parameter value with the type it is bound as (ftUnknown: by the value).
+struct TSqlParamValue {
+  TFieldType type = ftUnknown;
+  Variant value;
+};
+
+class TSqlDriver {
+public:
+  virtual ~TSqlDriver() = default;
+  // Runs sql, whose parameters ("?" markers are never used: each ":name" of
+  // the text is one value of params, in order) are bound, never spliced.
+  // Rows are fetched when the statement returns any. Raises EDatabaseError
+  // with the server's message.
+  virtual TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) = 0;
+  // The number of rows the last Execute changed.
+  virtual int RowsAffected() const = 0;
+  // Tables and views, "schema.name" where the server has schemas other than the default.
+  virtual QStringList TableNames() = 0;
+  virtual QStringList IndexNames(const QString &table) = 0;
+  // The name quoted as an identifier of this server's SQL.
+  virtual QString QuoteIdentifier(const QString &name) const;
+};
+
+// The ":name" references of sql; EDatabaseError when they are not as many as the values given.
+std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values);
+
+// A date-time as SQL text, "2024-05-01 13:45:00" (".zzz" when it has milliseconds).
+QString SqlDateTimeText(TDateTime value);
+
+// "2024-05-01", "13:45:00", "2024-05-01 13:45:00.123" (a "T" or a zone suffix
+// allowed; the zone is dropped); false for other text.
+bool ParseSqlDateTime(const QString &text, TDateTime &value);
+
+// Opens the connection; raises EDatabaseError when it cannot be made.
+std::unique_ptr<TSqlDriver> ConnectSqlDriver(const TSqlConnectionTarget &target);
+
+std::unique_ptr<TSqlDriver> ConnectSQLite(const TSqlConnectionTarget &target);
+std::unique_ptr<TSqlDriver> ConnectPostgreSQL(const TSqlConnectionTarget &target);
+std::unique_ptr<TSqlDriver> ConnectODBC(const TSqlConnectionTarget &target);

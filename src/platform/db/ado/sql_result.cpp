@@ -1,0 +1,187 @@
+// Writing fetched rows into a record store.
+#include "platform/db/ado/sql_result.h"
+
+#include "platform/db/value_codec.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QString>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsIntegerType(TFieldType type) {
+  return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftWord || type == ftAutoInc ||
+         type == ftShortint || type == ftByte || type == ftLongWord || type == ftBoolean;
+}
+
+bool IsTextType(TFieldType type) { return type == ftString || type == ftMemo; }
+
+// The most bytes a varying layout's length prefix can count.
+std::size_t Capacity(const TFieldLayout &layout) {
+  if (!layout.varying)
+    return std::size_t(layout.size);
+  return layout.size == 1 ? 255u : layout.size == 2 ? 65535u : std::numeric_limits<std::uint32_t>::max();
+}
+
+TFieldLayout LayoutOf(const TFieldDef &def) { return PacketTypeOf(def.DataType, def.Size, def.Precision).layout; }
+
+std::string NumberText(double value) { return QString::number(value, 'g', 17).toStdString(); }
+
+} // namespace
+
+Variant SqlCellValue(const TFieldDef &def, const TFieldLayout &layout, const char *cell) {
+  if (!cell)
+    return Variant::Null();
+  if (IsIntegerType(def.DataType))
+    return Variant::FromInt64(CellInt(layout, cell));
+  switch (def.DataType) {
+  case ftFloat: return Variant(CellFloat(layout, cell));
+  case ftBCD:
+  case ftFMTBcd: return Variant(QString::fromStdString(CellBcdText(layout, cell)).toDouble());
+  case ftDate:
+  case ftTime:
+  case ftDateTime: return Variant::FromDate(CellDateTime(layout, cell));
+  default: {
+    const std::string_view bytes = CellBytes(layout, cell);
+    return Variant(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+  }
+  }
+}
+
+QStringList SqlResultColumn(const TSqlResult &result, int column) {
+  const TFieldDef &def = result.columns[column];
+  const TFieldLayout layout = LayoutOf(def);
+  QStringList values;
+  for (int r = 0; r < result.records.Count(); ++r)
+    if (const char *cell = result.records.Cell(r, column))
+      values.append(SqlCellValue(def, layout, cell).ToString());
+  return values;
+}
+
+void TSqlResultBuilder::AddColumn(const QString &name, TFieldType type, int size, int precision) {
+  TFieldDef def;
+  def.Name = name;
+  def.DataType = type;
+  def.Size = type == ftString && size <= 0 ? 255 : size;
+  def.Precision = precision;
+  result_.columns.push_back(def);
+  layouts_.push_back({LayoutOf(def)});
+  result_.records.Reset(int(result_.columns.size()));
+}
+
+void TSqlResultBuilder::AddRow() { row_ = result_.records.AddRecord(0); }
+
+std::string TSqlResultBuilder::CellContent(int column, const char *cell) const {
+  const TFieldLayout &layout = layouts_[column].layout;
+  const TFieldType type = result_.columns[column].DataType;
+  if (IsIntegerType(type))
+    return std::to_string(CellInt(layout, cell));
+  if (type == ftFloat)
+    return NumberText(CellFloat(layout, cell));
+  if (type == ftBCD || type == ftFMTBcd)
+    return CellBcdText(layout, cell);
+  if (type == ftDateTime || type == ftDate || type == ftTime)
+    return NumberText(CellDateTime(layout, cell));
+  return std::string(CellBytes(layout, cell));
+}
+
+void TSqlResultBuilder::Widen(int column, TFieldType type, int size) {
+  TFieldDef &def = result_.columns[column];
+  std::vector<std::pair<int, std::string>> contents;
+  TRecordStore &records = result_.records;
+  for (int r = 0; r < records.Count(); ++r)
+    if (const char *cell = records.Cell(r, column))
+      contents.emplace_back(r, CellContent(column, cell));
+  def.DataType = type;
+  def.Size = size;
+  def.Precision = 0;
+  layouts_[column].layout = LayoutOf(def);
+  const TFieldLayout &layout = layouts_[column].layout;
+  for (const auto &[r, content] : contents) {
+    if (type == ftFloat)
+      records.SetCell(r, column, FloatCell(layout, std::stod(content)));
+    else
+      records.SetCell(r, column, BytesCell(layout, content));
+  }
+}
+
+void TSqlResultBuilder::PutVarying(int column, std::string_view data) {
+  // The length prefix (little-endian, as wide as the layout says) and the data, with no copy between.
+  char prefix[4];
+  const int width = layouts_[column].layout.size;
+  for (int i = 0; i < width; ++i)
+    prefix[i] = char((data.size() >> (8 * i)) & 0xFF);
+  result_.records.SetCell(row_, column, {prefix, std::size_t(width)}, data);
+}
+
+void TSqlResultBuilder::SetInt(int column, Int64 value) {
+  const TFieldType type = ColumnType(column);
+  if (IsIntegerType(type))
+    return Put(column, IntCell(layouts_[column].layout, value));
+  if (type == ftFloat)
+    return Put(column, FloatCell(layouts_[column].layout, double(value)));
+  SetText(column, std::to_string(value));
+}
+
+void TSqlResultBuilder::SetFloat(int column, double value) {
+  TFieldType type = ColumnType(column);
+  if (IsIntegerType(type)) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.0e15)
+      return SetInt(column, Int64(value));
+    Widen(column, ftFloat);
+    type = ftFloat;
+  }
+  if (type == ftFloat)
+    return Put(column, FloatCell(layouts_[column].layout, value));
+  SetText(column, NumberText(value));
+}
+
+void TSqlResultBuilder::SetDecimalText(int column, std::string_view text) {
+  const TFieldType type = ColumnType(column);
+  if (type == ftBCD || type == ftFMTBcd) {
+    try {
+      return Put(column, BcdCell(layouts_[column].layout, text, result_.columns[column].Size));
+    } catch (const Exception &) {
+      Widen(column, ftString, 255); // more digits than the column holds: keep them as text
+    }
+  } else if (type == ftFloat || IsIntegerType(type)) {
+    bool ok = false;
+    const double value = QString::fromUtf8(text.data(), qsizetype(text.size())).toDouble(&ok);
+    if (ok)
+      return SetFloat(column, value);
+  }
+  SetText(column, text);
+}
+
+void TSqlResultBuilder::SetText(int column, std::string_view utf8) {
+  TFieldType type = ColumnType(column);
+  if (type == ftBlob)
+    return SetBytes(column, utf8);
+  if (!IsTextType(type)) {
+    Widen(column, ftString, 255);
+    type = ftString;
+  }
+  while (utf8.size() > Capacity(layouts_[column].layout)) {
+    if (result_.columns[column].Size < 8192)
+      Widen(column, ftString, 8192);
+    else
+      Widen(column, ftMemo);
+  }
+  PutVarying(column, utf8);
+}
+
+void TSqlResultBuilder::SetBytes(int column, std::string_view bytes) {
+  if (ColumnType(column) != ftBlob)
+    Widen(column, ftBlob);
+  PutVarying(column, bytes);
+}
+
+void TSqlResultBuilder::SetDateTime(int column, TDateTime value) {
+  const TFieldType type = ColumnType(column);
+  if (type == ftDateTime || type == ftDate || type == ftTime)
+    return Put(column, DateTimeCell(layouts_[column].layout, value));
+  SetFloat(column, value);
+}
+
+void TSqlResultBuilder::SetBoolean(int column, bool value) { SetInt(column, value ? 1 : 0); }

@@ -1,0 +1,192 @@
+// The SQLite driver over libsqlite3: columns typed by their declared type's
+// affinity (by the first value when none is declared), rows fetched straight
+// into the record store.
+#include "platform/db/ado/sql_driver.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/db/sql_params.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+class TSQLiteDriver : public TSqlDriver {
+public:
+  explicit TSQLiteDriver(const TSqlConnectionTarget &target) {
+    const QByteArray file = target.database.toUtf8();
+    if (target.database.isEmpty())
+      throw EDatabaseError(QStringLiteral("The SQLite connection names no database file"));
+    // An existing file only: a mistyped name must not leave an empty database behind.
+    const int flags = target.database == ":memory:" ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+      const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw EDatabaseError(QStringLiteral("Cannot open the SQLite database \"%1\": %2").arg(target.database, message));
+    }
+    sqlite3_busy_timeout(db_, 5000);
+  }
+  ~TSQLiteDriver() override { sqlite3_close(db_); }
+
+  TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
+    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
+    const QByteArray text = ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("?%1").arg(i + 1); }).toUtf8();
+    TSqlResult result;
+    const char *tail = text.constData();
+    const char *end = tail + text.size();
+    changes_ = 0;
+    // Runs every statement of the text; the rows are those of the last one that has columns.
+    while (tail < end) {
+      sqlite3_stmt *statement = nullptr;
+      if (sqlite3_prepare_v2(db_, tail, int(end - tail), &statement, &tail) != SQLITE_OK)
+        Fail(QStringLiteral("Cannot prepare the statement"));
+      if (!statement)
+        break; // only blanks or comments were left
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
+      BindAll(statement, params, refs, sql);
+      if (sqlite3_column_count(statement) > 0)
+        result = Fetch(statement);
+      else if (sqlite3_step(statement) != SQLITE_DONE)
+        Fail(QStringLiteral("Cannot run the statement"));
+      changes_ += sqlite3_changes(db_);
+    }
+    return result;
+  }
+
+  int RowsAffected() const override { return changes_; }
+
+  QStringList TableNames() override {
+    return Column("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%' "
+                  "ORDER BY name",
+                  {});
+  }
+
+  QStringList IndexNames(const QString &table) override {
+    return Column("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=:t ORDER BY name",
+                  {{ftString, Variant(table)}});
+  }
+
+private:
+  [[noreturn]] void Fail(const QString &what) const {
+    throw EDatabaseError(what + ": " + QString::fromUtf8(sqlite3_errmsg(db_)));
+  }
+
+  QStringList Column(const char *sql, const std::vector<TSqlParamValue> &params) {
+    TSqlResult result = Execute(QString::fromLatin1(sql), params);
+    return SqlResultColumn(result, 0);
+  }
+
+  void BindAll(sqlite3_stmt *statement, const std::vector<TSqlParamValue> &params,
+               const std::vector<TSqlParamRef> &refs, const QString &sql) {
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int i = 1; i <= count; ++i) {
+      // "?N" names the reference's place in the whole text.
+      const char *name = sqlite3_bind_parameter_name(statement, i);
+      const int index = name ? std::atoi(name + 1) - 1 : -1;
+      if (index < 0 || index >= int(params.size()))
+        throw EDatabaseError(QStringLiteral("Unexpected parameter in \"%1\"").arg(sql));
+      Bind(statement, i, params[index], refs[index].name);
+    }
+  }
+
+  void Bind(sqlite3_stmt *statement, int i, const TSqlParamValue &param, const QString &name) {
+    const Variant &v = param.value;
+    int rc;
+    if (v.IsNull() || v.IsEmpty())
+      rc = sqlite3_bind_null(statement, i);
+    else if (v.VarType() == varBoolean)
+      rc = sqlite3_bind_int(statement, i, v.ToBool() ? 1 : 0);
+    else if (VarIsOrdinal(v))
+      rc = sqlite3_bind_int64(statement, i, v.ToInt64());
+    else if (v.VarType() == varDate) {
+      const QByteArray text = SqlDateTimeText(v.ToDate()).toUtf8();
+      rc = sqlite3_bind_text(statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    } else if (VarIsFloat(v)) {
+      rc = sqlite3_bind_double(statement, i, v.ToDouble());
+    } else {
+      const QByteArray text = v.ToString().toUtf8();
+      rc = sqlite3_bind_text(statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+      Fail(QStringLiteral("Cannot bind the parameter \"%1\"").arg(name));
+  }
+
+  // The field type of a declared column type, by SQLite's affinity rules;
+  // ftUnknown when the first value decides.
+  static TFieldType DeclaredType(const char *declared, int &size) {
+    size = 0;
+    if (!declared || !*declared)
+      return ftUnknown;
+    const QString type = QString::fromUtf8(declared).toUpper();
+    if (type.contains("INT"))
+      return ftLargeint;
+    if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT")) {
+      const qsizetype open = type.indexOf('(');
+      if (open > 0)
+        size = type.mid(open + 1, type.indexOf(')') - open - 1).toInt();
+      return ftString;
+    }
+    if (type.contains("BLOB"))
+      return ftBlob;
+    if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB"))
+      return ftFloat;
+    return ftUnknown; // NUMERIC affinity: integers or reals as stored
+  }
+
+  static TFieldType StoredType(int storage) {
+    switch (storage) {
+    case SQLITE_INTEGER: return ftLargeint;
+    case SQLITE_FLOAT: return ftFloat;
+    case SQLITE_BLOB: return ftBlob;
+    default: return ftString;
+    }
+  }
+
+  TSqlResult Fetch(sqlite3_stmt *statement) {
+    const int columns = sqlite3_column_count(statement);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+      Fail(QStringLiteral("Cannot run the query"));
+    TSqlResultBuilder builder;
+    for (int c = 0; c < columns; ++c) {
+      int size = 0;
+      TFieldType type = DeclaredType(sqlite3_column_decltype(statement, c), size);
+      if (type == ftUnknown)
+        type = rc == SQLITE_ROW && sqlite3_column_type(statement, c) != SQLITE_NULL
+                   ? StoredType(sqlite3_column_type(statement, c))
+                   : ftString;
+      builder.AddColumn(QString::fromUtf8(sqlite3_column_name(statement, c)), type, size);
+    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
+      builder.AddRow();
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(statement, c)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: builder.SetInt(c, sqlite3_column_int64(statement, c)); break;
+        case SQLITE_FLOAT: builder.SetFloat(c, sqlite3_column_double(statement, c)); break;
+        case SQLITE_BLOB: {
+          const void *data = sqlite3_column_blob(statement, c);
+          builder.SetBytes(c, {static_cast<const char *>(data), std::size_t(sqlite3_column_bytes(statement, c))});
+          break;
+        }
+        default: {
+          const unsigned char *data = sqlite3_column_text(statement, c);
+          builder.SetText(c, {reinterpret_cast<const char *>(data), std::size_t(sqlite3_column_bytes(statement, c))});
+        }
+        }
+      }
+    }
+    if (rc != SQLITE_DONE)
+      Fail(QStringLiteral("Cannot fetch the rows"));
+    return builder.Finish();
+  }
+
+  sqlite3 *db_ = nullptr;
+  int changes_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TSqlDriver> ConnectSQLite(const TSqlConnectionTarget &target) {
+  return std::make_unique<TSQLiteDriver>(target);
+}

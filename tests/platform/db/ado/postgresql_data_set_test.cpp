@@ -1,0 +1,177 @@
+// The PostgreSQL driver against a real server: the one QLX_PGHOST names (a
+// socket folder, user qlx, as CI starts it), else a throw-away server made
+// with initdb and pg_ctl in a temporary folder. Rows, types and parameters are
+// compared with what psql -At prints.
+#include "platform/db/ado/ado_data_set.h"
+#include "platform/db/db_errors.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace qlx::test;
+
+namespace {
+
+// The server binaries of the installed PostgreSQL, newest first; empty when none.
+QString ServerBinaries() {
+  QDir root("/usr/lib/postgresql");
+  QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+  for (const QString &version : versions)
+    if (QFile::exists(root.filePath(version + "/bin/initdb")))
+      return root.filePath(version + "/bin");
+  return QString();
+}
+
+class TThrowAwayServer {
+public:
+  TThrowAwayServer() {
+    if (const QByteArray host = qgetenv("QLX_PGHOST"); !host.isEmpty()) {
+      socket_ = QString::fromUtf8(host);
+      return;
+    }
+    const QString bin = ServerBinaries();
+    if (bin.isEmpty() || !HaveTool("psql")) {
+      why_ = "the PostgreSQL server (postgresql) or psql is not installed and QLX_PGHOST is not set";
+      return;
+    }
+    folder_ = std::make_unique<QTemporaryDir>();
+    const QString path = folder_->path();
+    // initdb refuses root: the server runs as the postgres user, which must reach the folder.
+    const bool root = geteuid() == 0;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    auto run = [root, bin](const QString &program, const QStringList &arguments) {
+      return root ? RunTool("runuser", QStringList{"-u", "postgres", "--", bin + "/" + program} + arguments)
+                  : RunTool(bin + "/" + program, arguments);
+    };
+    ToolResult init = run("initdb", {"-U", "qlx", "--auth=trust", "-E", "UTF8", "-D", path + "/data"});
+    if (init.exitCode != 0) {
+      why_ = "initdb failed: " + init.err;
+      return;
+    }
+    data_ = path + "/data";
+    ToolResult start = run("pg_ctl", {"-w", "-D", data_, "-l", path + "/server.log", "-o",
+                                       "-c listen_addresses='' -k " + path, "start"});
+    if (start.exitCode != 0) {
+      why_ = "pg_ctl could not start the server: " + start.err + start.out;
+      return;
+    }
+    stop_ = [run, data = data_] { run("pg_ctl", {"-m", "fast", "-w", "-D", data, "stop"}); };
+    socket_ = path;
+  }
+  ~TThrowAwayServer() {
+    if (stop_)
+      stop_();
+  }
+  const QString &Socket() const { return socket_; }
+  const std::string &Why() const { return why_; }
+
+private:
+  std::unique_ptr<QTemporaryDir> folder_;
+  QString data_, socket_;
+  std::string why_;
+  std::function<void()> stop_;
+};
+
+class PostgreSQLDataSet : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { server_ = new TThrowAwayServer(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (server_->Socket().isEmpty())
+      GTEST_SKIP() << server_->Why();
+    ASSERT_EQ(Psql("DROP TABLE IF EXISTS item; CREATE TABLE item(id int4 PRIMARY KEY, name varchar(20), price "
+                   "numeric(10,2), born date, seen timestamp, ok bool, big int8, data bytea);"
+                   "INSERT INTO item VALUES (1, 'Ana;\"x\"', 12.50, '2024-05-01', '2024-05-01 13:45:10', true, "
+                   "9000000000, '\\x00ff'), (2, 'Čedo', NULL, NULL, NULL, false, -1, NULL), "
+                   "(3, 'Bor', 0.05, '1999-12-31', '2000-01-01 00:00:00.25', NULL, 0, '');")
+                  .exitCode,
+              0);
+    connection_.SetConnectionString("Provider=PostgreSQL OLE DB Provider;Data Source=" + server_->Socket() +
+                                    ";Initial Catalog=postgres;User ID=qlx");
+  }
+  ToolResult Psql(const QString &sql) const {
+    return RunTool("psql", {"-h", server_->Socket(), "-U", "qlx", "-d", "postgres", "-At", "-F", "|", "-v",
+                            "ON_ERROR_STOP=1", "-c", sql});
+  }
+
+  static TThrowAwayServer *server_;
+  TADOConnection connection_{nullptr};
+};
+
+TThrowAwayServer *PostgreSQLDataSet::server_ = nullptr;
+
+TEST_F(PostgreSQLDataSet, ValuesTypesAndParameters) {
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT id, name, price, born, ok, big FROM item WHERE id >= :low AND name <> :skip ORDER BY id");
+  query.Parameters().ParamByName("low").Value = Variant(1);
+  query.Parameters().ParamByName("skip").Value = Variant(QStringLiteral("x'; DROP TABLE item; --"));
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 3);
+  const std::pair<const char *, TFieldType> types[] = {{"id", ftInteger}, {"name", ftString}, {"price", ftFMTBcd},
+                                                       {"born", ftDate},  {"ok", ftBoolean}, {"big", ftLargeint}};
+  for (const auto &[name, type] : types)
+    EXPECT_EQ(query.FieldByName(name)->DataType(), type) << name;
+  QStringList rows;
+  for (; !query.Eof(); query.Next()) {
+    TField *born = query.FieldByName("born");
+    rows.append(QStringList{query.FieldByName("id")->AsString(), query.FieldByName("name")->AsString(),
+                            query.FieldByName("price")->IsNull() ? QString() : query.FieldByName("price")->AsString(),
+                            born->IsNull() ? QString() : born->AsDateTime() > 0 ? QString::number(int(born->AsFloat())) : "",
+                            query.FieldByName("big")->AsString()}
+                    .join('|'));
+  }
+  const QStringList expected =
+      QString::fromStdString(
+          Psql("SELECT id, name, to_char(price, 'FM99990.00'), born - date '1899-12-30', big FROM item ORDER BY id").out)
+          .split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (int i = 0; i < rows.size(); ++i) {
+    // Decimal texts compare by value.
+    QStringList ours = rows[i].split('|'), theirs = expected[i].split('|');
+    EXPECT_EQ(ours.size(), theirs.size());
+    for (int c = 0; c < ours.size() && c < theirs.size(); ++c)
+      if (c == 2 && !ours[c].isEmpty())
+        EXPECT_DOUBLE_EQ(ours[c].replace(',', '.').toDouble(), theirs[c].toDouble()) << rows[i].toStdString();
+      else
+        EXPECT_EQ(ours[c], theirs[c]) << rows[i].toStdString();
+  }
+  // The hostile parameter was a value: the table is still there.
+  EXPECT_EQ(Psql("SELECT count(*) FROM item").out, "3\n");
+}
+
+TEST_F(PostgreSQLDataSet, TablesBytesAndErrors) {
+  TStringList tables;
+  connection_.GetTableNames(tables);
+  EXPECT_GE(tables.IndexOf("item"), 0);
+  TStringList indexes;
+  connection_.GetIndexNames("item", indexes);
+  EXPECT_EQ(indexes.Count(), 1);
+
+  TADOTable table(nullptr);
+  table.SetConnection(&connection_);
+  table.SetTableName("item");
+  table.SetIndexFieldNames("id");
+  table.Open();
+  EXPECT_EQ(table.FieldByName("data")->DataType(), ftBlob);
+  EXPECT_EQ(table.FieldByName("data")->AsBytes(), std::string("\x00\xff", 2));
+
+  TADOQuery bad(nullptr);
+  bad.SetConnection(&connection_);
+  bad.SQL()->SetText("SELECT * FROM nowhere");
+  try {
+    bad.Open();
+    ADD_FAILURE();
+  } catch (const EDatabaseError &e) {
+    EXPECT_TRUE(e.Message().contains("nowhere")) << e.Message().toStdString();
+  }
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// The ADO data sets on an SQLite file made by the sqlite3 program: values and
+// types, record counts, Locate, filters, master-detail, table and index names,
+// parameters, and columns whose values do not keep to their declared type.
+#include "platform/db/ado/ado_data_set.h"
+#include "platform/db/db_errors.h"
+#include "platform/rtl/string_lists.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qlx::test;
+
+namespace {
+
+const char *const Schema = R"(
+CREATE TABLE customer(id INTEGER PRIMARY KEY, name VARCHAR(20), city TEXT, credit REAL, note);
+CREATE TABLE orders(no INTEGER, cust INTEGER, amount REAL, item TEXT);
+CREATE INDEX orders_cust ON orders(cust);
+CREATE VIEW big AS SELECT * FROM orders WHERE amount > 100;
+INSERT INTO customer VALUES (1, 'Ana', 'Zagreb', 1500.5, 7), (2, 'Bor', 'Split', NULL, 'seven'),
+  (3, 'Čedo', 'Zagreb', 20, x'00ff'), (4, 'Dina', NULL, 0, NULL);
+INSERT INTO orders VALUES (10, 1, 99.5, 'pen'), (11, 1, 250, 'desk'), (12, 3, 12, 'cup'), (13, 2, 101, 'lamp'),
+  (14, 3, 7.25, 'ink');
+)";
+
+// A real number as the sqlite3 program prints it ("250.0", "7.25").
+QString Real(double value) {
+  QString text = QString::number(value, 'g', 15);
+  return text.contains('.') || text.contains('e') ? text : text + ".0";
+}
+
+QStringList Lines(const TStrings &list) {
+  QStringList lines;
+  for (int i = 0; i < list.Count(); ++i)
+    lines.append(list.Get(i));
+  return lines;
+}
+
+class SQLiteDataSet : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!HaveTool("sqlite3"))
+      GTEST_SKIP() << "the sqlite3 program is not installed";
+    file_ = dir_.File("shop.db");
+    ASSERT_EQ(RunTool("sqlite3", {file_}, Schema).exitCode, 0);
+    connection_.SetConnectionString("Provider=SQLite;Data Source=" + file_);
+  }
+  // What the sqlite3 program prints for a query, one line per row, "|" between values.
+  QStringList Sqlite3(const QString &sql) const {
+    const ToolResult result = RunTool("sqlite3", {file_, sql});
+    return QString::fromStdString(result.out).split('\n', Qt::SkipEmptyParts);
+  }
+  static QStringList Rows(TDataSet &dataSet) {
+    QStringList rows;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+      QStringList values;
+      for (int i = 0; i < dataSet.Fields().Count(); ++i) {
+        TField *field = dataSet.Fields()[i];
+        values.append(field->IsNull() ? QString() : field->DataType() == ftFloat ? Real(field->AsFloat())
+                                                                                 : field->AsString());
+      }
+      rows.append(values.join('|'));
+    }
+    return rows;
+  }
+
+  ScratchDir dir_;
+  QString file_;
+  TADOConnection connection_{nullptr};
+};
+
+TEST_F(SQLiteDataSet, ValuesAndTypesMatchTheDatabase) {
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT no, cust, amount, item FROM orders ORDER BY no");
+  query.Open();
+  EXPECT_EQ(Rows(query), Sqlite3("SELECT no, cust, amount, item FROM orders ORDER BY no"));
+  EXPECT_EQ(query.RecordCount(), 5);
+  EXPECT_EQ(query.FieldByName("no")->DataType(), ftLargeint);
+  EXPECT_EQ(query.FieldByName("amount")->DataType(), ftFloat);
+  EXPECT_EQ(query.FieldByName("item")->DataType(), ftString);
+  // Prior and bookmarks work on the fetched rows.
+  query.Last();
+  const TBookmark last = query.GetBookmark();
+  query.Prior();
+  EXPECT_EQ(query.FieldByName("no")->AsInteger(), 13);
+  query.GotoBookmark(last);
+  EXPECT_EQ(query.FieldByName("no")->AsInteger(), 14);
+  EXPECT_THROW(query.Append(), EDatabaseError);
+}
+
+TEST_F(SQLiteDataSet, ColumnsKeepValuesOfOtherKinds) {
+  // "note" declares no type: its first value is an integer, later ones text and bytes.
+  TADOTable table(nullptr);
+  table.SetConnection(&connection_);
+  table.SetTableName("customer");
+  table.Open();
+  QStringList notes;
+  for (table.First(); !table.Eof(); table.Next())
+    notes.append(table.FieldByName("note")->IsNull() ? "<null>" : table.FieldByName("note")->AsString());
+  EXPECT_EQ(notes, QStringList({"7", "seven", QString::fromLatin1("\x00\xff", 2), "<null>"}));
+  EXPECT_EQ(table.FieldByName("name")->DataType(), ftString);
+  EXPECT_EQ(table.FieldByName("name")->Size(), 20);
+  table.First();
+  table.Next();
+  table.Next();
+  EXPECT_EQ(table.FieldByName("name")->AsString(), QString::fromUtf8("Čedo"));
+}
+
+TEST_F(SQLiteDataSet, LongTextWidensItsColumn) {
+  const QString longText(70000, QChar(0x17E)); // 140,000 bytes of UTF-8
+  ASSERT_EQ(RunTool("sqlite3", {file_}, "INSERT INTO customer(id, name) VALUES (5, '" + longText.toStdString() + "');")
+                .exitCode,
+            0);
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT name FROM customer ORDER BY id");
+  query.Open();
+  query.Last();
+  EXPECT_EQ(query.FieldByName("name")->AsString(), longText);
+  query.First();
+  EXPECT_EQ(query.FieldByName("name")->AsString(), "Ana");
+}
+
+TEST_F(SQLiteDataSet, LocateAndFilters) {
+  TADOTable table(nullptr);
+  table.SetConnection(&connection_);
+  table.SetTableName("orders");
+  table.SetIndexFieldNames("amount");
+  table.Open();
+  EXPECT_EQ(table.FieldByName("no")->AsInteger(), 14); // ordered by amount
+  ASSERT_TRUE(table.Locate("item", Variant(QStringLiteral("DESK")), TLocateOptions{loCaseInsensitive}));
+  EXPECT_EQ(table.FieldByName("no")->AsInteger(), 11);
+
+  const std::pair<const char *, const char *> filters[] = {
+      {"amount > 100", "amount > 100"},
+      {"cust = 3 OR item LIKE 'l%'", "cust = 3 OR item LIKE 'l%'"},
+      {"NOT (cust = 1) AND amount >= 12", "NOT (cust = 1) AND amount >= 12"},
+      {"item = 'PEN'", "item = 'pen' COLLATE NOCASE"},
+  };
+  table.SetFiltered(true);
+  for (const auto &[filter, where] : filters) {
+    table.SetFilter(filter);
+    EXPECT_EQ(Rows(table), Sqlite3(QStringLiteral("SELECT * FROM orders WHERE %1 ORDER BY amount").arg(where))) << filter;
+    EXPECT_EQ(table.RecordCount(), Sqlite3(QStringLiteral("SELECT * FROM orders WHERE %1").arg(where)).size());
+  }
+  EXPECT_THROW(table.SetFilter("amount >"), EDatabaseError);
+  EXPECT_EQ(table.Filter(), "item = 'PEN'");
+  // A filter that is not in use waits with its error until it is switched on.
+  table.SetFiltered(false);
+  table.SetFilter("amount >");
+  EXPECT_THROW(table.SetFiltered(true), EDatabaseError);
+  EXPECT_FALSE(table.Filtered());
+  EXPECT_EQ(table.RecordCount(), 5);
+  table.Close();
+  table.SetFiltered(true);
+  EXPECT_THROW(table.Open(), EDatabaseError);
+  EXPECT_FALSE(table.Active());
+}
+
+TEST_F(SQLiteDataSet, DetailTableFollowsItsMaster) {
+  TADOTable master(nullptr), detail(nullptr);
+  TDataSource source(nullptr);
+  master.SetConnection(&connection_);
+  master.SetTableName("customer");
+  detail.SetConnection(&connection_);
+  detail.SetTableName("orders");
+  detail.SetIndexFieldNames("cust");
+  detail.SetMasterFields("id");
+  source.SetDataSet(&master);
+  detail.SetMasterSource(&source);
+  master.Open();
+  detail.Open();
+  for (master.First(); !master.Eof(); master.Next()) {
+    const QString id = master.FieldByName("id")->AsString();
+    QStringList orders;
+    for (detail.First(); !detail.Eof(); detail.Next())
+      orders.append(detail.FieldByName("no")->AsString());
+    orders.sort();
+    EXPECT_EQ(orders, Sqlite3("SELECT no FROM orders WHERE cust = " + id + " ORDER BY no")) << id.toStdString();
+  }
+}
+
+TEST_F(SQLiteDataSet, QueryParametersAndMasterFields) {
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT no FROM orders WHERE cust = :cust AND item <> ':x' ORDER BY no");
+  ASSERT_EQ(query.Parameters().Count(), 1);
+  query.Parameters().ParamByName("CUST").Value = Variant(3);
+  query.Open();
+  EXPECT_EQ(Rows(query), QStringList({"12", "14"}));
+  EXPECT_THROW(query.Parameters().ParamByName("nope"), EDatabaseError);
+
+  // Without a value of its own the parameter takes the master's field of its name.
+  TADOQuery detail(nullptr);
+  TADOTable master(nullptr);
+  TDataSource source(nullptr);
+  master.SetConnection(&connection_);
+  master.SetTableName("customer");
+  source.SetDataSet(&master);
+  detail.SetConnection(&connection_);
+  detail.SQL()->SetText("SELECT count(*) AS n FROM orders WHERE cust = :id");
+  detail.SetDataSource(&source);
+  master.Open();
+  detail.Open();
+  QStringList counts;
+  for (master.First(); !master.Eof(); master.Next())
+    counts.append(detail.FieldByName("n")->AsString());
+  EXPECT_EQ(counts, QStringList({"2", "1", "2", "0"}));
+}
+
+TEST_F(SQLiteDataSet, TableAndIndexNames) {
+  TStringList tables, indexes;
+  connection_.GetTableNames(tables);
+  EXPECT_EQ(Lines(tables), Sqlite3(".tables").join(' ').split(' ', Qt::SkipEmptyParts));
+  connection_.GetIndexNames("orders", indexes);
+  EXPECT_EQ(Lines(indexes), Sqlite3(".indexes orders").join(' ').split(' ', Qt::SkipEmptyParts));
+}
+
+TEST_F(SQLiteDataSet, ErrorsSayWhatFailed) {
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT * FROM nowhere");
+  try {
+    query.Open();
+    ADD_FAILURE();
+  } catch (const EDatabaseError &e) {
+    EXPECT_TRUE(e.Message().contains("no such table: nowhere")) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(query.Active());
+  TADOConnection missing(nullptr);
+  missing.SetConnectionString("Provider=SQLite;Data Source=" + dir_.File("absent.db"));
+  EXPECT_THROW(missing.Open(), EDatabaseError);
+  EXPECT_FALSE(QFile::exists(dir_.File("absent.db")));
+}
+
+} // namespace
