@@ -7,6 +7,7 @@
 // plain page-filling model written apart from the engine.
 #include "engine_fixture.h"
 
+#include "report/data/report_options.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -23,6 +24,8 @@ struct TPathCase {
   const char *name;
   // Set where the engine's pages differ from the expected ones: the fault.
   const char *fault = nullptr;
+  // The report's engine option; a template cannot set it.
+  bool printIfEmpty = true;
 };
 
 void PrintTo(const TPathCase &path, std::ostream *os) { *os << path.name; }
@@ -69,6 +72,7 @@ TEST_P(EnginePaths, PagesMatchTheIndependentModel) {
     GTEST_SKIP() << GetParam().fault;
   const QString name = GetParam().name;
   Load("paths/" + name + ".qx3");
+  Report().EngineOptions().SetPrintIfEmpty(GetParam().printIfEmpty);
   QStringList rowFields, itemFields;
   TTable &rows = AddTable("Rows", rowFields, ReadRows("rows.csv", rowFields));
   const TRows allItems = ReadRows("items.csv", itemFields);
@@ -99,7 +103,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, EnginePaths,
                                            TPathCase{"keep_child"}, TPathCase{"child"},
                                            TPathCase{"group_keep_together"}, TPathCase{"start_new_page"},
                                            TPathCase{"footer_after_each"}, TPathCase{"detail_empty_skipped"},
-                                           TPathCase{"print_if_detail_empty"}),
+                                           TPathCase{"print_if_detail_empty"}, TPathCase{"reprint_columns_data"},
+                                           TPathCase{"reprint_columns_group"}, TPathCase{"column_footer"},
+                                           TPathCase{"child_of_invisible_printed"},
+                                           TPathCase{"child_of_invisible_hidden"}, TPathCase{"empty_page_skipped", nullptr, false},
+                                           TPathCase{"empty_page_printed"}, TPathCase{"title_before_header"},
+                                           TPathCase{"header_before_title"}, TPathCase{"endless_height"},
+                                           TPathCase{"footer_after_each_without_footer",
+                                                     "FooterAfterEach on a master data band without a footer fails the "
+                                                     "build with \"Engine.ShowBand needs a band\""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,14 +29,27 @@ GROUPS = [(city, [r["line"] for r in rows]) for city, rows in itertools.groupby(
 
 
 class Pages:
-    def __init__(self):
+    """Pages of columns columns (a full column goes on in the next one, the
+    last one on a new page) and height height; footer is the height kept free
+    at each column's bottom for the column footer "cf"."""
+
+    def __init__(self, columns=1, height=PAGE, footer=0):
         self.pages = [[]]
         self.y = 0.0
-        self.fresh = True  # nothing but reprinted headers on the page yet
+        self.fresh = True  # nothing but reprinted headers on the column yet
         self.reprint = []
+        self.columns, self.column, self.height, self.footer = columns, 0, height, footer
+
+    def end_column(self):
+        if self.footer:
+            self.put("cf", 0)
 
     def new_page(self):
-        self.pages.append([])
+        self.end_column()
+        self.column += 1
+        if self.column == self.columns:
+            self.pages.append([])
+            self.column = 0
         self.y = 0.0
         for text, height in self.reprint:
             self.put(text, height)
@@ -49,15 +62,15 @@ class Pages:
     def add(self, *block):
         """Places the (text, height) bands of block together."""
         height = sum(h for _, h in block)
-        if self.y + height > PAGE + 1e-6 and not self.fresh:
+        if self.y + height > self.height - self.footer + 1e-6 and not self.fresh:
             self.new_page()
         for text, h in block:
             self.put(text, h)
         self.fresh = False
 
 
-def reprint_data_header():
-    p = Pages()
+def reprint_data_header(columns=1):
+    p = Pages(columns)
     p.reprint = [("hdr", 20)]
     p.add(("hdr", 20))
     for line in LINES:
@@ -67,8 +80,8 @@ def reprint_data_header():
     return p.pages
 
 
-def reprint_group_header():
-    p = Pages()
+def reprint_group_header(columns=1):
+    p = Pages(columns)
     for city, lines in GROUPS:
         p.reprint = [(city, 20)]
         p.add((city, 20))
@@ -145,6 +158,43 @@ def print_if_detail_empty(printed):
     return p.pages
 
 
+def column_footer():
+    p = Pages(2, footer=20)
+    for line in LINES:
+        p.add((line, 20))
+    p.end_column()
+    return p.pages
+
+
+def child_of_invisible(printed):
+    p = Pages()
+    p.add(("title", 20))
+    for line in LINES if printed else []:
+        p.add(("c" + line, 20))
+    return p.pages
+
+
+def empty_pages(printed):
+    # Page 2's master has no rows, page 3 has no master at all.
+    return [["first"], ["second"], ["third"]] if printed else [["first"]]
+
+
+def title_and_header(title_first):
+    p = Pages()
+    p.reprint = [("ph", 20)]
+    p.add(*([("title", 20), ("ph", 20)] if title_first else [("ph", 20), ("title", 20)]))
+    for line in LINES:
+        p.add((line, 20))
+    return p.pages
+
+
+def plain_rows(height=PAGE):
+    p = Pages(height=height)
+    for line in LINES:
+        p.add((line, 20))
+    return p.pages
+
+
 CASES = {
     "reprint_data_header": reprint_data_header,
     "reprint_group_header": reprint_group_header,
@@ -157,6 +207,17 @@ CASES = {
     "footer_after_each": footer_after_each,
     "detail_empty_skipped": lambda: print_if_detail_empty(False),
     "print_if_detail_empty": lambda: print_if_detail_empty(True),
+    "reprint_columns_data": lambda: reprint_data_header(2),
+    "reprint_columns_group": lambda: reprint_group_header(2),
+    "column_footer": column_footer,
+    "child_of_invisible_printed": lambda: child_of_invisible(True),
+    "child_of_invisible_hidden": lambda: child_of_invisible(False),
+    "empty_page_skipped": lambda: empty_pages(False),
+    "empty_page_printed": lambda: empty_pages(True),
+    "title_before_header": lambda: title_and_header(True),
+    "header_before_title": lambda: title_and_header(False),
+    "endless_height": lambda: plain_rows(float("inf")),
+    "footer_after_each_without_footer": plain_rows,
 }
 
 with open(os.path.join(HERE, "expected.txt"), "w") as out:
