@@ -1,7 +1,9 @@
 // The engine's paging paths, one small template each under
-// tests/fixtures/engine/paths: reprinted data and group headers, kept
-// headers, footers and children, groups kept together, child bands, footers
-// after each row, masters without details, groups on new pages. The pages a
+// tests/fixtures/engine/paths: reprinted data and (nested) group headers on
+// new pages and columns, kept headers, footers and children, groups kept
+// together, child bands (also of hidden bands), footers after each row,
+// masters without details, groups on new pages, empty pages, title and page
+// header order, column footers, overlays and endless pages. The pages a
 // template should give are in paths/expected.txt, computed from the same
 // rows (rows.csv, items.csv) by tests/tools/engine_paths_expected.py, a
 // plain page-filling model written apart from the engine.
@@ -111,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, EnginePaths,
                                            TPathCase{"header_before_title"}, TPathCase{"endless_height"},
                                            TPathCase{"footer_after_each_without_footer",
                                                      "FooterAfterEach on a master data band without a footer fails the "
-                                                     "build with \"Engine.ShowBand needs a band\""}),
+                                                     "build with \"Engine.ShowBand needs a band\""},
+                                           TPathCase{"reprint_nested_groups"},
+                                           TPathCase{"keep_footer_reprinted_header"}, TPathCase{"overlay"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -195,6 +195,44 @@ def plain_rows(height=PAGE):
     return p.pages
 
 
+def reprint_nested_groups():
+    p = Pages()
+    for city, rows in itertools.groupby(ROWS, key=lambda r: r["city"]):
+        p.reprint = [(city, 20)]
+        p.add((city, 20))
+        for part, lines in itertools.groupby(rows, key=lambda r: r["part"]):
+            p.reprint = [(city, 20), ("p" + part, 20)]
+            p.add(("p" + part, 20))
+            for r in lines:
+                p.add((r["line"], 20))
+            p.add(("pf", 20))
+            p.reprint = [(city, 20)]
+        p.add(("gf", 20))
+        p.reprint = []
+    return p.pages
+
+
+def keep_footer_reprinted_header():
+    p = Pages()
+    p.add(("title", 100))
+    p.reprint = [("hdr", 20)]
+    p.add(("hdr", 20))
+    for line in LINES[:-1]:
+        p.add((line, 20))
+    p.add((LINES[-1], 20), ("end", 100))
+    return p.pages
+
+
+def overlay():
+    # The overlay lies over the page's top and takes no room.
+    p = Pages()
+    p.reprint = [("ov", 0)]
+    p.add(("ov", 0))
+    for line in LINES:
+        p.add((line, 20))
+    return p.pages
+
+
 CASES = {
     "reprint_data_header": reprint_data_header,
     "reprint_group_header": reprint_group_header,
@@ -218,6 +256,9 @@ CASES = {
     "header_before_title": lambda: title_and_header(False),
     "endless_height": lambda: plain_rows(float("inf")),
     "footer_after_each_without_footer": plain_rows,
+    "reprint_nested_groups": reprint_nested_groups,
+    "keep_footer_reprinted_header": keep_footer_reprinted_header,
+    "overlay": overlay,
 }
 
 with open(os.path.join(HERE, "expected.txt"), "w") as out:
