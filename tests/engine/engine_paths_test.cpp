@@ -9,7 +9,9 @@
 // plain page-filling model written apart from the engine.
 #include "engine_fixture.h"
 
+#include "platform/forms/forms.h"
 #include "report/data/report_options.h"
+#include "report/dialogs/dialog_control.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -28,6 +30,9 @@ struct TPathCase {
   const char *fault = nullptr;
   // The report's engine option; a template cannot set it.
   bool printIfEmpty = true;
+  // The user's answer to the template's dialog page (0: it has none); a
+  // cancelled dialog ends the build unbuilt.
+  int dialogAnswer = 0;
 };
 
 void PrintTo(const TPathCase &path, std::ostream *os) { *os << path.name; }
@@ -41,7 +46,7 @@ std::map<QString, std::vector<QStringList>> ReadExpected() {
   QTextStream in(&file);
   for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
     if (line.startsWith('['))
-      name = line.mid(1, line.size() - 2);
+      expected[name = line.mid(1, line.size() - 2)];
     else
       expected[name].push_back(line.split('|'));
   }
@@ -89,10 +94,20 @@ TEST_P(EnginePaths, PagesMatchTheIndependentModel) {
         items.Rows().push_back(item);
     items.DataSet().SetRangeEndCount(int(items.Rows().size()));
   };
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  if (GetParam().dialogAnswer) {
+    // A dialog page without controls is passed over; the real controls live
+    // with the add-on objects, a plain one does here.
+    auto *control = new TqlxDialogControl(&Report());
+    control->SetName("Control1");
+    control->SetParent(Find("DialogPage1"));
+    UI().modalAnswers = {GetParam().dialogAnswer};
+  }
+  EXPECT_EQ(Prepare(), GetParam().dialogAnswer != mrCancel) << Errors().toStdString();
+  EXPECT_EQ(UI().modalForms.size(), GetParam().dialogAnswer ? 1u : 0u);
 
-  const std::vector<QStringList> expected = ReadExpected()[name];
-  ASSERT_FALSE(expected.empty()) << "no expected pages for " << name.toStdString();
+  const auto expectedPages = ReadExpected();
+  ASSERT_TRUE(expectedPages.count(name)) << "no expected pages for " << name.toStdString();
+  const std::vector<QStringList> &expected = expectedPages.at(name);
   std::vector<QStringList> pages;
   for (int page = 0; page < Pages().PageCount(); ++page)
     pages.push_back(Pages().Texts(page));
@@ -115,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, EnginePaths,
                                                      "FooterAfterEach on a master data band without a footer fails the "
                                                      "build with \"Engine.ShowBand needs a band\""},
                                            TPathCase{"reprint_nested_groups"},
-                                           TPathCase{"keep_footer_reprinted_header"}, TPathCase{"overlay"}),
+                                           TPathCase{"keep_footer_reprinted_header"}, TPathCase{"overlay"},
+                                           TPathCase{"dialog_ok", nullptr, true, mrOk},
+                                           TPathCase{"dialog_cancelled", nullptr, true, mrCancel}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

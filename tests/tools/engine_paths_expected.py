@@ -259,6 +259,9 @@ CASES = {
     "reprint_nested_groups": reprint_nested_groups,
     "keep_footer_reprinted_header": keep_footer_reprinted_header,
     "overlay": overlay,
+    # Cancel on the dialog page ends the build before any page.
+    "dialog_ok": lambda: [["built"]],
+    "dialog_cancelled": lambda: [],
 }
 
 with open(os.path.join(HERE, "expected.txt"), "w") as out:
