@@ -3,7 +3,8 @@
 // new pages and columns, kept headers, footers and children, groups kept
 // together, child bands (also of hidden bands), footers after each row,
 // masters without details, groups on new pages, empty pages, title and page
-// header order, column footers, overlays and endless pages. The pages a
+// header order, column footers, overlays, endless pages, group chains of
+// vertical bands and dialog pages answered before the build. The pages a
 // template should give are in paths/expected.txt, computed from the same
 // rows (rows.csv, items.csv) by tests/tools/engine_paths_expected.py, a
 // plain page-filling model written apart from the engine.
@@ -131,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, EnginePaths,
                                                      "build with \"Engine.ShowBand needs a band\""},
                                            TPathCase{"reprint_nested_groups"},
                                            TPathCase{"keep_footer_reprinted_header"}, TPathCase{"overlay"},
+                                           TPathCase{"endless_width"}, TPathCase{"vertical_group_chain"},
                                            TPathCase{"dialog_ok", nullptr, true, mrOk},
                                            TPathCase{"dialog_cancelled", nullptr, true, mrCancel}),
                          [](const auto &info) { return std::string(info.param.name); });

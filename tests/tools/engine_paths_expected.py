@@ -233,6 +233,27 @@ def overlay():
     return p.pages
 
 
+def across(rows, cells, width=PAGE):
+    """Vertical bands: each horizontal row "r<n>" and then its cells, 60
+    pixels wide from the page's left edge; the cells past the page's width go
+    on pages to its right, row after row."""
+    per_page = len(cells) if width == float("inf") else int(width // 60)
+    pages = []
+    for start in range(0, len(cells), per_page):
+        page = []
+        for row in range(1, rows + 1):
+            page += (["r%d" % row] if start == 0 else []) + cells[start:start + per_page]
+        pages.append(page)
+    return pages
+
+
+def group_cells():
+    cells = []
+    for city, lines in GROUPS:
+        cells += [city] + lines + ["gf"]
+    return cells
+
+
 CASES = {
     "reprint_data_header": reprint_data_header,
     "reprint_group_header": reprint_group_header,
@@ -259,6 +280,8 @@ CASES = {
     "reprint_nested_groups": reprint_nested_groups,
     "keep_footer_reprinted_header": keep_footer_reprinted_header,
     "overlay": overlay,
+    "endless_width": lambda: across(2, ["c%d" % n for n in range(1, 9)], float("inf")),
+    "vertical_group_chain": lambda: across(1, group_cells()),
     # Cancel on the dialog page ends the build before any page.
     "dialog_ok": lambda: [["built"]],
     "dialog_cancelled": lambda: [],
