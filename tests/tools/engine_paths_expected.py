@@ -101,6 +101,17 @@ def keep_header():
     return p.pages
 
 
+def keep_header_reprinted():
+    # The header moved with its first row is not printed twice.
+    p = Pages()
+    p.add(("title", 350))
+    p.add(("hdr", 20), (LINES[0], 20))
+    p.reprint = [("hdr", 20)]
+    for line in LINES[1:]:
+        p.add((line, 20))
+    return p.pages
+
+
 def keep_footer():
     p = Pages()
     p.add(("title", 100))
@@ -122,20 +133,33 @@ def child_bands(keep):
     return p.pages
 
 
-def group_keep_together():
-    p = Pages()
+def group_keep_together(columns=1):
+    # A group moved whole opens its new page itself: a reprinted header
+    # changes nothing.
+    p = Pages(columns)
     for city, lines in GROUPS:
         p.add((city, 20), *[(line, 20) for line in lines], ("gf", 20))
     return p.pages
 
 
 def start_new_page():
+    # Every group fits its page: reprinting its header changes nothing.
     p = Pages()
     for i, (city, lines) in enumerate(GROUPS):
         if i:
             p.new_page()
         for text in [city] + lines + ["gf"]:
             p.add((text, 20))
+    return p.pages
+
+
+def data_start_new_page():
+    p = Pages()
+    for m in range(1, 4):
+        if m > 1:
+            p.new_page()
+        p.add(("m%d" % m, 20))
+    p.add(("end", 20))
     return p.pages
 
 
@@ -282,6 +306,11 @@ CASES = {
     "overlay": overlay,
     "endless_width": lambda: across(2, ["c%d" % n for n in range(1, 9)], float("inf")),
     "vertical_group_chain": lambda: across(1, group_cells()),
+    "keep_header_reprinted": keep_header_reprinted,
+    "group_keep_together_reprinted": group_keep_together,
+    "start_new_page_reprinted": start_new_page,
+    "group_keep_together_columns": lambda: group_keep_together(columns=2),
+    "data_start_new_page": data_start_new_page,
     # Cancel on the dialog page ends the build before any page.
     "dialog_ok": lambda: [["built"]],
     "dialog_cancelled": lambda: [],
