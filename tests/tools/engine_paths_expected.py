@@ -31,18 +31,20 @@ GROUPS = [(city, [r["line"] for r in rows]) for city, rows in itertools.groupby(
 class Pages:
     """Pages of columns columns (a full column goes on in the next one, the
     last one on a new page) and height height; footer is the height kept free
-    at each column's bottom for the column footer "cf"."""
+    at each column's bottom for its footer footer_text (call end_column
+    at the end)."""
 
-    def __init__(self, columns=1, height=PAGE, footer=0):
+    def __init__(self, columns=1, height=PAGE, footer=0, footer_text="cf"):
         self.pages = [[]]
         self.y = 0.0
         self.fresh = True  # nothing but reprinted headers on the column yet
         self.reprint = []
         self.columns, self.column, self.height, self.footer = columns, 0, height, footer
+        self.footer_text = footer_text
 
     def end_column(self):
         if self.footer:
-            self.put("cf", 0)
+            self.put(self.footer_text, 0)
 
     def new_page(self):
         self.end_column()
@@ -77,6 +79,19 @@ def reprint_data_header(columns=1):
         p.add((line, 20))
     p.reprint = []
     p.add(("end", 20))
+    return p.pages
+
+
+def reprint_under_page_header():
+    p = Pages(footer=20, footer_text="pf")
+    p.reprint = [("ph", 20), ("hdr", 20)]
+    p.add(("ph", 20))
+    p.add(("hdr", 20))
+    for line in LINES:
+        p.add((line, 20))
+    p.reprint = [("ph", 20)]
+    p.add(("end", 20))
+    p.end_column()
     return p.pages
 
 
@@ -311,6 +326,7 @@ CASES = {
     "start_new_page_reprinted": start_new_page,
     "group_keep_together_columns": lambda: group_keep_together(columns=2),
     "data_start_new_page": data_start_new_page,
+    "reprint_under_page_header": reprint_under_page_header,
     # Cancel on the dialog page ends the build before any page.
     "dialog_ok": lambda: [["built"]],
     "dialog_cancelled": lambda: [],
