@@ -148,6 +148,22 @@ def child_bands(keep):
     return p.pages
 
 
+def keep_child_chain():
+    p = Pages()
+    p.add(("title", 30))
+    for line in LINES:
+        p.add((line, 20), ("c" + line, 20), ("cc" + line, 20))
+    return p.pages
+
+
+def keep_details_together():
+    p = Pages()
+    p.add(("title", 330))
+    for line in LINES:
+        p.add((line, 20), *[(i["item"], 20) for i in ITEMS if i["line"] == line])
+    return p.pages
+
+
 def group_keep_together(columns=1):
     # A group moved whole opens its new page itself: a reprinted header
     # changes nothing.
@@ -327,6 +343,8 @@ CASES = {
     "group_keep_together_columns": lambda: group_keep_together(columns=2),
     "data_start_new_page": data_start_new_page,
     "reprint_under_page_header": reprint_under_page_header,
+    "keep_child_chain": keep_child_chain,
+    "keep_details_together": keep_details_together,
     # Cancel on the dialog page ends the build before any page.
     "dialog_ok": lambda: [["built"]],
     "dialog_cancelled": lambda: [],
