@@ -107,21 +107,13 @@ def reprint_group_header(columns=1):
     return p.pages
 
 
-def keep_header():
+def keep_header(reprint=False):
+    # A reprinted header moved with its first row is not printed twice.
     p = Pages()
     p.add(("title", 350))
     p.add(("hdr", 20), (LINES[0], 20))
-    for line in LINES[1:]:
-        p.add((line, 20))
-    return p.pages
-
-
-def keep_header_reprinted():
-    # The header moved with its first row is not printed twice.
-    p = Pages()
-    p.add(("title", 350))
-    p.add(("hdr", 20), (LINES[0], 20))
-    p.reprint = [("hdr", 20)]
+    if reprint:
+        p.reprint = [("hdr", 20)]
     for line in LINES[1:]:
         p.add((line, 20))
     return p.pages
@@ -337,7 +329,7 @@ CASES = {
     "overlay": overlay,
     "endless_width": lambda: across(2, ["c%d" % n for n in range(1, 9)], float("inf")),
     "vertical_group_chain": lambda: across(1, group_cells()),
-    "keep_header_reprinted": keep_header_reprinted,
+    "keep_header_reprinted": lambda: keep_header(reprint=True),
     "group_keep_together_reprinted": group_keep_together,
     "start_new_page_reprinted": start_new_page,
     "group_keep_together_columns": lambda: group_keep_together(columns=2),
