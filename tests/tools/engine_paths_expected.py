@@ -71,13 +71,15 @@ class Pages:
         self.fresh = False
 
 
-def reprint_data_header(columns=1):
+def reprint_data_header(columns=1, column_header=False):
     p = Pages(columns)
-    p.reprint = [("hdr", 20)]
-    p.add(("hdr", 20))
+    opening = [("col", 20)] if column_header else []
+    p.reprint = opening + [("hdr", 20)]
+    for text, height in p.reprint:
+        p.add((text, height))
     for line in LINES:
         p.add((line, 20))
-    p.reprint = []
+    p.reprint = opening
     p.add(("end", 20))
     return p.pages
 
@@ -337,6 +339,8 @@ CASES = {
     "reprint_under_page_header": reprint_under_page_header,
     "keep_child_chain": keep_child_chain,
     "keep_details_together": keep_details_together,
+    "reprint_under_column_header": lambda: reprint_data_header(2, column_header=True),
+    "start_new_page_kept": start_new_page,
     # Cancel on the dialog page ends the build before any page.
     "dialog_ok": lambda: [["built"]],
     "dialog_cancelled": lambda: [],
