@@ -60,6 +60,8 @@ protected:
   QString Errors() const { return report_->Errors().Text().replace("\r\n", "\n").trimmed(); }
   TRecordingPages &Pages() { return static_cast<TRecordingPages &>(*report_->PreviewPages()); }
   TqlxReport &Report() { return *report_; }
+  // The stand-in for the user: answers of modal forms and messages.
+  THeadlessUIServices &UI() { return *ui_; }
   template <typename T = TqlxComponent> T *Find(const QString &name) {
     return dynamic_cast<T *>(report_->FindObject(name));
   }
