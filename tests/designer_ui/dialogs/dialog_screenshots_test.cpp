@@ -3,6 +3,9 @@
 // folder) for whoever changes a dialog to look at.
 #include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/dialogs/frame_editor.h"
+#include "designer_ui/dialogs/memo_editor.h"
+#include "designer_ui/controls/unicode_memo.h"
+#include "report/objects/memo_view.h"
 #include "designer_ui/dialogs/picture_editor.h"
 #include "designer_ui/orders_window_fixture.h"
 #include "designer_ui/trees/data_tree_form.h"
@@ -62,6 +65,15 @@ TEST_F(DialogScreenshots, PictureEditor) {
   dialog.ShowPicture();
   Keep(dialog, "picture_editor.png");
   EXPECT_EQ(dialog.findChild<QStatusBar *>()->currentMessage(), "320 x 240");
+}
+
+TEST_F(DialogScreenshots, MemoEditor) {
+  auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject("Cust"));
+  ASSERT_TRUE(memo);
+  memo->SetText("Customer: [Orders.\"Customer\"]\r\nTotal: [SUM(<Orders.\"Amount\">,MasterData1)]");
+  qlx::designer_ui::TqlxMemoEditorForm dialog(form, *memo, window);
+  Keep(dialog, "memo_editor.png");
+  EXPECT_TRUE(dialog.Memo()->toPlainText().startsWith("Customer: "));
 }
 
 } // namespace
