@@ -4,6 +4,7 @@
 #include "designer/editors/barcode_editor.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
+#include "designer/inspector/unit_editors.h"
 #include "designer/palette/builtin_objects.h"
 
 namespace qlx::designer {
@@ -11,6 +12,7 @@ namespace qlx::designer {
 void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
+  RegisterDesignerPropertyEditors();
   RegisterAddOnObjectEditors();
 }
 
