@@ -1,5 +1,6 @@
 #include "designer/inspector/unit_editors.h"
 
+#include "designer/inspector/dialog_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/settings/designer_units.h"
 #include "report/document/custom_designer.h"
@@ -96,6 +97,7 @@ void RegisterDesignerPropertyEditors() {
   editors.RegisterPropertyEditor("Extended", nullptr, "NextCrossGap", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "AddWidth", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "AddHeight", y);
+  RegisterDialogPropertyEditors();
 
   editors.HideProperties(&TqlxReport::StaticClassInfo(),
                          "DefaultLanguage;IniFile;Name;Preview;ScriptLanguage;ScriptText;Tag;Variables;DataSetName;"
