@@ -1,5 +1,6 @@
 #include "designer/inspector/unit_editors.h"
 
+#include "designer/inspector/binding_editors.h"
 #include "designer/inspector/dialog_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/settings/designer_units.h"
@@ -98,6 +99,7 @@ void RegisterDesignerPropertyEditors() {
   editors.RegisterPropertyEditor("Extended", nullptr, "AddWidth", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "AddHeight", y);
   RegisterDialogPropertyEditors();
+  RegisterBindingPropertyEditors();
 
   editors.HideProperties(&TqlxReport::StaticClassInfo(),
                          "DefaultLanguage;IniFile;Name;Preview;ScriptLanguage;ScriptText;Tag;Variables;DataSetName;"

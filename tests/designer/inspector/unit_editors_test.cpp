@@ -10,6 +10,9 @@
 #include "designer/inspector/property_list.h"
 
 #include "platform/graphics/graphics_objects.h"
+#include "designer/inspector/binding_editors.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
@@ -116,6 +119,38 @@ TEST_F(UnitEditors, TheDesignerHidesItsPropertiesRows) {
   // What stays: the font's size and the band's data set.
   EXPECT_NE(Row(list, *memo->Font(), "Size"), nullptr);
   EXPECT_NE(Row(list, *band, "DataSet"), nullptr);
+}
+
+TEST_F(UnitEditors, ChoosingADataSetOrFieldRewritesABoundText) {
+  TqlxUserDataSet orders(nullptr), lines(nullptr);
+  orders.SetUserName("Orders");
+  orders.Fields()->Add("Amount");
+  orders.Fields()->Add("Customer");
+  lines.SetUserName("Order Lines");
+  report.DataSets().AddDataSet(&orders);
+  report.DataSets().AddDataSet(&lines);
+  TqlxPropertyList list(&designer);
+  TqlxPropertyEditor &dataSet = *Row(list, *memo, "DataSet")->Editor;
+  ASSERT_NE(dynamic_cast<TqlxDataSetProperty *>(&dataSet), nullptr);
+  EXPECT_EQ(dataSet.GetValueText(), "(Not assigned)");
+  dataSet.FillValueList();
+  EXPECT_EQ(dataSet.Values, QStringList({"Orders", "Order Lines"}));
+  memo->SetText("unbound");
+  dataSet.SetValueText("Orders");
+  // No field yet: the text stays.
+  EXPECT_EQ(memo->Text().trimmed(), "unbound");
+  TqlxPropertyList fieldList(&designer);
+  TqlxPropertyEditor &field = *Row(fieldList, *memo, "DataField")->Editor;
+  field.FillValueList();
+  EXPECT_EQ(field.Values, QStringList({"Amount", "Customer"}));
+  field.SetValueText("Customer");
+  EXPECT_EQ(memo->Text().trimmed(), "[Orders.\"Customer\"]");
+  TqlxPropertyList again(&designer);
+  Row(again, *memo, "DataSet")->Editor->SetValueText("Order Lines");
+  EXPECT_EQ(memo->Text().trimmed(), "[Order Lines.\"Customer\"]");
+  EXPECT_THROW(Row(again, *memo, "DataSet")->Editor->SetValueText("Nobody"), std::exception);
+  Row(again, *memo, "DataSet")->Editor->SetValueText("");
+  EXPECT_EQ(memo->DataSet(), nullptr);
 }
 
 } // namespace
