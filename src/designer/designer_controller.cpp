@@ -95,6 +95,12 @@ void TqlxDesignerController::ScriptEdited(const QStringList &lines) {
   scriptModified_ = true;
 }
 
+void TqlxDesignerController::ShowScriptAt(const QStringList &lines, int line, int column) {
+  ScriptEdited(lines);
+  SetPage(nullptr);
+  PlaceScriptCaret(line, column);
+}
+
 void TqlxDesignerController::CommitScript() {
   if (!scriptModified_)
     return;
@@ -238,6 +244,12 @@ void TqlxDesignerController::LoadReportIntoDesigner() {
   undo_.ClearUndo();
   undo_.ForgetPictures();
   SetModified(false);
+}
+
+void TqlxDesignerController::ShowRebuiltReport() {
+  Report()->EnsureDataPage();
+  TakeScriptFromReport();
+  RebuildPageTabs(-2);
 }
 
 void TqlxDesignerController::ReloadPageObjects() {

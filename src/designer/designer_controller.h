@@ -31,6 +31,7 @@ struct TqlxStatusTexts {
 
 class TqlxDesigner;
 class TqlxReportPage;
+struct TqlxDesignerDialogs;
 
 // A new report page at the end of report, as New Page makes it: a dot-matrix
 // page in a dot-matrix report, a unique name, the default paper and margins.
@@ -56,6 +57,11 @@ public:
   void RefreshDataTree() override {}
   void RepaintPage() override { RepaintWorkspace(); }
   void SetUnits(int value) override;
+
+  // Shows a report rebuilt in place (by a wizard) as LoadReportIntoDesigner
+  // does, but keeps the history: the SetModified(true) that follows makes the
+  // rebuild one step that Undo takes back.
+  void ShowRebuiltReport();
 
   // --- Pages and tabs ---------------------------------------------------------------
   const QStringList &TabTexts() const { return tabs_; }
@@ -144,6 +150,12 @@ public:
   void ScriptEdited(const QStringList &lines);
   // The text of the save question.
   QString SaveQuestion() const;
+  // Takes the edited script lines (a handler a component editor wrote), shows
+  // the code page and puts its caret at the 1-based line and column.
+  void ShowScriptAt(const QStringList &lines, int line, int column);
+  // The window's dialogs, which component editors reach too (not owned; nullptr: none).
+  const TqlxDesignerDialogs *Dialogs() const { return dialogs_; }
+  void SetDialogs(const TqlxDesignerDialogs *dialogs) { dialogs_ = dialogs; }
 
 protected:
   // --- View hooks ---------------------------------------------------------------------
@@ -162,6 +174,8 @@ protected:
   // Saves the report to its file; false when it failed or was cancelled.
   virtual bool SaveReport() = 0;
   virtual QString AskExpression(const QString &expression) { return {}; }
+  // The code page shows: its caret goes to the 1-based line and column.
+  virtual void PlaceScriptCaret(int line, int column) {}
 
 private:
   void ConnectWorkspace();
@@ -176,6 +190,7 @@ private:
   // for its lifetime, restricted to editing the page; the host's comes back after.
   void RestrictToPreparedPage();
 
+  const TqlxDesignerDialogs *dialogs_ = nullptr;
   std::unique_ptr<TqlxDesigner> preparedPageComponent_;
   TqlxDesigner *hostComponent_ = nullptr;
   TqlxDesignerWorkspace workspace_;

@@ -11,11 +11,14 @@
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
 
 #include <QEventLoop>
 #include <algorithm>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeWidget>
 
 using qlx::designer_ui::TDesignerWindow;
 
@@ -124,6 +127,11 @@ void TqlxDesignerForm::PageShown() {
     window_->RefreshPage();
 }
 
+void TqlxDesignerForm::PlaceScriptCaret(int line, int column) {
+  if (window_)
+    window_->PlaceCodeCaret(line, column);
+}
+
 void TqlxDesignerForm::RepaintWorkspace() {
   if (window_)
     window_->Sheet()->UpdateSize();
@@ -178,6 +186,13 @@ void TqlxDesignerForm::ApplySettings(const TqlxDesignerSettingsValues &values) {
     inspector.SetSplitPos(values.SplitPos);
     inspector.SetHintPanelHeight(values.Split1Pos);
     inspector.SetGridColor(ColorToQColor(values.ToolsColor));
+    // The data and report trees are tool windows too.
+    for (QWidget *tool : {static_cast<QWidget *>(window_->DataTree()), static_cast<QWidget *>(window_->ReportTree())})
+      for (QTreeWidget *tree : tool ? tool->findChildren<QTreeWidget *>() : QList<QTreeWidget *>()) {
+        QPalette palette = tree->palette();
+        palette.setColor(QPalette::Base, ColorToQColor(values.ToolsColor));
+        tree->setPalette(palette);
+      }
   }
 }
 

@@ -61,6 +61,7 @@ protected:
   bool SaveReport() override;
   // The expression editor over the report's data tree.
   QString AskExpression(const QString &expression) override;
+  void PlaceScriptCaret(int line, int column) override;
 
 private:
   std::unique_ptr<qlx::designer_ui::TDesignerWindow> window_;

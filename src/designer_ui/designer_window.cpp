@@ -3,9 +3,15 @@
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer/commands/dialog_commands.h"
+#include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/designer_form.h"
+#include "designer_ui/dialogs/designer_options_dialog.h"
 #include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_data_dialog.h"
+#include "designer_ui/dialogs/report_settings_dialog.h"
+#include "designer_ui/dialogs/style_editor_dialog.h"
+#include "designer_ui/dialogs/variables_editor_dialog.h"
+#include "designer_ui/wizards/new_item_form.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "engine_ui/controls/silent_teardown.h"
 #include "designer_ui/palette/wizard_toolbar.h"
@@ -38,14 +44,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTabBar>
-#include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -315,9 +319,8 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   sheet_ = new TSheetWidget(form_, scroll_);
   scroll_->setWidget(sheet_);
   ConnectRulers(form_, *scrollPanel_, *sheet_);
-  auto *code = new QPlainTextEdit(stack);
+  auto *code = new TqlxSyntaxMemo(stack);
   code->setObjectName("CodePage");
-  code->setFont(QFont("Courier New", 10));
   codePage_ = code;
   stack->addWidget(scrollPanel_);
   stack->addWidget(code);
@@ -398,13 +401,15 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
       });
     });
   });
-  connect(code, &QPlainTextEdit::textChanged, this, [this, code] {
-    form_.ScriptEdited(code->toPlainText().split('\n'));
-  });
-  connect(code, &QPlainTextEdit::undoAvailable, this, [this](bool available) {
+  code->OnChangeText = [this, code] {
+    form_.ScriptEdited(code->Model().Lines());
     if (!form_.Page())
-      actions_[dcUndo]->setEnabled(available);
-  });
+      actions_[dcUndo]->setEnabled(code->Model().UndoCount() > 0);
+  };
+  code->OnChangePos = [this, code] {
+    const qlx::designer::TqlxTextPos caret = code->Model().CaretPos();
+    coordinates_->SetTexts(QString("%1; %2").arg(caret.line).arg(caret.column), {}, {});
+  };
   BuildToolbarsMenu();
   clipboardTimer_ = new QTimer(this);
   clipboardTimer_->setInterval(1000);
@@ -419,11 +424,11 @@ bool TDesignerWindow::RunOnCodePage(TqlxDesignerCommandId id) {
   if (form_.Page())
     return false;
   switch (id) {
-  case dcUndo: codePage_->undo(); return true;
-  case dcCut: codePage_->cut(); return true;
-  case dcCopy: codePage_->copy(); return true;
-  case dcPaste: codePage_->paste(); return true;
-  case dcSelectAll: codePage_->selectAll(); return true;
+  case dcUndo: codePage_->Model().UndoEdit(); return true;
+  case dcCut: codePage_->Model().CutToClipboard(); return true;
+  case dcCopy: codePage_->Model().CopyToClipboard(); return true;
+  case dcPaste: codePage_->Model().PasteFromClipboard(); return true;
+  case dcSelectAll: codePage_->Model().SelectAll(); return true;
   default: return false;
   }
 }
@@ -432,16 +437,31 @@ void TDesignerWindow::ShowCodeMatch() {
   if (form_.Page())
     return;
   // A replacement changed the script under the editor.
-  const QString script = form_.ScriptLines().join('\n');
-  if (codePage_->toPlainText() != script)
-    codePage_->setPlainText(script);
+  ShowScript();
   const int start = form_.Finder().SelectionStart();
   if (start < 0)
     return;
-  QTextCursor cursor(codePage_->document());
-  cursor.setPosition(start);
-  cursor.setPosition(start + form_.Finder().SelectionLength(), QTextCursor::KeepAnchor);
-  codePage_->setTextCursor(cursor);
+  qlx::designer::TqlxSyntaxMemoModel &model = codePage_->Model();
+  const qlx::designer::TqlxTextPos from = model.PosOfOffset(start, 1);
+  const qlx::designer::TqlxTextPos to = model.PosOfOffset(start + form_.Finder().SelectionLength(), 1);
+  model.SetCaret(from.column, from.line);
+  model.SetSelection(from, to);
+}
+
+void TDesignerWindow::PlaceCodeCaret(int line, int column) {
+  ShowScript();
+  codePage_->Model().SetCaret(column, line);
+  codePage_->update();
+  codePage_->setFocus();
+}
+
+void TDesignerWindow::ShowScript() {
+  // The editor keeps its caret and undo while it shows the script already.
+  const QStringList &script = form_.ScriptLines();
+  if (script == codePage_->Model().Lines() || (script == scriptShown_ && !codePage_->Model().Modified()))
+    return;
+  scriptShown_ = script;
+  codePage_->AssignLines(script);
 }
 
 void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
@@ -478,7 +498,7 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
   case dcFind:
   case dcReplace:
     if (auto choices = ShowSearchDialog(id == dcReplace, !form_.Page())) {
-      const int from = !form_.Page() && !choices->FromBeginning ? codePage_->textCursor().position() : 0;
+      const int from = !form_.Page() && !choices->FromBeginning ? codePage_->Model().OffsetOfPos(codePage_->Model().CaretPos(), 1) : 0;
       form_.Finder().Start(choices->Text, choices->ReplaceWith, id == dcReplace, choices->CaseSensitive, from);
       ShowCodeMatch();
     }
@@ -497,6 +517,19 @@ void TDesignerWindow::RunCommand(TqlxDesignerCommandId id) {
 void TDesignerWindow::BuildMenus() {
   dialogs_.ReportData = [this](TqlxReport &report) { return ShowReportDataDialog(report, this); };
   dialogs_.PageSettings = [this](TqlxReportPage &page) { return ShowPageEditor(page, form_.Units(), this); };
+  dialogs_.NewItem = [this] { ShowNewItemDialog(form_, form_.Commands(), this); };
+  dialogs_.About = [this] { ShowAboutBox(this); };
+  dialogs_.ReportOptions = [this](TqlxReport &report) { return ShowReportSettings(report, &form_, this); };
+  dialogs_.Styles = [this](TqlxReport &report) { return ShowStyleEditor(report, this); };
+  dialogs_.Variables = [this](TqlxReport &report) { return ShowVariablesEditor(report, this); };
+  dialogs_.DesignerOptions = [this](TqlxDesignerSettingsValues &values) {
+    // Units and their grids stay as they are while a dialog page or a character grid shows.
+    const TqlxGridKind grid = form_.Workspace().GridKind();
+    const bool unitsEnabled = grid != gkDialog && grid != gkCharacters;
+    return ShowDesignerOptions(values, unitsEnabled, CurrentDesigner() && CurrentDesigner()->Standalone(),
+                               form_.Report(), this);
+  };
+  form_.SetDialogs(&dialogs_);
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);
     action->setObjectName(command.Name);
@@ -619,7 +652,7 @@ void TDesignerWindow::RefreshRecentFiles() {
   }
 }
 
-QFont TDesignerWindow::CodeFont() const { return codePage_->font(); }
+QFont TDesignerWindow::CodeFont() const { return codePage_->Font(); }
 
 void TDesignerWindow::SetCodeFont(const QString &name, int size) { codePage_->setFont(QFont(name, std::max(1, size))); }
 
@@ -686,11 +719,8 @@ void TDesignerWindow::RefreshPage() {
     if (isVisible())
       sheet_->setFocus();
   } else {
-    QPlainTextEdit *code = codePage_;
-    const QString text = form_.ScriptLines().join('\n');
-    if (code->toPlainText() != text)
-      code->setPlainText(text);
-    stack->setCurrentWidget(code);
+    ShowScript();
+    stack->setCurrentWidget(codePage_);
   }
   refreshingTabs_ = true;
   if (tabs_->count() == form_.TabTexts().size())
@@ -723,7 +753,7 @@ void TDesignerWindow::RefreshControls() {
   for (auto &[id, action] : actions_)
     action->setEnabled(CommandEnabled(form_, id, form_.Finder().Armed(), dialogs_));
   if (!form_.Page())
-    actions_[dcUndo]->setEnabled(codePage_->document()->isUndoAvailable());
+    actions_[dcUndo]->setEnabled(codePage_->Model().UndoCount() > 0);
   actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
   actions_[dcShowRulers]->setChecked(form_.ShowRulers());
   formatBars_->Refresh();

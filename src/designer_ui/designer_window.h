@@ -16,7 +16,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
-class QPlainTextEdit;
+class TqlxSyntaxMemo;
 class QScrollArea;
 class QTimer;
 class QTabBar;
@@ -90,6 +90,8 @@ public:
   ~TDesignerWindow() override;
   void RefreshTabs();
   void RefreshPage();
+  // The code page shows the script with its caret at the 1-based line and column.
+  void PlaceCodeCaret(int line, int column);
   void RefreshControls();
   void RefreshStatus();
   // Feeds the inspector with the page's objects and the selection.
@@ -142,6 +144,8 @@ private:
   bool RunOnCodePage(TqlxDesignerCommandId id);
   // On the code page: the editor shows the script and selects what the search found last.
   void ShowCodeMatch();
+  // Puts the report's script into the code editor unless it shows it already.
+  void ShowScript();
   void RunCommand(TqlxDesignerCommandId id);
   TqlxDesignerForm &form_;
   QTabBar *tabs_ = nullptr;
@@ -152,7 +156,9 @@ private:
   TFormatToolbars *formatBars_ = nullptr;
   TqlxDataTreeForm *dataTree_ = nullptr;
   TqlxReportTreeForm *reportTree_ = nullptr;
-  QPlainTextEdit *codePage_ = nullptr;
+  TqlxSyntaxMemo *codePage_ = nullptr;
+  // The script as last put into the editor, which expands its tabs.
+  QStringList scriptShown_;
   QComboBox *zoom_ = nullptr;
   QLabel *unitsLabel_ = nullptr;
   QLabel *info_ = nullptr;

@@ -161,7 +161,7 @@ bool TqlxEngine::FitBand(TqlxBand *band) {
 // A band that does not fit an empty page is printed cut at the page's bottom,
 // with an error line (once per band and run).
 void TqlxEngine::ReportBandTooTall(TqlxBand *band) {
-  if (!bandsTooTall_.insert(band).second)
+  if (!reportedTooTall_.insert(band).second)
     return;
   Report()->Errors().Add(QString("Band \"%1\" is taller than the printable height of its page (%2 pixels high, %3 free) "
                                  "and is cut at the page's bottom")

@@ -6,12 +6,36 @@
 #include "engine/band_objects.h"
 #include "engine/class_test.h"
 
+#include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/subreport.h"
 #include "report/objects/view.h"
 
 #include <cmath>
+
+namespace {
+// A split prints the rest of a stretched object on page after page; beyond
+// this many pages of height what is left can only be empty space.
+constexpr double kMaxPagesOfOneObject = 1000;
+} // namespace
+
+// An object taller than kMaxPagesOfOneObject pages (a mistyped or damaged
+// height) would be split into pages without end: it is cut after its content,
+// with an error line, so the report ends.
+void TqlxEngine::CutEndlessStretch(TqlxReportComponent *object) {
+  auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+  const double limit = kMaxPagesOfOneObject * std::max(1.0, PageHeight() - PageFootersHeight());
+  if (!stretcheable || object->Top() + object->Height() <= limit)
+    return;
+  const double tall = object->Height();
+  object->SetHeight(std::max(0.0, std::min(stretcheable->CalcHeight(), limit - std::max(0.0, object->Top()))));
+  if (reportedTooTall_.insert(object).second)
+    Report()->Errors().Add(QString("Object \"%1\" is taller than %2 pages (%3 pixels high) and is cut after its content")
+                               .arg(object->Name())
+                               .arg(kMaxPagesOfOneObject)
+                               .arg(tall, 0, 'g', 4));
+}
 
 void TqlxEngine::SplitBand(TqlxBand *band) {
   TBandObjects objects(band);
@@ -21,6 +45,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     if (!component || ClassAs<TqlxSubreport>(object))
       continue;
     splitList.push_back(component);
+    CutEndlessStretch(component);
     if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
       stretcheable->InitPart();
       stretcheable->SetSavedHeight(stretcheable->Height());

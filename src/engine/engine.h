@@ -102,6 +102,7 @@ private:
   void ShowSeparateSubreports(TqlxBand *band, bool split);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
+  void CutEndlessStretch(TqlxReportComponent *object);
   void ShowVerticalBand(TqlxBand *band);
   void ShowCrossSlices(TqlxBand *band);
   void AppendObject(TqlxComponent *object);
@@ -146,8 +147,8 @@ private:
   bool inPageStart_ = false;
   // Set while a band that starts every page (all but the title) is shown.
   bool repeatsAtPageStart_ = false;
-  // The bands already reported as taller than their page in this run.
-  std::unordered_set<TqlxBand *> bandsTooTall_;
+  // The bands and objects already reported as too tall in this run.
+  std::unordered_set<const TqlxComponent *> reportedTooTall_;
   bool printingSummary_ = false;
   bool suppressHeaderReprint_ = false;
   bool headerKeepPending_ = false;

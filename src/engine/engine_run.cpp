@@ -123,7 +123,7 @@ bool TqlxEngine::PrepareRun() {
   page_ = nullptr;
   currentBand_ = nullptr;
   subreportPagesRunning_.clear();
-  bandsTooTall_.clear();
+  reportedTooTall_.clear();
   repeatsAtPageStart_ = false;
   drillPath_.clear();
   totals_.Clear();

@@ -53,6 +53,10 @@ public:
   void SetCaseSensitive(bool on) { caseSensitive_ = on; }
   bool CaseSensitive() const { return caseSensitive_; }
   void AddKeyword(const AnsiString &word);
+  void ClearKeywords() {
+    keywords_.clear();
+    upperKeywords_.clear();
+  }
   bool IsKeyword(const AnsiString &word) const;
 
   // --- Text and position -------------------------------------------------------

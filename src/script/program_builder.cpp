@@ -301,7 +301,10 @@ void TvnProgramBuilder::DeclareParameters(const TvnXMLItem &parameters, TvnProcV
         continue;
       SetErrorPos(child);
       const AnsiString name = child.Prop("text");
-      CheckRedeclared(local, name);
+      // A parameter may take the name of a function's implicit Result (a
+      // JScript handler of "var Result" events declares one); it hides it.
+      if (!(procedure.IsFunction() && local.FindLocal(name) == procedure.ResultVariable()))
+        CheckRedeclared(local, name);
       std::unique_ptr<TvnCustomVariable> item =
           CreateVariable(group, local, groupByReference || nextByReference, true, nullptr, name);
       std::unique_ptr<TvnParamItem> param(static_cast<TvnParamItem *>(item.release()));

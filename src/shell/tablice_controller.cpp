@@ -8,6 +8,7 @@
 #include "report/resources/message_boxes.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <string>
 
@@ -109,7 +110,50 @@ void TQXTabliceController::DeleteFieldDef(const QString &name) {
   defs.Delete(defs.IndexOf(name));
 }
 
-bool TQXTabliceController::ChangeStructure(const std::function<void()> &change) {
+namespace {
+
+// Copies the records of from into to (freshly created): each field of to
+// takes the value of the field of from with its name, or with the name that
+// renamed gives for it; a value the new type cannot take is left null.
+void CarryRecords(TClientDataSet &from, TClientDataSet &to, const QHash<QString, QString> &renamed) {
+  std::vector<std::pair<TField *, TField *>> pairs; // target, source
+  for (int i = 0; i < to.Fields().Count(); ++i) {
+    TField *target = to.Fields()[i];
+    TField *source = from.FindField(renamed.value(target->FieldName(), target->FieldName()));
+    if (source)
+      pairs.emplace_back(target, source);
+  }
+  to.DisableControls();
+  try {
+    for (from.First(); !from.Eof(); from.Next()) {
+      to.Append();
+      for (auto [target, source] : pairs) {
+        if (source->IsNull())
+          continue;
+        try {
+          if (target->DataType() == source->DataType())
+            target->IsBlob() ? target->SetAsBytes(source->AsBytes()) : target->SetAsVariant(source->AsVariant());
+          else
+            target->SetAsString(source->AsString());
+        } catch (const std::exception &) {
+          target->Clear();
+        }
+      }
+      to.Post();
+    }
+  } catch (...) {
+    to.Cancel();
+    to.EnableControls();
+    throw;
+  }
+  to.EnableControls();
+  to.First();
+}
+
+} // namespace
+
+bool TQXTabliceController::ChangeStructure(const std::function<void()> &change,
+                                           const QHash<QString, QString> &renamed) {
   try {
     if (!selected_)
       throw Exception("Niste odabrali tablicu");
@@ -124,6 +168,11 @@ bool TQXTabliceController::ChangeStructure(const std::function<void()> &change) 
     try {
       change();
       cds.CreateDataSet();
+      if (wasOpen) {
+        TClientDataSet old(nullptr);
+        old.LoadFromBytes(before);
+        CarryRecords(old, cds, renamed);
+      }
     } catch (...) {
       if (wasOpen) {
         cds.LoadFromBytes(before);
@@ -152,12 +201,18 @@ bool TQXTabliceController::InsertFieldDef(const TQXFieldRow &row) {
 bool TQXTabliceController::ReplaceFieldDef(int index, const TQXFieldRow &row) {
   if (index < 0 || index >= int(fieldRows_.size()))
     return false;
-  const QString oldName = fieldRows_[std::size_t(index)].Name;
-  return ChangeStructure([&] {
-    const TFieldType type = TypeOfRow(row);
-    DeleteFieldDef(oldName);
-    AddFieldDef(row.Name, type, row.Size);
-  });
+  const TQXFieldRow old = fieldRows_[std::size_t(index)];
+  // A renamed field of unchanged type keeps its values under the new name.
+  QHash<QString, QString> renamed;
+  if (old.DataType.compare(row.DataType.trimmed(), Qt::CaseInsensitive) == 0)
+    renamed.insert(row.Name, old.Name);
+  return ChangeStructure(
+      [&] {
+        const TFieldType type = TypeOfRow(row);
+        DeleteFieldDef(old.Name);
+        AddFieldDef(row.Name, type, row.Size);
+      },
+      renamed);
 }
 
 bool TQXTabliceController::DropFieldDef(int index) {

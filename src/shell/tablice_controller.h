@@ -10,6 +10,7 @@
 #include "platform/db/field_types.h"
 #include "shell/tablica.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -55,9 +56,11 @@ public:
   TDataSource &DataSource() { return dsData_; }
 
   // A new field row posted, a changed row posted, a row deleted. Each rebuilds
-  // the selected table's data set (its records are lost) and reloads the
-  // rows; a changed field moves to the end. False when refused: the error is
-  // shown and the table keeps its fields and records.
+  // the selected table's data set and reloads the rows; a changed field moves
+  // to the end. The records stay: fields that stay (by name, or renamed with
+  // their type unchanged) keep their values, a retyped field keeps those its
+  // new type can take. False when refused: the error is shown and the table
+  // keeps its fields and records.
   bool InsertFieldDef(const TQXFieldRow &row);
   bool ReplaceFieldDef(int index, const TQXFieldRow &row);
   bool DropFieldDef(int index);
@@ -80,8 +83,10 @@ public:
 
 private:
   // Changes the selected table's structure by change, then rebuilds its data
-  // set; on an error puts its fields and records back and shows the error.
-  bool ChangeStructure(const std::function<void()> &change);
+  // set with its records; on an error puts its fields and records back and
+  // shows the error.
+  // renamed maps a new field name to the old one whose values it takes.
+  bool ChangeStructure(const std::function<void()> &change, const QHash<QString, QString> &renamed = {});
   // Appends the table and selects it.
   void AddTable(std::unique_ptr<TqlxTablica> table);
   void Changed();

@@ -5,8 +5,9 @@
 #include "platform/db/data_set.h"
 #include "platform/forms/ui_services.h"
 #include "report/resources/message_boxes.h"
-#include "shell_ui/data_source_model.h"
 #include "shell_ui/field_rows_model.h"
+#include "shell_ui/data_source_model.h"
+#include "shell_ui/grid/zr_db_grid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -160,13 +161,12 @@ void TfmTablice::CreateControls() {
   for (auto [column, chars] : {std::pair{0, 30}, {1, 20}, {2, 10}})
     zrDBGrid1_->setColumnWidth(column, chars * charWidth + 8);
 
-  dataModel_ = new TQXDataSourceModel(controller_->DataSource(), this);
-  dataModel_->SetEditable(true);
-  zrDBGrid2_ = new TQXGridView([this](int row) { dataModel_->DeleteRecord(row); }, right);
+  zrDBGrid2_ = new TzrDBGrid(right);
   zrDBGrid2_->setObjectName("zrDBGrid2");
-  zrDBGrid2_->setModel(dataModel_);
-  ConfigureGrid(zrDBGrid2_);
-  zrDBGrid2_->horizontalHeader()->setResizeContentsPrecision(50);
+  zrDBGrid2_->SetDataSource(&controller_->DataSource());
+  zrDBGrid2_->SetEditable(true);
+  zrDBGrid2_->OnDeleteRow = [this](int row) { zrDBGrid2_->Model()->DeleteRecord(row); };
+  zrDBGrid2_->horizontalHeader()->setStretchLastSection(true);
 
   right->addWidget(zrDBGrid1_);
   right->addWidget(zrDBGrid2_);
@@ -208,8 +208,7 @@ void TfmTablice::ShowState() {
   if (shown != controller_->TreeNames() || treeView_->indexOfTopLevelItem(treeView_->currentItem()) != selected)
     RefreshTree();
   fieldsModel_->Refresh();
-  dataModel_->Refresh();
-  zrDBGrid2_->resizeColumnsToContents();
+  zrDBGrid2_->Refresh();
   aiIzbrisiTablicu_->setEnabled(selected >= 0);
   aiExportToXml_->setEnabled(selected >= 0);
   firstRecord_->setEnabled(selected >= 0);

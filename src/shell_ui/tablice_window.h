@@ -1,10 +1,11 @@
 // TfmTablice: the table editor window, "Tablice". It shows TQXTabliceController:
 // the tables as a tree on the left, the selected table's field definitions in
 // the upper grid (the DataType column edited with a combo box of the type
-// names) and its records in the lower grid, with the toolbar of the table
-// commands and a toolbar to go to the first record. Both grids are plain Qt
-// table views: Ctrl+Delete deletes the current row after asking, a last
-// empty row takes a new one.
+// names) and its records in the lower grid (a TzrDBGrid: sorted by title
+// clicks, columns set up on Ctrl+click, records copied and pasted from its
+// corner menu), with the toolbar of the table commands and a toolbar to go to
+// the first record. In both grids Ctrl+Delete deletes the current row after
+// asking and a last empty row takes a new one.
 #pragma once
 
 #include "shell/tablice_controller.h"
@@ -15,8 +16,8 @@
 class QAction;
 class QTableView;
 class QTreeWidget;
-class TQXDataSourceModel;
 class TQXFieldRowsModel;
+class TzrDBGrid;
 
 class TfmTablice : public QDialog {
 public:
@@ -38,9 +39,9 @@ private:
 
   std::unique_ptr<TQXTabliceController> controller_;
   QTreeWidget *treeView_ = nullptr;
-  QTableView *zrDBGrid1_ = nullptr, *zrDBGrid2_ = nullptr;
+  QTableView *zrDBGrid1_ = nullptr;
+  TzrDBGrid *zrDBGrid2_ = nullptr;
   TQXFieldRowsModel *fieldsModel_ = nullptr;
-  TQXDataSourceModel *dataModel_ = nullptr;
   QAction *aiIzbrisiTablicu_ = nullptr, *aiExportToXml_ = nullptr, *firstRecord_ = nullptr;
   bool showingState_ = false;
 };

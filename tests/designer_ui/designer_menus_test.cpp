@@ -2,6 +2,7 @@
 // place in the settings, the menus' order with the commands whose dialogs are
 // missing disabled, the Data and page dialogs, and the editing commands on the
 // code page.
+#include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
 
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -139,14 +139,15 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
     titles << action->text();
   EXPECT_EQ(titles, (QStringList{"File", "Edit", "Report", "View", "Help"}));
   EXPECT_EQ(Entries(MenuOf(window, "File")).mid(0, 11),
-            (QStringList{"(New...)", "New Report", "New Page", "New Dialog", "-", "Open...", "(Save)", "Save As...",
+            (QStringList{"New...", "New Report", "New Page", "New Dialog", "-", "Open...", "(Save)", "Save As...",
                          "-", "Preview", "Page Settings..."})); // nothing changed yet: nothing to save
-  EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "(Edit...)"}));
+  // The new page is selected, and its editor opens the page dialog.
+  EXPECT_EQ(Entries(MenuOf(window, "Edit")).mid(9, 3), (QStringList{"(Group)", "(Ungroup)", "Edit..."}));
   EXPECT_EQ(Entries(MenuOf(window, "Report")),
-            (QStringList{"Data...", "(Variables...)", "(Styles...)", "(Options...)"}));
+            (QStringList{"Data...", "Variables...", "Styles...", "Options..."}));
   EXPECT_EQ(Entries(MenuOf(window, "View")),
-            (QStringList{"Toolbars", "-", "Rulers", "(Guides)", "Delete Guides", "-", "(Options...)"}));
-  EXPECT_EQ(Entries(MenuOf(window, "Help")), (QStringList{"Help Contents...", "-", "(About Quillax...)"}));
+            (QStringList{"Toolbars", "-", "Rulers", "(Guides)", "Delete Guides", "-", "Options..."}));
+  EXPECT_EQ(Entries(MenuOf(window, "Help")), (QStringList{"Help Contents...", "-", "About Quillax..."}));
   EXPECT_EQ(Entries(window->ToolbarsMenu()),
             (QStringList{"Standard", "Text", "Frame", "Alignment Palette", "Extra Tools", "Object Inspector",
                          "Data Tree", "Report Tree"}));
@@ -254,22 +255,24 @@ TEST_F(DesignerWindowFixture, OnTheCodePageTheEditingCommandsActOnTheCodeEditor)
 
   window->Tabs()->setCurrentIndex(0);
   ASSERT_EQ(form.Page(), nullptr);
-  auto *code = window->findChild<QPlainTextEdit *>("CodePage");
-  code->setPlainText("begin\nend.");
+  auto *code = window->findChild<TqlxSyntaxMemo *>("CodePage");
+  ASSERT_NE(code, nullptr);
+  code->AssignLines({"begin", "end."});
+  auto text = [code] { return code->Model().Text(); };
   window->RefreshPaste();
   EXPECT_TRUE(window->Action(dcPaste)->isEnabled());
   window->Action(dcSelectAll)->trigger();
-  EXPECT_EQ(code->textCursor().selectedText().size(), code->toPlainText().size());
+  EXPECT_EQ(code->Model().SelectedText(), text());
   window->Action(dcCopy)->trigger();
-  EXPECT_EQ(QApplication::clipboard()->text(), "begin\nend.");
+  EXPECT_EQ(UIServices().ClipboardText(), "begin\r\nend.");
   window->Action(dcCut)->trigger();
-  EXPECT_TRUE(code->toPlainText().isEmpty());
+  EXPECT_EQ(text(), "");
   window->Action(dcPaste)->trigger();
   window->Action(dcPaste)->trigger();
-  EXPECT_EQ(code->toPlainText(), "begin\nend.begin\nend.");
+  EXPECT_EQ(text(), "begin\r\nend.begin\r\nend.");
   ASSERT_TRUE(window->Action(dcUndo)->isEnabled());
   window->Action(dcUndo)->trigger();
-  EXPECT_EQ(code->toPlainText(), "begin\nend.");
+  EXPECT_EQ(text(), "begin\r\nend.");
   // The report's own history was not touched.
   EXPECT_FALSE(form.CanUndo());
 
@@ -284,8 +287,8 @@ TEST_F(DesignerWindowFixture, OnTheCodePageTheEditingCommandsActOnTheCodeEditor)
   });
   ui->messageAnswers = {IDYES};
   window->Action(dcReplace)->trigger();
-  EXPECT_EQ(code->toPlainText(), "begin\nfinish.");
-  EXPECT_EQ(code->textCursor().selectedText(), "finish");
+  EXPECT_EQ(text(), "begin\r\nfinish.");
+  EXPECT_EQ(code->Model().SelectedText(), "finish");
   ui->messageAnswers = {IDNO};
   window->close();
 }

@@ -5,7 +5,7 @@
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
 //   qx-report TEMPLATE [...] [--prepared OUT.qp3 [--compress]] [--dump]
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
-//             [--data NAME=FILE]... [--scan]
+//             [--data NAME=FILE]... [--sort NAME=FIELD,-FIELD...]... [--scan]
 //   qx-report --dump-data FILE
 //   qx-report TEMPLATE|--load-prepared IN.qp3 [...] --preview
 //   qx-report TEMPLATE [...] --design
@@ -32,7 +32,10 @@
 // so that the events of the pages and their controls run their procedures of
 // the compiled script although no report is built. --data attaches the
 // client-data-set packet FILE (.cds or .xml) as the report data set NAME before
-// the template loads, as the shell's sample tables are. --scan prints what the
+// the template loads, as the shell's sample tables are. --sort sorts the table
+// NAME of --data by the fields (most significant first, "-" before a name for
+// descending) as title clicks in the table editor's grid do, so the report
+// reads it in that order. --scan prints what the
 // template scanner finds: a line per data set, then a line per field, indented
 // by two blanks, with its kind ("text" or "number"). --dump-data prints the
 // packet's current view and nothing else: a line per field (name, type, size),
@@ -64,6 +67,9 @@
 #include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
 #include "engine/prepared/page_dump.h"
+#include "shell/grid/zr_grid.h"
+
+#include <QHash>
 #include "report/document/custom_preview_pages.h"
 #include "shell/template_scanner.h"
 #include "report_export.h"
@@ -102,6 +108,8 @@ struct TOptions {
   QList<std::pair<QString, QString>> exportOptions;
   // Sample tables: user name and packet file.
   QList<std::pair<QString, QString>> data;
+  // Sorts of sample tables: user name and fields.
+  QHash<QString, QString> sorts;
   bool scan = false;
   QString dumpData;
   bool preview = false;
@@ -159,7 +167,11 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.data.append({assignment.left(equals), assignment.mid(equals + 1)});
     } else if (argument == "--scan")
       options.scan = true;
-    else if (argument == "--dump-data" && hasValue)
+    else if (argument == "--sort" && hasValue && arguments[i + 1].indexOf('=') > 0) {
+      const QString assignment = arguments[++i];
+      const qsizetype equals = assignment.indexOf('=');
+      options.sorts.insert(assignment.left(equals), assignment.mid(equals + 1));
+    } else if (argument == "--dump-data" && hasValue)
       options.dumpData = arguments[++i];
     else if (argument == "--preview")
       options.preview = true;
@@ -327,11 +339,28 @@ int DumpData(const QString &fileName) {
 
 // The sample tables as report data sets of their user names; 2 when a packet
 // cannot be read.
-int AttachData(const QList<std::pair<QString, QString>> &data, std::vector<std::unique_ptr<TComponent>> &keep) {
-  for (const auto &[name, fileName] : data) {
+int AttachData(const TOptions &options, std::vector<std::unique_ptr<TComponent>> &keep,
+               std::vector<std::unique_ptr<TzrGrid>> &grids) {
+  for (const auto &[name, fileName] : options.data) {
     auto table = std::make_unique<TClientDataSet>(nullptr);
     try {
       table->LoadFromFile(fileName);
+      if (options.sorts.contains(name)) {
+        auto source = std::make_unique<TDataSource>(nullptr);
+        source->SetDataSet(table.get());
+        auto grid = std::make_unique<TzrGrid>();
+        grid->SetDataSource(source.get());
+        const QStringList fields = options.sorts.value(name).split(',', Qt::SkipEmptyParts);
+        for (qsizetype f = fields.size() - 1; f >= 0; --f) {
+          const bool descending = fields[f].startsWith('-');
+          const QString field = descending ? fields[f].mid(1) : fields[f];
+          if (!grid->IsSortable(field))
+            throw Exception("cannot sort by \"" + field + "\"");
+          grid->ToggleSort(field, descending ? sdDescending : sdAscending);
+        }
+        keep.push_back(std::move(source));
+        grids.push_back(std::move(grid));
+      }
     } catch (const std::exception &e) {
       PrintTo(stderr, QString::fromUtf8(e.what()));
       return 2;
@@ -374,7 +403,8 @@ int Run(const TOptions &options) {
   SetCompressorClass(&TqlxGZipCompressor::StaticClassInfo());
   SetCrypterClass(&TqlxCrypt::StaticClassInfo());
   std::vector<std::unique_ptr<TComponent>> sampleTables;
-  if (const int code = AttachData(options.data, sampleTables)) {
+  std::vector<std::unique_ptr<TzrGrid>> sortingGrids;
+  if (const int code = AttachData(options, sampleTables, sortingGrids)) {
     SetUIServices(nullptr);
     return code;
   }

@@ -95,4 +95,20 @@ TEST_F(BandLayout, ASplitThatCannotPlaceALineStillEnds) {
   EXPECT_TRUE(texts.join('\n').contains('X')) << texts.join('|').toStdString();
 }
 
+// A stretched text object with a damaged height would be split into pages
+// without end; it is cut after its text, with an error line.
+TEST_F(BandLayout, AStretchedObjectOfEndlessHeightIsCutAfterItsText) {
+  for (double height : {1.7976931348623157e308, 1e12}) {
+    Load("stretch_shift.qx3");
+    Find<TqlxReportComponent>("Grow")->SetHeight(height);
+    EXPECT_FALSE(Prepare());
+    EXPECT_TRUE(Errors().startsWith("Object \"Grow\" is taller than 1000 pages (")) << Errors().toStdString();
+    EXPECT_LE(Pages().PageCount(), 3);
+    QStringList texts;
+    for (int page = 0; page < Pages().PageCount(); ++page)
+      texts << Pages().Texts(page);
+    EXPECT_TRUE(texts.join('\n').contains("l8")) << texts.join('|').toStdString();
+  }
+}
+
 } // namespace

@@ -1,12 +1,8 @@
 // Mutants of templates and of prepared reports (plain and gzip-packed): each is
 // loaded, built and exported as text and as an XML spreadsheet, or refused
 // with an error, in bounded time and memory; an abort or a sanitizer report
-// fails the run.
-//
-// Both are disabled while they find open faults (run them with
-// --gtest_also_run_disabled_tests): template case 247, a stretched band whose
-// text object is 1.8e308 pixels tall, grows past 10 GB while the report is
-// built; prepared-report case 21 takes 34 CPU seconds and 4 GB.
+// fails the run. Faults these runs found keep their reproducers as tests of
+// their own (a text object of endless height, a paper kilometres tall).
 #include "export/text/txt_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "platform/rtl/streams.h"
@@ -66,7 +62,7 @@ std::vector<std::string> FuzzReports(const std::vector<std::string> &seeds, int 
   });
 }
 
-TEST(HostileInputFuzz, DISABLED_MutatedTemplatesAreBuiltOrRefusedWithinBounds) {
+TEST(HostileInputFuzz, MutatedTemplatesAreBuiltOrRefusedWithinBounds) {
   std::vector<std::string> seeds;
   for (const char *fixture : kTemplates)
     seeds.push_back(ReadFile(FixturePath(fixture)));
@@ -77,7 +73,7 @@ TEST(HostileInputFuzz, DISABLED_MutatedTemplatesAreBuiltOrRefusedWithinBounds) {
   EXPECT_TRUE(overBound.empty()) << overBound.front();
 }
 
-TEST(HostileInputFuzz, DISABLED_MutatedPreparedReportsAreReadOrRefusedWithinBounds) {
+TEST(HostileInputFuzz, MutatedPreparedReportsAreReadOrRefusedWithinBounds) {
   std::vector<std::string> seeds;
   for (const char *fixture : {"engine/list.qx3", "engine/groups.qx3", "engine/cross.qx3"}) {
     for (bool compressed : {false, true}) {

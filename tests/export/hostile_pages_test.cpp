@@ -21,7 +21,7 @@ constexpr int kCpuLimit = 120;
 
 TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   QTemporaryDir dir;
-  for (const char *format : {"txt", "xml", "html", "pdf"}) {
+  for (const char *format : {"txt", "xml", "html", "pdf", "jpeg"}) {
     SCOPED_TRACE(format);
     const QString out = dir.filePath(QString("far.") + format);
     const auto run = RunMeasured(QLX_REPORT_DRIVER, {FixturePath("hostile/far_objects.qx3"), "--export", format, out},
@@ -34,6 +34,31 @@ TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   // The text grid ends at the paper's edge: the object beyond it is left out,
   // the tall ones keep their first line.
   EXPECT_EQ(qlx::test::ReadFile(dir.filePath("far.txt")), "near\r\ntall" + std::string(25, ' ') + "endless\r\n\f");
+  // The dot-matrix grid too: frames and lines far longer than the page are
+  // drawn as far as its edge.
+  const QString printed = dir.filePath("far.prn");
+  const auto run = RunMeasured(QLX_REPORT_DRIVER,
+                               {FixturePath("hostile/far_dot_matrix.qx3"), "--export", "dmp", printed}, kCpuLimit);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_LT(run.cpuSeconds, kCpuSeconds);
+  EXPECT_LT(run.maxRssMb, kMaxRssMb);
+  const std::string text = qlx::test::ReadFile(printed);
+  EXPECT_EQ(text.substr(0, 6), "near\r\n");
+  EXPECT_LT(text.size(), 4096u);
+}
+
+// A prepared page 2,147 km tall: the text grid is as tall as what the page
+// holds, not as the paper.
+TEST(HostilePages, ATextPageIsAsTallAsItsObjectsNotAsItsPaper) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("tall.txt");
+  const auto run = RunMeasured(
+      QLX_REPORT_DRIVER, {"--load-prepared", FixturePath("hostile/kilometres_tall_page.qp3"), "--export", "txt", out},
+      kCpuLimit);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_LT(run.cpuSeconds, kCpuSeconds);
+  EXPECT_LT(run.maxRssMb, kMaxRssMb);
+  EXPECT_EQ(qlx::test::ReadFile(out), "\f");
 }
 
 TEST(HostilePages, ImageOptionsThatMakeNoPictureAreRefused) {

@@ -123,11 +123,11 @@ TEST_F(TabliceFixture, StructureEditsRebuildTheTableAndRefusedOnesLeaveItAsItWas
   }
   EXPECT_EQ(ui_->messages.size(), messages + std::size(refused));
 
-  // A renamed field moves to the end and the records go.
+  // A renamed field moves to the end.
   ASSERT_TRUE(editor_.ReplaceFieldDef(1, {"Kupac", "ftWideString", 0, 30}));
   EXPECT_EQ(FieldNames(), QStringList({"OrderNo", "Amount", "SaleDate", "Notes", "Kupac"}));
   EXPECT_EQ(editor_.FieldRows().back(), (TQXFieldRow{"Kupac", "ftWideString", 0, 30}));
-  EXPECT_EQ(cds.RecordCount(), 0);
+  EXPECT_EQ(cds.RecordCount(), 4);
   ASSERT_TRUE(cds.Active());
   EXPECT_EQ(cds.FieldByName("Kupac")->DataType(), ftWideString);
 
@@ -143,6 +143,40 @@ TEST_F(TabliceFixture, StructureEditsRebuildTheTableAndRefusedOnesLeaveItAsItWas
   EXPECT_EQ(LastMessage(), "Niste odabrali tablicu");
   EXPECT_THROW(editor_.DeleteFieldDef("Amount"), Exception);
   EXPECT_EQ(cds.Fields().Count(), 5);
+}
+
+TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
+  ui_->fileAnswers = {Packet("Orders.xml")};
+  editor_.aiImportFromXmlExecute();
+  TClientDataSet &cds = *tables_[0]->CDS();
+  auto column = [&](const char *name) {
+    QStringList values;
+    for (cds.First(); !cds.Eof(); cds.Next())
+      values << (cds.FieldByName(name)->IsNull() ? "~" : cds.FieldByName(name)->AsString());
+    return values.join('|');
+  };
+  const QString customers = column("Customer"), amounts = column("Amount");
+  const struct {
+    const char *what;
+    std::function<bool()> edit;
+    const char *field, *expected;
+  } steps[] = {
+      {"add", [&] { return editor_.InsertFieldDef({"Extra", "ftInteger", 0, 0}); }, "Extra", "~|~|~|~"},
+      {"rename", [&] { return editor_.ReplaceFieldDef(1, {"Kupac", "ftString", 0, 30}); }, "Kupac", nullptr},
+      {"retype", [&] { return editor_.ReplaceFieldDef(1, {"Amount", "ftString", 0, 20}); }, "Amount", nullptr},
+      {"rename and retype", [&] { return editor_.ReplaceFieldDef(0, {"Broj", "ftString", 0, 9}); }, "Broj",
+       "~|~|~|~"},
+      {"drop", [&] { return editor_.DropFieldDef(0); }, "Kupac", nullptr},
+  };
+  for (const auto &step : steps) {
+    ASSERT_TRUE(step.edit()) << step.what << ": " << LastMessage().toStdString();
+    ASSERT_EQ(cds.RecordCount(), 4) << step.what;
+    EXPECT_EQ(column(step.field), step.expected ? QString(step.expected)
+                                  : QString(step.field) == "Amount" ? amounts
+                                                                    : customers)
+        << step.what;
+  }
+  EXPECT_EQ(cds.FieldByName("Amount")->DataType(), ftString);
 }
 
 TEST_F(TabliceFixture, DeletesTheSelectedTableAfterTheQuestion) {

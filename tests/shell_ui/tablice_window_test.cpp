@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -67,6 +68,33 @@ protected:
   TQXTabliceController::TTables tables_;
 };
 
+TEST_F(TabliceWindow, ATitleClickSortsTheTableTheReportReads) {
+  TfmTablice window(nullptr, tables_, "Quillax Designer");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto *tree = window.findChild<QTreeWidget *>("treeView");
+  auto *records = window.findChild<QTableView *>("zrDBGrid2");
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+  QHeaderView *header = records->horizontalHeader();
+  const QPoint title(header->sectionViewportPosition(1) + 10, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+  EXPECT_EQ(Column(records->model(), 1),
+            QStringList({"Unisco & Co", "Tom Sawyer", "Kauai Dive Shoppe", "Cayman Divers", ""}));
+  if (const QByteArray folder = qgetenv("QLX_GRID_SHOTS"); !folder.isEmpty())
+    window.grab().save(QString::fromLocal8Bit(folder) + "/table_editor.png");
+
+  // The report walks the table through its adapter in the same order.
+  TqlxDBDataset &adapter = *tables_[0]->DBDataset();
+  adapter.Initialize();
+  QStringList customers;
+  for (adapter.First(); !adapter.Eof(); adapter.Next())
+    customers << adapter.FieldDisplayText("Customer");
+  adapter.Finalize();
+  EXPECT_EQ(customers, QStringList({"Unisco & Co", "Tom Sawyer", "Kauai Dive Shoppe", "Cayman Divers"}));
+  window.close();
+}
+
 TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   TfmTablice window(nullptr, tables_, "Quillax Designer");
   window.show();
@@ -104,7 +132,7 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   ASSERT_EQ(cds.Fields().Count(), 6);
   EXPECT_EQ(cds.FieldByName("Grad")->DataType(), ftString);
   EXPECT_EQ(cds.FieldByName("Grad")->Size(), 12);
-  EXPECT_EQ(cds.RecordCount(), 0); // a new structure holds no records
+  EXPECT_EQ(cds.RecordCount(), 5); // the records stay
   EXPECT_EQ(records->model()->columnCount(), 6);
 
   // Ctrl+Delete on a field row, agreed to, drops the field.

@@ -1,5 +1,6 @@
 #include "designer/commands/find_replace.h"
 
+#include "designer/code/text_search.h"
 #include "designer/designer_controller.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/format.h"
@@ -63,7 +64,7 @@ bool TqlxFindReplace::FindInPage() {
 
 bool TqlxFindReplace::FindInScript() {
   QString script = designer_.ScriptLines().join('\n');
-  const int at = script.indexOf(text_, index_, caseSensitive_ ? Qt::CaseSensitive : Qt::CaseInsensitive);
+  const int at = int(qlx::designer::FindTextFrom(script, text_, caseSensitive_, index_));
   if (at < 0)
     return false;
   selStart_ = at;

@@ -1,6 +1,7 @@
 // The designer's file, page, selection and preview commands.
 #include "designer/commands/report_commands.h"
 
+#include "designer/commands/new_report_start.h"
 #include "designer/designer_controller.h"
 #include "designer/settings/designer_component.h"
 #include "designer/settings/designer_units.h"
@@ -178,29 +179,10 @@ bool TqlxReportCommands::NewReport() {
   if (!IsRestrictionAllowed(drDontCreateReport) || !SaveQuestionAllows(true))
     return false;
   TqlxReport *report = designer_.Report();
-  TqlxDesigner *component = CurrentDesigner();
   const double captionHeight = designer_.Workspace().BandCaptionHeight();
   const double bandHeight = NewBandHeight(designer_.Units());
   designer_.SuspendEditing();
-  report->Clear();
-  report->SetFileName({});
-
-  auto *data = new TqlxDataPage(report);
-  data->SetName("Data");
-  auto *page = new TqlxReportPage(report);
-  page->SetName("Page1");
-  page->SetDefaults();
-  if (component) {
-    page->SetLeftMargin(component->DefaultLeftMargin());
-    page->SetRightMargin(component->DefaultRightMargin());
-    page->SetTopMargin(component->DefaultTopMargin());
-    page->SetBottomMargin(component->DefaultBottomMargin());
-    page->SetPaperSize(component->DefaultPaperSize());
-    page->SetOrientation(component->DefaultOrientation());
-  }
-  const QString language = component ? component->DefaultScriptLanguage() : QString();
-  report->SetScriptLanguage(language.isEmpty() ? QStringLiteral("PascalScript") : language);
-
+  TqlxReportPage *page = &StartEmptyReport(*report, false);
   auto *title = new TqlxReportTitle(page);
   title->SetName("ReportTitle1");
   title->SetTop(captionHeight);

@@ -142,6 +142,13 @@ void TqlxCrossEditorModel::Swap() {
   Apply(std::nullopt, true);
 }
 
+void TqlxCrossEditorModel::SetItem(TList list, int index, const QString &text) {
+  if (list == lkFields || index < 0 || index >= lists_[list].size())
+    return;
+  lists_[list][index] = text;
+  Apply(list, true);
+}
+
 void TqlxCrossEditorModel::Cancel() {
   cross_.Assign(backup_.get());
   TMemoryStream memos(backupMemos_);

@@ -48,6 +48,8 @@ public:
   void SetDimension(int tag, int value);
   // Rows and columns exchange their fields.
   void Swap();
+  // Item index of a level list takes text (an expression edited in its place).
+  void SetItem(TList list, int index, const QString &text);
   // The object takes back its properties and "Memos" as they were.
   void Cancel();
 

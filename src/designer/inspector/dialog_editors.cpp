@@ -56,7 +56,7 @@ bool TqlxPictureProperty::Edit() {
     return false;
   TPicture edited;
   edited.Assign(current);
-  if (!dialogs->EditPicture(Designer(), edited))
+  if (!dialogs->EditPicture(edited))
     return false;
   current->Assign(&edited);
   return true;
@@ -85,7 +85,7 @@ bool TqlxDisplayFormatProperty::Edit() {
     return false;
   TqlxFormat edited;
   edited.Assign(current);
-  if (!dialogs->EditDisplayFormat(Designer(), edited))
+  if (!dialogs->EditDisplayFormat(edited))
     return false;
   // Every text object selected in the designer, or the edited ones without one.
   std::vector<TObject *> targets = EditedObjects();

@@ -8,3 +8,5 @@ IqlxEditorDialogs *installed = nullptr;
 IqlxEditorDialogs *EditorDialogs() { return installed; }
 
 void SetEditorDialogs(IqlxEditorDialogs *dialogs) { installed = dialogs; }
+
+bool HasObjectDialog(TqlxObjectDialog dialog) { return installed && installed->HasObjectDialog(dialog); }

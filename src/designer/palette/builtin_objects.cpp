@@ -20,9 +20,9 @@ void RegisterBuiltinObjects() {
   registry.RegisterObjectCategory("Other", nullptr, "obCatOther", 66);
   const TClassInfo *line = &TqlxLineView::StaticClassInfo();
   registry.RegisterObject(line, nullptr, {}, "Draw", 0, 5, dataAndReport);
-  registry.RegisterObject(line, nullptr, {}, "Draw", 1, 7);
-  for (int flags : {2, 3, 4})
-    registry.RegisterObject(line, nullptr, "obDiagLine", "Draw", std::uint16_t(flags), 63 + flags - 2);
+  const int diagonalIcons[] = {7, 63, 64, 65};
+  for (int flags = 1; flags <= 4; ++flags)
+    registry.RegisterObject(line, nullptr, "obDiagLine", "Draw", std::uint16_t(flags), diagonalIcons[flags - 1]);
   const char *shapes[] = {"obRect", "obRoundRect", "obEllipse", "obTrian", "obDiamond"};
   const int shapeIcons[] = {8, 9, 10, 11, 31};
   for (int flags = 0; flags < 5; ++flags)

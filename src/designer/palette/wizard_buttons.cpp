@@ -18,20 +18,30 @@ std::unique_ptr<TqlxCustomWizard> MakeWizard(TqlxDesignerController &designer, c
   return std::unique_ptr<TqlxCustomWizard>(wizard);
 }
 
-} // namespace
-
-std::vector<TqlxWizardButton> ToolbarWizards(TqlxDesignerController &designer, TqlxWizardCollection &registry,
-                                             const std::function<int(TBitmap *)> &addImage) {
+std::vector<TqlxWizardButton> ListWizards(TqlxDesignerController &designer, TqlxWizardCollection &registry,
+                                          const std::function<int(TBitmap *)> &addImage, bool toolbarOnly) {
   std::vector<TqlxWizardButton> buttons;
   for (int i = 0; i < registry.Count(); ++i) {
     TqlxWizardItem &item = registry.GetItem(i);
-    if (!item.OnToolbar || !item.WizardClass)
+    if ((toolbarOnly && !item.OnToolbar) || !item.WizardClass)
       continue;
     if (item.Bitmap && item.IconIndex == -1 && addImage)
       item.IconIndex = addImage(item.Bitmap);
     buttons.push_back({i, item.IconIndex, MakeWizard(designer, item)->WizardDescription()});
   }
   return buttons;
+}
+
+} // namespace
+
+std::vector<TqlxWizardButton> RegisteredWizards(TqlxDesignerController &designer, TqlxWizardCollection &registry,
+                                                const std::function<int(TBitmap *)> &addImage) {
+  return ListWizards(designer, registry, addImage, false);
+}
+
+std::vector<TqlxWizardButton> ToolbarWizards(TqlxDesignerController &designer, TqlxWizardCollection &registry,
+                                             const std::function<int(TBitmap *)> &addImage) {
+  return ListWizards(designer, registry, addImage, true);
 }
 
 bool RunToolbarWizard(TqlxDesignerController &designer, const TqlxWizardItem &item) {

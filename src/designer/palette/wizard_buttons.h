@@ -1,5 +1,6 @@
-// The wizards of the wizard registry that have a button on the designer's
-// Extra Tools toolbar, and running one of them from its button.
+// The wizards of the wizard registry as the designer offers them (all of them
+// in the new-item dialog, those with a button on the Extra Tools toolbar), and
+// running one.
 #pragma once
 
 #include "report/components/design_registries.h"
@@ -17,10 +18,15 @@ struct TqlxWizardButton {
   QString Hint;
 };
 
+// Every wizard of the registry in its order, as the new-item dialog lists
+// them, with images added as for the toolbar.
+std::vector<TqlxWizardButton> RegisteredWizards(TqlxDesignerController &designer, TqlxWizardCollection &registry,
+                                                const std::function<int(TBitmap *)> &addImage);
 // The toolbar wizards in registry order; a wizard's bitmap is added through addImage
 // when its image index is still -1. Empty: the toolbar is hidden.
 std::vector<TqlxWizardButton> ToolbarWizards(TqlxDesignerController &designer, TqlxWizardCollection &registry,
                                              const std::function<int(TBitmap *)> &addImage);
-// Makes the wizard, owned by the designer, runs it and frees it; a wizard that
+// Makes the wizard, owned by the designer, runs it and frees it (for the
+// toolbar and the new-item dialog alike); a wizard that
 // changed the report marks it modified. Answers what the wizard answered.
 bool RunToolbarWizard(TqlxDesignerController &designer, const TqlxWizardItem &item);

@@ -2,13 +2,12 @@
 
 #include "designer/dialogs/data_tree_place.h"
 #include "designer/dialogs/text_insertion.h"
+#include "designer_ui/dialogs/data_tree_drops.h"
 #include "designer_ui/dialogs/dialog_placement.h"
 #include "designer_ui/trees/data_tree_form.h"
 #include "engine_ui/dialogs/dialog_parts.h"
 
-#include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -42,8 +41,6 @@ TqlxExprEditorForm::TqlxExprEditorForm(TqlxReport *report, QWidget *parent) : QD
   font.setPixelSize(13);
   exprMemo_->setFont(font);
   exprMemo_->setMinimumHeight(56);
-  exprMemo_->setAcceptDrops(true);
-  exprMemo_->viewport()->installEventFilter(this);
   bottomLayout->addWidget(exprMemo_, 1);
 
   auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -57,6 +54,7 @@ TqlxExprEditorForm::TqlxExprEditorForm(TqlxReport *report, QWidget *parent) : QD
   layout->addLayout(OkCancelRow(*this, "OkB", [this] { accept(); }));
 
   dataTree_->UpdateTrees();
+  AcceptDataTreeDrops(*exprMemo_, *dataTree_, [this](const QString &text) { InsertText(text); });
   KeepDialogPlace(
       *this, report,
       [this](TCustomIniFile &) {
@@ -80,44 +78,6 @@ void TqlxExprEditorForm::InsertText(const QString &text) {
   InsertAtSelection(selection, text);
   ShowSelection(*exprMemo_, selection);
   exprMemo_->setFocus();
-}
-
-bool TqlxExprEditorForm::AcceptsDrag(const QDropEvent &event) const {
-  auto *source = qobject_cast<QWidget *>(event.source());
-  return source && dataTree_->isAncestorOf(source) && event.mimeData()->hasText() &&
-         !event.mimeData()->text().isEmpty();
-}
-
-bool TqlxExprEditorForm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == exprMemo_->viewport()) {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto *drag = static_cast<QDragMoveEvent *>(event);
-      if (AcceptsDrag(*drag)) {
-        drag->acceptProposedAction();
-        // The caret follows the drag, where the item will land.
-        exprMemo_->setTextCursor(exprMemo_->cursorForPosition(drag->position().toPoint()));
-      } else {
-        drag->ignore();
-      }
-      return true;
-    }
-    case QEvent::Drop: {
-      auto *drop = static_cast<QDropEvent *>(event);
-      if (AcceptsDrag(*drop)) {
-        drop->acceptProposedAction();
-        InsertText(drop->mimeData()->text());
-      } else {
-        drop->ignore();
-      }
-      return true;
-    }
-    default:
-      break;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 std::optional<QString> AskExpression(TqlxReport *report, const QString &expression, QWidget *parent) {

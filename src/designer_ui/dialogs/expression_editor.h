@@ -21,12 +21,7 @@ public:
   // The data tree's insert text for its selected item into the box.
   void InsertFromDataTree();
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-  // Whether a drag comes from the data tree with something to insert.
-  bool AcceptsDrag(const QDropEvent &event) const;
   void InsertText(const QString &text);
 
   TqlxReport *report_;

@@ -1,9 +1,13 @@
 // The page dialog's widgets.
 #include "designer_ui/dialogs/page_editor_dialog.h"
 
+#include "designer_ui/dialogs/dialog_placement.h"
 #include "engine_ui/dialogs/dialog_parts.h"
+#include "engine_ui/dialogs/dialog_pictures.h"
 #include "platform/forms/ui_services.h"
+#include "report/document/report.h"
 #include "report/objects/printers.h"
+#include "report/objects/report_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +36,6 @@ TPageEditorDialog::TPageEditorDialog(TqlxPageEditorModel &model, QWidget *parent
     if (Confirm())
       accept();
   }));
-  AddHelpKey(*this, objectName());
 }
 
 QLineEdit *TPageEditorDialog::LengthEdit(QWidget *parent, const char *name, const QString &text) {
@@ -63,13 +66,18 @@ QWidget *TPageEditorDialog::CreatePaperTab() {
   layout->addWidget(size, 0, 0);
 
   auto *orientation = Named(new QGroupBox(DialogText("2705"), tab), "OrientationGB");
-  auto *orientationLayout = new QVBoxLayout(orientation);
+  auto *orientationLayout = new QGridLayout(orientation);
   portrait_ = Named(new QRadioButton(DialogText("2714"), orientation), "PortraitRB");
   landscape_ = Named(new QRadioButton(DialogText("2715"), orientation), "LandscapeRB");
   (model_.Landscape() ? landscape_ : portrait_)->setChecked(true);
-  orientationLayout->addWidget(portrait_);
-  orientationLayout->addWidget(landscape_);
-  orientationLayout->addStretch();
+  auto *picture = Named(new QLabel(orientation), "OrientationImage");
+  picture->setFixedSize(44, 44);
+  picture->setAlignment(Qt::AlignCenter);
+  picture->setPixmap(OrientationPicture(model_.Landscape()));
+  orientationLayout->addWidget(portrait_, 0, 0);
+  orientationLayout->addWidget(landscape_, 1, 0);
+  orientationLayout->addWidget(picture, 0, 1, 2, 1);
+  orientationLayout->setRowStretch(2, 1);
   layout->addWidget(orientation, 0, 1);
 
   auto *margins = Named(new QGroupBox(DialogText("2710"), tab), "MarginsGB");
@@ -106,6 +114,8 @@ QWidget *TPageEditorDialog::CreatePaperTab() {
     model_.ChoosePaper(index);
     ShowSize();
   });
+  connect(landscape_, &QRadioButton::toggled, picture,
+          [picture](bool landscape) { picture->setPixmap(OrientationPicture(landscape)); });
   connect(landscape_, &QRadioButton::toggled, this, [this](bool landscape) {
     model_.Width = width_->text();
     model_.Height = height_->text();
@@ -221,6 +231,7 @@ bool ShowPageEditor(TqlxReportPage &page, int units, QWidget *parent) {
     return false;
   TqlxPageEditorModel model(page, *printer, units);
   TPageEditorDialog dialog(model, parent);
+  KeepDialogPlace(dialog, dynamic_cast<TqlxReport *>(page.OwnerReport()));
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,4 +1,5 @@
-// The colour and font dialogs of the property editors, through the UI services.
+// The editors' dialogs: colour and font through the UI services, and the
+// designer's object dialogs that exist so far (group and data band).
 #pragma once
 
 #include "designer/inspector/editor_dialogs.h"
@@ -7,9 +8,14 @@ class TQtEditorDialogs : public IqlxEditorDialogs {
 public:
   bool PickColor(TColor &color) override;
   bool PickFont(TFont &font) override;
+  bool HasObjectDialog(TqlxObjectDialog dialog) const override;
+  bool EditGroup(TqlxGroupHeader &band) override;
+  bool EditDataBand(TqlxDataBand &band) override;
+  bool EditMemoText(TqlxCustomMemoView &memo, QString &text) override;
+  bool EditSystemText(TqlxCustomMemoView &memo, QString &text) override;
+  bool EditPicture(TPicture &picture) override;
+  bool EditDisplayFormat(TqlxFormat &format) override;
   bool EditMemo(TqlxCustomDesigner *designer, TqlxCustomMemoView &memo) override;
   bool EditFrame(TqlxCustomDesigner *designer, TqlxFrame &frame) override;
-  bool EditPicture(TqlxCustomDesigner *designer, TPicture &picture) override;
   bool EditLines(TqlxCustomDesigner *designer, QStringList &lines) override;
-  bool EditDisplayFormat(TqlxCustomDesigner *designer, TqlxFormat &format) override;
 };

@@ -15,13 +15,31 @@
 #include "report/objects/printers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 TqlxDMPExportDialogRunner dialogRunner = nullptr;
 
-int Column(double pixels) { return int(Round(pixels / qx1CharX)); }
-int Row(double pixels) { return int(Round(pixels / qx1CharY)); }
+// Character cells of a position or size, held to a range in which sums of
+// cells stay integers (objects far off the page are cut by the grid).
+int Cells(double cells) { return std::isnan(cells) ? 0 : int(std::clamp(cells, -1e9, 1e9)); }
+int Column(double pixels) { return Cells(double(Round(Cells(pixels / qx1CharX)))); }
+int Row(double pixels) { return Cells(double(Round(Cells(pixels / qx1CharY)))); }
+
+// The part of a line aligned in width cells that falls into the first
+// visible cells: a box far wider than the page costs no more than the page.
+AnsiString AlignVisibleLine(const AnsiString &line, int width, TqlxHAlign align, int visible) {
+  const int length = int(line.size());
+  if (width <= visible || length >= width)
+    return AlignTextLine(line, width, align);
+  const int lead = align == haRight ? width - length : align == haCenter ? width / 2 - length / 2 : 0;
+  AnsiString shown(std::size_t(std::clamp(lead, 0, std::max(visible, 0))), ' ');
+  if (lead < visible)
+    shown += line;
+  shown.resize(std::size_t(std::max(visible, 0)), ' ');
+  return shown;
+}
 
 std::vector<AnsiString> SplitLines(const AnsiString &text) {
   std::vector<AnsiString> lines;
@@ -141,7 +159,7 @@ void TqlxDotMatrixExport::ExportMemo(TqlxDMPMemoView &memo) {
   else if (count < h && memo.VAlign() == vaCenter)
     first = r + (h - count) / 2;
   for (int i = 0; i < std::min(count, h); ++i)
-    PlaceText(c, first + i, AlignTextLine(lines[std::size_t(i)], w, memo.HAlign()));
+    PlaceText(c, first + i, AlignVisibleLine(lines[std::size_t(i)], w, memo.HAlign(), grid_->Columns() - c));
   grid_->SetStyle(c, r, w, h, style);
   grid_->UseRows(r + h);
 
@@ -159,8 +177,8 @@ void TqlxDotMatrixExport::ExportMemo(TqlxDMPMemoView &memo) {
 
 void TqlxDotMatrixExport::ExportLine(const TqlxDMPLineView &line) {
   const TqlxDMPFontStyles style = line.FontStyle();
-  const int column = int(Trunc(line.AbsLeft() / qx1CharX));
-  const int row = int(Trunc(line.AbsTop() / qx1CharY));
+  const int column = Cells(line.AbsLeft() / qx1CharX);
+  const int row = Cells(line.AbsTop() / qx1CharY);
   const int n = Column(line.Width());
   if (line.Width() == 0) {
     grid_->AddLine(column, row, style, Row(line.Height()) + 1, 1);

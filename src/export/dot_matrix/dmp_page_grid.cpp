@@ -1,6 +1,8 @@
 // Placing text and lines on a dot-matrix page and writing its rows.
 #include "export/dot_matrix/dmp_page_grid.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr TqlxDMPCode StyleCodes[][2] = {
@@ -54,15 +56,16 @@ void TqlxDMPPageGrid::AddLine(int column, int row, TqlxDMPFontStyles style, int 
   auto mask = [](int i, int length, unsigned char onwards, unsigned char back) {
     return (i == 0 ? onwards : 0) | (i == length - 1 ? back : 0) | (i > 0 && i < length - 1 ? onwards | back : 0);
   };
+  // Only the cells inside the grid are visited: a line may be far longer.
   if (width == 1) {
-    for (int i = 0; i < height; ++i)
+    for (int i = std::max(0, -row); i < height && row + i < rows_; ++i)
       AddMask(column, row + i, (unsigned char)mask(i, height, 4, 1));
   } else {
-    for (int i = 0; i < width; ++i)
+    for (int i = std::max(0, -column); i < width && column + i < columns_; ++i)
       AddMask(column + i, row, (unsigned char)mask(i, width, 2, 8));
   }
   SetStyle(column, row, width, height, style);
-  UseRows(row + height);
+  UseRows(int(std::min<long long>(rows_, (long long)row + height)));
 }
 
 QByteArray TqlxDMPPageGrid::Write(const TqlxDMPrinter &printer, const char *lineSet) const {

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -28,7 +29,9 @@ TqlxImageExportDialogRunner dialogRunner = nullptr;
 // The resolution the report's pixels are measured in.
 constexpr double ReportPixelsPerInch = 96;
 
-int Rounded(double value) { return int(Round(value)); }
+// Pixel positions of objects far off the page (or of damaged size) are held
+// to a range that still crops right: the used area is cut to the image.
+int Rounded(double value) { return std::isnan(value) ? 0 : int(Round(std::clamp(value, -1e9, 1e9))); }
 
 } // namespace
 

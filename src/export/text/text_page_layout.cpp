@@ -59,7 +59,8 @@ public:
           Set(x, y, Junction(Get(x - 1, y), Get(x + 1, y), Get(x, y - 1), Get(x, y + 1), Get(x, y)));
   }
 
-  TqlxTextPage Write() const {
+  // blankRowsBelow: rows of the page under the grid, which hold nothing.
+  TqlxTextPage Write(int blankRowsBelow) const {
     std::vector<AnsiString> rows;
     rows.reserve(std::size_t(rows_));
     std::size_t lead = std::size_t(columns_);
@@ -81,6 +82,12 @@ public:
       page.Text += "\r\n";
       page.LongestLine = std::max(page.LongestLine, int(row.size()));
       ++page.LineCount;
+    }
+    if (options_.EmptyLines && blankRowsBelow > 0) {
+      page.Text.append(std::size_t(blankRowsBelow) * 2, '\n');
+      for (std::size_t i = page.Text.size() - std::size_t(blankRowsBelow) * 2; i < page.Text.size(); i += 2)
+        page.Text[i] = '\r';
+      page.LineCount += blankRowsBelow;
     }
     return page;
   }
@@ -230,11 +237,25 @@ TqlxTextPage LayoutTextPage(std::vector<TqlxTextObject> objects, double right, d
       return a.Left < b.Left;
     return a.Text.size() < b.Text.size();
   });
-  TTextGrid grid(int(Round(options.ScaleWidth * right / CellWidth)) + 10,
-                 int(Round(options.ScaleHeight * bottom / CellHeight)) + 2, options);
+  const auto cells = [](double extent) { return int(std::clamp<Int64>(Round(std::clamp(extent, -1e9, 1e9)), 0, 1000000000)); };
+  const int pageColumns = cells(options.ScaleWidth * right / CellWidth) + 10;
+  const int pageRows = cells(options.ScaleHeight * bottom / CellHeight) + 2;
+  // The grid reaches only as far as the objects do (a few cells more for their
+  // frames): the rest of the page is blank, and a page of hostile size costs
+  // no memory for it.
+  double reachRight = 0, reachBottom = 0;
+  for (const TqlxTextObject &object : objects) {
+    if (!std::isfinite(object.Left + object.Width) || !std::isfinite(object.Top + object.Height))
+      continue;
+    reachRight = std::max(reachRight, options.ScaleWidth * (object.Left + object.Width) / CellWidth);
+    reachBottom = std::max(reachBottom, options.ScaleHeight * (object.Top + object.Height) / CellHeight);
+  }
+  const int columns = int(std::min(double(pageColumns), std::ceil(reachRight) + 3));
+  const int rows = int(std::min(double(pageRows), std::ceil(reachBottom) + 3));
+  TTextGrid grid(columns, rows, options);
   for (const TqlxTextObject &object : objects)
     grid.Draw(object);
   if (options.Borders)
     grid.ResolveJunctions();
-  return grid.Write();
+  return grid.Write(std::max(0, pageRows - rows));
 }

@@ -41,14 +41,92 @@ void TClientDataSet::SetFileName(const QString &value) {
 }
 
 void TClientDataSet::InternalOpen() {
-  if (hasData_)
-    return;
-  if (fileName_.isEmpty())
-    throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
-  ReadPacket(ReadFileBytes(fileName_), fileName_);
+  if (!hasData_) {
+    if (fileName_.isEmpty())
+      throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    ReadPacket(ReadFileBytes(fileName_), fileName_);
+  }
+  try {
+    BuildOrder();
+  } catch (const EDatabaseError &) {
+    // The structure changed under the index: the records open in natural order.
+    indexName_.clear();
+  }
 }
 
-void TClientDataSet::InternalClose() {}
+void TClientDataSet::InternalClose() { order_.reset(); }
+
+const TIndexDef *TClientDataSet::FindIndex(const QString &name) const {
+  for (const TIndexDef &def : indexDefs_)
+    if (def.Name.compare(name, Qt::CaseInsensitive) == 0)
+      return &def;
+  return nullptr;
+}
+
+void TClientDataSet::AddIndex(const QString &name, const QString &fields, TIndexOptions options,
+                              const QString &descFields) {
+  if (name.isEmpty() || FindIndex(name))
+    throw EDatabaseError(QStringLiteral("Index name '%1' is empty or already used").arg(name));
+  const QStringList names = fields.split(';', Qt::SkipEmptyParts);
+  if (names.isEmpty())
+    throw EDatabaseError(QStringLiteral("Index '%1' has no fields").arg(name));
+  for (const QString &field : names) {
+    const TFieldDef &def = FieldDefs().Find(field.trimmed());
+    if (IsBlobType(def.DataType) || def.DataType == ftADT || def.DataType == ftArray || def.DataType == ftDataSet ||
+        def.DataType == ftReference)
+      throw EDatabaseError(QStringLiteral("Field '%1' cannot be used in an index").arg(def.Name));
+  }
+  indexDefs_.push_back({name, fields, descFields, options});
+}
+
+void TClientDataSet::DeleteIndex(const QString &name) {
+  const TIndexDef *def = FindIndex(name);
+  if (!def)
+    throw EDatabaseError(QStringLiteral("Index '%1' not found").arg(name));
+  if (def->Name.compare(indexName_, Qt::CaseInsensitive) == 0)
+    SetIndexName(QString());
+  std::erase_if(indexDefs_, [&](const TIndexDef &d) { return d.Name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void TClientDataSet::SetIndexName(const QString &value) {
+  if (!value.isEmpty() && !FindIndex(value))
+    throw EDatabaseError(QStringLiteral("Index '%1' not found").arg(value));
+  const QString before = indexName_;
+  indexName_ = value;
+  if (!Active())
+    return;
+  try {
+    BuildOrder();
+  } catch (...) {
+    indexName_ = before;
+    BuildOrder();
+    throw;
+  }
+  RefreshView();
+}
+
+void TClientDataSet::BuildOrder() {
+  order_.reset();
+  const TIndexDef *def = indexName_.isEmpty() ? nullptr : FindIndex(indexName_);
+  if (!def)
+    return;
+  const QStringList descending = def->DescFields.split(';', Qt::SkipEmptyParts);
+  std::vector<TIndexKeyField> keys;
+  for (const QString &name : def->Fields.split(';', Qt::SkipEmptyParts)) {
+    const int index = FieldDefs().IndexOf(name.trimmed());
+    if (index < 0 || index >= int(packet_.fields.size()))
+      throw EDatabaseError(QString::fromLatin1(SFieldNotFound).arg(name.trimmed()));
+    const TPacketField &field = packet_.fields[std::size_t(index)];
+    const bool desc = def->Options.Contains(ixDescending) ||
+                      std::ranges::any_of(descending, [&](const QString &d) {
+                        return d.trimmed().compare(field.name, Qt::CaseInsensitive) == 0;
+                      });
+    keys.push_back({index, field.dataType, field.type.layout, desc});
+  }
+  auto order = std::make_unique<TRecordOrder>(std::move(keys), def->Options.Contains(ixCaseInsensitive), CodePage());
+  order->Build(view_, [this](int id, int field) { return packet_.records.Cell(id, field); });
+  order_ = std::move(order);
+}
 
 void TClientDataSet::ReadPacket(std::string bytes, const QString &source) {
   hasData_ = false;
@@ -113,9 +191,8 @@ void TClientDataSet::LoadFromStream(TStream &stream) {
 
 std::string TClientDataSet::SaveToBytes(TDataPacketFormat format) const {
   CheckActive();
-  const std::vector<int> &records = RecordIds();
-  return format == dfBinary ? WriteBinaryPacket(packet_, records, CodePage())
-                            : WriteXmlPacket(packet_, records, CodePage());
+  return format == dfBinary ? WriteBinaryPacket(packet_, view_, CodePage())
+                            : WriteXmlPacket(packet_, view_, CodePage());
 }
 
 void TClientDataSet::SaveToFile(const QString &fileName) {
@@ -172,10 +249,14 @@ int TClientDataSet::InternalPost(std::optional<int> recordId, const std::vector<
   }
   if (!recordId)
     view_.push_back(record);
+  if (order_)
+    order_->Place(record, [this](int id, int field) { return packet_.records.Cell(id, field); });
   return record;
 }
 
 void TClientDataSet::InternalDelete(int recordId) {
   view_.erase(std::remove(view_.begin(), view_.end(), recordId), view_.end());
   packet_.records.SetStatus(recordId, rsDeleted);
+  if (order_)
+    order_->Remove(recordId);
 }

@@ -5,11 +5,18 @@
 // in ".xml", binary otherwise.
 #pragma once
 
+#include "platform/db/client_index.h"
 #include "platform/db/data_packet.h"
 #include "platform/db/data_set.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
+// Indexes order the records while the data set runs: the current one (IndexName)
+// is the order navigation, grids and reports see. Saving writes the natural
+// order.
+//
 // Both XML forms are written in UTF-8, which keeps every character; reading
 // also takes 8-bit XML packets.
 enum TDataPacketFormat { dfBinary, dfXML, dfXMLUTF8 };
@@ -46,10 +53,26 @@ public:
   int Lcid() const { return packet_.lcid; }
   void SetLcid(int value) { packet_.lcid = value; }
 
+  // Adds an index over fields (names separated by ";"), the fields named in
+  // descFields running descending. Raises EDatabaseError for a name already
+  // used, an empty field list, a field the data set does not have and a BLOB
+  // field.
+  void AddIndex(const QString &name, const QString &fields, TIndexOptions options,
+                const QString &descFields = QString());
+  // Drops the index; the natural order returns when it was the current one.
+  void DeleteIndex(const QString &name);
+  const std::vector<TIndexDef> &IndexDefs() const { return indexDefs_; }
+  // The current index; empty for the natural order.
+  const QString &IndexName() const { return indexName_; }
+  // Makes the index of that name (ignoring case) current, the empty name the
+  // natural order; the current record stays current. EDatabaseError for a
+  // name no index has.
+  void SetIndexName(const QString &value);
+
 protected:
   void InternalOpen() override;
   void InternalClose() override;
-  const std::vector<int> &RecordIds() const override { return view_; }
+  const std::vector<int> &RecordIds() const override { return order_ ? order_->Ids() : view_; }
   const char *RecordCell(int recordId, int fieldIndex) const override {
     return packet_.records.Cell(recordId, fieldIndex);
   }
@@ -61,10 +84,17 @@ private:
   // Replaces the records with the packet in bytes; source names it in errors.
   void ReadPacket(std::string bytes, const QString &source);
   void FieldDefsFromPacket();
+  const TIndexDef *FindIndex(const QString &name) const;
+  // The record order of the current index over the records held; none for
+  // the natural order.
+  void BuildOrder();
 
   QString fileName_;
   TDataPacket packet_;
-  std::vector<int> view_;
+  std::vector<int> view_; // natural order
+  std::vector<TIndexDef> indexDefs_;
+  QString indexName_;
+  std::unique_ptr<TRecordOrder> order_;
   bool hasData_ = false;
   int defaultCodePage_;
 };

@@ -372,12 +372,20 @@ void TDataSet::Post() {
       throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(fields_[i]->FieldName()));
   if (BeforePost)
     BeforePost(this);
+  const bool appending = !editRecord_;
   const int id = InternalPost(editRecord_, editBuffer_);
   editBuffer_.clear();
   editRecord_.reset();
   state_ = dsBrowse;
-  BuildVisible();
-  int position = PositionOfRecord(id);
+  // A record appended at the end of an unfiltered view needs no rebuild, which
+  // keeps appending many records linear.
+  const std::vector<int> &ids = RecordIds();
+  const bool atEnd = appending && !filtered_ && ids.size() == visible_.size() + 1 && ids.back() == id;
+  if (atEnd)
+    visible_.push_back(id);
+  else
+    BuildVisible();
+  int position = atEnd ? int(visible_.size()) - 1 : PositionOfRecord(id);
   SetPosition(position >= 0 ? position : std::min<int>(std::max(position_, 0), int(visible_.size()) - 1));
   if (AfterPost)
     AfterPost(this);

@@ -86,12 +86,25 @@ const IniDocument::Section *IniDocument::FindSection(const QString &section) con
 
 bool IniDocument::HasSection(const QString &section) const { return FindSection(section) != nullptr; }
 
+const IniDocument::Line *IniDocument::FindLine(const Section &section, const QString &name) {
+  if (!section.indexed) {
+    section.firstLine.clear();
+    for (size_t i = 0; i < section.lines.size(); ++i)
+      if (const Line &line = section.lines[i]; line.isValue) {
+        const QString key = line.name.toCaseFolded();
+        if (!section.firstLine.contains(key))
+          section.firstLine.insert(key, i);
+      }
+    section.indexed = true;
+  }
+  const auto found = section.firstLine.constFind(Trim(name).toCaseFolded());
+  return found == section.firstLine.cend() ? nullptr : &section.lines[*found];
+}
+
 const QString *IniDocument::Value(const QString &section, const QString &name) const {
-  if (const Section *s = FindSection(section))
-    for (const Line &line : s->lines)
-      if (line.isValue && SameName(line.name, name))
-        return &line.value;
-  return nullptr;
+  const Section *s = FindSection(section);
+  const Line *line = s ? FindLine(*s, name) : nullptr;
+  return line ? &line->value : nullptr;
 }
 
 void IniDocument::SetValue(const QString &section, const QString &name, const QString &value) {
@@ -100,16 +113,15 @@ void IniDocument::SetValue(const QString &section, const QString &name, const QS
     sections_.push_back(Section{Trim(section), QString(), true, {}});
     s = &sections_.back();
   }
-  for (Line &line : s->lines) {
-    if (line.isValue && SameName(line.name, name)) {
-      if (line.value != value) {
-        line.value = value;
-        line.raw.clear();
-      }
-      return;
+  if (auto *line = const_cast<Line *>(FindLine(*s, name))) {
+    if (line->value != value) {
+      line->value = value;
+      line->raw.clear();
     }
+    return;
   }
-  // After the section's last non-blank line, so blank separators stay at the end.
+  // After the section's last non-blank line, so blank separators stay at the
+  // end; no value line follows it, so the index of the others holds.
   auto place = s->lines.end();
   while (place != s->lines.begin() && !place[-1].isValue && Trim(place[-1].raw).isEmpty())
     --place;
@@ -117,6 +129,8 @@ void IniDocument::SetValue(const QString &section, const QString &name, const QS
   added.isValue = true;
   added.name = Trim(name);
   added.value = value;
+  const size_t at = size_t(place - s->lines.begin());
+  s->firstLine.insert(added.name.toCaseFolded(), at);
   s->lines.insert(place, added);
 }
 
@@ -125,6 +139,7 @@ bool IniDocument::DeleteValue(const QString &section, const QString &name) {
   if (!s)
     return false;
   auto removed = std::erase_if(s->lines, [&](const Line &line) { return line.isValue && SameName(line.name, name); });
+  s->indexed = false;
   return removed > 0;
 }
 

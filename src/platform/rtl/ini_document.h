@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -51,9 +52,15 @@ private:
     QString headerRaw;     // the header line as read; empty for an added section
     bool hasHeader = true; // false for the lines before the first header
     std::vector<Line> lines;
+    // The first value line of each case-folded name, built on first lookup so
+    // that reading or writing every key of a large section stays linear.
+    mutable QHash<QString, size_t> firstLine;
+    mutable bool indexed = false;
   };
   Section *FindSection(const QString &section);
   const Section *FindSection(const QString &section) const;
+  // The first value line of that name, or nullptr.
+  static const Line *FindLine(const Section &section, const QString &name);
 
   std::vector<Section> sections_;
 };

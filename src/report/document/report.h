@@ -269,6 +269,7 @@ public:
 
   // --- Host callbacks (never written) -----------------------------------------------
   void SetOnLoadTemplate(TqlxLoadTemplateEvent handler) { onLoadTemplate_ = std::move(handler); }
+  const TqlxLoadTemplateEvent &OnLoadTemplate() const { return onLoadTemplate_; }
   void SetOnInheritQuestion(TqlxInheritQuestion handler) { onInheritQuestion_ = std::move(handler); }
 
   // --- State ----------------------------------------------------------------------------

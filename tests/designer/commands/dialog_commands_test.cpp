@@ -190,7 +190,9 @@ TEST_F(DialogCommandsFixture, GroupAndUngroupTheSelection) {
   EXPECT_TRUE(designer.Modified());
   ASSERT_TRUE(Commands().Run(dcUngroup));
   EXPECT_EQ(a->GroupIndex() + b->GroupIndex(), 0);
-  // No component editor with a dialog is known for a text object here.
+  // A text object's component editor opens the memo dialog.
+  EXPECT_TRUE(CommandEnabled(designer, dcEdit, false));
+  a->SetRestrictions({rfDontEdit});
   EXPECT_FALSE(CommandEnabled(designer, dcEdit, false));
 }
 

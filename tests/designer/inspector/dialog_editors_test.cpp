@@ -39,7 +39,7 @@ public:
     frame.SetColor(clRed);
     return true;
   }
-  bool EditPicture(TqlxCustomDesigner *, TPicture &picture) override {
+  bool EditPicture(TPicture &picture) override {
     ++calls;
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetSize(3, 2);
@@ -51,7 +51,7 @@ public:
     lines << "added";
     return true;
   }
-  bool EditDisplayFormat(TqlxCustomDesigner *, TqlxFormat &format) override {
+  bool EditDisplayFormat(TqlxFormat &format) override {
     ++calls;
     format.SetKind(fkNumeric);
     format.SetFormatStr("%2.2f");

@@ -6,6 +6,7 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_lists.h"
+#include "support/resource_bounds.h"
 #include "support/test_support.h"
 
 #include <QFileInfo>
@@ -139,6 +140,31 @@ TEST_F(IniFiles, SectionsAndKeysIgnoreCase) {
   EXPECT_EQ(ReadFile(file), "[Padded]\r\nKey=v\r\n");
   EXPECT_EQ(ini.ReadString("padded", "KEY", ""), "v");
   EXPECT_EQ(ini.ReadString(" padded", "key ", ""), "v");
+}
+
+// A section of many keys (a string list stored item by item) is written and
+// read back in time that grows with its size, not with its square; the first
+// of two lines of a name still wins, also after a line was deleted.
+TEST_F(IniFiles, ALargeSectionIsWrittenAndReadKeyByKeyInLinearTime) {
+  WriteFile(file, "[Items]\r\nItems0=first\r\nitems0=second\r\n\r\n[Next]\r\n");
+  TMemIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("Items", "ITEMS0", ""), "first");
+  ini.DeleteKey("Items", "Items0");
+  EXPECT_EQ(ini.ReadString("Items", "Items0", "none"), "none");
+  const qlx::test::ResourceProbe probe;
+  constexpr int count = 200000;
+  for (int i = 0; i < count; ++i)
+    ini.WriteString("Items", "Items" + QString::number(i), QString::number(i));
+  int matching = 0;
+  for (int i = 0; i < count; ++i)
+    matching += ini.ReadInteger("items", "ITEMS" + QString::number(i), -1) == i;
+  EXPECT_EQ(matching, count);
+  EXPECT_LT(probe.CpuSeconds(), 10);
+  TStringList lines;
+  ini.GetStrings(lines);
+  EXPECT_EQ(lines.Strings(1), "Items0=0");
+  EXPECT_EQ(lines.Strings(count + 1), "") << "the blank separator stays after the section's values";
+  EXPECT_EQ(lines.Strings(count + 2), "[Next]");
 }
 
 TEST_F(IniFiles, CommentsAndUntouchedLinesSurviveAWrite) {

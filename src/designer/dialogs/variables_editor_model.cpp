@@ -1,0 +1,143 @@
+// The variables editor's decisions.
+#include "designer/dialogs/variables_editor_model.h"
+
+#include "designer/dialogs/checked_file_load.h"
+#include "platform/rtl/string_lists.h"
+#include "report/data/variables.h"
+#include "report/document/report.h"
+#include "report/resources/resources.h"
+
+namespace {
+
+QString CategoryItem(const QString &name) { return " " + name; }
+
+} // namespace
+
+TqlxVariablesEditorModel::TqlxVariablesEditorModel(TqlxReport &report)
+    : report_(report), variables_(std::make_unique<TqlxVariables>()) {
+  variables_->Assign(&report.Variables());
+}
+
+TqlxVariablesEditorModel::~TqlxVariablesEditorModel() = default;
+
+bool TqlxVariablesEditorModel::HasCategories() const {
+  for (int i = 0; i < variables_->Count(); ++i)
+    if (variables_->Items(i)->IsCategoryHeader())
+      return true;
+  return false;
+}
+
+std::vector<TqlxVariablesEditorModel::Group> TqlxVariablesEditorModel::Tree() const {
+  std::vector<Group> groups;
+  if (!HasCategories()) {
+    if (variables_->Count() > 0)
+      groups.push_back({});
+    for (int i = 0; i < variables_->Count(); ++i)
+      groups.back().Variables << variables_->Items(i)->Name();
+    return groups;
+  }
+  for (int i = 0; i < variables_->Count(); ++i) {
+    const TqlxVariable *item = variables_->Items(i);
+    if (item->IsCategoryHeader())
+      groups.push_back({item->Name().mid(1), {}});
+    else if (!groups.empty())
+      groups.back().Variables << item->Name();
+  }
+  return groups;
+}
+
+QString TqlxVariablesEditorModel::RootText() const {
+  return qlxResources().Get(variables_->Count() > 0 ? "vaVar" : "vaNoVar");
+}
+
+QString TqlxVariablesEditorModel::UniqueName(const QString &base) const {
+  for (int number = 1;; ++number)
+    if (variables_->IndexOf(base + QString::number(number)) < 0)
+      return base + QString::number(number);
+}
+
+QString TqlxVariablesEditorModel::AddCategory() {
+  const QString name = UniqueName(" New Category");
+  variables_->Add()->SetName(name);
+  return name.mid(1);
+}
+
+QString TqlxVariablesEditorModel::AddVariable(const QString &category) {
+  QString target = category;
+  if (target.isEmpty()) {
+    TStringList categories;
+    variables_->ListCategories(categories);
+    if (categories.Count() == 0)
+      return {};
+    target = categories.Strings(categories.Count() - 1);
+  }
+  const QString name = UniqueName("New Variable");
+  const int before = variables_->Count();
+  variables_->PutVariable(target, name, QString());
+  return variables_->Count() > before ? name : QString();
+}
+
+bool TqlxVariablesEditorModel::Rename(const QString &oldName, const QString &newName, bool category) {
+  const QString from = category ? CategoryItem(oldName) : oldName;
+  const QString to = category ? CategoryItem(newName) : newName;
+  const int index = variables_->IndexOf(from);
+  const int existing = variables_->IndexOf(to);
+  if (index < 0 || (existing >= 0 && existing != index))
+    return false;
+  variables_->Items(index)->SetName(to);
+  return true;
+}
+
+void TqlxVariablesEditorModel::Remove(const QString &name, bool category) {
+  if (category)
+    variables_->RemoveCategory(name);
+  else
+    variables_->RemoveVariable(name);
+}
+
+QString TqlxVariablesEditorModel::Expression(const QString &variable) const {
+  const int index = variables_->IndexOf(variable);
+  return index < 0 ? QString() : VarToStr(variables_->Items(index)->Value());
+}
+
+void TqlxVariablesEditorModel::SetExpression(const QString &variable, const QString &expression) {
+  const int index = variables_->IndexOf(variable);
+  if (index >= 0)
+    variables_->Items(index)->SetValue(expression);
+}
+
+QStringList TqlxVariablesEditorModel::ListLines() const {
+  QStringList lines;
+  for (int i = 0; i < variables_->Count(); ++i) {
+    const TqlxVariable *item = variables_->Items(i);
+    lines << (item->IsCategoryHeader() ? item->Name().mid(1) : " " + item->Name());
+  }
+  return lines;
+}
+
+QString TqlxVariablesEditorModel::ApplyList(const QStringList &lines) {
+  TqlxVariables rebuilt;
+  for (const QString &line : lines) {
+    if (line.trimmed().isEmpty())
+      continue;
+    const QString name = line.startsWith(' ') ? line.mid(1) : CategoryItem(line);
+    if (rebuilt.IndexOf(name) >= 0)
+      return qlxResources().Get("vaDupName");
+    TqlxVariable *item = rebuilt.Add();
+    item->SetName(name);
+    const int old = variables_->IndexOf(name);
+    item->SetValue(old >= 0 ? variables_->Items(old)->Value() : Variant(QString()));
+  }
+  variables_->Assign(&rebuilt);
+  return {};
+}
+
+void TqlxVariablesEditorModel::Load(const QString &fileName) {
+  TqlxVariables loaded;
+  LoadCheckedFile(fileName, "variables", [&](TStream &stream) { loaded.LoadFromStream(stream); });
+  variables_->Assign(&loaded);
+}
+
+void TqlxVariablesEditorModel::Save(const QString &fileName) { variables_->SaveToFile(fileName); }
+
+void TqlxVariablesEditorModel::Apply() { report_.Variables().Assign(variables_.get()); }

@@ -1,0 +1,60 @@
+// TzrDBGrid: the shell's data grid — a table view of a data source's records
+// (TQXDataSourceModel) whose columns follow the column lines of its TzrGrid:
+// header sections moved, hidden and sized, titles and read-only marks from the
+// lines. A title click sorts by its field (the header's sort indicator marks
+// the first sort field), Ctrl+click opens the column settings, and the corner
+// button opens the menu of record count, selection, copy and paste.
+#pragma once
+
+#include "shell/grid/zr_grid.h"
+
+#include <QTableView>
+
+class QMenu;
+class TQXDataSourceModel;
+class TzrColumnProxy;
+
+class TzrDBGrid : public QTableView {
+public:
+  explicit TzrDBGrid(QWidget *parent = nullptr);
+  ~TzrDBGrid() override;
+
+  TzrGrid &Core() { return core_; }
+  // The record model under the column proxy; nullptr without a data source.
+  TQXDataSourceModel *Model() const { return model_; }
+  void SetDataSource(TDataSource *source);
+  void SetEditable(bool value);
+  // Columns for every visible field of the data set, as the grid shows a new table.
+  void RebuildColumns();
+  // Rereads the records (after the data set changed behind the grid).
+  void Refresh();
+  void SetMultiSelect(bool value);
+
+  // The corner menu as it opens now; Copy and Paste act on the clipboard.
+  void ShowCornerMenu();
+  QMenu *CornerMenu() const { return cornerMenu_; }
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  // Scrolls so that the n-th shown column (from 1) is the first visible.
+  void SetLeftColumn(int n);
+  // Deletes the record of that row, after asking (Ctrl+Delete).
+  std::function<void(int row)> OnDeleteRow;
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  void ApplyColumns();
+  void TitleClicked(int logicalIndex);
+  void ShowSortIndicator();
+
+  TzrGrid core_;
+  TDataSource *source_ = nullptr;
+  TQXDataSourceModel *model_ = nullptr;
+  TzrColumnProxy *proxy_ = nullptr;
+  QMenu *cornerMenu_ = nullptr;
+  bool settingIndicator_ = false;
+};
+
+// The column settings of grid, "Podešavanje stupaca", run modally.
+void ShowColumnSettings(TzrDBGrid &grid);

@@ -1,0 +1,184 @@
+// The script debugger on the real script engine and a report the engine
+// builds: a scripted user (the headless message pump) steps, runs, runs to the
+// cursor and terminates; watches and evaluation see the paused script.
+#include "designer/code/script_debugger.h"
+
+#include "designer/new_report_fixture.h"
+#include "platform/forms/ui_services.h"
+#include "report/objects/memo_view.h"
+#include "script/script.h"
+
+#include <deque>
+
+using namespace qlx::designer;
+
+namespace {
+
+const QStringList kScript{
+    "var n: Integer;",                                     // 1
+    "procedure Memo1OnBeforePrint(Sender: TqlxComponent);", // 2
+    "var k: Integer;",                                     // 3
+    "begin",                                               // 4
+    "  k := 7;",                                           // 5
+    "  n := n + k;",                                       // 6
+    "end;",                                                // 7
+    "",                                                    // 8
+    "begin",                                               // 9
+    "  n := 1;",                                           // 10
+    "  n := n + 1;",                                       // 11
+    "end.",                                                // 12
+};
+
+struct ScriptDebugger : qlx::test::NewReportFixture {
+  TqlxSyntaxMemoModel editor;
+  TqlxScriptDebugger debugger{editor};
+  // What the scripted user does at each pause, and the lines it paused at.
+  std::deque<std::function<void()>> user;
+  std::vector<int> pausedAt;
+  bool built = false;
+
+  void SetUp() override {
+    NewReportFixture::SetUp();
+    UseScript(kScript);
+    static_cast<TqlxMemoView *>(report.FindObject("Memo1"))->SetOnBeforePrint("Memo1OnBeforePrint");
+    debugger.Report = [this] { return &report; };
+    debugger.RunReport = [this] { built = report.Prepare(); };
+    // The engine pumps messages while it builds too; the user acts at pauses.
+    ui->onProcessMessages = [this] {
+      if (!debugger.Paused())
+        return;
+      pausedAt.push_back(debugger.PausedLine());
+      ASSERT_FALSE(user.empty()) << "no answer for a pause at line " << debugger.PausedLine();
+      auto next = std::move(user.front());
+      user.pop_front();
+      next();
+    };
+  }
+  void UseScript(const QStringList &lines) {
+    editor.AssignLines(lines);
+    report.ScriptText()->SetText(lines.join("\r\n"));
+  }
+  void ExpectNoHook() {
+    EXPECT_FALSE(report.Script().OnRunLine());
+    EXPECT_EQ(TvnRunFlags::hookedPrograms.load(), 0);
+    EXPECT_FALSE(debugger.Active());
+  }
+};
+
+TEST_F(ScriptDebugger, StepsThroughTheMainBlockIntoAnEventHandler) {
+  user = {[&] { debugger.TraceInto(); }, [&] { debugger.TraceInto(); }, [&] { debugger.Run(); }};
+  debugger.TraceInto();
+  EXPECT_EQ(pausedAt, (std::vector<int>{10, 11, 5}));
+  EXPECT_TRUE(built);
+  EXPECT_EQ(editor.ActiveLine(), -1);
+  ExpectNoHook();
+  // The first stop marked the executable lines.
+  EXPECT_TRUE(editor.IsExecutableLine(10));
+  EXPECT_TRUE(editor.IsExecutableLine(6));
+  EXPECT_FALSE(editor.IsExecutableLine(8));
+  EXPECT_FALSE(editor.IsExecutableLine(1));
+  // A new run does not single-step because the last one did.
+  pausedAt.clear();
+  editor.AddBreakPoint(11, {});
+  user = {[&] { debugger.Run(); }};
+  debugger.Run();
+  EXPECT_EQ(pausedAt, (std::vector<int>{11}));
+}
+
+TEST_F(ScriptDebugger, RunsWithoutStoppingWhereNoBreakpointIsReached) {
+  debugger.Run();
+  EXPECT_TRUE(built);
+  EXPECT_TRUE(pausedAt.empty());
+  ExpectNoHook();
+  // A breakpoint on a line that never runs: to the end.
+  editor.AddBreakPoint(8, {});
+  built = false;
+  debugger.Run();
+  EXPECT_TRUE(built);
+  EXPECT_TRUE(pausedAt.empty());
+  ExpectNoHook();
+  // Removing every breakpoint while paused lets Run finish without a hook.
+  editor.AddBreakPoint(10, {});
+  user = {[&] {
+    editor.DeleteBreakPoint(10);
+    editor.DeleteBreakPoint(8);
+    debugger.Run();
+    EXPECT_FALSE(report.Script().OnRunLine());
+  }};
+  debugger.Run();
+  EXPECT_EQ(pausedAt, (std::vector<int>{10}));
+}
+
+TEST_F(ScriptDebugger, RunToCursorLeavesNoTemporaryBreakpoint) {
+  editor.SetCaret(1, 6);
+  user = {[&] {
+    EXPECT_FALSE(editor.IsBreakPoint(6));
+    debugger.Run();
+  }};
+  debugger.RunToCursor();
+  EXPECT_EQ(pausedAt, (std::vector<int>{6}));
+  // An F4 breakpoint that is never reached goes when the run ends.
+  editor.SetCaret(1, 8);
+  debugger.RunToCursor();
+  EXPECT_FALSE(editor.HasBreakPoints());
+  ExpectNoHook();
+}
+
+TEST_F(ScriptDebugger, TerminateEndsAnEndlessLoop) {
+  UseScript({"var n: Integer;", "begin", "  while True do", "    n := n + 1;", "end."});
+  editor.AddBreakPoint(4, {});
+  user = {[&] { debugger.TraceInto(); }, [&] { debugger.Terminate(); }};
+  // Reaching the next line at all means the build ended.
+  debugger.Run();
+  EXPECT_EQ(pausedAt, (std::vector<int>{4, 4}));
+  EXPECT_TRUE(report.Terminated());
+  ExpectNoHook();
+}
+
+TEST_F(ScriptDebugger, WatchesAndEvaluationSeeThePausedHandler) {
+  debugger.Watches().Add("k");
+  debugger.Watches().Add("n * 2");
+  debugger.Watches().Add("k + 1");
+  debugger.Watches().SetEnabled(2, false);
+  EXPECT_EQ(debugger.UpdateWatches(), (QStringList{"k: not accessible", "n * 2: not accessible", "k + 1: disabled"}));
+  editor.AddBreakPoint(6, {});
+  QStringList rows;
+  QString evaluated, notCompiling;
+  const int errors = report.Errors().Count();
+  user = {[&] {
+    rows = debugger.UpdateWatches();
+    evaluated = debugger.Evaluate("IntToStr(k) + 'x'");
+    notCompiling = debugger.Evaluate("k +");
+    debugger.Run();
+  }};
+  debugger.Run();
+  EXPECT_EQ(rows, (QStringList{"k: 7", "n * 2: 4", "k + 1: disabled"}));
+  EXPECT_EQ(evaluated, "'7x'");
+  EXPECT_TRUE(notCompiling.startsWith("'") && notCompiling.size() > 2) << notCompiling.toStdString();
+  EXPECT_EQ(report.Errors().Count(), errors);
+  EXPECT_EQ(debugger.UpdateWatches()[0], "k: not accessible");
+}
+
+TEST(EvaluateResultText, FormatsByKind) {
+  EXPECT_EQ(EvaluateResultText(Variant(true)), "True");
+  EXPECT_EQ(EvaluateResultText(Variant(false)), "False");
+  EXPECT_EQ(EvaluateResultText(Variant(QString("abc"))), "'abc'");
+  EXPECT_EQ(EvaluateResultText(Variant::Null()), "Null");
+  EXPECT_EQ(EvaluateResultText(Variant(12)), "12");
+}
+
+TEST(WatchList, KeepsItsExpressionsAndFlagsInSettingsLines) {
+  TqlxWatchList watches;
+  watches.Add("a");
+  watches.Add("b.c");
+  watches.SetEnabled(1, false);
+  watches.Replace(0, "x");
+  TqlxWatchList loaded;
+  loaded.LoadLines(watches.SaveLines());
+  EXPECT_EQ(loaded.Watches(), watches.Watches());
+  loaded.Delete(0);
+  loaded.Delete(5);
+  EXPECT_EQ(loaded.Rows(), QStringList{"b.c: disabled"});
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The code editor control: real key events, composed input, Tab kept from the
+// focus chain, bookmarks by key code, the completion popup inserting a member,
+// and the gutter and colours it paints.
+#include "designer_ui/code/completion_popup.h"
+#include "designer_ui/code/syntax_memo.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace qlx::designer;
+
+namespace {
+
+struct SyntaxMemoWidget : testing::Test {
+  QWidget window;
+  TqlxSyntaxMemo *memo = new TqlxSyntaxMemo(&window);
+  QLineEdit *next = new QLineEdit(&window);
+
+  void SetUp() override {
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(memo);
+    layout->addWidget(next);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    memo->setFocus();
+  }
+};
+
+TEST_F(SyntaxMemoWidget, KeysAndComposedInputEdit) {
+  memo->SetSyntaxLanguage("PascalScript");
+  QTest::keyClicks(memo, "begin");
+  QTest::keyClick(memo, Qt::Key_Return);
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_TRUE(memo->hasFocus());
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("ž"));
+  QApplication::sendEvent(memo, &composed);
+  EXPECT_EQ(memo->Model().Lines(), (QStringList{"begin", QString::fromUtf8("       ž")}));
+  // Control+Space types no blank; Control+Shift+digit sets a bookmark by key code.
+  QTest::keyClick(memo, Qt::Key_Space, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(memo->Model().Bookmark(3), 1);
+  EXPECT_EQ(memo->Model().Lines()[1], QString::fromUtf8("       ž"));
+  // Undo takes the composed character back, then the Tab.
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo->Model().Lines(), (QStringList{"begin", "       "}));
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo->Model().Lines(), (QStringList{"begin", ""}));
+}
+
+TEST_F(SyntaxMemoWidget, CompletionInsertsTheChosenMember) {
+  memo->AssignLines({"  Memo1."});
+  memo->Model().SetCaret(9, 1);
+  QString asked;
+  memo->OnCodeCompletion = [&](const QString &expression) {
+    asked = expression;
+    return std::vector<TqlxCompletionItem>{{"Font: TFont", ckProperty}, {"SetBounds(X: Extended)", ckProcedure}};
+  };
+  QTest::keyClick(memo, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(asked, "Memo1");
+  TqlxCompletionPopup *popup = memo->CompletionPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->List()->count(), 2);
+  popup->List()->setCurrentRow(1);
+  QTest::keyClick(popup->List(), Qt::Key_Return);
+  EXPECT_EQ(memo->Model().Lines(), QStringList{"  Memo1.SetBounds()"});
+  EXPECT_EQ(memo->Model().CaretPos(), (TqlxTextPos{19, 1}));
+  // Escape closes a popup without inserting.
+  QTest::keyClick(memo, Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_NE(memo->CompletionPopup(), nullptr);
+  QTest::keyClick(memo->CompletionPopup()->List(), Qt::Key_Escape);
+  EXPECT_EQ(memo->Model().Lines(), QStringList{"  Memo1.SetBounds()"});
+}
+
+TEST_F(SyntaxMemoWidget, PaintsGutterMarksAndColours) {
+  memo->SetSyntaxLanguage("PascalScript");
+  memo->AssignLines({"begin", "  x := 'text';", "end."});
+  memo->Model().AddBreakPoint(2, {});
+  memo->Model().SetActiveLine(3);
+  memo->Model().SetExecutableLine(2, true);
+  memo->Model().SetCaret(4, 2);
+  memo->Model().KeyDown(Qt::Key_4, Qt::ControlModifier | Qt::ShiftModifier);
+  memo->Model().SetMessageText("Message");
+  const QImage image = memo->viewport()->grab().toImage();
+  image.save(QT_TESTCASE_BUILDDIR "/artifacts/syntax_memo.png");
+  const int cell = memo->Model().CellHeight();
+  // The breakpoint's red disc in the gutter of line 2.
+  EXPECT_EQ(image.pixelColor(7, cell + 9), QColor(Qt::red));
+  // The debugger's line is filled with the highlight colour to the right edge.
+  EXPECT_EQ(image.pixelColor(image.width() - 5, 2 * cell + 3), memo->palette().color(QPalette::Highlight));
+  // Hiding the gutter moves the text to the left edge.
+  memo->SetShowGutter(false);
+  EXPECT_EQ(memo->Model().GutterWidth(), 0);
+}
+
+} // namespace

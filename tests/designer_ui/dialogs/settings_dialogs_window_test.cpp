@@ -1,0 +1,173 @@
+// The report settings, style, variables and designer options dialogs from
+// the designer window's menus: each changes what it edits on OK as one undo
+// step. Their pictures are kept beside the tests (tests/artifacts in the
+// build folder) for whoever changes a dialog to look at.
+#include "designer_ui/dialogs/band_dialogs.h"
+#include "designer_ui/dialogs/designer_options_dialog.h"
+#include "designer_ui/dialogs/page_editor_dialog.h"
+#include "designer_ui/dialogs/report_settings_dialog.h"
+#include "designer_ui/dialogs/style_editor_dialog.h"
+#include "designer_ui/dialogs/variables_editor_dialog.h"
+#include "designer_ui/orders_window_fixture.h"
+
+#include "report/data/report_options.h"
+#include "report/data/variables.h"
+#include "report/objects/bands.h"
+#include "report/objects/printers.h"
+#include "report/objects/styles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+struct SettingsDialogsWindow : qlx::test::OrdersWindowFixture {
+  // Triggers the window's command; then runs answer on the modal dialog of that name.
+  void RunAndAnswer(TqlxDesignerCommandId id, const char *dialogName, const std::function<void(QDialog &)> &answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->objectName(), dialogName);
+      seen = true;
+      answer(*dialog);
+    });
+    ASSERT_TRUE(window->Action(id)->isEnabled()) << dialogName;
+    window->Action(id)->trigger();
+    EXPECT_TRUE(seen) << dialogName;
+  }
+  static void Trigger(QDialog &dialog, const char *name) { dialog.findChild<QAction *>(name)->trigger(); }
+  // Shows the dialog, takes its picture and closes it.
+  static void Keep(QDialog &dialog, const char *file) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(dialog.grab().save(artifacts + "/" + file));
+    dialog.reject();
+  }
+};
+
+TEST_F(SettingsDialogsWindow, TheFourMenuItemsEditReportStylesVariablesAndOptions) {
+  int undo = form.UndoBuffer().UndoCount();
+  RunAndAnswer(dcReportOptions, "TqlxReportEditorForm", [](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("CopiesE")->setText("3");
+    dialog.findChild<QLineEdit *>("NameE")->setText("Orders list");
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  EXPECT_EQ(report.PrintOptions()->Copies(), 3);
+  EXPECT_EQ(report.ReportOptions()->Name(), "Orders list");
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), ++undo);
+
+  RunAndAnswer(dcReportStyles, "TqlxStyleEditorForm", [](QDialog &dialog) {
+    Trigger(dialog, "AddB");
+    Trigger(dialog, "AddB");
+    Trigger(dialog, "OkB");
+  });
+  EXPECT_EQ(report.Styles().Count(), 2);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), ++undo);
+
+  RunAndAnswer(dcVariables, "TqlxVarEditorForm", [](QDialog &dialog) {
+    Trigger(dialog, "NewCategoryB");
+    Trigger(dialog, "NewVarB");
+    // Typed and confirmed without leaving the variable: still stored.
+    auto *memo = dialog.findChild<QPlainTextEdit *>("ExprMemo");
+    memo->setFocus();
+    QTest::keyClicks(memo, "2 * 21");
+    QTest::keyClick(&dialog, Qt::Key_Return, Qt::ControlModifier);
+  });
+  EXPECT_EQ(report.Variables().Count(), 2);
+  EXPECT_EQ(VarToStr(report.Variables().Variables("New Variable1")), "2 * 21");
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), ++undo);
+
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("Grid1E")->setText("0,25");
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  EXPECT_DOUBLE_EQ(form.SettingsValues().Grid1, 0.25);
+
+  // The window's settings file, as another program reads it.
+  ui->messageAnswers = {IDNO};
+  window->close();
+  const auto read = qlx::test::RunTool(
+      "python3", {"-c", "import configparser,sys\n"
+                        "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+                        "c.optionxform = str\n"
+                        "c.read(sys.argv[1])\n"
+                        "print(float(c['Form4.TqlxDesignerForm']['Grid1']))",
+                  dir.File("designer.ini")});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(QString::fromStdString(read.out).trimmed(), "0.25");
+}
+
+TEST_F(SettingsDialogsWindow, RestoreDefaultsLeavesTheDefaultsInForce) {
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("Grid1E")->setText("3");
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  ASSERT_DOUBLE_EQ(form.SettingsValues().Grid1, 3);
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
+    // What the dialog shows is not written back over the defaults.
+    dialog.findChild<QLineEdit *>("Grid2E")->setText("7");
+    dialog.findChild<QPushButton *>("RestoreDefaultsB")->click();
+  });
+  EXPECT_DOUBLE_EQ(form.SettingsValues().Grid1, TqlxDesignerSettingsValues{}.Grid1);
+  EXPECT_DOUBLE_EQ(form.SettingsValues().Grid2, TqlxDesignerSettingsValues{}.Grid2);
+}
+
+TEST_F(SettingsDialogsWindow, CancelLeavesEverythingAsItWas) {
+  const TColor workspace = form.SettingsValues().WorkspaceColor;
+  const int undo = form.UndoBuffer().UndoCount();
+  RunAndAnswer(dcReportStyles, "TqlxStyleEditorForm", [](QDialog &dialog) {
+    Trigger(dialog, "AddB");
+    Trigger(dialog, "CancelB");
+  });
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("Grid1E")->setText("x");
+    dialog.reject();
+  });
+  EXPECT_EQ(report.Styles().Count(), 0);
+  EXPECT_EQ(form.SettingsValues().WorkspaceColor, workspace);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), undo);
+}
+
+TEST_F(SettingsDialogsWindow, Pictures) {
+  TqlxReportSettingsModel settings(report, {});
+  qlx::designer_ui::TReportSettingsDialog reportDialog(settings, window);
+  Keep(reportDialog, "report_settings.png");
+
+  report.Styles().Add()->SetName("Heading");
+  TqlxStyleEditorModel styles(report);
+  qlx::designer_ui::TStyleEditorDialog styleDialog(styles, window);
+  Keep(styleDialog, "style_editor.png");
+
+  TqlxVariable *category = report.Variables().Add();
+  category->SetName(" Totals");
+  TqlxVariable *sum = report.Variables().Add();
+  sum->SetName("Sum");
+  sum->SetValue("SUM(<Orders.\"Amount\">)");
+  TqlxVariablesEditorModel variables(report);
+  qlx::designer_ui::TVariablesEditorDialog variablesDialog(variables, report, window);
+  Keep(variablesDialog, "variables_editor.png");
+
+  TqlxDesignerOptionsModel options(form.SettingsValues(), true, true);
+  qlx::designer_ui::TDesignerOptionsDialog optionsDialog(options, window);
+  Keep(optionsDialog, "designer_options.png");
+
+  auto *data = static_cast<TqlxDataBand *>(report.FindObject("MasterData1"));
+  TqlxDataBandEditorModel band(*data);
+  qlx::designer_ui::TDataBandEditorDialog bandDialog(band, window);
+  Keep(bandDialog, "data_band.png");
+
+  auto *page = static_cast<TqlxReportPage *>(report.FindObject("Page1"));
+  TqlxPageEditorModel pageModel(*page, *SharedPrinters().Current(), 0);
+  qlx::designer_ui::TPageEditorDialog pageDialog(pageModel, window);
+  Keep(pageDialog, "page_settings.png");
+}
+
+} // namespace

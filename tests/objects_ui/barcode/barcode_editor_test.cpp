@@ -1,0 +1,155 @@
+// The barcode's component editor: its context-menu switches (shown with the
+// first selected barcode's state, set on every selected barcode that is not
+// locked) and its dialog, which shows the object, writes it back on OK only
+// and refuses a zoom that is no number.
+#include "designer/fake_designer.h"
+#include "designer/inspector/editor_registries.h"
+#include "designer/workspace/page_popup.h"
+#include "objects/barcode/barcode_view.h"
+#include "objects_ui/barcode/barcode_editor.h"
+#include "platform/forms/ui_services.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BarcodeEditorFixture : testing::Test {
+  TScopedHeadlessUI ui;
+  TqlxReport report;
+  TqlxMasterData *band = nullptr;
+  qlx::test::TFakeDesigner designer{nullptr};
+
+  void SetUp() override {
+    auto *page = new TqlxReportPage(&report);
+    page->SetName("Page1");
+    band = new TqlxMasterData(page);
+    band->SetName("MasterData1");
+    designer.Setup(&report, false);
+  }
+  TqlxBarCodeView *AddBarcode(const char *name) {
+    auto *barcode = new TqlxBarCodeView(band);
+    barcode->SetName(name);
+    return barcode;
+  }
+  // Runs the editor's Edit with answer acting on the dialog it shows.
+  bool EditWith(TqlxBarCodeView &barcode, const std::function<void(QDialog &)> &answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->objectName(), "TqlxBarcodeEditorForm");
+      seen = true;
+      answer(*dialog);
+    });
+    TqlxBarcodeEditor editor(&barcode, &designer, nullptr);
+    EXPECT_TRUE(editor.HasEditor());
+    const bool changed = editor.Edit();
+    EXPECT_TRUE(seen);
+    return changed;
+  }
+};
+
+TEST_F(BarcodeEditorFixture, MenuSwitchesSetEverySelectedBarcodeThatMayChange) {
+  std::vector<TqlxBarCodeView *> barcodes{AddBarcode("BarCode1"), AddBarcode("BarCode2"), AddBarcode("Locked")};
+  barcodes[2]->SetRestrictions(TqlxRestrictions{rfDontModify});
+  auto *memo = new TqlxMemoView(band);
+  memo->SetName("Memo1");
+  designer.LoadReportIntoDesigner();
+  designer.SelectedObjects() = {barcodes[0], barcodes[1], barcodes[2], memo};
+
+  const TqlxPagePopupState state = PagePopupState(designer, ComponentEditorRegistry());
+  QStringList items;
+  for (const auto &item : state.EditorItems)
+    items << item.Caption + (item.Checked ? " [x]" : " [ ]");
+  // The barcode's own switches, then those of every view.
+  EXPECT_EQ(items.join(", ").toStdString(), "Calc Checksum [ ], Show Text [x], Shift [x], Shift When Overlapped [ ], "
+                                            "Visible [x], Printable [x]");
+  EXPECT_TRUE(state.EditEnabled);
+
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxBarcodeEditor::ShowTextTag, false, ComponentEditorRegistry()));
+  EXPECT_FALSE(barcodes[0]->ShowText());
+  EXPECT_FALSE(barcodes[1]->ShowText());
+  EXPECT_TRUE(barcodes[2]->ShowText());
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxBarcodeEditor::CalcChecksumTag, true, ComponentEditorRegistry()));
+  EXPECT_TRUE(barcodes[1]->CalcCheckSum());
+  EXPECT_FALSE(barcodes[2]->CalcCheckSum());
+  // The view items reach the barcodes and the text alike.
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxViewEditor::PrintableTag, false, ComponentEditorRegistry()));
+  EXPECT_FALSE(barcodes[0]->Printable());
+  EXPECT_FALSE(memo->Printable());
+  EXPECT_TRUE(barcodes[2]->Printable());
+
+  // Only locked barcodes selected: nothing changes, nothing is reported.
+  designer.SelectedObjects() = {barcodes[2]};
+  EXPECT_FALSE(RunEditorMenuItem(designer, TqlxBarcodeEditor::ShowTextTag, false, ComponentEditorRegistry()));
+}
+
+TEST_F(BarcodeEditorFixture, TheDialogShowsTheBarcodeAndWritesItBackOnOKOnly) {
+  TqlxBarCodeView &barcode = *AddBarcode("BarCode1");
+  barcode.SetBarType(bcCode128B);
+  barcode.SetRotation(90);
+  barcode.SetZoom(1.5);
+
+  // Cancel after changing everything: the object stays as it was.
+  EXPECT_FALSE(EditWith(barcode, [](QDialog &dialog) {
+    EXPECT_EQ(dialog.findChild<QLineEdit *>("CodeE")->text(), "12345678");
+    EXPECT_EQ(dialog.findChild<QComboBox *>("TypeCB")->count(), 23);
+    EXPECT_EQ(dialog.findChild<QComboBox *>("TypeCB")->currentIndex(), int(bcCode128B));
+    EXPECT_TRUE(dialog.findChild<QRadioButton *>("Rotation90RB")->isChecked());
+    EXPECT_TRUE(dialog.findChild<QCheckBox *>("ViewTextCB")->isChecked());
+    EXPECT_EQ(dialog.findChild<QLineEdit *>("ZoomE")->text(), "1.5");
+    // The picture is kept beside the tests (tests/artifacts in the build folder).
+    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
+    EXPECT_TRUE(dialog.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/barcode_editor.png"));
+    dialog.findChild<QLineEdit *>("CodeE")->setText("999");
+    dialog.findChild<QRadioButton *>("Rotation180RB")->setChecked(true);
+    dialog.reject();
+  }));
+  EXPECT_EQ(barcode.Text(), "12345678");
+  EXPECT_EQ(barcode.Rotation(), 90);
+
+  // A zoom that is no number keeps the dialog open with a message; a comma
+  // is a decimal separator.
+  EXPECT_TRUE(EditWith(barcode, [&](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("CodeE")->setText("4006381333931");
+    dialog.findChild<QComboBox *>("TypeCB")->setCurrentIndex(int(bcCodeEAN13));
+    dialog.findChild<QCheckBox *>("CalcCheckSumCB")->setChecked(true);
+    dialog.findChild<QCheckBox *>("ViewTextCB")->setChecked(false);
+    dialog.findChild<QRadioButton *>("Rotation270RB")->setChecked(true);
+    dialog.findChild<QLineEdit *>("ZoomE")->setText("two");
+    dialog.findChild<QPushButton *>("OkB")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, "'two' is not a valid floating point value");
+    dialog.findChild<QLineEdit *>("ZoomE")->setText("2,5");
+    dialog.findChild<QPushButton *>("OkB")->click();
+  }));
+  EXPECT_EQ(barcode.Text(), "4006381333931");
+  EXPECT_EQ(barcode.BarType(), bcCodeEAN13);
+  EXPECT_TRUE(barcode.CalcCheckSum());
+  EXPECT_FALSE(barcode.ShowText());
+  EXPECT_EQ(barcode.Rotation(), 270);
+  EXPECT_DOUBLE_EQ(barcode.Zoom(), 2.5);
+
+  // A barcode locked against modification opens no dialog.
+  barcode.SetRestrictions(TqlxRestrictions{rfDontModify});
+  TqlxBarcodeEditor editor(&barcode, &designer, nullptr);
+  EXPECT_FALSE(editor.Edit());
+}
+
+} // namespace

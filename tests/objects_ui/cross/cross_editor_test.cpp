@@ -1,0 +1,122 @@
+// The cross-tab editor on a data-set cross-tab: fields dragged into rows,
+// columns and cells go into the object at once with their captions, a style
+// colours the memos, a switch sets its property, and Cancel puts everything
+// back as it was.
+#include "designer/fake_designer.h"
+#include "objects/cross/cross_view.h"
+#include "objects_ui/cross/cross_editor.h"
+#include "objects_ui/cross/cross_editor_form.h"
+#include "platform/forms/ui_services.h"
+#include "platform/rtl/streams.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::designer::TqlxCrossEditorModel;
+using qlx::objects_ui::TCrossLevelList;
+using qlx::objects_ui::TqlxCrossEditorForm;
+
+struct CrossEditorFixture : testing::Test {
+  TScopedHeadlessUI ui;
+  TqlxReport report;
+  TqlxUserDataSet sales{nullptr};
+  TqlxDBCrossView *cross = nullptr;
+  qlx::test::TFakeDesigner designer{nullptr};
+
+  void SetUp() override {
+    sales.SetUserName("Sales");
+    for (const char *field : {"Year", "Month", "Region", "Amount"})
+      sales.Fields()->Add(field);
+    report.DataSets().AddDataSet(&sales);
+    auto *page = new TqlxReportPage(&report);
+    page->SetName("Page1");
+    auto *band = new TqlxMasterData(page);
+    band->SetName("MasterData1");
+    cross = new TqlxDBCrossView(band);
+    cross->SetName("DBCross1");
+    designer.Setup(&report, false);
+  }
+  // The object as stored: its fields, switches and the memos' document.
+  std::string Stored() {
+    TMemoryStream memos;
+    cross->WriteMemos(memos);
+    return (cross->RowFields()->Text() + "|" + cross->ColumnFields()->Text() + "|" + cross->CellFields()->Text() +
+            "|" + QString::number(cross->ShowTitle()))
+               .toStdString() +
+           memos.TakeBytes();
+  }
+  bool EditWith(const std::function<void(TqlxCrossEditorForm &)> &answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = dynamic_cast<TqlxCrossEditorForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      answer(*dialog);
+    });
+    TqlxCrossEditor editor(cross, &designer, nullptr);
+    EXPECT_TRUE(editor.HasEditor());
+    const bool changed = editor.Edit();
+    EXPECT_TRUE(seen);
+    return changed;
+  }
+  static TCrossLevelList &List(TqlxCrossEditorForm &form, const char *name) {
+    return *dynamic_cast<TCrossLevelList *>(form.findChild<QListWidget *>(name));
+  }
+  // Drags item `row` of the list named from onto the end of the list named to.
+  static void Drag(TqlxCrossEditorForm &form, const char *from, int row, const char *to) {
+    List(form, from).setCurrentRow(row);
+    form.Drop(List(form, from), List(form, to), -1);
+  }
+};
+
+TEST_F(CrossEditorFixture, DraggedFieldsGoIntoTheObjectAndCancelPutsItBack) {
+  const std::string before = Stored();
+  EXPECT_FALSE(EditWith([&](TqlxCrossEditorForm &form) {
+    EXPECT_EQ(form.findChild<QComboBox *>("DatasetCB")->currentText(), "Sales");
+    EXPECT_EQ(List(form, "FieldsLB").count(), 4);
+    Drag(form, "FieldsLB", 2, "RowsLB");    // Region
+    Drag(form, "FieldsLB", 0, "ColumnsLB"); // Year
+    Drag(form, "FieldsLB", 1, "ColumnsLB"); // Month
+    Drag(form, "FieldsLB", 3, "CellsLB");   // Amount
+    EXPECT_EQ(cross->ColumnFields()->CommaText(), "Year,Month");
+    EXPECT_EQ(cross->RowLevels(), 1);
+    EXPECT_EQ(CrossMemoAt(cross->CornerMemos(), 1)->Text().trimmed().toStdString(), "Year, Month");
+    EXPECT_EQ(CrossMemoAt(cross->CornerMemos(), 0)->Text().trimmed().toStdString(), "Amount");
+    // A row item dropped back on the field list leaves the rows.
+    Drag(form, "RowsLB", 0, "FieldsLB");
+    EXPECT_EQ(cross->RowLevels(), 0);
+    EXPECT_EQ(List(form, "FieldsLB").count(), 4);
+    form.ApplyStyleNamed("Orange");
+    EXPECT_EQ(CrossMemoAt(cross->CellMemos(), 0)->Color(), TColor(10218495));
+    form.findChild<QCheckBox *>("TitleCB")->setChecked(!cross->ShowTitle());
+    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
+    EXPECT_TRUE(form.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/cross_editor.png"));
+    form.reject();
+  }));
+  EXPECT_EQ(Stored(), before);
+
+  EXPECT_TRUE(EditWith([&](TqlxCrossEditorForm &form) {
+    Drag(form, "FieldsLB", 0, "RowsLB");
+    Drag(form, "FieldsLB", 0, "RowsLB");
+    form.findChild<QCheckBox *>("TitleCB")->setChecked(false);
+    form.accept();
+  }));
+  EXPECT_EQ(cross->RowFields()->CommaText(), "Year,Year") << "a field dragged twice gives two levels";
+  EXPECT_FALSE(cross->ShowTitle());
+}
+
+} // namespace

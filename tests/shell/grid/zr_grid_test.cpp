@@ -1,0 +1,154 @@
+// The shell grid's sort list and the data set's order it builds, its layout
+// storage and its top-left menu.
+#include "shell/grid/zr_grid.h"
+
+#include "platform/db/client_data_set.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/exceptions.h"
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// Fields A..I (strings of 10), Memo (a BLOB) and Wide (a string of 1001).
+class GridFixture : public testing::Test {
+protected:
+  GridFixture() {
+    for (const char *name : {"A", "B", "C", "D", "E", "F", "G", "H", "I"})
+      table_.FieldDefs().Add(name, ftString, 10);
+    table_.FieldDefs().Add("Memo", ftMemo);
+    table_.FieldDefs().Add("Wide", ftString, 1001);
+    table_.CreateDataSet();
+    for (const char *a : {"b", "A", "c", "a"}) {
+      table_.Append();
+      table_.FieldByName("A")->SetAsString(a);
+      table_.FieldByName("B")->SetAsString(QString(a).toUpper() == "A" ? "2" : "1");
+      table_.Post();
+    }
+    source_.SetDataSet(&table_);
+    grid_.SetDataSource(&source_);
+  }
+  QString Column(const char *field) {
+    QStringList values;
+    for (table_.First(); !table_.Eof(); table_.Next())
+      values << table_.FieldByName(field)->AsString();
+    return values.join(' ');
+  }
+
+  TClientDataSet table_{nullptr};
+  TDataSource source_{nullptr};
+  TzrGrid grid_;
+};
+
+TEST_F(GridFixture, TitleClicksBuildTheSortList) {
+  struct Step {
+    std::vector<const char *> clicks;
+    bool ctrl;
+    const char *expected;
+  };
+  const Step steps[] = {
+      {{"A", "B", "C", "A"}, false, "[A] ASC,[C] ASC,[B] ASC"},
+      {{"A"}, false, "[A] DESC,[C] ASC,[B] ASC"},
+      {{"a"}, false, "[A] ASC,[C] ASC,[B] ASC"}, // names ignore case
+      {{"B"}, false, "[B] ASC,[A] ASC,[C] ASC"}, // moved to the head: ascending
+      {{"Memo", "Wide", "Nope"}, false, "[B] ASC,[A] ASC,[C] ASC"},
+      {{"D"}, true, "[B] ASC,[A] ASC,[C] ASC"}, // Ctrl alone asks for the column settings
+      {{"D", "E", "F", "G", "H", "I"}, false, "[I] ASC,[H] ASC,[G] ASC,[F] ASC,[E] ASC,[D] ASC,[B] ASC,[A] ASC"},
+  };
+  for (const Step &step : steps) {
+    for (const char *click : step.clicks)
+      EXPECT_EQ(grid_.TitleButtonClicked(click, step.ctrl),
+                step.ctrl ? TzrGrid::taColumnSettings : TzrGrid::taSorted);
+    EXPECT_EQ(grid_.SortText(), step.expected);
+  }
+  EXPECT_EQ(grid_.SortField(7), "A");
+  EXPECT_EQ(grid_.SortField(8), "");
+
+  // Not in browse state: the click does nothing.
+  table_.Edit();
+  EXPECT_EQ(grid_.TitleButtonClicked("C", false), TzrGrid::taNothing);
+  table_.Cancel();
+  grid_.SetSortActive(false);
+  EXPECT_EQ(grid_.TitleButtonClicked("C", false), TzrGrid::taNothing);
+}
+
+TEST_F(GridFixture, TheSortIsTheDataSetsOrderAndSurvivesReopening) {
+  grid_.ToggleSort("B", sdAscending);
+  grid_.ToggleSort("A", sdDescending);
+  EXPECT_EQ(table_.IndexName(), "ZeroltIndex");
+  EXPECT_EQ(Column("A"), "c b A a"); // case-insensitive, ties in natural order
+  table_.Close();
+  EXPECT_EQ(table_.IndexName(), "");
+  table_.Open();
+  EXPECT_EQ(Column("A"), "c b A a");
+  // Without sort fields the natural order comes back.
+  grid_.RemoveSortField("A");
+  grid_.RemoveSortField("B");
+  EXPECT_EQ(Column("A"), "b A c a");
+}
+
+TEST_F(GridFixture, ASortTheDataSetRefusesLeavesTheList) {
+  grid_.ToggleSort("A", sdAscending);
+  grid_.BeforeSort = [&](const QString &text, bool &) {
+    if (text.startsWith("[C]"))
+      throw Exception("refused");
+  };
+  EXPECT_THROW(grid_.ToggleSort("C", sdAscending), Exception);
+  EXPECT_EQ(grid_.SortText(), "[A] ASC");
+}
+
+TEST_F(GridFixture, LayoutStorageHidesZeroWidthsAndAppendsUnstoredFields) {
+  grid_.SetColumns({"A\t10\tA\tF", "B\t10\tB\tF", "C\t10\tC\tF"});
+  TMemIniFile ini("");
+  ini.WriteString("g", "C", "1,7");
+  ini.WriteString("g", "A", "3,0");
+  ini.WriteString("g", "B", "2,x");
+  grid_.LoadLayout(ini, "g");
+  QStringList names;
+  for (const QString &line : grid_.Columns())
+    names << line.section('\t', 0, 0) + ":" + line.section('\t', 1, 1);
+  EXPECT_EQ(names.join(' '), "C:7 B:10 D:10 E:10 F:10 G:10 H:10 I:10 Memo:10 Wide:1001");
+
+  TMemIniFile saved("");
+  grid_.SaveLayout(saved, "g");
+  EXPECT_EQ(saved.ReadString("g", "C", ""), "1,7");
+  EXPECT_EQ(saved.ReadString("g", "A", ""), "0,0");
+}
+
+TEST(GridLayout, ManyUnstoredFieldsKeepTheirOrder) {
+  TClientDataSet table(nullptr);
+  for (int i = 0; i < 120; ++i)
+    table.FieldDefs().Add(QStringLiteral("F%1").arg(i), ftInteger);
+  table.CreateDataSet();
+  TDataSource source(nullptr);
+  source.SetDataSet(&table);
+  TzrGrid grid;
+  grid.SetDataSource(&source);
+  TMemIniFile ini("");
+  ini.WriteString("g", "F119", "1,5");
+  grid.LoadLayout(ini, "g");
+  ASSERT_EQ(grid.Columns().size(), 120);
+  EXPECT_EQ(grid.Columns()[0].section('\t', 0, 0), "F119");
+  for (int i = 0; i < 119; ++i)
+    EXPECT_EQ(grid.Columns()[i + 1].section('\t', 0, 0), QStringLiteral("F%1").arg(i));
+}
+
+TEST_F(GridFixture, CornerMenuFollowsTheDataSet) {
+  auto captions = [&] {
+    QStringList list;
+    for (const TzrCornerItem &item : grid_.CornerMenuItems())
+      list << item.caption;
+    return list.join('|');
+  };
+  EXPECT_EQ(captions(), "Broj zapisa: 4|Snimi u Clipboard|Očitaj iz Clipboarda");
+  grid_.Options = TzrGridOptions{dgMultiSelect};
+  EXPECT_EQ(captions(), "Broj zapisa: 4|Odaberi Sve|Poništi Odabir|Snimi u Clipboard|Očitaj iz Clipboarda");
+  table_.Close();
+  EXPECT_EQ(captions(), "Podaci nisu aktivni");
+  grid_.DefaultLayout();
+  EXPECT_TRUE(grid_.Columns().isEmpty());
+}
+
+} // namespace

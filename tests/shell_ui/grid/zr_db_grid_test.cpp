@@ -1,0 +1,216 @@
+// The shell's data grid with the mouse: a title click sorts the data set and
+// the header marks it, Ctrl+click opens the column settings, and records
+// copied from one grid paste into another through the mapper. With
+// QLX_GRID_SHOTS set to a folder, the sorted grid and both dialogs are saved
+// there as pictures.
+#include "shell_ui/grid/zr_db_grid.h"
+
+#include "platform/db/client_data_set.h"
+#include "platform/forms/ui_services.h"
+#include "shell_ui/grid/column_settings_dialog.h"
+#include "shell_ui/grid/field_mapper_dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+std::unique_ptr<TClientDataSet> Customers() {
+  auto table = std::make_unique<TClientDataSet>(nullptr);
+  table->FieldDefs().Add("Name", ftString, 20);
+  table->FieldDefs().Add("City", ftString, 15);
+  table->FieldDefs().Add("Amount", ftFloat);
+  table->CreateDataSet();
+  const struct {
+    const char *name, *city;
+    double amount;
+  } rows[] = {{"Ivo", "Split", 12.5}, {"ana", "Zagreb", 3}, {"Marko", "Osijek", 40}, {"Ante", "Zagreb", 7}};
+  for (const auto &row : rows) {
+    table->Append();
+    table->FieldByName("Name")->SetAsString(row.name);
+    table->FieldByName("City")->SetAsString(row.city);
+    table->FieldByName("Amount")->SetAsFloat(row.amount);
+    table->Post();
+  }
+  table->First();
+  return table;
+}
+
+QStringList Column(const QAbstractItemModel *model, int column, int rows) {
+  QStringList values;
+  for (int row = 0; row < rows; ++row)
+    values << model->index(row, column).data().toString();
+  return values;
+}
+
+void ClickTitle(TzrDBGrid &grid, int logical, Qt::KeyboardModifiers modifiers = {}) {
+  QHeaderView *header = grid.horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+}
+
+// Runs check on the modal dialog that opens next, once it shows.
+void OnNextDialog(std::function<void(QDialog *)> check) {
+  QTimer::singleShot(0, [check = std::move(check)] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    check(dialog);
+  });
+}
+
+void Shot(QWidget *widget, const char *name) {
+  const QByteArray folder = qgetenv("QLX_GRID_SHOTS");
+  if (!folder.isEmpty())
+    widget->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+class GridWidgetFixture : public testing::Test {
+protected:
+  GridWidgetFixture() {
+    source_.SetDataSet(table_.get());
+    grid_.SetDataSource(&source_);
+    grid_.SetEditable(true);
+    grid_.resize(460, 200);
+    grid_.show();
+    QApplication::processEvents();
+  }
+
+  TScopedHeadlessUI ui_;
+  std::unique_ptr<TClientDataSet> table_ = Customers();
+  TDataSource source_{nullptr};
+  TzrDBGrid grid_;
+};
+
+TEST_F(GridWidgetFixture, TitleClicksSortTheDataSetAndTheHeaderMarksIt) {
+  ClickTitle(grid_, 0);
+  EXPECT_EQ(Column(grid_.model(), 0, 4), QStringList({"ana", "Ante", "Ivo", "Marko"}));
+  EXPECT_EQ(table_->IndexName(), "ZeroltIndex");
+  ClickTitle(grid_, 1);
+  ClickTitle(grid_, 1);
+  EXPECT_EQ(grid_.Core().SortText(), "[City] DESC,[Name] ASC");
+  EXPECT_EQ(Column(grid_.model(), 0, 4), QStringList({"ana", "Ante", "Ivo", "Marko"}));
+  EXPECT_EQ(Column(grid_.model(), 1, 4), QStringList({"Zagreb", "Zagreb", "Split", "Osijek"}));
+  QHeaderView *header = grid_.horizontalHeader();
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "which Qt draws as the down arrow";
+  Shot(&grid_, "sorted_grid");
+  // Ctrl+Shift+click sorts as a plain click does.
+  ClickTitle(grid_, 2, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(grid_.Core().SortText(), "[Amount] ASC,[City] DESC,[Name] ASC");
+  EXPECT_EQ(header->sortIndicatorSection(), 2);
+}
+
+TEST_F(GridWidgetFixture, TheCornerMenuCountsAndSelects) {
+  grid_.SetMultiSelect(true);
+  auto *corner = grid_.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(corner, nullptr);
+  corner->click();
+  EXPECT_TRUE(grid_.CornerMenu()->isVisible()) << "the corner button opens the menu";
+  EXPECT_TRUE(grid_.selectionModel()->selectedRows().isEmpty()) << "rather than selecting everything";
+  QStringList captions;
+  for (QAction *action : grid_.CornerMenu()->actions())
+    captions << action->text();
+  EXPECT_EQ(captions, QStringList({"Broj zapisa: 4", "Odaberi Sve", "Poništi Odabir", "Snimi u Clipboard",
+                                   "Očitaj iz Clipboarda"}));
+  grid_.CornerMenu()->actions()[1]->trigger();
+  EXPECT_EQ(grid_.selectionModel()->selectedRows().size(), grid_.model()->rowCount());
+  grid_.CornerMenu()->actions()[2]->trigger();
+  EXPECT_TRUE(grid_.selectionModel()->selectedRows().isEmpty());
+  grid_.CornerMenu()->hide();
+}
+
+TEST_F(GridWidgetFixture, CtrlClickOpensTheColumnSettingsWhichHideMoveAndSize) {
+  bool opened = false;
+  OnNextDialog([&](QDialog *dialog) {
+    opened = true;
+    auto *settings = dynamic_cast<TfmPodesavanjeStupaca *>(dialog);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Podešavanje stupaca");
+    // Amount to the top, 9 wide; City hidden.
+    settings->List()->setCurrentIndex(settings->Model().index(2));
+    dialog->findChild<QPushButton *>("btnNaVrh")->click();
+    settings->WidthBox()->setValue(9);
+    settings->List()->setCurrentIndex(settings->Model().index(2));
+    dialog->findChild<QPushButton *>("btnSakrij")->click();
+    Shot(dialog, "column_settings");
+    // Nothing shown is refused with a message, the dialog stays.
+    dialog->findChild<QPushButton *>("btnSakrijSve")->click();
+    dialog->findChild<QPushButton *>("btnOK")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->findChild<QPushButton *>("btnPrikaziSve")->click();
+    settings->List()->setCurrentIndex(settings->Model().index(2));
+    dialog->findChild<QPushButton *>("btnSakrij")->click();
+    dialog->findChild<QPushButton *>("btnOK")->click();
+  });
+  ClickTitle(grid_, 1, Qt::ControlModifier);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(ui_->messages.size(), 1u);
+  EXPECT_TRUE(grid_.Core().SortText().isEmpty()) << "Ctrl+click does not sort";
+  EXPECT_EQ(grid_.Core().Columns(), QStringList({"Amount\t9\tAmount\tF", "Name\t20\tName\tF"}));
+  QHeaderView *header = grid_.horizontalHeader();
+  EXPECT_TRUE(header->isSectionHidden(1));
+  EXPECT_EQ(header->logicalIndex(0), 2);
+}
+
+TEST_F(GridWidgetFixture, DoubleClickingAColumnScrollsTheGridToIt) {
+  grid_.resize(90, 200);
+  QApplication::processEvents();
+  OnNextDialog([](QDialog *dialog) {
+    auto *settings = dynamic_cast<TfmPodesavanjeStupaca *>(dialog);
+    ASSERT_NE(settings, nullptr);
+    QListView *list = settings->List();
+    const QPoint second = list->visualRect(settings->Model().index(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(settings->LeftColumn(), 2);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+  ShowColumnSettings(grid_);
+  QHeaderView *header = grid_.horizontalHeader();
+  EXPECT_EQ(header->visualIndexAt(0), 1) << "the second column is the first one visible";
+}
+
+TEST_F(GridWidgetFixture, RecordsCopiedFromOneGridPasteIntoAnother) {
+  ClickTitle(grid_, 2); // by amount
+  grid_.CopyToClipboard();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("\"Name\"\t\"City\"\t\"Amount\"\r\n\"ana\""));
+
+  TClientDataSet target(nullptr);
+  target.FieldDefs().Add("City", ftString, 15);
+  target.FieldDefs().Add("Name", ftString, 20);
+  target.FieldDefs().Add("Total", ftFloat);
+  target.CreateDataSet();
+  TDataSource targetSource(nullptr);
+  targetSource.SetDataSet(&target);
+  TzrDBGrid other;
+  other.SetDataSource(&targetSource);
+  OnNextDialog([&](QDialog *dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Import");
+    dialog->findChild<QPushButton *>("btnByName")->click();
+    // Total takes Amount by a choice in the grid; an unknown title is refused.
+    auto *mapper = static_cast<TfmFieldMapper *>(dialog);
+    EXPECT_FALSE(mapper->Model().setData(mapper->Model().index(2, 0), "Iznos"));
+    EXPECT_TRUE(mapper->Model().setData(mapper->Model().index(2, 0), "amount"));
+    Shot(dialog, "field_mapper");
+    dialog->findChild<QPushButton *>("btnOK")->click();
+  });
+  other.PasteFromClipboard();
+  ASSERT_EQ(target.RecordCount(), 4);
+  EXPECT_EQ(Column(other.model(), 1, 4), QStringList({"ana", "Ante", "Ivo", "Marko"}));
+  EXPECT_EQ(Column(other.model(), 2, 4), QStringList({"3", "7", "12.5", "40"}));
+}
+
+} // namespace
