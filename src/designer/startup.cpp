@@ -5,6 +5,7 @@
 #include "designer/editors/builtin_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
+#include "designer/inspector/unit_editors.h"
 #include "designer/palette/builtin_objects.h"
 #include "designer/wizards/std_wizards.h"
 
@@ -14,6 +15,7 @@ void Startup() {
   RegisterStandardPropertyEditors();
   RegisterBuiltinObjects();
   RegisterBuiltinComponentEditors();
+  RegisterDesignerPropertyEditors();
   RegisterScriptDialects();
   RegisterReportWizards();
 }

@@ -4,6 +4,7 @@
 #include "designer/workspace/page_popup.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/dialogs/tab_order_editor.h"
 #include "designer_ui/palette/palette_toolbar.h"
 #include "designer_ui/ui_guard.h"
 #include "export_ui/export_dialog_parts.h"
@@ -60,11 +61,19 @@ TPagePopupMenu::TPagePopupMenu(TqlxDesignerForm &form, TDesignerWindow &window)
   addSeparator();
   for (TqlxDesignerCommandId id : {dcBringToFront, dcSendToBack})
     AddWindowCommand(*this, window_, id);
-  // Its dialog is not part of this designer yet.
   tabOrder_ = addAction(ImageListIcon(images, kTabOrderImage), qlxResources().Get("2405"));
   tabOrder_->setObjectName("TabOrderMI");
-  tabOrder_->setEnabled(false);
+  connect(tabOrder_, &QAction::triggered, this, [this] { Guarded(&window_, [&] { RunTabOrder(); }); });
   connect(this, &QMenu::aboutToShow, this, [this] { Refresh(); });
+}
+
+void TPagePopupMenu::RunTabOrder() {
+  // The first selected object holds the controls; the page when nothing is selected.
+  TqlxComponent *container = form_.SelectedObjects().empty() ? form_.Page() : form_.SelectedObjects().front();
+  if (!container || !EditTabOrder(form_.Report(), *container, &window_))
+    return;
+  form_.ReloadPageObjects();
+  form_.ObjectModified(TqlxDesignerController::lmWindow);
 }
 
 void TPagePopupMenu::Refresh() {

@@ -16,6 +16,8 @@ public:
   TPagePopupMenu(TqlxDesignerForm &form, TDesignerWindow &window);
   // Fills the items for the selection as it is now.
   void Refresh();
+  // "Tab Order...": the dialog on the selection's container, a change after OK.
+  void RunTabOrder();
 
 private:
   void AddCommand(int id);

@@ -1,7 +1,10 @@
 #include "designer/commands/report_data_choice.h"
 
 #include "platform/rtl/string_lists.h"
+#include "platform/rtl/settings_store.h"
 #include "report/data/data_set.h"
+#include "report/data/model_globals.h"
+#include "report/data/report_options.h"
 #include "report/data/report_data_sets.h"
 #include "report/components/report_services.h"
 #include "report/document/report.h"
@@ -34,8 +37,41 @@ std::vector<TqlxDataSetChoice> ReportDataChoices(TqlxReport &report) {
 }
 
 void ApplyReportDataChoices(TqlxReport &report, const std::vector<TqlxDataSetChoice> &choices) {
-  report.DataSets().Clear();
+  const auto listed = [&](TqlxDataSet *dataSet) {
+    return std::any_of(choices.begin(), choices.end(),
+                       [dataSet](const TqlxDataSetChoice &choice) { return choice.DataSet == dataSet; });
+  };
+  // What the list did not offer is none of the dialog's business.
+  for (int i = report.DataSets().Count() - 1; i >= 0; --i)
+    if (TqlxDataSet *dataSet = report.DataSets().Items(i)->DataSet(); dataSet && listed(dataSet))
+      report.DataSets().Delete(i);
   for (const TqlxDataSetChoice &choice : choices)
     if (choice.Checked)
       report.DataSets().AddDataSet(choice.DataSet);
+}
+
+std::vector<TqlxDataSetChoice> ConnectionChoices(TqlxReport &report) {
+  const QString key = ConnectionsRegistryKey();
+  const int split = int(key.lastIndexOf('\\'));
+  TRegistryIniFile store(key.left(split));
+  TStringList names;
+  store.ReadSection(key.mid(split + 1), names);
+  std::vector<TqlxDataSetChoice> choices;
+  for (int i = 0; i < names.Count(); ++i)
+    choices.push_back({names.Strings(i), nullptr,
+                       QString::compare(names.Strings(i), report.ReportOptions()->ConnectionName(),
+                                        Qt::CaseInsensitive) == 0});
+  return choices;
+}
+
+void CheckOnly(std::vector<TqlxDataSetChoice> &choices, int index, bool checked) {
+  for (int i = 0; i < int(choices.size()); ++i)
+    choices[size_t(i)].Checked = i == index && checked;
+}
+
+void ApplyConnectionChoices(TqlxReport &report, const std::vector<TqlxDataSetChoice> &choices) {
+  report.ReportOptions()->SetConnectionName(QString());
+  for (const TqlxDataSetChoice &choice : choices)
+    if (choice.Checked)
+      report.ReportOptions()->SetConnectionName(choice.Caption);
 }

@@ -125,7 +125,7 @@ bool TqlxSysMemoEditor::HasEditor() const { return HasObjectDialog(odSystemText)
 bool TqlxSysMemoEditor::Edit() {
   auto *memo = static_cast<TqlxCustomMemoView *>(Component());
   QString text = memo->Text();
-  if (memo->Restrictions().Contains(rfDontModify) || !HasEditor() || !EditorDialogs()->EditSystemText(text))
+  if (memo->Restrictions().Contains(rfDontModify) || !HasEditor() || !EditorDialogs()->EditSystemText(*memo, text))
     return false;
   memo->SetText(text);
   return true;

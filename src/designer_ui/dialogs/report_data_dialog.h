@@ -1,5 +1,6 @@
 // TqlxReportDataForm: the designer's "Data..." dialog, a check list of the
-// data sets the report may use.
+// data sets the report may use, or in a stand-alone designer of the stored
+// connections, one of which the report uses.
 #pragma once
 
 #include "designer/commands/report_data_choice.h"
@@ -16,11 +17,13 @@ public:
   TReportDataDialog(TqlxReport &report, QWidget *parent);
   // The choices as the list's check marks leave them.
   std::vector<TqlxDataSetChoice> Choices() const;
+  bool Standalone() const { return standalone_; }
 
 protected:
   void hideEvent(QHideEvent *event) override;
 
 private:
+  bool standalone_;
   std::vector<TqlxDataSetChoice> choices_;
   QListWidget *list_ = nullptr;
 };

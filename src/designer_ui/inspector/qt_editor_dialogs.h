@@ -11,4 +11,11 @@ public:
   bool HasObjectDialog(TqlxObjectDialog dialog) const override;
   bool EditGroup(TqlxGroupHeader &band) override;
   bool EditDataBand(TqlxDataBand &band) override;
+  bool EditMemoText(TqlxCustomMemoView &memo, QString &text) override;
+  bool EditSystemText(TqlxCustomMemoView &memo, QString &text) override;
+  bool EditPicture(TPicture &picture) override;
+  bool EditDisplayFormat(TqlxFormat &format) override;
+  bool EditMemo(TqlxCustomDesigner *designer, TqlxCustomMemoView &memo) override;
+  bool EditFrame(TqlxCustomDesigner *designer, TqlxFrame &frame) override;
+  bool EditLines(TqlxCustomDesigner *designer, QStringList &lines) override;
 };

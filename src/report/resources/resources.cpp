@@ -86,6 +86,8 @@ QString TqlxResources::Get(const QString &key) const {
   return WithoutMark(found == keys_.end() ? key : texts_[std::size_t(found->second)]);
 }
 
+bool TqlxResources::Contains(const QString &key) const { return keys_.count(key.toCaseFolded()) != 0; }
+
 AnsiString TqlxResources::GetAnsi(const QString &key) const { return WideToAnsiCP(Get(key), codePage_); }
 
 QString TqlxResources::ResourceText(int number) const { return Get(QString::number(number)); }

@@ -32,6 +32,8 @@ public:
   // texts so); the key itself, likewise without a leading "!", when missing.
   // Keys compare without regard to case.
   QString Get(const QString &key) const;
+  // Whether the store holds key (without regard to case).
+  bool Contains(const QString &key) const;
   // Get converted to 8-bit text with CodePage; a character the code page lacks
   // becomes "?".
   AnsiString GetAnsi(const QString &key) const;

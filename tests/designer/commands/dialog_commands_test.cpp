@@ -8,7 +8,10 @@
 
 #include "designer/fake_designer.h"
 #include "platform/graphics/graphics_objects.h"
+#include "platform/rtl/settings_store.h"
 #include "platform/rtl/string_lists.h"
+#include "report/data/report_options.h"
+#include "support/test_support.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/dialogs/dialog_page.h"
@@ -187,7 +190,9 @@ TEST_F(DialogCommandsFixture, GroupAndUngroupTheSelection) {
   EXPECT_TRUE(designer.Modified());
   ASSERT_TRUE(Commands().Run(dcUngroup));
   EXPECT_EQ(a->GroupIndex() + b->GroupIndex(), 0);
-  // No component editor with a dialog is known for a text object here.
+  // A text object's component editor opens the memo dialog.
+  EXPECT_TRUE(CommandEnabled(designer, dcEdit, false));
+  a->SetRestrictions({rfDontEdit});
   EXPECT_FALSE(CommandEnabled(designer, dcEdit, false));
 }
 
@@ -235,6 +240,52 @@ TEST(ReportDataChoice, OffersTheVisibleDataSetsSortedAndMakesTheCheckedOnesTheRe
   choices = ReportDataChoices(report);
   ASSERT_EQ(choices.size(), 1u);
   EXPECT_EQ(choices[0].DataSet, &orders);
+}
+
+TEST(ReportDataChoice, OkKeepsTheReportsDataSetsTheListDidNotOffer) {
+  TqlxReport report, other;
+  TqlxUserDataSet orders(nullptr), customers(nullptr), foreign(&other);
+  orders.SetUserName("Orders");
+  customers.SetUserName("Customers");
+  foreign.SetUserName("Foreign");
+  // A data set of another report the dialog never lists, yet the report uses it.
+  report.DataSets().AddDataSet(&foreign);
+  report.DataSets().AddDataSet(&orders);
+  std::vector<TqlxDataSetChoice> choices = ReportDataChoices(report);
+  for (TqlxDataSetChoice &choice : choices) {
+    ASSERT_NE(choice.DataSet, &foreign);
+    choice.Checked = choice.DataSet == &customers;
+  }
+  ApplyReportDataChoices(report, choices);
+  ASSERT_EQ(report.DataSets().Count(), 2);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), &foreign);
+  EXPECT_EQ(report.DataSets().Items(1)->DataSet(), &customers);
+}
+
+TEST(ReportDataChoice, AStandAloneDesignerChoosesOneStoredConnection) {
+  qlx::test::ScratchDir dir;
+  SetSettingsFolder(dir.File("settings"));
+  {
+    TRegistryIniFile store("\\Software\\Brennick");
+    store.WriteString("Connections", "Sales", "Provider=a");
+    store.WriteString("Connections", "Stock", "Provider=b");
+  }
+  TqlxReport report;
+  report.ReportOptions()->SetConnectionName("STOCK");
+  std::vector<TqlxDataSetChoice> choices = ConnectionChoices(report);
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0].Caption, "Sales");
+  EXPECT_FALSE(choices[0].Checked);
+  EXPECT_TRUE(choices[1].Checked);
+  CheckOnly(choices, 0, true);
+  EXPECT_TRUE(choices[0].Checked);
+  EXPECT_FALSE(choices[1].Checked);
+  ApplyConnectionChoices(report, choices);
+  EXPECT_EQ(report.ReportOptions()->ConnectionName(), "Sales");
+  CheckOnly(choices, 0, false);
+  ApplyConnectionChoices(report, choices);
+  EXPECT_EQ(report.ReportOptions()->ConnectionName(), "");
+  SetSettingsFolder(QString());
 }
 
 } // namespace

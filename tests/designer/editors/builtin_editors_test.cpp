@@ -37,7 +37,7 @@ public:
   bool PickFont(TFont &) override { return false; }
   bool HasObjectDialog(TqlxObjectDialog) const override { return true; }
   bool EditMemoText(TqlxCustomMemoView &, QString &text) override { return ++calls, text = "[Total]", true; }
-  bool EditSystemText(QString &text) override { return ++calls, text = "[PAGE#]", true; }
+  bool EditSystemText(TqlxCustomMemoView &, QString &text) override { return ++calls, text = "[PAGE#]", true; }
   bool EditPicture(TPicture &picture) override {
     ++calls;
     QImage image(4, 3, QImage::Format_RGB32);

@@ -1,0 +1,85 @@
+#include "designer/dialogs/system_text_model.h"
+
+#include "platform/rtl/string_lists.h"
+#include "report/data/data_set.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/resources/resources.h"
+
+QString AggregateText(const TqlxAggregateParts &parts) {
+  const int options = (parts.CountInvisible ? 1 : 0) + (parts.Running ? 2 : 0);
+  const QString optionText = options ? "," + QString::number(options) : QString();
+  if (parts.Function == "COUNT")
+    return parts.Function + "(" + parts.Band + optionText + ")";
+  QString text = parts.Function + "(";
+  text += parts.Expression.isEmpty() ? "<" + parts.DataSet + ".\"" + parts.Field + "\">" : parts.Expression;
+  if (!parts.Band.isEmpty())
+    text += "," + parts.Band + optionText;
+  return text + ")";
+}
+
+TqlxSystemTextModel::TqlxSystemTextModel(const QString &text, bool aggregateOnly) {
+  QString given = text;
+  if (given.endsWith("\r\n"))
+    given.chop(2);
+  if (aggregateOnly)
+    Kind = stAggregate;
+  else if (!given.isEmpty() && !SystemVariables().contains(given))
+    Kind = stText;
+  (Kind == stText ? FreeText : Variable) = given;
+}
+
+QStringList TqlxSystemTextModel::SystemVariables() {
+  QStringList variables;
+  for (int i = 1; i <= 6; ++i)
+    variables << qlxResources().Get("vt" + QString::number(i));
+  return variables;
+}
+
+QStringList TqlxSystemTextModel::Functions() { return {"SUM", "MIN", "MAX", "AVG", "COUNT"}; }
+
+bool TqlxSystemTextModel::Confirm(QString &text) const {
+  switch (Kind) {
+  case stSystemVariable: text = Variable; return true;
+  case stText: text = FreeText; return true;
+  case stAggregate:
+    // "[(...)]" is no total the engine could read.
+    if (Aggregate.Function.isEmpty())
+      return false;
+    text = "[" + AggregateText(Aggregate) + "]";
+    return true;
+  }
+  return false;
+}
+
+QStringList DataBandNames(TqlxComponent *page) {
+  QStringList names;
+  if (page)
+    for (TqlxComponent *object : page->AllObjects())
+      if (dynamic_cast<TqlxDataBand *>(object))
+        names << object->Name();
+  return names;
+}
+
+QString DataSetOfBand(TqlxReport &report, TqlxComponent *page, const QString &band) {
+  if (!page)
+    return {};
+  for (TqlxComponent *object : page->AllObjects())
+    if (auto *dataBand = dynamic_cast<TqlxDataBand *>(object); dataBand && object->Name() == band) {
+      TqlxDataSet *dataSet = dataBand->DataSet();
+      return dataSet && !dynamic_cast<TqlxUserDataSet *>(dataSet) ? report.DataSetUserName(dataSet) : QString();
+    }
+  return {};
+}
+
+QStringList FieldsOf(TqlxReport &report, const QString &dataSet) {
+  TqlxDataSet *found = dataSet.isEmpty() ? nullptr : report.GetDataset(dataSet);
+  if (!found)
+    return {};
+  TStringList fields;
+  found->GetFieldList(fields);
+  QStringList names;
+  for (int i = 0; i < fields.Count(); ++i)
+    names << fields.Strings(i);
+  return names;
+}

@@ -1,0 +1,55 @@
+// The inspector's editors of positions, sizes and paper measures in the
+// designer's units (0 centimetres, 1 inches, 2 pixels, 3 characters): positions
+// and sizes are kept in pixels at 96 per inch, paper measures in millimetres;
+// a character is 9.6 pixels wide and 17 high. A whole value shows without
+// decimals, any other with two; typed text takes "," or "." as separator.
+#pragma once
+
+#include "designer/inspector/kind_editors.h"
+
+class TqlxLocSizeXProperty : public TqlxFloatProperty {
+public:
+  static constexpr const char *kClassName = "TqlxLocSizeXProperty";
+  using TqlxFloatProperty::TqlxFloatProperty;
+  QString GetValueText() const override;
+  void SetValueText(const QString &text) override;
+
+protected:
+  // Pixels per character.
+  virtual double CharRatio() const;
+  // A stored value in units, and units typed back into a stored value.
+  virtual double ToUnits(int units, double value) const;
+  virtual double FromUnits(int units, double value) const;
+};
+
+class TqlxLocSizeYProperty : public TqlxLocSizeXProperty {
+public:
+  static constexpr const char *kClassName = "TqlxLocSizeYProperty";
+  using TqlxLocSizeXProperty::TqlxLocSizeXProperty;
+
+protected:
+  double CharRatio() const override;
+};
+
+class TqlxPaperXProperty : public TqlxLocSizeXProperty {
+public:
+  static constexpr const char *kClassName = "TqlxPaperXProperty";
+  using TqlxLocSizeXProperty::TqlxLocSizeXProperty;
+
+protected:
+  double ToUnits(int units, double value) const override;
+  double FromUnits(int units, double value) const override;
+};
+
+class TqlxPaperYProperty : public TqlxPaperXProperty {
+public:
+  static constexpr const char *kClassName = "TqlxPaperYProperty";
+  using TqlxPaperXProperty::TqlxPaperXProperty;
+
+protected:
+  double CharRatio() const override;
+};
+
+// Registers the designer's own property editors after the standard ones, and
+// the properties the inspector hides.
+void RegisterDesignerPropertyEditors();

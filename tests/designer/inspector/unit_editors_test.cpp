@@ -1,0 +1,156 @@
+// The designer's unit editors show positions, sizes and paper measures in the
+// designer's units and store what is typed in pixels or millimetres (a typed
+// value found in the saved template); the properties the designer hides have
+// no rows.
+#include "designer/fake_designer.h"
+#include "designer/inspector/editor_registries.h"
+#include "designer/inspector/property_editor.h"
+#include "designer/inspector/type_editors.h"
+#include "designer/inspector/unit_editors.h"
+#include "designer/inspector/property_list.h"
+
+#include "platform/graphics/graphics_objects.h"
+#include "designer/inspector/binding_editors.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct UnitEditors : testing::Test {
+  TScopedHeadlessUI ui;
+  TqlxReport report;
+  qlx::test::TFakeDesigner designer{nullptr};
+  TqlxReportPage *page = nullptr;
+  TqlxMasterData *band = nullptr;
+  TqlxMemoView *memo = nullptr;
+
+  // Other tests leave the registry with the standard editors alone; the
+  // designer's come after them, as at start-up.
+  static void StartUpEditors() {
+    FreeEditorRegistries();
+    RegisterStandardPropertyEditors();
+    RegisterDesignerPropertyEditors();
+  }
+  void TearDown() override { StartUpEditors(); }
+  void SetUp() override {
+    StartUpEditors();
+    page = new TqlxReportPage(&report);
+    page->SetName("Page1");
+    band = new TqlxMasterData(page);
+    band->SetName("MasterData1");
+    memo = new TqlxMemoView(band);
+    memo->SetName("Memo1");
+    designer.Setup(&report, false);
+  }
+  TqlxPropertyItem *Row(TqlxPropertyList &list, TObject &object, const QString &name) {
+    list.SetComponent(&object);
+    return list.FindItem(name);
+  }
+};
+
+TEST_F(UnitEditors, ShownInTheDesignersUnitsAndStoredAsPixelsOrMillimetres) {
+  struct Case {
+    int units;
+    const char *property;
+    double stored;
+    const char *shown;
+    const char *typed;
+    double storedAfter;
+  };
+  const Case cases[] = {
+      {0, "Left", 96, "2.54", "1", 96 / 2.54},
+      {1, "Left", 96, "1", "0,5", 48},
+      {2, "Top", 10.5, "10.50", "7", 7},
+      {3, "Width", 96, "10", "2", 19.2},
+      {3, "Height", 34, "2", "3", 51},
+      {0, "PaperWidth", 210, "21", "29,7", 297},
+      {1, "PaperWidth", 210, "8.27", "1", 25.4},
+      {2, "PaperHeight", 25.4, "96", "48", 12.7},
+      {3, "LeftMargin", 25.4, "10", "5", 12.7},
+      {3, "TopMargin", 25.4, "5.65", "1", 25.4 / 96 * 17},
+  };
+  for (const Case &c : cases) {
+    designer.SetUnits(c.units);
+    TObject &object = QString(c.property).contains("Paper") || QString(c.property).contains("Margin")
+                          ? static_cast<TObject &>(*page)
+                          : static_cast<TObject &>(*memo);
+    const TPropInfo *prop = object.ClassInfo()->FindProperty(c.property);
+    prop->SetValue(&object, Variant(c.stored));
+    TqlxPropertyList list(&designer);
+    TqlxPropertyItem *row = Row(list, object, c.property);
+    ASSERT_TRUE(row) << c.property;
+    EXPECT_EQ(row->Editor->GetValueText(), c.shown) << c.property << " in units " << c.units;
+    row->Editor->SetValueText(c.typed);
+    EXPECT_NEAR(prop->GetValue(&object).ToDouble(), c.storedAfter, 1e-9) << c.property << " in units " << c.units;
+  }
+}
+
+TEST_F(UnitEditors, ATypedValueIsWhatTheSavedTemplateHolds) {
+  if (!qlx::test::HaveTool("xmllint"))
+    GTEST_SKIP() << "xmllint (Debian's libxml2-utils) is not installed";
+  designer.SetUnits(0);
+  TqlxPropertyList list(&designer);
+  Row(list, *memo, "Left")->Editor->SetValueText("2,54");
+  qlx::test::ScratchDir dir;
+  const QString file = dir.File("units.qx3");
+  report.SaveToFile(file);
+  const auto left = qlx::test::RunTool("xmllint", {"--xpath", "string(//TqlxMemoView[@Name='Memo1']/@Left)", file});
+  EXPECT_EQ(QString::fromStdString(left.out).trimmed(), "96");
+}
+
+TEST_F(UnitEditors, TheDesignerHidesItsPropertiesRows) {
+  TqlxPropertyList list(&designer);
+  const struct {
+    TObject *object;
+    const char *property;
+  } hidden[] = {{memo, "DataSetName"}, {band, "DataSetName"}, {memo->Font(), "Height"}, {memo->Font(), "Pitch"},
+                {page, "HGuides"},     {page, "Bin"},          {memo->Highlight(), "Active"}, {&report, "ScriptText"}};
+  for (const auto &h : hidden) {
+    ASSERT_NE(h.object->ClassInfo()->FindProperty(h.property), nullptr) << h.property;
+    EXPECT_EQ(Row(list, *h.object, h.property), nullptr) << h.property;
+  }
+  // What stays: the font's size and the band's data set.
+  EXPECT_NE(Row(list, *memo->Font(), "Size"), nullptr);
+  EXPECT_NE(Row(list, *band, "DataSet"), nullptr);
+}
+
+TEST_F(UnitEditors, ChoosingADataSetOrFieldRewritesABoundText) {
+  TqlxUserDataSet orders(nullptr), lines(nullptr);
+  orders.SetUserName("Orders");
+  orders.Fields()->Add("Amount");
+  orders.Fields()->Add("Customer");
+  lines.SetUserName("Order Lines");
+  report.DataSets().AddDataSet(&orders);
+  report.DataSets().AddDataSet(&lines);
+  TqlxPropertyList list(&designer);
+  TqlxPropertyEditor &dataSet = *Row(list, *memo, "DataSet")->Editor;
+  ASSERT_NE(dynamic_cast<TqlxDataSetProperty *>(&dataSet), nullptr);
+  EXPECT_EQ(dataSet.GetValueText(), "(Not assigned)");
+  dataSet.FillValueList();
+  EXPECT_EQ(dataSet.Values, QStringList({"Orders", "Order Lines"}));
+  memo->SetText("unbound");
+  dataSet.SetValueText("Orders");
+  // No field yet: the text stays.
+  EXPECT_EQ(memo->Text().trimmed(), "unbound");
+  TqlxPropertyList fieldList(&designer);
+  TqlxPropertyEditor &field = *Row(fieldList, *memo, "DataField")->Editor;
+  field.FillValueList();
+  EXPECT_EQ(field.Values, QStringList({"Amount", "Customer"}));
+  field.SetValueText("Customer");
+  EXPECT_EQ(memo->Text().trimmed(), "[Orders.\"Customer\"]");
+  TqlxPropertyList again(&designer);
+  Row(again, *memo, "DataSet")->Editor->SetValueText("Order Lines");
+  EXPECT_EQ(memo->Text().trimmed(), "[Order Lines.\"Customer\"]");
+  EXPECT_THROW(Row(again, *memo, "DataSet")->Editor->SetValueText("Nobody"), std::exception);
+  Row(again, *memo, "DataSet")->Editor->SetValueText("");
+  EXPECT_EQ(memo->DataSet(), nullptr);
+}
+
+} // namespace
