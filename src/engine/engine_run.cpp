@@ -416,7 +416,7 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
         first = false;
       }
       nothingOutYet_ = false;
-      if (band->FooterAfterEach())
+      if (band->FooterAfterEach() && band->FooterBand)
         ShowBand(band->FooterBand);
       if (!band->GroupChain && band->KeepTogether())
         CloseKeepBlock(band);
