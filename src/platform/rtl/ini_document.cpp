@@ -39,13 +39,13 @@ QStringList SplitLines(const QString &text) {
 
 void IniDocument::Parse(const QString &text) {
   sections_.clear();
-  sections_.push_back(Section{QString(), QString(), false, {}});
+  sections_.push_back(Section{QString(), QString(), false, {}, {}, false});
   for (const QString &raw : SplitLines(text)) {
     const QString line = Trim(raw);
     if (line.startsWith('[')) {
       qsizetype close = line.indexOf(']');
       QString name = Trim(close < 0 ? line.mid(1) : line.mid(1, close - 1));
-      sections_.push_back(Section{name, raw, true, {}});
+      sections_.push_back(Section{name, raw, true, {}, {}, false});
       continue;
     }
     Line entry;
@@ -110,7 +110,7 @@ const QString *IniDocument::Value(const QString &section, const QString &name) c
 void IniDocument::SetValue(const QString &section, const QString &name, const QString &value) {
   Section *s = FindSection(section);
   if (!s) {
-    sections_.push_back(Section{Trim(section), QString(), true, {}});
+    sections_.push_back(Section{Trim(section), QString(), true, {}, {}, false});
     s = &sections_.back();
   }
   if (auto *line = const_cast<Line *>(FindLine(*s, name))) {
