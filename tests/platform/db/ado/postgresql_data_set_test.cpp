@@ -86,6 +86,10 @@ protected:
   void SetUp() override {
     if (server_->Socket().isEmpty())
       GTEST_SKIP() << server_->Why();
+    // Each test has a database of its own: the test shards share one server.
+    database_ = QString("qlx_%1").arg(testing::UnitTest::GetInstance()->current_test_info()->name()).toLower();
+    ASSERT_EQ(Psql("DROP DATABASE IF EXISTS " + database_, "postgres").exitCode, 0);
+    ASSERT_EQ(Psql("CREATE DATABASE " + database_, "postgres").exitCode, 0);
     ASSERT_EQ(Psql("DROP TABLE IF EXISTS item; CREATE TABLE item(id int4 PRIMARY KEY, name varchar(20), price "
                    "numeric(10,2), born date, seen timestamp, ok bool, big int8, data bytea);"
                    "INSERT INTO item VALUES (1, 'Ana;\"x\"', 12.50, '2024-05-01', '2024-05-01 13:45:10', true, "
@@ -94,14 +98,16 @@ protected:
                   .exitCode,
               0);
     connection_.SetConnectionString("Provider=PostgreSQL OLE DB Provider;Data Source=" + server_->Socket() +
-                                    ";Initial Catalog=postgres;User ID=qlx");
+                                    ";Initial Catalog=" + database_ + ";User ID=qlx");
   }
-  ToolResult Psql(const QString &sql) const {
-    return RunTool("psql", {"-h", server_->Socket(), "-U", "qlx", "-d", "postgres", "-At", "-F", "|", "-v",
-                            "ON_ERROR_STOP=1", "-c", sql});
+  // Runs sql in the test's database, or in database.
+  ToolResult Psql(const QString &sql, const QString &database = {}) const {
+    return RunTool("psql", {"-h", server_->Socket(), "-U", "qlx", "-d", database.isEmpty() ? database_ : database,
+                            "-At", "-F", "|", "-v", "ON_ERROR_STOP=1", "-c", sql});
   }
 
   static TThrowAwayServer *server_;
+  QString database_;
   TADOConnection connection_{nullptr};
 };
 
