@@ -11,14 +11,16 @@ namespace {
 class TDataTreeDrops : public QObject {
 public:
   TDataTreeDrops(QPlainTextEdit &edit, QWidget &dataTree, std::function<void(const QString &)> insert)
-      : QObject(&edit), edit_(edit), dataTree_(dataTree), insert_(std::move(insert)) {
+      : QObject(&edit), edit_(edit), viewport_(edit.viewport()), dataTree_(dataTree), insert_(std::move(insert)) {
     edit.setAcceptDrops(true);
-    edit.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched != edit_.viewport())
+    // The viewport kept from the start: while the edit is destroyed its
+    // viewport still has events, and the edit is no scroll area any more.
+    if (watched != viewport_)
       return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -55,6 +57,7 @@ private:
   }
 
   QPlainTextEdit &edit_;
+  QWidget *viewport_;
   QWidget &dataTree_;
   std::function<void(const QString &)> insert_;
 };

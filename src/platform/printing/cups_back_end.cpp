@@ -131,7 +131,10 @@ public:
   }
 
   QString Localized(const char *option, const QString &value) const {
-    const char *text = cupsLocalizeDestValue(http_, dest_, info_.get(), option, value.toUtf8().constData());
+    // Without a translation CUPS hands back the value it was given: the bytes
+    // must outlive the call.
+    const QByteArray bytes = value.toUtf8();
+    const char *text = cupsLocalizeDestValue(http_, dest_, info_.get(), option, bytes.constData());
     return text ? QString::fromUtf8(text) : value;
   }
 
