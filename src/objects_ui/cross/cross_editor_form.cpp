@@ -379,46 +379,37 @@ void TqlxCrossEditorForm::Refresh() {
 void TqlxCrossEditorForm::ClickLevel(TCrossLevelList &list, int level, int x, const QPoint &globalPos,
                                      bool released) {
   const TqlxCrossEditorModel::TList kind = list.Kind();
-  if (released) {
-    if (model_.ClickCell(x) != TqlxCrossEditorModel::ckFunctionMenu)
-      return;
-    QMenu menu(this);
-    menu.setObjectName("FuncPopup");
-    const char *texts[] = {"4322", "4323", "4324", "4325", "4326", "4327"};
-    for (int tag = 0; tag < 6; ++tag) {
-      QAction *item = menu.addAction(DialogText(texts[tag]));
-      item->setCheckable(true);
-      item->setChecked(int(cross_.CellFunctions(level)) == tag);
-      item->setData(tag);
-    }
-    if (QAction *chosen = menu.exec(globalPos))
-      cross_.SetCellFunctions(level, TqlxCrossFunction(chosen->data().toInt()));
-    list.viewport()->update();
-    sample_->update();
-    return;
-  }
-  if (model_.ClickLevel(kind, level, x) == TqlxCrossEditorModel::ckSortMenu) {
-    QMenu menu(this);
-    menu.setObjectName("SortPopup");
-    const char *texts[] = {"4328", "4329", "4330", "4331"};
-    const TqlxCrossSortOrder sort =
-        kind == TqlxCrossEditorModel::lkRows ? cross_.RowSort(level) : cross_.ColumnSort(level);
-    for (int tag = 0; tag < 4; ++tag) {
-      QAction *item = menu.addAction(DialogText(texts[tag]));
-      item->setCheckable(true);
-      item->setChecked(int(sort) == tag);
-      item->setData(tag);
-    }
-    if (QAction *chosen = menu.exec(globalPos)) {
-      const auto order = TqlxCrossSortOrder(chosen->data().toInt());
-      if (kind == TqlxCrossEditorModel::lkRows)
-        cross_.SetRowSort(level, order);
-      else
-        cross_.SetColumnSort(level, order);
-    }
+  if (released && model_.ClickCell(x) == TqlxCrossEditorModel::ckFunctionMenu) {
+    const int chosen = ChooseFromMenu("FuncPopup", {"4322", "4323", "4324", "4325", "4326", "4327"},
+                                      int(cross_.CellFunctions(level)), globalPos);
+    if (chosen >= 0)
+      cross_.SetCellFunctions(level, TqlxCrossFunction(chosen));
+  } else if (!released && model_.ClickLevel(kind, level, x) == TqlxCrossEditorModel::ckSortMenu) {
+    const bool rows = kind == TqlxCrossEditorModel::lkRows;
+    const int chosen = ChooseFromMenu("SortPopup", {"4328", "4329", "4330", "4331"},
+                                      int(rows ? cross_.RowSort(level) : cross_.ColumnSort(level)), globalPos);
+    if (chosen >= 0 && rows)
+      cross_.SetRowSort(level, TqlxCrossSortOrder(chosen));
+    else if (chosen >= 0)
+      cross_.SetColumnSort(level, TqlxCrossSortOrder(chosen));
   }
   list.viewport()->update();
   sample_->update();
+}
+
+int TqlxCrossEditorForm::ChooseFromMenu(const char *name, std::initializer_list<const char *> texts, int current,
+                                        const QPoint &globalPos) {
+  QMenu menu(this);
+  menu.setObjectName(name);
+  int tag = 0;
+  for (const char *text : texts) {
+    QAction *item = menu.addAction(DialogText(text));
+    item->setCheckable(true);
+    item->setChecked(tag == current);
+    item->setData(tag++);
+  }
+  QAction *chosen = menu.exec(globalPos);
+  return chosen ? chosen->data().toInt() : -1;
 }
 
 void TqlxCrossEditorForm::EditItem(TCrossLevelList &list, int level) {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <array>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
@@ -64,6 +65,10 @@ public:
 
 private:
   void FillFields();
+  // Pops up a radio menu of the texts' items (tagged 0, 1, ...) with current
+  // checked; the chosen tag, or -1.
+  int ChooseFromMenu(const char *name, std::initializer_list<const char *> texts, int current,
+                     const QPoint &globalPos);
   void ApplyChecks();
   void BuildStyleMenu();
 
