@@ -127,19 +127,42 @@ bool TDataSet::Accepts(int recordId) {
     return true;
   if (!filterError_.isEmpty())
     throw EDatabaseError(filterError_);
-  filterProbe_ = recordId;
   bool accept = true;
-  try {
+  ReadThrough(recordId, [&] {
     if (filter_)
       accept = filter_->Accepts(*this);
     if (accept && OnFilterRecord)
       OnFilterRecord(this, accept);
+  });
+  return accept;
+}
+
+void TDataSet::ReadThrough(int recordId, const std::function<void()> &read) {
+  const std::optional<int> outer = probe_;
+  probe_ = recordId;
+  try {
+    read();
   } catch (...) {
-    filterProbe_.reset();
+    probe_ = outer;
     throw;
   }
-  filterProbe_.reset();
-  return accept;
+  probe_ = outer;
+}
+
+void TDataSet::PeekRecord(int position, const std::function<void()> &read) {
+  CheckActive();
+  if (position < 0 || position >= int(visible_.size()))
+    throw EDatabaseError(QStringLiteral("Record %1 not found").arg(position + 1));
+  ReadThrough(visible_[std::size_t(position)], read);
+}
+
+void TDataSet::PeekOldRecord(const std::function<void()> &read) {
+  if (state_ == dsEdit)
+    ReadThrough(*editRecord_, read);
+  else if (state_ == dsInsert)
+    ReadThrough(kNoRecord, read);
+  else
+    read();
 }
 
 void TDataSet::BuildVisible() {
@@ -386,12 +409,14 @@ TField *TDataSet::FieldByName(const QString &fieldName) const {
 }
 
 const char *TDataSet::FieldCell(int fieldIndex) const {
+  // A record read through a probe wins over the edit buffer: a filter or a
+  // grid reading other records while one is edited sees those records.
+  if (probe_)
+    return *probe_ == kNoRecord ? nullptr : RecordCell(*probe_, fieldIndex);
   if (state_ == dsEdit || state_ == dsInsert) {
     const std::optional<std::string> &value = editBuffer_[fieldIndex];
     return value ? value->data() : nullptr;
   }
-  if (filterProbe_)
-    return RecordCell(*filterProbe_, fieldIndex);
   if (position_ < 0 || position_ >= int(visible_.size()))
     return nullptr;
   return RecordCell(visible_[position_], fieldIndex);
@@ -471,6 +496,8 @@ void TDataSet::Delete() {
   CheckCanModify();
   if (position_ < 0)
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  if (BeforeDelete)
+    BeforeDelete(this);
   InternalDelete(visible_[position_]);
   int position = position_;
   BuildVisible();

@@ -81,7 +81,13 @@ public:
   void Edit();
   void Post();
   void Cancel();
+  // BeforeDelete may raise to keep the record.
   void Delete();
+
+  // Runs read while the fields show the visible record at position (from 0)
+  // instead of the current one, also while a record is being edited; the
+  // cursor stays where it is. EDatabaseError for a position out of range.
+  void PeekRecord(int position, const std::function<void()> &read);
 
   TFields &Fields() { return fields_; }
   TFieldDefs &FieldDefs() { return fieldDefs_; }
@@ -105,12 +111,15 @@ public:
   void EnableControls();
   bool ControlsDisabled() const { return disableCount_ > 0; }
 
-  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforePost, AfterPost;
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforePost, AfterPost, BeforeDelete;
 
   // The current record's value bytes of a field (the edit buffer while
   // editing); nullptr for null or when there is no current record.
   const char *FieldCell(int fieldIndex) const;
   void SetFieldCell(int fieldIndex, std::optional<std::string> bytes);
+  // Runs read while the fields show the record as it was before the edit in
+  // progress: all null while inserting, the current record in browse state.
+  void PeekOldRecord(const std::function<void()> &read);
 
 protected:
   // Makes the field definitions and the records ready.
@@ -166,7 +175,10 @@ private:
   int disableCount_ = 0;
   bool missedActiveChange_ = false, missedDataChange_ = false;
   std::vector<TDataSource *> dataSources_;
-  std::optional<int> filterProbe_; // the record the filter event is asked about
+  // Runs read while the fields show the record of that id (kNoRecord: all null).
+  void ReadThrough(int recordId, const std::function<void()> &read);
+  static constexpr int kNoRecord = -1;
+  std::optional<int> probe_; // the record the fields read instead of the current one
   std::vector<std::optional<std::string>> editBuffer_;
   std::optional<int> editRecord_; // record being edited; none while inserting
 };

@@ -53,6 +53,12 @@ TField::TField(TDataSet *dataSet, const QString &fieldName, TFieldType dataType,
   currency_ = dataType == ftCurrency;
 }
 
+Variant TField::OldValue() const {
+  Variant value;
+  dataSet_->PeekOldRecord([&] { value = AsVariant(); });
+  return value;
+}
+
 const char *TField::Cell() const { return dataSet_ ? dataSet_->FieldCell(index_) : nullptr; }
 
 void TField::SetCell(std::string bytes) { dataSet_->SetFieldCell(index_, std::move(bytes)); }

@@ -62,6 +62,9 @@ public:
   bool AsBoolean() const;
   TDateTime AsDateTime() const;
   Variant AsVariant() const;
+  // The value before the edit in progress: null while inserting, the value
+  // itself in browse state.
+  Variant OldValue() const;
   // The stored bytes: blob and byte fields' data, ANSI bytes of strings,
   // UTF-16LE of wide strings and wide memos.
   std::string AsBytes() const;

@@ -116,6 +116,49 @@ TEST(DataSet, EditingAndEvents) {
   EXPECT_EQ(events.join(' '), "BeforeClose AfterClose BeforeOpen AfterOpen:3");
 }
 
+// What a grid and the hooks of a table of rows need while a record is edited:
+// other records read without moving, the old values of the edited record, a
+// delete that BeforeDelete refuses, and a filter that sees records, not the
+// edit buffer.
+TEST(DataSet, ReadsOtherRecordsWhileOneIsEdited) {
+  auto table = Cities();
+  table->SetRecNo(2);
+  table->Edit();
+  table->FieldByName("City")->SetAsString("Pula");
+  QStringList seen;
+  for (int position = 0; position < table->RecordCount(); ++position)
+    table->PeekRecord(position, [&] { seen << table->FieldByName("City")->AsString(); });
+  EXPECT_EQ(seen.join(' '), "Zagreb Split Rijeka Osijek");
+  EXPECT_EQ(table->FieldByName("City")->AsString(), "Pula") << "the edit buffer again";
+  EXPECT_EQ(table->FieldByName("City")->OldValue().ToString(), "Split");
+  EXPECT_EQ(table->RecNo(), 2);
+  EXPECT_THROW(table->PeekRecord(4, [] {}), EDatabaseError);
+
+  // A filter switched on mid-edit judges every record by its own values.
+  table->SetFilter("City = 'Split'");
+  table->SetFiltered(true);
+  EXPECT_EQ(table->RecordCount(), 1);
+  table->SetFiltered(false);
+  table->Post();
+  EXPECT_EQ(table->FieldByName("City")->OldValue().ToString(), "Pula");
+  table->Append();
+  EXPECT_TRUE(table->FieldByName("City")->OldValue().IsNull());
+  table->Cancel();
+
+  int asked = 0;
+  table->BeforeDelete = [&](TDataSet *dataSet) {
+    ++asked;
+    if (dataSet->FieldByName("City")->AsString() == "Pula")
+      throw EDatabaseError("kept");
+  };
+  table->SetRecNo(2);
+  EXPECT_THROW(table->Delete(), EDatabaseError);
+  table->First();
+  table->Delete();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Walk(*table), "Pula Rijeka Osijek");
+}
+
 TEST(DataSet, TextsFollowTheFormatSettings) {
   auto table = AllTypesTable();
   TFormatSettings german = DefaultFormatSettings();
