@@ -33,9 +33,22 @@ TFieldType TypeOfRow(const TQXFieldRow &row) {
 } // namespace
 
 TQXTabliceController::TQXTabliceController(TTables &tables, const QString &applicationTitle)
-    : tables_(tables), applicationTitle_(applicationTitle) {}
+    : tables_(tables), applicationTitle_(applicationTitle) {
+  TFieldDefs &defs = cdsPolja_.FieldDefs();
+  defs.Add("Name", ftString, 30);
+  defs.Add("DataType", ftString, 20);
+  defs.Add("Precision", ftInteger);
+  defs.Add("Size", ftInteger);
+  cdsPolja_.CreateDataSet();
+  cdsPolja_.BeforePost = [this](TDataSet *dataSet) { cdsPoljaBeforePost(dataSet); };
+  cdsPolja_.BeforeDelete = [this](TDataSet *dataSet) { cdsPoljaBeforeDelete(dataSet); };
+  dsPolja_.SetDataSet(&cdsPolja_);
+}
 
-TQXTabliceController::~TQXTabliceController() = default;
+TQXTabliceController::~TQXTabliceController() {
+  cdsPolja_.BeforePost = nullptr;
+  cdsPolja_.BeforeDelete = nullptr;
+}
 
 void TQXTabliceController::Changed() {
   if (OnChange)
@@ -73,6 +86,7 @@ int TQXTabliceController::Selected() const {
 }
 
 void TQXTabliceController::treeViewChange(int index) {
+  FinishEditing();
   if (index < 0 || index >= int(tables_.size())) {
     selected_ = nullptr;
     dsData_.SetDataSet(nullptr);
@@ -85,13 +99,61 @@ void TQXTabliceController::treeViewChange(int index) {
   Changed();
 }
 
-void TQXTabliceController::LoadFieldGrid(const TDataSet &dataSet) {
-  fieldRows_.clear();
-  const TFieldDefs &defs = dataSet.FieldDefs();
-  for (int i = 0; i < defs.Count(); ++i) {
-    const TFieldDef &def = defs.Items(i);
-    fieldRows_.push_back({def.Name, FieldTypeName(def.DataType), def.Precision, def.Size});
+void TQXTabliceController::FinishEditing() {
+  // The record first: a field row posted changes the table's structure.
+  for (TDataSet *dataSet : {dsData_.DataSet(), static_cast<TDataSet *>(&cdsPolja_)}) {
+    if (!dataSet || dataSet->State() == dsBrowse || dataSet->State() == dsInactive)
+      continue;
+    try {
+      dataSet->Post();
+    } catch (const std::exception &e) {
+      dataSet->Cancel();
+      ShowError(e);
+    }
   }
+}
+
+void TQXTabliceController::LoadFieldGrid(const TDataSet &dataSet) {
+  const bool hooks = hooksEnabled_;
+  hooksEnabled_ = false;
+  cdsPolja_.DisableControls();
+  try {
+    cdsPolja_.CreateDataSet(); // opened and emptied
+    const TFieldDefs &defs = dataSet.FieldDefs();
+    for (int i = 0; i < defs.Count(); ++i) {
+      const TFieldDef &def = defs.Items(i);
+      cdsPolja_.Append();
+      cdsPolja_.FieldByName("Name")->SetAsString(def.Name);
+      cdsPolja_.FieldByName("DataType")->SetAsString(FieldTypeName(def.DataType));
+      cdsPolja_.FieldByName("Size")->SetAsInteger(def.Size);
+      cdsPolja_.FieldByName("Precision")->SetAsInteger(def.Precision);
+      cdsPolja_.Post();
+    }
+  } catch (...) {
+    cdsPolja_.Cancel();
+    cdsPolja_.EnableControls();
+    hooksEnabled_ = hooks;
+    throw;
+  }
+  cdsPolja_.EnableControls();
+  hooksEnabled_ = hooks;
+  cdsPolja_.First();
+}
+
+void TQXTabliceController::cdsPoljaBeforePost(TDataSet *dataSet) {
+  if (!hooksEnabled_)
+    return;
+  const TQXFieldRow row{dataSet->FieldByName("Name")->AsString().trimmed(),
+                        dataSet->FieldByName("DataType")->AsString().trimmed(),
+                        dataSet->FieldByName("Precision")->AsInteger(), dataSet->FieldByName("Size")->AsInteger()};
+  if (dataSet->State() == dsInsert)
+    InsertFieldDef(row);
+  else
+    ReplaceFieldDef(dataSet->FieldByName("Name")->OldValue().ToString(), row);
+}
+
+void TQXTabliceController::cdsPoljaBeforeDelete(TDataSet *dataSet) {
+  DropFieldDef(dataSet->FieldByName("Name")->AsString());
 }
 
 void TQXTabliceController::AddFieldDef(const QString &name, TFieldType type, int size) {
@@ -152,12 +214,15 @@ void CarryRecords(TClientDataSet &from, TClientDataSet &to, const QHash<QString,
 
 } // namespace
 
-bool TQXTabliceController::ChangeStructure(const std::function<void()> &change,
+void TQXTabliceController::ChangeStructure(const std::function<void()> &change,
                                            const QHash<QString, QString> &renamed) {
   try {
     if (!selected_)
       throw Exception("Niste odabrali tablicu");
     TClientDataSet &cds = *selected_->CDS();
+    // A record still being typed is kept: posted first, or the change refused.
+    if (cds.State() == dsInsert || cds.State() == dsEdit)
+      cds.Post();
     // A half-changed structure would leave definitions that no longer match
     // the records the data set still holds; the table goes back to what it was.
     const bool wasOpen = cds.Active();
@@ -184,42 +249,38 @@ bool TQXTabliceController::ChangeStructure(const std::function<void()> &change,
       }
       throw;
     }
-  } catch (const std::exception &e) {
-    ShowError(e);
+  } catch (...) {
     Changed();
-    return false;
+    throw;
   }
-  LoadFieldGrid(*selected_->CDS());
   Changed();
-  return true;
 }
 
-bool TQXTabliceController::InsertFieldDef(const TQXFieldRow &row) {
-  return ChangeStructure([&] { AddFieldDef(row.Name, TypeOfRow(row), row.Size); });
+void TQXTabliceController::InsertFieldDef(const TQXFieldRow &row) {
+  ChangeStructure([&] { AddFieldDef(row.Name, TypeOfRow(row), row.Size); });
 }
 
-bool TQXTabliceController::ReplaceFieldDef(int index, const TQXFieldRow &row) {
-  if (index < 0 || index >= int(fieldRows_.size()))
-    return false;
-  const TQXFieldRow old = fieldRows_[std::size_t(index)];
+void TQXTabliceController::ReplaceFieldDef(const QString &oldName, const TQXFieldRow &row) {
   // A renamed field of unchanged type keeps its values under the new name.
   QHash<QString, QString> renamed;
-  if (old.DataType.compare(row.DataType.trimmed(), Qt::CaseInsensitive) == 0)
-    renamed.insert(row.Name, old.Name);
-  return ChangeStructure(
+  TFieldType type;
+  if (selected_ && FieldTypeOfName(row.DataType, type)) {
+    const TFieldDefs &defs = selected_->CDS()->FieldDefs();
+    const int old = defs.IndexOf(oldName);
+    if (old >= 0 && defs.Items(old).DataType == type)
+      renamed.insert(row.Name, oldName);
+  }
+  ChangeStructure(
       [&] {
         const TFieldType type = TypeOfRow(row);
-        DeleteFieldDef(old.Name);
+        DeleteFieldDef(oldName);
         AddFieldDef(row.Name, type, row.Size);
       },
       renamed);
 }
 
-bool TQXTabliceController::DropFieldDef(int index) {
-  if (index < 0 || index >= int(fieldRows_.size()))
-    return false;
-  const QString name = fieldRows_[std::size_t(index)].Name;
-  return ChangeStructure([&] { DeleteFieldDef(name); });
+void TQXTabliceController::DropFieldDef(const QString &name) {
+  ChangeStructure([&] { DeleteFieldDef(name); });
 }
 
 void TQXTabliceController::AddTable(std::unique_ptr<TqlxTablica> table) {

@@ -6,6 +6,7 @@
 // file dialogs and error boxes go through the UI services.
 #pragma once
 
+#include "platform/db/client_data_set.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_types.h"
 #include "shell/tablica.h"
@@ -16,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-// One row of the field grid: a field definition of the selected table.
+// The values of one row of the field grid: a field definition.
 struct TQXFieldRow {
   QString Name;
   QString DataType; // the platform's type name, "ftString"
@@ -45,28 +46,38 @@ public:
   // The selected table's position in the list; -1 for none.
   int Selected() const;
   TqlxTablica *SelectedTable() const { return selected_; }
-  // A tree entry was selected: its fields fill the field grid and the record
-  // grid shows its records. -1 selects nothing and keeps the rows shown.
+  // A tree entry was selected: what was being typed is finished, its fields
+  // fill the field grid and the record grid shows its records. -1 selects nothing and keeps the rows shown.
   void treeViewChange(int index);
 
-  // The field grid.
-  const std::vector<TQXFieldRow> &FieldRows() const { return fieldRows_; }
+  // The field grid: the rows of cdsPolja (Name, DataType, Precision, Size),
+  // one per field definition of the selected table. Posting a new row adds a
+  // field, posting a changed one replaces it, deleting one drops it; a change
+  // the table refuses raises from Post or Delete (the row stays in editing,
+  // or stays), with the table's fields and records as they were.
+  TClientDataSet &cdsPolja() { return cdsPolja_; }
+  TDataSource &dsPolja() { return dsPolja_; }
+  // Fills cdsPolja with the definitions of dataSet, without changing it.
   void LoadFieldGrid(const TDataSet &dataSet);
   // The record grid's source (dsData).
   TDataSource &DataSource() { return dsData_; }
 
-  // A new field row posted, a changed row posted, a row deleted. Each rebuilds
-  // the selected table's data set and reloads the rows; a changed field moves
-  // to the end. The records stay: fields that stay (by name, or renamed with
-  // their type unchanged) keep their values, a retyped field keeps those its
-  // new type can take. False when refused: the error is shown and the table
-  // keeps its fields and records.
-  bool InsertFieldDef(const TQXFieldRow &row);
-  bool ReplaceFieldDef(int index, const TQXFieldRow &row);
-  bool DropFieldDef(int index);
+  // Each rebuilds the selected table's data set; a changed field moves to the
+  // end. The records stay: fields that stay (by name, or renamed with their
+  // type unchanged) keep their values, a retyped field keeps those its new
+  // type can take. A refused change raises and leaves the table's fields and
+  // records as they were.
+  void InsertFieldDef(const TQXFieldRow &row);
+  void ReplaceFieldDef(const QString &oldName, const TQXFieldRow &row);
+  void DropFieldDef(const QString &name);
   // The definition steps; "Niste odabrali tablicu" without a selected table.
   void AddFieldDef(const QString &name, TFieldType type, int size);
   void DeleteFieldDef(const QString &name);
+
+  // Posts a row or record still being typed in either grid; one the table
+  // refuses is dropped, its error shown. Done before another table is shown
+  // and when the editor closes, so no table stays in editing.
+  void FinishEditing();
 
   // "Dodaj": asks for a name (the proposal stays when cancelled) and adds an
   // empty table under it, selected.
@@ -84,9 +95,11 @@ public:
 private:
   // Changes the selected table's structure by change, then rebuilds its data
   // set with its records; on an error puts its fields and records back and
-  // shows the error.
+  // raises again.
   // renamed maps a new field name to the old one whose values it takes.
-  bool ChangeStructure(const std::function<void()> &change, const QHash<QString, QString> &renamed = {});
+  void ChangeStructure(const std::function<void()> &change, const QHash<QString, QString> &renamed = {});
+  void cdsPoljaBeforePost(TDataSet *dataSet);
+  void cdsPoljaBeforeDelete(TDataSet *dataSet);
   // Appends the table and selects it.
   void AddTable(std::unique_ptr<TqlxTablica> table);
   void Changed();
@@ -94,6 +107,9 @@ private:
   TTables &tables_;
   QString applicationTitle_;
   TqlxTablica *selected_ = nullptr;
-  std::vector<TQXFieldRow> fieldRows_;
+  TClientDataSet cdsPolja_{nullptr};
+  TDataSource dsPolja_{nullptr};
+  // Off while the field grid is filled, so that filling changes no table.
+  bool hooksEnabled_ = true;
   TDataSource dsData_{nullptr};
 };

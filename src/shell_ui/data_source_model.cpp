@@ -5,6 +5,12 @@
 #include "platform/db/fields.h"
 #include "report/resources/message_boxes.h"
 
+namespace {
+
+void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what())); }
+
+} // namespace
+
 TQXDataSourceModel::TQXDataSourceModel(TDataSource &source, QObject *parent)
     : QAbstractTableModel(parent), source_(source) {}
 
@@ -24,6 +30,16 @@ void TQXDataSourceModel::SetEditable(bool value) {
   endResetModel();
 }
 
+int TQXDataSourceModel::NewRow() const {
+  const TDataSet *dataSet = OpenDataSet();
+  return editable_ && dataSet ? dataSet->RecordCount() : -1;
+}
+
+bool TQXDataSourceModel::InsertPending() const {
+  const TDataSet *dataSet = OpenDataSet();
+  return editable_ && dataSet && dataSet->State() == dsInsert;
+}
+
 int TQXDataSourceModel::rowCount(const QModelIndex &parent) const {
   const TDataSet *dataSet = OpenDataSet();
   return parent.isValid() || !dataSet ? 0 : dataSet->RecordCount() + (editable_ ? 1 : 0);
@@ -36,15 +52,17 @@ int TQXDataSourceModel::columnCount(const QModelIndex &parent) const {
 
 QVariant TQXDataSourceModel::data(const QModelIndex &index, int role) const {
   TDataSet *dataSet = OpenDataSet();
-  if ((role != Qt::DisplayRole && role != Qt::EditRole) || !dataSet || index.row() >= dataSet->RecordCount() ||
-      index.column() >= dataSet->Fields().Count())
+  if ((role != Qt::DisplayRole && role != Qt::EditRole) || !dataSet || index.column() >= dataSet->Fields().Count())
     return {};
-  // Reading a cell moves the cursor as a grid of the platform does; it only
-  // moves when the row changes, so a row's cells cost one move.
-  if (dataSet->RecNo() != index.row() + 1)
-    dataSet->SetRecNo(index.row() + 1);
   TField *field = dataSet->Fields()[index.column()];
-  return role == Qt::EditRole && !field->IsBlob() ? field->AsString() : field->DisplayText();
+  auto text = [&] { return role == Qt::EditRole && !field->IsBlob() ? field->AsString() : field->DisplayText(); };
+  if (index.row() == dataSet->RecordCount())
+    return InsertPending() ? QVariant(text()) : QVariant(); // the new record's edit buffer
+  if (index.row() > dataSet->RecordCount())
+    return {};
+  QString value;
+  dataSet->PeekRecord(index.row(), [&] { value = text(); });
+  return value;
 }
 
 QVariant TQXDataSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -67,31 +85,79 @@ Qt::ItemFlags TQXDataSourceModel::flags(const QModelIndex &index) const {
   return flags;
 }
 
+bool TQXDataSourceModel::SetNewRowValue(TDataSet &dataSet, int column, const QString &text) {
+  // Nothing typed into an empty last row begins no record.
+  if (dataSet.State() != dsInsert && text.isEmpty())
+    return false;
+  try {
+    if (dataSet.State() != dsInsert)
+      dataSet.Append();
+    dataSet.Fields()[column]->SetAsString(text);
+  } catch (const std::exception &e) {
+    ShowError(e);
+    return false;
+  }
+  const int row = dataSet.RecordCount();
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  return true;
+}
+
 bool TQXDataSourceModel::setData(const QModelIndex &index, const QVariant &value, int role) {
   TDataSet *dataSet = OpenDataSet();
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() > dataSet->RecordCount())
     return false;
-  const bool appending = index.row() == dataSet->RecordCount();
+  if (index.row() == dataSet->RecordCount())
+    return SetNewRowValue(*dataSet, index.column(), value.toString());
+  // Another record is edited: the new one is finished first.
+  if (!PostPending())
+    return false;
   try {
-    if (appending) {
-      dataSet->Append();
-    } else {
-      dataSet->SetRecNo(index.row() + 1);
-      dataSet->Edit();
-    }
+    dataSet->SetRecNo(index.row() + 1);
+    dataSet->Edit();
     dataSet->Fields()[index.column()]->SetAsString(value.toString());
     dataSet->Post();
   } catch (const std::exception &e) {
     if (dataSet->State() != dsBrowse)
       dataSet->Cancel();
-    ShowErrorBox(QString::fromUtf8(e.what()));
+    ShowError(e);
     return false;
   }
-  if (appending)
-    Refresh();
-  else
-    emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+  // A sort index may have moved the record.
+  emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
   return true;
+}
+
+bool TQXDataSourceModel::PostPending() {
+  TDataSet *dataSet = OpenDataSet();
+  if (!dataSet || dataSet->State() == dsBrowse)
+    return true;
+  const int newRow = dataSet->RecordCount();
+  try {
+    dataSet->Post();
+  } catch (const std::exception &e) {
+    ShowError(e);
+    return false;
+  }
+  // The posted record takes its place among the records (the last row, or
+  // where a sort index puts it) and a new empty last row follows; rows are
+  // only added, so open editors and the current row stay where they are.
+  if (OpenDataSet() != dataSet || dataSet->RecordCount() != newRow + 1) {
+    Refresh();
+    return true;
+  }
+  beginInsertRows({}, newRow + 1, newRow + 1);
+  endInsertRows();
+  emit dataChanged(index(0, 0), index(newRow, columnCount() - 1));
+  return true;
+}
+
+void TQXDataSourceModel::CancelPending() {
+  TDataSet *dataSet = OpenDataSet();
+  if (!dataSet || dataSet->State() == dsBrowse)
+    return;
+  dataSet->Cancel();
+  const int row = dataSet->RecordCount();
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 bool TQXDataSourceModel::DeleteRecord(int row) {
@@ -99,10 +165,11 @@ bool TQXDataSourceModel::DeleteRecord(int row) {
   if (!dataSet || row < 0 || row >= dataSet->RecordCount())
     return false;
   try {
+    CancelPending();
     dataSet->SetRecNo(row + 1);
     dataSet->Delete();
   } catch (const std::exception &e) {
-    ShowErrorBox(QString::fromUtf8(e.what()));
+    ShowError(e);
   }
   Refresh();
   return true;

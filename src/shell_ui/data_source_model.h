@@ -1,10 +1,15 @@
 // TQXDataSourceModel: the records of the data set a data source names, as a
 // table for a grid view: one column per field (headed by its display label),
 // one row per record in the data set's current order. It reads through the
-// source every time, so a table freed behind it shows as empty. Made
-// editable, a cell's new text is posted to its record at once and a last,
-// empty row appends a record; a value the field refuses is shown in an error
-// box and the record keeps its old value.
+// source every time (without moving the data set's cursor), so a table freed
+// behind it shows as empty.
+//
+// Made editable, a changed cell of a record is posted to it at once, and a
+// last row takes a new record: the first value typed there appends one, which
+// stays unposted (the data set in insert state, the row showing its values)
+// until PostPending, so a table whose BeforePost wants the whole row gets it.
+// A value or a post the data set refuses is shown in an error box; a refused
+// record keeps its old values, a refused new row stays as typed.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -22,6 +27,16 @@ public:
   // Deletes the record of that row; false when there is none.
   bool DeleteRecord(int row);
 
+  // The last row, where a new record is typed; -1 when not editable.
+  int NewRow() const;
+  // A new record is being typed in the last row.
+  bool InsertPending() const;
+  // Posts the new record; true when nothing was pending or it posted, false
+  // (error shown, the row kept as typed) when the data set refused it.
+  bool PostPending();
+  // Drops the new record typed so far.
+  void CancelPending();
+
   int rowCount(const QModelIndex &parent = {}) const override;
   int columnCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -32,6 +47,7 @@ public:
 private:
   // The source's data set while it is open, else nullptr.
   TDataSet *OpenDataSet() const;
+  bool SetNewRowValue(TDataSet &dataSet, int column, const QString &text);
 
   TDataSource &source_;
   bool editable_ = false;

@@ -5,7 +5,6 @@
 #include "platform/db/data_set.h"
 #include "platform/forms/ui_services.h"
 #include "report/resources/message_boxes.h"
-#include "shell_ui/field_rows_model.h"
 #include "shell_ui/data_source_model.h"
 #include "shell_ui/grid/zr_db_grid.h"
 
@@ -18,34 +17,12 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 
 namespace {
-
-// A grid whose Ctrl+Delete deletes the current row once the user agrees.
-class TQXGridView : public QTableView {
-public:
-  TQXGridView(std::function<void(int row)> deleteRow, QWidget *parent)
-      : QTableView(parent), deleteRow_(std::move(deleteRow)) {}
-
-protected:
-  void keyPressEvent(QKeyEvent *event) override {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && currentIndex().isValid()) {
-      const int row = currentIndex().row();
-      if (AskConfirmation("Delete record?", MB_OKCANCEL) == IDOK)
-        deleteRow_(row);
-      return;
-    }
-    QTableView::keyPressEvent(event);
-  }
-
-private:
-  std::function<void(int row)> deleteRow_;
-};
 
 // The DataType column's editor, comboDataType: the type names in a drop-down
 // list of 8 lines whose text may also be typed.
@@ -70,14 +47,6 @@ public:
     model->setData(index, static_cast<QComboBox *>(editor)->currentText());
   }
 };
-
-void ConfigureGrid(QTableView *grid) {
-  grid->verticalHeader()->setDefaultSectionSize(18);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                        QAbstractItemView::AnyKeyPressed);
-}
 
 } // namespace
 
@@ -151,15 +120,18 @@ void TfmTablice::CreateControls() {
   });
 
   auto *right = new QSplitter(Qt::Vertical, split);
-  fieldsModel_ = new TQXFieldRowsModel(*controller_, this);
-  zrDBGrid1_ = new TQXGridView([this](int row) { controller_->DropFieldDef(row); }, right);
+  zrDBGrid1_ = new TzrDBGrid(right);
   zrDBGrid1_->setObjectName("zrDBGrid1");
-  zrDBGrid1_->setModel(fieldsModel_);
-  zrDBGrid1_->setItemDelegateForColumn(TQXFieldRowsModel::colDataType, new TQXDataTypeDelegate(zrDBGrid1_));
-  ConfigureGrid(zrDBGrid1_);
-  const int charWidth = fontMetrics().averageCharWidth();
-  for (auto [column, chars] : {std::pair{0, 30}, {1, 20}, {2, 10}})
-    zrDBGrid1_->setColumnWidth(column, chars * charWidth + 8);
+  zrDBGrid1_->SetDataSource(&controller_->dsPolja());
+  zrDBGrid1_->SetEditable(true);
+  QStringList columns;
+  for (auto [name, chars] : {std::pair{"Name", 30}, {"DataType", 20}, {"Precision", 10}, {"Size", 10}})
+    columns << TzrColumnLine{name, QString::number(chars), name, false, {}}.Text();
+  zrDBGrid1_->Core().SetColumns(columns);
+  zrDBGrid1_->setItemDelegateForColumn(controller_->cdsPolja().FieldByName("DataType")->Index(),
+                                       new TQXDataTypeDelegate(zrDBGrid1_));
+  zrDBGrid1_->OnDeleteRow = [this](int row) { zrDBGrid1_->Model()->DeleteRecord(row); };
+  zrDBGrid1_->horizontalHeader()->setStretchLastSection(true);
 
   zrDBGrid2_ = new TzrDBGrid(right);
   zrDBGrid2_->setObjectName("zrDBGrid2");
@@ -181,6 +153,11 @@ void TfmTablice::CreateControls() {
 int TfmTablice::Exec() {
   setWindowModality(Qt::ApplicationModal);
   return exec();
+}
+
+void TfmTablice::done(int result) {
+  controller_->FinishEditing();
+  QDialog::done(result);
 }
 
 void TfmTablice::showEvent(QShowEvent *event) {
@@ -207,7 +184,6 @@ void TfmTablice::ShowState() {
   const int selected = controller_->Selected();
   if (shown != controller_->TreeNames() || treeView_->indexOfTopLevelItem(treeView_->currentItem()) != selected)
     RefreshTree();
-  fieldsModel_->Refresh();
   zrDBGrid2_->Refresh();
   aiIzbrisiTablicu_->setEnabled(selected >= 0);
   aiExportToXml_->setEnabled(selected >= 0);

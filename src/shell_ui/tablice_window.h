@@ -1,11 +1,12 @@
 // TfmTablice: the table editor window, "Tablice". It shows TQXTabliceController:
-// the tables as a tree on the left, the selected table's field definitions in
-// the upper grid (the DataType column edited with a combo box of the type
-// names) and its records in the lower grid (a TzrDBGrid: sorted by title
-// clicks, columns set up on Ctrl+click, records copied and pasted from its
-// corner menu), with the toolbar of the table commands and a toolbar to go to
-// the first record. In both grids Ctrl+Delete deletes the current row after
-// asking and a last empty row takes a new one.
+// the tables as a tree on the left and two TzrDBGrids (sorted by title clicks,
+// columns set up on Ctrl+click, records copied and pasted from the corner
+// menu): above, the selected table's field definitions (the rows of cdsPolja,
+// the DataType column edited with a combo box of the type names); below, its
+// records. A toolbar holds the table commands, another goes to the first
+// record. In both grids Ctrl+Delete deletes the current row after asking, and
+// a new row typed in the last row is posted when the cursor leaves it; what
+// is still being typed is posted when the window closes.
 #pragma once
 
 #include "shell/tablice_controller.h"
@@ -14,9 +15,7 @@
 #include <memory>
 
 class QAction;
-class QTableView;
 class QTreeWidget;
-class TQXFieldRowsModel;
 class TzrDBGrid;
 
 class TfmTablice : public QDialog {
@@ -27,6 +26,8 @@ public:
   TQXTabliceController &Controller() { return *controller_; }
   // Runs the window modally until it is closed.
   int Exec();
+
+  void done(int result) override;
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -39,9 +40,8 @@ private:
 
   std::unique_ptr<TQXTabliceController> controller_;
   QTreeWidget *treeView_ = nullptr;
-  QTableView *zrDBGrid1_ = nullptr;
+  TzrDBGrid *zrDBGrid1_ = nullptr;
   TzrDBGrid *zrDBGrid2_ = nullptr;
-  TQXFieldRowsModel *fieldsModel_ = nullptr;
   QAction *aiIzbrisiTablicu_ = nullptr, *aiExportToXml_ = nullptr, *firstRecord_ = nullptr;
   bool showingState_ = false;
 };

@@ -1,6 +1,6 @@
 // The table editor's logic: adding, importing, exporting and deleting tables
-// in the main window's list, and structure edits that rebuild a table or,
-// refused, leave it as it was.
+// in the main window's list, and structure edits typed as rows of the field
+// grid's data set that rebuild a table or, refused, leave it as it was.
 #include "shell/tablice_controller.h"
 
 #include "platform/db/client_data_set.h"
@@ -26,11 +26,62 @@ protected:
     QFile::copy(FixturePath("data/orders_changes.xml"), path);
     return path;
   }
-  QStringList FieldNames() const {
+  // The field grid's rows, "Name:DataType:Size".
+  QStringList FieldRows() {
+    QStringList rows;
+    TClientDataSet &polja = editor_.cdsPolja();
+    for (polja.First(); !polja.Eof(); polja.Next())
+      rows << QStringLiteral("%1:%2:%3").arg(polja.FieldByName("Name")->AsString(),
+                                              polja.FieldByName("DataType")->AsString(),
+                                              polja.FieldByName("Size")->AsString());
+    return rows;
+  }
+  QStringList FieldNames() {
     QStringList names;
-    for (const TQXFieldRow &row : editor_.FieldRows())
-      names << row.Name;
+    for (const QString &row : FieldRows())
+      names << row.section(':', 0, 0);
     return names;
+  }
+  QStringList TableFields(int table = 0) const {
+    QStringList names;
+    const TFieldDefs &defs = tables_[std::size_t(table)]->CDS()->FieldDefs();
+    for (int i = 0; i < defs.Count(); ++i)
+      names << defs.Items(i).Name;
+    return names;
+  }
+  // Types row into the field grid's row recNo (0: a new row) and posts it.
+  // Empty when posted; else the error, after checking that the row stayed in
+  // editing (it is cancelled then).
+  QString PostRow(int recNo, const TQXFieldRow &row) {
+    TClientDataSet &polja = editor_.cdsPolja();
+    if (recNo > 0) {
+      polja.SetRecNo(recNo);
+      polja.Edit();
+    } else {
+      polja.Append();
+    }
+    polja.FieldByName("Name")->SetAsString(row.Name);
+    polja.FieldByName("DataType")->SetAsString(row.DataType);
+    polja.FieldByName("Precision")->SetAsInteger(row.Precision);
+    polja.FieldByName("Size")->SetAsInteger(row.Size);
+    try {
+      polja.Post();
+      return {};
+    } catch (const std::exception &e) {
+      EXPECT_EQ(polja.State(), recNo > 0 ? dsEdit : dsInsert);
+      polja.Cancel();
+      return QString::fromUtf8(e.what());
+    }
+  }
+  QString DeleteRow(int recNo) {
+    TClientDataSet &polja = editor_.cdsPolja();
+    polja.SetRecNo(recNo);
+    try {
+      polja.Delete();
+      return {};
+    } catch (const std::exception &e) {
+      return QString::fromUtf8(e.what());
+    }
   }
   static QStringList LiveTables() {
     TStringList names;
@@ -59,7 +110,7 @@ TEST_F(TabliceFixture, AddsATableUnderTheProposedNameAlsoWhenThePromptIsCancelle
   editor_.aiDodajTablicuExecute();
   EXPECT_EQ(editor_.TreeNames(), QStringList({"qlxDB1", "Racuni"}));
   EXPECT_EQ(editor_.Selected(), 1);
-  EXPECT_EQ(editor_.FieldRows(), std::vector<TQXFieldRow>({{"dummy", "ftInteger", 0, 0}}));
+  EXPECT_EQ(FieldRows(), QStringList({"dummy:ftInteger:0"}));
   EXPECT_EQ(editor_.DataSource().DataSet(), tables_[1]->CDS());
   EXPECT_EQ(LiveTables(), QStringList({"qlxDB1", "Racuni"})); // templates find them at once
   ASSERT_EQ(ui_->inputPrompts.size(), 2u);
@@ -77,7 +128,7 @@ TEST_F(TabliceFixture, ImportsAPacketAsASelectedTableAndExportsItAsChosen) {
   EXPECT_EQ(editor_.Selected(), 0);
   EXPECT_EQ(editor_.DataSource().DataSet()->RecordCount(), 4);
   EXPECT_EQ(FieldNames(), QStringList({"OrderNo", "Customer", "Amount", "SaleDate", "Notes"}));
-  EXPECT_EQ(editor_.FieldRows()[1], (TQXFieldRow{"Customer", "ftString", 0, 20}));
+  EXPECT_EQ(FieldRows()[1], "Customer:ftString:20");
 
   // Cancelled, or a file that is no packet: nothing added.
   editor_.aiImportFromXmlExecute();
@@ -101,47 +152,48 @@ TEST_F(TabliceFixture, StructureEditsRebuildTheTableAndRefusedOnesLeaveItAsItWas
   ui_->fileAnswers = {Packet("Orders.xml")};
   editor_.aiImportFromXmlExecute();
   TClientDataSet &cds = *tables_[0]->CDS();
-  const std::size_t messages = ui_->messages.size();
-  struct Refused {
+  const QStringList orders{"OrderNo", "Customer", "Amount", "SaleDate", "Notes"};
+  const struct {
     const char *what;
-    std::function<bool()> edit;
+    int recNo;
+    TQXFieldRow row;
     const char *error;
   } refused[] = {
-      {"unknown type", [&] { return editor_.InsertFieldDef({"Iznos", "ftNovac", 0, 0}); }, "ftNovac"},
-      {"duplicate", [&] { return editor_.InsertFieldDef({"customer", "ftString", 0, 10}); }, "customer"},
-      {"empty name", [&] { return editor_.ReplaceFieldDef(0, {"", "ftInteger", 0, 0}); }, "name"},
+      {"unknown type", 0, {"Iznos", "ftNovac", 0, 0}, "ftNovac"},
+      {"duplicate", 0, {"customer", "ftString", 0, 10}, "customer"},
+      {"empty name", 1, {"", "ftInteger", 0, 0}, "name"},
       // The definition is taken, the data set cannot be made: everything goes back.
-      {"type no packet holds", [&] { return editor_.InsertFieldDef({"Kursor", "ftCursor", 0, 0}); }, "ftCursor"},
+      {"type no packet holds", 0, {"Kursor", "ftCursor", 0, 0}, "ftCursor"},
   };
-  for (const Refused &r : refused) {
-    EXPECT_FALSE(r.edit()) << r.what;
-    EXPECT_TRUE(LastMessage().contains(r.error)) << r.what << ": " << LastMessage().toStdString();
-    EXPECT_EQ(FieldNames(), QStringList({"OrderNo", "Customer", "Amount", "SaleDate", "Notes"})) << r.what;
+  for (const auto &r : refused) {
+    const QString error = PostRow(r.recNo, r.row);
+    EXPECT_TRUE(error.contains(r.error)) << r.what << ": " << error.toStdString();
+    EXPECT_EQ(FieldNames(), orders) << r.what;
+    EXPECT_EQ(TableFields(), orders) << r.what;
     ASSERT_TRUE(cds.Active()) << r.what;
-    EXPECT_EQ(cds.Fields().Count(), 5) << r.what;
     EXPECT_EQ(cds.RecordCount(), 4) << r.what;
   }
-  EXPECT_EQ(ui_->messages.size(), messages + std::size(refused));
 
-  // A renamed field moves to the end.
-  ASSERT_TRUE(editor_.ReplaceFieldDef(1, {"Kupac", "ftWideString", 0, 30}));
-  EXPECT_EQ(FieldNames(), QStringList({"OrderNo", "Amount", "SaleDate", "Notes", "Kupac"}));
-  EXPECT_EQ(editor_.FieldRows().back(), (TQXFieldRow{"Kupac", "ftWideString", 0, 30}));
+  // A renamed field moves to the end of the table; its row stays where it was typed.
+  ASSERT_EQ(PostRow(2, {"Kupac", "ftWideString", 0, 30}), "");
+  EXPECT_EQ(TableFields(), QStringList({"OrderNo", "Amount", "SaleDate", "Notes", "Kupac"}));
+  EXPECT_EQ(FieldRows()[1], "Kupac:ftWideString:30");
   EXPECT_EQ(cds.RecordCount(), 4);
   ASSERT_TRUE(cds.Active());
   EXPECT_EQ(cds.FieldByName("Kupac")->DataType(), ftWideString);
 
-  ASSERT_TRUE(editor_.InsertFieldDef({"Iznos", "ftfloat", 5, 0})); // precision shown, not applied
-  ASSERT_TRUE(editor_.DropFieldDef(0));
-  EXPECT_EQ(FieldNames(), QStringList({"Amount", "SaleDate", "Notes", "Kupac", "Iznos"}));
-  EXPECT_EQ(cds.Fields().Count(), 5);
-  EXPECT_EQ(ui_->messages.size(), messages + std::size(refused));
+  ASSERT_EQ(PostRow(0, {"Iznos", "ftfloat", 5, 0}), ""); // precision shown, not applied
+  ASSERT_EQ(DeleteRow(1), "");
+  EXPECT_EQ(FieldNames(), QStringList({"Kupac", "Amount", "SaleDate", "Notes", "Iznos"}));
+  EXPECT_EQ(TableFields(), QStringList({"Amount", "SaleDate", "Notes", "Kupac", "Iznos"}));
+  EXPECT_TRUE(ui_->messages.empty()) << "the errors reach whoever posted";
 
-  // Nothing selected: every change is refused with the editor's own message.
+  // Nothing selected: every change is refused with the editor's own message,
+  // the rows shown stay.
   editor_.treeViewChange(-1);
-  EXPECT_FALSE(editor_.InsertFieldDef({"X", "ftInteger", 0, 0}));
-  EXPECT_EQ(LastMessage(), "Niste odabrali tablicu");
-  EXPECT_THROW(editor_.DeleteFieldDef("Amount"), Exception);
+  EXPECT_EQ(PostRow(0, {"X", "ftInteger", 0, 0}), "Niste odabrali tablicu");
+  EXPECT_EQ(DeleteRow(1), "Niste odabrali tablicu");
+  EXPECT_EQ(FieldNames().size(), 5);
   EXPECT_EQ(cds.Fields().Count(), 5);
 }
 
@@ -158,18 +210,17 @@ TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
   const QString customers = column("Customer"), amounts = column("Amount");
   const struct {
     const char *what;
-    std::function<bool()> edit;
+    std::function<QString()> edit;
     const char *field, *expected;
   } steps[] = {
-      {"add", [&] { return editor_.InsertFieldDef({"Extra", "ftInteger", 0, 0}); }, "Extra", "~|~|~|~"},
-      {"rename", [&] { return editor_.ReplaceFieldDef(1, {"Kupac", "ftString", 0, 30}); }, "Kupac", nullptr},
-      {"retype", [&] { return editor_.ReplaceFieldDef(1, {"Amount", "ftString", 0, 20}); }, "Amount", nullptr},
-      {"rename and retype", [&] { return editor_.ReplaceFieldDef(0, {"Broj", "ftString", 0, 9}); }, "Broj",
-       "~|~|~|~"},
-      {"drop", [&] { return editor_.DropFieldDef(0); }, "Kupac", nullptr},
+      {"add", [&] { return PostRow(0, {"Extra", "ftInteger", 0, 0}); }, "Extra", "~|~|~|~"},
+      {"rename", [&] { return PostRow(2, {"Kupac", "ftString", 0, 30}); }, "Kupac", nullptr},
+      {"retype", [&] { return PostRow(3, {"Amount", "ftString", 0, 20}); }, "Amount", nullptr},
+      {"rename and retype", [&] { return PostRow(1, {"Broj", "ftString", 0, 9}); }, "Broj", "~|~|~|~"},
+      {"drop", [&] { return DeleteRow(1); }, "Kupac", nullptr},
   };
   for (const auto &step : steps) {
-    ASSERT_TRUE(step.edit()) << step.what << ": " << LastMessage().toStdString();
+    ASSERT_EQ(step.edit(), "") << step.what;
     ASSERT_EQ(cds.RecordCount(), 4) << step.what;
     EXPECT_EQ(column(step.field), step.expected ? QString(step.expected)
                                   : QString(step.field) == "Amount" ? amounts
@@ -177,6 +228,45 @@ TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
         << step.what;
   }
   EXPECT_EQ(cds.FieldByName("Amount")->DataType(), ftString);
+}
+
+// A row still being typed when another table is chosen goes to the table it
+// was typed for; one that table refuses is dropped with its error shown. A
+// record being typed survives a structure change.
+TEST_F(TabliceFixture, ChoosingAnotherTableFinishesTheRowBeingTyped) {
+  ui_->inputAnswers = {{true, "Prva"}, {true, "Druga"}};
+  editor_.aiDodajTablicuExecute();
+  editor_.aiDodajTablicuExecute();
+  editor_.treeViewChange(0);
+  TClientDataSet &polja = editor_.cdsPolja();
+  polja.Append();
+  polja.FieldByName("Name")->SetAsString("Grad");
+  polja.FieldByName("DataType")->SetAsString("ftString");
+  polja.FieldByName("Size")->SetAsInteger(12);
+  editor_.treeViewChange(1);
+  EXPECT_EQ(TableFields(0), QStringList({"dummy", "Grad"}));
+  EXPECT_EQ(FieldNames(), QStringList({"dummy"}));
+
+  polja.Append();
+  polja.FieldByName("Name")->SetAsString("dummy");
+  polja.FieldByName("DataType")->SetAsString("ftInteger");
+  TClientDataSet &records = *tables_[1]->CDS();
+  records.Append();
+  records.FieldByName("dummy")->SetAsInteger(7);
+  editor_.treeViewChange(0);
+  EXPECT_EQ(TableFields(1), QStringList({"dummy"}));
+  EXPECT_EQ(records.State(), dsBrowse);
+  EXPECT_EQ(records.RecordCount(), 1);
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_TRUE(LastMessage().contains("dummy")) << LastMessage().toStdString();
+  EXPECT_EQ(polja.State(), dsBrowse);
+
+  // A field added while a record is being typed keeps that record.
+  editor_.treeViewChange(1);
+  records.Append();
+  records.FieldByName("dummy")->SetAsInteger(8);
+  ASSERT_EQ(PostRow(0, {"Grad", "ftString", 0, 5}), "");
+  EXPECT_EQ(records.RecordCount(), 2);
 }
 
 TEST_F(TabliceFixture, DeletesTheSelectedTableAfterTheQuestion) {

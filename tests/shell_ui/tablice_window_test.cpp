@@ -1,6 +1,7 @@
 // The table editor window under the offscreen platform, used with the mouse
 // and keyboard: choosing a table, adding a field through the type combo box,
-// editing and appending records, deleting a table with the toolbar.
+// editing and appending records (a new row posted when left), deleting a
+// table with the toolbar.
 #include "shell_ui/tablice_window.h"
 
 #include "platform/db/client_data_set.h"
@@ -46,6 +47,11 @@ void TypeInto(QTableView *grid, int row, int column, const QString &text) {
   QTest::keyClicks(target, text);
   QTest::keyClick(target, Qt::Key_Return);
   QApplication::processEvents(); // the view commits the editor's text in a queued call
+}
+
+void ClickRow(QTableView *grid, int row) {
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+  QApplication::processEvents();
 }
 
 QStringList Column(const QAbstractItemModel *model, int column) {
@@ -112,34 +118,51 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   EXPECT_EQ(Column(records->model(), 1),
             QStringList({"Kauai Dive Shoppe", "Unisco & Co", "Cayman Divers", "Tom Sawyer", ""}));
 
-  // A record edited in place and one appended in the last row.
+  // A record edited in place, and one typed in the last row, posted once the cursor leaves that row.
   TypeInto(records, 1, 1, "Unisco d.o.o.");
   TypeInto(records, 4, 1, "Novi kupac");
   TClientDataSet &cds = *tables_[0]->CDS();
+  EXPECT_EQ(cds.RecordCount(), 4);
+  EXPECT_EQ(records->model()->index(4, 1).data().toString(), "Novi kupac");
+  // A value the field cannot take is refused with a message; the record keeps its value.
+  TypeInto(records, 0, 0, "nije broj");
   EXPECT_EQ(cds.RecordCount(), 5);
   EXPECT_EQ(Column(records->model(), 1),
             QStringList({"Kauai Dive Shoppe", "Unisco d.o.o.", "Cayman Divers", "Tom Sawyer", "Novi kupac", ""}));
-  // A value the field cannot take is refused with a message; the record keeps its value.
-  TypeInto(records, 0, 0, "nije broj");
   ASSERT_EQ(ui_->messages.size(), 1u);
   EXPECT_EQ(records->model()->index(0, 0).data().toString(), "1001");
 
-  // A new field: a name, then a type chosen in the combo box, posts it.
+  // A new field: its size, name and type (chosen in the combo box) typed in
+  // the last row, posted when the cursor leaves the row.
   TypeInto(fields, 5, 3, "12");
   TypeInto(fields, 5, 0, "Grad");
-  EXPECT_EQ(cds.Fields().Count(), 5);
   TypeInto(fields, 5, 1, "ftStr"); // completed to ftString
+  EXPECT_EQ(cds.Fields().Count(), 5);
+  ClickRow(fields, 0);
   ASSERT_EQ(cds.Fields().Count(), 6);
   EXPECT_EQ(cds.FieldByName("Grad")->DataType(), ftString);
   EXPECT_EQ(cds.FieldByName("Grad")->Size(), 12);
   EXPECT_EQ(cds.RecordCount(), 5); // the records stay
   EXPECT_EQ(records->model()->columnCount(), 6);
 
+  // A row without a type is refused when left: the message, and the cursor
+  // back on the row as typed; Escape drops it.
+  TypeInto(fields, 6, 0, "Bez tipa");
+  ClickRow(fields, 0);
+  ASSERT_EQ(ui_->messages.size(), 2u);
+  EXPECT_EQ(fields->currentIndex().row(), 6);
+  EXPECT_EQ(fields->model()->index(6, 0).data().toString(), "Bez tipa");
+  QTest::keyClick(fields, Qt::Key_Escape);
+  EXPECT_EQ(fields->model()->index(6, 0).data().toString(), "");
+  EXPECT_EQ(cds.Fields().Count(), 6);
+
   // Ctrl+Delete on a field row, agreed to, drops the field.
   ui_->messageAnswers = {IDOK};
   fields->setCurrentIndex(fields->model()->index(0, 0));
   QTest::keyClick(fields, Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(Column(fields->model(), 0), QStringList({"Customer", "Amount", "SaleDate", "Notes", "Grad", ""}));
+  EXPECT_EQ(cds.Fields().Count(), 5);
+  EXPECT_EQ(cds.RecordCount(), 5);
 
   // The toolbar's delete asks, then frees the table; the tree follows.
   ui_->messageAnswers = {IDOK};

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 
 // Titles and read-only marks from the grid's column lines; logical section =
 // field index.
@@ -94,6 +95,8 @@ void TzrDBGrid::SetDataSource(TDataSource *source) {
   model_ = source ? new TQXDataSourceModel(*source, this) : nullptr;
   proxy_->setSourceModel(model_);
   setModel(proxy_);
+  disconnect(rowLeft_);
+  rowLeft_ = connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TzrDBGrid::RowChanged);
   // Posts reach the model itself; opening and closing reread everything.
   core_.OnActiveChanged = [this] { Refresh(); };
   RebuildColumns();
@@ -248,9 +251,30 @@ void TzrDBGrid::SetLeftColumn(int n) {
   }
 }
 
+void TzrDBGrid::RowChanged(const QModelIndex &current, const QModelIndex &previous) {
+  // Leaving the row of a new record posts it; refused, the cursor goes back
+  // to it (once the view has finished moving).
+  if (!model_ || !model_->InsertPending() || !previous.isValid() || previous.row() != model_->NewRow() ||
+      current.row() == previous.row())
+    return;
+  if (!model_->PostPending())
+    QTimer::singleShot(0, this, [this, back = QPersistentModelIndex(previous)] {
+      if (back.isValid())
+        setCurrentIndex(back);
+    });
+}
+
 void TzrDBGrid::keyPressEvent(QKeyEvent *event) {
+  const bool onNewRow = model_ && currentIndex().isValid() && currentIndex().row() == model_->NewRow();
+  // Escape, or Ctrl+Delete, on a new record drops it.
+  if (onNewRow && model_->InsertPending() &&
+      (event->key() == Qt::Key_Escape ||
+       (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier))) {
+    model_->CancelPending();
+    return;
+  }
   if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && currentIndex().isValid() &&
-      OnDeleteRow) {
+      !onNewRow && OnDeleteRow) {
     const int row = currentIndex().row();
     if (AskConfirmation("Delete record?", MB_OKCANCEL) == IDOK)
       OnDeleteRow(row);

@@ -3,7 +3,9 @@
 // header sections moved, hidden and sized, titles and read-only marks from the
 // lines. A title click sorts by its field (the header's sort indicator marks
 // the first sort field), Ctrl+click opens the column settings, and the corner
-// button opens the menu of record count, selection, copy and paste.
+// button opens the menu of record count, selection, copy and paste. A new
+// record typed in the last row is posted when the cursor leaves that row
+// (Escape drops it).
 #pragma once
 
 #include "shell/grid/zr_grid.h"
@@ -45,6 +47,7 @@ protected:
 
 private:
   void ApplyColumns();
+  void RowChanged(const QModelIndex &current, const QModelIndex &previous);
   void TitleClicked(int logicalIndex);
   void ShowSortIndicator();
 
@@ -54,6 +57,7 @@ private:
   TzrColumnProxy *proxy_ = nullptr;
   QMenu *cornerMenu_ = nullptr;
   bool settingIndicator_ = false;
+  QMetaObject::Connection rowLeft_;
 };
 
 // The column settings of grid, "Podešavanje stupaca", run modally.
