@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
-TzrGrid::TzrGrid() = default;
+TzrGrid::TzrGrid() {
+  storageLink_.OnLoad = [this] { LoadFromAppStorage(); };
+  storageLink_.OnSave = [this] { SaveToAppStorage(); };
+}
 
 TzrGrid::~TzrGrid() = default;
 
@@ -239,6 +242,42 @@ void TzrGrid::LoadLayout(TCustomIniFile &storage, const QString &section) {
   for (const Placed &p : placed)
     result << p.text;
   SetColumns(result);
+}
+
+void TzrGrid::LoadFromAppStorage() {
+  if (!Name.isEmpty() && IniStorage() && IniStorage()->AppStorage())
+    LoadLayout(*IniStorage()->AppStorage(), IniAttributes.SectionName);
+}
+
+void TzrGrid::SaveToAppStorage() const {
+  if (!Name.isEmpty() && IniStorage() && IniStorage()->AppStorage())
+    SaveLayout(*IniStorage()->AppStorage(), IniAttributes.SectionName);
+}
+
+void TzrGrid::RestoreLayout() {
+  if (useIniStorage_) {
+    LoadFromAppStorage();
+    return;
+  }
+  if (IniAttributes.FileName.isEmpty())
+    return;
+  TIniFile ini(IniAttributes.FileName);
+  if (!ini.SectionExists(IniAttributes.SectionName))
+    return;
+  LoadLayout(ini, IniAttributes.SectionName);
+  if (columns_.isEmpty() && DataSet())
+    DefaultLayout();
+}
+
+void TzrGrid::StoreLayout() const {
+  if (useIniStorage_) {
+    SaveToAppStorage();
+    return;
+  }
+  if (IniAttributes.FileName.isEmpty())
+    return;
+  TIniFile ini(IniAttributes.FileName);
+  SaveLayout(ini, IniAttributes.SectionName);
 }
 
 int TzrGrid::RecordCount() const {

@@ -8,6 +8,7 @@
 
 #include "platform/db/data_source.h"
 #include "shell/grid/column_lines.h"
+#include "shell/grid/form_storage.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,14 @@ struct TzrSortConstants {
 };
 
 enum TzrSortDirection { sdToggle, sdAscending, sdDescending };
+
+// Where the grid keeps its column layout by itself: an ini file and its
+// section, used while Enabled.
+struct TzrIniAttributes {
+  bool Enabled = false;
+  QString FileName;
+  QString SectionName;
+};
 
 // The grid options this layer reads: row multi-selection (the corner menu
 // offers selecting all or none) and proportional column sizing (the column
@@ -98,6 +107,23 @@ public:
   void LoadLayout(TCustomIniFile &storage, const QString &section);
   void SaveLayout(TCustomIniFile &storage, const QString &section) const;
 
+  // The grid's name; a grid without one keeps no layout in a form storage.
+  QString Name;
+  TzrIniAttributes IniAttributes;
+  // With UseIniStorage the layout is kept in IniStorage (in the section of
+  // IniAttributes), loaded and saved whenever the storage restores or saves.
+  TFormStorage *IniStorage() const { return storageLink_.Storage(); }
+  void SetIniStorage(TFormStorage *value) { storageLink_.SetStorage(value); }
+  bool UseIniStorage() const { return useIniStorage_; }
+  void SetUseIniStorage(bool value) { useIniStorage_ = value; }
+  void LoadFromAppStorage();
+  void SaveToAppStorage() const;
+  // When the grid's window is first made and when it goes, with IniAttributes
+  // enabled: the layout from and to IniStorage (UseIniStorage) or the ini
+  // file, which is read only when it has the section.
+  void RestoreLayout();
+  void StoreLayout() const;
+
   // The top-left menu's items as the data set stands; empty without a data
   // set; ColumnSettingsFirst when the grid has no column lines yet.
   std::vector<TzrCornerItem> CornerMenuItems() const;
@@ -118,6 +144,8 @@ private:
   int SortIndex(const QString &fieldName) const;
 
   bool sortActive_ = true;
+  bool useIniStorage_ = false;
+  TFormStorageLink storageLink_;
   bool autoGrouping_ = false;
   QString groupField_;
   QStringList sortFields_, sortDirections_;

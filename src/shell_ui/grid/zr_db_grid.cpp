@@ -81,9 +81,17 @@ TzrDBGrid::TzrDBGrid(QWidget *parent) : QTableView(parent) {
     connect(corner, &QAbstractButton::clicked, this, &TzrDBGrid::ShowCornerMenu);
   }
   core_.OnColumnsChanged = [this] { ApplyColumns(); };
+  connect(this, &QObject::objectNameChanged, this, [this](const QString &name) { core_.Name = name; });
 }
 
 TzrDBGrid::~TzrDBGrid() {
+  if (core_.IniAttributes.Enabled) {
+    // A layout that cannot be written is not worth an error while the window goes.
+    try {
+      core_.StoreLayout();
+    } catch (const std::exception &) {
+    }
+  }
   core_.OnColumnsChanged = nullptr;
   core_.OnActiveChanged = nullptr;
 }
@@ -262,6 +270,18 @@ void TzrDBGrid::RowChanged(const QModelIndex &current, const QModelIndex &previo
       if (back.isValid())
         setCurrentIndex(back);
     });
+}
+
+void TzrDBGrid::showEvent(QShowEvent *event) {
+  if (!layoutRestored_ && core_.IniAttributes.Enabled) {
+    layoutRestored_ = true;
+    try {
+      core_.RestoreLayout();
+    } catch (const std::exception &e) {
+      ShowErrorBox(QString::fromUtf8(e.what()));
+    }
+  }
+  QTableView::showEvent(event);
 }
 
 void TzrDBGrid::keyPressEvent(QKeyEvent *event) {

@@ -44,6 +44,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
+  // The first show restores the layout kept by the ini attributes; the
+  // destructor stores it.
+  void showEvent(QShowEvent *event) override;
 
 private:
   void ApplyColumns();
@@ -57,6 +60,7 @@ private:
   TzrColumnProxy *proxy_ = nullptr;
   QMenu *cornerMenu_ = nullptr;
   bool settingIndicator_ = false;
+  bool layoutRestored_ = false;
   QMetaObject::Connection rowLeft_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/db/client_data_set.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/exceptions.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,48 @@ TEST(GridLayout, ManyUnstoredFieldsKeepTheirOrder) {
   EXPECT_EQ(grid.Columns()[0].section('\t', 0, 0), "F119");
   for (int i = 0; i < 119; ++i)
     EXPECT_EQ(grid.Columns()[i + 1].section('\t', 0, 0), QStringLiteral("F%1").arg(i));
+}
+
+// The layout kept in a form storage (saved and restored with the form's other
+// controls) or, by the grid itself, in the ini file of its ini attributes.
+TEST_F(GridFixture, KeepsItsLayoutInAFormStorageOrItsIniFile) {
+  auto shown = [&] {
+    QStringList names;
+    for (const QString &line : grid_.Columns())
+      names << line.section('\t', 0, 0) + ":" + line.section('\t', 1, 1);
+    return names.join(' ');
+  };
+  TMemIniFile ini("");
+  grid_.IniAttributes.SectionName = "zrDBGrid2";
+  grid_.SetUseIniStorage(true);
+  {
+    TFormStorage storage;
+    storage.SetAppStorage(&ini);
+    grid_.SetIniStorage(&storage);
+    grid_.SetColumns({"C\t7\tC\tF", "A\t4\tA\tF"});
+    storage.SaveFormPlacement();
+    EXPECT_FALSE(ini.SectionExists("zrDBGrid2")) << "a grid without a name keeps nothing";
+    grid_.Name = "zrDBGrid2";
+    storage.SaveFormPlacement();
+    EXPECT_EQ(ini.ReadString("zrDBGrid2", "C", ""), "1,7");
+    EXPECT_EQ(ini.ReadString("zrDBGrid2", "B", ""), "0,0");
+    grid_.DefaultLayout();
+    storage.RestoreFormPlacement();
+    EXPECT_EQ(shown(), "C:7 A:4");
+    grid_.RestoreLayout(); // the same storage when the window is made
+    EXPECT_EQ(shown(), "C:7 A:4");
+  }
+  EXPECT_EQ(grid_.IniStorage(), nullptr) << "a storage that goes lets go of the grid";
+
+  qlx::test::ScratchDir dir;
+  grid_.SetUseIniStorage(false);
+  grid_.IniAttributes = {true, dir.File("grid.ini"), "Tablice"};
+  grid_.RestoreLayout(); // no such section yet: the columns stay
+  EXPECT_EQ(shown(), "C:7 A:4");
+  grid_.StoreLayout();
+  grid_.DefaultLayout();
+  grid_.RestoreLayout();
+  EXPECT_EQ(shown(), "C:7 A:4");
 }
 
 TEST_F(GridFixture, CornerMenuFollowsTheDataSet) {
