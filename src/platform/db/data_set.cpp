@@ -393,6 +393,8 @@ bool TDataSet::Locate(const QString &keyFields, const Variant &keyValues, TLocat
     for (std::size_t k = 0; k < keys.size() && all; ++k)
       all = matches(k);
     if (all) {
+      // From where the cursor stood, so that its data sources hear of the move.
+      position_ = saved;
       SetPosition(int(i));
       return true;
     }

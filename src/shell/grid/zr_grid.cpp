@@ -1,6 +1,7 @@
 // The shell grid's sort, column lines, layout storage and top-left menu.
 #include "shell/grid/zr_grid.h"
 
+#include "platform/db/ado/ado_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "platform/rtl/ini_files.h"
 
@@ -75,11 +76,19 @@ void TzrGrid::ApplySort() {
     sortFields_.removeLast();
     sortDirections_.removeLast();
   }
+  // An ADO data set is sorted by its index field names, which keep the fields
+  // that follow its master at their head.
+  auto *ado = dynamic_cast<TCustomADODataSet *>(DataSet());
+  QString sortText = ado ? ado->LinkFields() : QString();
+  if (!sortFields_.isEmpty())
+    sortText += (sortText.isEmpty() ? QString() : SortConstants.ListSeparator) + SortText();
   bool handled = false;
   if (BeforeSort)
-    BeforeSort(SortText(), handled);
+    BeforeSort(sortText, handled);
   if (!handled) {
-    if (TClientDataSet *cds = ClientDataSet(); cds && cds->Active()) {
+    if (ado) {
+      ado->SetIndexFieldNames(sortText);
+    } else if (TClientDataSet *cds = ClientDataSet(); cds && cds->Active()) {
       cds->SetIndexName(QString());
       if (std::ranges::any_of(cds->IndexDefs(), [](const TIndexDef &def) { return def.Name == SortIndexName; }))
         cds->DeleteIndex(SortIndexName);

@@ -89,7 +89,9 @@ public:
   // raises. Ignored while SortActive is off or the field is not sortable.
   void ToggleSort(const QString &fieldName, TzrSortDirection direction);
   // Builds the data set's index over the first eight sort fields (the rest
-  // are dropped); with no sort field the records are in natural order.
+  // are dropped); with no sort field the records are in natural order. An
+  // ADO data set gets the sort text as its index field names, after the
+  // fields that link it to its master.
   void ApplySort();
   void RemoveSortField(const QString &fieldName);
 

@@ -2,6 +2,7 @@
 // storage and its top-left menu.
 #include "shell/grid/zr_grid.h"
 
+#include "platform/db/ado/ado_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/exceptions.h"
@@ -176,6 +177,56 @@ TEST_F(GridFixture, KeepsItsLayoutInAFormStorageOrItsIniFile) {
   grid_.DefaultLayout();
   grid_.RestoreLayout();
   EXPECT_EQ(shown(), "C:7 A:4");
+}
+
+// An ADO detail table sorted by title clicks: the sort text, after the field
+// that links it to its master, becomes its index field names.
+TEST(GridOnADO, SortsByIndexFieldNamesAfterTheMasterLink) {
+  if (!qlx::test::HaveTool("sqlite3"))
+    GTEST_SKIP() << "the sqlite3 program is not installed";
+  qlx::test::ScratchDir dir;
+  const QString file = dir.File("shop.db");
+  ASSERT_EQ(qlx::test::RunTool("sqlite3", {file},
+                               "CREATE TABLE customer(id INTEGER, name TEXT);"
+                               "CREATE TABLE orders(no INTEGER, cust INTEGER, item TEXT);"
+                               "INSERT INTO customer VALUES (1, 'Ana'), (2, 'Bor');"
+                               "INSERT INTO orders VALUES (10, 1, 'pen'), (11, 1, 'Desk'), (12, 2, 'cup'), (13, 1, 'ink');")
+                .exitCode,
+            0);
+  TADOConnection connection(nullptr);
+  connection.SetConnectionString("Provider=SQLite;Data Source=" + file);
+  TADOTable master(nullptr), detail(nullptr);
+  TDataSource masterSource(nullptr), detailSource(nullptr);
+  for (TADOTable *table : {&master, &detail})
+    table->SetConnection(&connection);
+  master.SetTableName("customer");
+  detail.SetTableName("orders");
+  detail.SetIndexFieldNames("cust");
+  detail.SetMasterFields("id");
+  masterSource.SetDataSet(&master);
+  detail.SetMasterSource(&masterSource);
+  detailSource.SetDataSet(&detail);
+  master.Open();
+  detail.Open();
+  TzrGrid grid;
+  grid.SetDataSource(&detailSource);
+  QString seen;
+  grid.BeforeSort = [&](const QString &text, bool &) { seen = text; };
+  auto items = [&] {
+    QStringList list;
+    for (detail.First(); !detail.Eof(); detail.Next())
+      list << detail.FieldByName("item")->AsString();
+    return list.join(' ');
+  };
+
+  grid.ToggleSort("item", sdToggle);
+  EXPECT_EQ(seen, "cust,[item] ASC");
+  EXPECT_EQ(detail.IndexFieldNames(), seen);
+  EXPECT_EQ(items(), "Desk ink pen");
+  grid.ToggleSort("item", sdToggle);
+  EXPECT_EQ(items(), "pen ink Desk");
+  master.Next();
+  EXPECT_EQ(items(), "cup") << "the link holds";
 }
 
 TEST_F(GridFixture, CornerMenuFollowsTheDataSet) {

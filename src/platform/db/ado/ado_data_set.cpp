@@ -1,10 +1,12 @@
 // Fetching the rows of queries and tables, parameters and master links.
 #include "platform/db/ado/ado_data_set.h"
 
+#include "platform/db/client_index.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/sql_params.h"
 #include "platform/rtl/property_metadata.h"
 
+#include <QRegularExpression>
 #include <numeric>
 
 namespace {
@@ -16,11 +18,41 @@ bool SameKey(const Variant &a, const Variant &b) {
   return a.ToString() == b.ToString();
 }
 
+struct TSortKey {
+  QString name;
+  bool descending = false;
+};
+
+// "a;[b c] DESC,d ASC": the fields with their directions.
+std::vector<TSortKey> ParseSortKeys(const QString &names) {
+  static const QRegularExpression separators(QStringLiteral("[;,]"));
+  std::vector<TSortKey> keys;
+  for (QString entry : names.split(separators, Qt::SkipEmptyParts)) {
+    entry = entry.trimmed();
+    TSortKey key;
+    QString rest;
+    if (entry.startsWith('[') && entry.contains(']')) {
+      key.name = entry.mid(1, entry.indexOf(']') - 1).trimmed();
+      rest = entry.mid(entry.indexOf(']') + 1).trimmed();
+    } else {
+      const int blank = entry.lastIndexOf(' ');
+      const QString last = blank > 0 ? entry.mid(blank + 1) : QString();
+      const bool directed =
+          last.compare("ASC", Qt::CaseInsensitive) == 0 || last.compare("DESC", Qt::CaseInsensitive) == 0;
+      key.name = directed ? entry.left(blank).trimmed() : entry;
+      rest = directed ? last : QString();
+    }
+    key.descending = rest.compare("DESC", Qt::CaseInsensitive) == 0;
+    if (!key.name.isEmpty())
+      keys.push_back(key);
+  }
+  return keys;
+}
+
 QStringList SplitFieldNames(const QString &names) {
   QStringList list;
-  for (const QString &name : names.split(';', Qt::SkipEmptyParts))
-    if (!name.trimmed().isEmpty())
-      list.append(name.trimmed());
+  for (const TSortKey &key : ParseSortKeys(names))
+    list.append(key.name);
   return list;
 }
 
@@ -181,6 +213,43 @@ void TCustomADODataSet::LinkRows(const QStringList &detailFields, const QStringL
     }
     ids_ = std::move(linked);
   }
+  OrderRows();
+}
+
+void TCustomADODataSet::OrderRows() {
+  std::vector<TIndexKeyField> keys;
+  for (const TSortKey &key : ParseSortKeys(indexFieldNames_)) {
+    const int index = FieldDefs().IndexOf(key.name);
+    if (index < 0)
+      throw EDatabaseError(QString::fromLatin1(SFieldNotFound).arg(key.name));
+    const TFieldDef &def = FieldDefs().Items(index);
+    if (IsBlobType(def.DataType))
+      throw EDatabaseError(QStringLiteral("Field '%1' cannot be used in an index").arg(def.Name));
+    keys.push_back({index, def.DataType, LayoutOf(def), key.descending});
+  }
+  if (keys.empty())
+    return;
+  TRecordOrder order(std::move(keys), true, CodePage());
+  order.Build(ids_, [this](int id, int field) { return RecordCell(id, field); });
+  ids_ = order.Ids();
+}
+
+void TCustomADODataSet::SetIndexFieldNames(const QString &value) {
+  if (value == indexFieldNames_)
+    return;
+  const QString before = indexFieldNames_;
+  indexFieldNames_ = value;
+  if (!Active())
+    return;
+  try {
+    LinkRows();
+  } catch (...) {
+    indexFieldNames_ = before;
+    LinkRows();
+    throw;
+  }
+  RefreshView();
+  First();
 }
 
 // --- Queries ---------------------------------------------------------------------------
@@ -254,17 +323,10 @@ void TADOTable::SetTableName(const QString &value) {
   tableName_ = value;
 }
 
-void TADOTable::SetIndexFieldNames(const QString &value) {
-  if (value == indexFieldNames_)
-    return;
-  indexFieldNames_ = value;
-  Requery();
-}
-
 void TADOTable::SetMasterFields(const QString &value) {
   masterFields_ = value;
   if (Active())
-    ShowLinkedRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_));
+    ShowLinkedRows(SplitFieldNames(IndexFieldNames()), SplitFieldNames(masterFields_));
 }
 
 QString TADOTable::CommandSql() const {
@@ -275,19 +337,19 @@ QString TADOTable::CommandSql() const {
   QStringList parts;
   for (const QString &part : tableName_.split('.'))
     parts.append(driver.QuoteIdentifier(part));
-  QString sql = QStringLiteral("SELECT * FROM ") + parts.join('.');
-  QStringList order;
-  for (const QString &field : SplitFieldNames(indexFieldNames_))
-    order.append(driver.QuoteIdentifier(field));
-  if (!order.isEmpty())
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-  return sql;
+  // The rows are ordered once fetched (IndexFieldNames), as every driver compares alike.
+  return QStringLiteral("SELECT * FROM ") + parts.join('.');
 }
 
-void TADOTable::LinkRows() { TCustomADODataSet::LinkRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_)); }
+void TADOTable::LinkRows() {
+  TCustomADODataSet::LinkRows(SplitFieldNames(IndexFieldNames()), SplitFieldNames(masterFields_));
+}
 
-void TADOTable::MasterChanged() {
-  ShowLinkedRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_));
+void TADOTable::MasterChanged() { ShowLinkedRows(SplitFieldNames(IndexFieldNames()), SplitFieldNames(masterFields_)); }
+
+QString TADOTable::LinkFields() const {
+  const QStringList detail = SplitFieldNames(IndexFieldNames());
+  return detail.mid(0, SplitFieldNames(masterFields_).size()).join(';');
 }
 
 void TADOTable::GetIndexNames(TStrings &list) {

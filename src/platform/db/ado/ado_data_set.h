@@ -1,9 +1,10 @@
 // The ADO data sets: TCustomADODataSet fetches the rows of a command through
 // its connection into a record store (read-only; Prior, bookmarks, Locate,
-// RecordCount and filters work on the fetched rows), TADOQuery runs SQL with
-// ":name" parameters, TADOTable reads a table; both follow a master data set
-// (the table by MasterFields and IndexFieldNames, the query by parameters
-// named like the master's fields).
+// RecordCount and filters work on the fetched rows) and orders them by its
+// IndexFieldNames, TADOQuery runs SQL with ":name" parameters, TADOTable reads
+// a table; both follow a master data set (the table by MasterFields and the
+// head of IndexFieldNames, the query by parameters named like the master's
+// fields).
 #pragma once
 
 #include "platform/db/ado/ado_connection.h"
@@ -60,6 +61,18 @@ public:
   TDataSource *MasterSource() const { return masterLink_.DataSource(); }
   void SetMasterSource(TDataSource *value) { masterLink_.SetDataSource(value); }
 
+  // The order of the fetched rows: fields separated by ";" or ",", each name
+  // bare or in brackets and optionally followed by ASC or DESC ("cust;[Item
+  // No] DESC"). Strings compare without regard to case, nulls come first
+  // ascending, equal keys keep the fetched order. Changed while open, the rows
+  // are ordered again; a field the rows lack, or a BLOB field, raises
+  // EDatabaseError and keeps the order there was.
+  const QString &IndexFieldNames() const { return indexFieldNames_; }
+  void SetIndexFieldNames(const QString &value);
+  // The fields (";"-separated) of this data set that follow a master: empty
+  // for none.
+  virtual QString LinkFields() const { return {}; }
+
 protected:
   // The statement to run and its parameters.
   virtual QString CommandSql() const = 0;
@@ -68,8 +81,8 @@ protected:
   virtual void MasterChanged() = 0;
   // Chooses the fetched rows to show when the data set opens.
   virtual void LinkRows() { LinkRows({}, {}); }
-  // The fetched rows whose detail fields equal the master's current values;
-  // all of them without a link.
+  // The fetched rows whose detail fields equal the master's current values
+  // (all of them without a link), in the order of IndexFieldNames.
   void LinkRows(const QStringList &detailFields, const QStringList &masterFields);
   void ShowLinkedRows(const QStringList &detailFields, const QStringList &masterFields);
   void Requery();
@@ -101,8 +114,10 @@ private:
     TCustomADODataSet &owner_;
   };
   void MasterMoved();
+  void OrderRows();
 
   TADOConnection *connection_ = nullptr;
+  QString indexFieldNames_;
   int commandTimeout_ = 30;
   TADOLockType lockType_ = ltOptimistic;
   TSqlResult result_;
@@ -149,13 +164,12 @@ public:
   void SetTableName(const QString &value);
   const QString &IndexName() const { return indexName_; }
   void SetIndexName(const QString &value) { indexName_ = value; }
-  // Fields (";"-separated) the rows are ordered by, and the detail side of a master link.
-  const QString &IndexFieldNames() const { return indexFieldNames_; }
-  void SetIndexFieldNames(const QString &value);
-  // Master fields matched in order with IndexFieldNames.
+  // Master fields matched in order with the head of IndexFieldNames.
   const QString &MasterFields() const { return masterFields_; }
   void SetMasterFields(const QString &value);
   void GetIndexNames(TStrings &list);
+  // The head of IndexFieldNames, one field per master field.
+  QString LinkFields() const override;
 
 protected:
   QString CommandSql() const override;
@@ -163,5 +177,5 @@ protected:
   void MasterChanged() override;
 
 private:
-  QString tableName_, indexName_, indexFieldNames_, masterFields_;
+  QString tableName_, indexName_, masterFields_;
 };

@@ -182,6 +182,43 @@ TEST_F(SQLiteDataSet, DetailTableFollowsItsMaster) {
   }
 }
 
+// The fetched rows ordered by IndexFieldNames as a grid's sort text writes
+// them, against the sqlite3 program's ORDER BY; a detail keeps its master link
+// at the head of the order.
+TEST_F(SQLiteDataSet, OrdersTheFetchedRowsByIndexFieldNames) {
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT name, city, credit FROM customer");
+  query.SetIndexFieldNames("[city] ASC,[credit] DESC");
+  query.Open();
+  EXPECT_EQ(Rows(query), Sqlite3("SELECT name, city, credit FROM customer ORDER BY city, credit DESC"));
+  query.SetIndexFieldNames("credit");
+  EXPECT_EQ(Rows(query), Sqlite3("SELECT name, city, credit FROM customer ORDER BY credit"));
+  EXPECT_THROW(query.SetIndexFieldNames("[credit] ASC,[nope] DESC"), EDatabaseError);
+  EXPECT_EQ(query.IndexFieldNames(), "credit");
+  EXPECT_EQ(Rows(query), Sqlite3("SELECT name, city, credit FROM customer ORDER BY credit"));
+
+  TADOTable master(nullptr), detail(nullptr);
+  TDataSource source(nullptr);
+  master.SetConnection(&connection_);
+  master.SetTableName("customer");
+  detail.SetConnection(&connection_);
+  detail.SetTableName("orders");
+  detail.SetIndexFieldNames("cust");
+  detail.SetMasterFields("id");
+  source.SetDataSet(&master);
+  detail.SetMasterSource(&source);
+  master.Open();
+  detail.Open();
+  EXPECT_EQ(detail.LinkFields(), "cust");
+  detail.SetIndexFieldNames("cust,[item] DESC");
+  master.First();
+  EXPECT_EQ(Rows(detail), Sqlite3("SELECT * FROM orders WHERE cust = 1 ORDER BY item DESC"));
+  // A record found by Locate is a move the detail follows.
+  ASSERT_TRUE(master.Locate("id", Variant(3), {}));
+  EXPECT_EQ(Rows(detail), Sqlite3("SELECT * FROM orders WHERE cust = 3 ORDER BY item DESC"));
+}
+
 TEST_F(SQLiteDataSet, QueryParametersAndMasterFields) {
   TADOQuery query(nullptr);
   query.SetConnection(&connection_);
