@@ -164,8 +164,9 @@ bool TQXDataSourceModel::DeleteRecord(int row) {
   TDataSet *dataSet = OpenDataSet();
   if (!dataSet || row < 0 || row >= dataSet->RecordCount())
     return false;
+  if (!PostPending())
+    return false;
   try {
-    CancelPending();
     dataSet->SetRecNo(row + 1);
     dataSet->Delete();
   } catch (const std::exception &e) {

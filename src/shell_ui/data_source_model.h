@@ -24,7 +24,8 @@ public:
   // Tells the views that the source or its data set changed.
   void Refresh();
   void SetEditable(bool value);
-  // Deletes the record of that row; false when there is none.
+  // Deletes the record of that row, after posting a new one; false when
+  // there is none or the new one was refused.
   bool DeleteRecord(int row);
 
   // The last row, where a new record is typed; -1 when not editable.

@@ -100,6 +100,8 @@ void TfmTablice::CreateControls() {
   firstRecord_->setObjectName("DataSetFirst");
   firstRecord_->setEnabled(false);
   connect(firstRecord_, &QAction::triggered, this, [this] {
+    if (!zrDBGrid2_->Model() || !zrDBGrid2_->Model()->PostPending())
+      return;
     if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && dataSet->Active())
       dataSet->First();
     if (zrDBGrid2_->model()->rowCount() > 0)

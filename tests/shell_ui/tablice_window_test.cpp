@@ -124,9 +124,10 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   TClientDataSet &cds = *tables_[0]->CDS();
   EXPECT_EQ(cds.RecordCount(), 4);
   EXPECT_EQ(records->model()->index(4, 1).data().toString(), "Novi kupac");
+  window.findChild<QAction *>("DataSetFirst")->trigger(); // the new record is posted before the move
+  EXPECT_EQ(cds.RecordCount(), 5);
   // A value the field cannot take is refused with a message; the record keeps its value.
   TypeInto(records, 0, 0, "nije broj");
-  EXPECT_EQ(cds.RecordCount(), 5);
   EXPECT_EQ(Column(records->model(), 1),
             QStringList({"Kauai Dive Shoppe", "Unisco d.o.o.", "Cayman Divers", "Tom Sawyer", "Novi kupac", ""}));
   ASSERT_EQ(ui_->messages.size(), 1u);

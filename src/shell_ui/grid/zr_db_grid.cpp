@@ -213,6 +213,9 @@ void TzrDBGrid::ShowCornerMenu() {
 }
 
 void TzrDBGrid::CopyToClipboard() {
+  // A new record still being typed is part of what the user sees.
+  if (model_ && !model_->PostPending())
+    return;
   try {
     TzrExporter exporter;
     exporter.SetGrid(&core_);
@@ -223,6 +226,8 @@ void TzrDBGrid::CopyToClipboard() {
 }
 
 void TzrDBGrid::PasteFromClipboard() {
+  if (model_ && !model_->PostPending())
+    return;
   TzrImporter importer;
   importer.SetGrid(&core_);
   importer.Mapper = [this](const QStringList &sources, const QStringList &targets, QStringList &chosen) {
