@@ -65,6 +65,20 @@ protected:
     return rows;
   }
 
+  // master: the customers; detail: their orders (cust = id), both open.
+  void OpenOrdersOfCustomers(TADOTable &master, TADOTable &detail, TDataSource &source) {
+    master.SetConnection(&connection_);
+    master.SetTableName("customer");
+    detail.SetConnection(&connection_);
+    detail.SetTableName("orders");
+    detail.SetIndexFieldNames("cust");
+    detail.SetMasterFields("id");
+    source.SetDataSet(&master);
+    detail.SetMasterSource(&source);
+    master.Open();
+    detail.Open();
+  }
+
   ScratchDir dir_;
   QString file_;
   TADOConnection connection_{nullptr};
@@ -162,16 +176,7 @@ TEST_F(SQLiteDataSet, LocateAndFilters) {
 TEST_F(SQLiteDataSet, DetailTableFollowsItsMaster) {
   TADOTable master(nullptr), detail(nullptr);
   TDataSource source(nullptr);
-  master.SetConnection(&connection_);
-  master.SetTableName("customer");
-  detail.SetConnection(&connection_);
-  detail.SetTableName("orders");
-  detail.SetIndexFieldNames("cust");
-  detail.SetMasterFields("id");
-  source.SetDataSet(&master);
-  detail.SetMasterSource(&source);
-  master.Open();
-  detail.Open();
+  OpenOrdersOfCustomers(master, detail, source);
   for (master.First(); !master.Eof(); master.Next()) {
     const QString id = master.FieldByName("id")->AsString();
     QStringList orders;
@@ -200,16 +205,7 @@ TEST_F(SQLiteDataSet, OrdersTheFetchedRowsByIndexFieldNames) {
 
   TADOTable master(nullptr), detail(nullptr);
   TDataSource source(nullptr);
-  master.SetConnection(&connection_);
-  master.SetTableName("customer");
-  detail.SetConnection(&connection_);
-  detail.SetTableName("orders");
-  detail.SetIndexFieldNames("cust");
-  detail.SetMasterFields("id");
-  source.SetDataSet(&master);
-  detail.SetMasterSource(&source);
-  master.Open();
-  detail.Open();
+  OpenOrdersOfCustomers(master, detail, source);
   EXPECT_EQ(detail.LinkFields(), "cust");
   detail.SetIndexFieldNames("cust,[item] DESC");
   master.First();
