@@ -7,8 +7,10 @@
 
 #include "platform/db/client_data_set.h"
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/ini_files.h"
 #include "shell_ui/grid/column_settings_dialog.h"
 #include "shell_ui/grid/field_mapper_dialog.h"
+#include "support/test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -211,6 +213,34 @@ TEST_F(GridWidgetFixture, RecordsCopiedFromOneGridPasteIntoAnother) {
   ASSERT_EQ(target.RecordCount(), 4);
   EXPECT_EQ(Column(other.model(), 1, 4), QStringList({"ana", "Ante", "Ivo", "Marko"}));
   EXPECT_EQ(Column(other.model(), 2, 4), QStringList({"3", "7", "12.5", "40"}));
+}
+
+// With ini attributes the grid reads its layout from their file when first
+// shown and writes it back when it goes.
+TEST(GridWidgetLayout, ComesFromTheIniFileWhenShownAndGoesBackWhenTheGridGoes) {
+  TScopedHeadlessUI ui;
+  auto table = Customers();
+  TDataSource source(nullptr);
+  source.SetDataSet(table.get());
+  qlx::test::ScratchDir dir;
+  const QString file = dir.File("grid.ini");
+  TIniFile(file).WriteString("Kupci", "City", "1,9");
+  TIniFile(file).WriteString("Kupci", "Name", "2,0");
+  {
+    TzrDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.Core().IniAttributes = {true, file, "Kupci"};
+    grid.show();
+    QApplication::processEvents();
+    QStringList shown;
+    for (const QString &line : grid.Core().Columns())
+      shown << line.section('\t', 0, 1);
+    EXPECT_EQ(shown, QStringList({"City\t9", "Amount\t10"}));
+    grid.Core().SetColumns({"Amount\t5\tAmount\tF"});
+  }
+  TIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("Kupci", "Amount", ""), "1,5");
+  EXPECT_EQ(ini.ReadString("Kupci", "City", ""), "0,0");
 }
 
 } // namespace
