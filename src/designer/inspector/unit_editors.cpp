@@ -3,6 +3,7 @@
 #include "designer/inspector/binding_editors.h"
 #include "designer/inspector/dialog_editors.h"
 #include "designer/inspector/editor_registries.h"
+#include "designer/inspector/event_editor.h"
 #include "designer/settings/designer_units.h"
 #include "report/document/custom_designer.h"
 #include "report/data/report_options.h"
@@ -93,6 +94,7 @@ void RegisterDesignerPropertyEditors() {
   editors.RegisterPropertyEditor("Extended", page, "RightMargin", PropertyEditorClass<TqlxPaperXProperty>());
   editors.RegisterPropertyEditor("Extended", page, "TopMargin", PropertyEditorClass<TqlxPaperYProperty>());
   editors.RegisterPropertyEditor("Extended", page, "BottomMargin", PropertyEditorClass<TqlxPaperYProperty>());
+  editors.RegisterEventEditor(PropertyEditorClass<TqlxEventProperty>());
   editors.RegisterPropertyEditor("Extended", dataBand, "ColumnWidth", x);
   editors.RegisterPropertyEditor("Extended", dataBand, "ColumnGap", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "NextCrossGap", x);
