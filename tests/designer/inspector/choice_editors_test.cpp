@@ -4,10 +4,7 @@
 // report's styles.
 #include "designer/fake_designer.h"
 #include "designer/inspector/choice_editors.h"
-#include "designer/inspector/editor_registries.h"
-#include "designer/inspector/property_list.h"
-#include "designer/inspector/type_editors.h"
-#include "designer/inspector/unit_editors.h"
+#include "designer/inspector/editor_rows.h"
 #include "engine/printing/scoped_spooler.h"
 #include "platform/rtl/exceptions.h"
 #include "report/data/report_options.h"
@@ -31,13 +28,8 @@ struct ChoiceEditors : testing::Test {
   TqlxReportPage *page = nullptr;
   TqlxPropertyList list{&designer};
 
-  static void StartUpEditors() {
-    FreeEditorRegistries();
-    RegisterStandardPropertyEditors();
-    RegisterDesignerPropertyEditors();
-  }
   void SetUp() override {
-    StartUpEditors();
+    qlx::test::RegisterStartUpEditors();
     spooler.AddPrinter("Labels", TFakePrinterBackEnd::OfficeLaser());
     page = new TqlxReportPage(&report);
     page->SetName("Page1");
@@ -45,15 +37,9 @@ struct ChoiceEditors : testing::Test {
   }
   void TearDown() override {
     LoadBuiltinStringTables(qlxResources());
-    StartUpEditors();
+    qlx::test::RegisterStartUpEditors();
   }
-  TqlxPropertyEditor &Row(TObject *object, const char *name) {
-    list.SetComponent(object);
-    TqlxPropertyItem *row = list.FindItem(name);
-    if (!row)
-      throw std::runtime_error(std::string("no row ") + name);
-    return *row->Editor;
-  }
+  TqlxPropertyEditor &Row(TObject *object, const char *name) { return qlx::test::RowOf(list, object, name); }
   static QStringList Filled(TqlxPropertyEditor &editor) {
     editor.FillValueList();
     return editor.Values;

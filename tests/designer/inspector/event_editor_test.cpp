@@ -4,11 +4,8 @@
 // that fit, and a designer that may not edit the script does nothing.
 #include "designer/code/code_templates.h"
 #include "designer/fake_designer.h"
-#include "designer/inspector/editor_registries.h"
+#include "designer/inspector/editor_rows.h"
 #include "designer/inspector/event_editor.h"
-#include "designer/inspector/property_list.h"
-#include "designer/inspector/type_editors.h"
-#include "designer/inspector/unit_editors.h"
 #include "designer/settings/designer_component.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
@@ -20,34 +17,11 @@
 
 namespace {
 
-// Keeps where the caret was put.
-class TCaretDesigner : public qlx::test::TFakeDesigner {
-public:
-  using TFakeDesigner::TFakeDesigner;
-  int line = 0, column = 0;
-
-protected:
-  void PlaceScriptCaret(int l, int c) override { line = l, column = c; }
-};
-
-int Declarations(const QStringList &lines, const QString &name) {
-  int count = 0;
-  for (const QString &line : lines)
-    count += line.contains(name + "(");
-  return count;
-}
-
-void StartUpEditors() {
-  FreeEditorRegistries();
-  RegisterStandardPropertyEditors();
-  RegisterDesignerPropertyEditors();
-}
-
 // A report in one dialect with an empty script and two text objects on its
 // title, open in the designer on its page.
 struct TEventScene {
   TqlxReport report;
-  TCaretDesigner designer{nullptr};
+  qlx::test::TCaretDesigner designer{nullptr};
   TqlxReportPage *page = nullptr;
   TqlxMemoView *memo = nullptr, *other = nullptr;
   TqlxPropertyList list{&designer};
@@ -73,11 +47,10 @@ struct TEventScene {
     designer.SetPage(page);
   }
   TqlxPropertyEditor &EventRow(TObject *object, const char *event) {
-    list.SetComponent(object);
-    TqlxPropertyItem *row = list.FindItem(event);
-    if (!row || !dynamic_cast<TqlxEventProperty *>(row->Editor.get()))
-      throw std::runtime_error(std::string("no event row ") + event);
-    return *row->Editor;
+    TqlxPropertyEditor &row = qlx::test::RowOf(list, object, event);
+    if (!dynamic_cast<TqlxEventProperty *>(&row))
+      throw std::runtime_error(std::string("no event editor on ") + event);
+    return row;
   }
   // What the inspector does after a change: the designer takes it into the report.
   bool EditAndCommit(TqlxPropertyEditor &row) {
@@ -90,8 +63,8 @@ struct TEventScene {
 
 struct EventEditor : testing::Test {
   TScopedHeadlessUI ui;
-  void SetUp() override { StartUpEditors(); }
-  void TearDown() override { StartUpEditors(); }
+  void SetUp() override { qlx::test::RegisterStartUpEditors(); }
+  void TearDown() override { qlx::test::RegisterStartUpEditors(); }
 };
 
 // A statement that gives Memo1 the text "ran", in each dialect.
@@ -114,7 +87,7 @@ TEST_F(EventEditor, EditWritesTheHandlerOnceAndTheSavedTemplateRunsIt) {
     EXPECT_EQ(s.designer.Page(), nullptr) << "the code page shows";
     EXPECT_EQ(s.designer.column, 3);
     const int body = s.designer.line;
-    ASSERT_EQ(Declarations(s.designer.ScriptLines(), "Memo1OnBeforePrint"), 1);
+    ASSERT_EQ(qlx::test::CountDeclarations(s.designer.ScriptLines(), "Memo1OnBeforePrint"), 1);
     EXPECT_EQ(s.designer.ScriptLines().value(body - 1).trimmed(), "") << "the caret is on the empty body line";
     TqlxPropertyEditor &otherRow = s.EventRow(s.other, "OnBeforePrint");
     otherRow.FillValueList();
@@ -123,7 +96,7 @@ TEST_F(EventEditor, EditWritesTheHandlerOnceAndTheSavedTemplateRunsIt) {
     // Again: only the caret moves, to the start of the body line.
     s.designer.SetPage(s.page);
     EXPECT_FALSE(s.EditAndCommit(s.EventRow(s.memo, "OnBeforePrint")));
-    EXPECT_EQ(Declarations(s.designer.ScriptLines(), "Memo1OnBeforePrint"), 1);
+    EXPECT_EQ(qlx::test::CountDeclarations(s.designer.ScriptLines(), "Memo1OnBeforePrint"), 1);
     EXPECT_EQ(s.designer.line, body);
     EXPECT_EQ(s.designer.column, 1);
 
@@ -147,7 +120,7 @@ TEST_F(EventEditor, ANameTheScriptLacksIsWrittenAndASelectionSharesTheNewHandler
   s.memo->SetOnBeforePrint("Highlight");
   EXPECT_TRUE(s.EditAndCommit(s.EventRow(s.memo, "OnBeforePrint")));
   EXPECT_EQ(s.memo->OnBeforePrint(), "Highlight");
-  EXPECT_EQ(Declarations(s.designer.ScriptLines(), "Highlight"), 1);
+  EXPECT_EQ(qlx::test::CountDeclarations(s.designer.ScriptLines(), "Highlight"), 1);
 
   // Two objects without a handler: both are named after the first.
   s.designer.SetPage(s.page);
@@ -155,7 +128,7 @@ TEST_F(EventEditor, ANameTheScriptLacksIsWrittenAndASelectionSharesTheNewHandler
   EXPECT_TRUE(merged->FindItem("OnAfterPrint")->Editor->Edit());
   EXPECT_EQ(s.memo->OnAfterPrint(), "Memo1OnAfterPrint");
   EXPECT_EQ(s.other->OnAfterPrint(), "Memo1OnAfterPrint");
-  EXPECT_EQ(Declarations(s.designer.ScriptLines(), "Memo1OnAfterPrint"), 1);
+  EXPECT_EQ(qlx::test::CountDeclarations(s.designer.ScriptLines(), "Memo1OnAfterPrint"), 1);
 }
 
 TEST_F(EventEditor, NothingIsWrittenWhenTheScriptOrObjectMayNotChangeOrTheHandlerHasNoPlace) {

@@ -1,11 +1,8 @@
 // The drawn enumerations: Boolean rows list "False" then "True" and flip with
 // Edit; Boolean, brush-style and frame-style rows name the ordinal their
 // sample shows for the value and for each list entry.
-#include "designer/inspector/editor_registries.h"
-#include "designer/inspector/property_list.h"
+#include "designer/inspector/editor_rows.h"
 #include "designer/inspector/sample_editors.h"
-#include "designer/inspector/type_editors.h"
-#include "designer/inspector/unit_editors.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/shape_view.h"
 
@@ -15,20 +12,9 @@ namespace {
 
 struct SampleEditors : testing::Test {
   TqlxPropertyList list{nullptr};
-  static void StartUpEditors() {
-    FreeEditorRegistries();
-    RegisterStandardPropertyEditors();
-    RegisterDesignerPropertyEditors();
-  }
-  void SetUp() override { StartUpEditors(); }
-  void TearDown() override { StartUpEditors(); }
-  TqlxPropertyEditor &Row(TObject *object, const char *name) {
-    list.SetComponent(object);
-    TqlxPropertyItem *row = list.FindItem(name);
-    if (!row)
-      throw std::runtime_error(std::string("no row ") + name);
-    return *row->Editor;
-  }
+  void SetUp() override { qlx::test::RegisterStartUpEditors(); }
+  void TearDown() override { qlx::test::RegisterStartUpEditors(); }
+  TqlxPropertyEditor &Row(TObject *object, const char *name) { return qlx::test::RowOf(list, object, name); }
 };
 
 TEST_F(SampleEditors, BooleanRowsAreCheckBoxesThatFlip) {
