@@ -26,6 +26,7 @@
 #include "designer_ui/trees/report_tree_form.h"
 #include "designer_ui/workspace_views.h"
 #include "designer_ui/inspector/object_inspector.h"
+#include "designer/inspector/property_editor.h"
 #include "designer_ui/language_menu.h"
 #include "engine_ui/dialogs/search_dialog.h"
 #include "export_ui/export_dialog_parts.h"
@@ -51,6 +52,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTabBar>
 #include <QToolBar>
@@ -368,6 +370,21 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     Guarded(this, [&] { form_.ObjectModified(TqlxDesignerController::lmInspector); });
     inspectorModifying_ = false;
   };
+  // An event row's Edit may show the code page, whose selection would empty
+  // the inspector under the row still being run: the inspector takes the code
+  // page's (empty) selection once it has finished, and the code keeps the focus.
+  inspector_->SetEventHandlerEditor([this](TqlxPropertyEditor &editor) {
+    inspectorModifying_ = true;
+    const auto done = qScopeGuard([this] {
+      inspectorModifying_ = false;
+      QTimer::singleShot(0, this, [this] {
+        RefreshInspector();
+        if (!form_.Page())
+          codePage_->setFocus();
+      });
+    });
+    return editor.Edit();
+  });
   inspector_->OnSelectionChanged = [this] {
     Guarded(this, [&] {
       std::vector<TqlxComponent *> &selection = form_.SelectedObjects();

@@ -5,6 +5,7 @@
 #include "designer/designer_controller.h"
 #include "platform/forms/ui_services.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace qlx::test {
@@ -23,5 +24,23 @@ protected:
   int AskSave() override { return ++asked, answer; }
   bool SaveReport() override { return ++saved, saveWorks; }
 };
+
+// Keeps where the code page's caret was put.
+class TCaretDesigner : public TFakeDesigner {
+public:
+  using TFakeDesigner::TFakeDesigner;
+  int line = 0, column = 0;
+
+protected:
+  void PlaceScriptCaret(int l, int c) override { line = l, column = c; }
+};
+
+// How many lines declare procedure name ("name(" on the line).
+inline int CountDeclarations(const QStringList &lines, const QString &name) {
+  int count = 0;
+  for (const QString &line : lines)
+    count += line.contains(name + "(");
+  return count;
+}
 
 } // namespace qlx::test

@@ -17,13 +17,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace {
-
-// The printer entry that stands for the system's default, stored the same in every language.
-const QString DefaultPrinter = QStringLiteral("Default");
-
-} // namespace
-
 QStringList TemplateFilesIn(const QString &folder) {
   TStringList list;
   GetTemplateList(folder, DesignerTemplateExtension(), QCoreApplication::applicationDirPath(), list);
@@ -43,7 +36,7 @@ void SetDesignerTemplateFolder(const QString &folder) {
 
 TqlxReportSettingsModel::TqlxReportSettingsModel(TqlxReport &report, const QStringList &templates)
     : report_(report), templates_(templates), picture_(std::make_unique<TPicture>()) {
-  printers_.push_back({DefaultPrinter, qlxResources().Get("prDefault")});
+  printers_.push_back({kDefaultPrinterName, qlxResources().Get("prDefault")});
   TqlxPrinters &printers = SharedPrinters();
   for (int i = 0; i < printers.Count(); ++i) {
     TqlxCustomPrinter *printer = printers.Items(i);

@@ -2,14 +2,36 @@
 
 #include "designer/inspector/editor_dialogs.h"
 #include "designer/inspector/editor_registries.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/picture.h"
 #include "platform/rtl/string_lists.h"
 #include "report/components/component.h"
 #include "report/document/custom_designer.h"
+#include "report/objects/dot_matrix_objects.h"
 #include "report/objects/frame.h"
 #include "report/objects/memo_view.h"
 #include "report/resources/resources.h"
+
+#include <functional>
+
+namespace {
+
+// The picture dialog on a copy of what owner holds; after OK, takeBack gives
+// the result to it.
+bool EditPictureCopy(TObject *owner, TPersistent *held, const std::function<void(TPicture &)> &takeBack) {
+  IqlxEditorDialogs *dialogs = EditorDialogs();
+  if (!dialogs || !MayModify(owner))
+    return false;
+  TPicture edited;
+  edited.Assign(held);
+  if (!dialogs->EditPicture(edited))
+    return false;
+  takeBack(edited);
+  return true;
+}
+
+} // namespace
 
 bool MayModify(const TObject *object) {
   const auto *component = dynamic_cast<const TqlxComponent *>(object);
@@ -50,16 +72,16 @@ QString TqlxPictureProperty::GetValueText() const {
 }
 
 bool TqlxPictureProperty::Edit() {
-  IqlxEditorDialogs *dialogs = EditorDialogs();
   auto *current = dynamic_cast<TPicture *>(GetObjectValue());
-  if (!dialogs || !current || !MayModify(GetInstance()))
-    return false;
-  TPicture edited;
-  edited.Assign(current);
-  if (!dialogs->EditPicture(edited))
-    return false;
-  current->Assign(&edited);
-  return true;
+  return current && EditPictureCopy(GetInstance(), current, [current](TPicture &edited) { current->Assign(&edited); });
+}
+
+QString TqlxBitmapProperty::GetValueText() const { return qlxResources().Get("prPict"); }
+
+bool TqlxBitmapProperty::Edit() {
+  auto *current = dynamic_cast<TBitmap *>(GetObjectValue());
+  return current &&
+         EditPictureCopy(GetInstance(), current, [current](TPicture &edited) { current->Assign(edited.Graphic()); });
 }
 
 bool TqlxStringsProperty::Edit() {
@@ -104,10 +126,13 @@ void RegisterDialogPropertyEditors() {
   TqlxPropertyEditorCollection &editors = PropertyEditorRegistry();
   editors.RegisterPropertyEditor("TqlxFrame", nullptr, {}, PropertyEditorClass<TqlxFrameProperty>());
   editors.RegisterPropertyEditor("TPicture", nullptr, {}, PropertyEditorClass<TqlxPictureProperty>());
+  editors.RegisterPropertyEditor("TBitmap", nullptr, {}, PropertyEditorClass<TqlxBitmapProperty>());
   editors.RegisterPropertyEditor("TStrings", nullptr, {}, PropertyEditorClass<TqlxStringsProperty>());
   editors.RegisterPropertyEditor("TStringList", nullptr, {}, PropertyEditorClass<TqlxStringsProperty>());
   editors.RegisterPropertyEditor({}, &TqlxCustomMemoView::StaticClassInfo(), "Memo",
                                  PropertyEditorClass<TqlxMemoProperty>());
   editors.RegisterPropertyEditor({}, &TqlxMemoView::StaticClassInfo(), "DisplayFormat",
+                                 PropertyEditorClass<TqlxDisplayFormatProperty>());
+  editors.RegisterPropertyEditor({}, &TqlxDMPMemoView::StaticClassInfo(), "DisplayFormat",
                                  PropertyEditorClass<TqlxDisplayFormatProperty>());
 }

@@ -34,6 +34,17 @@ public:
   bool Edit() override;
 };
 
+// A held bitmap: always "(Picture)"; the picture dialog on a copy, whose
+// graphic the bitmap takes after OK.
+class TqlxBitmapProperty : public TqlxClassProperty {
+public:
+  static constexpr const char *kClassName = "TqlxBitmapProperty";
+  using TqlxClassProperty::TqlxClassProperty;
+  TqlxEditorFlags GetEditorFlags() const override { return efDialog | efReadOnly; }
+  QString GetValueText() const override;
+  bool Edit() override;
+};
+
 // The lines dialog on a copy of the list.
 class TqlxStringsProperty : public TqlxClassProperty {
 public:

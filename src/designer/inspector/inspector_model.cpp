@@ -224,7 +224,8 @@ bool TqlxInspectorModel::KeyDown(int key, int pageRows) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
     if (TqlxPropertyItem *row = CurrentRow()) {
-      if (row->Editor->GetEditorFlags() & efDialog)
+      // An event row goes to its handler unless a name was just typed.
+      if (row->Editor->GetEditorFlags() & efDialog || (!EditModified && IsEventRow(*row)))
         RunDialog();
       else if (EditModified)
         SetItemValue(*row, EditText);

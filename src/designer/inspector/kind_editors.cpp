@@ -80,6 +80,15 @@ void TqlxEnumProperty::FillValueList() {
     AddValue(name);
 }
 
+bool TqlxEnumProperty::SampleOrdinal(int index, int &ordinal) const {
+  if (index < 0) {
+    ordinal = int(GetOrdValue());
+    return true;
+  }
+  ordinal = index < Values.size() ? GetPropZozo()->EnumInfo()->OrdinalOf(Values[index]) : -1;
+  return ordinal >= 0;
+}
+
 TqlxEditorFlags TqlxSetProperty::GetEditorFlags() const { return efMultiSelect | efSubProperties | efReadOnly; }
 
 QString TqlxSetProperty::GetValueText() const {

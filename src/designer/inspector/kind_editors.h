@@ -50,6 +50,8 @@ public:
   // An identifier of the type, in any case.
   void SetValueText(const QString &text) override;
   void FillValueList() override;
+  // The ordinal of the value, or of the identifier of list entry index.
+  bool SampleOrdinal(int index, int &ordinal) const override;
 };
 
 class TqlxSetProperty : public TqlxPropertyEditor {

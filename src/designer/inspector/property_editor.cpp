@@ -45,6 +45,8 @@ void TqlxPropertyEditor::SetValueText(const QString &) {}
 
 bool TqlxPropertyEditor::SampleColor(int, TColor &) const { return false; }
 
+bool TqlxPropertyEditor::SampleOrdinal(int, int &) const { return false; }
+
 TRect TqlxPropertyEditor::ListSampleRect(const TRect &item) {
   return Rect(item.Left + 2, item.Top + 2, item.Left + item.Height() - 2, item.Bottom - 2);
 }

@@ -33,6 +33,9 @@ enum TqlxEditorFlag : unsigned {
 };
 using TqlxEditorFlags = unsigned;
 
+// The drawn samples beside a value other than a colour swatch.
+enum class TqlxSampleKind { None, BrushStyle, FrameStyle, CheckBox };
+
 // Raised when a value reached some of the selected objects before a later one
 // refused it: the objects already changed stay changed, so the designer must
 // still mark the report modified (and take its undo snapshot).
@@ -90,9 +93,14 @@ public:
   // Where the samples go: in a list entry, and in the value cell.
   static TRect ListSampleRect(const TRect &item);
   static TRect ValueSampleRect(const TRect &cell);
+  // The other samples: their kind, and the ordinal one shows for the value
+  // (index -1) or list entry index (a style, 1 for a ticked box); false when
+  // there is none there.
+  virtual TqlxSampleKind SampleKind() const { return TqlxSampleKind::None; }
+  virtual bool SampleOrdinal(int index, int &ordinal) const;
   // Where the text starts in a list entry and in the value cell.
-  int ListTextLeft(const TRect &item) const { return item.Left + ItemHeight + 4; }
-  int ValueTextLeft(const TRect &cell) const { return cell.Left + ItemHeight - 2; }
+  virtual int ListTextLeft(const TRect &item) const { return item.Left + ItemHeight + 4; }
+  virtual int ValueTextLeft(const TRect &cell) const { return cell.Left + ItemHeight - 2; }
 
   TqlxCustomDesigner *Designer() const { return designer_; }
   // One entry per selected object, with the property's metadata on that object.

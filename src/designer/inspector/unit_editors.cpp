@@ -1,8 +1,11 @@
 #include "designer/inspector/unit_editors.h"
 
 #include "designer/inspector/binding_editors.h"
+#include "designer/inspector/choice_editors.h"
 #include "designer/inspector/dialog_editors.h"
 #include "designer/inspector/editor_registries.h"
+#include "designer/inspector/event_editor.h"
+#include "designer/inspector/sample_editors.h"
 #include "designer/settings/designer_units.h"
 #include "report/document/custom_designer.h"
 #include "report/data/report_options.h"
@@ -93,8 +96,16 @@ void RegisterDesignerPropertyEditors() {
   editors.RegisterPropertyEditor("Extended", page, "RightMargin", PropertyEditorClass<TqlxPaperXProperty>());
   editors.RegisterPropertyEditor("Extended", page, "TopMargin", PropertyEditorClass<TqlxPaperYProperty>());
   editors.RegisterPropertyEditor("Extended", page, "BottomMargin", PropertyEditorClass<TqlxPaperYProperty>());
+  editors.RegisterPropertyEditor("Integer", page, "PaperSize", PropertyEditorClass<TqlxPaperProperty>());
+  editors.RegisterEventEditor(PropertyEditorClass<TqlxEventProperty>());
+  RegisterSamplePropertyEditors();
+  editors.RegisterPropertyEditor("String", &TqlxMemoView::StaticClassInfo(), "Style",
+                                 PropertyEditorClass<TqlxStyleProperty>());
   editors.RegisterPropertyEditor("Extended", dataBand, "ColumnWidth", x);
   editors.RegisterPropertyEditor("Extended", dataBand, "ColumnGap", x);
+  const TClassInfo *printOptions = &TqlxPrintOptions::StaticClassInfo();
+  editors.RegisterPropertyEditor("String", printOptions, "Printer", PropertyEditorClass<TqlxPrinterProperty>());
+  editors.RegisterPropertyEditor("Integer", printOptions, "PrintOnSheet", PropertyEditorClass<TqlxPaperProperty>());
   editors.RegisterPropertyEditor("Extended", nullptr, "NextCrossGap", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "AddWidth", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "AddHeight", y);

@@ -157,6 +157,9 @@ private:
   bool rtlPreview_ = false;
 };
 
+// What Printer holds for the system's default printer, the same in every language.
+inline constexpr const char *kDefaultPrinterName = "Default";
+
 class TqlxPrintOptions : public TPersistent {
   QLX_CLASS_INFO(TqlxPrintOptions)
 public:

@@ -14,23 +14,6 @@
 
 namespace {
 
-// Keeps where the caret was put.
-class TCaretDesigner : public qlx::test::TFakeDesigner {
-public:
-  using TFakeDesigner::TFakeDesigner;
-  int line = 0, column = 0;
-
-protected:
-  void PlaceScriptCaret(int l, int c) override { line = l, column = c; }
-};
-
-int Declarations(const QStringList &lines, const QString &name) {
-  int count = 0;
-  for (const QString &line : lines)
-    count += line.contains(name + "(");
-  return count;
-}
-
 TEST(DialogControlEditor, EditGoesToTheClickHandlerInEveryDialect) {
   for (const char *dialect : {"PascalScript", "C++Script", "BasicScript", "JScript"}) {
     SCOPED_TRACE(dialect);
@@ -44,7 +27,7 @@ TEST(DialogControlEditor, EditGoesToTheClickHandlerInEveryDialect) {
     page->SetName("DialogPage1");
     auto *button = new TqlxButtonControl(page);
     button->SetName("Button1");
-    TCaretDesigner designer{nullptr};
+    qlx::test::TCaretDesigner designer{nullptr};
     designer.Setup(&report, false);
     designer.LoadReportIntoDesigner();
     designer.SetPage(page);
@@ -56,7 +39,7 @@ TEST(DialogControlEditor, EditGoesToTheClickHandlerInEveryDialect) {
     EXPECT_EQ(designer.Page(), nullptr) << "the code page shows";
     const int body = designer.line;
     EXPECT_EQ(designer.column, 3);
-    ASSERT_EQ(Declarations(designer.ScriptLines(), "Button1OnClick"), 1);
+    ASSERT_EQ(qlx::test::CountDeclarations(designer.ScriptLines(), "Button1OnClick"), 1);
     EXPECT_EQ(designer.ScriptLines().value(body - 1).trimmed(), "") << "the caret is on the empty body line";
     EXPECT_NE(report.ScriptText()->Text().indexOf("Button1OnClick"), -1) << "the change is the report's";
 
@@ -64,7 +47,7 @@ TEST(DialogControlEditor, EditGoesToTheClickHandlerInEveryDialect) {
     designer.SetPage(page);
     designer.SelectedObjects() = {button};
     EXPECT_FALSE(EditSelectedObject(designer));
-    EXPECT_EQ(Declarations(designer.ScriptLines(), "Button1OnClick"), 1);
+    EXPECT_EQ(qlx::test::CountDeclarations(designer.ScriptLines(), "Button1OnClick"), 1);
     EXPECT_EQ(designer.column, 1);
 
     // A name the script lacks is written.
@@ -72,7 +55,7 @@ TEST(DialogControlEditor, EditGoesToTheClickHandlerInEveryDialect) {
     designer.SetPage(page);
     designer.SelectedObjects() = {button};
     EXPECT_TRUE(EditSelectedObject(designer));
-    EXPECT_EQ(Declarations(designer.ScriptLines(), "Confirm"), 1);
+    EXPECT_EQ(qlx::test::CountDeclarations(designer.ScriptLines(), "Confirm"), 1);
     EXPECT_EQ(button->OnClick(), "Confirm");
   }
 }
@@ -88,7 +71,7 @@ TEST(DialogControlEditor, AHandlerThatCannotBePlacedClearsOnClick) {
   auto *button = new TqlxButtonControl(page);
   button->SetName("Button1");
   button->SetOnClick("Missing");
-  TCaretDesigner designer{nullptr};
+  qlx::test::TCaretDesigner designer{nullptr};
   designer.Setup(&report, false);
   designer.LoadReportIntoDesigner();
   designer.SetPage(page);

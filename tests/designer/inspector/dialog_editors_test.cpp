@@ -11,7 +11,9 @@
 #include "designer/inspector/unit_editors.h"
 
 #include "platform/graphics/bitmap.h"
+#include "objects/dialog_controls.h"
 #include "platform/graphics/picture.h"
+#include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
@@ -41,6 +43,9 @@ public:
   }
   bool EditPicture(TPicture &picture) override {
     ++calls;
+    picture.Assign(nullptr);
+    if (!confirm)
+      return false;
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetSize(3, 2);
     picture.SetGraphic(std::move(bitmap));
@@ -49,7 +54,7 @@ public:
   bool EditLines(TqlxCustomDesigner *, QStringList &lines) override {
     ++calls;
     lines << "added";
-    return true;
+    return confirm;
   }
   bool EditDisplayFormat(TqlxFormat &format) override {
     ++calls;
@@ -58,6 +63,9 @@ public:
     return true;
   }
   int calls = 0;
+  // Cancel leaves what the lines and picture dialogs were given changed:
+  // the editors must have handed them copies.
+  bool confirm = true;
 };
 
 struct DialogEditors : testing::Test {
@@ -143,6 +151,36 @@ TEST_F(DialogEditors, MemoAndPictureEditTheFirstObjectUnlessItMustNotChange) {
   EXPECT_TRUE(pictureRow.Edit());
   EXPECT_EQ(picture->Picture()->Width(), 3);
   EXPECT_EQ(pictureRow.GetValueText(), "(Picture)");
+}
+
+TEST_F(DialogEditors, LinesAndBitmapRowsEditCopiesTakenBackOnlyOnOk) {
+  TqlxDialogPage dialog(nullptr);
+  auto *memoControl = new TqlxMemoControl(&dialog);
+  memoControl->Lines()->Add("first");
+  auto *button = new TqlxBitBtnControl(&dialog);
+  button->Glyph()->SetSize(5, 5);
+  std::unique_ptr<TqlxPropertyList> list;
+
+  TqlxPropertyEditor &lines = Row(list, {memoControl}, "Lines");
+  ASSERT_NE(dynamic_cast<TqlxStringsProperty *>(&lines), nullptr);
+  dialogs.confirm = false;
+  EXPECT_FALSE(lines.Edit());
+  EXPECT_EQ(memoControl->Lines()->Count(), 1);
+  dialogs.confirm = true;
+  EXPECT_TRUE(lines.Edit());
+  ASSERT_EQ(memoControl->Lines()->Count(), 2);
+  EXPECT_EQ(memoControl->Lines()->Strings(1), "added");
+
+  TqlxPropertyEditor &glyph = Row(list, {button}, "Glyph");
+  ASSERT_NE(dynamic_cast<TqlxBitmapProperty *>(&glyph), nullptr);
+  EXPECT_EQ(glyph.GetValueText(), "(Picture)");
+  dialogs.confirm = false;
+  EXPECT_FALSE(glyph.Edit());
+  EXPECT_EQ(button->Glyph()->Width(), 5);
+  dialogs.confirm = true;
+  EXPECT_TRUE(glyph.Edit());
+  EXPECT_EQ(button->Glyph()->Width(), 3);
+  EXPECT_EQ(button->Glyph()->Height(), 2);
 }
 
 } // namespace

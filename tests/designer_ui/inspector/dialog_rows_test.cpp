@@ -1,10 +1,14 @@
 // The inspector's dialog rows in the designer window: the Memo row's "..."
 // opens the memo dialog, where an inserted expression confirmed with
-// Ctrl+Enter lands in the object; the Frame row serves a multiple selection.
+// Ctrl+Enter lands in the object; the Frame row serves a multiple selection;
+// Enter on an event row shows the code page at the handler it wrote.
 #include "designer_ui/controls/unicode_memo.h"
 #include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/dialogs/frame_editor.h"
 #include "designer_ui/dialogs/memo_editor.h"
+#include "designer/code/syntax_memo_model.h"
+#include "designer_ui/code/code_page.h"
+#include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "designer_ui/orders_window_fixture.h"
 
@@ -18,6 +22,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -33,8 +39,8 @@ struct DialogRows : qlx::test::OrdersWindowFixture {
     RegisterDesignerPropertyEditors();
     OrdersWindowFixture::SetUp();
   }
-  // Clicks the "..." of the inspector's row of that caption.
-  void ClickDialogButton(const QString &caption) {
+  // Makes the inspector's row of that caption current.
+  void MakeCurrent(const QString &caption) {
     TqlxObjectInspector *inspector = window->Inspector();
     int row = -1;
     for (int i = 0; i < inspector->Model().RowCount(); ++i)
@@ -42,6 +48,11 @@ struct DialogRows : qlx::test::OrdersWindowFixture {
         row = i;
     ASSERT_GE(row, 0) << caption.toStdString();
     inspector->SetItemIndex(row);
+  }
+  // Clicks the "..." of the inspector's row of that caption.
+  void ClickDialogButton(const QString &caption) {
+    TqlxObjectInspector *inspector = window->Inspector();
+    MakeCurrent(caption);
     ASSERT_TRUE(inspector->DialogButton()->isVisible()) << caption.toStdString();
     QTest::mouseClick(inspector->DialogButton(), Qt::LeftButton);
   }
@@ -87,6 +98,27 @@ TEST_F(DialogRows, TheFrameRowServesAMultipleSelection) {
   ClickDialogButton("Frame");
   for (TqlxMemoView *memo : {cust, amount})
     EXPECT_EQ(memo->Frame()->Typ(), (TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom})) << memo->Name().toStdString();
+}
+
+TEST_F(DialogRows, EnterOnAnEventRowShowsTheCodePageAtItsNewHandler) {
+  auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject("Cust"));
+  ASSERT_TRUE(memo);
+  Select({memo});
+  TqlxObjectInspector *inspector = window->Inspector();
+  inspector->Tabs()->setCurrentIndex(1);
+  MakeCurrent("OnBeforePrint");
+  QTest::keyClick(inspector->Edit(), Qt::Key_Return);
+  QApplication::processEvents();
+
+  EXPECT_EQ(memo->OnBeforePrint(), "CustOnBeforePrint");
+  EXPECT_EQ(form.Page(), nullptr) << "the code page shows";
+  EXPECT_TRUE(form.Modified());
+  EXPECT_NE(report.ScriptText()->Text().indexOf("CustOnBeforePrint"), -1);
+  const qlx::designer::TqlxTextPos caret = window->CodeHost()->Memo()->Model().CaretPos();
+  EXPECT_EQ(caret.column, 3);
+  EXPECT_EQ(form.ScriptLines().value(caret.line - 1).trimmed(), "") << "on the handler's empty body line";
+  EXPECT_TRUE(form.ScriptLines().value(caret.line - 3).contains("CustOnBeforePrint"));
+  EXPECT_EQ(inspector->Model().RowCount(), 0) << "the inspector shows the code page's empty selection";
 }
 
 } // namespace

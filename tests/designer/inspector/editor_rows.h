@@ -1,0 +1,31 @@
+// The property editors registered as at the designer's start-up, and the row
+// of one property of an object.
+#pragma once
+
+#include "designer/inspector/editor_registries.h"
+#include "designer/inspector/property_list.h"
+#include "designer/inspector/type_editors.h"
+#include "designer/inspector/unit_editors.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace qlx::test {
+
+// The standard editors, then the designer's, as start-up registers them.
+inline void RegisterStartUpEditors() {
+  FreeEditorRegistries();
+  RegisterStandardPropertyEditors();
+  RegisterDesignerPropertyEditors();
+}
+
+// The editor of the row captioned name once list shows object; the list owns it.
+inline TqlxPropertyEditor &RowOf(TqlxPropertyList &list, TObject *object, const char *name) {
+  list.SetComponent(object);
+  TqlxPropertyItem *row = list.FindItem(name);
+  if (!row)
+    throw std::runtime_error(std::string("no row ") + name);
+  return *row->Editor;
+}
+
+} // namespace qlx::test
