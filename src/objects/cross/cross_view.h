@@ -106,6 +106,16 @@ public:
   using TqlxCalcSizeHandler =
       std::function<void(TqlxCustomCrossView &sender, int index, const Variant &values, double &size)>;
   TqlxCalcSizeHandler OnCalcWidthHandler, OnCalcHeightHandler;
+  // A host program's handlers of the print events, run after the script
+  // procedure of the same event with the output memo it may still change.
+  using TqlxPrintCellHandler =
+      std::function<void(TqlxCustomCrossView &sender, TqlxCustomMemoView &memo, int rowIndex, int columnIndex,
+                         int cellIndex, const Variant &rowValues, const Variant &columnValues, const Variant &value)>;
+  using TqlxPrintHeaderHandler =
+      std::function<void(TqlxCustomCrossView &sender, TqlxCustomMemoView &memo, const Variant &headerIndexes,
+                         const Variant &headerValues, const Variant &value)>;
+  TqlxPrintCellHandler OnPrintCellHandler;
+  TqlxPrintHeaderHandler OnPrintColumnHeaderHandler, OnPrintRowHeaderHandler;
 
   // --- Per-level settings: ERangeError outside 0..31.
   TqlxCrossFunction CellFunctions(int index) const;

@@ -265,3 +265,53 @@ TEST(CrossPrintJoin, AMemoTheScriptHoldsLivesUntilItsRowIsShown) {
 }
 
 } // namespace
+
+namespace {
+
+// A cross-tab in a report title printed before the page header: the title's
+// first page has no header, the pages after it do, and no slice may run over
+// the header or past the page's bottom.
+TEST(CrossPrintTitle, SlicesStayBelowThePageHeadersOfLaterPages) {
+  qlx::test::ScratchDir dir;
+  for (const bool downThenAcross : {false, true}) {
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 4", "i mod 30");
+    text.replace("BottomMargin=\"0\">",
+                 "BottomMargin=\"0\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"40\" Left=\"0\" Top=\"0\" "
+                 "Width=\"453.54\"><TqlxMemoView Name=\"Header\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" "
+                 "Text=\"PAGE HEADER\"/></TqlxPageHeader>");
+    if (downThenAcross)
+      text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+    const QString file = dir.File("title.qx3");
+    qlx::test::WriteFile(file, text.toStdString());
+    const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // "  name left top width height "text"" lines under "page N WxH" lines.
+    const QRegularExpression object("^\\s+(\\S+) [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+    int page = 0, pagesWithHeader = 0;
+    bool hasHeader = false;
+    for (const QString &line : QString::fromStdString(run.out).split('\n')) {
+      if (line.startsWith("page ")) {
+        ++page;
+        hasHeader = false;
+        continue;
+      }
+      const QRegularExpressionMatch m = object.match(line);
+      if (!m.hasMatch())
+        continue;
+      const double top = m.captured(2).toDouble(), bottom = top + m.captured(3).toDouble();
+      if (m.captured(4).startsWith("PAGE HEADER")) {
+        hasHeader = true;
+        ++pagesWithHeader;
+      } else if (hasHeader && m.captured(1) != "b1") {
+        EXPECT_GE(top, 40) << "page " << page << ": " << line.toStdString() << " " << downThenAcross;
+      }
+      EXPECT_LE(bottom, 378) << "page " << page << ": " << line.toStdString() << " " << downThenAcross;
+    }
+    EXPECT_EQ(page, 9) << downThenAcross;
+    EXPECT_EQ(pagesWithHeader, 8) << downThenAcross;
+  }
+}
+
+} // namespace
