@@ -143,6 +143,8 @@ void TqlxCustomCrossView::Draw(TCanvas *canvas, double scaleX, double scaleY, do
   TqlxView::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
   const double shiftX = DotMatrixMode() ? 2 * qx1CharX : 20, shiftY = DotMatrixMode() ? qx1CharY : 20;
   DrawSample(canvas, AbsLeft() + shiftX, AbsTop() + shiftY, scaleX, offsetX, offsetY);
+  const int image = dynamic_cast<TqlxDBCrossView *>(this) ? qlx::cross::DBCrossImage : qlx::cross::CrossImage;
+  qlxResources().ObjectButtonsList().Draw(*canvas, x_ + 2, y_ + 2, image);
 }
 
 std::vector<TqlxComponent *> TqlxCustomCrossView::ContainerObjects() const { return drawnMemos_; }
