@@ -5,6 +5,7 @@
 #include "objects/cross/cross_view.h"
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/canvas.h"
+#include "report/components/container_site.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/subreport.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-// The platform's split cursors.
-constexpr int crHSplit = -14, crVSplit = -15;
 // Mouse boxes, in report units.
 constexpr double LineReach = 2, JoinReach = 1;
 
@@ -209,11 +208,14 @@ bool TqlxCustomCrossView::ContainerMouseDown(TObject *, int x, int y) {
   return dragging_;
 }
 
-void TqlxCustomCrossView::ContainerMouseMove(TObject *, int x, int y) {
+void TqlxCustomCrossView::ContainerMouseMove(TObject *sender, int x, int y) {
   if (!dragging_) {
     RecomputeSample();
     const auto [vertical, line] = GridLineAt(x / drawScale_, y / drawScale_);
-    hoverCursor_ = line < 0 ? 0 : vertical ? crHSplit : crVSplit;
+    if (auto *site = dynamic_cast<IqlxContainerSite *>(sender))
+      site->SetContainerCursor(line < 0  ? IqlxContainerSite::ccDefault
+                               : vertical ? IqlxContainerSite::ccSplitH
+                                          : IqlxContainerSite::ccSplitV);
     return;
   }
   // Screen movement in report units: the workspace may be zoomed.
