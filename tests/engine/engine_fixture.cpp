@@ -47,9 +47,16 @@ TTable &EngineTest::AddTable(const QString &name, const QStringList &fields, TRo
 }
 
 void EngineTest::BindDataSets() {
-  for (auto &table : tables_)
-    if (!report_->DataSets().FindByDataSet(&table->DataSet()))
-      report_->DataSets().AddDataSet(&table->DataSet());
+  // A template lists its data sets by name; the tables of those names take
+  // their places, as a program's data sets would once created. A table the
+  // template does not list stays unknown to the report.
+  TqlxReportDataSets &listed = report_->DataSets();
+  for (int i = 0; i < listed.Count(); ++i) {
+    TqlxDataSetItem &item = *listed.Items(i);
+    for (auto &table : tables_)
+      if (!item.DataSet() && item.DataSetName().compare(table->DataSet().UserName(), Qt::CaseInsensitive) == 0)
+        item.SetDataSet(&table->DataSet());
+  }
   for (TqlxComponent *object : report_->AllObjects()) {
     if (auto *band = dynamic_cast<TqlxDataBand *>(object); band && !band->DataSetName().isEmpty())
       band->SetDataSetName(band->DataSetName());

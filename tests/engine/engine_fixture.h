@@ -49,10 +49,10 @@ protected:
   explicit EngineTest(bool recording = true);
   ~EngineTest() override;
 
-  // Loads tests/fixtures/engine/name (the template's data sets are bound
-  // again to the tables added before or after).
+  // Loads tests/fixtures/engine/name (the data sets the template lists are
+  // bound to the tables of their names, added before or after).
   void Load(const QString &name);
-  // A table known to the report as name.
+  // A table of the user name name.
   TTable &AddTable(const QString &name, const QStringList &fields, TRows rows);
   // Prepares; the error lines of a failed build are in Errors().
   bool Prepare();

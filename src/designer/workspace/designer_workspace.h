@@ -14,6 +14,7 @@
 #include "platform/forms/control_events.h"
 #include "platform/graphics/geometry.h"
 #include "report/components/component.h"
+#include "report/components/container_site.h"
 
 #include <QPoint>
 #include <QSize>
@@ -68,12 +69,15 @@ struct TqlxInsertion {
 };
 
 
-class TqlxDesignerWorkspace : public TObject {
+class TqlxDesignerWorkspace : public TObject, public IqlxContainerSite {
 public:
   using TNotifyEvent = std::function<void()>;
 
   TqlxDesignerWorkspace();
   virtual ~TqlxDesignerWorkspace() = default;
+
+  // A container object under the mouse asks for a split cursor over its grid lines.
+  void SetContainerCursor(TCursor cursor) override;
 
   // --- Page and lists ---------------------------------------------------------
   TqlxComponent *Page() const { return page_; }

@@ -197,6 +197,11 @@ void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, in
   }
 }
 
+void TqlxDesignerWorkspace::SetContainerCursor(TCursor cursor) {
+  if (cursor != ccDefault)
+    cursor_ = cursor == ccSplitH ? wcSplitH : wcSplitV;
+}
+
 void TqlxDesignerWorkspace::HoverHandles(double px, double py) {
   if (SelectedCount() == 1) {
     TqlxComponent *object = selection_->front();

@@ -5,6 +5,7 @@
 #include "objects/cross/cross_view.h"
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/canvas.h"
+#include "report/components/container_site.h"
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/subreport.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-// The platform's split cursors.
-constexpr int crHSplit = -14, crVSplit = -15;
 // Mouse boxes, in report units.
 constexpr double LineReach = 2, JoinReach = 1;
 
@@ -143,6 +142,8 @@ void TqlxCustomCrossView::Draw(TCanvas *canvas, double scaleX, double scaleY, do
   TqlxView::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
   const double shiftX = DotMatrixMode() ? 2 * qx1CharX : 20, shiftY = DotMatrixMode() ? qx1CharY : 20;
   DrawSample(canvas, AbsLeft() + shiftX, AbsTop() + shiftY, scaleX, offsetX, offsetY);
+  const int image = dynamic_cast<TqlxDBCrossView *>(this) ? qlx::cross::DBCrossImage : qlx::cross::CrossImage;
+  qlxResources().ObjectButtonsList().Draw(*canvas, x_ + 2, y_ + 2, image);
 }
 
 std::vector<TqlxComponent *> TqlxCustomCrossView::ContainerObjects() const { return drawnMemos_; }
@@ -207,11 +208,14 @@ bool TqlxCustomCrossView::ContainerMouseDown(TObject *, int x, int y) {
   return dragging_;
 }
 
-void TqlxCustomCrossView::ContainerMouseMove(TObject *, int x, int y) {
+void TqlxCustomCrossView::ContainerMouseMove(TObject *sender, int x, int y) {
   if (!dragging_) {
     RecomputeSample();
     const auto [vertical, line] = GridLineAt(x / drawScale_, y / drawScale_);
-    hoverCursor_ = line < 0 ? 0 : vertical ? crHSplit : crVSplit;
+    if (auto *site = dynamic_cast<IqlxContainerSite *>(sender))
+      site->SetContainerCursor(line < 0  ? IqlxContainerSite::ccDefault
+                               : vertical ? IqlxContainerSite::ccSplitH
+                                          : IqlxContainerSite::ccSplitV);
     return;
   }
   // Screen movement in report units: the workspace may be zoomed.

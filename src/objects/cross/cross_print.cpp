@@ -102,11 +102,17 @@ std::unique_ptr<TqlxNullBand> TqlxCrossPrinter::HeaderBand(TqlxCrossHeader &root
     DotMatrixAdjust(memo);
     memo.SetVisible(memo.Width() != 0 && memo.Height() != 0);
     const QString &event = columns ? view_.OnPrintColumnHeader() : view_.OnPrintRowHeader();
-    if (!event.isEmpty()) {
+    const TqlxCustomCrossView::TqlxPrintHeaderHandler &handler =
+        columns ? view_.OnPrintColumnHeaderHandler : view_.OnPrintRowHeaderHandler;
+    if (!event.isEmpty() || handler) {
       Variant indexes, values;
       HeaderPath(*node, indexes, values);
-      Variant params = VarArrayOf({Variant(static_cast<TObject *>(&memo)), indexes, values, node->Value});
-      report_.RunScriptEventWithParams(event, params, false);
+      if (!event.isEmpty()) {
+        Variant params = VarArrayOf({Variant(static_cast<TObject *>(&memo)), indexes, values, node->Value});
+        report_.RunScriptEventWithParams(event, params, false);
+      }
+      if (handler)
+        handler(view_, memo, indexes, values, node->Value);
     }
     report_.SetValueVariable(node->Value);
     FireBeforePrint(memo);
@@ -196,6 +202,11 @@ void TqlxCrossPrinter::CutRows() {
     engine_.NewPage();
     available = engine_.FreeSpace() - columnHeader;
   }
+  // The first rows go onto the pages of the other column slices too, where
+  // they start below the page headers when this page has none above them
+  // (a title printed before the header): they must fit there as well.
+  if (columnSlices_.size() > 1)
+    available -= std::max(0.0, engine_.PageHeadersHeight() - engine_.CurY());
   auto *parentBand = dynamic_cast<TqlxBand *>(view_.Parent());
   const bool reprintedHeader = dynamic_cast<TqlxDataBand *>(parentBand) && parentBand->HeaderBand &&
                                dynamic_cast<TqlxHeader *>(parentBand->HeaderBand) &&
@@ -277,6 +288,9 @@ void TqlxCrossPrinter::ShowCellBand(TqlxCrossHeader &row, int position, const TS
                                    view_.RowValues(rowIndex), view_.ColumnValues(columnIndex), value});
       report_.RunScriptEventWithParams(view_.OnPrintCell(), params, false);
     }
+    if (view_.OnPrintCellHandler)
+      view_.OnPrintCellHandler(view_, *memo, rowIndex, columnIndex, level, view_.RowValues(rowIndex),
+                               view_.ColumnValues(columnIndex), value);
     if (view_.Border()) {
       const bool firstLevel = level == 0, lastLevel = level == cellLevels - 1;
       if (plainCells) {
@@ -380,7 +394,7 @@ void TqlxCrossPrinter::PrintSlices() {
       for (int j = 0; j < columnCount; ++j) {
         pages_.CurrentPageIndex = page + j;
         rightEdge_ = 0;
-        PrintSlice(i, j, y);
+        PrintSlice(i, j, j == 0 ? y : std::max(y, engine_.CurY()));
         if (j < columnCount - 1) {
           pages_.PageAddMode = pamReuse;
           engine_.NewPage();
@@ -402,7 +416,7 @@ void TqlxCrossPrinter::PrintSlices() {
     for (int i = 0; i < columnCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < rowCount; ++j) {
         pages_.CurrentPageIndex = page + j;
-        PrintSlice(j, i, y);
+        PrintSlice(j, i, i > 0 && j == 0 ? std::max(y, engine_.CurY()) : y);
         if (j < rowCount - 1) {
           engine_.NewPage();
           y = engine_.CurY();

@@ -21,8 +21,10 @@ void AddEventType(const char *typeName, std::initializer_list<const char *> dial
 
 void RegisterCrossObjects() {
   const TqlxPageKinds pages = TqlxPageKinds{pkReport, pkDotMatrix};
-  ObjectRegistry().RegisterObject(&TqlxCrossView::StaticClassInfo(), nullptr, QString(), QString(), 0, 42, pages);
-  ObjectRegistry().RegisterObject(&TqlxDBCrossView::StaticClassInfo(), nullptr, QString(), QString(), 0, 49, pages);
+  ObjectRegistry().RegisterObject(&TqlxCrossView::StaticClassInfo(), nullptr, QString(), QString(), 0,
+                                  cross::CrossImage, pages);
+  ObjectRegistry().RegisterObject(&TqlxDBCrossView::StaticClassInfo(), nullptr, QString(), QString(), 0,
+                                  cross::DBCrossImage, pages);
   AddEventType("TqlxPrintCellEvent",
                {"PascalScript=(Memo: TqlxMemoView; RowIndex, ColumnIndex, CellIndex: Integer; RowValues, "
                 "ColumnValues, Value: Variant);",

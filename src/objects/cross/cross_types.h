@@ -27,6 +27,9 @@ using TSortOrders = std::array<TqlxCrossSortOrder, MaxLevels>;
 // header value starting with it makes a total node.
 inline const QString TotalMarker = QStringLiteral("@@@");
 
+// The objects' images in the designer's object image list.
+constexpr int CrossImage = 42, DBCrossImage = 49;
+
 // Level counts the matrix accepts: rows and columns 0..32, cells 1..32.
 inline int ClampKeyLevels(int value) { return value < 0 ? 0 : value > MaxLevels ? MaxLevels : value; }
 inline int ClampCellLevels(int value) { return value < 1 ? 1 : value > MaxLevels ? MaxLevels : value; }

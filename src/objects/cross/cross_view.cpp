@@ -302,8 +302,10 @@ void TqlxCustomCrossView::FetchData() {
   auto *report = dynamic_cast<TqlxReport *>(OwnerReport());
   if (!report || !report->Engine() || !report->Engine()->Running() || !report->PreviewPages() || !matrix_)
     return;
+  report->SetProgressMessage(qlxResources().Get(QStringLiteral("crFillMx")), false);
   if (IsDefinitionValid())
     FillFromSource();
+  report->SetProgressMessage(qlxResources().Get(QStringLiteral("crBuildMx")), false);
   CompleteMatrix();
   TqlxCrossPrinter(*this, *report).PrintSlices();
 }

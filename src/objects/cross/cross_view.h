@@ -51,14 +51,13 @@ public:
   std::vector<TqlxComponent *> ContainerObjects() const override;
   // A dropped object goes into the sample memo under its top left corner.
   bool AcceptChild(TqlxComponent *object) override;
-  // Dragging a grid line resizes the memos on it (x and y in screen units).
+  // Dragging a grid line resizes the memos on it (x and y in screen units);
+  // hovering over one asks the sender's site for a split cursor.
   bool ContainerMouseDown(TObject *sender, int x, int y) override;
   void ContainerMouseMove(TObject *sender, int x, int y) override;
   void ContainerMouseUp(TObject *sender, int x, int y) override;
   const std::vector<TqlxGridLineItem> &VerticalLines() const { return verticalLines_; }
   const std::vector<TqlxGridLineItem> &HorizontalLines() const { return horizontalLines_; }
-  // The cursor the last mouse move over the sample asks for (0, or a split cursor).
-  int HoverCursor() const { return hoverCursor_; }
 
   // --- Printing: the engine's hooks
   // Names the template memos, registering them with the report's script.
@@ -106,6 +105,16 @@ public:
   using TqlxCalcSizeHandler =
       std::function<void(TqlxCustomCrossView &sender, int index, const Variant &values, double &size)>;
   TqlxCalcSizeHandler OnCalcWidthHandler, OnCalcHeightHandler;
+  // A host program's handlers of the print events, run after the script
+  // procedure of the same event with the output memo it may still change.
+  using TqlxPrintCellHandler =
+      std::function<void(TqlxCustomCrossView &sender, TqlxCustomMemoView &memo, int rowIndex, int columnIndex,
+                         int cellIndex, const Variant &rowValues, const Variant &columnValues, const Variant &value)>;
+  using TqlxPrintHeaderHandler =
+      std::function<void(TqlxCustomCrossView &sender, TqlxCustomMemoView &memo, const Variant &headerIndexes,
+                         const Variant &headerValues, const Variant &value)>;
+  TqlxPrintCellHandler OnPrintCellHandler;
+  TqlxPrintHeaderHandler OnPrintColumnHeaderHandler, OnPrintRowHeaderHandler;
 
   // --- Per-level settings: ERangeError outside 0..31.
   TqlxCrossFunction CellFunctions(int index) const;
@@ -274,7 +283,6 @@ private:
   bool dragging_ = false, dragVertical_ = false;
   int dragLine_ = -1;
   double dragStartX_ = 0, dragStartY_ = 0, dragLastX_ = 0, dragLastY_ = 0;
-  int hoverCursor_ = 0;
 };
 
 // Fed from the report script; its field lists only name the levels.

@@ -121,6 +121,11 @@ void TCanvas::TextRect(const TRect &rect, int x, int y, const QString &text) {
 }
 
 void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect *rect, const QString &text, const int *dx) {
+  ExtTextOut(x, y, options, rect, text, dx, x, y, nullptr);
+}
+
+void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect *rect, const QString &text, const int *dx,
+                         double exactX, double exactY, const double *exactDx) {
   TTextOutput output;
   output.x = x;
   output.y = y;
@@ -132,6 +137,11 @@ void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect *rect, cons
     output.options &= ~(ETO_OPAQUE | ETO_CLIPPED);
   if (dx)
     output.dx.assign(dx, dx + text.size());
+  if (exactDx) {
+    output.exactDx.assign(exactDx, exactDx + text.size());
+    output.exactX = exactX;
+    output.exactY = exactY;
+  }
   Paint([&](TCanvasSurface &s, const TDrawState &state) { s.TextOut(output, state); });
 }
 

@@ -83,6 +83,10 @@ public:
   // ETO_RTLREADING with rect (may be nullptr without those two), and dx, when
   // given, holding the advance of each of the text's UTF-16 units.
   void ExtTextOut(int x, int y, unsigned options, const TRect *rect, const QString &text, const int *dx = nullptr);
+  // The same with the exact origin and advances that (x, y) and dx round:
+  // devices that place glyphs between pixels draw there, others as above.
+  void ExtTextOut(int x, int y, unsigned options, const TRect *rect, const QString &text, const int *dx,
+                  double exactX, double exactY, const double *exactDx);
 
   TSize TextExtent(QStringView text) const;
   int TextWidth(QStringView text) const;

@@ -57,6 +57,12 @@ struct TTextOutput {
   QString text;
   // Advance of each UTF-16 unit in device pixels; empty: the font's own advances.
   std::vector<int> dx;
+  // The positions x, y and dx round, for a device that places glyphs between
+  // pixels: the exact origin and the exact advance of each unit; empty when
+  // the caller has only whole pixels.
+  std::vector<double> exactDx;
+  double exactX = 0;
+  double exactY = 0;
   unsigned options = 0;
   TRect rect; // for ETO_OPAQUE and ETO_CLIPPED
 };

@@ -462,13 +462,20 @@ void TQtSurface::TextOut(const TTextOutput &text, const TDrawState &state) {
   const TFontFace &face = GetFontFace(state.font);
   const int n = int(text.text.size());
 
-  std::vector<int> advances(std::size_t(n), 0);
-  if (text.dx.empty())
-    face.Advances(text.text, advances.data());
-  else
+  // Glyphs go between pixels where the caller knows their exact places.
+  const bool exact = !text.exactDx.empty();
+  std::vector<double> advances(std::size_t(n), 0);
+  if (exact) {
+    std::copy_n(text.exactDx.begin(), std::min<std::size_t>(text.exactDx.size(), advances.size()), advances.begin());
+  } else if (text.dx.empty()) {
+    std::vector<int> own(std::size_t(n), 0);
+    face.Advances(text.text, own.data());
+    std::copy(own.begin(), own.end(), advances.begin());
+  } else {
     std::copy_n(text.dx.begin(), std::min<std::size_t>(text.dx.size(), advances.size()), advances.begin());
+  }
   double total = 0;
-  for (int advance : advances)
+  for (double advance : advances)
     total += advance;
 
   painter.save();
@@ -478,7 +485,11 @@ void TQtSurface::TextOut(const TTextOutput &text, const TDrawState &state) {
     QRegion area(text.rect.IsEmpty() ? QRect() : ToQRect(text.rect));
     painter.setClipRegion(painter.hasClipping() ? painter.clipRegion().intersected(area) : area);
   }
-  painter.translate(ClampCoordinate(text.x), ClampCoordinate(text.y));
+  const auto clamp = [](double v) { return std::clamp(v, -double(MaxDeviceCoordinate), double(MaxDeviceCoordinate)); };
+  if (exact)
+    painter.translate(clamp(text.exactX), clamp(text.exactY));
+  else
+    painter.translate(ClampCoordinate(text.x), ClampCoordinate(text.y));
   painter.rotate(-state.font.orientation / 10.0);
   const TTextMetrics &metrics = face.Metrics();
   if (state.backgroundMode == bmOpaque && !(text.options & ETO_OPAQUE))

@@ -118,6 +118,16 @@ void TRecordingSurface::TextOut(const TTextOutput &text, const TDrawState &state
       parts << QString::number(advance);
     line += " dx=" + parts.join(',');
   }
+  // Exact places are shown only where they say more than the whole pixels.
+  bool fractional = !text.exactDx.empty() && (text.exactX != text.x || text.exactY != text.y);
+  for (std::size_t k = 0; k < text.exactDx.size() && !fractional; ++k)
+    fractional = k >= text.dx.size() || text.exactDx[k] != text.dx[k];
+  if (fractional) {
+    QStringList parts;
+    for (double advance : text.exactDx)
+      parts << QString::number(advance, 'f', 2);
+    line += QStringLiteral(" exact=%1,%2:").arg(text.exactX, 0, 'f', 2).arg(text.exactY, 0, 'f', 2) + parts.join(',');
+  }
   QStringList options;
   if (text.options & ETO_OPAQUE)
     options << "opaque";

@@ -4,6 +4,7 @@
 //   Rectangle 0,0,100,50 pen(clBlack 1 psSolid) brush(clWhite bsSolid)
 //   FillRect 0,0,100,50 brush(clRed bsSolid)
 //   TextOut 10,20 "Hello" font("Arial" -13 [] clBlack) dx=9,7,3,3,7 options=clipped rect=0,0,50,20
+//   (with " exact=10.40,20.00:8.80,..." after dx where exact places differ from whole pixels)
 //   DrawImage 0,0,32,16 32x16 transparent=clWhite halftone
 //   SaveClip / IntersectClipRect 0,0,50,50 / RestoreClip
 // Colours are written by ColorToString. A pen adds its mode when not pmCopy, its

@@ -173,6 +173,7 @@ private:
   std::vector<TqlxHTMLTag> lineRecords_;
   std::vector<int> advances_;
   std::vector<int> targetAdvances_;
+  std::vector<double> exactAdvances_;
   std::vector<long long> cumulative_;
   std::vector<int> runExtents_;
   std::vector<int> styleExtents_[4];

@@ -218,9 +218,26 @@ void TqlxDrawText::DrawLine(TDrawContext &context, int lineIndex, int align, int
     DistributeSurplus(targetAdvances_, 0, n - 1, surplus);
   }
 
+  // On screen the glyphs keep the layout's own places to a fraction of a
+  // pixel where the device can draw there, instead of whole-pixel advances
+  // that bunch letters together: each advance as laid out, brought to the
+  // device, and a justified line's free width spread evenly over its blanks.
+  const bool exact = wysiwyg_ && !context.printer;
+  if (exact) {
+    exactAdvances_.resize(std::size_t(n));
+    const double toDevice = horzScale_ / MeasureFactor;
+    double laid = 0;
+    for (int k = 0; k < n; ++k)
+      laid += exactAdvances_[std::size_t(k)] = advances_[std::size_t(k)] * toDevice;
+    const double fill = blanks.empty() ? 0 : (std::abs(width) + charSpacing_ * horzScale_ - laid) / double(blanks.size());
+    for (int blank : blanks)
+      exactAdvances_[std::size_t(blank)] += fill;
+  }
+
   // Output by style runs, each at its own size, style and colour.
   TCanvas &canvas = *context.canvas;
   canvas.Font()->SetData(TargetFont(context, look));
+  double exactX = x, exactY = y;
   int runStart = 0;
   for (int i = 1; i <= n; ++i) {
     if (i < n && (i >= recordCount || records[std::size_t(i)].SameAsPrevious))
@@ -228,15 +245,27 @@ void TqlxDrawText::DrawLine(TDrawContext &context, int lineIndex, int align, int
     const TqlxHTMLTag *first = runStart < recordCount ? &records[std::size_t(runStart)] : look;
     int shift = first ? RoundInt(first->BaselineShift * first->PointSize * vertScale_) : 0;
     int length = i - runStart;
-    canvas.ExtTextOut(x + RoundInt(shift * context.sinT), y + RoundInt(shift * context.cosT), options_, &drawRect_,
-                      device.mid(runStart, length), wysiwyg_ ? targetAdvances_.data() + runStart : nullptr);
+    const int runX = x + RoundInt(shift * context.sinT), runY = y + RoundInt(shift * context.cosT);
+    const QString run = device.mid(runStart, length);
+    if (exact)
+      canvas.ExtTextOut(runX, runY, options_, &drawRect_, run, targetAdvances_.data() + runStart,
+                        exactX + shift * context.sinT, exactY + shift * context.cosT,
+                        exactAdvances_.data() + runStart);
+    else
+      canvas.ExtTextOut(runX, runY, options_, &drawRect_, run, wysiwyg_ ? targetAdvances_.data() + runStart : nullptr);
     long long sum = 0;
-    for (int k = runStart; k < i; ++k)
+    double exactSum = 0;
+    for (int k = runStart; k < i; ++k) {
       sum += targetAdvances_[std::size_t(k)];
+      if (exact)
+        exactSum += exactAdvances_[std::size_t(k)];
+    }
     if (i < n)
       canvas.Font()->SetData(TargetFont(context, &records[std::size_t(i)]));
     y -= RoundInt(double(sum) * context.sinT);
     x += RoundInt(double(sum) * context.cosT);
+    exactY -= exactSum * context.sinT;
+    exactX += exactSum * context.cosT;
     runStart = i;
   }
 }

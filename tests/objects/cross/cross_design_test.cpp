@@ -6,6 +6,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/shape_view.h"
 #include "report/resources/image_list_probe.h"
+#include "report/resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,21 @@ TEST_F(CrossDesign, SampleSizesTheObjectAndListsItsMemos) {
   const std::vector<TqlxComponent *> drawn = cross.ContainerObjects();
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), cross.CellMemos()[0].get()), drawn.end());
   EXPECT_TRUE(cross.CellMemos()[0]->Restrictions().Contains(rfDontEdit));
+}
+
+TEST_F(CrossDesign, EachKindShowsItsImageAtTheTopLeftCorner) {
+  TqlxDBCrossView dbCross(nullptr);
+  for (TqlxCustomCrossView *view :
+       {static_cast<TqlxCustomCrossView *>(&cross), static_cast<TqlxCustomCrossView *>(&dbCross)}) {
+    const bool db = view == &dbCross;
+    view->SetBounds(10, 30, 100, 60);
+    auto bitmap = qlx::test::WhiteCanvasBitmap(400, 300);
+    view->Draw(bitmap->Canvas(), 1, 1, 0, 0);
+    const QImage drawn = bitmap->Image();
+    const TImageList &images = qlxResources().ObjectButtonsList();
+    EXPECT_TRUE(qlx::test::ShowsListImage(drawn, 12, 32, images, db ? 49 : 42)) << db;
+    EXPECT_FALSE(qlx::test::ShowsListImage(drawn, 12, 32, images, db ? 42 : 49)) << db;
+  }
 }
 
 TEST_F(CrossDesign, DroppedObjectsTakeTheFirstFreeTag) {

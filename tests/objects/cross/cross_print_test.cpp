@@ -167,20 +167,32 @@ int FirstPageOf(const std::string &dump, const QString &text) {
   return 0;
 }
 
+// The fixture with a page header holding header (its objects) as high as height.
+QString WithPageHeader(int height, const QString &header = {}) {
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("BottomMargin=\"0\">", QString("BottomMargin=\"0\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"%1\" "
+                                              "Left=\"0\" Top=\"0\" Width=\"453.54\">%2</TqlxPageHeader>")
+                                          .arg(height)
+                                          .arg(header));
+  return text;
+}
+
+// qx-report's dump of the template text.
+qlx::test::ToolResult Dump(qlx::test::ScratchDir &dir, const QString &text) {
+  const QString file = dir.File("cross.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  return RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+}
+
 TEST(CrossPrintKeepTogether, StartsOnANewPageWhenTheRowHeaderDoesNotFit) {
   qlx::test::ScratchDir dir;
   for (const bool keep : {false, true}) {
-    QString text =
-        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
     // A page header leaves 88 units below it; the row header needs 110.
+    QString text = WithPageHeader(290);
     text.replace("TqlxReportTitle", "TqlxReportSummary");
-    text.replace("BottomMargin=\"0\">", "BottomMargin=\"0\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"290\" "
-                                        "Left=\"0\" Top=\"0\" Width=\"453.54\"/>");
     if (keep)
       text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" KeepTogether=\"True\"");
-    const QString file = dir.File("keep.qx3");
-    qlx::test::WriteFile(file, text.toStdString());
-    const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+    const qlx::test::ToolResult run = Dump(dir, text);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(FirstPageOf(run.out, "Col00"), keep ? 2 : 1) << keep;
     EXPECT_GT(FirstPageOf(run.out, "666"), 1) << keep;
@@ -262,6 +274,50 @@ TEST(CrossPrintJoin, AMemoTheScriptHoldsLivesUntilItsRowIsShown) {
   const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump", "--errors"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("Stale"), std::string::npos) << run.err;
+}
+
+} // namespace
+
+namespace {
+
+// A cross-tab in a report title printed before the page header: the title's
+// first page has no header, the pages after it do, and no slice may run over
+// the header or past the page's bottom.
+TEST(CrossPrintTitle, SlicesStayBelowThePageHeadersOfLaterPages) {
+  qlx::test::ScratchDir dir;
+  for (const bool downThenAcross : {false, true}) {
+    QString text = WithPageHeader(
+        40, "<TqlxMemoView Name=\"Header\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"PAGE HEADER\"/>");
+    text.replace("i mod 4", "i mod 30");
+    if (downThenAcross)
+      text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // "  name left top width height "text"" lines under "page N WxH" lines.
+    const QRegularExpression object("^\\s+(\\S+) [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+    int page = 0, pagesWithHeader = 0;
+    bool hasHeader = false;
+    for (const QString &line : QString::fromStdString(run.out).split('\n')) {
+      if (line.startsWith("page ")) {
+        ++page;
+        hasHeader = false;
+        continue;
+      }
+      const QRegularExpressionMatch m = object.match(line);
+      if (!m.hasMatch())
+        continue;
+      const double top = m.captured(2).toDouble(), bottom = top + m.captured(3).toDouble();
+      if (m.captured(4).startsWith("PAGE HEADER")) {
+        hasHeader = true;
+        ++pagesWithHeader;
+      } else if (hasHeader && m.captured(1) != "b1") {
+        EXPECT_GE(top, 40) << "page " << page << ": " << line.toStdString() << " " << downThenAcross;
+      }
+      EXPECT_LE(bottom, 378) << "page " << page << ": " << line.toStdString() << " " << downThenAcross;
+    }
+    EXPECT_EQ(page, 9) << downThenAcross;
+    EXPECT_EQ(pagesWithHeader, 8) << downThenAcross;
+  }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,6 +118,40 @@ TEST_F(CrossEditorFixture, DraggedFieldsGoIntoTheObjectAndCancelPutsItBack) {
   }));
   EXPECT_EQ(cross->RowFields()->CommaText(), "Year,Year") << "a field dragged twice gives two levels";
   EXPECT_FALSE(cross->ShowTitle());
+}
+
+// The sort and function menus open from the arrow box of an item, show the
+// level's current choice checked, and the chosen entry goes into the object.
+TEST_F(CrossEditorFixture, ArrowBoxesOpenTheSortAndFunctionMenus) {
+  EXPECT_TRUE(EditWith([&](TqlxCrossEditorForm &form) {
+    Drag(form, "FieldsLB", 2, "RowsLB");  // Region
+    Drag(form, "FieldsLB", 3, "CellsLB"); // Amount
+    struct {
+      const char *list, *menu;
+      int current, chosen;
+    } cases[] = {{"RowsLB", "SortPopup", csoAscending, csoDescending}, {"CellsLB", "FuncPopup", cfSum, cfMax}};
+    for (const auto &c : cases) {
+      bool answered = false;
+      QTimer::singleShot(0, [&] {
+        auto *menu = dynamic_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << c.menu;
+        EXPECT_EQ(menu->objectName(), c.menu);
+        const QList<QAction *> items = menu->actions();
+        ASSERT_GT(items.size(), c.chosen);
+        EXPECT_TRUE(items[c.current]->isChecked()) << c.menu;
+        menu->setActiveAction(items[c.chosen]);
+        QTest::keyClick(menu, Qt::Key_Return);
+        answered = true;
+      });
+      TCrossLevelList &list = List(form, c.list);
+      const QPoint arrow(190, list.visualItemRect(list.item(0)).center().y());
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, arrow);
+      EXPECT_TRUE(answered) << c.menu;
+    }
+    form.accept();
+  }));
+  EXPECT_EQ(cross->RowSort(0), csoDescending);
+  EXPECT_EQ(cross->CellFunctions(0), cfMax);
 }
 
 } // namespace

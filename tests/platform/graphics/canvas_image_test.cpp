@@ -153,6 +153,34 @@ TEST_F(ImageCanvas, TextIsDrawnInsideItsMeasuredCell) {
   EXPECT_EQ(At(25, 2 + canvas.TextHeight(u"i") - 1), clYellow);
 }
 
+// Given their exact places, glyphs are drawn between pixels: half a pixel
+// further right moves the ink by half a pixel, not by none or a whole one.
+TEST_F(ImageCanvas, GlyphsGoBetweenPixelsAtTheirExactPlaces) {
+  canvas.Font()->SetName("Arial");
+  canvas.Font()->SetHeight(-14);
+  canvas.Brush()->SetStyle(bsClear);
+  const int dx[] = {4, 4, 4};
+  auto inkCentre = [&](double exactX, const double *exactDx) {
+    image.fill(Qt::white);
+    canvas.ExtTextOut(2, 2, 0, nullptr, "lll", dx, exactX, 2, exactDx);
+    canvas.Surface()->Flush();
+    double ink = 0, moment = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const double weight = 255 - qGray(image.pixel(x, y));
+        ink += weight;
+        moment += weight * x;
+      }
+    return ink > 0 ? moment / ink : -1;
+  };
+  const double exactDx[] = {4.25, 4.25, 4.25}, widerDx[] = {5.25, 5.25, 5.25};
+  const double atWhole = inkCentre(2, exactDx), atHalf = inkCentre(2.5, exactDx), wider = inkCentre(2, widerDx);
+  ASSERT_GT(atWhole, 0);
+  EXPECT_NEAR(atHalf - atWhole, 0.5, 0.15);
+  // The advances are the exact ones too: the second and third glyphs move by 1 and 2.
+  EXPECT_NEAR(wider - atWhole, 1, 0.15);
+}
+
 TEST_F(ImageCanvas, ImagesStretchMirrorAndLeaveOutTheirTransparentColour) {
   QImage picture(2, 1, QImage::Format_RGB32);
   picture.setPixel(0, 0, qRgb(255, 0, 0));

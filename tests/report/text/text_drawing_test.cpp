@@ -78,9 +78,11 @@ TEST(TextDrawingTest, AlignmentAndScaling) {
        {Out(0, 0, "aaa bbb", "8,8,8,8,8,8,8", Plain, " options=clipped rect=0,0,80,100"),
         Out(0, 16, "ccc", "8,8,8", Plain, " options=clipped rect=0,0,80,100")}},
       // Zoomed 1.1 across: the layout's 56 pixels become 62 on the device, six
-      // surplus pixels spread evenly over seven characters.
+      // surplus pixels spread evenly over seven characters; a device that can
+      // place glyphs between pixels puts each at its laid-out 8.8.
       {"Wysiwyg widths", Scaled(1.1, 1), haLeft, vaTop,
-       {Out(0, 0, "aaa bbb", "9,9,9,9,8,9,9"), Out(0, 16, "ccc", "9,9,8")}},
+       {Out(0, 0, "aaa bbb", "9,9,9,9,8,9,9", Plain, " exact=0.00,0.00:8.80,8.80,8.80,8.80,8.80,8.80,8.80"),
+        Out(0, 16, "ccc", "9,9,8", Plain, " exact=0.00,16.00:8.80,8.80,8.80")}},
       {"without Wysiwyg the font's own advances", Scaled(1.1, 1, false), haLeft, vaTop,
        {Out(0, 0, "aaa bbb", ""), Out(0, 16, "ccc", "")}},
       // Zoomed 1.1 down: an 18-pixel font, but the two lines take 35 pixels, not 36;
@@ -128,10 +130,11 @@ TEST(TextDrawingTest, StyleRunsEachInTheirLook) {
   c.tags = true;
   QStringList calls = f.Draw("<b>ab</b><font color=red>cd</font><sub>e</sub>", c);
   EXPECT_EQ(calls, QStringList({
-                       Out(0, 0, "ab", "10,9", "font(\"Arial\" -16 [fsBold] clBlack)"),
-                       Out(19, 0, "cd", "8,8", "font(\"Arial\" -16 [] clRed)"),
+                       // Each run starts where the layout's advances end, between pixels.
+                       Out(0, 0, "ab", "10,9", "font(\"Arial\" -16 [fsBold] clBlack)", " exact=0.00,0.00:9.60,9.60"),
+                       Out(19, 0, "cd", "8,8", "font(\"Arial\" -16 [] clRed)", " exact=19.20,0.00:8.00,8.00"),
                        // 8 points, 8 pixels lower.
-                       Out(35, 8, "e", "5", "font(\"Arial\" -11 [] clBlack)"),
+                       Out(35, 8, "e", "5", "font(\"Arial\" -11 [] clBlack)", " exact=35.20,8.00:5.28"),
                    }));
 }
 
