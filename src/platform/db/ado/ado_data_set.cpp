@@ -76,6 +76,36 @@ TCustomADODataSet::TCustomADODataSet(TComponent *owner) : TDataSet(owner) {
   // Text values come from the drivers as UTF-8.
   SetCodePage(65001);
   ListenToNotifications();
+  // A closed data set learns its columns from the statement run so that it returns no row.
+  FieldDefs().OnUpdate = [this] {
+    if (!connection_ || Active())
+      return;
+    QString statement = CommandSql().trimmed();
+    while (statement.endsWith(';'))
+      statement = statement.chopped(1).trimmed();
+    // The line break ends a comment the statement may close with.
+    const QString sql = QStringLiteral("SELECT * FROM (%1\n) AS qlx_columns WHERE 1 = 0").arg(statement);
+    AddFieldDefs(connection_->Driver().Execute(sql, CommandParams()).columns);
+  };
+}
+
+void TCustomADODataSet::AddFieldDefs(const std::vector<TFieldDef> &columns) {
+  TFieldDefs &defs = FieldDefs();
+  defs.Clear();
+  for (const TFieldDef &column : columns) {
+    // A query may name two columns alike; the second gets a number as the platform does.
+    QString name = column.Name;
+    for (int n = 1; defs.IndexOf(name) >= 0; ++n)
+      name = QStringLiteral("%1_%2").arg(column.Name).arg(n);
+    TFieldDef &def = defs.Add(name, column.DataType, column.Size);
+    def.Precision = column.Precision;
+  }
+  defs.SetUpdated(true);
+}
+
+void TCustomADODataSet::ForgetFieldDefs() {
+  FieldDefs().Clear();
+  FieldDefs().SetUpdated(false);
 }
 
 TCustomADODataSet::~TCustomADODataSet() {
@@ -90,6 +120,7 @@ void TCustomADODataSet::SetConnection(TADOConnection *value) {
   if (value == connection_)
     return;
   Close();
+  ForgetFieldDefs();
   if (connection_) {
     connection_->Detach(this);
     RemoveFreeNotification(connection_);
@@ -111,17 +142,7 @@ void TCustomADODataSet::InternalOpen() {
   if (!connection_)
     throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(Name()));
   result_ = connection_->Driver().Execute(CommandSql(), CommandParams());
-  TFieldDefs &defs = FieldDefs();
-  defs.Clear();
-  for (const TFieldDef &column : result_.columns) {
-    // A query may name two columns alike; the second gets a number as the platform does.
-    QString name = column.Name;
-    for (int n = 1; defs.IndexOf(name) >= 0; ++n)
-      name = QStringLiteral("%1_%2").arg(column.Name).arg(n);
-    TFieldDef &def = defs.Add(name, column.DataType, column.Size);
-    def.Precision = column.Precision;
-  }
-  defs.SetUpdated(true);
+  AddFieldDefs(result_.columns);
   LinkRows();
 }
 
@@ -193,6 +214,7 @@ const TClassInfo &TADOQuery::StaticClassInfo() {
 TADOQuery::TADOQuery(TComponent *owner) : TCustomADODataSet(owner), sql_(std::make_unique<TStringList>()) {
   sql_->SetOnChange([this](TObject *) {
     Close();
+    ForgetFieldDefs();
     if (paramCheck_)
       parameters_.ParseSQL(sql_->Text());
   });
@@ -251,6 +273,7 @@ void TADOTable::SetTableName(const QString &value) {
   if (value == tableName_)
     return;
   Close();
+  ForgetFieldDefs();
   tableName_ = value;
 }
 

@@ -73,6 +73,13 @@ protected:
   void LinkRows(const QStringList &detailFields, const QStringList &masterFields);
   void ShowLinkedRows(const QStringList &detailFields, const QStringList &masterFields);
   void Requery();
+  // The statement changed: the field definitions are read again when asked for.
+  void ForgetFieldDefs();
+
+private:
+  void AddFieldDefs(const std::vector<TFieldDef> &columns);
+
+protected:
 
   void InternalOpen() override;
   void InternalClose() override;
