@@ -55,16 +55,20 @@ TqlxConnectionWizardForm::TqlxConnectionWizardForm(TqlxConnectionWizardModel &mo
   qlx::designer_ui::KeepDialogPlace(*this, designer ? designer->Report() : nullptr);
 }
 
+void TqlxConnectionWizardForm::FollowChoice(QComboBox *box, void (TqlxConnectionWizardModel::*choose)(int)) {
+  connect(box, &QComboBox::currentIndexChanged, this, [this, choose](int index) {
+    if (loading_)
+      return;
+    RunGuarded(*this, [&] { (model_.*choose)(index); });
+    Load();
+  });
+}
+
 QWidget *TqlxConnectionWizardForm::ConnectionPage() {
   auto *page = new QWidget;
   connectionType_ = ClassBox(model_.ConnectionTypes(), page, "ConnTypeCB");
   connectionType_->setEnabled(model_.ConnectionTypeEnabled());
-  connect(connectionType_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (loading_)
-      return;
-    RunGuarded(*this, [&] { model_.ChooseConnectionType(index); });
-    Load();
-  });
+  FollowChoice(connectionType_, &TqlxConnectionWizardModel::ChooseConnectionType);
   database_ = Named(new QLineEdit(page), "DatabaseE");
   auto *choose = Named(new QToolButton(page), "ChooseB");
   choose->setText("...");
@@ -101,12 +105,7 @@ QWidget *TqlxConnectionWizardForm::ConnectionPage() {
 QWidget *TqlxConnectionWizardForm::TablePage() {
   auto *page = new QWidget;
   tableClass_ = ClassBox(model_.TableClasses(), page, "TableTypeCB");
-  connect(tableClass_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (loading_)
-      return;
-    RunGuarded(*this, [&] { model_.ChooseTableClass(index); });
-    Load();
-  });
+  FollowChoice(tableClass_, &TqlxConnectionWizardModel::ChooseTableClass);
   tableName_ = Named(new QComboBox(page), "TableNameCB");
   tableName_->setEditable(true);
   filtered_ = Named(new QCheckBox(DialogText("5710"), page), "FilterCB");
@@ -125,12 +124,7 @@ QWidget *TqlxConnectionWizardForm::TablePage() {
 QWidget *TqlxConnectionWizardForm::QueryPage() {
   auto *page = new QWidget;
   queryClass_ = ClassBox(model_.QueryClasses(), page, "QueryTypeCB");
-  connect(queryClass_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (loading_)
-      return;
-    RunGuarded(*this, [&] { model_.ChooseQueryClass(index); });
-    Load();
-  });
+  FollowChoice(queryClass_, &TqlxConnectionWizardModel::ChooseQueryClass);
   auto *tools = Named(new QToolBar(page), "QueryToolBar");
   QAction *params = tools->addAction(DialogText("5714"), this, [this] {
     if (TqlxCustomQuery *query = model_.Query())

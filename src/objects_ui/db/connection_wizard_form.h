@@ -33,6 +33,8 @@ private:
   QWidget *ConnectionPage();
   QWidget *TablePage();
   QWidget *QueryPage();
+  // A choice in the class list goes to the model, which the dialog then shows.
+  void FollowChoice(QComboBox *box, void (TqlxConnectionWizardModel::*choose)(int));
   // Shows the model's page and values.
   void Load();
   // The widgets' values into the model.

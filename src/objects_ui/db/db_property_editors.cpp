@@ -22,13 +22,6 @@ namespace qlx::objects_ui {
 
 namespace {
 
-TqlxReport *ReportOf(const TqlxPropertyEditor &editor) {
-  if (editor.Designer() && editor.Designer()->Report())
-    return editor.Designer()->Report();
-  TqlxComponent *component = editor.GetComponent();
-  return component ? dynamic_cast<TqlxReport *>(component->OwnerReport()) : nullptr;
-}
-
 // The edited object as T when the user may change it, else nullptr.
 template <class T> T *Modifiable(const TqlxPropertyEditor &editor) {
   auto *object = dynamic_cast<T *>(editor.GetInstance());
@@ -51,12 +44,12 @@ void AddAll(TqlxPropertyEditor &editor, const TStrings &names) {
 
 bool TqlxFieldAliasesProperty::Edit() {
   auto *dataSet = Modifiable<TqlxCustomDBDataSet>(*this);
-  return dataSet && RefreshedAfter(*this, EditFieldAliases(*dataSet, ReportOf(*this), QApplication::activeWindow()));
+  return dataSet && RefreshedAfter(*this, EditFieldAliases(*dataSet, EditedReport(*this), QApplication::activeWindow()));
 }
 
 void TqlxDBDataSetProperty::FillValueList() {
   TqlxPropertyEditor::FillValueList();
-  TqlxReport *report = ReportOf(*this);
+  TqlxReport *report = EditedReport(*this);
   if (!report)
     return;
   TStringList dataSets;
@@ -82,7 +75,7 @@ bool TqlxMasterFieldsProperty::Edit() {
   auto *table = Modifiable<TqlxCustomTable>(*this);
   if (!table || !table->Master())
     return false;
-  return EditMasterDetail(*table, ReportOf(*this), QApplication::activeWindow());
+  return EditMasterDetail(*table, EditedReport(*this), QApplication::activeWindow());
 }
 
 bool TqlxSQLProperty::Edit() {
