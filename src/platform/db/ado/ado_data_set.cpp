@@ -277,17 +277,28 @@ void TADOTable::SetTableName(const QString &value) {
   tableName_ = value;
 }
 
+void TADOTable::SetIndexName(const QString &value) {
+  if (value == indexName_)
+    return;
+  indexName_ = value;
+  if (!value.isEmpty())
+    indexFieldNames_.clear();
+  Requery();
+}
+
 void TADOTable::SetIndexFieldNames(const QString &value) {
   if (value == indexFieldNames_)
     return;
   indexFieldNames_ = value;
+  if (!value.isEmpty())
+    indexName_.clear();
   Requery();
 }
 
 void TADOTable::SetMasterFields(const QString &value) {
   masterFields_ = value;
   if (Active())
-    ShowLinkedRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_));
+    ShowLinkedRows(keyFields_, SplitFieldNames(masterFields_));
 }
 
 QString TADOTable::CommandSql() const {
@@ -300,18 +311,22 @@ QString TADOTable::CommandSql() const {
     parts.append(driver.QuoteIdentifier(part));
   QString sql = QStringLiteral("SELECT * FROM ") + parts.join('.');
   QStringList order;
-  for (const QString &field : SplitFieldNames(indexFieldNames_))
+  keyFields_ = SplitFieldNames(indexFieldNames_);
+  for (const QString &field : keyFields_)
     order.append(driver.QuoteIdentifier(field));
+  if (indexFieldNames_.isEmpty() && !indexName_.isEmpty())
+    for (const TSqlIndexColumn &column : driver.IndexColumns(tableName_, indexName_)) {
+      keyFields_.append(column.Name);
+      order.append(driver.QuoteIdentifier(column.Name) + (column.Descending ? QStringLiteral(" DESC") : QString()));
+    }
   if (!order.isEmpty())
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
   return sql;
 }
 
-void TADOTable::LinkRows() { TCustomADODataSet::LinkRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_)); }
+void TADOTable::LinkRows() { TCustomADODataSet::LinkRows(keyFields_, SplitFieldNames(masterFields_)); }
 
-void TADOTable::MasterChanged() {
-  ShowLinkedRows(SplitFieldNames(indexFieldNames_), SplitFieldNames(masterFields_));
-}
+void TADOTable::MasterChanged() { ShowLinkedRows(keyFields_, SplitFieldNames(masterFields_)); }
 
 void TADOTable::GetIndexNames(TStrings &list) {
   if (!Connection())

@@ -154,9 +154,12 @@ public:
 
   const QString &TableName() const { return tableName_; }
   void SetTableName(const QString &value);
+  // An index of the table whose columns order the rows and make the detail
+  // side of a master link; naming one clears IndexFieldNames.
   const QString &IndexName() const { return indexName_; }
-  void SetIndexName(const QString &value) { indexName_ = value; }
-  // Fields (";"-separated) the rows are ordered by, and the detail side of a master link.
+  void SetIndexName(const QString &value);
+  // Fields (";"-separated) the rows are ordered by, and the detail side of a
+  // master link; naming some clears IndexName.
   const QString &IndexFieldNames() const { return indexFieldNames_; }
   void SetIndexFieldNames(const QString &value);
   // Master fields matched in order with IndexFieldNames.
@@ -171,4 +174,6 @@ protected:
 
 private:
   QString tableName_, indexName_, indexFieldNames_, masterFields_;
+  // The fields that order the rows, as the last statement was made.
+  mutable QStringList keyFields_;
 };
