@@ -3,6 +3,7 @@
 // inspector rows of data sets, tables and queries, and which dialog a double
 // click opens.
 #include "designer/dialogs/db/field_aliases_model.h"
+#include "designer/fake_designer.h"
 #include "designer/dialogs/db/master_detail_model.h"
 #include "designer/dialogs/db/query_params_model.h"
 #include "designer/inspector/component_editor.h"
@@ -22,7 +23,11 @@
 #include "report/objects/report_page.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -246,6 +251,71 @@ TEST_F(DatabaseEditors, ADoubleClickOpensTheDialogOfTheNearestKind) {
   auto database = editorOf(orders->Database());
   ASSERT_NE(dynamic_cast<TqlxCustomDatabaseEditor *>(database.get()), nullptr);
   EXPECT_FALSE(database->Edit()) << "no designer, no wizard";
+}
+
+// Runs action while answer acts on the first modal dialog it shows; the dialog's object name.
+QString AnswerModal(const std::function<void()> &action, const std::function<void(QDialog &)> &answer) {
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    shown = dialog->objectName();
+    answer(*dialog);
+  });
+  action();
+  return shown;
+}
+
+TEST_F(DatabaseEditors, DatabaseNameRowEditsTheStringAndReconnects) {
+  TqlxADODatabase *database = orders->Database();
+  database->ApplyConnected(true);
+  const QString other = shop.Dir().File("other.db");
+  ASSERT_TRUE(QFile::copy(shop.File(), other));
+  TqlxPropertyList list(nullptr);
+  TqlxPropertyEditor *row = Row(list, database, "DatabaseName");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetEditorFlags(), efDialog);
+  bool edited = false;
+  const QString shown = AnswerModal([&] { edited = row->Edit(); }, [&](QDialog &dialog) {
+    EXPECT_FALSE(database->Connected()) << "closed while its string is edited";
+    auto *file = dialog.findChild<QLineEdit *>("DatabaseE");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->text(), shop.File());
+    file->setText(other);
+    dialog.accept();
+  });
+  EXPECT_EQ(shown, "TqlxConnectionStringDialog");
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(database->DatabaseName(), "Provider=SQLite;Data Source=" + other);
+  EXPECT_TRUE(database->Connected()) << "open again, as it was";
+
+  // Cancel gives no string: nothing changes.
+  EXPECT_EQ(AnswerModal([&] { edited = row->Edit(); }, [](QDialog &dialog) { dialog.reject(); }),
+            "TqlxConnectionStringDialog");
+  EXPECT_FALSE(edited);
+  EXPECT_EQ(database->DatabaseName(), "Provider=SQLite;Data Source=" + other);
+}
+
+TEST_F(DatabaseEditors, ADoubleClickOnAConnectionEditsItInTheWizard) {
+  qlx::test::TFakeDesigner designer{nullptr};
+  designer.Setup(&report, false);
+  TqlxADODatabase *database = orders->Database();
+  auto editor = ComponentEditorRegistry().FindComponentEditor(database, &designer, nullptr);
+  const int objects = int(database->Parent()->Objects().size());
+  bool changed = true;
+  const QString shown = AnswerModal([&] { changed = editor->Edit(); }, [](QDialog &dialog) {
+    auto *tabs = dialog.findChild<QTabWidget *>("PageControl");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_FALSE(dialog.findChild<QComboBox *>("ConnTypeCB")->isEnabled());
+    dialog.reject();
+  });
+  EXPECT_EQ(shown, "TqlxConnectionWizardForm");
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(database->Name(), "ShopDB");
+  EXPECT_EQ(int(database->Parent()->Objects().size()), objects);
 }
 
 } // namespace
