@@ -67,6 +67,19 @@ protected:
     return rows;
   }
 
+  // The customers as master of their orders, matched by the detail's key fields; both open.
+  void OpenCustomersAndOrders(TADOTable &master, TADOTable &detail, TDataSource &source) {
+    master.SetConnection(&connection_);
+    master.SetTableName("customer");
+    detail.SetConnection(&connection_);
+    detail.SetTableName("orders");
+    detail.SetMasterFields("id");
+    source.SetDataSet(&master);
+    detail.SetMasterSource(&source);
+    master.Open();
+    detail.Open();
+  }
+
   ScratchDir dir_;
   QString file_;
   TADOConnection connection_{nullptr};
@@ -164,16 +177,8 @@ TEST_F(SQLiteDataSet, LocateAndFilters) {
 TEST_F(SQLiteDataSet, DetailTableFollowsItsMaster) {
   TADOTable master(nullptr), detail(nullptr);
   TDataSource source(nullptr);
-  master.SetConnection(&connection_);
-  master.SetTableName("customer");
-  detail.SetConnection(&connection_);
-  detail.SetTableName("orders");
   detail.SetIndexFieldNames("cust");
-  detail.SetMasterFields("id");
-  source.SetDataSet(&master);
-  detail.SetMasterSource(&source);
-  master.Open();
-  detail.Open();
+  OpenCustomersAndOrders(master, detail, source);
   for (master.First(); !master.Eof(); master.Next()) {
     const QString id = master.FieldByName("id")->AsString();
     QStringList orders;
@@ -250,16 +255,8 @@ TEST_F(SQLiteDataSet, IndexNameOrdersTheRowsAndLinksTheDetail) {
   // The index's columns are the detail side of a master link.
   TADOTable master(nullptr), detail(nullptr);
   TDataSource source(nullptr);
-  master.SetConnection(&connection_);
-  master.SetTableName("customer");
-  detail.SetConnection(&connection_);
-  detail.SetTableName("orders");
   detail.SetIndexName("orders_cust");
-  detail.SetMasterFields("id");
-  source.SetDataSet(&master);
-  detail.SetMasterSource(&source);
-  master.Open();
-  detail.Open();
+  OpenCustomersAndOrders(master, detail, source);
   master.Locate("id", Variant(3), {});
   EXPECT_EQ(detail.RecordCount(), 2);
 }
