@@ -568,6 +568,7 @@ void TDesignerWindow::BuildMenus() {
   dialogs_.ReportOptions = [this](TqlxReport &report) { return ShowReportSettings(report, &form_, this); };
   dialogs_.Styles = [this](TqlxReport &report) { return ShowStyleEditor(report, this); };
   dialogs_.Variables = [this](TqlxReport &report) { return ShowVariablesEditor(report, this); };
+  dialogs_.Connections = InstalledConnectionsDialog();
   dialogs_.DesignerOptions = [this](TqlxDesignerSettingsValues &values) {
     // Units and their grids stay as they are while a dialog page or a character grid shows.
     const TqlxGridKind grid = form_.Workspace().GridKind();

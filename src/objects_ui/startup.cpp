@@ -1,12 +1,19 @@
 // Registrations of the add-on objects' designer windows.
 #include "objects_ui/startup.h"
 
+#include "designer/commands/designer_dialogs.h"
 #include "designer/inspector/component_editor.h"
 #include "designer/inspector/editor_registries.h"
 #include "objects/barcode/barcode_view.h"
 #include "objects/cross/cross_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
 #include "objects_ui/cross/cross_editor.h"
+#include "objects_ui/db/connections_form.h"
+#include "objects_ui/db/db_component_editors.h"
+#include "objects_ui/db/db_property_editors.h"
+#include "objects_ui/db/db_wizards.h"
+
+#include <QApplication>
 
 namespace qlx::objects_ui {
 
@@ -15,9 +22,18 @@ void Startup() {
                                                     ComponentEditorClass<TqlxBarcodeEditor>());
   for (const TClassInfo *cross : {&TqlxCrossView::StaticClassInfo(), &TqlxDBCrossView::StaticClassInfo()})
     ComponentEditorRegistry().RegisterComponentEditor(cross, ComponentEditorClass<TqlxCrossEditor>());
+  RegisterDatabaseComponentEditors();
+  RegisterDatabasePropertyEditors();
+  RegisterDatabaseWizards();
+  InstalledConnectionsDialog() = [](TqlxReport &report) {
+    return ShowConnectionsEditor(report, QApplication::activeWindow());
+  };
 }
 
-// The registries are freed with the designer library.
-void Shutdown() {}
+// The editor registries are freed with the designer library.
+void Shutdown() {
+  InstalledConnectionsDialog() = {};
+  UnregisterDatabaseWizards();
+}
 
 } // namespace qlx::objects_ui

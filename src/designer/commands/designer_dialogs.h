@@ -26,3 +26,10 @@ struct TqlxDesignerDialogs {
   std::function<bool(TqlxDesignerSettingsValues &values)> DesignerOptions;
   std::function<void()> About;
 };
+
+// The stored-connections window the add-on objects' windows install at
+// start-up for the designer windows made after it; empty without them.
+inline std::function<bool(TqlxReport &report)> &InstalledConnectionsDialog() {
+  static std::function<bool(TqlxReport &report)> dialog;
+  return dialog;
+}

@@ -6,6 +6,7 @@
 #include "report/data/model_globals.h"
 #include "report/data/report_options.h"
 #include "report/data/report_data_sets.h"
+#include "report/data/stored_connections.h"
 #include "report/components/report_services.h"
 #include "report/document/report.h"
 
@@ -51,16 +52,15 @@ void ApplyReportDataChoices(TqlxReport &report, const std::vector<TqlxDataSetCho
 }
 
 std::vector<TqlxDataSetChoice> ConnectionChoices(TqlxReport &report) {
-  const QString key = ConnectionsRegistryKey();
-  const int split = int(key.lastIndexOf('\\'));
-  TRegistryIniFile store(key.left(split));
-  TStringList names;
-  store.ReadSection(key.mid(split + 1), names);
+  // A name kept in both scopes is one choice: the template stores only the name.
+  QStringList names;
+  for (const TqlxStoredConnection &connection : ReadStoredConnections())
+    if (!names.contains(connection.Name, Qt::CaseInsensitive))
+      names << connection.Name;
   std::vector<TqlxDataSetChoice> choices;
-  for (int i = 0; i < names.Count(); ++i)
-    choices.push_back({names.Strings(i), nullptr,
-                       QString::compare(names.Strings(i), report.ReportOptions()->ConnectionName(),
-                                        Qt::CaseInsensitive) == 0});
+  for (const QString &name : names)
+    choices.push_back(
+        {name, nullptr, QString::compare(name, report.ReportOptions()->ConnectionName(), Qt::CaseInsensitive) == 0});
   return choices;
 }
 

@@ -8,19 +8,19 @@
 #include "report/objects/memo_view.h"
 #include "report/resources/resources.h"
 
-namespace {
-
-TqlxReport *ReportOf(const TqlxPropertyEditor &editor) {
+TqlxReport *EditedReport(const TqlxPropertyEditor &editor) {
   if (editor.Designer() && editor.Designer()->Report())
     return editor.Designer()->Report();
   TqlxComponent *component = editor.GetComponent();
   return component ? dynamic_cast<TqlxReport *>(component->OwnerReport()) : nullptr;
 }
 
+namespace {
+
 // A text object bound to a field shows the field.
 void RewriteBoundText(const TqlxPropertyEditor &editor) {
   auto *memo = dynamic_cast<TqlxCustomMemoView *>(editor.GetInstance());
-  TqlxReport *report = ReportOf(editor);
+  TqlxReport *report = EditedReport(editor);
   if (!memo || !report || !memo->HasDataField())
     return;
   memo->SetText("[" + report->DataSetUserName(memo->DataSet()) + ".\"" + memo->DataField() + "\"]");
@@ -30,7 +30,7 @@ void RewriteBoundText(const TqlxPropertyEditor &editor) {
 
 QString TqlxDataSetProperty::GetValueText() const {
   auto *dataSet = dynamic_cast<TqlxDataSet *>(GetObjectValue());
-  TqlxReport *report = ReportOf(*this);
+  TqlxReport *report = EditedReport(*this);
   if (!dataSet)
     return qlxResources().Get("prNotAssigned");
   return report ? report->DataSetUserName(dataSet) : dataSet->UserName();
@@ -38,7 +38,7 @@ QString TqlxDataSetProperty::GetValueText() const {
 
 void TqlxDataSetProperty::FillValueList() {
   TqlxPropertyEditor::FillValueList();
-  TqlxReport *report = ReportOf(*this);
+  TqlxReport *report = EditedReport(*this);
   if (!report)
     return;
   TStringList dataSets;
@@ -52,7 +52,7 @@ void TqlxDataSetProperty::SetValueText(const QString &text) {
   if (text.isEmpty()) {
     SetObjectValue(nullptr);
   } else {
-    TqlxReport *report = ReportOf(*this);
+    TqlxReport *report = EditedReport(*this);
     TqlxDataSet *dataSet = report ? report->GetDataset(text) : nullptr;
     // A data set cannot be its own source.
     if (!dataSet || dataSet == GetInstance())

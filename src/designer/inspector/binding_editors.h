@@ -5,6 +5,8 @@
 
 #include "designer/inspector/property_editor.h"
 
+class TqlxReport;
+
 class TqlxDataSetProperty : public TqlxPropertyEditor {
 public:
   static constexpr const char *kClassName = "TqlxDataSetProperty";
@@ -31,3 +33,6 @@ public:
 };
 
 void RegisterBindingPropertyEditors();
+
+// The designer's report, else the report of the edited object; nullptr without one.
+TqlxReport *EditedReport(const TqlxPropertyEditor &editor);

@@ -251,20 +251,22 @@ void TqlxDBDataset::GetFieldList(TStrings &list) {
     }
     return;
   }
-  if (!working_)
+  // While designing the data set is not yet working: its fields come from the platform's definitions.
+  TDataSet *dataSet = working_ ? working_ : ResolveDataSet();
+  if (!dataSet)
     return;
   try {
-    if (!working_->Active())
-      working_->FieldDefs().Update();
-    if (working_->Active()) {
-      for (int i = 0; i < working_->Fields().Count(); ++i)
-        list.Add(working_->Fields()[i]->FieldName());
+    if (!dataSet->Active())
+      dataSet->FieldDefs().Update();
+    if (dataSet->Active()) {
+      for (int i = 0; i < dataSet->Fields().Count(); ++i)
+        list.Add(dataSet->Fields()[i]->FieldName());
     } else {
-      for (int i = 0; i < working_->FieldDefs().Count(); ++i)
-        list.Add(working_->FieldDefs().Items(i).Name);
+      for (int i = 0; i < dataSet->FieldDefs().Count(); ++i)
+        list.Add(dataSet->FieldDefs().Items(i).Name);
     }
-    for (int i = 0; i < working_->AggFields().Count(); ++i)
-      list.Add(working_->AggFields()[i]->FieldName());
+    for (int i = 0; i < dataSet->AggFields().Count(); ++i)
+      list.Add(dataSet->AggFields()[i]->FieldName());
   } catch (const Exception &) {
     // A data set that cannot list its fields offers those it gave.
   }

@@ -36,6 +36,11 @@ QString &SettingsFolderOverride() {
   return folder;
 }
 
+QString &MachineFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
 // special: characters escaped wherever they stand (all of them below U+0100).
 QString Escape(const QString &text, QStringView special) {
   QString result;
@@ -91,6 +96,14 @@ void SetSettingsFolder(const QString &folder) { SettingsFolderOverride() = folde
 
 QString RegistryFileName() { return SettingsFolder() + "/registry.ini"; }
 
+QString MachineSettingsFolder() {
+  return MachineFolderOverride().isEmpty() ? QStringLiteral("/etc/xdg/Quillax") : MachineFolderOverride();
+}
+
+void SetMachineSettingsFolder(const QString &folder) { MachineFolderOverride() = folder; }
+
+QString MachineRegistryFileName() { return MachineSettingsFolder() + "/registry.ini"; }
+
 // --- TRegistryIniFile -------------------------------------------------------
 
 struct TRegistryIniFile::Stored {
@@ -101,6 +114,9 @@ struct TRegistryIniFile::Stored {
 TRegistryIniFile::TRegistryIniFile(const QString &keyPath)
     : TCustomIniFile(keyPath),
       backing_(std::make_unique<IniFileBacking>(RegistryFileName(), IniFileBacking::Encoding::Utf8)) {}
+
+TRegistryIniFile::TRegistryIniFile(const QString &keyPath, const QString &registryFile)
+    : TCustomIniFile(keyPath), backing_(std::make_unique<IniFileBacking>(registryFile, IniFileBacking::Encoding::Utf8)) {}
 
 TRegistryIniFile::~TRegistryIniFile() = default;
 
@@ -299,6 +315,18 @@ void TRegistryIniFile::EraseSection(const QString &section) {
       erased = backing_->Document().EraseSection(name) || erased;
   if (erased)
     SaveChanges();
+}
+
+void TRegistryIniFile::ReplaceSectionStrings(const QString &section,
+                                             const std::vector<std::pair<QString, QString>> &values) {
+  backing_->Refresh();
+  const QString key = KeyOf(section);
+  for (const QString &name : backing_->Document().SectionNames())
+    if (IsKeyOrBelow(Unescape(name), key))
+      backing_->Document().EraseSection(name);
+  for (const auto &[ident, value] : values)
+    backing_->Document().SetValue(EscapedKey(key), EscapedName(ident), QString(kString) + ':' + Escape(value, u""));
+  SaveChanges();
 }
 
 void TRegistryIniFile::DeleteKey(const QString &section, const QString &ident) {

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // $XDG_CONFIG_HOME/Quillax (the user's configuration folder) unless set.
 QString SettingsFolder();
@@ -14,6 +16,12 @@ QString SettingsFolder();
 void SetSettingsFolder(const QString &folder);
 // The file that holds the per-user registry: SettingsFolder() + "/registry.ini".
 QString RegistryFileName();
+// The machine-wide registry, shared by every user: /etc/xdg/Quillax unless set
+// (tests), its file MachineSettingsFolder() + "/registry.ini". Ordinary users
+// may read it; writing it needs the rights on that folder.
+QString MachineSettingsFolder();
+void SetMachineSettingsFolder(const QString &folder);
+QString MachineRegistryFileName();
 
 // The per-user registry key given as FileName ("\Software\Brennick") seen as an
 // ini file: a section is the subkey of that name, an ident a value of the
@@ -27,7 +35,14 @@ QString RegistryFileName();
 class TRegistryIniFile : public TCustomIniFile {
 public:
   explicit TRegistryIniFile(const QString &keyPath);
+  // The key in another registry file (the machine-wide one).
+  TRegistryIniFile(const QString &keyPath, const QString &registryFile);
   ~TRegistryIniFile() override;
+
+  // Replaces every value of the subkey (and its subkeys) by these strings in
+  // one write of the file: when the write fails, the file and the key stay as
+  // they were and the error is raised.
+  void ReplaceSectionStrings(const QString &section, const std::vector<std::pair<QString, QString>> &values);
 
   QString ReadString(const QString &section, const QString &ident, const QString &defaultValue) override;
   void WriteString(const QString &section, const QString &ident, const QString &value) override;

@@ -9,6 +9,7 @@
 #include "report/data/model_globals.h"
 #include "report/data/report_errors.h"
 #include "report/data/report_hooks.h"
+#include "report/data/stored_connections.h"
 #include "report/resources/password_form.h"
 #include "report/resources/resources.h"
 
@@ -296,16 +297,20 @@ void TqlxReportOptions::SetConnectionName(const QString &value) {
   IqlxReportHooks *hooks = ReportHooks(report_);
   if (value.isEmpty() || !hooks || !hooks->OnApplyConnection())
     return;
-  const QString &key = ConnectionsRegistryKey();
-  if (key.isEmpty())
-    return;
-  // The per-user registry is the only one here; a machine-wide key does not
-  // exist, so the user's plain key and its "FIB" twin are read in their order.
-  const qsizetype cut = key.lastIndexOf('\\');
-  TRegistryIniFile registry(key.left(cut));
-  for (const QString &subkey : {key.mid(cut + 1), key.mid(cut + 1) + "FIB"}) {
-    QString text = registry.ReadString(subkey, value, QString());
-    if (!text.isEmpty())
-      hooks->OnApplyConnection()(text);
-  }
+  // The plain key and its "FIB" twin in their order, each in the machine's
+  // store and then the user's: what the user keeps applies last.
+  for (const QString &suffix : {QString(), QStringLiteral("FIB")})
+    for (TqlxConnectionScope scope : {TqlxConnectionScope::System, TqlxConnectionScope::User}) {
+      TqlxConnectionStore store = OpenConnectionStore(scope, suffix);
+      if (!store.Registry)
+        return;
+      QString text;
+      try {
+        text = store.Registry->ReadString(store.Section, value, QString());
+      } catch (const Exception &) {
+        continue; // an unreadable machine store has nothing to give
+      }
+      if (!text.isEmpty())
+        hooks->OnApplyConnection()(text);
+    }
 }

@@ -215,6 +215,14 @@ TEST_F(NewItem, TheTableWizardOfTheDataStepChoosesWhatItAdded) {
   qlx::test::TSampleCustomers sample;
   report.DataSets().AddDataSet(sample.customers.get());
   TqlxStdWizardModel model(report, false, dir.Path());
+  // The add-on objects' own database wizards stand aside for the test's.
+  std::vector<std::pair<const TClassInfo *, int>> realWizards;
+  for (int i = WizardRegistry().Count() - 1; i >= 0; --i)
+    if (const TqlxWizardItem &item = WizardRegistry().GetItem(i);
+        item.WizardClass && item.WizardClass->ClassName().startsWith("TqlxDB")) {
+      realWizards.emplace_back(item.WizardClass, item.IconIndex);
+      WizardRegistry().UnregisterWizard(item.WizardClass);
+    }
   EXPECT_FALSE(TqlxStdWizardModel::DatabaseWizardRegistered("TqlxDBTableWizard"));
   EXPECT_FALSE(model.RunDatabaseWizard(designer, "TqlxDBTableWizard"));
   WizardRegistry().RegisterWizard(&TTableWizard::StaticClassInfo(), 3);
@@ -231,6 +239,8 @@ TEST_F(NewItem, TheTableWizardOfTheDataStepChoosesWhatItAdded) {
   EXPECT_EQ(model.AvailableFields(), QStringList({"Zone"}));
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo + 1);
   WizardRegistry().UnregisterWizard(&TTableWizard::StaticClassInfo());
+  for (auto it = realWizards.rbegin(); it != realWizards.rend(); ++it)
+    WizardRegistry().RegisterWizard(it->first, it->second);
 }
 
 } // namespace

@@ -152,8 +152,14 @@ TEST(ReportOptions, WrongPasswordIsReportedByTheSilentMode) {
 
 class TScratchRegistry {
 public:
-  TScratchRegistry() { SetSettingsFolder(dir_.File("config")); }
-  ~TScratchRegistry() { SetSettingsFolder(QString()); }
+  TScratchRegistry() {
+    SetSettingsFolder(dir_.File("config"));
+    SetMachineSettingsFolder(dir_.File("machine"));
+  }
+  ~TScratchRegistry() {
+    SetSettingsFolder(QString());
+    SetMachineSettingsFolder(QString());
+  }
 
 private:
   ScratchDir dir_;
@@ -164,6 +170,10 @@ TEST(ReportOptions, ConnectionNameAppliesStoredConnections) {
   TRegistryIniFile registry("\\Software\\Brennick");
   registry.WriteString("Connections", "Sales", "plain connection");
   registry.WriteString("ConnectionsFIB", "Sales", "fib connection");
+  // The machine's connections apply first, so that the user's own win.
+  TRegistryIniFile machine("\\Software\\Brennick", MachineRegistryFileName());
+  machine.WriteString("Connections", "Sales", "machine connection");
+  machine.WriteString("Connections", "Stock", "machine stock");
   TRunReport report;
   QStringList applied;
   TqlxReportOptions options(&report);
@@ -171,7 +181,10 @@ TEST(ReportOptions, ConnectionNameAppliesStoredConnections) {
   EXPECT_EQ(options.ConnectionName(), "Sales") << "stored without a callback";
   report.onApplyConnection = [&](const QString &text) { applied << text; };
   options.SetConnectionName("Sales");
-  EXPECT_EQ(applied, QStringList({"plain connection", "fib connection"}));
+  EXPECT_EQ(applied, QStringList({"machine connection", "plain connection", "fib connection"}));
+  applied.clear();
+  options.SetConnectionName("Stock");
+  EXPECT_EQ(applied, QStringList({"machine stock"}));
   applied.clear();
   options.SetConnectionName("Unknown");
   options.SetConnectionName("");

@@ -108,6 +108,36 @@ TCustomADODataSet::TCustomADODataSet(TComponent *owner) : TDataSet(owner) {
   // Text values come from the drivers as UTF-8.
   SetCodePage(65001);
   ListenToNotifications();
+  // A closed data set learns its columns from the statement run so that it returns no row.
+  FieldDefs().OnUpdate = [this] {
+    if (!connection_ || Active())
+      return;
+    QString statement = CommandSql().trimmed();
+    while (statement.endsWith(';'))
+      statement = statement.chopped(1).trimmed();
+    // The line break ends a comment the statement may close with.
+    const QString sql = QStringLiteral("SELECT * FROM (%1\n) AS qlx_columns WHERE 1 = 0").arg(statement);
+    AddFieldDefs(connection_->Driver().Execute(sql, CommandParams()).columns);
+  };
+}
+
+void TCustomADODataSet::AddFieldDefs(const std::vector<TFieldDef> &columns) {
+  TFieldDefs &defs = FieldDefs();
+  defs.Clear();
+  for (const TFieldDef &column : columns) {
+    // A query may name two columns alike; the second gets a number as the platform does.
+    QString name = column.Name;
+    for (int n = 1; defs.IndexOf(name) >= 0; ++n)
+      name = QStringLiteral("%1_%2").arg(column.Name).arg(n);
+    TFieldDef &def = defs.Add(name, column.DataType, column.Size);
+    def.Precision = column.Precision;
+  }
+  defs.SetUpdated(true);
+}
+
+void TCustomADODataSet::ForgetFieldDefs() {
+  FieldDefs().Clear();
+  FieldDefs().SetUpdated(false);
 }
 
 TCustomADODataSet::~TCustomADODataSet() {
@@ -122,6 +152,7 @@ void TCustomADODataSet::SetConnection(TADOConnection *value) {
   if (value == connection_)
     return;
   Close();
+  ForgetFieldDefs();
   if (connection_) {
     connection_->Detach(this);
     RemoveFreeNotification(connection_);
@@ -143,17 +174,7 @@ void TCustomADODataSet::InternalOpen() {
   if (!connection_)
     throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(Name()));
   result_ = connection_->Driver().Execute(CommandSql(), CommandParams());
-  TFieldDefs &defs = FieldDefs();
-  defs.Clear();
-  for (const TFieldDef &column : result_.columns) {
-    // A query may name two columns alike; the second gets a number as the platform does.
-    QString name = column.Name;
-    for (int n = 1; defs.IndexOf(name) >= 0; ++n)
-      name = QStringLiteral("%1_%2").arg(column.Name).arg(n);
-    TFieldDef &def = defs.Add(name, column.DataType, column.Size);
-    def.Precision = column.Precision;
-  }
-  defs.SetUpdated(true);
+  AddFieldDefs(result_.columns);
   LinkRows();
 }
 
@@ -218,7 +239,7 @@ void TCustomADODataSet::LinkRows(const QStringList &detailFields, const QStringL
 
 void TCustomADODataSet::OrderRows() {
   std::vector<TIndexKeyField> keys;
-  for (const TSortKey &key : ParseSortKeys(indexFieldNames_)) {
+  for (const TSortKey &key : ParseSortKeys(OrderText())) {
     const int index = FieldDefs().IndexOf(key.name);
     if (index < 0)
       throw EDatabaseError(QString::fromLatin1(SFieldNotFound).arg(key.name));
@@ -262,6 +283,7 @@ const TClassInfo &TADOQuery::StaticClassInfo() {
 TADOQuery::TADOQuery(TComponent *owner) : TCustomADODataSet(owner), sql_(std::make_unique<TStringList>()) {
   sql_->SetOnChange([this](TObject *) {
     Close();
+    ForgetFieldDefs();
     if (paramCheck_)
       parameters_.ParseSQL(sql_->Text());
   });
@@ -320,13 +342,33 @@ void TADOTable::SetTableName(const QString &value) {
   if (value == tableName_)
     return;
   Close();
+  ForgetFieldDefs();
   tableName_ = value;
 }
+
+void TADOTable::SetIndexName(const QString &value) {
+  if (value == indexName_)
+    return;
+  indexName_ = value;
+  if (!value.isEmpty())
+    TCustomADODataSet::SetIndexFieldNames(QString());
+  Requery();
+}
+
+void TADOTable::SetIndexFieldNames(const QString &value) {
+  if (!value.isEmpty())
+    indexName_.clear();
+  TCustomADODataSet::SetIndexFieldNames(value);
+}
+
+QString TADOTable::OrderText() const { return IndexFieldNames().isEmpty() ? indexOrder_ : IndexFieldNames(); }
+
+QStringList TADOTable::KeyFields() const { return SplitFieldNames(OrderText()); }
 
 void TADOTable::SetMasterFields(const QString &value) {
   masterFields_ = value;
   if (Active())
-    ShowLinkedRows(SplitFieldNames(IndexFieldNames()), SplitFieldNames(masterFields_));
+    ShowLinkedRows(KeyFields(), SplitFieldNames(masterFields_));
 }
 
 QString TADOTable::CommandSql() const {
@@ -337,18 +379,21 @@ QString TADOTable::CommandSql() const {
   QStringList parts;
   for (const QString &part : tableName_.split('.'))
     parts.append(driver.QuoteIdentifier(part));
-  // The rows are ordered once fetched (IndexFieldNames), as every driver compares alike.
+  QStringList indexKeys;
+  if (IndexFieldNames().isEmpty() && !indexName_.isEmpty())
+    for (const TSqlIndexColumn &column : driver.IndexColumns(tableName_, indexName_))
+      indexKeys.append('[' + column.Name + ']' + (column.Descending ? QStringLiteral(" DESC") : QString()));
+  indexOrder_ = indexKeys.join(';');
+  // The rows are ordered once fetched, as every driver compares alike.
   return QStringLiteral("SELECT * FROM ") + parts.join('.');
 }
 
-void TADOTable::LinkRows() {
-  TCustomADODataSet::LinkRows(SplitFieldNames(IndexFieldNames()), SplitFieldNames(masterFields_));
-}
+void TADOTable::LinkRows() { TCustomADODataSet::LinkRows(KeyFields(), SplitFieldNames(masterFields_)); }
 
-void TADOTable::MasterChanged() { ShowLinkedRows(SplitFieldNames(IndexFieldNames()), SplitFieldNames(masterFields_)); }
+void TADOTable::MasterChanged() { ShowLinkedRows(KeyFields(), SplitFieldNames(masterFields_)); }
 
 QString TADOTable::LinkFields() const {
-  const QStringList detail = SplitFieldNames(IndexFieldNames());
+  const QStringList detail = KeyFields();
   return detail.mid(0, SplitFieldNames(masterFields_).size()).join(';');
 }
 

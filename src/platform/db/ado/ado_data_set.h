@@ -68,7 +68,7 @@ public:
   // are ordered again; a field the rows lack, or a BLOB field, raises
   // EDatabaseError and keeps the order there was.
   const QString &IndexFieldNames() const { return indexFieldNames_; }
-  void SetIndexFieldNames(const QString &value);
+  virtual void SetIndexFieldNames(const QString &value);
   // The fields (";"-separated) of this data set that follow a master: empty
   // for none.
   virtual QString LinkFields() const { return {}; }
@@ -81,11 +81,20 @@ protected:
   virtual void MasterChanged() = 0;
   // Chooses the fetched rows to show when the data set opens.
   virtual void LinkRows() { LinkRows({}, {}); }
+  // The order of the rows, written as IndexFieldNames is.
+  virtual QString OrderText() const { return indexFieldNames_; }
   // The fetched rows whose detail fields equal the master's current values
   // (all of them without a link), in the order of IndexFieldNames.
   void LinkRows(const QStringList &detailFields, const QStringList &masterFields);
   void ShowLinkedRows(const QStringList &detailFields, const QStringList &masterFields);
   void Requery();
+  // The statement changed: the field definitions are read again when asked for.
+  void ForgetFieldDefs();
+
+private:
+  void AddFieldDefs(const std::vector<TFieldDef> &columns);
+
+protected:
 
   void InternalOpen() override;
   void InternalClose() override;
@@ -162,20 +171,30 @@ public:
 
   const QString &TableName() const { return tableName_; }
   void SetTableName(const QString &value);
+  // An index of the table whose columns order the rows and make the detail
+  // side of a master link; naming one clears IndexFieldNames.
   const QString &IndexName() const { return indexName_; }
-  void SetIndexName(const QString &value) { indexName_ = value; }
-  // Master fields matched in order with the head of IndexFieldNames.
+  void SetIndexName(const QString &value);
+  // Naming some clears IndexName.
+  void SetIndexFieldNames(const QString &value) override;
+  // Master fields matched in order with the head of the order's fields.
   const QString &MasterFields() const { return masterFields_; }
   void SetMasterFields(const QString &value);
   void GetIndexNames(TStrings &list);
-  // The head of IndexFieldNames, one field per master field.
+  // The head of the order's fields, one field per master field.
   QString LinkFields() const override;
 
 protected:
   QString CommandSql() const override;
   void LinkRows() override;
   void MasterChanged() override;
+  // IndexFieldNames, or else the columns of IndexName.
+  QString OrderText() const override;
 
 private:
+  QStringList KeyFields() const;
+
   QString tableName_, indexName_, masterFields_;
+  // IndexName's columns, read from the server when the statement was made.
+  mutable QString indexOrder_;
 };

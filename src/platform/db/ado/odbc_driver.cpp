@@ -8,6 +8,7 @@
 #include "platform/db/sql_params.h"
 #include "platform/rtl/date_time.h"
 
+#include <map>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -134,6 +135,28 @@ public:
       names.append(schema.isEmpty() ? name : schema + '.' + name);
     }
     return names;
+  }
+
+  std::vector<TSqlIndexColumn> IndexColumns(const QString &table, const QString &index) override {
+    TStatement statement(dbc_);
+    QByteArray name = table.toUtf8();
+    statement.Check(SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
+                                  SQLSMALLINT(name.size()), SQL_INDEX_ALL, SQL_QUICK),
+                    QStringLiteral("Cannot list the indexes"));
+    std::map<int, TSqlIndexColumn> columns;
+    bool found = false;
+    while (SQL_SUCCEEDED(SQLFetch(statement.Get())))
+      if (Text(statement, 6) == index) {
+        found = true;
+        // ASC_OR_DESC: "D" for a descending key part.
+        columns[Text(statement, 8).toInt()] = {Text(statement, 9), Text(statement, 10) == QLatin1String("D")};
+      }
+    if (!found)
+      throw EDatabaseError(QStringLiteral("The table \"%1\" has no index \"%2\"").arg(table, index));
+    std::vector<TSqlIndexColumn> ordered;
+    for (const auto &[position, column] : columns)
+      ordered.push_back(column);
+    return CheckedIndexColumns(index, ordered);
   }
 
   QStringList IndexNames(const QString &table) override {

@@ -95,6 +95,27 @@ public:
                    {{ftString, Variant(schema)}, {ftString, Variant(table.mid(dot + 1))}});
   }
 
+  std::vector<TSqlIndexColumn> IndexColumns(const QString &table, const QString &index) override {
+    if (!IndexNames(table).contains(index))
+      throw EDatabaseError(QStringLiteral("The table \"%1\" has no index \"%2\"").arg(table, index));
+    const qsizetype dot = table.indexOf('.');
+    const QString schema = dot < 0 ? QStringLiteral("public") : table.left(dot);
+    // An expression's place in the key is 0: it has no column name. Bit 1 of
+    // a key part's options marks a descending one.
+    const TSqlResult result = Execute(
+        QStringLiteral("SELECT a.attname, (x.indoption[k.ord - 1] & 1)::int FROM pg_index x "
+                       "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_namespace n ON n.oid = i.relnamespace "
+                       "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                       "LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
+                       "WHERE n.nspname = :s AND i.relname = :i AND k.ord <= x.indnkeyatts ORDER BY k.ord"),
+        {{ftString, Variant(schema)}, {ftString, Variant(index)}});
+    const QStringList names = SqlResultColumn(result, 0), descending = SqlResultColumn(result, 1);
+    std::vector<TSqlIndexColumn> columns;
+    for (qsizetype i = 0; i < names.size(); ++i)
+      columns.push_back({names[i], descending[i] == QLatin1String("1")});
+    return CheckedIndexColumns(index, columns);
+  }
+
 private:
   static QString ParamText(const TSqlParamValue &param) {
     const Variant &v = param.value;

@@ -2,12 +2,21 @@
 #include "platform/db/ado/sql_driver.h"
 
 #include "platform/db/db_errors.h"
+
+#include <algorithm>
 #include "platform/rtl/date_time.h"
 
 #include <QRegularExpression>
 
 QString TSqlDriver::QuoteIdentifier(const QString &name) const {
   return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+std::vector<TSqlIndexColumn> CheckedIndexColumns(const QString &index, std::vector<TSqlIndexColumn> columns) {
+  if (columns.empty() ||
+      std::any_of(columns.begin(), columns.end(), [](const TSqlIndexColumn &column) { return column.Name.isEmpty(); }))
+    throw EDatabaseError(QStringLiteral("The index \"%1\" is not built on columns only").arg(index));
+  return columns;
 }
 
 std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values) {

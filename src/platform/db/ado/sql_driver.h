@@ -16,6 +16,11 @@ struct TSqlParamValue {
   Variant value;
 };
 
+struct TSqlIndexColumn {
+  QString Name;
+  bool Descending = false;
+};
+
 class TSqlDriver {
 public:
   virtual ~TSqlDriver() = default;
@@ -29,9 +34,16 @@ public:
   // Tables and views, "schema.name" where the server has schemas other than the default.
   virtual QStringList TableNames() = 0;
   virtual QStringList IndexNames(const QString &table) = 0;
+  // The columns of the table's index, in the index's order; EDatabaseError
+  // when the table has no such index or it is built on expressions.
+  virtual std::vector<TSqlIndexColumn> IndexColumns(const QString &table, const QString &index) = 0;
   // The name quoted as an identifier of this server's SQL.
   virtual QString QuoteIdentifier(const QString &name) const;
 };
+
+// columns as an index's columns; EDatabaseError naming the index when one is
+// empty (a key part built on an expression).
+std::vector<TSqlIndexColumn> CheckedIndexColumns(const QString &index, std::vector<TSqlIndexColumn> columns);
 
 // The ":name" references of sql; EDatabaseError when they are not as many as the values given.
 std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values);

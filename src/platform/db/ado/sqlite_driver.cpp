@@ -66,6 +66,19 @@ public:
                   {{ftString, Variant(table)}});
   }
 
+  std::vector<TSqlIndexColumn> IndexColumns(const QString &table, const QString &index) override {
+    if (!IndexNames(table).contains(index))
+      throw EDatabaseError(QStringLiteral("The table \"%1\" has no index \"%2\"").arg(table, index));
+    const TSqlResult result = Execute(
+        QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(:i) WHERE key ORDER BY seqno"),
+        {{ftString, Variant(index)}});
+    const QStringList names = SqlResultColumn(result, 0), descending = SqlResultColumn(result, 1);
+    std::vector<TSqlIndexColumn> columns;
+    for (qsizetype i = 0; i < names.size(); ++i)
+      columns.push_back({names[i], descending[i] == QLatin1String("1")});
+    return CheckedIndexColumns(index, columns);
+  }
+
 private:
   [[noreturn]] void Fail(const QString &what) const {
     throw EDatabaseError(what + ": " + QString::fromUtf8(sqlite3_errmsg(db_)));

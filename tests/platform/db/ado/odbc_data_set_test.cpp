@@ -22,7 +22,8 @@ protected:
     file_ = dir_.File("stock.db");
     ASSERT_EQ(RunTool("sqlite3", {file_},
                       "CREATE TABLE stock(code TEXT, qty INTEGER, price REAL);"
-                      "INSERT INTO stock VALUES ('a;b', 3, 1.5), ('Žica', 10, 0.25), (NULL, 0, NULL);")
+                      "INSERT INTO stock VALUES ('a;b', 3, 1.5), ('Žica', 10, 0.25), (NULL, 0, NULL);"
+                      "CREATE INDEX stock_qty ON stock(qty, code);")
                   .exitCode,
               0);
     WriteFile(dir_.File("odbcinst.ini"),
@@ -75,6 +76,16 @@ TEST_F(ODBCDataSet, RowsMatchTheSqlite3Program) {
   connection.GetTableNames(tables);
   ASSERT_EQ(tables.Count(), 1);
   EXPECT_EQ(tables.Get(0), "stock");
+  // The driver's statistics give the index's columns.
+  TADOTable table(nullptr);
+  table.SetConnection(&connection);
+  table.SetTableName("stock");
+  table.SetIndexName("stock_qty");
+  table.Open();
+  QStringList quantities;
+  for (; !table.Eof(); table.Next())
+    quantities.append(table.FieldByName("qty")->AsString());
+  EXPECT_EQ(quantities, QStringList({"0", "3", "10"}));
 
   TADOConnection missing(nullptr);
   missing.SetConnectionString("DSN=NoSuchSource");

@@ -180,4 +180,22 @@ TEST_F(PostgreSQLDataSet, TablesBytesAndErrors) {
   }
 }
 
+TEST_F(PostgreSQLDataSet, IndexNameOrdersTheRows) {
+  ASSERT_EQ(Psql("CREATE INDEX item_name ON item(name DESC, id); CREATE INDEX item_lower ON item(lower(name));")
+                .exitCode,
+            0);
+  TADOTable table(nullptr);
+  table.SetConnection(&connection_);
+  table.SetTableName("item");
+  table.SetIndexName("item_name");
+  table.Open();
+  QStringList ids;
+  for (table.First(); !table.Eof(); table.Next())
+    ids.append(table.FieldByName("id")->AsString());
+  EXPECT_EQ(ids.join('\n') + '\n', QString::fromStdString(Psql("SELECT id FROM item ORDER BY name DESC, id").out));
+  table.Close();
+  table.SetIndexName("item_lower");
+  EXPECT_THROW(table.Open(), EDatabaseError);
+}
+
 } // namespace

@@ -17,6 +17,8 @@ const char *const Schema = R"(
 CREATE TABLE customer(id INTEGER PRIMARY KEY, name VARCHAR(20), city TEXT, credit REAL, note);
 CREATE TABLE orders(no INTEGER, cust INTEGER, amount REAL, item TEXT);
 CREATE INDEX orders_cust ON orders(cust);
+CREATE INDEX orders_amount ON orders(amount DESC, no);
+CREATE INDEX orders_upper ON orders(upper(item));
 CREATE VIEW big AS SELECT * FROM orders WHERE amount > 100;
 INSERT INTO customer VALUES (1, 'Ana', 'Zagreb', 1500.5, 7), (2, 'Bor', 'Split', NULL, 'seven'),
   (3, 'Čedo', 'Zagreb', 20, x'00ff'), (4, 'Dina', NULL, 0, NULL);
@@ -65,13 +67,16 @@ protected:
     return rows;
   }
 
-  // master: the customers; detail: their orders (cust = id), both open.
-  void OpenOrdersOfCustomers(TADOTable &master, TADOTable &detail, TDataSource &source) {
+  // master: the customers; detail: their orders (cust = id, or the first
+  // column of the detail's IndexName when keyFields is empty), both open.
+  void OpenOrdersOfCustomers(TADOTable &master, TADOTable &detail, TDataSource &source,
+                             const QString &keyFields = "cust") {
     master.SetConnection(&connection_);
     master.SetTableName("customer");
     detail.SetConnection(&connection_);
     detail.SetTableName("orders");
-    detail.SetIndexFieldNames("cust");
+    if (!keyFields.isEmpty())
+      detail.SetIndexFieldNames(keyFields);
     detail.SetMasterFields("id");
     source.SetDataSet(&master);
     detail.SetMasterSource(&source);
@@ -249,6 +254,61 @@ TEST_F(SQLiteDataSet, TableAndIndexNames) {
   EXPECT_EQ(Lines(tables), Sqlite3(".tables").join(' ').split(' ', Qt::SkipEmptyParts));
   connection_.GetIndexNames("orders", indexes);
   EXPECT_EQ(Lines(indexes), Sqlite3(".indexes orders").join(' ').split(' ', Qt::SkipEmptyParts));
+}
+
+TEST_F(SQLiteDataSet, IndexNameOrdersTheRowsAndLinksTheDetail) {
+  TADOTable table(nullptr);
+  table.SetConnection(&connection_);
+  table.SetTableName("orders");
+  table.SetIndexFieldNames("no");
+  table.SetIndexName("orders_amount");
+  EXPECT_EQ(table.IndexFieldNames(), "") << "an index name replaces the index fields";
+  table.Open();
+  QStringList numbers;
+  for (table.First(); !table.Eof(); table.Next())
+    numbers.append(table.FieldByName("no")->AsString());
+  // The index's columns in their order and direction.
+  EXPECT_EQ(numbers, Sqlite3("SELECT no FROM orders ORDER BY amount DESC, no"));
+  table.SetIndexFieldNames("item");
+  EXPECT_EQ(table.IndexName(), "");
+  EXPECT_TRUE(table.Active());
+  table.Close();
+  for (const char *index : {"orders_upper", "nowhere"}) {
+    table.SetIndexName(index);
+    try {
+      table.Open();
+      ADD_FAILURE() << index;
+    } catch (const EDatabaseError &e) {
+      EXPECT_TRUE(e.Message().contains(index)) << e.Message().toStdString();
+    }
+  }
+
+  // The index's columns are the detail side of a master link.
+  TADOTable master(nullptr), detail(nullptr);
+  TDataSource source(nullptr);
+  detail.SetIndexName("orders_cust");
+  OpenOrdersOfCustomers(master, detail, source, "");
+  master.Locate("id", Variant(3), {});
+  EXPECT_EQ(detail.RecordCount(), 2);
+}
+
+TEST_F(SQLiteDataSet, AClosedTableKnowsItsColumnsWithoutFetching) {
+  TADOTable table(nullptr);
+  table.SetConnection(&connection_);
+  table.SetTableName("orders");
+  table.FieldDefs().Update();
+  ASSERT_EQ(table.FieldDefs().Count(), 4);
+  EXPECT_EQ(table.FieldDefs().Items(3).Name, "item");
+  EXPECT_FALSE(table.Active());
+  table.SetTableName("customer");
+  table.FieldDefs().Update();
+  EXPECT_EQ(table.FieldDefs().Count(), 5);
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT no, amount * 2 AS twice FROM orders WHERE cust = :c -- last line\n;");
+  query.FieldDefs().Update();
+  ASSERT_EQ(query.FieldDefs().Count(), 2);
+  EXPECT_EQ(query.FieldDefs().Items(1).Name, "twice");
 }
 
 TEST_F(SQLiteDataSet, ErrorsSayWhatFailed) {

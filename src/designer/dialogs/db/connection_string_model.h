@@ -1,0 +1,27 @@
+// The connection-string dialog's decisions: a string taken apart into the
+// fields of its provider and put together again with every value quoted, and
+// the test that opens a connection on it.
+#pragma once
+
+#include <QString>
+
+enum class TqlxConnectionProvider { SQLite, PostgreSQL, ODBC };
+
+struct TqlxConnectionFields {
+  TqlxConnectionProvider Provider = TqlxConnectionProvider::SQLite;
+  // SQLite: the database file; PostgreSQL: the database; ODBC: the driver's database.
+  QString Database;
+  QString Host, Port;
+  QString DataSourceName, Driver;
+  QString User, Password;
+  bool operator==(const TqlxConnectionFields &) const = default;
+};
+
+// The fields of text; a string of a provider without a driver here, or one
+// that does not parse, gives the empty fields of SQLite.
+TqlxConnectionFields ConnectionFieldsOf(const QString &text);
+// The string of the fields: only the provider's keys, empty values left out.
+QString ConnectionStringOf(const TqlxConnectionFields &fields);
+// Opens and closes a connection on text; the error's message, or empty when
+// it connected.
+QString TestConnectionString(const QString &text);

@@ -1,0 +1,66 @@
+// The connection-string dialog's fields: each provider's string put together
+// with hostile values and taken apart again unchanged, strings of other
+// providers, and the Test on a real SQLite file.
+#include "designer/dialogs/db/connection_string_model.h"
+#include "objects_ui/db/connection_string_dialog.h"
+#include "objects_ui/db/shop_database.h"
+#include "platform/forms/ui_services.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+using namespace qlx::test;
+
+namespace {
+
+using Provider = TqlxConnectionProvider;
+
+TEST(ConnectionStringFields, RoundTripEveryProviderWithHostileValues) {
+  const QString hostile = "a;b=\"c\" {d}' e";
+  struct Case {
+    TqlxConnectionFields fields;
+    QString text;
+  } cases[] = {
+      {{Provider::SQLite, "/data/shop.db", "", "", "", "", "", ""}, "Provider=SQLite;Data Source=/data/shop.db"},
+      {{Provider::PostgreSQL, "shop", "/run/pg", "5433", "", "", "me", hostile}, ""},
+      {{Provider::ODBC, "", "", "", "Stock DSN", "", "me", "pw"}, "Provider=MSDASQL;DSN=Stock DSN;User ID=me;Password=pw"},
+      {{Provider::ODBC, "/data/x.mdb", "", "", "", "{weird} driver;", hostile, ""}, ""},
+  };
+  for (const Case &c : cases) {
+    const QString text = ConnectionStringOf(c.fields);
+    if (!c.text.isEmpty()) {
+      EXPECT_EQ(text, c.text);
+    }
+    EXPECT_EQ(ConnectionFieldsOf(text), c.fields) << text.toStdString();
+  }
+  // Strings written by hand or by other programs.
+  EXPECT_EQ(ConnectionFieldsOf("Provider=PostgreSQL.1;Host=db;Database=shop").Host, "db");
+  EXPECT_EQ(ConnectionFieldsOf("Driver={SQLite3 ODBC Driver};Database=/d/x.db").Provider, Provider::SQLite);
+  EXPECT_EQ(ConnectionFieldsOf("DSN=stock;UID=u;PWD=p").User, "u");
+  // A provider without a driver here, or text that does not parse, starts empty.
+  EXPECT_EQ(ConnectionFieldsOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\x.mdb"), TqlxConnectionFields());
+  EXPECT_EQ(ConnectionFieldsOf("Provider=SQLite;Data Source=\"open"), TqlxConnectionFields());
+}
+
+TEST(ConnectionStringFields, TestConnectsOrSaysWhy) {
+  TScopedHeadlessUI ui;
+  TShopDatabase shop;
+  std::string why;
+  if (!shop.Create(why))
+    GTEST_SKIP() << why;
+  EXPECT_EQ(TestConnectionString(shop.ConnectionString()), "");
+  EXPECT_FALSE(TestConnectionString("Provider=SQLite;Data Source=" + shop.Dir().File("none.db")).isEmpty());
+  EXPECT_TRUE(TestConnectionString("Provider=Foo").contains("\"Foo\" is not available on this platform"));
+
+  // The dialog shows the string's provider and gives it back as edited.
+  qlx::objects_ui::TqlxConnectionStringDialog dialog(shop.ConnectionString(), nullptr);
+  EXPECT_EQ(dialog.ProviderBox()->currentText(), "SQLite");
+  EXPECT_EQ(dialog.ConnectionString(), shop.ConnectionString());
+  dialog.Test();
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Test connection succeeded.");
+}
+
+} // namespace
