@@ -7,6 +7,7 @@
 #include "objects/db/ado_components.h"
 #include "objects/db/db_data_set.h"
 #include "objects/gradient_view.h"
+#include "objects/ole/ole_view.h"
 #include "objects/rich/rich_view.h"
 #include "objects/db_lookup_combo_box.h"
 #include "objects/dialog_controls.h"
@@ -31,6 +32,7 @@ std::span<const TEntry> AddOnObjects() {
       {&TqlxCheckBoxView::StaticClassInfo(), 24},
       {&TqlxGradientView::StaticClassInfo(), 50},
       {&TqlxRichView::StaticClassInfo(), 26},
+      {&TqlxOLEView::StaticClassInfo(), TqlxOLEView::PaletteImage},
       {&TqlxADODatabase::StaticClassInfo(), 51},
       {&TqlxADOTable::StaticClassInfo(), 52},
       {&TqlxADOQuery::StaticClassInfo(), 53},

@@ -2,6 +2,7 @@
 // measuring and splitting.
 #include "objects/rich/rich_view.h"
 
+#include "objects/object_errors.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/metafile_recording.h"
 #include "platform/richtext/rtf_reader.h"
@@ -10,10 +11,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/streams.h"
-#include "platform/rtl/string_lists.h"
 #include "report/data/data_set.h"
 #include "report/data/report_hooks.h"
-#include "report/document/report.h"
 #include "report/resources/resources.h"
 #include "report/text/bracketed_text.h"
 
@@ -90,22 +89,14 @@ QByteArray TqlxRichView::ContentBytes() const {
 
 void TqlxRichView::LoadContent(const QByteArray &bytes) {
   storedBytes_.clear();
-  AddErrors(Text().Load(bytes));
+  AddObjectErrors(*this, Text().Load(bytes));
   Text().Document().setModified(true);
 }
 
 void TqlxRichView::LoadStored(const QByteArray &bytes) {
-  AddErrors(Text().Load(bytes));
+  AddObjectErrors(*this, Text().Load(bytes));
   storedBytes_ = bytes;
   Text().Document().setModified(false);
-}
-
-void TqlxRichView::AddErrors(const QStringList &lines) {
-  if (lines.isEmpty())
-    return;
-  if (auto *report = dynamic_cast<TqlxReport *>(OwnerReport()))
-    for (const QString &line : lines)
-      report->Errors().Add(Name() + ": " + line);
 }
 
 QString TqlxRichView::ComponentText() const {

@@ -73,7 +73,6 @@ protected:
   void Notification(TComponent *component, TOperation operation) override;
 
 private:
-  void AddErrors(const QStringList &lines);
   // Loads bytes as the unchanged content that is written back as it is.
   void LoadStored(const QByteArray &bytes);
   // Saves the design state once per printing, however it started.
