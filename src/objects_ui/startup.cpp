@@ -5,8 +5,10 @@
 #include "designer/inspector/editor_registries.h"
 #include "objects/barcode/barcode_view.h"
 #include "objects/cross/cross_view.h"
+#include "objects/rich/rich_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
 #include "objects_ui/cross/cross_editor.h"
+#include "objects_ui/rich/rich_editor.h"
 
 namespace qlx::objects_ui {
 
@@ -15,6 +17,8 @@ void Startup() {
                                                     ComponentEditorClass<TqlxBarcodeEditor>());
   for (const TClassInfo *cross : {&TqlxCrossView::StaticClassInfo(), &TqlxDBCrossView::StaticClassInfo()})
     ComponentEditorRegistry().RegisterComponentEditor(cross, ComponentEditorClass<TqlxCrossEditor>());
+  ComponentEditorRegistry().RegisterComponentEditor(&TqlxRichView::StaticClassInfo(),
+                                                    ComponentEditorClass<TqlxRichEditor>());
 }
 
 // The registries are freed with the designer library.
