@@ -5,9 +5,11 @@
 #include "designer/inspector/editor_registries.h"
 #include "objects/barcode/barcode_view.h"
 #include "objects/cross/cross_view.h"
+#include "objects/ole/ole_view.h"
 #include "objects/rich/rich_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
 #include "objects_ui/cross/cross_editor.h"
+#include "objects_ui/ole/ole_editor.h"
 #include "objects_ui/rich/rich_editor.h"
 
 namespace qlx::objects_ui {
@@ -19,6 +21,8 @@ void Startup() {
     ComponentEditorRegistry().RegisterComponentEditor(cross, ComponentEditorClass<TqlxCrossEditor>());
   ComponentEditorRegistry().RegisterComponentEditor(&TqlxRichView::StaticClassInfo(),
                                                     ComponentEditorClass<TqlxRichEditor>());
+  ComponentEditorRegistry().RegisterComponentEditor(&TqlxOLEView::StaticClassInfo(),
+                                                    ComponentEditorClass<TqlxOLEEditor>());
 }
 
 // The registries are freed with the designer library.
