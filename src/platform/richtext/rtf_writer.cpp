@@ -184,6 +184,9 @@ void TRtfWriter::WriteRunFormat(const QTextCharFormat &format) {
     run += "\\sub";
   if (run == lastRun_)
     return;
+  // Other readers keep a raised run raised across \plain: it is ended first.
+  if (lastRun_.contains("\\super") || lastRun_.contains("\\sub"))
+    out_ += "\\nosupersub";
   lastRun_ = run;
   out_ += run;
   out_ += ' ';
