@@ -203,12 +203,9 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
 
   ruler_ = Named(new TRichRuler(this), "Ruler");
   text_.Load(view.ContentBytes());
-  text_.Document().setUndoRedoEnabled(true);
-  text_.Document().setDocumentMargin(6);
-  text_.Document().setTextWidth(-1);
   editor_ = Named(new QTextEdit(this), "RichEdit");
-  editor_->setDocument(&text_.Document());
   editor_->setLineWrapMode(QTextEdit::WidgetWidth);
+  ShowDocument();
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -314,6 +311,14 @@ TqlxRichEditorForm::~TqlxRichEditorForm() {
   editor_->setDocument(new QTextDocument(editor_));
 }
 
+void TqlxRichEditorForm::ShowDocument() {
+  QTextDocument &document = text_.Document();
+  document.setUndoRedoEnabled(true);
+  document.setDocumentMargin(6);
+  document.setTextWidth(-1);
+  editor_->setDocument(&document);
+}
+
 void TqlxRichEditorForm::SelectionChanged() {
   updating_ = true;
   // At a paragraph's start the format shown is that of the character typed over.
@@ -378,8 +383,9 @@ bool TqlxRichEditorForm::OpenFile(const QString &fileName) {
     UIServices().MessageBox(file.errorString(), windowTitle(), MB_OK | MB_ICONERROR);
     return false;
   }
+  editor_->setDocument(nullptr); // loading replaces the document shown
   const QStringList errors = text_.Load(file.readAll());
-  text_.Document().setDocumentMargin(6);
+  ShowDocument();
   if (!errors.isEmpty())
     UIServices().MessageBox(errors.join('\n'), windowTitle(), MB_OK | MB_ICONWARNING);
   SelectionChanged();

@@ -34,6 +34,8 @@ public:
   void InsertExpression(const QString &expression);
 
 private:
+  // The editor on the text's current document (loading replaces it).
+  void ShowDocument();
   // Shows the selection's formats on the tool bar and the ruler.
   void SelectionChanged();
   void ApplyStyle();

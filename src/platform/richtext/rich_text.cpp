@@ -34,16 +34,21 @@ QPaintDevice *LayoutDevice() {
 
 } // namespace
 
-TRichText::TRichText() : document_(std::make_unique<QTextDocument>()) {
-  document_->setDocumentMargin(0);
-  document_->setUseDesignMetrics(true);
-  document_->setUndoRedoEnabled(false);
-  document_->documentLayout()->setPaintDevice(LayoutDevice());
+// A document without a layout yet: text goes in without being laid out on
+// the way, the layout comes when it is first needed.
+std::unique_ptr<QTextDocument> TRichText::NewDocument() {
+  auto document = std::make_unique<QTextDocument>();
+  document->setDocumentMargin(0);
+  document->setUseDesignMetrics(true);
+  document->setUndoRedoEnabled(false);
   QFont font(QString::fromLatin1(DefaultFontName));
   font.setPointSizeF(DefaultFontSize);
   SubstituteForLayout(font.family());
-  document_->setDefaultFont(font);
+  document->setDefaultFont(font);
+  return document;
 }
+
+TRichText::TRichText() : document_(NewDocument()) {}
 
 TRichText::~TRichText() = default;
 
@@ -52,9 +57,11 @@ QStringList TRichText::Load(const QByteArray &bytes) {
     SetPlainText(SystemToWide(AnsiString(bytes.constData(), size_t(bytes.size()))));
     return {};
   }
-  Clear();
-  QTextCursor cursor(document_.get());
-  return ReadRtf(bytes, cursor);
+  auto document = NewDocument();
+  QTextCursor cursor(document.get());
+  const QStringList errors = ReadRtf(bytes, cursor);
+  document_ = std::move(document);
+  return errors;
 }
 
 void TRichText::SetPlainText(const QString &text) {
@@ -65,10 +72,7 @@ void TRichText::SetPlainText(const QString &text) {
   QTextCursor(document_.get()).insertText(normal);
 }
 
-void TRichText::Clear() {
-  document_->clear();
-  document_->documentLayout()->setPaintDevice(LayoutDevice());
-}
+void TRichText::Clear() { document_ = NewDocument(); }
 
 QByteArray TRichText::SaveRtf(int from, int to) const { return WriteRtf(*document_, from, to); }
 
@@ -124,6 +128,7 @@ void TRichText::ClearFirstLineIndent() {
 }
 
 void TRichText::Layout(double width) const {
+  document_->documentLayout()->setPaintDevice(LayoutDevice());
   const double textWidth = std::max(1.0, width);
   if (document_->textWidth() != textWidth)
     document_->setTextWidth(textWidth);

@@ -31,6 +31,7 @@ public:
   TRichText(const TRichText &) = delete;
   TRichText &operator=(const TRichText &) = delete;
 
+  // Loading and clearing replace the document: take it anew after them.
   QTextDocument &Document() const { return *document_; }
 
   // RTF when the bytes start as RTF, otherwise text in the system code page
@@ -65,6 +66,7 @@ public:
   static constexpr double DefaultFontSize = 8;
 
 private:
+  static std::unique_ptr<QTextDocument> NewDocument();
   void Layout(double width) const;
 
   std::unique_ptr<QTextDocument> document_;

@@ -800,8 +800,12 @@ void TRtfParser::InsertPicture(const TPicture &picture) {
 } // namespace
 
 QStringList ReadRtf(const QByteArray &data, QTextCursor &cursor) {
+  // One edit block: the layout hears of the whole insertion once.
+  cursor.beginEditBlock();
   TRtfParser parser(data, cursor);
-  return parser.Run();
+  const QStringList errors = parser.Run();
+  cursor.endEditBlock();
+  return errors;
 }
 
 } // namespace qlx::richtext

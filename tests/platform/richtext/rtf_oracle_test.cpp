@@ -62,7 +62,6 @@ QString OurSummary(const TRichText &text) {
   QString lines;
   for (QTextBlock block = text.Document().begin(); block.isValid(); block = block.next()) {
     const QString plain = Words(block.text()).join(' ');
-    // LibreOffice keeps a table's rows: ours are tab-separated paragraphs.
     if (plain.isEmpty())
       continue;
     const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
