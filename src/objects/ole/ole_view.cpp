@@ -4,6 +4,7 @@
 #include "objects/object_errors.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_list.h"
+#include "platform/graphics/metafile.h"
 #include "platform/rtl/binary_property_stream.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/streams.h"
@@ -124,14 +125,5 @@ void TqlxOLEView::DrawPresentation(const TRect &rect) {
     canvas.DrawImage(rect, presentation.image);
     return;
   }
-  // Metafile records are not played: their place shows as a crossed frame.
-  canvas.Pen()->SetColor(clGray);
-  canvas.Pen()->SetStyle(psSolid);
-  canvas.Pen()->SetWidth(1);
-  canvas.Brush()->SetStyle(bsClear);
-  canvas.Rectangle(rect);
-  canvas.MoveTo(rect.Left, rect.Top);
-  canvas.LineTo(rect.Right, rect.Bottom);
-  canvas.MoveTo(rect.Right, rect.Top);
-  canvas.LineTo(rect.Left, rect.Bottom);
+  DrawMetafilePlaceholder(canvas, rect);
 }

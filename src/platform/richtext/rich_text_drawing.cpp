@@ -5,6 +5,7 @@
 #include "platform/richtext/rich_text.h"
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/metafile.h"
 #include "platform/richtext/rtf_charsets.h"
 
 #include <QImage>
@@ -128,16 +129,8 @@ void TLinePainter::DrawPicture(const QTextImageFormat &format, double x, double 
     canvas_.DrawImage(place, image);
     return;
   }
-  // A picture that is not shown (a metafile) keeps its place as a crossed box.
-  canvas_.Pen()->SetColor(clGray);
-  canvas_.Pen()->SetStyle(psSolid);
-  canvas_.Pen()->SetWidth(1);
-  canvas_.Brush()->SetStyle(bsClear);
-  canvas_.Rectangle(place);
-  canvas_.MoveTo(place.Left, place.Top);
-  canvas_.LineTo(place.Right, place.Bottom);
-  canvas_.MoveTo(place.Right, place.Top);
-  canvas_.LineTo(place.Left, place.Bottom);
+  // A picture that is not shown (a metafile) keeps its place.
+  DrawMetafilePlaceholder(canvas_, place);
 }
 
 void TLinePainter::DrawMarker(const QTextBlock &block, const QTextLine &line, QPointF origin) {
