@@ -2,6 +2,7 @@
 // whose Insert and Edit are not available and whose Close keeps the object
 // while closing otherwise leaves it unchanged.
 #include "designer/fake_designer.h"
+#include "designer/editing/undo_buffer.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/workspace/page_popup.h"
 #include "objects/ole/compound_file_builder.h"
@@ -84,4 +85,19 @@ TEST_F(OleEditorFixture, TheDialogShowsThePictureAndKeepsTheObjectUnchanged) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(view.OleContainer()->Bytes(), bytes);
   }
+}
+
+TEST_F(OleEditorFixture, UndoBringsTheObjectsBytesBack) {
+  TqlxOLEView &view = *AddOle("Ole1");
+  const QByteArray bytes = qlx::test::BuildCompoundFile(
+      {{"\x02" "OlePres000", qlx::test::DibPresentation(2, 2, qRgb(1, 2, 3), 100, 100)}});
+  view.SetOleBytes(bytes);
+  TqlxUndoBuffer undo;
+  undo.AddUndo(&report);
+  view.SetOleBytes("other bytes");
+  undo.AddUndo(&report);
+  undo.RestoreUndo(&report);
+  auto *restored = dynamic_cast<TqlxOLEView *>(report.FindObject("Ole1"));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->OleContainer()->Bytes(), bytes);
 }
