@@ -7,6 +7,8 @@
 #include "objects/db/ado_components.h"
 #include "objects/db/db_data_set.h"
 #include "objects/gradient_view.h"
+#include "objects/ole/ole_view.h"
+#include "objects/rich/rich_view.h"
 #include "objects/db_lookup_combo_box.h"
 #include "objects/dialog_controls.h"
 #include "report/components/report_classes.h"
@@ -29,6 +31,8 @@ std::span<const TEntry> AddOnObjects() {
       {&TqlxBarCodeView::StaticClassInfo(), 23},
       {&TqlxCheckBoxView::StaticClassInfo(), 24},
       {&TqlxGradientView::StaticClassInfo(), 50},
+      {&TqlxRichView::StaticClassInfo(), 26},
+      {&TqlxOLEView::StaticClassInfo(), TqlxOLEView::PaletteImage},
       {&TqlxADODatabase::StaticClassInfo(), 51},
       {&TqlxADOTable::StaticClassInfo(), 52},
       {&TqlxADOQuery::StaticClassInfo(), 53},

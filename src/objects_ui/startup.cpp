@@ -6,6 +6,8 @@
 #include "designer/inspector/editor_registries.h"
 #include "objects/barcode/barcode_view.h"
 #include "objects/cross/cross_view.h"
+#include "objects/ole/ole_view.h"
+#include "objects/rich/rich_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
 #include "objects_ui/cross/cross_editor.h"
 #include "objects_ui/db/connections_form.h"
@@ -14,6 +16,8 @@
 #include "objects_ui/db/db_wizards.h"
 
 #include <QApplication>
+#include "objects_ui/ole/ole_editor.h"
+#include "objects_ui/rich/rich_editor.h"
 
 namespace qlx::objects_ui {
 
@@ -28,6 +32,10 @@ void Startup() {
   InstalledConnectionsDialog() = [](TqlxReport &report) {
     return ShowConnectionsEditor(report, QApplication::activeWindow());
   };
+  ComponentEditorRegistry().RegisterComponentEditor(&TqlxRichView::StaticClassInfo(),
+                                                    ComponentEditorClass<TqlxRichEditor>());
+  ComponentEditorRegistry().RegisterComponentEditor(&TqlxOLEView::StaticClassInfo(),
+                                                    ComponentEditorClass<TqlxOLEEditor>());
 }
 
 // The editor registries are freed with the designer library.

@@ -221,6 +221,10 @@ void TMetafile::Draw(TCanvas &canvas, const TRect &rect) {
     recording_->Play(canvas, Rect(0, 0, Width(), Height()), rect);
     return;
   }
+  DrawMetafilePlaceholder(canvas, rect);
+}
+
+void DrawMetafilePlaceholder(TCanvas &canvas, const TRect &rect) {
   const TPenData pen = canvas.Pen()->Data();
   const TBrushData brush = canvas.Brush()->Data();
   const TBackgroundMode mode = canvas.BackgroundMode();

@@ -65,6 +65,10 @@ private:
   int height_ = 0;
 };
 
+// The picture of a metafile whose records are not played: a grey frame with a
+// diagonal cross over rect; the canvas's tools are as before afterwards.
+void DrawMetafilePlaceholder(TCanvas &canvas, const TRect &rect);
+
 // A canvas that records what is drawn on it into a metafile, replacing what
 // the metafile held. The reference device (0 for the screen) is kept for
 // callers; drawing is recorded in screen pixels.

@@ -14,7 +14,9 @@
 #include "script/bindings/forms_rtti.h"
 #include "script/bindings/graphics_rtti.h"
 #include "script/bindings/ini_rtti.h"
+#include "script/bindings/ole_rtti.h"
 #include "script/bindings/report_rtti.h"
+#include "script/bindings/rich_rtti.h"
 #include "script/bindings/script_object_pool.h"
 #include "script/script.h"
 
@@ -32,6 +34,7 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<ado_rtti::TFunctions>,      &RTTIModuleClass<ado_report_rtti::TFunctions>,
     &RTTIModuleClass<dialog_controls_rtti::TFunctions>,
     &RTTIModuleClass<cross_rtti::TFunctions>,
+    &RTTIModuleClass<rich_rtti::TFunctions>,     &RTTIModuleClass<ole_rtti::TFunctions>,
     &RTTIModuleClass<barcode_rtti::TFunctions>,  &RTTIModuleClass<check_box_rtti::TFunctions>,
     &RTTIModuleClass<gradient_rtti::TFunctions>,
 };

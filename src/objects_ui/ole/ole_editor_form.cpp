@@ -1,0 +1,61 @@
+// The OLE object's dialog.
+#include "objects_ui/ole/ole_editor_form.h"
+
+#include "designer_ui/dialogs/dialog_placement.h"
+#include "engine_ui/dialogs/dialog_parts.h"
+#include "objects/ole/ole_view.h"
+#include "report/document/report.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qlx::objects_ui {
+
+TqlxOleEditorForm::TqlxOleEditorForm(const TOleContainer &object, QWidget *parent) : QDialog(parent) {
+  setObjectName("TqlxOleEditorForm");
+  setWindowTitle(DialogText("3400"));
+  resize(426, 270);
+  container_.SetBytes(object.Bytes());
+
+  auto *picture = Named(new QLabel(this), "OleContainer1");
+  picture->setFixedSize(325, 257);
+  picture->setFrameShape(QFrame::StyledPanel);
+  picture->setAlignment(Qt::AlignCenter);
+  const qlx::ole::TOlePresentation &presentation = container_.Presentation();
+  if (presentation.kind == qlx::ole::TOlePresentation::Bitmap)
+    picture->setPixmap(QPixmap::fromImage(presentation.image.scaled(picture->size() - QSize(4, 4),
+                                                                    Qt::IgnoreAspectRatio)));
+  auto *insert = Named(new QPushButton(DialogText("3401"), this), "InsertB");
+  auto *edit = Named(new QPushButton(DialogText("3402"), this), "EditB");
+  auto *close = Named(new QPushButton(DialogText("3403"), this), "CloseB");
+  insert->setEnabled(false);
+  edit->setEnabled(false);
+  auto *note = Named(new QLabel(QStringLiteral("OLE objects cannot be inserted or edited on Linux."), this), "NoteL");
+  note->setWordWrap(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto *buttons = new QVBoxLayout;
+  buttons->addWidget(insert);
+  buttons->addWidget(edit);
+  buttons->addWidget(note);
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+  auto *layout = new QHBoxLayout(this);
+  layout->addWidget(picture);
+  layout->addLayout(buttons);
+}
+
+bool ShowOleEditor(TqlxOLEView &view, QWidget *parent) {
+  TqlxOleEditorForm dialog(*view.OleContainer(), parent);
+  qlx::designer_ui::KeepDialogPlace(dialog, dynamic_cast<TqlxReport *>(view.OwnerReport()));
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  TqlxOLEView::CopyOleObject(dialog.Container(), *view.OleContainer());
+  return true;
+}
+
+} // namespace qlx::objects_ui

@@ -1,0 +1,179 @@
+// Drawing laid-out rich text onto a TCanvas: each run of a line through
+// ExtTextOut with the layout's advances, highlights as filled rectangles,
+// pictures stretched into their place (a crossed box for those not shown),
+// bullets and numbers beside their paragraphs.
+#include "platform/richtext/rich_text.h"
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/metafile.h"
+#include "platform/richtext/rtf_charsets.h"
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+#include <QUrl>
+
+#include <cmath>
+#include <vector>
+
+namespace qlx::richtext {
+
+namespace {
+
+TColor ToColor(const QColor &color) { return TColor(color.red() | (color.green() << 8) | (color.blue() << 16)); }
+
+int Round(double value) { return int(std::lround(value)); }
+
+// The canvas font for a run; super- and subscripts at two thirds, as laid out.
+void SetCanvasFont(TCanvas &canvas, const QTextCharFormat &format, const QFont &documentFont) {
+  TFont &font = *canvas.Font();
+  const QStringList families = format.fontFamilies().toStringList();
+  font.SetName(families.isEmpty() ? documentFont.family() : families.first());
+  double points = format.fontPointSize() > 0 ? format.fontPointSize() : documentFont.pointSizeF();
+  if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+      format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+    points = points * 2 / 3;
+  font.SetPixelsPerInch(canvas.DpiY());
+  font.SetHeight(-std::max(1, Round(points * canvas.DpiY() / 72.0)));
+  TFontStyles style;
+  if (format.fontWeight() >= QFont::DemiBold)
+    style.Include(fsBold);
+  if (format.fontItalic())
+    style.Include(fsItalic);
+  if (format.fontUnderline())
+    style.Include(fsUnderline);
+  if (format.fontStrikeOut())
+    style.Include(fsStrikeOut);
+  font.SetStyle(style);
+  font.SetCharset(format.hasProperty(CharsetProperty) ? format.intProperty(CharsetProperty) : 1);
+  font.SetColor(format.hasProperty(QTextFormat::ForegroundBrush) ? ToColor(format.foreground().color())
+                                                                 : clBlack);
+}
+
+class TLinePainter {
+public:
+  TLinePainter(TCanvas &canvas, const QTextDocument &document) : canvas_(canvas), document_(document) {}
+
+  // origin: the block layout's top-left corner on the canvas.
+  void DrawLine(const QTextBlock &block, const QTextLine &line, QPointF origin);
+  void DrawMarker(const QTextBlock &block, const QTextLine &line, QPointF origin);
+
+private:
+  // xs: the x of each character of run and of its end.
+  void DrawRun(const QTextCharFormat &format, QStringView run, const double *xs, double baseline);
+  void DrawPicture(const QTextImageFormat &format, double x, double baseline);
+
+  TCanvas &canvas_;
+  const QTextDocument &document_;
+};
+
+void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPointF origin) {
+  const QString blockText = block.text();
+  const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
+  const double lineTop = origin.y() + line.y();
+  const double baseline = lineTop + line.ascent();
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    const int start = std::max(fragment.position() - block.position(), lineStart);
+    const int end = std::min(fragment.position() - block.position() + fragment.length(), lineEnd);
+    if (start >= end)
+      continue;
+    const QTextCharFormat format = fragment.charFormat();
+    std::vector<double> xs(size_t(end - start + 1));
+    for (int i = start; i <= end; ++i)
+      xs[size_t(i - start)] = origin.x() + line.cursorToX(i);
+    if (format.isImageFormat()) {
+      DrawPicture(format.toImageFormat(), xs[0], baseline);
+      continue;
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush)) {
+      canvas_.Brush()->SetColor(ToColor(format.background().color()));
+      canvas_.Brush()->SetStyle(bsSolid);
+      canvas_.FillRect(Rect(Round(xs.front()), Round(lineTop), Round(xs.back()), Round(lineTop + line.height())));
+    }
+    // Runs of drawable characters; tabs, breaks and objects only move on.
+    int runStart = start;
+    for (int i = start; i <= end; ++i) {
+      const QChar c = i < end ? blockText[i] : QChar();
+      const bool breaks = i == end || c == QLatin1Char('\t') || c == QChar(QChar::LineSeparator) ||
+                          c == QChar(QChar::ObjectReplacementCharacter) || c.isSpace();
+      if (!breaks)
+        continue;
+      if (i > runStart)
+        DrawRun(format, QStringView(blockText).mid(runStart, i - runStart), &xs[size_t(runStart - start)], baseline);
+      runStart = i + 1;
+    }
+  }
+}
+
+void TLinePainter::DrawRun(const QTextCharFormat &format, QStringView run, const double *xs, double baseline) {
+  SetCanvasFont(canvas_, format, document_.defaultFont());
+  canvas_.Brush()->SetStyle(bsClear);
+  double y = baseline;
+  if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+    y -= canvas_.TextMetrics().Ascent / 2.0;
+  else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+    y += canvas_.TextMetrics().Descent;
+  std::vector<int> dx(size_t(run.size()));
+  for (qsizetype i = 0; i < run.size(); ++i)
+    dx[size_t(i)] = Round(xs[i + 1]) - Round(xs[i]);
+  canvas_.ExtTextOut(Round(xs[0]), Round(y) - canvas_.TextMetrics().Ascent, 0, nullptr, run.toString(), dx.data());
+}
+
+void TLinePainter::DrawPicture(const QTextImageFormat &format, double x, double baseline) {
+  const TRect place = Rect(Round(x), Round(baseline - format.height()), Round(x + format.width()), Round(baseline));
+  const QImage image = document_.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+  if (!image.isNull()) {
+    canvas_.DrawImage(place, image);
+    return;
+  }
+  // A picture that is not shown (a metafile) keeps its place.
+  DrawMetafilePlaceholder(canvas_, place);
+}
+
+void TLinePainter::DrawMarker(const QTextBlock &block, const QTextLine &line, QPointF origin) {
+  QTextList *list = block.textList();
+  const bool bullet = list->format().style() == QTextListFormat::ListDisc;
+  const QString marker = bullet ? QString(QChar(0x2022)) : list->itemText(block);
+  QTextCharFormat format = block.charFormat();
+  if (block.begin() != block.end())
+    format = block.begin().fragment().charFormat();
+  format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+  format.clearProperty(QTextFormat::FontFamilies);
+  SetCanvasFont(canvas_, format, document_.defaultFont());
+  canvas_.Brush()->SetStyle(bsClear);
+  const double textLeft = origin.x() + line.x();
+  const double lineTop = origin.y() + line.y();
+  const double offset = block.blockFormat().doubleProperty(BulletOffsetProperty);
+  double x = textLeft + offset;
+  if (offset >= 0)
+    x = textLeft - canvas_.TextWidth(marker) - canvas_.TextMetrics().AveCharWidth;
+  canvas_.TextOut(Round(x), Round(lineTop + line.ascent()) - canvas_.TextMetrics().Ascent, marker);
+}
+
+} // namespace
+
+void TRichText::Draw(TCanvas &canvas, double left, double top, double width, double height) const {
+  if (width <= 0 || height <= 0)
+    return;
+  Layout(width);
+  TClipSaver clip(canvas);
+  canvas.IntersectClipRect(Rect(Round(left), Round(top), Round(left + width), Round(top + height)));
+  TLinePainter painter(canvas, *document_);
+  for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+    QTextLayout *lines = block.layout();
+    const QPointF origin = lines->position() + QPointF(left, top);
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      if (lines->position().y() + line.y() + line.height() > height + 0.01)
+        return;
+      if (i == 0 && block.textList())
+        painter.DrawMarker(block, line, origin);
+      painter.DrawLine(block, line, origin);
+    }
+  }
+}
+
+} // namespace qlx::richtext

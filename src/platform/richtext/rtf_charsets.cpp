@@ -1,0 +1,100 @@
+// Character sets and single-byte code pages of RTF text.
+#include "platform/richtext/rtf_charsets.h"
+
+#include "platform/rtl/code_pages.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+
+namespace qlx::richtext {
+
+namespace {
+
+struct TCodePageTable {
+  std::array<QChar, 256> decode;
+  std::map<char16_t, unsigned char> encode;
+};
+
+// Built on first use from the platform's code-page conversion.
+const TCodePageTable *TableOf(int codePage) {
+  static std::mutex lock;
+  static std::map<int, std::unique_ptr<TCodePageTable>> tables;
+  std::lock_guard guard(lock);
+  auto found = tables.find(codePage);
+  if (found != tables.end())
+    return found->second.get();
+  auto table = std::make_unique<TCodePageTable>();
+  const bool supported = IsSupportedCodePage(codePage);
+  for (int b = 0; b < 256; ++b) {
+    QChar c = QChar(char16_t(b));
+    if (supported && b >= 0x80) {
+      const QString wide = AnsiToWideCP(AnsiString(1, char(b)), codePage);
+      c = wide.size() == 1 ? wide[0] : QChar(QChar::ReplacementCharacter);
+    }
+    table->decode[size_t(b)] = c;
+    if (c != QChar(QChar::ReplacementCharacter))
+      table->encode.emplace(c.unicode(), static_cast<unsigned char>(b));
+  }
+  return tables.emplace(codePage, std::move(table)).first->second.get();
+}
+
+} // namespace
+
+int CharsetCodePage(int charset, int ansiCodePage) {
+  switch (charset) {
+  case 0:
+  case 1:
+    return ansiCodePage;
+  case 2:
+    return 0;
+  case 77:
+    return 10000;
+  case 128:
+    return 932;
+  case 129:
+    return 949;
+  case 134:
+    return 936;
+  case 136:
+    return 950;
+  case 161:
+    return 1253;
+  case 162:
+    return 1254;
+  case 163:
+    return 1258;
+  case 177:
+    return 1255;
+  case 178:
+    return 1256;
+  case 186:
+    return 1257;
+  case 204:
+    return 1251;
+  case 222:
+    return 874;
+  case 238:
+    return 1250;
+  default:
+    return ansiCodePage;
+  }
+}
+
+QChar DecodeByte(unsigned char byte, int codePage) {
+  if (byte < 0x80 || codePage == 0)
+    return QChar(char16_t(byte));
+  return TableOf(codePage)->decode[byte];
+}
+
+int EncodeChar(QChar c, int codePage) {
+  if (c.unicode() < 0x80)
+    return c.unicode();
+  if (codePage == 0)
+    return c.unicode() < 0x100 ? c.unicode() : -1;
+  const TCodePageTable *table = TableOf(codePage);
+  auto found = table->encode.find(c.unicode());
+  return found == table->encode.end() ? -1 : found->second;
+}
+
+} // namespace qlx::richtext

@@ -1,0 +1,28 @@
+// What the RTF reader and writer share: the code page of a font's character
+// set, single-byte decoding and encoding through it, and the names of the
+// extra format properties that carry RTF details a QTextDocument has no
+// field for.
+#pragma once
+
+#include <QChar>
+#include <QTextFormat>
+
+namespace qlx::richtext {
+
+// The code page of an RTF \fcharset (0 ANSI takes ansiCodePage); 0 for the
+// symbol character set, whose bytes are the font's own glyph numbers.
+int CharsetCodePage(int charset, int ansiCodePage);
+// The character of byte in codePage (0: the byte as Latin-1).
+QChar DecodeByte(unsigned char byte, int codePage);
+// The byte of c in codePage, or -1 when the page has no such character.
+int EncodeChar(QChar c, int codePage);
+
+// The font's \fcharset on a character format.
+constexpr int CharsetProperty = QTextFormat::UserProperty + 1;
+// On an image: the picture's original bytes and kind ("png", "jpeg", "wmf", "emf").
+constexpr int PictureBytesProperty = QTextFormat::UserProperty + 2;
+constexpr int PictureKindProperty = QTextFormat::UserProperty + 3;
+// On a list paragraph: where its bullet hangs, relative to the left indent (pixels).
+constexpr int BulletOffsetProperty = QTextFormat::UserProperty + 4;
+
+} // namespace qlx::richtext

@@ -1,0 +1,145 @@
+// The rich text object's component editor: its context-menu switches, the
+// ruler, expression and file-name rules, and the dialog, which gives the
+// object the edited text on OK only.
+#include "designer/fake_designer.h"
+#include "designer/inspector/editor_registries.h"
+#include "designer/workspace/page_popup.h"
+#include "objects/rich/rich_view.h"
+#include "objects_ui/rich/rich_editor.h"
+#include "objects_ui/rich/rich_editor_form.h"
+#include "objects_ui/rich/rich_editor_model.h"
+#include "platform/forms/ui_services.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/report_page.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace rich = qlx::objects_ui::rich;
+
+struct RichEditorFixture : testing::Test {
+  TScopedHeadlessUI ui;
+  TqlxReport report;
+  TqlxMasterData *band = nullptr;
+  qlx::test::TFakeDesigner designer{nullptr};
+
+  void SetUp() override {
+    auto *page = new TqlxReportPage(&report);
+    page->SetName("Page1");
+    band = new TqlxMasterData(page);
+    band->SetName("MasterData1");
+    designer.Setup(&report, false);
+  }
+  TqlxRichView *AddRich(const char *name) {
+    auto *view = new TqlxRichView(band);
+    view->SetName(name);
+    view->SetBounds(0, 0, 300, 60);
+    return view;
+  }
+  bool EditWith(TqlxRichView &view, const std::function<void(qlx::objects_ui::TqlxRichEditorForm &)> &answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = dynamic_cast<qlx::objects_ui::TqlxRichEditorForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      answer(*dialog);
+    });
+    TqlxRichEditor editor(&view, &designer, nullptr);
+    const bool changed = editor.Edit();
+    EXPECT_TRUE(seen);
+    return changed;
+  }
+};
+
+} // namespace
+
+TEST_F(RichEditorFixture, MenuSwitchesSetEverySelectedRichTextThatMayChange) {
+  std::vector<TqlxRichView *> views{AddRich("Rich1"), AddRich("Rich2"), AddRich("Locked")};
+  views[2]->SetRestrictions(TqlxRestrictions{rfDontModify});
+  views[0]->SetStretchMode(smMaxHeight);
+  views[1]->SetStretchMode(smMaxHeight);
+  designer.LoadReportIntoDesigner();
+  designer.SelectedObjects() = {views[0], views[1], views[2]};
+
+  const TqlxPagePopupState state = PagePopupState(designer, ComponentEditorRegistry());
+  QStringList items;
+  for (const auto &item : state.EditorItems)
+    items << item.Caption + (item.Checked ? " [x]" : " [ ]");
+  EXPECT_EQ(items.join(", ").toStdString(), "Allow Expressions [x], - [ ], Stretch [ ], Stretch to Max Height [x], "
+                                            "Shift [x], Shift When Overlapped [ ], Visible [x], Printable [x]");
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxRichEditor::StretchTag, false, ComponentEditorRegistry()));
+  EXPECT_EQ(views[0]->StretchMode(), smDontStretch) << "switching Stretch off also ends Stretch to Max Height";
+  EXPECT_EQ(views[1]->StretchMode(), smDontStretch);
+  EXPECT_EQ(views[2]->StretchMode(), smDontStretch);
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxRichEditor::StretchToMaxTag, true, ComponentEditorRegistry()));
+  EXPECT_EQ(views[1]->StretchMode(), smMaxHeight);
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxRichEditor::ExpressionsTag, false, ComponentEditorRegistry()));
+  EXPECT_FALSE(views[0]->AllowExpressions());
+  EXPECT_TRUE(views[2]->AllowExpressions());
+}
+
+TEST(RichEditorRules, RulerExpressionAndFileNames) {
+  // Indents 30 pt first line, 15 pt more for the others, 6 pt right, on a 400-pixel ruler.
+  const rich::TMarkers markers = rich::MarkerPositions({30, 15, 6}, 400);
+  EXPECT_EQ(markers.first, 42);
+  EXPECT_EQ(markers.left, 62);
+  EXPECT_EQ(markers.right, 378);
+  // Releasing a marker where it stands gives the indents back.
+  EXPECT_EQ(rich::FirstIndentAt(markers.first, 4), 30);
+  EXPECT_EQ(rich::LeftIndentAt(markers.left, 4, 30), 15);
+  EXPECT_EQ(rich::RightIndentAt(markers.right, 4, 400), 6);
+
+  const std::tuple<const char *, const char *, const char *> expressions[] = {
+      {"", "[,]", ""},
+      {"<Orders.\"Name\">", "[,]", "[Orders.\"Name\"]"},
+      {"<a> + <b>", "[,]", "[<a> + <b>]"},
+      {"1+1", "<%,%>", "<%1+1%>"},
+  };
+  for (const auto &[expression, delimiters, text] : expressions)
+    EXPECT_EQ(rich::ExpressionText(expression, delimiters), text) << expression;
+
+  const std::pair<const char *, const char *> names[] = {
+      {"/tmp/a.rtf", "/tmp/a.rtf"}, {"/tmp/a.txt", "/tmp/a.rtf"}, {"/tmp/a", "/tmp/a.rtf"}, {"/tmp/x.y/a", "/tmp/x.y/a.rtf"}};
+  for (const auto &[chosen, written] : names)
+    EXPECT_EQ(rich::RtfFileName(chosen), written);
+}
+
+TEST_F(RichEditorFixture, CancelLeavesTheObjectAsItWasAndOKGivesItTheText) {
+  TqlxRichView &view = *AddRich("Rich1");
+  view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dear \\b [Name]\\b0 ,\\par\\pard\\qc centred\\par}");
+  view.SetExpressionDelimiters("<%,%>");
+  const QByteArray before = view.ContentBytes();
+  qlx::test::ScratchDir dir;
+
+  EXPECT_FALSE(EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
+    EXPECT_EQ(form.windowTitle(), "Rich Editor");
+    EXPECT_EQ(form.Text().PlainText(), view.Text().PlainText());
+    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
+    form.resize(625, 300);
+    EXPECT_TRUE(form.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/rich_editor.png"));
+    form.Editor()->textCursor().insertText("typed ");
+    form.InsertExpression("<Orders.\"Name\">");
+    EXPECT_TRUE(form.Text().PlainText().startsWith("typed <%Orders.\"Name\"%>"));
+    ASSERT_TRUE(form.SaveFile(dir.File("saved.txt")));
+    EXPECT_TRUE(QFile::exists(dir.File("saved.rtf")));
+    EXPECT_TRUE(form.OpenFile(qlx::test::FixturePath("richtext/richedit_cp1250.rtf")));
+    form.reject();
+  }));
+  EXPECT_EQ(view.ContentBytes(), before);
+
+  EXPECT_TRUE(EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
+    EXPECT_TRUE(form.OpenFile(dir.File("saved.rtf")));
+    form.findChild<QToolButton *>("OkB")->click();
+  }));
+  EXPECT_TRUE(view.Text().PlainText().startsWith("typed <%Orders.\"Name\"%>Dear [Name],")) << view.Text().PlainText().toStdString();
+}

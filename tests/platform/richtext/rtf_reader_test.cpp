@@ -1,0 +1,102 @@
+// The RTF reader on rich-edit-style input: code pages, Unicode with its
+// fallback, character and paragraph formats, bullets, tables, pictures,
+// fields, and malformed input that loads what can be read.
+#include "platform/richtext/rich_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+using qlx::richtext::TRichText;
+
+namespace {
+
+QTextCharFormat FormatAt(const TRichText &text, int position) {
+  QTextCursor cursor(&text.Document());
+  cursor.setPosition(position + 1);
+  return cursor.charFormat();
+}
+
+const char *const RichEditSample =
+    "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}{\\f1\\fnil\\fcharset2 "
+    "Symbol;}}\r\n"
+    "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "\\viewkind4\\uc1\\pard\\qc\\lang1029\\b\\f0\\fs20 P\\'f8\\'edli\\'9a\\b0  \\cf1\\i \\u382?lu\\'9D"
+    "ou\\u269?k\\'fd\\cf0\\i0\\par\r\n"
+    "\\pard\\li720\\fi-360 k\\'f9\\'f2\\par\r\n"
+    "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-200\\li200 first\\par\r\n"
+    "{\\pntext\\f1\\'B7\\tab}second\\par\r\n"
+    "\\pard\\ul under\\ulnone  \\super 2\\nosupersub\\line next\\tab x\\par\r\n"
+    "}\r\n";
+
+} // namespace
+
+TEST(RtfReader, ReadsRichEditTextWithItsCodePageUnicodeAndFormats) {
+  TRichText text;
+  ASSERT_TRUE(text.Load(RichEditSample).isEmpty());
+  EXPECT_EQ(text.PlainText(), QString::fromUtf8("Příliš žluťoučký\r\nkůň\r\nfirst\r\nsecond\r\nunder 2\r\nnext\tx\r\n"));
+  const QTextDocument &document = text.Document();
+  QTextBlock block = document.begin();
+  EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(FormatAt(text, 0).fontWeight(), QFont::Bold);
+  EXPECT_EQ(FormatAt(text, 0).fontFamilies().toStringList(), QStringList{"Arial"});
+  EXPECT_EQ(FormatAt(text, 0).fontPointSize(), 10);
+  EXPECT_NE(FormatAt(text, 8).fontWeight(), QFont::Bold);
+  EXPECT_TRUE(FormatAt(text, 8).fontItalic());
+  EXPECT_EQ(FormatAt(text, 8).foreground().color(), QColor(255, 0, 0));
+  block = block.next();
+  EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), 48);
+  EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), -24);
+  block = block.next();
+  ASSERT_TRUE(block.textList());
+  EXPECT_EQ(block.textList()->format().style(), QTextListFormat::ListDisc);
+  EXPECT_EQ(block.next().textList(), block.textList());
+  block = block.next().next();
+  EXPECT_FALSE(block.textList());
+  EXPECT_TRUE(FormatAt(text, block.position()).fontUnderline());
+  EXPECT_EQ(FormatAt(text, block.position() + 6).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+}
+
+TEST(RtfReader, TablesFieldsAndPicturesDegrade) {
+  TRichText text;
+  const QStringList errors = text.Load(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+      "\\pard{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt shown}}"
+      "{\\*\\shppict{\\pict\\wmetafile8\\picwgoal300\\pichgoal150 0100}}{\\nonshppict{\\pict\\wmetafile8 01}}"
+      "{\\header skipped}{\\*\\unknown skipped}\\par}");
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(text.PlainText(), "a\tb\r\nshown\r\n");
+  EXPECT_EQ(text.Text()[9], QChar(QChar::ObjectReplacementCharacter)) << "one picture, of the shape";
+}
+
+TEST(RtfReader, MalformedInputLoadsWhatItCanAndSaysWhy) {
+  struct Case {
+    const char *name;
+    QByteArray rtf;
+    QString text;
+  };
+  const Case cases[] = {
+      {"missing brace", "{\\rtf1 kept{\\b bold}", "keptbold"},
+      {"extra brace", "{\\rtf1 kept}}", "kept"},
+      {"binary beyond the end", "{\\rtf1 kept\\bin99999 ab}", "kept"},
+      {"deep nesting", "{\\rtf1 a" + QByteArray(100000, '{') + "lost" + QByteArray(100000, '}') + "b}", "ab"},
+      {"broken escape", "{\\rtf1 a\\'4", "a"},
+  };
+  for (const Case &c : cases) {
+    TRichText text;
+    const QStringList errors = text.Load(c.rtf);
+    EXPECT_FALSE(errors.isEmpty()) << c.name;
+    EXPECT_EQ(text.PlainText(), c.text) << c.name;
+  }
+}
+
+TEST(RtfReader, TextThatIsNotRtfIsPlainTextInTheDefaultFont) {
+  TRichText text;
+  EXPECT_TRUE(text.Load("line {one}\r\n\\two").isEmpty());
+  EXPECT_EQ(text.PlainText(), "line {one}\r\n\\two");
+  EXPECT_EQ(text.Document().defaultFont().family(), TRichText::DefaultFontName);
+  EXPECT_FALSE(FormatAt(text, 0).hasProperty(QTextFormat::FontFamilies));
+}

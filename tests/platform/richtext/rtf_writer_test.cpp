@@ -1,0 +1,79 @@
+// The RTF writer: what it writes reads back as the same document, a range
+// is written alone, and characters outside a run's code page survive as
+// Unicode.
+#include "platform/richtext/rich_text.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+using qlx::richtext::TRichText;
+
+namespace {
+
+// Every paragraph and run with the attributes the writer must keep.
+std::string Describe(const TRichText &text) {
+  QStringList lines;
+  for (QTextBlock block = text.Document().begin(); block.isValid(); block = block.next()) {
+    const QTextBlockFormat format = block.blockFormat();
+    lines << QString("para align=%1 left=%2 first=%3 right=%4 before=%5 after=%6 list=%7")
+                 .arg(int(format.alignment() & Qt::AlignHorizontal_Mask))
+                 .arg(format.leftMargin())
+                 .arg(format.textIndent())
+                 .arg(format.rightMargin())
+                 .arg(format.topMargin())
+                 .arg(format.bottomMargin())
+                 .arg(block.textList() ? int(block.textList()->format().style()) : 0);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat c = it.fragment().charFormat();
+      lines << QString("  run '%1' %2 %3pt b=%4 i=%5 u=%6 s=%7 fg=%8 bg=%9 v=%10")
+                   .arg(it.fragment().text(), c.fontFamilies().toStringList().join(','))
+                   .arg(c.fontPointSize())
+                   .arg(c.fontWeight() >= QFont::DemiBold)
+                   .arg(c.fontItalic())
+                   .arg(c.fontUnderline())
+                   .arg(c.fontStrikeOut())
+                   .arg(c.hasProperty(QTextFormat::ForegroundBrush) ? c.foreground().color().name() : "-")
+                   .arg(c.hasProperty(QTextFormat::BackgroundBrush) ? c.background().color().name() : "-")
+                   .arg(int(c.verticalAlignment()));
+    }
+  }
+  return lines.join('\n').toStdString();
+}
+
+} // namespace
+
+TEST(RtfWriter, WhatItWritesReadsBackAsTheSameDocument) {
+  for (const char *fixture : {"richtext/richedit_cp1250.rtf", "richtext/lo_sample.rtf"}) {
+    TRichText original, again;
+    original.Load(QByteArray::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath(fixture))));
+    const QByteArray written = original.SaveRtf();
+    ASSERT_TRUE(again.Load(written).isEmpty()) << fixture;
+    EXPECT_EQ(Describe(again), Describe(original)) << fixture;
+    EXPECT_EQ(again.SaveRtf(), written) << fixture;
+  }
+}
+
+TEST(RtfWriter, ARangeIsWrittenAloneWithItsFormats) {
+  TRichText text, part;
+  text.Load(QByteArray::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("richtext/richedit_cp1250.rtf"))));
+  const int second = text.Text().indexOf('\r') + 1;
+  part.Load(text.SaveRtf(2, second + 2));
+  EXPECT_EQ(part.PlainText(), QString::fromUtf8("íliš žluťoučký\r\nků"));
+  const QStringList expected = QString::fromStdString(Describe(text)).replace("'Příliš", "'íliš").split('\n');
+  EXPECT_EQ(QString::fromStdString(Describe(part)).split('\n').mid(0, 4), expected.mid(0, 4));
+}
+
+TEST(RtfWriter, CodePageCharactersAsBytesAndTheRestAsUnicode) {
+  TRichText text;
+  text.SetPlainText(QString::fromUtf8("é ř \\{}\t€ 日本"));
+  const QByteArray rtf = text.SaveRtf();
+  EXPECT_TRUE(rtf.contains("\\'E9 \\u345? \\\\\\{\\}\\tab \\'80 \\u26085?\\u26412?")) << rtf.toStdString();
+  TRichText again;
+  again.Load(rtf);
+  EXPECT_EQ(again.PlainText(), text.PlainText());
+}
