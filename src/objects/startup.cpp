@@ -3,6 +3,7 @@
 
 #include "objects/cross/cross_registration.h"
 #include "objects/barcode/barcode_view.h"
+#include "objects/chart/chart_view.h"
 #include "objects/check_box_view.h"
 #include "objects/db/ado_components.h"
 #include "objects/db/db_data_set.h"
@@ -28,6 +29,7 @@ std::span<const TEntry> AddOnObjects() {
   static const TEntry objects[] = {
       {&TqlxBarCodeView::StaticClassInfo(), 23},
       {&TqlxCheckBoxView::StaticClassInfo(), 24},
+      {&TqlxChartView::StaticClassInfo(), 25},
       {&TqlxGradientView::StaticClassInfo(), 50},
       {&TqlxADODatabase::StaticClassInfo(), 51},
       {&TqlxADOTable::StaticClassInfo(), 52},
