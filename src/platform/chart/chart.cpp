@@ -8,7 +8,6 @@
 
 TCustomChart::TCustomChart(TComponent *owner) : TComponent(owner) {
   ListenToNotifications();
-  title_.SetText(QStringLiteral("TChart"));
   foot_.SetVisible(false);
   foot_.Font()->SetColor(0x000080);
   rightAxis_.SetVisible(true);
