@@ -7,6 +7,7 @@
 #include "report/objects/printers.h"
 
 #include "script/bindings/addon_objects_rtti.h"
+#include "script/bindings/chart_rtti.h"
 #include "script/bindings/classes_rtti.h"
 #include "script/bindings/cross_rtti.h"
 #include "script/bindings/db_rtti.h"
@@ -34,6 +35,7 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<cross_rtti::TFunctions>,
     &RTTIModuleClass<barcode_rtti::TFunctions>,  &RTTIModuleClass<check_box_rtti::TFunctions>,
     &RTTIModuleClass<gradient_rtti::TFunctions>,
+    &RTTIModuleClass<chart_kit_rtti::TFunctions>, &RTTIModuleClass<chart_rtti::TFunctions>,
 };
 
 } // namespace
