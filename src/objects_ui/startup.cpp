@@ -6,6 +6,7 @@
 #include "objects/barcode/barcode_view.h"
 #include "objects/cross/cross_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
+#include "objects_ui/chart/chart_editor.h"
 #include "objects_ui/cross/cross_editor.h"
 
 namespace qlx::objects_ui {
@@ -15,6 +16,7 @@ void Startup() {
                                                     ComponentEditorClass<TqlxBarcodeEditor>());
   for (const TClassInfo *cross : {&TqlxCrossView::StaticClassInfo(), &TqlxDBCrossView::StaticClassInfo()})
     ComponentEditorRegistry().RegisterComponentEditor(cross, ComponentEditorClass<TqlxCrossEditor>());
+  RegisterChartEditor();
 }
 
 // The registries are freed with the designer library.
