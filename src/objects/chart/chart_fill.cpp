@@ -3,20 +3,18 @@
 #include "objects/chart/chart_helpers.h"
 #include "platform/chart/chart_series.h"
 #include "report/text/number_text.h"
-#include "report/text/text_splitting.h"
-#include "platform/rtl/string_lists.h"
 
 #include <vector>
 
 namespace {
 
+// The pieces SplitString gives ("a;;b": a, "", b; a final ";" adds no empty
+// piece; an empty text none), straight into a list: collected texts run to
+// hundreds of thousands of values.
 QStringList Split(const QString &text) {
-  TStringList pieces;
-  SplitString(text, pieces, QLatin1Char(';'));
-  QStringList list;
-  list.reserve(pieces.Count());
-  for (int i = 0; i < pieces.Count(); ++i)
-    list << pieces.Strings(i);
+  QStringList list = text.split(QLatin1Char(';'));
+  if (text.isEmpty() || text.endsWith(QLatin1Char(';')))
+    list.removeLast();
   return list;
 }
 

@@ -7,7 +7,10 @@
 
 #include <typeinfo>
 
-double TqlxSeriesHelper::ReadNumber(const QString &text) { return IsFloatText(text) ? StrToFloatAny(text) : 0; }
+double TqlxSeriesHelper::ReadNumber(const QString &text) {
+  double value = 0;
+  return TryStrToFloatAny(text, value) ? value : 0;
+}
 
 double TqlxSeriesHelper::ReadValue(const TChartValueList &list, const QString &text) {
   if (list.DateTime()) {

@@ -21,6 +21,28 @@ TColor Darker(TColor color, int percent = 30) {
 
 int Round(double v) { return int(std::lround(std::clamp(v, -1e8, 1e8))); }
 
+// A line through far more points than pixel columns looks the same through
+// the first, lowest, highest and last point of each column, in their order.
+std::vector<TPoint> Thinned(const std::vector<TPoint> &points) {
+  std::vector<TPoint> kept;
+  size_t start = 0;
+  while (start < points.size()) {
+    size_t end = start, low = start, high = start;
+    while (end < points.size() && points[end].X == points[start].X) {
+      if (points[end].Y < points[low].Y)
+        low = end;
+      if (points[end].Y > points[high].Y)
+        high = end;
+      ++end;
+    }
+    for (size_t index : {start, std::min(low, high), std::max(low, high), end - 1})
+      if (kept.empty() || !(kept.back() == points[index]))
+        kept.push_back(points[index]);
+    start = end;
+  }
+  return kept;
+}
+
 struct TLegendEntry {
   TColor color;
   QString text;
@@ -35,7 +57,8 @@ private:
   // Background, title, foot, legend: what is left for the plot.
   TRect PaintFrame();
   void PaintTitle(TChartTitle &title, TRect &room, bool top);
-  std::vector<TLegendEntry> LegendEntries() const;
+  // At most limit entries: a legend shows no more than fit.
+  std::vector<TLegendEntry> LegendEntries(size_t limit) const;
   void PaintLegend(TRect &room);
   void ComputeScales();
   void FitScale(TChartAxisScale &scale, const TChartAxis &axis, int length, bool vertical);
@@ -65,6 +88,9 @@ private:
   }
   // A bar face and, in 3D, its top and side.
   void Box(const TRect &r, TColor color, bool dark3D);
+  // A line drawn in depth: a band from the points to the points moved back
+  // by the depth, filled segment by segment and outlined once along each edge.
+  void Ribbon(const std::vector<TPoint> &points, TColor color);
 
   double XPos(double v) const { return Pos(horizontal_, plot_.Left, plot_.Right, v); }
   double YPos(double v) const { return Pos(vertical_, plot_.Bottom, plot_.Top, v); }
@@ -81,6 +107,8 @@ private:
   int dx_ = 0, dy_ = 0;
   TChartAxisScale horizontal_, vertical_;
   std::vector<TChartSeries *> active_;
+  // Horizontal bars put the values on the horizontal axis, the categories on the vertical one.
+  bool horizontalBars_ = false;
 };
 
 void TPainter::Fill(TColor color, TColor penColor) {
@@ -129,7 +157,7 @@ void TPainter::PaintTitle(TChartTitle &title, TRect &room, bool top) {
   (top ? room.Top += used : room.Bottom -= used);
 }
 
-std::vector<TLegendEntry> TPainter::LegendEntries() const {
+std::vector<TLegendEntry> TPainter::LegendEntries(size_t limit) const {
   std::vector<TLegendEntry> entries;
   const TChartLegend &legend = *chart_.Legend();
   TLegendStyle style = legend.LegendStyle();
@@ -144,6 +172,8 @@ std::vector<TLegendEntry> TPainter::LegendEntries() const {
         text = series->FormatValue(series->MandatoryValueList()->Value(series->Count() - 1),
                                    *series->MandatoryValueList()) + QLatin1Char(' ') + text;
       entries.push_back({series->SeriesColor(), text});
+      if (entries.size() >= limit)
+        break;
     }
     return entries;
   }
@@ -154,7 +184,7 @@ std::vector<TLegendEntry> TPainter::LegendEntries() const {
   double total = 0;
   for (int i = 0; i < series.Count(); ++i)
     total += std::fabs(values.Value(i));
-  for (int i = 0; i < series.Count(); ++i) {
+  for (int i = 0; i < series.Count() && entries.size() < limit; ++i) {
     const QString value = series.FormatValue(values.Value(i), values);
     const QString percent = FormatFloat(series.PercentFormat(), total ? std::fabs(values.Value(i)) / total * 100 : 0);
     const QString &label = series.Labels(i);
@@ -176,11 +206,12 @@ void TPainter::PaintLegend(TRect &room) {
   const TChartLegend &legend = *chart_.Legend();
   if (!legend.Visible())
     return;
-  const std::vector<TLegendEntry> entries = LegendEntries();
-  if (entries.empty())
-    return;
   c_.Font()->Assign(legend.Font());
   const int lineHeight = c_.TextHeight(u"Wg") + 2;
+  const int fitting = std::max(1, room.Height() / std::max(1, lineHeight)) * std::max(1, room.Width() / 40);
+  const std::vector<TLegendEntry> entries = LegendEntries(size_t(fitting));
+  if (entries.empty())
+    return;
   const int box = lineHeight - 4;
   int textWidth = 0;
   for (const TLegendEntry &entry : entries)
@@ -272,7 +303,7 @@ void TPainter::ComputeScales() {
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   };
-  bool bars = false, horizontalBars = false, ganttRows = false;
+  bool bars = false, ganttRows = false;
   for (TChartSeries *series : active_) {
     if (!series->UsesAxes() || series->Count() == 0)
       continue;
@@ -282,7 +313,7 @@ void TPainter::ComputeScales() {
     (swap ? horizontal_ : vertical_).dateTime |= values.DateTime();
     const bool bar = dynamic_cast<TCustomBarSeries *>(series) != nullptr;
     bars |= bar && !swap;
-    horizontalBars |= bar && swap;
+    horizontalBars_ |= bar && swap;
     for (int i = 0; i < series->Count(); ++i) {
       double x = positions.Value(i), y = values.Value(i);
       if (swap)
@@ -331,7 +362,7 @@ void TPainter::ComputeScales() {
     horizontal_.minimum -= 0.5;
     horizontal_.maximum += 0.5;
   }
-  if (horizontalBars || ganttRows) {
+  if (horizontalBars_ || ganttRows) {
     vertical_.minimum -= 0.5;
     vertical_.maximum += 0.5;
   }
@@ -346,7 +377,9 @@ void TPainter::FitScale(TChartAxisScale &scale, const TChartAxis &axis, int leng
   const int room = vertical ? c_.TextHeight(u"0") * 2 : c_.TextWidth(u"000000") + 8;
   const int maxLabels = std::max(2, length / std::max(1, room));
   const double lo = scale.minimum, hi = scale.maximum;
-  ChooseAxisSteps(scale, maxLabels, axis.Automatic() && scale.texts.empty());
+  // Only the value axis widens to whole steps; positions keep their range.
+  const bool valueAxis = vertical != horizontalBars_;
+  ChooseAxisSteps(scale, maxLabels, axis.Automatic() && scale.texts.empty() && valueAxis);
   if (axis.Increment() > 0 && axis.Increment() * 500 >= scale.Span())
     scale.increment = axis.Increment();
   if (!scale.texts.empty()) {
@@ -525,7 +558,28 @@ void TPainter::PaintMark(TChartSeries &series, int index, int x, int y) {
   Text(box.Left + 2, box.Top + 1, text, *marks.Font());
 }
 
+void TPainter::Ribbon(const std::vector<TPoint> &points, TColor color) {
+  Fill(color);
+  std::vector<TPoint> back;
+  back.reserve(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    back.push_back(Point(points[i].X + dx_, points[i].Y - dy_));
+    if (i > 0)
+      c_.Polygon({points[i - 1], back[i - 1], back[i], points[i]});
+  }
+  c_.Pen()->SetStyle(psSolid);
+  c_.Pen()->SetColor(Darker(color, 50));
+  c_.Polyline(points);
+  c_.Polyline(back);
+}
+
 void TPainter::Box(const TRect &r, TColor color, bool dark3D) {
+  // Bars narrower than a few pixels show only their colour.
+  if (r.Width() < 4 && r.Height() >= 0) {
+    Fill(color);
+    c_.FillRect(Rect(r.Left, r.Top, std::max(r.Right, r.Left + 1), std::max(r.Bottom, r.Top + 1)));
+    return;
+  }
   if (dx_ || dy_) {
     const TColor side = dark3D ? Darker(color, 40) : color, top = dark3D ? Darker(color, 20) : color;
     Poly({Point(r.Right, r.Top), Point(r.Right + dx_, r.Top - dy_), Point(r.Right + dx_, r.Bottom - dy_),
@@ -575,21 +629,22 @@ void TPainter::PaintLine(TChartSeries &series, bool area) {
   }
   if (points.empty())
     return;
+  if (!stairs && points.size() > size_t(std::max(1, plot_.Width())) * 4)
+    points = Thinned(points);
   const TColor color = series.SeriesColor();
   if (area) {
     const int base = Round(YPos(std::clamp(0.0, std::min(vertical_.minimum, vertical_.maximum),
                                            std::max(vertical_.minimum, vertical_.maximum))));
-    if (dx_ || dy_) {
-      std::vector<TPoint> top;
-      for (size_t i = 1; i < points.size(); ++i)
-        Poly({points[i - 1], Point(points[i - 1].X + dx_, points[i - 1].Y - dy_),
-              Point(points[i].X + dx_, points[i].Y - dy_), points[i]},
-             Darker(color, 20));
-    }
-    std::vector<TPoint> polygon = points;
-    polygon.push_back(Point(points.back().X, base));
-    polygon.push_back(Point(points.front().X, base));
-    Poly(polygon, color);
+    if (dx_ || dy_)
+      Ribbon(points, Darker(color, 20));
+    // Filled a segment at a time down to the base line, the outline drawn as
+    // one line: one polygon of a thousand jagged corners fills far slower.
+    Fill(color);
+    for (size_t i = 1; i < points.size(); ++i)
+      c_.Polygon({points[i - 1], points[i], Point(points[i].X, base), Point(points[i - 1].X, base)});
+    c_.Pen()->SetStyle(psSolid);
+    c_.Pen()->SetColor(Darker(color, 50));
+    c_.Polyline(points);
   } else {
     const TPen *linePen = nullptr;
     if (auto *custom = dynamic_cast<TCustomSeries *>(&series))
@@ -599,10 +654,7 @@ void TPainter::PaintLine(TChartSeries &series, bool area) {
     if (linePen && linePen->Style() == psClear)
       return;
     if ((dx_ || dy_) && !dynamic_cast<TFastLineSeries *>(&series)) {
-      for (size_t i = 1; i < points.size(); ++i)
-        Poly({points[i - 1], Point(points[i - 1].X + dx_, points[i - 1].Y - dy_),
-              Point(points[i].X + dx_, points[i].Y - dy_), points[i]},
-             color);
+      Ribbon(points, color);
       return;
     }
     c_.Pen()->SetStyle(linePen ? linePen->Style() : psSolid);
@@ -617,6 +669,10 @@ void TPainter::PaintPointers(TCustomSeries &series) {
   if (!pointer.Visible())
     return;
   const int h = pointer.HorizSize(), v = pointer.VertSize();
+  // A pointer's depth is its own size, not the plot's.
+  const int plotDx = dx_, plotDy = dy_;
+  dx_ = std::min(dx_, h);
+  dy_ = std::min(dy_, v);
   for (int i = 0; i < series.Count(); ++i) {
     const int x = Round(XPos(series.XValues()->Value(i))), y = Round(YPos(series.YValues()->Value(i)));
     const TColor color = series.ValueColor(i);
@@ -644,6 +700,8 @@ void TPainter::PaintPointers(TCustomSeries &series) {
       break;
     }
   }
+  dx_ = plotDx;
+  dy_ = plotDy;
 }
 
 void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
