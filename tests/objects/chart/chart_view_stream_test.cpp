@@ -72,7 +72,7 @@ TEST(ChartViewStream, ChartDataOfAnotherKitIsKeptByteForByte) {
   TqlxReport report;
   auto *view = new TqlxChartView(&report);
   view->SetName("Chart1");
-  const AnsiString foreign = std::string("KIT2\x06Chart1\x00\x00\xFF\x10", 14);
+  const AnsiString foreign = std::string("KIT2\x06" "Chart1\x00\x00\xFF\x10", 14);
   ReadDefined(*view, [&](TWriter &writer) {
     writer.WritePropName("Chart");
     writer.WriteBinary(foreign);
