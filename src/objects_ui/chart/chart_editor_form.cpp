@@ -195,6 +195,11 @@ TqlxChartEditorForm::~TqlxChartEditorForm() {
   inspector_->SetObjects({});
 }
 
+void TqlxChartEditorForm::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  inspector_->SetSplitPos(inspector_->width() / 2);
+}
+
 void TqlxChartEditorForm::BuildTree() {
   loading_ = true;
   tree_->clear();

@@ -54,6 +54,10 @@ public:
   QComboBox *DataBands() const { return dataBands_; }
   QRadioButton *SourceButton(TqlxSeriesDataType type) const { return sourceButtons_[size_t(type)]; }
 
+protected:
+  // The inspector's columns start at half its width.
+  void showEvent(QShowEvent *event) override;
+
 private:
   void BuildTree();
   void ShowItem();

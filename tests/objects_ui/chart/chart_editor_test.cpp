@@ -139,7 +139,6 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
     form.DeleteSeries();
     EXPECT_EQ(form.Tree()->topLevelItem(0)->childCount(), 2);
     form.SelectItem(1);
-    form.Inspector()->SetSplitPos(120);
     QApplication::processEvents();
     QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
     EXPECT_TRUE(form.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/chart_editor.png"));
