@@ -11,6 +11,7 @@
 #include "report/resources/resources.h"
 
 #include <QButtonGroup>
+#include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -38,6 +39,19 @@ QToolButton *Button(const QString &text, const QString &hint, QWidget *parent) {
   button->setAutoRaise(true);
   return button;
 }
+
+// The in-place editor of a series node shows the series name alone, not
+// "{type} - {name}" (a name is an identifier: it holds no " - ").
+class TSeriesNameDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+      edit->setText(index.data().toString().section(QStringLiteral(" - "), 1));
+    else
+      QStyledItemDelegate::setEditorData(editor, index);
+  }
+};
 
 } // namespace
 
@@ -75,6 +89,7 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   tree_->setHeaderHidden(true);
   tree_->setMinimumWidth(180);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  tree_->setItemDelegate(new TSeriesNameDelegate(tree_));
   treeColumn->addWidget(tree_, 1);
   auto *buttons = new QHBoxLayout;
   addButton_ = Named(Button(QStringLiteral("+"), DialogText("4101"), this), "AddB");

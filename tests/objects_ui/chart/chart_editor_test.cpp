@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -134,6 +135,15 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
     EXPECT_EQ(form.ValueBox(0)->itemText(1), "Sales.\"Amount\"");
     form.ValueBox(0)->setCurrentText("Sales.\"Region\"");
     form.ValueBox(1)->setCurrentText("Sales.\"Amount\"");
+    // Renamed in place: the editor shows the name alone, the node keeps its prefix.
+    QTreeWidgetItem *barNode = form.Tree()->topLevelItem(0)->child(2);
+    form.Tree()->editItem(barNode);
+    auto *nameEdit = form.Tree()->findChild<QLineEdit *>();
+    ASSERT_NE(nameEdit, nullptr);
+    EXPECT_EQ(nameEdit->text(), "Series3");
+    nameEdit->setText("Sales");
+    emit form.Tree()->itemDelegate()->commitData(nameEdit);
+    EXPECT_EQ(barNode->text(0), "Bar - Sales");
     // The arrow goes again.
     form.SelectItem(1);
     form.DeleteSeries();
@@ -154,6 +164,7 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
   EXPECT_EQ(bars.DataBand(), band);
   EXPECT_EQ(bars.Source(1), "Sales.\"Amount\"");
   EXPECT_EQ(chart.Chart()->Series(1)->ClassName(), "TBarSeries");
+  EXPECT_EQ(chart.Chart()->Series(1)->Name(), "Sales");
 }
 
 } // namespace
