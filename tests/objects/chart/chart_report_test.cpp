@@ -10,6 +10,7 @@
 #include "report/objects/bands.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,9 @@ TEST(ChartReport, PrintsExportsAndKeepsItsValuesInPreparedPages) {
   EXPECT_EQ(direct, again);
   EXPECT_GT(RedPixels(direct), 500);
   EXPECT_GT(Pixels(direct, true), 100);
+  // The page is kept beside the tests (tests/artifacts in the build folder).
+  QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
+  EXPECT_TRUE(direct.save(QT_TESTCASE_BUILDDIR "/artifacts/chart_page.png"));
 
   // The PDF export places the chart as a picture: rasterised, its bars show.
   if (!HaveTool("pdftoppm"))
