@@ -3,6 +3,7 @@
 
 #include "objects/cross/cross_registration.h"
 #include "objects/barcode/barcode_view.h"
+#include "objects/chart/chart_view.h"
 #include "objects/check_box_view.h"
 #include "objects/db/ado_components.h"
 #include "objects/db/db_data_set.h"
@@ -30,6 +31,7 @@ std::span<const TEntry> AddOnObjects() {
   static const TEntry objects[] = {
       {&TqlxBarCodeView::StaticClassInfo(), 23},
       {&TqlxCheckBoxView::StaticClassInfo(), 24},
+      {&TqlxChartView::StaticClassInfo(), 25},
       {&TqlxGradientView::StaticClassInfo(), 50},
       {&TqlxRichView::StaticClassInfo(), 26},
       {&TqlxOLEView::StaticClassInfo(), TqlxOLEView::PaletteImage},

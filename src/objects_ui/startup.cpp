@@ -9,15 +9,16 @@
 #include "objects/ole/ole_view.h"
 #include "objects/rich/rich_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
+#include "objects_ui/chart/chart_editor.h"
 #include "objects_ui/cross/cross_editor.h"
 #include "objects_ui/db/connections_form.h"
 #include "objects_ui/db/db_component_editors.h"
 #include "objects_ui/db/db_property_editors.h"
 #include "objects_ui/db/db_wizards.h"
-
-#include <QApplication>
 #include "objects_ui/ole/ole_editor.h"
 #include "objects_ui/rich/rich_editor.h"
+
+#include <QApplication>
 
 namespace qlx::objects_ui {
 
@@ -36,6 +37,7 @@ void Startup() {
                                                     ComponentEditorClass<TqlxRichEditor>());
   ComponentEditorRegistry().RegisterComponentEditor(&TqlxOLEView::StaticClassInfo(),
                                                     ComponentEditorClass<TqlxOLEEditor>());
+  RegisterChartEditor();
 }
 
 // The editor registries are freed with the designer library.

@@ -34,8 +34,10 @@ double StrToFloatAny(const QString &text) {
 
 bool IsFloatText(const QString &text) {
   double value = 0;
-  return TryStrToFloat(WithLocaleSeparator(text), value);
+  return TryStrToFloatAny(text, value);
 }
+
+bool TryStrToFloatAny(const QString &text, double &value) { return TryStrToFloat(WithLocaleSeparator(text), value); }
 
 QString FloatToStrShort(double value) {
   if (value != std::trunc(value))

@@ -11,6 +11,8 @@
 double StrToFloatAny(const QString &text);
 // True when StrToFloatAny accepts the text.
 bool IsFloatText(const QString &text);
+// StrToFloatAny without the error: false (value unchanged) for a text that is no number.
+bool TryStrToFloatAny(const QString &text, double &value);
 // Two decimals ("%2.2f") when the value has a fractional part, otherwise the
 // plain shortest form; the decimal separator of the current settings.
 QString FloatToStrShort(double value);

@@ -7,6 +7,7 @@
 #include "report/objects/printers.h"
 
 #include "script/bindings/addon_objects_rtti.h"
+#include "script/bindings/chart_rtti.h"
 #include "script/bindings/classes_rtti.h"
 #include "script/bindings/cross_rtti.h"
 #include "script/bindings/db_rtti.h"
@@ -37,6 +38,7 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<rich_rtti::TFunctions>,     &RTTIModuleClass<ole_rtti::TFunctions>,
     &RTTIModuleClass<barcode_rtti::TFunctions>,  &RTTIModuleClass<check_box_rtti::TFunctions>,
     &RTTIModuleClass<gradient_rtti::TFunctions>,
+    &RTTIModuleClass<chart_kit_rtti::TFunctions>, &RTTIModuleClass<chart_rtti::TFunctions>,
 };
 
 } // namespace

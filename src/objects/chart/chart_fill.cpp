@@ -1,0 +1,87 @@
+#include "objects/chart/chart_fill.h"
+
+#include "objects/chart/chart_helpers.h"
+#include "platform/chart/chart_series.h"
+#include "report/text/number_text.h"
+
+#include <vector>
+
+namespace {
+
+// The pieces SplitString gives ("a;;b": a, "", b; a final ";" adds no empty
+// piece; an empty text none), straight into a list: collected texts run to
+// hundreds of thousands of values.
+QStringList Split(const QString &text) {
+  QStringList list = text.split(QLatin1Char(';'));
+  if (text.isEmpty() || text.endsWith(QLatin1Char(';')))
+    list.removeLast();
+  return list;
+}
+
+} // namespace
+
+void SortValueLists(TqlxValueLists &lists, TqlxSeriesSortOrder order) {
+  if (order == soNone || lists[0].size() != lists[1].size())
+    return;
+  const qsizetype count = lists[1].size();
+  std::vector<double> numbers(static_cast<size_t>(count));
+  for (qsizetype i = 0; i < count; ++i)
+    numbers[size_t(i)] = TqlxSeriesHelper::ReadNumber(lists[1][i]);
+  const bool ascending = order == soAscending;
+  for (qsizetype position = 0; position < count; ++position) {
+    qsizetype best = position;
+    for (qsizetype k = position + 1; k < count; ++k)
+      if (ascending ? numbers[size_t(k)] < numbers[size_t(best)] : numbers[size_t(k)] > numbers[size_t(best)])
+        best = k;
+    if (best == position)
+      continue;
+    // The chosen entry moves to the position, the ones between shift back by one.
+    const double chosen = numbers[size_t(best)];
+    numbers.erase(numbers.begin() + best);
+    numbers.insert(numbers.begin() + position, chosen);
+    for (QStringList &list : lists)
+      if (best < list.size())
+        list.move(best, position);
+  }
+}
+
+void KeepTopValues(TqlxValueLists &lists, int topN, const QString &caption) {
+  if (lists[0].size() != lists[1].size())
+    return;
+  SortValueLists(lists, soDescending);
+  double rest = 0;
+  for (qsizetype i = topN - 1; i < lists[1].size(); ++i)
+    rest += TqlxSeriesHelper::ReadNumber(lists[1][i]);
+  for (QStringList &list : lists)
+    if (list.size() > topN - 1)
+      list.erase(list.begin() + (topN - 1), list.end());
+  lists[0] << caption;
+  lists[1] << FloatToStrShort(rest);
+}
+
+void FillSeriesFromItem(TChartSeries &series, const TqlxSeriesItem &item) {
+  series.Clear();
+  // Fixed data shows in the designer, before anything was collected.
+  bool collected = false;
+  for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+    collected |= !item.Values(i).isEmpty();
+  const bool fromSources = !collected && item.DataType() == dtFixedData;
+  TqlxValueLists lists;
+  for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+    lists[size_t(i)] = Split(fromSources ? item.Source(i) : item.Values(i));
+  const std::unique_ptr<TqlxSeriesHelper> helper = FindSeriesHelper(series);
+  if (lists[1].isEmpty())
+    return;
+  if (item.TopN() > 0 && item.TopN() < lists[1].size())
+    KeepTopValues(lists, item.TopN(), item.TopNCaption());
+  else
+    SortValueLists(lists, item.SortOrder());
+  if (item.XType() == xtDate)
+    series.XValues()->SetDateTime(true);
+  QStringList point(TqlxSeriesItem::ValueCount);
+  for (qsizetype k = 0; k < lists[1].size(); ++k) {
+    for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+      point[i] = k < lists[size_t(i)].size() ? lists[size_t(i)][k] : QString();
+    helper->AddPoint(series, point, item.XType());
+  }
+}

@@ -1,0 +1,170 @@
+// The chart's component editor: its context-menu switches and its dialog,
+// in which series are added through the gallery (a pie turning the axes off,
+// a bar on again), bound to fixed data with as many value boxes as the kind
+// needs, and written back to the object on OK only.
+#include "designer/fake_designer.h"
+#include "designer/inspector/editor_registries.h"
+#include "designer/workspace/page_popup.h"
+#include "designer_ui/inspector/object_inspector.h"
+#include "objects/chart/chart_view.h"
+#include "objects_ui/chart/chart_editor.h"
+#include "objects_ui/chart/chart_editor_form.h"
+#include "platform/chart/chart.h"
+#include "platform/forms/ui_services.h"
+#include "report/data/data_set.h"
+#include "report/data/report_data_sets.h"
+#include "report/document/report.h"
+#include "report/objects/bands.h"
+#include "report/objects/report_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::objects_ui::TqlxChartEditorForm;
+
+struct ChartEditorFixture : testing::Test {
+  TScopedHeadlessUI ui;
+  TqlxReport report;
+  TqlxUserDataSet sales{nullptr};
+  TqlxMasterData *band = nullptr;
+  qlx::test::TFakeDesigner designer{nullptr};
+
+  void SetUp() override {
+    sales.SetUserName("Sales");
+    sales.Fields()->SetText("Region\nAmount");
+    report.DataSets().AddDataSet(&sales);
+    auto *page = new TqlxReportPage(&report);
+    page->SetName("Page1");
+    band = new TqlxMasterData(page);
+    band->SetName("MasterData1");
+    band->SetDataSet(&sales);
+    designer.Setup(&report, false);
+  }
+  TqlxChartView *AddChart(const char *name) {
+    auto *chart = new TqlxChartView(band);
+    chart->SetName(name);
+    chart->SetBounds(0, 0, 300, 200);
+    return chart;
+  }
+  bool EditWith(TqlxChartView &chart, const std::function<void(TqlxChartEditorForm &)> &answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto *form = dynamic_cast<TqlxChartEditorForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      seen = true;
+      answer(*form);
+    });
+    TqlxChartEditor editor(&chart, &designer, nullptr);
+    EXPECT_TRUE(editor.HasEditor());
+    const bool changed = editor.Edit();
+    EXPECT_TRUE(seen);
+    return changed;
+  }
+  static int VisibleBoxes(TqlxChartEditorForm &form) {
+    int shown = 0;
+    for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+      shown += form.ValueBox(i)->isVisible() ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_F(ChartEditorFixture, MenuSwitchesSetEverySelectedChartThatMayChange) {
+  TqlxChartView *charts[] = {AddChart("Chart1"), AddChart("Chart2"), AddChart("Locked")};
+  charts[2]->SetRestrictions(TqlxRestrictions{rfDontModify});
+  designer.LoadReportIntoDesigner();
+  designer.SelectedObjects() = {charts[0], charts[1], charts[2]};
+  const TqlxPagePopupState state = PagePopupState(designer, ComponentEditorRegistry());
+  QStringList items;
+  for (const auto &item : state.EditorItems)
+    items << item.Caption + (item.Checked ? " [x]" : " [ ]");
+  EXPECT_EQ(items.mid(0, 2), QStringList({"3D View [x]", "Show Axis [x]"}));
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxChartEditor::View3DTag, false, ComponentEditorRegistry()));
+  EXPECT_TRUE(RunEditorMenuItem(designer, TqlxChartEditor::AxisTag, false, ComponentEditorRegistry()));
+  EXPECT_FALSE(charts[1]->Chart()->View3D());
+  EXPECT_FALSE(charts[0]->Chart()->AxisVisible());
+  EXPECT_TRUE(charts[2]->Chart()->View3D());
+  designer.SelectedObjects() = {charts[2]};
+  EXPECT_FALSE(RunEditorMenuItem(designer, TqlxChartEditor::View3DTag, false, ComponentEditorRegistry()));
+}
+
+TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly) {
+  TqlxChartView &chart = *AddChart("Chart1");
+  auto addThroughGallery = [](TqlxChartEditorForm &form, const TClassInfo &cls) {
+    form.ChooseSeriesClass = [&cls] { return &cls; };
+    form.AddSeries();
+  };
+  EXPECT_FALSE(EditWith(chart, [&](TqlxChartEditorForm &form) {
+    addThroughGallery(form, TPieSeries::StaticClassInfo());
+    form.reject();
+  }));
+  EXPECT_EQ(chart.Chart()->SeriesCount(), 0);
+  EXPECT_EQ(chart.SeriesData()->Count(), 0);
+
+  EXPECT_TRUE(EditWith(chart, [&](TqlxChartEditorForm &form) {
+    EXPECT_FALSE(form.findChild<QWidget *>("SourcePanel")->isVisible());
+    EXPECT_EQ(form.DataSets()->count(), 1);
+    EXPECT_EQ(form.DataBands()->itemText(0), "MasterData1");
+    addThroughGallery(form, TPieSeries::StaticClassInfo());
+    EXPECT_FALSE(form.Model().Chart().AxisVisible());
+    EXPECT_EQ(VisibleBoxes(form), 3);
+    EXPECT_EQ(form.Tree()->topLevelItem(0)->child(0)->text(0), "Pie - Series1");
+    form.SourceButton(dtFixedData)->click();
+    form.ValueBox(0)->setCurrentText("North;South");
+    form.ValueBox(1)->setCurrentText("3;4");
+    addThroughGallery(form, TArrowSeries::StaticClassInfo());
+    EXPECT_EQ(VisibleBoxes(form), 6);
+    addThroughGallery(form, TBarSeries::StaticClassInfo());
+    EXPECT_TRUE(form.Model().Chart().AxisVisible());
+    EXPECT_EQ(VisibleBoxes(form), 4);
+    EXPECT_EQ(form.ValueLabel(2)->text(), "X (optional)");
+    // Bound to the band: its data set's fields fill the boxes.
+    form.SourceButton(dtBandData)->click();
+    form.DataBands()->setCurrentIndex(0);
+    emit form.DataBands()->activated(0);
+    EXPECT_EQ(form.ValueBox(0)->count(), 2);
+    EXPECT_EQ(form.ValueBox(0)->itemText(1), "Sales.\"Amount\"");
+    form.ValueBox(0)->setCurrentText("Sales.\"Region\"");
+    form.ValueBox(1)->setCurrentText("Sales.\"Amount\"");
+    // Renamed in place: the editor shows the name alone, the node keeps its prefix.
+    QTreeWidgetItem *barNode = form.Tree()->topLevelItem(0)->child(2);
+    form.Tree()->editItem(barNode);
+    auto *nameEdit = form.Tree()->findChild<QLineEdit *>();
+    ASSERT_NE(nameEdit, nullptr);
+    EXPECT_EQ(nameEdit->text(), "Series3");
+    nameEdit->setText("Sales");
+    emit form.Tree()->itemDelegate()->commitData(nameEdit);
+    EXPECT_EQ(barNode->text(0), "Bar - Sales");
+    // The arrow goes again.
+    form.SelectItem(1);
+    form.DeleteSeries();
+    EXPECT_EQ(form.Tree()->topLevelItem(0)->childCount(), 2);
+    form.SelectItem(1);
+    QApplication::processEvents();
+    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
+    EXPECT_TRUE(form.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/chart_editor.png"));
+    form.Confirm();
+  }));
+  ASSERT_EQ(chart.Chart()->SeriesCount(), 2);
+  ASSERT_EQ(chart.SeriesData()->Count(), 2);
+  const TqlxSeriesItem &pie = *chart.SeriesData()->Items(0);
+  EXPECT_EQ(pie.DataType(), dtFixedData);
+  EXPECT_EQ(pie.Source(0), "North;South");
+  const TqlxSeriesItem &bars = *chart.SeriesData()->Items(1);
+  EXPECT_EQ(bars.DataType(), dtBandData);
+  EXPECT_EQ(bars.DataBand(), band);
+  EXPECT_EQ(bars.Source(1), "Sales.\"Amount\"");
+  EXPECT_EQ(chart.Chart()->Series(1)->ClassName(), "TBarSeries");
+  EXPECT_EQ(chart.Chart()->Series(1)->Name(), "Sales");
+}
+
+} // namespace

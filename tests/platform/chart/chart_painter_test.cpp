@@ -1,0 +1,198 @@
+// Painting: what each series kind issues on a recording canvas, where title,
+// legend and axis labels go, and bar extents in pixels.
+#include "platform/chart/chart.h"
+#include "platform/chart/chart_gallery.h"
+#include "platform/chart/chart_painter.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_surface.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ChartPainting : testing::Test {
+  ChartPainting() {
+    TDeviceCaps caps;
+    caps.width = 400;
+    caps.height = 300;
+    auto surface = std::make_unique<TRecordingSurface>(caps);
+    recorder = surface.get();
+    canvas.SetSurface(std::move(surface));
+    chart.Title()->SetText("Sales");
+  }
+  QStringList Paint() {
+    recorder->Clear();
+    chart.Paint(canvas, Rect(0, 0, 400, 300));
+    return recorder->Lines();
+  }
+  // The recorded lines that start with prefix and mention text.
+  static QStringList Matching(const QStringList &lines, const QString &prefix, const QString &text = {}) {
+    QStringList found;
+    for (const QString &line : lines)
+      if (line.startsWith(prefix) && line.contains(text))
+        found << line;
+    return found;
+  }
+  // x and y of a TextOut line.
+  static TPoint TextPlace(const QString &line) {
+    const auto m = QRegularExpression(R"(^TextOut (-?\d+),(-?\d+))").match(line);
+    return Point(m.captured(1).toInt(), m.captured(2).toInt());
+  }
+
+  TCanvas canvas;
+  TRecordingSurface *recorder = nullptr;
+  TChart chart{nullptr};
+};
+
+} // namespace
+
+TEST_F(ChartPainting, TitleLegendAndAxisLabelsSitWhereTheyBelong) {
+  chart.SetView3D(false);
+  TChartSeries *bars = chart.CreateSeries(TBarSeries::StaticClassInfo());
+  bars->Add(10, "North");
+  bars->Add(30, "South");
+  const QStringList lines = Paint();
+  const QStringList title = Matching(lines, "TextOut", "\"Sales\"");
+  ASSERT_EQ(title.size(), 1);
+  EXPECT_LT(TextPlace(title[0]).Y, 30);
+  EXPECT_NEAR(TextPlace(title[0]).X, 190, 20);
+  // One series: the legend lists its points, on the right.
+  const QStringList legend = Matching(lines, "TextOut", "North\"");
+  ASSERT_EQ(legend.size(), 2) << lines.join('\n').toStdString();
+  const TPoint inLegend = TextPlace(Matching(lines, "TextOut", "\"10 North\"").value(0));
+  EXPECT_GT(inLegend.X, 300);
+  // The category labels under the plot, the value labels left of it, 0 to 30.
+  const TPoint north = TextPlace(Matching(lines, "TextOut", "\"North\"").value(0));
+  const TPoint south = TextPlace(Matching(lines, "TextOut", "\"South\"").value(0));
+  EXPECT_GT(north.Y, 250);
+  EXPECT_EQ(north.Y, south.Y);
+  EXPECT_LT(north.X, south.X);
+  const TPoint zero = TextPlace(Matching(lines, "TextOut", "\"0\"").value(0));
+  const TPoint thirty = TextPlace(Matching(lines, "TextOut", "\"30\"").value(0));
+  EXPECT_LT(zero.X, 40);
+  EXPECT_GT(zero.Y, thirty.Y);
+}
+
+TEST_F(ChartPainting, BarsAndSlicesArePolygons) {
+  chart.SetView3D(false);
+  TChartSeries *bars = chart.CreateSeries(TBarSeries::StaticClassInfo());
+  bars->Add(10);
+  bars->Add(20);
+  bars->SetSeriesColor(clRed);
+  QStringList faces = Matching(Paint(), "Polygon", "brush(clRed");
+  ASSERT_EQ(faces.size(), 2);
+  chart.SetView3D(true);
+  // In 3D each bar adds its top and side.
+  EXPECT_EQ(Matching(Paint(), "Polygon").size(), 2 * 3 + 2);
+
+  chart.FreeAllSeries();
+  TChartSeries *pie = chart.CreateSeries(TPieSeries::StaticClassInfo());
+  pie->Add(1, "a", clRed);
+  pie->Add(3, "b", clBlue);
+  chart.SetView3D(false);
+  const QStringList slices = Matching(Paint(), "Polygon");
+  ASSERT_EQ(slices.size(), 2);
+  // A slice starts at the centre; the larger one has more arc points.
+  EXPECT_TRUE(slices[0].contains("brush(clRed")) << slices[0].toStdString();
+  EXPECT_GT(slices[1].count(' '), slices[0].count(' '));
+  chart.SetView3D(true);
+  EXPECT_EQ(Matching(Paint(), "Polygon").size(), 4);
+}
+
+// Every kind, flat and in 3D, with and without axes, paints something of its own colour.
+TEST_F(ChartPainting, EveryKindPaintsInItsColour) {
+  chart.Legend()->SetVisible(false);
+  for (const TChartSeriesKind &kind : ChartSeriesKinds())
+    for (bool view3D : {false, true})
+      for (bool axes : {true, false}) {
+        chart.FreeAllSeries();
+        chart.SetView3D(view3D);
+        chart.SetAxisVisible(axes);
+        TChartSeries *series = chart.CreateSeries(*kind.cls);
+        series->SetSeriesColor(0x123456);
+        series->SetColorEachPoint(false);
+        if (auto *gantt = dynamic_cast<TGanttSeries *>(series)) {
+          gantt->AddGantt(1, 3, 1, "a");
+          gantt->AddGantt(3, 5, 2, "b");
+          gantt->NextTask()->Values()[0] = 1;
+        } else if (auto *arrows = dynamic_cast<TArrowSeries *>(series)) {
+          arrows->AddArrow(0, 0, 4, 5);
+        } else if (auto *bubbles = dynamic_cast<TBubbleSeries *>(series)) {
+          bubbles->AddBubble(1, 2, 1);
+          bubbles->AddBubble(3, 4, 0.5);
+        } else {
+          series->Add(3, "a");
+          series->Add(5, "b");
+          series->Add(4, "c");
+        }
+        const QStringList lines = Paint();
+        EXPECT_FALSE(Matching(lines, "", "$00123456").isEmpty())
+            << kind.description.toStdString() << " 3D " << view3D << " axes " << axes;
+        const bool numbers = lines.filter(QRegularExpression(R"(^TextOut \S+ "[0-9.,-]+")")).size() > 0;
+        EXPECT_EQ(numbers, axes && series->UsesAxes())
+            << kind.description.toStdString();
+      }
+}
+
+TEST_F(ChartPainting, BarExtentsOnAnImage) {
+  chart.SetView3D(false);
+  chart.Legend()->SetVisible(false);
+  chart.Title()->SetVisible(false);
+  chart.LeftAxis()->SetAutomatic(false);
+  chart.LeftAxis()->SetMinimum(0);
+  chart.LeftAxis()->SetMaximum(100);
+  TChartSeries *bars = chart.CreateSeries(TBarSeries::StaticClassInfo());
+  bars->SetSeriesColor(clRed);
+  bars->Add(25);
+  bars->Add(100);
+  TBitmap bitmap;
+  bitmap.SetSize(400, 300);
+  chart.Paint(*bitmap.Canvas(), Rect(0, 0, 400, 300));
+  const QImage image = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+  auto redRun = [&](int x) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) == qRgb(255, 0, 0)) {
+        if (top < 0)
+          top = y;
+        bottom = y;
+      }
+    return std::pair(top, bottom);
+  };
+  // The bars stand at a quarter and half of the plot's width; the tall one four times the short one.
+  int firstX = -1, secondX = -1;
+  for (int x = 0; x < 400 && secondX < 0; ++x)
+    if (redRun(x).first >= 0) {
+      if (firstX < 0)
+        firstX = x;
+      else if (x > firstX + 120 && redRun(x).first >= 0)
+        secondX = x;
+    }
+  ASSERT_GE(firstX, 0);
+  const auto [shortTop, shortBottom] = redRun(firstX + 5);
+  ASSERT_GT(secondX, 0);
+  const auto [tallTop, tallBottom] = redRun(secondX + 5);
+  EXPECT_NEAR(shortBottom, tallBottom, 1);
+  EXPECT_NEAR(double(tallBottom - tallTop), 4.0 * (shortBottom - shortTop), 10);
+}
+
+TEST(ChartAxisSteps, StepsOfOneTwoOrFive) {
+  struct Case {
+    double lo, hi;
+    int labels;
+    double step, min, max;
+  };
+  const Case cases[] = {{0, 30, 5, 10, 0, 30}, {3, 97, 10, 10, 0, 100}, {0.1, 0.74, 4, 0.2, 0, 0.8},
+                        {-12, 12, 5, 5, -15, 15}, {5, 5, 4, 0.5, 4.5, 5.5}};
+  for (const Case &c : cases) {
+    TChartAxisScale scale;
+    scale.minimum = c.lo;
+    scale.maximum = c.hi;
+    ChooseAxisSteps(scale, c.labels, true);
+    EXPECT_DOUBLE_EQ(scale.increment, c.step) << c.lo << ".." << c.hi;
+    EXPECT_NEAR(scale.minimum, c.min, 1e-9);
+    EXPECT_NEAR(scale.maximum, c.max, 1e-9);
+  }
+}
