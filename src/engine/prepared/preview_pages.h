@@ -4,8 +4,9 @@
 // alias and carries only the attributes in which it differs from it. The
 // source objects are copies of the design pages taken when the build starts
 // (source pages); the dictionary maps aliases to them. A page object is
-// rebuilt from its element on demand and kept in a small cache; when the
-// document outgrows its memory limit, finished pages go to a swap file.
+// rebuilt from its element on demand and kept in a small cache. Finished
+// pages leave memory as they are built: kept as their XML text, or with the
+// file cache written to a swap file once the document outgrows its limit.
 //
 // The same document holds the outline, the anchors of hyperlinks, the logical
 // page numbers and, while a block is being moved, the cut objects. The

@@ -72,6 +72,27 @@ void TakeErrors(TqlxReport *report, TqlxXMLSerializer &serializer) {
 
 AnsiString FlagText(bool value) { return value ? "1" : "0"; }
 
+// A deferred page element read back for the time a page object is built
+// from it: reading changes nothing, so its stored copy still holds it after.
+class TReloadedForReading {
+public:
+  TReloadedForReading(TqlxXMLDocument &document, TqlxXMLItem &element)
+      : document_(document), element_(element.Deferred() ? &element : nullptr) {
+    if (element_)
+      document_.ReloadItem(element_);
+  }
+  ~TReloadedForReading() {
+    if (element_)
+      document_.UnloadReloadedItem(element_);
+  }
+  TReloadedForReading(const TReloadedForReading &) = delete;
+  TReloadedForReading &operator=(const TReloadedForReading &) = delete;
+
+private:
+  TqlxXMLDocument &document_;
+  TqlxXMLItem *element_;
+};
+
 std::unique_ptr<TqlxReportPage> NewPageLike(bool dotMatrix) {
   if (dotMatrix)
     return std::make_unique<TqlxDMPPage>(nullptr);
@@ -260,8 +281,7 @@ TqlxReportPage *TqlxPreviewPages::SourcePageOfElement(const TqlxXMLItem &element
 
 std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
   TqlxXMLItem *element = PageElement(index);
-  if (element->Deferred())
-    document_->ReloadItem(element);
+  TReloadedForReading reloaded(*document_, *element);
   std::unique_ptr<TqlxReportPage> page;
   if (IsWholePage(*element)) {
     page = NewPageLike(SameText(element->Name(), kDotMatrixPageClass));

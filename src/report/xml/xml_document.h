@@ -3,11 +3,13 @@
 // subtrees out of memory.
 //
 // Deferred elements keep only their name and attribute text in memory; their
-// children live in one of two streams, and each element remembers which:
+// children live in one of three places, and each element remembers which:
 // - the load source: the stream a partial load read from, handed over to the
 //   document and only ever read (elements marked ld="0" stay there);
 // - the swap file: a temporary file the document creates on the first
-//   SwapOutItem and deletes again; swapped-out elements are appended to it.
+//   SwapOutItem and deletes again; swapped-out elements are appended to it;
+// - the element itself, holding its subtree as XML text, when the document
+//   swaps in memory: a small fraction of what the subtree's elements take.
 // Writing a document over the file it was partially loaded from is safe only
 // through SaveToFile (write to a sibling, then rename): opening that file for
 // writing first would destroy the deferred elements.
@@ -35,6 +37,10 @@ public:
   // temporary folder.
   const QString &TempDir() const { return tempDir_; }
   void SetTempDir(const QString &folder) { tempDir_ = folder; }
+  // Whether SwapOutItem keeps subtrees as XML text in their elements instead
+  // of writing them to the swap file (off by default).
+  bool SwapInMemory() const { return swapInMemory_; }
+  void SetSwapInMemory(bool value) { swapInMemory_ = value; }
   // The last load's header was version 1.0 without a standalone attribute.
   bool OldVersion() const { return oldVersion_; }
 
@@ -65,13 +71,18 @@ public:
   // longer be read back after this.
   void CloseSwapFile();
   // For a Loaded, Unloadable element: appends it with its subtree to the swap
-  // file and clears its children. Does nothing for other elements.
+  // file (or keeps that as its text, see SwapInMemory) and clears its
+  // children. Does nothing for other elements.
   void SwapOutItem(TqlxXMLItem *element);
   // For a deferred element: reads its children back (its own Name and Text in
   // memory are kept) and makes it Loaded; it stays Unloadable. Does nothing for
   // other elements or when the element's stream is gone. A damaged stored copy
   // raises TqlxInvalidXMLException and leaves the element deferred.
   void ReloadItem(TqlxXMLItem *element);
+  // For an element that ReloadItem read back and nothing changed since: drops
+  // its children again, the stored copy still holding them. Changes made
+  // after reloading would be lost: such an element is swapped out instead.
+  void UnloadReloadedItem(TqlxXMLItem *element);
 
 private:
   bool ReadDeferred(TqlxXMLItem &element) override;
@@ -82,6 +93,7 @@ private:
   bool autoIndent_ = false;
   QString tempDir_;
   bool oldVersion_ = false;
+  bool swapInMemory_ = false;
   std::unique_ptr<TStream> loadSource_;
   std::unique_ptr<TFileStream> swapFile_;
   QString swapFileName_;
