@@ -29,6 +29,7 @@
 #include <vector>
 
 class TBitmap;
+class TqlxXMLElementSource;
 class TqlxXMLSerializer;
 class TStrings;
 class TqlxCustomPrinter;
@@ -135,7 +136,9 @@ private:
 
   // The file (preview_pages_file.cpp).
   std::unique_ptr<TqlxReportPage> RebuildPage(int index);
-  void RebuildObjects(TqlxXMLItem *element, TqlxComponent *parent);
+  void RebuildObjects(TqlxXMLElementSource &events, TqlxComponent *page);
+  // The object of one stored element under parent; nullptr when none is made.
+  TqlxComponent *RebuildObject(std::string_view alias, std::string_view differences, TqlxComponent *parent);
   // What rebuilding needs of an element's alias, looked up once per alias:
   // the source object, the alias as a string and the source's class and
   // attributes. nullptr for an alias without a source object.

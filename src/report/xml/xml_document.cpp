@@ -141,24 +141,40 @@ void TqlxXMLDocument::ReloadItem(TqlxXMLItem *element) {
     ReadDeferred(*element);
 }
 
-void TqlxXMLDocument::UnloadReloadedItem(TqlxXMLItem *element) {
-  if (element && element->Loaded() && element->Unloadable())
-    element->Unload();
-}
-
 TStream *TqlxXMLDocument::StreamOf(const TqlxXMLItem &element) const {
   if (element.swapPlace_ == TqlxXMLItem::TSwapPlace::LoadSource)
     return loadSource_.get();
   return swapFile_.get();
 }
 
+TStream *TqlxXMLDocument::StoredCopyStream(const TqlxXMLItem &element, std::unique_ptr<TMemoryStream> &kept) const {
+  if (element.swapPlace_ != TqlxXMLItem::TSwapPlace::Memory)
+    return StreamOf(element);
+  kept = std::make_unique<TMemoryStream>(*element.keptCopy_);
+  return kept.get();
+}
+
+bool TqlxXMLDocument::ReadStoredCopy(const TqlxXMLItem &element,
+                                     const std::function<void(TqlxXMLElementSource &)> &read) {
+  if (!element.Deferred())
+    return false;
+  std::unique_ptr<TMemoryStream> kept;
+  TStream *stream = StoredCopyStream(element, kept);
+  if (!stream)
+    return false;
+  TPositionKeeper keeper(*stream);
+  stream->SetPosition(Int64(element.Offset()));
+  TqlxXMLReader reader(*stream);
+  TqlxXMLReaderSource source(reader);
+  read(source);
+  return true;
+}
+
 // The stored copy is read into a scratch element first, so a damaged copy
 // leaves the element deferred and untouched.
 bool TqlxXMLDocument::ReadDeferred(TqlxXMLItem &element) {
   std::unique_ptr<TMemoryStream> kept;
-  if (element.swapPlace_ == TqlxXMLItem::TSwapPlace::Memory)
-    kept = std::make_unique<TMemoryStream>(*element.keptCopy_);
-  TStream *stream = kept ? kept.get() : StreamOf(element);
+  TStream *stream = StoredCopyStream(element, kept);
   if (!stream)
     return false;
   TqlxXMLItem copy;

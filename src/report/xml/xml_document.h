@@ -17,10 +17,12 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
+#include "report/xml/xml_element_source.h"
 #include "report/xml/xml_item.h"
 #include "report/xml/xml_writer.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TqlxXMLDocument : private TqlxXMLDeferredSource {
@@ -79,15 +81,18 @@ public:
   // other elements or when the element's stream is gone. A damaged stored copy
   // raises TqlxInvalidXMLException and leaves the element deferred.
   void ReloadItem(TqlxXMLItem *element);
-  // For an element that ReloadItem read back and nothing changed since: drops
-  // its children again, the stored copy still holding them. Changes made
-  // after reloading would be lost: such an element is swapped out instead.
-  void UnloadReloadedItem(TqlxXMLItem *element);
+  // For a deferred element: hands read its stored subtree as element events
+  // (the element's own start first), read without building the subtree. False,
+  // calling nothing, for any other element or when its stream is gone.
+  bool ReadStoredCopy(const TqlxXMLItem &element, const std::function<void(TqlxXMLElementSource &)> &read);
 
 private:
   bool ReadDeferred(TqlxXMLItem &element) override;
   void Load(TStream &stream, bool full);
   TStream *StreamOf(const TqlxXMLItem &element) const;
+  // The stream the element's stored subtree is read from: its kept copy (in
+  // kept) or StreamOf; nullptr when that is gone.
+  TStream *StoredCopyStream(const TqlxXMLItem &element, std::unique_ptr<TMemoryStream> &kept) const;
 
   std::unique_ptr<TqlxXMLItem> root_;
   bool autoIndent_ = false;

@@ -159,16 +159,17 @@ TEST(XMLDeferral, SwapOutAndReloadRoundTrip) {
     doc.ReloadItem(Page(doc, 3));
     EXPECT_EQ(Page(doc, 3)->Items(1)->Prop("l"), "102");
 
-    // Read back only to be looked at, an element is dropped again without
-    // being written anew.
-    doc.ReloadItem(Page(doc, 4));
-    doc.UnloadReloadedItem(Page(doc, 4));
+    // A stored subtree is also read as it stands, without building it.
+    std::string events;
+    EXPECT_TRUE(doc.ReadStoredCopy(*Page(doc, 4), [&](TqlxXMLElementSource &source) {
+      for (auto event = source.Next(); event != TqlxXMLElementSource::kDone; event = source.Next())
+        events += event == TqlxXMLElementSource::kEnd ? ")" : "(" + std::string(source.Name()) + " " + std::string(source.Text());
+    }));
+    EXPECT_EQ(events, "(page0 (m0 l=\"40\" u=\"Page 4 &#38; &#34;text&#34;&#13;&#10;\")"
+                      "(m1 l=\"41\" u=\"Page 4 &#38; &#34;text&#34;&#13;&#10;\")"
+                      "(m2 l=\"42\" u=\"Page 4 &#38; &#34;text&#34;&#13;&#10;\"))");
     EXPECT_TRUE(Page(doc, 4)->Deferred());
-    doc.ReloadItem(Page(doc, 4));
-    ASSERT_EQ(Page(doc, 4)->Count(), 3);
-    EXPECT_EQ(Page(doc, 4)->Items(2)->Prop("u"), "Page 4 & \"text\"\r\n");
-    doc.UnloadReloadedItem(Page(doc, 1)); // not Unloadable: keeps its children
-    EXPECT_EQ(Page(doc, 1)->Count(), 3);
+    EXPECT_FALSE(doc.ReadStoredCopy(*Page(doc, 1), [](TqlxXMLElementSource &) { ADD_FAILURE(); }));
   }
 }
 
