@@ -107,13 +107,16 @@ const void *TvnScript::RegistrationMark() { return &kRegistrationMark; }
 
 // --- Registry -------------------------------------------------------------------------------
 
+bool TvnScript::NameBefore(const std::unique_ptr<Entry> &entry, const AnsiString &name) {
+  return CompareNames(entry->name, name) < 0;
+}
+
 void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned) {
   auto *variable = dynamic_cast<TvnCustomVariable *>(object);
   if (variable)
     variable->SetOwnerTag(currentOwner_);
-  auto at = std::lower_bound(items_.begin(), items_.end(), name,
-                             [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
-  items_.insert(at, Entry{name, object, variable, std::move(owned)});
+  auto at = std::lower_bound(items_.begin(), items_.end(), name, NameBefore);
+  items_.insert(at, std::make_unique<Entry>(Entry{name, object, variable, std::move(owned)}));
   ++itemsRevision_;
 }
 
@@ -121,8 +124,8 @@ void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { 
 
 std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
   for (auto it = items_.begin(); it != items_.end(); ++it)
-    if (it->object == item) {
-      std::unique_ptr<TObject> owned = std::move(it->owned);
+    if ((*it)->object == item) {
+      std::unique_ptr<TObject> owned = std::move((*it)->owned);
       items_.erase(it);
       ++itemsRevision_;
       return owned;
@@ -131,11 +134,10 @@ std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
 }
 
 TvnCustomVariable *TvnScript::FindLocal(const AnsiString &name) const {
-  auto at = std::lower_bound(items_.begin(), items_.end(), name,
-                             [](const Entry &entry, const AnsiString &key) { return CompareNames(entry.name, key) < 0; });
-  if (at == items_.end() || CompareNames(at->name, name) != 0)
+  auto at = std::lower_bound(items_.begin(), items_.end(), name, NameBefore);
+  if (at == items_.end() || CompareNames((*at)->name, name) != 0)
     return nullptr;
-  return at->variable;
+  return (*at)->variable;
 }
 
 TvnCustomVariable *TvnScript::Find(const AnsiString &name) const {
@@ -159,9 +161,9 @@ void TvnScript::SetVariable(const AnsiString &name, const Variant &value) {
 template <class Pred> void TvnScript::RemoveWhere(Pred pred) {
   // Last first; each removed object is freed after it left the list.
   for (std::size_t i = items_.size(); i-- > 0;) {
-    if (i >= items_.size() || !pred(items_[i]))
+    if (i >= items_.size() || !pred(*items_[i]))
       continue;
-    std::unique_ptr<TObject> owned = std::move(items_[i].owned);
+    std::unique_ptr<TObject> owned = std::move(items_[i]->owned);
     items_.erase(items_.begin() + std::ptrdiff_t(i));
     ++itemsRevision_;
     owned.reset();
@@ -387,8 +389,8 @@ void TvnScript::Execute() {
 void TvnScript::Terminate() {
   SetExitRequested(true);
   flags_.stopRequested = true;
-  for (const Entry &entry : items_)
-    if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry.object))
+  for (const std::unique_ptr<Entry> &entry : items_)
+    if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry->object))
       procedure->LocalProgram()->Terminate();
 }
 

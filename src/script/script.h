@@ -94,10 +94,10 @@ public:
   // Takes the pair of item out of the list; returns the item when it was owned.
   std::unique_ptr<TObject> Remove(TObject *item);
   int Count() const { return int(items_.size()); }
-  const AnsiString &Names(int index) const { return items_[std::size_t(index)].name; }
-  TObject *Items(int index) const { return items_[std::size_t(index)].object; }
+  const AnsiString &Names(int index) const { return items_[std::size_t(index)]->name; }
+  TObject *Items(int index) const { return items_[std::size_t(index)]->object; }
   // The item at index when it is a variable-kind item, else nullptr.
-  TvnCustomVariable *Variables(int index) const { return items_[std::size_t(index)].variable; }
+  TvnCustomVariable *Variables(int index) const { return items_[std::size_t(index)]->variable; }
   // Changes whenever an item enters or leaves the list: what was learnt of the
   // list holds while it stays the same.
   std::uint64_t ItemsRevision() const { return itemsRevision_; }
@@ -261,6 +261,7 @@ private:
     std::unique_ptr<TObject> owned; // empty for references
   };
 
+  static bool NameBefore(const std::unique_ptr<Entry> &entry, const AnsiString &name);
   void Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned);
   std::unique_ptr<TvnVariable> MakeVariable(const AnsiString &name, const AnsiString &typeName) const;
   void AddEnumValues(const AnsiString &typeName, const AnsiString &names, bool asSet);
@@ -280,7 +281,9 @@ private:
   AnsiString errorPlace_;
   AnsiString errorUnitName_;
   bool nationalIdentChars_ = false;
-  std::vector<Entry> items_;
+  // Sorted by name. The entries stay where they were made, so that entering
+  // one among thousands (the bindings) moves pointers, not names.
+  std::vector<std::unique_ptr<Entry>> items_;
   std::uint64_t itemsRevision_ = 0;
   bool inExecution_ = false;
   TStringList lines_;

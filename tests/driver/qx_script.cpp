@@ -112,8 +112,11 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   EnsureRuntimeDir();
-  QApplication application(argc, argv);
-  const QStringList arguments = application.arguments();
+  // Never destroyed: freeing it frees the platform's font database, which
+  // first reads the whole font configuration when no script measured text
+  // (a quarter of an empty script's run); the process ends right after.
+  const auto *application = new QApplication(argc, argv);
+  const QStringList arguments = application->arguments();
   QString fileName;
   QString language;
   bool usage = false;

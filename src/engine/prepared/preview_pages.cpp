@@ -280,10 +280,17 @@ void TqlxPreviewPages::ResizeSourcePage(TqlxReportPage *designPage, double width
 
 // --- Pages and objects --------------------------------------------------------------------------------------
 
+// With the file cache, finished pages go to the swap file once the store
+// outgrows its memory limit. Without it they are kept as their XML text at
+// once: a page's elements take several times the memory of its text, and
+// a finished page is read again only to be shown, printed or exported.
 void TqlxPreviewPages::SwapIfNeeded() {
-  if (!Report() || !Report()->EngineOptions().UseFileCache() ||
-      bytesSinceSwap_ <= Int64(Report()->EngineOptions().MaxMemSize()) * 1048576)
+  if (!Report())
     return;
+  const bool toFile = Report()->EngineOptions().UseFileCache();
+  if (toFile && bytesSinceSwap_ <= Int64(Report()->EngineOptions().MaxMemSize()) * 1048576)
+    return;
+  document_->SetSwapInMemory(!toFile);
   if (TqlxXMLItem *pages = FindSection(PagesSection))
     for (int i = pages->Count() - 2; i >= 0; --i) {
       TqlxXMLItem *element = pages->Items(i);

@@ -4,8 +4,9 @@
 // alias and carries only the attributes in which it differs from it. The
 // source objects are copies of the design pages taken when the build starts
 // (source pages); the dictionary maps aliases to them. A page object is
-// rebuilt from its element on demand and kept in a small cache; when the
-// document outgrows its memory limit, finished pages go to a swap file.
+// rebuilt from its element on demand and kept in a small cache. Finished
+// pages leave memory as they are built: kept as their XML text, or with the
+// file cache written to a swap file once the document outgrows its limit.
 //
 // The same document holds the outline, the anchors of hyperlinks, the logical
 // page numbers and, while a block is being moved, the cut objects. The
@@ -28,6 +29,7 @@
 #include <vector>
 
 class TBitmap;
+class TqlxXMLElementSource;
 class TqlxXMLSerializer;
 class TStrings;
 class TqlxCustomPrinter;
@@ -134,7 +136,9 @@ private:
 
   // The file (preview_pages_file.cpp).
   std::unique_ptr<TqlxReportPage> RebuildPage(int index);
-  void RebuildObjects(TqlxXMLItem *element, TqlxComponent *parent);
+  void RebuildObjects(TqlxXMLElementSource &events, TqlxComponent *page);
+  // The object of one stored element under parent; nullptr when none is made.
+  TqlxComponent *RebuildObject(std::string_view alias, std::string_view differences, TqlxComponent *parent);
   // What rebuilding needs of an element's alias, looked up once per alias:
   // the source object, the alias as a string and the source's class and
   // attributes. nullptr for an alias without a source object.

@@ -23,6 +23,7 @@
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/picture_view.h"
 #include "report/resources/resources.h"
+#include "report/xml/xml_element_source.h"
 #include "report/xml/xml_escape.h"
 #include "report/xml/xml_exception.h"
 
@@ -260,10 +261,10 @@ TqlxReportPage *TqlxPreviewPages::SourcePageOfElement(const TqlxXMLItem &element
 
 std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
   TqlxXMLItem *element = PageElement(index);
-  if (element->Deferred())
-    document_->ReloadItem(element);
   std::unique_ptr<TqlxReportPage> page;
   if (IsWholePage(*element)) {
+    if (element->Deferred())
+      document_->ReloadItem(element);
     page = NewPageLike(SameText(element->Name(), kDotMatrixPageClass));
     TqlxXMLSerializer serializer;
     serializer.SetOwner(page.get());
@@ -274,43 +275,54 @@ std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
   TqlxReportPage *source = SourcePageOfElement(*element);
   page = NewPageLike(dynamic_cast<TqlxDMPPage *>(source) != nullptr);
   page->Assign(source);
-  RebuildObjects(element, page.get());
+  // A page out of memory is read from its stored copy as it stands, without
+  // building its elements again.
+  const auto rebuild = [&](TqlxXMLElementSource &events) { RebuildObjects(events, page.get()); };
+  if (!document_->ReadStoredCopy(*element, rebuild)) {
+    TqlxXMLItemSource events(element);
+    rebuild(events);
+  }
   return page;
 }
 
-void TqlxPreviewPages::RebuildObjects(TqlxXMLItem *element, TqlxComponent *parent) {
+// The events start with the page element's own; each object is made under the
+// object of the enclosing element, the source's attributes first, then the
+// differences stored for the page. The subtree of an element that makes no
+// object is skipped.
+void TqlxPreviewPages::RebuildObjects(TqlxXMLElementSource &events, TqlxComponent *page) {
   TqlxXMLSerializer &serializer = *rebuildReader_;
-  struct TPending {
-    TqlxXMLItem *element;
-    TqlxComponent *parent;
-  };
-  std::vector<TPending> pending{{element, parent}};
-  while (!pending.empty()) {
-    const TPending current = pending.back();
-    pending.pop_back();
-    std::vector<TPending> children;
-    for (int i = 0; i < current.element->Count(); ++i) {
-      TqlxXMLItem *child = current.element->Items(i);
-      const TRebuildSource *source = RebuildSourceOf(child->Name());
-      // The source's attributes first, then the differences stored for the page.
-      TqlxComponent *object =
-          source ? serializer.ObjectFromText(current.parent, source->text, child->Text(), true)
-                 : serializer.ObjectFromText(current.parent, child->Name() + " " + child->Text(), true);
-      if (!object)
-        continue;
-      if (source) {
-        object->SetName(source->source->Name());
-        object->SetAliasName(source->alias);
-        if (auto *picture = dynamic_cast<TqlxPictureView *>(object);
-            picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty()))
-          pictureCache_->RestorePicture(picture);
-      }
-      children.push_back({child, object});
+  std::vector<TqlxComponent *> parents;
+  for (auto event = events.Next(); event != TqlxXMLElementSource::kDone; event = events.Next()) {
+    if (event == TqlxXMLElementSource::kEnd) {
+      parents.pop_back();
+      continue;
     }
-    pending.insert(pending.end(), children.rbegin(), children.rend());
+    if (parents.empty()) {
+      parents.push_back(page);
+      continue;
+    }
+    TqlxComponent *parent = parents.back();
+    parents.push_back(parent ? RebuildObject(events.Name(), events.Text(), parent) : nullptr);
   }
   TakeErrors(Report(), serializer);
   serializer.Errors().Clear();
+}
+
+TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::string_view differences,
+                                               TqlxComponent *parent) {
+  TqlxXMLSerializer &serializer = *rebuildReader_;
+  const TRebuildSource *source = RebuildSourceOf(AnsiString(alias));
+  if (!source)
+    return serializer.ObjectFromText(parent, AnsiString(alias) + " " + AnsiString(differences), true);
+  TqlxComponent *object = serializer.ObjectFromText(parent, source->text, differences, true);
+  if (!object)
+    return nullptr;
+  object->SetName(source->source->Name());
+  object->SetAliasName(source->alias);
+  if (auto *picture = dynamic_cast<TqlxPictureView *>(object);
+      picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty()))
+    pictureCache_->RestorePicture(picture);
+  return object;
 }
 
 const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const AnsiString &alias) {

@@ -60,7 +60,7 @@ void TqlxXMLDocument::Load(TStream &stream, bool full) {
   root_->Clear();
   root_->name_.clear();
   root_->text_.clear();
-  root_->offset_ = 0;
+  root_->ForgetKeptCopy();
   root_->loaded_ = true;
   root_->unloadable_ = false;
   TqlxXMLReader reader(stream);
@@ -116,14 +116,24 @@ void TqlxXMLDocument::CloseSwapFile() {
 void TqlxXMLDocument::SwapOutItem(TqlxXMLItem *element) {
   if (!element || !element->Loaded() || !element->Unloadable())
     return;
+  if (swapInMemory_) {
+    TMemoryStream text;
+    TqlxXMLWriter writer(text);
+    writer.SetDeferredSource(this);
+    writer.WriteRootItem(element);
+    AnsiString bytes = text.TakeBytes();
+    bytes.shrink_to_fit();
+    element->Unload();
+    element->KeepCopy(std::move(bytes));
+    return;
+  }
   OpenSwapFile();
   const Int64 end = swapFile_->Seek(0, soEnd);
   TqlxXMLWriter writer(*swapFile_);
   writer.SetDeferredSource(this);
   writer.WriteRootItem(element);
   element->Unload();
-  element->offset_ = UInt64(end);
-  element->swapPlace_ = TqlxXMLItem::TSwapPlace::SwapFile;
+  element->SetOffset(UInt64(end));
 }
 
 void TqlxXMLDocument::ReloadItem(TqlxXMLItem *element) {
@@ -137,21 +147,45 @@ TStream *TqlxXMLDocument::StreamOf(const TqlxXMLItem &element) const {
   return swapFile_.get();
 }
 
+TStream *TqlxXMLDocument::StoredCopyStream(const TqlxXMLItem &element, std::unique_ptr<TMemoryStream> &kept) const {
+  if (element.swapPlace_ != TqlxXMLItem::TSwapPlace::Memory)
+    return StreamOf(element);
+  kept = std::make_unique<TMemoryStream>(*element.keptCopy_);
+  return kept.get();
+}
+
+bool TqlxXMLDocument::ReadStoredCopy(const TqlxXMLItem &element,
+                                     const std::function<void(TqlxXMLElementSource &)> &read) {
+  if (!element.Deferred())
+    return false;
+  std::unique_ptr<TMemoryStream> kept;
+  TStream *stream = StoredCopyStream(element, kept);
+  if (!stream)
+    return false;
+  TPositionKeeper keeper(*stream);
+  stream->SetPosition(Int64(element.Offset()));
+  TqlxXMLReader reader(*stream);
+  TqlxXMLReaderSource source(reader);
+  read(source);
+  return true;
+}
+
 // The stored copy is read into a scratch element first, so a damaged copy
 // leaves the element deferred and untouched.
 bool TqlxXMLDocument::ReadDeferred(TqlxXMLItem &element) {
-  TStream *stream = StreamOf(element);
+  std::unique_ptr<TMemoryStream> kept;
+  TStream *stream = StoredCopyStream(element, kept);
   if (!stream)
     return false;
   TqlxXMLItem copy;
   {
     TPositionKeeper keeper(*stream);
-    stream->SetPosition(Int64(element.offset_));
+    stream->SetPosition(Int64(element.Offset()));
     TqlxXMLReader reader(*stream);
     if (!reader.ReadTree(&copy, true))
       throw TqlxInvalidXMLException(
           QStringLiteral("no element stored at byte %1 for <%2>")
-              .arg(element.offset_)
+              .arg(element.Offset())
               .arg(QString::fromLatin1(element.name_)));
   }
   element.TakeChildren(copy);

@@ -3,11 +3,13 @@
 // subtrees out of memory.
 //
 // Deferred elements keep only their name and attribute text in memory; their
-// children live in one of two streams, and each element remembers which:
+// children live in one of three places, and each element remembers which:
 // - the load source: the stream a partial load read from, handed over to the
 //   document and only ever read (elements marked ld="0" stay there);
 // - the swap file: a temporary file the document creates on the first
-//   SwapOutItem and deletes again; swapped-out elements are appended to it.
+//   SwapOutItem and deletes again; swapped-out elements are appended to it;
+// - the element itself, holding its subtree as XML text, when the document
+//   swaps in memory: a small fraction of what the subtree's elements take.
 // Writing a document over the file it was partially loaded from is safe only
 // through SaveToFile (write to a sibling, then rename): opening that file for
 // writing first would destroy the deferred elements.
@@ -15,10 +17,12 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
+#include "report/xml/xml_element_source.h"
 #include "report/xml/xml_item.h"
 #include "report/xml/xml_writer.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TqlxXMLDocument : private TqlxXMLDeferredSource {
@@ -35,6 +39,10 @@ public:
   // temporary folder.
   const QString &TempDir() const { return tempDir_; }
   void SetTempDir(const QString &folder) { tempDir_ = folder; }
+  // Whether SwapOutItem keeps subtrees as XML text in their elements instead
+  // of writing them to the swap file (off by default).
+  bool SwapInMemory() const { return swapInMemory_; }
+  void SetSwapInMemory(bool value) { swapInMemory_ = value; }
   // The last load's header was version 1.0 without a standalone attribute.
   bool OldVersion() const { return oldVersion_; }
 
@@ -65,23 +73,32 @@ public:
   // longer be read back after this.
   void CloseSwapFile();
   // For a Loaded, Unloadable element: appends it with its subtree to the swap
-  // file and clears its children. Does nothing for other elements.
+  // file (or keeps that as its text, see SwapInMemory) and clears its
+  // children. Does nothing for other elements.
   void SwapOutItem(TqlxXMLItem *element);
   // For a deferred element: reads its children back (its own Name and Text in
   // memory are kept) and makes it Loaded; it stays Unloadable. Does nothing for
   // other elements or when the element's stream is gone. A damaged stored copy
   // raises TqlxInvalidXMLException and leaves the element deferred.
   void ReloadItem(TqlxXMLItem *element);
+  // For a deferred element: hands read its stored subtree as element events
+  // (the element's own start first), read without building the subtree. False,
+  // calling nothing, for any other element or when its stream is gone.
+  bool ReadStoredCopy(const TqlxXMLItem &element, const std::function<void(TqlxXMLElementSource &)> &read);
 
 private:
   bool ReadDeferred(TqlxXMLItem &element) override;
   void Load(TStream &stream, bool full);
   TStream *StreamOf(const TqlxXMLItem &element) const;
+  // The stream the element's stored subtree is read from: its kept copy (in
+  // kept) or StreamOf; nullptr when that is gone.
+  TStream *StoredCopyStream(const TqlxXMLItem &element, std::unique_ptr<TMemoryStream> &kept) const;
 
   std::unique_ptr<TqlxXMLItem> root_;
   bool autoIndent_ = false;
   QString tempDir_;
   bool oldVersion_ = false;
+  bool swapInMemory_ = false;
   std::unique_ptr<TStream> loadSource_;
   std::unique_ptr<TFileStream> swapFile_;
   QString swapFileName_;

@@ -53,7 +53,10 @@ namespace {
 
 } // namespace
 
-TqlxXMLItem::~TqlxXMLItem() { DestroyChildren(); }
+TqlxXMLItem::~TqlxXMLItem() {
+  DestroyChildren();
+  ForgetKeptCopy();
+}
 
 TqlxXMLItem *TqlxXMLItem::Items(int index) const {
   if (index < 0 || index >= Count())
@@ -64,6 +67,18 @@ TqlxXMLItem *TqlxXMLItem::Items(int index) const {
 void TqlxXMLItem::Clear() {
   DestroyChildren();
   loaded_ = true;
+  ForgetKeptCopy();
+}
+
+void TqlxXMLItem::KeepCopy(AnsiString text) {
+  ForgetKeptCopy();
+  keptCopy_ = new AnsiString(std::move(text));
+  swapPlace_ = TSwapPlace::Memory;
+}
+
+void TqlxXMLItem::ForgetKeptCopy() {
+  if (swapPlace_ == TSwapPlace::Memory)
+    delete keptCopy_;
   offset_ = 0;
   swapPlace_ = TSwapPlace::SwapFile;
 }

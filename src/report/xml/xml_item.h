@@ -71,9 +71,13 @@ public:
   void SetProp(std::string_view name, std::string_view value);
   bool HasProp(std::string_view name) const;
 
-  // Where a deferred element's subtree is stored; see TqlxXMLDocument.
-  UInt64 Offset() const { return offset_; }
-  void SetOffset(UInt64 offset) { offset_ = offset; }
+  // Where a deferred element's subtree is stored in one of the document's
+  // streams; see TqlxXMLDocument. 0 for a subtree kept in memory.
+  UInt64 Offset() const { return swapPlace_ == TSwapPlace::Memory ? 0 : offset_; }
+  void SetOffset(UInt64 offset) {
+    ForgetKeptCopy();
+    offset_ = offset;
+  }
   // False while the children are kept out of memory (a deferred element).
   bool Loaded() const { return loaded_; }
   void SetLoaded(bool loaded) { loaded_ = loaded; }
@@ -87,9 +91,10 @@ private:
   friend class TqlxXMLReader;
   friend class TqlxXMLWriter;
 
-  // Which stream Offset refers to: the document's own swap file, or the stream
-  // the document was partially loaded from (never written to).
-  enum class TSwapPlace : unsigned char { SwapFile, LoadSource };
+  // Where the stored subtree is: at Offset in the document's own swap file or
+  // in the stream the document was partially loaded from (never written to),
+  // or as XML text the element owns (keptCopy_).
+  enum class TSwapPlace : unsigned char { SwapFile, LoadSource, Memory };
 
   // Drops the children of an Unloadable element whose subtree is stored at
   // Offset, so that it is deferred again; Offset and its stream stay.
@@ -100,12 +105,21 @@ private:
   TqlxXMLItem *Adopt(std::unique_ptr<TqlxXMLItem> child, int index);
   // Moves every child of other to the end of this list.
   void TakeChildren(TqlxXMLItem &other);
+  // The subtree's XML text becomes the stored copy, kept by the element.
+  void KeepCopy(AnsiString text);
+  // Frees a copy kept in memory; the place becomes the swap file at offset 0.
+  void ForgetKeptCopy();
 
   AnsiString name_;
   AnsiString text_;
   TqlxXMLItem *parent_ = nullptr;
   std::vector<std::unique_ptr<TqlxXMLItem>> items_;
-  UInt64 offset_ = 0;
+  // One or the other, by swapPlace_: a union keeps the element as small as
+  // the hundreds of thousands of them in a prepared report need.
+  union {
+    UInt64 offset_ = 0;
+    AnsiString *keptCopy_; // owned
+  };
   bool loaded_ = true;
   bool unloadable_ = false;
   TSwapPlace swapPlace_ = TSwapPlace::SwapFile;

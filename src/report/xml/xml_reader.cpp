@@ -336,6 +336,7 @@ void TqlxXMLReader::FinishElement(TqlxXMLItem *item, Int64 start, bool defer) {
   if (!defer)
     return;
   item->DestroyChildren();
+  item->ForgetKeptCopy();
   item->offset_ = UInt64(start);
   item->unloadable_ = true;
   item->loaded_ = false;

@@ -116,7 +116,10 @@ TEST(PreparedBuild, PagesStoreDifferencesAndRebuildAsPrinted) {
   EXPECT_EQ(Texts(pages.PageAt(1)), "Title;Row 2.1;Row 2.2;loose;");
 }
 
-TEST(PreparedBuild, SwapsFinishedPagesOnlyWithTheFileCacheAndReadsThemBack) {
+// Finished pages leave memory as they are built: to the swap file with the
+// file cache, kept as their text without it. Rebuilding a page object reads
+// its page back only for the time it takes.
+TEST(PreparedBuild, SwapsFinishedPagesOutAndReadsThemBack) {
   for (bool useFileCache : {false, true}) {
     SCOPED_TRACE(useFileCache);
     TPreparedFixture f;
@@ -124,12 +127,16 @@ TEST(PreparedBuild, SwapsFinishedPagesOnlyWithTheFileCacheAndReadsThemBack) {
     f.report.EngineOptions().SetMaxMemSize(0);
     f.Build(5);
     TqlxPreviewPages &pages = f.Pages();
+    EXPECT_EQ(pages.Document().SwapInMemory(), !useFileCache);
     for (int i = 0; i < 5; ++i) {
       TqlxXMLItem *element = PageElement(pages, i);
       EXPECT_EQ(element->Unloadable(), i >= 2) << "page " << i;
-      EXPECT_EQ(element->Loaded(), !useFileCache || i != 2) << "page " << i;
+      EXPECT_EQ(element->Loaded(), i != 2) << "page " << i;
     }
     EXPECT_EQ(pages.BytesSinceSwap() > 0, true);
+    EXPECT_EQ(Texts(pages.PageAt(2)), "Title;Row 3.1;Row 3.2;");
+    EXPECT_TRUE(PageElement(pages, 2)->Deferred());
+    pages.ClearPageCache();
     EXPECT_EQ(Texts(pages.PageAt(2)), "Title;Row 3.1;Row 3.2;");
     // Saving reads swapped pages back: the file holds every page.
     TMemoryStream file;

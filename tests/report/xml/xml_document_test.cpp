@@ -128,28 +128,49 @@ TEST(XMLDeferral, PartialLoadDefersMarkedElementsAndWritesThemBackComplete) {
   EXPECT_EQ(Page(doc, 3)->Items(2)->Prop("u"), "Page 3 & \"text\"\r\n");
 }
 
+// Swapped out to the swap file or kept as text in memory, a subtree reads back
+// as it was, also after it was changed and swapped out again.
 TEST(XMLDeferral, SwapOutAndReloadRoundTrip) {
-  TqlxXMLDocument doc;
-  BuildPages(doc, 5);
-  const std::string before = SaveText(doc);
-  doc.SwapOutItem(Page(doc, 1)); // not Unloadable: stays
-  EXPECT_TRUE(Page(doc, 1)->Loaded());
-  for (int p : {4, 2, 3})
-    doc.SwapOutItem(Page(doc, p));
-  for (int p : {2, 3, 4}) {
-    EXPECT_TRUE(Page(doc, p)->Deferred());
-    EXPECT_EQ(Page(doc, p)->Count(), 0);
-  }
-  EXPECT_EQ(SaveText(doc), before);
-  for (int round = 0; round < 3; ++round) {
+  for (bool inMemory : {false, true}) {
+    SCOPED_TRACE(inMemory ? "in memory" : "swap file");
+    qlx::test::ScratchDir dir;
+    TqlxXMLDocument doc;
+    doc.SetTempDir(dir.Path());
+    doc.SetSwapInMemory(inMemory);
+    BuildPages(doc, 5);
+    const std::string before = SaveText(doc);
+    doc.SwapOutItem(Page(doc, 1)); // not Unloadable: stays
+    EXPECT_TRUE(Page(doc, 1)->Loaded());
+    for (int p : {4, 2, 3})
+      doc.SwapOutItem(Page(doc, p));
+    for (int p : {2, 3, 4}) {
+      EXPECT_TRUE(Page(doc, p)->Deferred());
+      EXPECT_EQ(Page(doc, p)->Count(), 0);
+    }
+    EXPECT_EQ(QDir(dir.Path()).entryList({"qx*"}, QDir::Files).size(), inMemory ? 0 : 1);
+    EXPECT_EQ(SaveText(doc), before);
+    for (int round = 0; round < 3; ++round) {
+      doc.ReloadItem(Page(doc, 3));
+      ASSERT_EQ(Page(doc, 3)->Count(), 3);
+      EXPECT_EQ(Page(doc, 3)->Items(1)->Prop("l"), round == 0 ? "31" : std::to_string(99 + round));
+      Page(doc, 3)->Items(1)->SetProp("l", std::to_string(100 + round));
+      doc.SwapOutItem(Page(doc, 3));
+    }
     doc.ReloadItem(Page(doc, 3));
-    ASSERT_EQ(Page(doc, 3)->Count(), 3);
-    EXPECT_EQ(Page(doc, 3)->Items(1)->Prop("l"), round == 0 ? "31" : std::to_string(99 + round));
-    Page(doc, 3)->Items(1)->SetProp("l", std::to_string(100 + round));
-    doc.SwapOutItem(Page(doc, 3));
+    EXPECT_EQ(Page(doc, 3)->Items(1)->Prop("l"), "102");
+
+    // A stored subtree is also read as it stands, without building it.
+    std::string events;
+    EXPECT_TRUE(doc.ReadStoredCopy(*Page(doc, 4), [&](TqlxXMLElementSource &source) {
+      for (auto event = source.Next(); event != TqlxXMLElementSource::kDone; event = source.Next())
+        events += event == TqlxXMLElementSource::kEnd ? ")" : "(" + std::string(source.Name()) + " " + std::string(source.Text());
+    }));
+    EXPECT_EQ(events, "(page0 (m0 l=\"40\" u=\"Page 4 &#38; &#34;text&#34;&#13;&#10;\")"
+                      "(m1 l=\"41\" u=\"Page 4 &#38; &#34;text&#34;&#13;&#10;\")"
+                      "(m2 l=\"42\" u=\"Page 4 &#38; &#34;text&#34;&#13;&#10;\"))");
+    EXPECT_TRUE(Page(doc, 4)->Deferred());
+    EXPECT_FALSE(doc.ReadStoredCopy(*Page(doc, 1), [](TqlxXMLElementSource &) { ADD_FAILURE(); }));
   }
-  doc.ReloadItem(Page(doc, 3));
-  EXPECT_EQ(Page(doc, 3)->Items(1)->Prop("l"), "102");
 }
 
 TEST(XMLDeferral, NameAndTextChangedWhileDeferredAreKept) {
@@ -214,11 +235,12 @@ TEST(XMLDeferral, SwapFileGoesToTempDirWhateverItsLength) {
 }
 
 // A cleared element holds exactly the children it is given afterwards, whether
-// its old subtree was swapped out, left in the loaded stream, or never stored
-// while another element's subtree lies at the start of the swap file.
+// its old subtree was swapped out, kept in memory, left in the loaded stream,
+// or never stored while another element's subtree lies at the start of the
+// swap file.
 TEST(XMLDeferral, ClearedElementKeepsOnlyItsNewChildren) {
-  enum TStart { SwappedOut, DeferredByLoad, NeverStored };
-  for (TStart start : {SwappedOut, DeferredByLoad, NeverStored}) {
+  enum TStart { SwappedOut, KeptInMemory, DeferredByLoad, NeverStored };
+  for (TStart start : {SwappedOut, KeptInMemory, DeferredByLoad, NeverStored}) {
     SCOPED_TRACE(int(start));
     TqlxXMLDocument source;
     BuildPages(source, 4);
@@ -227,7 +249,8 @@ TEST(XMLDeferral, ClearedElementKeepsOnlyItsNewChildren) {
       LoadTextPartially(doc, SaveText(source));
     else
       BuildPages(doc, 4);
-    if (start == SwappedOut)
+    doc.SetSwapInMemory(start == KeptInMemory);
+    if (start == SwappedOut || start == KeptInMemory)
       doc.SwapOutItem(Page(doc, 2));
     if (start == NeverStored)
       doc.SwapOutItem(Page(doc, 3)); // its subtree now starts the swap file
