@@ -32,9 +32,7 @@ TEST(CrossDesignerLook, TheCrossTabShowsItsSample) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   form.RepaintPage();
   const QImage taken = window->grab().toImage();
-  const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-  QDir().mkpath(artifacts);
-  taken.save(artifacts + "/designer_cross_tab.png");
+  taken.save(qlx::test::ArtifactPath("designer_cross_tab.png"));
   // Drawing the sample sized the object to it, with room around it.
   EXPECT_NE(cross->Width(), designedWidth);
   EXPECT_GT(cross->ContainerObjects().size(), 4u);

@@ -48,9 +48,7 @@ TEST(DesignerScreenshot, TheOrdersListLooksAsItDidWhenItWasLookedAt) {
   form.SelectedObjects() = {report.FindObject("Cust")};
   form.RepaintPage();
   const QImage taken = window->grab().toImage();
-  const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-  QDir().mkpath(artifacts);
-  taken.save(artifacts + "/designer_orders_list.png");
+  taken.save(qlx::test::ArtifactPath("designer_orders_list.png"));
   const QImage reference(qlx::test::FixturePath("designer_ui/designer_orders_list.png"));
   ASSERT_FALSE(reference.isNull());
   EXPECT_LT(DifferentPixels(taken, reference), 0.02);

@@ -51,7 +51,7 @@ TEST_F(DriverCorpus, TheStoreHoldsWhatTheEngineWrote) {
           texts << Normalised(text);
       expected.push_back(texts);
     }
-    const auto result = RunTool(QLX_REPORT_DRIVER, {qlx::test::FixturePath(QString("engine/") + fixture), "--dump"});
+    const auto result = RunTool(qlx::test::ReportDriverPath(), {qlx::test::FixturePath(QString("engine/") + fixture), "--dump"});
     ASSERT_EQ(result.exitCode, 0) << fixture << ": " << result.err;
     EXPECT_EQ(DumpTexts(result.out), expected) << fixture;
   }
@@ -59,10 +59,18 @@ TEST_F(DriverCorpus, TheStoreHoldsWhatTheEngineWrote) {
 
 TEST_F(DriverCorpus, ATemplateTheEngineRefusesExitsWithItsErrorLines) {
   const auto result =
-      RunTool(QLX_REPORT_DRIVER, {qlx::test::FixturePath("engine/tree_group_footer_alone.qx3"), "--dump"});
+      RunTool(qlx::test::ReportDriverPath(), {qlx::test::FixturePath("engine/tree_group_footer_alone.qx3"), "--dump"});
   EXPECT_EQ(result.exitCode, 6);
   EXPECT_NE(result.err.find("No group header for GroupFooter1"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+// The dump shows a text object's text as printed, not narrowed to one code page.
+TEST_F(DriverCorpus, TextsKeepEveryScript) {
+  const auto result =
+      RunTool(qlx::test::ReportDriverPath(), {qlx::test::FixturePath("report/templates/text_objects.qx3"), "--dump"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("\"Grüße aus Zürich – Ђорђе, Łódź, 東京 \\nZweite Zeile"), std::string::npos) << result.out;
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST(ExportDriver, TemplateAndPacketBecomeAPdfWithTheirTexts) {
     GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
   QTemporaryDir dir;
   const QString pdf = dir.filePath("orders.pdf");
-  const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << "pdf" << pdf << "--option"
+  const auto run = RunTool(qlx::test::ReportDriverPath(), OrdersArguments() << "--export" << "pdf" << pdf << "--option"
                                                                 << "Title=Orders of May: Žuti čaj" << "--option"
                                                                 << "Compressed=False");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -43,7 +43,7 @@ TEST(ExportDriver, EveryFormatWritesItsFileAndUnknownOptionsFail) {
     QStringList arguments = OrdersArguments() << "--export" << format << out;
     if (format == std::string("txt"))
       arguments << "--option" << "Borders=True";
-    const auto run = RunTool(QLX_REPORT_DRIVER, arguments);
+    const auto run = RunTool(qlx::test::ReportDriverPath(), arguments);
     EXPECT_EQ(run.exitCode, 0) << format << ": " << run.err;
   }
   EXPECT_FALSE(qlx::test::ReadFile(dir.filePath("orders.xml")).empty());
@@ -55,7 +55,7 @@ TEST(ExportDriver, EveryFormatWritesItsFileAndUnknownOptionsFail) {
 
   // A dot-matrix report printed into the file named, with the Epson codes.
   const QString prn = dir.filePath("lines.prn");
-  const auto dotMatrix = RunTool(QLX_REPORT_DRIVER, {FixturePath("report/templates/dot_matrix.qx3"), "--export", "dmp",
+  const auto dotMatrix = RunTool(qlx::test::ReportDriverPath(), {FixturePath("report/templates/dot_matrix.qx3"), "--export", "dmp",
                                                      prn, "--option", "EscModel=1"});
   ASSERT_EQ(dotMatrix.exitCode, 0) << dotMatrix.err;
   const std::string bytes = qlx::test::ReadFile(prn);
@@ -65,7 +65,7 @@ TEST(ExportDriver, EveryFormatWritesItsFileAndUnknownOptionsFail) {
   EXPECT_EQ(bytes.substr(bytes.size() - 5), "--\r\n\f");
 
   const QString refused = dir.filePath("refused.pdf");
-  const auto run = RunTool(QLX_REPORT_DRIVER, OrdersArguments() << "--export" << "pdf" << refused << "--option"
+  const auto run = RunTool(qlx::test::ReportDriverPath(), OrdersArguments() << "--export" << "pdf" << refused << "--option"
                                                                 << "Bogus=1");
   EXPECT_EQ(run.exitCode, 7);
   EXPECT_NE(run.err.find("has no option \"Bogus\""), std::string::npos) << run.err;

@@ -24,7 +24,7 @@ TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   for (const char *format : {"txt", "xml", "html", "pdf", "jpeg"}) {
     SCOPED_TRACE(format);
     const QString out = dir.filePath(QString("far.") + format);
-    const auto run = RunMeasured(QLX_REPORT_DRIVER, {FixturePath("hostile/far_objects.qx3"), "--export", format, out},
+    const auto run = RunMeasured(qlx::test::ReportDriverPath(), {FixturePath("hostile/far_objects.qx3"), "--export", format, out},
                                  kCpuLimit);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_LT(run.cpuSeconds, kCpuSeconds);
@@ -37,7 +37,7 @@ TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   // The dot-matrix grid too: frames and lines far longer than the page are
   // drawn as far as its edge.
   const QString printed = dir.filePath("far.prn");
-  const auto run = RunMeasured(QLX_REPORT_DRIVER,
+  const auto run = RunMeasured(qlx::test::ReportDriverPath(),
                                {FixturePath("hostile/far_dot_matrix.qx3"), "--export", "dmp", printed}, kCpuLimit);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_LT(run.cpuSeconds, kCpuSeconds);
@@ -53,7 +53,7 @@ TEST(HostilePages, ATextPageIsAsTallAsItsObjectsNotAsItsPaper) {
   QTemporaryDir dir;
   const QString out = dir.filePath("tall.txt");
   const auto run = RunMeasured(
-      QLX_REPORT_DRIVER, {"--load-prepared", FixturePath("hostile/kilometres_tall_page.qp3"), "--export", "txt", out},
+      qlx::test::ReportDriverPath(), {"--load-prepared", FixturePath("hostile/kilometres_tall_page.qp3"), "--export", "txt", out},
       kCpuLimit);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_LT(run.cpuSeconds, kCpuSeconds);
@@ -64,7 +64,7 @@ TEST(HostilePages, ATextPageIsAsTallAsItsObjectsNotAsItsPaper) {
 TEST(HostilePages, ImageOptionsThatMakeNoPictureAreRefused) {
   QTemporaryDir dir;
   for (const char *dpi : {"0", "-96"}) {
-    const auto run = RunMeasured(QLX_REPORT_DRIVER,
+    const auto run = RunMeasured(qlx::test::ReportDriverPath(),
                                  {FixturePath("hostile/far_objects.qx3"), "--export", "jpeg", dir.filePath("p.jpg"),
                                   "--option", QString("Dpi=") + dpi},
                                  kCpuLimit);
@@ -79,7 +79,7 @@ TEST(HostilePages, ImageOptionsThatMakeNoPictureAreRefused) {
 TEST(HostilePages, AnImageCutAtItsHeightLimitSaysSo) {
   // 8000 mm of paper are 30,236 pixels at 96 dpi.
   QTemporaryDir dir;
-  const auto run = RunMeasured(QLX_REPORT_DRIVER,
+  const auto run = RunMeasured(qlx::test::ReportDriverPath(),
                                {FixturePath("hostile/tall_page.qx3"), "--export", "jpeg", dir.filePath("tall.jpg"),
                                 "--option", "FilePerPage=False", "--option", "CropImages=False"},
                                kCpuLimit);

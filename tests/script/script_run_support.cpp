@@ -76,7 +76,7 @@ std::string IntermediateProgram(const std::string &source, const char *dialect) 
 ToolResult RunQxScript(const QStringList &arguments) {
   qputenv("LC_ALL", "C");
   qputenv("LANG", "C");
-  return RunTool(QStringLiteral(QLX_SCRIPT_DRIVER), arguments);
+  return RunTool(ScriptDriverPath(), arguments);
 }
 
 } // namespace qlx::test

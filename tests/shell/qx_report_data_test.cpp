@@ -15,7 +15,7 @@ TEST(QxReportData, DumpDataPrintsTheCurrentView) {
   // Without a runtime folder (root shells, containers, cron) too, a clean run
   // writes nothing to standard error.
   const qlx::test::UnsetEnvironment noRuntimeDir("XDG_RUNTIME_DIR");
-  const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("data/orders_changes.xml")});
+  const auto result = RunTool(qlx::test::ReportDriverPath(), {"--dump-data", FixturePath("data/orders_changes.xml")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
@@ -28,8 +28,8 @@ TEST(QxReportData, DumpDataPrintsTheCurrentView) {
 }
 
 TEST(QxReportData, BothFormsOfOneTableDumpAlike) {
-  const auto binary = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("data/all_types.cds")});
-  const auto xml = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("data/all_types.xml")});
+  const auto binary = RunTool(qlx::test::ReportDriverPath(), {"--dump-data", FixturePath("data/all_types.cds")});
+  const auto xml = RunTool(qlx::test::ReportDriverPath(), {"--dump-data", FixturePath("data/all_types.xml")});
   ASSERT_EQ(binary.exitCode, 0) << binary.err;
   ASSERT_EQ(xml.exitCode, 0) << xml.err;
   // The records after the 30 field lines; XML keeps fixed byte fields as varying ones.
@@ -60,7 +60,7 @@ TEST(QxReportData, DamagedOrForeignFilesAreErrors) {
        "Damaged packet: the value of field \"Amount\" in record 2 does not decode: Invalid BCD digit"},
   };
   for (const Case &c : cases) {
-    const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", c.file});
+    const auto result = RunTool(qlx::test::ReportDriverPath(), {"--dump-data", c.file});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
@@ -68,7 +68,7 @@ TEST(QxReportData, DamagedOrForeignFilesAreErrors) {
 }
 
 TEST(QxReportData, CharacterReferencesInPlainValuesAreRead) {
-  const auto result = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("hostile/references.xml")});
+  const auto result = RunTool(qlx::test::ReportDriverPath(), {"--dump-data", FixturePath("hostile/references.xml")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   std::string zeros;
   for (int i = 0; i < 15; ++i)
@@ -77,7 +77,7 @@ TEST(QxReportData, CharacterReferencesInPlainValuesAreRead) {
 }
 
 TEST(QxReportData, AttachedTablesServeTheTemplate) {
-  const auto result = RunTool(QLX_REPORT_DRIVER, {FixturePath("data/orders_list.qx3"), "--data",
+  const auto result = RunTool(qlx::test::ReportDriverPath(), {FixturePath("data/orders_list.qx3"), "--data",
                                                   "Orders=" + FixturePath("data/orders_changes.xml"), "--calc",
                                                   "<Orders.\"Customer\">", "--calc", "<Orders.\"Amount\"> * 2"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -99,14 +99,14 @@ TEST(QxReportData, TableMissingFromTheReportsDataSetsIsNamed) {
   };
   for (const Case &c : cases) {
     const auto result =
-        RunTool(QLX_REPORT_DRIVER, {FixturePath("data/orders_list.qx3"), "--data", rows, "--calc", c.expression});
+        RunTool(qlx::test::ReportDriverPath(), {FixturePath("data/orders_list.qx3"), "--data", rows, "--calc", c.expression});
     EXPECT_NE(result.exitCode, 0) << c.expression;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.expression << "\n" << result.err;
   }
 }
 
 TEST(QxReportData, ScanPrintsDataSetsAndFields) {
-  const auto result = RunTool(QLX_REPORT_DRIVER, {FixturePath("data/orders_report.qx3"), "--scan"});
+  const auto result = RunTool(qlx::test::ReportDriverPath(), {FixturePath("data/orders_report.qx3"), "--scan"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "Orders\n  Amount number\n  Name text\n  Tax text\nOrder Lines\nInvoices\nCustomers\n"
                         "  City number\nOrder_Lines\n  Unit Price text\n");

@@ -42,14 +42,12 @@ TEST(MainWindowLook, MatchesItsReferencePicture) {
   window.show();
   const QImage picture = window.grab().toImage();
 
-  const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-  QDir().mkpath(artifacts);
-  ASSERT_TRUE(picture.save(artifacts + "/main_window.png"));
+  ASSERT_TRUE(picture.save(qlx::test::ArtifactPath("main_window.png")));
   const QImage reference(FixturePath("shell_ui/main_window.png"));
   ASSERT_FALSE(reference.isNull());
   ASSERT_EQ(picture.size(), reference.size());
   EXPECT_LT(ShareOfDifferentPixels(picture, reference), 0.002)
-      << "compare " << (artifacts + "/main_window.png").toStdString() << " with the reference";
+      << "compare " << (qlx::test::ArtifactPath("main_window.png")).toStdString() << " with the reference";
 }
 
 } // namespace

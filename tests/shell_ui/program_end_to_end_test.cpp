@@ -89,9 +89,7 @@ void WriteOrdersTemplate(const QString &fileName, TqlxDataSet &orders) {
 }
 
 void SaveArtifact(QWidget *window, const QString &name) {
-  const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-  QDir().mkpath(artifacts);
-  window->grab().save(artifacts + "/" + name);
+  window->grab().save(qlx::test::ArtifactPath(name));
 }
 
 TEST(ProgramEndToEnd, DesignsPreviewsAndExportsASampleReport) {

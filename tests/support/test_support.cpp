@@ -1,6 +1,8 @@
 // Scratch folders, fixture paths and running independent checking tools.
 #include "support/test_support.h"
 
+#include "support/test_paths.h"
+
 #include <QCryptographicHash>
 #include <QLockFile>
 #include <QDir>
@@ -23,9 +25,21 @@ ScratchDir::ScratchDir() {
 
 ScratchDir::~ScratchDir() { QDir(path_).removeRecursively(); }
 
-QString FixturePath(const QString &relative) { return QString(QLX_FIXTURES_DIR) + "/" + relative; }
+QString FixturePath(const QString &relative) { return SourcePath("tests/fixtures/" + relative); }
 
-QString SourcePath(const QString &relative) { return QString(QLX_SOURCE_DIR) + "/" + relative; }
+QString SourcePath(const QString &relative) { return QString(paths::kSourceDir) + "/" + relative; }
+
+QString TestToolPath(const QString &relative) { return SourcePath("tests/tools/" + relative); }
+
+QString ReportDriverPath() { return QString(paths::kReportDriver); }
+
+QString ScriptDriverPath() { return QString(paths::kScriptDriver); }
+
+QString ArtifactPath(const QString &name) {
+  const QString folder = QString(paths::kBuildDir) + "/artifacts";
+  QDir().mkpath(folder);
+  return folder + "/" + name;
+}
 
 std::string ReadFile(const QString &fileName) {
   QFile file(fileName);
@@ -70,7 +84,7 @@ bool RunPascalProgram(const QString &sourceFile, const QStringList &arguments, s
     why = "fpc (Free Pascal) is not installed";
     return false;
   }
-  QString source = QFileInfo(sourceFile).isAbsolute() ? sourceFile : QString(QLX_TEST_TOOLS_DIR) + "/" + sourceFile;
+  QString source = QFileInfo(sourceFile).isAbsolute() ? sourceFile : TestToolPath(sourceFile);
   // Keyed by the source's content, so tests running in parallel processes share
   // one build and an edited program is rebuilt.
   QFile sourceData(source);

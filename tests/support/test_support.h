@@ -24,6 +24,14 @@ private:
 QString FixturePath(const QString &relative);
 // A file of the source tree, such as the tables the built-in data is made from.
 QString SourcePath(const QString &relative);
+// A helper program or script under tests/tools.
+QString TestToolPath(const QString &relative);
+// The test drivers qx-report and qx-script, built beside the test binaries.
+QString ReportDriverPath();
+QString ScriptDriverPath();
+// Where a test keeps a picture or file for people to look at (tests/artifacts
+// in the build folder); the folder is made on first use.
+QString ArtifactPath(const QString &name);
 std::string ReadFile(const QString &fileName);
 void WriteFile(const QString &fileName, const std::string &bytes);
 

@@ -3,6 +3,7 @@
 
 #include "report/components/report_component.h"
 #include "report/document/custom_preview_pages.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 
 #include <QSizeF>
@@ -19,6 +20,15 @@ QString Quoted(QString text) {
   return '"' + text + '"';
 }
 
+// Text objects show their text as printed, in every script; the other objects
+// what they give as their plain text.
+QString PrintedText(TqlxComponent *object) {
+  if (const auto *memo = dynamic_cast<TqlxCustomMemoView *>(object))
+    return memo->WideComponentText();
+  const auto *printable = dynamic_cast<TqlxReportComponent *>(object);
+  return printable ? printable->ComponentText() : QString();
+}
+
 } // namespace
 
 QString DumpPreparedPages(TqlxCustomPreviewPages &pages) {
@@ -32,10 +42,9 @@ QString DumpPreparedPages(TqlxCustomPreviewPages &pages) {
       continue;
     for (TqlxComponent *object : std::vector<TqlxComponent *>(page->AllObjects())) {
       const QString alias = object->AliasName().isEmpty() ? object->ClassName() : object->AliasName();
-      const auto *printable = dynamic_cast<TqlxReportComponent *>(object);
       dump += "  " + alias + ' ' + Number(object->AbsLeft()) + ' ' +
               Number(object->AbsTop()) + ' ' + Number(object->Width()) + ' ' +
-              Number(object->Height()) + ' ' + Quoted(printable ? printable->ComponentText() : QString()) + '\n';
+              Number(object->Height()) + ' ' + Quoted(PrintedText(object)) + '\n';
     }
   }
   return dump;

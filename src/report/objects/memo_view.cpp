@@ -356,8 +356,10 @@ void TqlxCustomMemoView::ExpandPageMacros() {
     memo_.SetText(text);
 }
 
-QString TqlxCustomMemoView::ComponentText() const {
-  QString text = SystemToWide(WideToSystem(memo_.Text()));
+QString TqlxCustomMemoView::ComponentText() const { return SystemToWide(WideToSystem(WideComponentText())); }
+
+QString TqlxCustomMemoView::WideComponentText() const {
+  QString text = memo_.Text();
   if (allowExpressions_)
     ReplaceEvery(text, QLatin1String("[TOTALPAGES]"), IntToStr(totalPages_));
   return text;

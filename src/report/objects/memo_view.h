@@ -43,6 +43,8 @@ public:
   // The text in the system code page; with expressions allowed, every
   // "[TOTALPAGES]" (in any case) replaced by TotalPages.
   QString ComponentText() const override;
+  // The same text before it is narrowed to the system code page.
+  QString WideComponentText() const;
   // The view's rectangle, then the text rectangle inside gaps and frame.
   void PrepareCanvasRect(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
   double CalcHeight() override;

@@ -11,6 +11,7 @@
 #include "platform/forms/ui_services.h"
 #include "report/objects/memo_view.h"
 #include "script/script.h"
+#include "support/test_support.h"
 
 #include <deque>
 
@@ -182,7 +183,7 @@ TEST_F(ScriptDebugger, WhilePausedNothingReloadsTheReportOrReplacesTheScript) {
     EXPECT_EQ(report.Objects().size(), pages);
     EXPECT_FALSE(designer.SelectTab(2));
     EXPECT_FALSE(SwitchScriptLanguage(designer, "JScript"));
-    EXPECT_FALSE(LoadScriptFile(designer, QLX_FIXTURES_DIR "/nothing.pas"));
+    EXPECT_FALSE(LoadScriptFile(designer, qlx::test::FixturePath("nothing.pas")));
     EXPECT_EQ(report.ScriptLanguage(), "PascalScript");
     // Closing the designer ends the run instead.
     EXPECT_FALSE(designer.CloseQuery());

@@ -3,6 +3,7 @@
 // with a fresh analysis after random edits.
 #include "designer/code/syntax_cache.h"
 #include "designer/code/syntax_memo_model.h"
+#include "support/test_support.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -63,7 +64,7 @@ TEST(SyntaxCache, EveryGrammarKeywordIsAKeyword) {
                   {"js.xml", "JScript"}};
   for (const auto &grammar : grammars) {
     QProcess xmllint;
-    xmllint.start("xmllint", {"--xpath", "//parser/keywords/*", QString(QLX_SOURCE_DIR "/src/script/grammars/") +
+    xmllint.start("xmllint", {"--xpath", "//parser/keywords/*", qlx::test::SourcePath("src/script/grammars/") +
                                                                      grammar.file});
     ASSERT_TRUE(xmllint.waitForFinished(30000));
     const QStringList elements = QString::fromUtf8(xmllint.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -126,7 +126,7 @@ QStringList DumpLines(TqlxReport &report, const QStringList &dataArguments) {
   report.SaveToFile(dir.File("band.qx3"));
   QStringList arguments{dir.File("band.qx3"), "--dump"};
   arguments << dataArguments;
-  const auto result = qlx::test::RunTool(QLX_REPORT_DRIVER, arguments);
+  const auto result = qlx::test::RunTool(qlx::test::ReportDriverPath(), arguments);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   return QString::fromStdString(result.out).split('\n');
 }

@@ -112,7 +112,7 @@ TEST(SystemTextModel, EveryKindOfTotalRunsInTheEngineToThePacketsFigure) {
   }
   const QString file = dir.File("totals.qx3");
   report.SaveToFile(file);
-  const auto run = qlx::test::RunTool(QLX_REPORT_DRIVER, {file, "--data", "Sales=" + packet, "--dump"});
+  const auto run = qlx::test::RunTool(qlx::test::ReportDriverPath(), {file, "--data", "Sales=" + packet, "--dump"});
   const QString dump = QString::fromStdString(run.out);
   const auto python = qlx::test::RunTool(
       "python3", {"-c",

@@ -107,7 +107,7 @@ TEST_F(EventEditor, EditWritesTheHandlerOnceAndTheSavedTemplateRunsIt) {
     s.report.ScriptText()->SetText(lines.join("\r\n"));
     qlx::test::ScratchDir dir;
     s.report.SaveToFile(dir.File("events.qx3"));
-    const auto run = qlx::test::RunTool(QLX_REPORT_DRIVER, {dir.File("events.qx3"), "--errors", "--dump"});
+    const auto run = qlx::test::RunTool(qlx::test::ReportDriverPath(), {dir.File("events.qx3"), "--errors", "--dump"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const QString dump = QString::fromStdString(run.out);
     EXPECT_TRUE(dump.contains("ran")) << run.out;

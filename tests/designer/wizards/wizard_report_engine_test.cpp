@@ -6,6 +6,7 @@
 #include "designer/wizards/wizard_report_builder.h"
 #include "designer/wizards/wizard_styles.h"
 #include "report/document/report.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ struct WizardReportRun : testing::Test {
     return file;
   }
   qlx::test::ToolResult Run(const QString &file, QStringList options) {
-    return RunTool(QLX_REPORT_DRIVER,
+    return RunTool(qlx::test::ReportDriverPath(),
                    QStringList{file, "--data", "Customers=" + TSampleCustomers::PacketFile()} + options);
   }
   std::string PdfText(const QString &file) {

@@ -124,9 +124,7 @@ TEST(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
                           pausedAt.push_back(debugger.PausedLine());
                           EXPECT_TRUE(QTest::qWaitForWindowActive(window));
                           EXPECT_EQ(page.WatchForm()->List()->item(0)->text(), "n: 1");
-                          const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-                          QDir().mkpath(artifacts);
-                          window->grab().save(artifacts + "/code_page_paused.png");
+                          window->grab().save(qlx::test::ArtifactPath("code_page_paused.png"));
                           QTest::keyClick(code, Qt::Key_F2, Qt::ControlModifier);
                         }});
   // The preview stays open after the run has ended; the user closes it.

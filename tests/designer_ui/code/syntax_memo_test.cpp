@@ -3,6 +3,7 @@
 // and the gutter and colours it paints.
 #include "designer_ui/code/completion_popup.h"
 #include "designer_ui/code/syntax_memo.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -104,7 +105,7 @@ TEST_F(SyntaxMemoWidget, PaintsGutterMarksAndColours) {
   memo->Model().KeyDown(Qt::Key_4, Qt::ControlModifier | Qt::ShiftModifier);
   memo->Model().SetMessageText("Message");
   const QImage image = memo->viewport()->grab().toImage();
-  image.save(QT_TESTCASE_BUILDDIR "/artifacts/syntax_memo.png");
+  image.save(qlx::test::ArtifactPath("syntax_memo.png"));
   const int cell = memo->Model().CellHeight();
   // The breakpoint's red disc in the gutter of line 2.
   EXPECT_EQ(image.pixelColor(7, cell + 9), QColor(Qt::red));

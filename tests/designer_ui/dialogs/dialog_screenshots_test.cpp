@@ -12,6 +12,7 @@
 
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QStatusBar>
@@ -34,9 +35,7 @@ struct DialogScreenshots : qlx::test::OrdersWindowFixture {
   static void Keep(QDialog &dialog, const char *file) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-    QDir().mkpath(artifacts);
-    EXPECT_TRUE(dialog.grab().save(artifacts + "/" + file));
+    EXPECT_TRUE(dialog.grab().save(qlx::test::ArtifactPath(file)));
     dialog.reject();
   }
 };

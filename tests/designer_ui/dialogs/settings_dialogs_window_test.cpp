@@ -15,6 +15,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/printers.h"
 #include "report/objects/styles.h"
+#include "support/test_support.h"
 
 #include <QAction>
 #include <QDir>
@@ -46,9 +47,7 @@ struct SettingsDialogsWindow : qlx::test::OrdersWindowFixture {
   static void Keep(QDialog &dialog, const char *file) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-    QDir().mkpath(artifacts);
-    EXPECT_TRUE(dialog.grab().save(artifacts + "/" + file));
+    EXPECT_TRUE(dialog.grab().save(qlx::test::ArtifactPath(file)));
     dialog.reject();
   }
 };

@@ -12,6 +12,7 @@
 #include "platform/forms/ui_services.h"
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
+#include "support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,12 +28,6 @@ namespace {
 
 using qlx::designer_ui::TqlxNewItemForm;
 using qlx::designer_ui::TqlxStdWizardForm;
-
-QString Artifact(const QString &name) {
-  const QString folder = QT_TESTCASE_BUILDDIR "/artifacts";
-  QDir().mkpath(folder);
-  return folder + "/" + name;
-}
 
 // The share of pixels whose colour differs clearly; 1 for pictures of other sizes.
 double DifferentPixels(const QImage &a, const QImage &b) {
@@ -53,7 +48,7 @@ double DifferentPixels(const QImage &a, const QImage &b) {
 // Takes the picture and compares it with its reference, when there is one.
 void LooksAsBefore(QWidget &widget, const QString &name) {
   const QImage taken = widget.grab().toImage();
-  taken.save(Artifact(name));
+  taken.save(qlx::test::ArtifactPath(name));
   const QImage reference(qlx::test::FixturePath("designer_ui/" + name));
   if (!reference.isNull())
     EXPECT_LT(DifferentPixels(taken, reference), 0.02) << name.toStdString();

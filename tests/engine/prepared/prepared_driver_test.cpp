@@ -18,16 +18,16 @@ TEST(PreparedDriver, LoadsSavesAndDumpsPreparedReports) {
   f.Pages().SaveToFile(in);
 
   const qlx::test::ToolResult dumped =
-      RunTool(QLX_REPORT_DRIVER, {"--load-prepared", in, "--prepared", out, "--compress", "--dump"});
+      RunTool(qlx::test::ReportDriverPath(), {"--load-prepared", in, "--prepared", out, "--compress", "--dump"});
   ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
   EXPECT_EQ(QString::fromStdString(dumped.out), DumpPreparedPages(f.Pages()));
   if (qlx::test::HaveTool("gzip")) {
     EXPECT_EQ(RunTool("gzip", {"-t", out}).exitCode, 0);
   }
-  EXPECT_EQ(RunTool(QLX_REPORT_DRIVER, {"--load-prepared", out, "--dump"}).out, dumped.out);
+  EXPECT_EQ(RunTool(qlx::test::ReportDriverPath(), {"--load-prepared", out, "--dump"}).out, dumped.out);
 
   qlx::test::WriteFile(in, qlx::test::ReadFile(in).substr(0, 100));
-  const qlx::test::ToolResult corrupt = RunTool(QLX_REPORT_DRIVER, {"--load-prepared", in, "--dump"});
+  const qlx::test::ToolResult corrupt = RunTool(qlx::test::ReportDriverPath(), {"--load-prepared", in, "--dump"});
   EXPECT_EQ(corrupt.exitCode, 5);
   EXPECT_NE(corrupt.err.find("Invalid file format"), std::string::npos) << corrupt.err;
 }
@@ -38,7 +38,7 @@ namespace {
 // that unpacks far beyond its size stops at the bound with a clear error.
 TEST(PreparedDriver, APreparedFileThatUnpacksFarBeyondItsSizeIsRefused) {
   const auto run = qlx::test::RunMeasured(
-      QLX_REPORT_DRIVER, {"--load-prepared", qlx::test::FixturePath("hostile/blank_bomb.qp3"), "--dump"}, 120);
+      qlx::test::ReportDriverPath(), {"--load-prepared", qlx::test::FixturePath("hostile/blank_bomb.qp3"), "--dump"}, 120);
   EXPECT_EQ(run.exitCode, 5);
   EXPECT_NE(run.err.find("Stream decompress error"), std::string::npos) << run.err;
   EXPECT_LT(run.cpuSeconds, 20);

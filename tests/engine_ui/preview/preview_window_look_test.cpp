@@ -40,14 +40,12 @@ TEST(PreviewWindowLook, MatchesItsReferencePicture) {
   TPreviewFixture::Pump();
   const QImage picture = form->grab().toImage();
 
-  const QString artifacts = QT_TESTCASE_BUILDDIR "/artifacts";
-  QDir().mkpath(artifacts);
-  ASSERT_TRUE(picture.save(artifacts + "/preview_window.png"));
+  ASSERT_TRUE(picture.save(qlx::test::ArtifactPath("preview_window.png")));
   const QImage reference(qlx::test::FixturePath("engine_ui/preview_window.png"));
   ASSERT_FALSE(reference.isNull());
   ASSERT_EQ(picture.size(), reference.size());
   EXPECT_LT(ShareOfDifferentPixels(picture, reference), 0.02)
-      << "compare " << (artifacts + "/preview_window.png").toStdString() << " with the reference";
+      << "compare " << (qlx::test::ArtifactPath("preview_window.png")).toStdString() << " with the reference";
 }
 
 } // namespace

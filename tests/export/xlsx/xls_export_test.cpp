@@ -264,7 +264,7 @@ TEST(XLSExportDriver, ATemplateWithPicturesAndPagesBecomesAWorkbook) {
     GTEST_SKIP() << "openpyxl (Debian's python3-openpyxl) is not installed";
   QTemporaryDir dir;
   const QString out = dir.filePath("sales.xlsx");
-  const auto run = RunTool(QLX_REPORT_DRIVER,
+  const auto run = RunTool(qlx::test::ReportDriverPath(),
                            {qlx::test::FixturePath("export/pictures_pages.qx3"), "--export", "xlsx", out});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto read = RunTool(python, {"-c", ReadWorkbookScript, out});

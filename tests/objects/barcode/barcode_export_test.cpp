@@ -24,7 +24,7 @@ TEST(BarcodeExport, PdfAndJpegPagesScan) {
     GTEST_SKIP() << "pdftoppm (poppler-utils) or zbarimg (zbar-tools) is not installed";
   QTemporaryDir dir;
   const QString pdf = dir.filePath("labels.pdf");
-  const auto run = RunTool(QLX_REPORT_DRIVER, {FixturePath("objects/barcodes.qx3"), "--errors", "--export", "pdf", pdf});
+  const auto run = RunTool(ReportDriverPath(), {FixturePath("objects/barcodes.qx3"), "--errors", "--export", "pdf", pdf});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   ASSERT_EQ(RunTool("pdftoppm", {"-r", "192", "-png", "-singlefile", pdf, dir.filePath("page")}).exitCode, 0);
   QString why;
@@ -33,7 +33,7 @@ TEST(BarcodeExport, PdfAndJpegPagesScan) {
   EXPECT_EQ(Sorted(*fromPdf), Expected);
 
   const QString jpeg = dir.filePath("labels.jpg");
-  const auto image = RunTool(QLX_REPORT_DRIVER, {FixturePath("objects/barcodes.qx3"), "--export", "jpeg", jpeg});
+  const auto image = RunTool(ReportDriverPath(), {FixturePath("objects/barcodes.qx3"), "--export", "jpeg", jpeg});
   ASSERT_EQ(image.exitCode, 0) << image.err;
   const auto fromJpeg = barcode::DecodeFile(dir.filePath("labels.1.jpg"), "zbarimg", {"-q", "--raw"}, why);
   ASSERT_TRUE(fromJpeg) << why.toStdString();

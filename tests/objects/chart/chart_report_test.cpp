@@ -97,10 +97,10 @@ TEST(ChartReport, PrintsExportsAndKeepsItsValuesInPreparedPages) {
   ScratchDir dir;
   MakeFiles(dir);
   const QString data = "Rows=" + dir.File("rows.xml");
-  const auto printed = RunTool(QLX_REPORT_DRIVER, {dir.File("chart.qx3"), "--data", data, "--errors", "--prepared",
+  const auto printed = RunTool(qlx::test::ReportDriverPath(), {dir.File("chart.qx3"), "--data", data, "--errors", "--prepared",
                                                    dir.File("chart.qp3"), "--export", "jpeg", dir.File("direct.jpg")});
   ASSERT_EQ(printed.exitCode, 0) << printed.err << printed.out;
-  const auto reloaded = RunTool(QLX_REPORT_DRIVER, {"--load-prepared", dir.File("chart.qp3"), "--export", "jpeg",
+  const auto reloaded = RunTool(qlx::test::ReportDriverPath(), {"--load-prepared", dir.File("chart.qp3"), "--export", "jpeg",
                                                     dir.File("reloaded.jpg")});
   ASSERT_EQ(reloaded.exitCode, 0) << reloaded.err;
   const QImage direct(dir.File("direct.1.jpg")), again(dir.File("reloaded.1.jpg"));
@@ -109,13 +109,12 @@ TEST(ChartReport, PrintsExportsAndKeepsItsValuesInPreparedPages) {
   EXPECT_GT(RedPixels(direct), 500);
   EXPECT_GT(Pixels(direct, true), 100);
   // The page is kept beside the tests (tests/artifacts in the build folder).
-  QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
-  EXPECT_TRUE(direct.save(QT_TESTCASE_BUILDDIR "/artifacts/chart_page.png"));
+  EXPECT_TRUE(direct.save(qlx::test::ArtifactPath("chart_page.png")));
 
   // The PDF export places the chart as a picture: rasterised, its bars show.
   if (!HaveTool("pdftoppm"))
     GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-  const auto pdf = RunTool(QLX_REPORT_DRIVER, {dir.File("chart.qx3"), "--data", data, "--export", "pdf",
+  const auto pdf = RunTool(qlx::test::ReportDriverPath(), {dir.File("chart.qx3"), "--data", data, "--export", "pdf",
                                                dir.File("chart.pdf")});
   ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
   ASSERT_EQ(RunTool("pdftoppm", {"-r", "72", "-png", "-singlefile", dir.File("chart.pdf"), dir.File("pdf")}).exitCode, 0);

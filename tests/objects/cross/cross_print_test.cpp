@@ -41,7 +41,7 @@ protected:
 TEST_P(CrossPrint, CaptionsAndCellsLandOnTheirPages) {
   const TPrintCase &c = GetParam();
   const QString file = Template(c), prepared = dir.File("out.qp3"), pdf = dir.File("out.pdf");
-  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--prepared", prepared, "--export", "pdf", pdf});
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--prepared", prepared, "--export", "pdf", pdf});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   if (qlx::test::HaveTool("xmllint")) {
@@ -139,7 +139,7 @@ TEST(CrossPrintNext, TheNextCrossTabStartsLevelAndBesideTheFirst) {
   text.replace("<TqlxReportPage Name=\"Page1\"", "<TqlxReportPage Name=\"Page1\" EndlessWidth=\"True\"");
   const QString file = dir.File("next.qx3");
   qlx::test::WriteFile(file, text.toStdString());
-  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.out.find("page 2"), std::string::npos) << "an endless page holds both";
   const std::vector<TDumpedMemo> firstColumns = Dumped(run.out, "Col00"), totals = Dumped(run.out, "Grand Total");
@@ -181,7 +181,7 @@ QString WithPageHeader(int height, const QString &header = {}) {
 qlx::test::ToolResult Dump(qlx::test::ScratchDir &dir, const QString &text) {
   const QString file = dir.File("cross.qx3");
   qlx::test::WriteFile(file, text.toStdString());
-  return RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  return RunTool(qlx::test::ReportDriverPath(), {file, "--dump"});
 }
 
 TEST(CrossPrintKeepTogether, StartsOnANewPageWhenTheRowHeaderDoesNotFit) {
@@ -214,7 +214,7 @@ TEST(CrossPrintJoin, EqualCellsJoinButNeverIntoATotal) {
                "<TqlxCrossView Name=\"Cross1\" ColumnLevels=\"2\" JoinEqualCells=\"True\"");
   const QString file = dir.File("join.qx3");
   qlx::test::WriteFile(file, text.toStdString());
-  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<TDumpedMemo> fives = Dumped(run.out, "5");
   // Row r: A/x, A's subtotal, B/x and B/y joined; the total row never joins: 4 more.
@@ -236,7 +236,7 @@ TEST(CrossPrintWide, AColumnWiderThanThePageHasASliceOfItsOwn) {
   text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" MaxWidth=\"2000\"");
   const QString file = dir.File("wide.qx3");
   qlx::test::WriteFile(file, text.toStdString());
-  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump"});
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // Three over-wide columns, one page each, then the grand total column: no page without cells.
   QStringList pages = QString::fromStdString(run.out).split(QRegularExpression("\\npage \\d+ "));
@@ -271,7 +271,7 @@ TEST(CrossPrintJoin, AMemoTheScriptHoldsLivesUntilItsRowIsShown) {
                "<TqlxCrossView Name=\"Cross1\" JoinEqualCells=\"True\" OnPrintCell=\"Cross1OnPrintCell\"");
   const QString file = dir.File("held.qx3");
   qlx::test::WriteFile(file, text.toStdString());
-  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump", "--errors"});
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump", "--errors"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("Stale"), std::string::npos) << run.err;
 }

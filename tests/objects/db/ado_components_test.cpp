@@ -177,7 +177,7 @@ TEST(ADOTemplate, PrintsTheDatabaseRowsThroughTheDriver) {
     report.SaveToFile(file);
   }
   const QString connection = "Provider=SQLite;Data Source=" + dir.File("shop.db");
-  const ToolResult dump = RunTool(QLX_REPORT_DRIVER, {file, "--connection", "ShopDB=" + connection, "--errors", "--dump"});
+  const ToolResult dump = RunTool(ReportDriverPath(), {file, "--connection", "ShopDB=" + connection, "--errors", "--dump"});
   ASSERT_EQ(dump.exitCode, 0) << dump.err;
   const QString text = QString::fromStdString(dump.out);
   // Each customer with its orders above 3, in the database's order.
@@ -190,7 +190,7 @@ TEST(ADOTemplate, PrintsTheDatabaseRowsThroughTheDriver) {
       << dump.out;
 
   const QString pdf = dir.File("shop.pdf");
-  const ToolResult exported = RunTool(QLX_REPORT_DRIVER, {file, "--connection", "ShopDB=" + connection, "--export", "pdf", pdf});
+  const ToolResult exported = RunTool(ReportDriverPath(), {file, "--connection", "ShopDB=" + connection, "--export", "pdf", pdf});
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
   if (!HaveTool("pdftotext"))
     GTEST_SKIP() << "pdftotext is not installed";
@@ -199,7 +199,7 @@ TEST(ADOTemplate, PrintsTheDatabaseRowsThroughTheDriver) {
     EXPECT_TRUE(pdfText.contains(QString::fromUtf8(value))) << value;
 
   // A template whose connection names a provider without a driver here says so.
-  const ToolResult foreign = RunTool(QLX_REPORT_DRIVER, {file, "--connection", "ShopDB=Provider=Microsoft.Jet.OLEDB.4.0", "--dump"});
+  const ToolResult foreign = RunTool(ReportDriverPath(), {file, "--connection", "ShopDB=Provider=Microsoft.Jet.OLEDB.4.0", "--dump"});
   EXPECT_NE(foreign.exitCode, 0);
   EXPECT_NE(foreign.err.find("\"Microsoft.Jet.OLEDB.4.0\" is not available on this platform"), std::string::npos)
       << foreign.err << foreign.out;

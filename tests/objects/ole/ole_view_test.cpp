@@ -118,7 +118,7 @@ TEST(OleView, TheStoredBytesSurviveLoadSaveCopyAndPreparedPages) {
   view.SaveToStream(saved);
   EXPECT_NE(saved.Bytes().find(bytes.toHex().toUpper().toStdString()), std::string::npos);
 
-  const auto run = qlx::test::RunTool(QLX_REPORT_DRIVER, {file, "--errors", "--prepared", prepared});
+  const auto run = qlx::test::RunTool(qlx::test::ReportDriverPath(), {file, "--errors", "--prepared", prepared});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(qlx::test::ReadFile(prepared).find(bytes.toHex().toUpper().toStdString()), std::string::npos);
 

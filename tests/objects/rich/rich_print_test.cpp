@@ -61,7 +61,7 @@ std::vector<TPrinted> PrintedRichText(const std::string &dump) {
 std::vector<TPrinted> Print(const QString &templateText, qlx::test::ScratchDir &dir) {
   const QString file = dir.File("rich.qx3");
   qlx::test::WriteFile(file, templateText.toStdString());
-  const qlx::test::ToolResult run = RunTool(QLX_REPORT_DRIVER, {file, "--dump", "--errors"});
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump", "--errors"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   return PrintedRichText(run.out);

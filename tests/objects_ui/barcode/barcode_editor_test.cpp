@@ -12,6 +12,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -114,8 +115,7 @@ TEST_F(BarcodeEditorFixture, TheDialogShowsTheBarcodeAndWritesItBackOnOKOnly) {
     EXPECT_TRUE(dialog.findChild<QCheckBox *>("ViewTextCB")->isChecked());
     EXPECT_EQ(dialog.findChild<QLineEdit *>("ZoomE")->text(), "1.5");
     // The picture is kept beside the tests (tests/artifacts in the build folder).
-    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
-    EXPECT_TRUE(dialog.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/barcode_editor.png"));
+    EXPECT_TRUE(dialog.grab().save(qlx::test::ArtifactPath("barcode_editor.png")));
     dialog.findChild<QLineEdit *>("CodeE")->setText("999");
     dialog.findChild<QRadioButton *>("Rotation180RB")->setChecked(true);
     dialog.reject();

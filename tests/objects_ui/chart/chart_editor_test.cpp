@@ -16,6 +16,7 @@
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -150,8 +151,7 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
     EXPECT_EQ(form.Tree()->topLevelItem(0)->childCount(), 2);
     form.SelectItem(1);
     QApplication::processEvents();
-    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
-    EXPECT_TRUE(form.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/chart_editor.png"));
+    EXPECT_TRUE(form.grab().save(qlx::test::ArtifactPath("chart_editor.png")));
     form.Confirm();
   }));
   ASSERT_EQ(chart.Chart()->SeriesCount(), 2);

@@ -14,6 +14,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,8 +105,7 @@ TEST_F(CrossEditorFixture, DraggedFieldsGoIntoTheObjectAndCancelPutsItBack) {
     form.ApplyStyleNamed("Orange");
     EXPECT_EQ(CrossMemoAt(cross->CellMemos(), 0)->Color(), TColor(10218495));
     form.findChild<QCheckBox *>("TitleCB")->setChecked(!cross->ShowTitle());
-    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
-    EXPECT_TRUE(form.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/cross_editor.png"));
+    EXPECT_TRUE(form.grab().save(qlx::test::ArtifactPath("cross_editor.png")));
     form.reject();
   }));
   EXPECT_EQ(Stored(), before);

@@ -12,6 +12,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(ConnectionWizard, TableWizardMakesTheConnectionFirstAndTheTablePrints) {
   memo->SetText("[" + table->UserName() + ".\"item\"] costs [" + table->UserName() + ".\"amount\"]");
   const QString file = shop.Dir().File("wizard.qx3");
   report.SaveToFile(file);
-  const ToolResult dump = RunTool(QLX_REPORT_DRIVER, {file, "--errors", "--dump"});
+  const ToolResult dump = RunTool(qlx::test::ReportDriverPath(), {file, "--errors", "--dump"});
   ASSERT_EQ(dump.exitCode, 0) << dump.err;
   QStringList items;
   for (const QString &line : QString::fromStdString(dump.out).split('\n'))

@@ -12,6 +12,7 @@
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -73,8 +74,7 @@ TEST_F(OleEditorFixture, TheDialogShowsThePictureAndKeepsTheObjectUnchanged) {
       EXPECT_FALSE(dialog->findChild<QPushButton *>("InsertB")->isEnabled());
       EXPECT_FALSE(dialog->findChild<QPushButton *>("EditB")->isEnabled());
       EXPECT_FALSE(dialog->findChild<QLabel *>("OleContainer1")->pixmap().isNull());
-      QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
-      EXPECT_TRUE(dialog->grab().save(QT_TESTCASE_BUILDDIR "/artifacts/ole_editor.png"));
+      EXPECT_TRUE(dialog->grab().save(qlx::test::ArtifactPath("ole_editor.png")));
       if (close)
         dialog->findChild<QPushButton *>("CloseB")->click();
       else

@@ -124,9 +124,8 @@ TEST_F(RichEditorFixture, CancelLeavesTheObjectAsItWasAndOKGivesItTheText) {
   EXPECT_FALSE(EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
     EXPECT_EQ(form.windowTitle(), "Rich Editor");
     EXPECT_EQ(form.Text().PlainText(), view.Text().PlainText());
-    QDir().mkpath(QT_TESTCASE_BUILDDIR "/artifacts");
     form.resize(625, 300);
-    EXPECT_TRUE(form.grab().save(QT_TESTCASE_BUILDDIR "/artifacts/rich_editor.png"));
+    EXPECT_TRUE(form.grab().save(qlx::test::ArtifactPath("rich_editor.png")));
     form.Editor()->textCursor().insertText("typed ");
     form.InsertExpression("<Orders.\"Name\">");
     EXPECT_TRUE(form.Text().PlainText().startsWith("typed <%Orders.\"Name\"%>"));

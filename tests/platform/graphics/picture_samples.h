@@ -73,7 +73,7 @@ inline bool RunFixtureScript(const QStringList &arguments, const std::string &in
     why = "python3 is not installed";
     return false;
   }
-  ToolResult result = RunTool("python3", QStringList{QString(QLX_TEST_TOOLS_DIR) + "/picture_fixtures.py"} + arguments, input);
+  ToolResult result = RunTool("python3", QStringList{TestToolPath("picture_fixtures.py")} + arguments, input);
   if (result.exitCode != 0) {
     why = "picture_fixtures.py failed: " + result.err;
     return false;

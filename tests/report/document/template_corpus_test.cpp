@@ -247,7 +247,7 @@ TEST_F(TemplateCorpus, CompressedOutputPassesGzipAndPlainOutputPassesXmllint) {
 
 // --- The qx-report driver -------------------------------------------------------------
 
-ToolResult RunQxReport(const QStringList &arguments) { return RunTool(QStringLiteral(QLX_REPORT_DRIVER), arguments); }
+ToolResult RunQxReport(const QStringList &arguments) { return RunTool(qlx::test::ReportDriverPath(), arguments); }
 
 TEST_F(TemplateCorpus, TheDriverLoadsReportsAndResavesWithTheAskedLayers) {
   const ToolResult plain = RunQxReport({dir.File("bands.qx3"), "--resave", dir.File("copy.qx3")});

@@ -22,7 +22,7 @@ TEST(ColumnBounds, ColumnsBeyondThePaperAreErrorLines) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fixture);
-    const auto run = RunMeasured(QLX_REPORT_DRIVER, {FixturePath(c.fixture), "--errors", "--dump"}, 120);
+    const auto run = RunMeasured(qlx::test::ReportDriverPath(), {FixturePath(c.fixture), "--errors", "--dump"}, 120);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.errors);
     EXPECT_LT(run.cpuSeconds, 20);
@@ -31,7 +31,7 @@ TEST(ColumnBounds, ColumnsBeyondThePaperAreErrorLines) {
 }
 
 TEST(ColumnBounds, BandColumnsAtTheIntegerLimitsStayOnThePage) {
-  const auto run = RunMeasured(QLX_REPORT_DRIVER, {FixturePath("hostile/band_columns.qx3"), "--dump"}, 120);
+  const auto run = RunMeasured(qlx::test::ReportDriverPath(), {FixturePath("hostile/band_columns.qx3"), "--dump"}, 120);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // Both bands print their rows one below the other at the page's left edge.
   const QStringList lines = QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts);

@@ -46,7 +46,7 @@ begin
   c.Free;
 end.
 )");
-  const ToolResult run = RunTool(QStringLiteral(QLX_SCRIPT_DRIVER), {script});
+  const ToolResult run = RunTool(qlx::test::ScriptDriverPath(), {script});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "2 Sales\nFalse\n0\na;b\nTrue\nTrue\nTrue\n");
 }

@@ -38,7 +38,7 @@ TEST_P(ReferenceProgramTest, PrintsWhatFreePascalPrints) {
   const QString script = scriptFolder.File("program.pas");
   WriteFile(script, "const TempDir = '" + scriptFolder.Path().toStdString() + "';\n" + body);
   qputenv("LC_ALL", "C");
-  const ToolResult run = RunTool(QStringLiteral(QLX_SCRIPT_DRIVER), {script});
+  const ToolResult run = RunTool(ScriptDriverPath(), {script});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, expected);
 }
@@ -62,7 +62,7 @@ TEST(QxScriptDriver, RunsReportModelScriptsWhoseNamesHideLibraryNames) {
   WriteFile(script, "var sum: Integer; r: TqlxReport; p: TqlxReportPage;\n"
                     "begin sum := 40 + 2; r := TqlxReport.Create(nil); p := TqlxReportPage.Create(r);\n"
                     "  p.Name := 'Page1'; WriteLn(r.FindObject('Page1').ClassName); WriteLn(sum) end.\n");
-  const ToolResult run = RunTool(QStringLiteral(QLX_SCRIPT_DRIVER), {script});
+  const ToolResult run = RunTool(ScriptDriverPath(), {script});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "TqlxReportPage\n42\n");
 }

@@ -42,16 +42,16 @@ TEST(SortedSampleTable, AGroupedReportPrintsOneGroupPerKey) {
   const QString packet = dir.File("rows.xml");
   rows.SaveToFile(packet);
 
-  const auto natural = RunTool(QLX_REPORT_DRIVER, {FixturePath("data/grouped_rows.qx3"), "--data", "Rows=" + packet, "--dump"});
+  const auto natural = RunTool(qlx::test::ReportDriverPath(), {FixturePath("data/grouped_rows.qx3"), "--data", "Rows=" + packet, "--dump"});
   ASSERT_EQ(natural.exitCode, 0) << natural.err;
   EXPECT_EQ(GroupKeys(natural.out).size(), 7) << natural.out;
 
-  const auto sorted = RunTool(QLX_REPORT_DRIVER, {FixturePath("data/grouped_rows.qx3"), "--data", "Rows=" + packet,
+  const auto sorted = RunTool(qlx::test::ReportDriverPath(), {FixturePath("data/grouped_rows.qx3"), "--data", "Rows=" + packet,
                                                   "--sort", "Rows=-city,amount", "--dump"});
   ASSERT_EQ(sorted.exitCode, 0) << sorted.err;
   EXPECT_EQ(GroupKeys(sorted.out), QStringList({"Zagreb", "Split", "Osijek"})) << sorted.out;
 
-  const auto refused = RunTool(QLX_REPORT_DRIVER, {FixturePath("data/grouped_rows.qx3"), "--data", "Rows=" + packet,
+  const auto refused = RunTool(qlx::test::ReportDriverPath(), {FixturePath("data/grouped_rows.qx3"), "--data", "Rows=" + packet,
                                                    "--sort", "Rows=town", "--dump"});
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.err.find("cannot sort by \"town\""), std::string::npos) << refused.err;
@@ -68,8 +68,8 @@ TEST(SortedSampleTable, SavesInItsNaturalOrder) {
   grid.ToggleSort("Customer", sdDescending);
   ASSERT_EQ(table.FieldByName("Customer")->AsString(), "Unisco & Co");
   table.SaveToFile(dir.File("sorted.xml"));
-  const auto saved = RunTool(QLX_REPORT_DRIVER, {"--dump-data", dir.File("sorted.xml")});
-  const auto original = RunTool(QLX_REPORT_DRIVER, {"--dump-data", FixturePath("data/orders_changes.xml")});
+  const auto saved = RunTool(qlx::test::ReportDriverPath(), {"--dump-data", dir.File("sorted.xml")});
+  const auto original = RunTool(qlx::test::ReportDriverPath(), {"--dump-data", FixturePath("data/orders_changes.xml")});
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_EQ(saved.out, original.out);
 }
