@@ -6,6 +6,7 @@
 #include "export/text/txt_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
 #include "platform/rtl/streams.h"
+#include "report/data/report_data_sets.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
@@ -47,6 +48,13 @@ const char *const kTemplates[] = {
 
 void Silence(TqlxReport &report) { report.EngineOptions().SetNewSilentMode(simSilent); }
 
+// The engine's templates name the data sets their test fixture gives them;
+// here they are built without data, so the names are dropped after loading.
+bool PrepareWithoutData(TqlxReport &report) {
+  report.DataSets().Clear();
+  return report.Prepare(true);
+}
+
 // Makes `count` damaged copies of the sample files and gives each to `load`,
 // which reads it into a report and says whether there are pages to export.
 std::vector<std::string> FuzzReports(const std::vector<std::string> &seeds, int count, std::uint32_t seed,
@@ -68,7 +76,7 @@ TEST(HostileInputFuzz, MutatedTemplatesAreBuiltOrRefusedWithinBounds) {
     seeds.push_back(ReadFile(FixturePath(fixture)));
   const auto overBound = FuzzReports(seeds, 700, 1213, [](TqlxReport &report, TMemoryStream &stream) {
     report.LoadFromStream(stream);
-    return !report.LoadFailed() && report.Prepare(true);
+    return !report.LoadFailed() && PrepareWithoutData(report);
   });
   EXPECT_TRUE(overBound.empty()) << overBound.front();
 }
@@ -80,7 +88,7 @@ TEST(HostileInputFuzz, MutatedPreparedReportsAreReadOrRefusedWithinBounds) {
       TqlxReport report;
       Silence(report);
       ASSERT_TRUE(report.LoadFromFile(FixturePath(fixture)));
-      ASSERT_TRUE(report.Prepare(true));
+      ASSERT_TRUE(PrepareWithoutData(report));
       report.ReportOptions()->SetCompressed(compressed);
       TMemoryStream saved;
       report.PreviewPages()->SaveToStream(saved);
