@@ -2,16 +2,13 @@
 // first selected barcode's state, set on every selected barcode that is not
 // locked) and its dialog, which shows the object, writes it back on OK only
 // and refuses a zoom that is no number.
-#include "designer/fake_designer.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/workspace/page_popup.h"
 #include "objects/barcode/barcode_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
-#include "platform/forms/ui_services.h"
+#include "objects_ui/view_editor_fixture.h"
 #include "report/document/report.h"
-#include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
-#include "report/objects/report_page.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -29,24 +26,8 @@
 
 namespace {
 
-struct BarcodeEditorFixture : testing::Test {
-  TScopedHeadlessUI ui;
-  TqlxReport report;
-  TqlxMasterData *band = nullptr;
-  qlx::test::TFakeDesigner designer{nullptr};
-
-  void SetUp() override {
-    auto *page = new TqlxReportPage(&report);
-    page->SetName("Page1");
-    band = new TqlxMasterData(page);
-    band->SetName("MasterData1");
-    designer.Setup(&report, false);
-  }
-  TqlxBarCodeView *AddBarcode(const char *name) {
-    auto *barcode = new TqlxBarCodeView(band);
-    barcode->SetName(name);
-    return barcode;
-  }
+struct BarcodeEditorFixture : qlx::test::TViewEditorFixture {
+  TqlxBarCodeView *AddBarcode(const char *name) { return AddView<TqlxBarCodeView>(name); }
   // Runs the editor's Edit with answer acting on the dialog it shows.
   bool EditWith(TqlxBarCodeView &barcode, const std::function<void(QDialog &)> &answer) {
     bool seen = false;

@@ -1,17 +1,14 @@
 // The OLE object's component editor: its "Stretched" switch and its dialog,
 // whose Insert and Edit are not available and whose Close keeps the object
 // while closing otherwise leaves it unchanged.
-#include "designer/fake_designer.h"
 #include "designer/editing/undo_buffer.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/workspace/page_popup.h"
 #include "objects/ole/compound_file_builder.h"
 #include "objects/ole/ole_view.h"
 #include "objects_ui/ole/ole_editor.h"
-#include "platform/forms/ui_services.h"
+#include "objects_ui/view_editor_fixture.h"
 #include "report/document/report.h"
-#include "report/objects/bands.h"
-#include "report/objects/report_page.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -24,24 +21,8 @@
 
 namespace {
 
-struct OleEditorFixture : testing::Test {
-  TScopedHeadlessUI ui;
-  TqlxReport report;
-  TqlxMasterData *band = nullptr;
-  qlx::test::TFakeDesigner designer{nullptr};
-
-  void SetUp() override {
-    auto *page = new TqlxReportPage(&report);
-    page->SetName("Page1");
-    band = new TqlxMasterData(page);
-    band->SetName("MasterData1");
-    designer.Setup(&report, false);
-  }
-  TqlxOLEView *AddOle(const char *name) {
-    auto *view = new TqlxOLEView(band);
-    view->SetName(name);
-    return view;
-  }
+struct OleEditorFixture : qlx::test::TViewEditorFixture {
+  TqlxOLEView *AddOle(const char *name) { return AddView<TqlxOLEView>(name); }
 };
 
 } // namespace

@@ -1,17 +1,14 @@
 // The rich text object's component editor: its context-menu switches, the
 // ruler, expression and file-name rules, and the dialog, which gives the
 // object the edited text on OK only.
-#include "designer/fake_designer.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/workspace/page_popup.h"
 #include "objects/rich/rich_view.h"
 #include "objects_ui/rich/rich_editor.h"
 #include "objects_ui/rich/rich_editor_form.h"
 #include "objects_ui/rich/rich_editor_model.h"
-#include "platform/forms/ui_services.h"
+#include "objects_ui/view_editor_fixture.h"
 #include "report/document/report.h"
-#include "report/objects/bands.h"
-#include "report/objects/report_page.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -27,22 +24,9 @@ namespace {
 
 namespace rich = qlx::objects_ui::rich;
 
-struct RichEditorFixture : testing::Test {
-  TScopedHeadlessUI ui;
-  TqlxReport report;
-  TqlxMasterData *band = nullptr;
-  qlx::test::TFakeDesigner designer{nullptr};
-
-  void SetUp() override {
-    auto *page = new TqlxReportPage(&report);
-    page->SetName("Page1");
-    band = new TqlxMasterData(page);
-    band->SetName("MasterData1");
-    designer.Setup(&report, false);
-  }
+struct RichEditorFixture : qlx::test::TViewEditorFixture {
   TqlxRichView *AddRich(const char *name) {
-    auto *view = new TqlxRichView(band);
-    view->SetName(name);
+    auto *view = AddView<TqlxRichView>(name);
     view->SetBounds(0, 0, 300, 60);
     return view;
   }
