@@ -8,8 +8,8 @@ file(WRITE ${OUTPUT}
   "#include <string_view>\n\n"
   "namespace qlx::embedded {\n"
   "namespace {\n"
-  "const char data[] = {${bytes}'\\0'};\n"
+  "const char ${SYMBOL}Bytes[] = {${bytes}'\\0'};\n"
   "} // namespace\n"
   "extern const std::string_view ${SYMBOL};\n"
-  "const std::string_view ${SYMBOL}(data, ${size});\n"
+  "const std::string_view ${SYMBOL}(${SYMBOL}Bytes, ${size});\n"
   "} // namespace qlx::embedded\n")

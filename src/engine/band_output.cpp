@@ -3,6 +3,7 @@
 // what grew), the fit test, placing it in the store and the sub-reports it
 // holds.
 #include "engine/engine.h"
+#include "engine/with_clean_up.h"
 
 #include "engine/band_objects.h"
 #include "engine/class_test.h"
@@ -33,21 +34,6 @@ TqlxRectArea AreaOf(TqlxReportComponent *object) {
 bool HasDotMatrixBottomLine(TqlxComponent *object) {
   auto *memo = ClassAs<TqlxDMPMemoView>(object);
   return memo && memo->Frame()->Typ().Contains(ftBottom);
-}
-
-// Runs a clean-up after the main work, also when the work raised; a second
-// error from the clean-up itself does not hide the first.
-template <typename Work, typename CleanUp> void WithCleanUp(Work work, CleanUp cleanUp) {
-  try {
-    work();
-  } catch (...) {
-    try {
-      cleanUp();
-    } catch (const std::exception &) {
-    }
-    throw;
-  }
-  cleanUp();
 }
 
 } // namespace

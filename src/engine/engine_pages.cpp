@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 
 #include "engine/class_test.h"
+#include "engine/with_clean_up.h"
 
 #include "platform/rtl/string_lists.h"
 #include "report/document/custom_preview_pages.h"
@@ -16,19 +17,6 @@
 #include <cmath>
 
 namespace {
-
-template <typename Work, typename CleanUp> void WithCleanUp(Work work, CleanUp cleanUp) {
-  try {
-    work();
-  } catch (...) {
-    try {
-      cleanUp();
-    } catch (const std::exception &) {
-    }
-    throw;
-  }
-  cleanUp();
-}
 
 double ChainHeight(TqlxBand *band) {
   double height = 0;

@@ -17,8 +17,6 @@
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
-
 bool Checked(const QDialog &dialog, const char *name) {
   return dialog.findChild<QCheckBox *>(QString::fromLatin1(name))->isChecked();
 }
@@ -28,11 +26,11 @@ bool Checked(const QDialog &dialog, const char *name) {
 std::unique_ptr<QDialog> CreateHTMLExportDialog(QWidget *parent, const TqlxHTMLExportChoices &choices) {
   auto dialog = std::make_unique<QDialog>(parent);
   dialog->setObjectName(QStringLiteral("TqlxHTMLExportDialog"));
-  dialog->setWindowTitle(Text("8200"));
+  dialog->setWindowTitle(UIText("8200"));
   auto *layout = new QVBoxLayout(dialog.get());
   layout->addWidget(CreatePageRangeGroup(dialog.get(), choices.PageRange));
 
-  auto *optionsBox = new QGroupBox(Text("8"), dialog.get());
+  auto *optionsBox = new QGroupBox(UIText("8"), dialog.get());
   auto *optionsLayout = new QVBoxLayout(optionsBox);
   const struct {
     const char *name, *caption;
@@ -46,10 +44,10 @@ std::unique_ptr<QDialog> CreateHTMLExportDialog(QWidget *parent, const TqlxHTMLE
     optionsLayout->addWidget(check);
   }
   auto *picturesRow = new QHBoxLayout;
-  picturesRow->addWidget(new QLabel(Text("8203"), optionsBox));
+  picturesRow->addWidget(new QLabel(UIText("8203"), optionsBox));
   auto *pictures = new QComboBox(optionsBox);
   pictures->setObjectName(QStringLiteral("PicturesCB"));
-  pictures->addItems({Text("8313"), QStringLiteral("JPEG"), QStringLiteral("BMP"), QStringLiteral("GIF")});
+  pictures->addItems({UIText("8313"), QStringLiteral("JPEG"), QStringLiteral("BMP"), QStringLiteral("GIF")});
   pictures->setCurrentIndex(int(choices.Pictures));
   picturesRow->addWidget(pictures);
   optionsLayout->addLayout(picturesRow);

@@ -18,8 +18,6 @@
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
-
 QLineEdit *NumberEdit(QWidget *parent, const char *name, const QString &text) {
   auto *edit = new QLineEdit(text, parent);
   edit->setObjectName(QString::fromLatin1(name));
@@ -32,16 +30,16 @@ QLineEdit *NumberEdit(QWidget *parent, const char *name, const QString &text) {
 std::unique_ptr<QDialog> CreateImageExportDialog(QWidget *parent, const TqlxImageExportChoices &choices) {
   auto dialog = std::make_unique<QDialog>(parent);
   dialog->setObjectName(QStringLiteral("TqlxIMGExportDialog"));
-  dialog->setWindowTitle(Text("8600"));
+  dialog->setWindowTitle(UIText("8600"));
   auto *layout = new QVBoxLayout(dialog.get());
   layout->addWidget(CreatePageRangeGroup(dialog.get(), choices.PageRange));
 
-  auto *imageBox = new QGroupBox(Text("8601"), dialog.get());
+  auto *imageBox = new QGroupBox(UIText("8601"), dialog.get());
   auto *imageLayout = new QFormLayout(imageBox);
   auto *quality = NumberEdit(imageBox, "QualityE", choices.Quality);
   quality->setEnabled(choices.QualityEnabled);
-  imageLayout->addRow(Text("8602"), quality);
-  imageLayout->addRow(Text("8603"), NumberEdit(imageBox, "ResolutionE", choices.Resolution));
+  imageLayout->addRow(UIText("8602"), quality);
+  imageLayout->addRow(UIText("8603"), NumberEdit(imageBox, "ResolutionE", choices.Resolution));
   auto *crop = NamedCheckBox(imageBox, "CropCB", "8605");
   auto *monochrome = NamedCheckBox(imageBox, "MonochromeCB", "8606");
   imageLayout->addRow(crop);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QCheckBox *Find(const QDialog &dialog, const char *name) {
+QCheckBox *FindXmlCheckBox(const QDialog &dialog, const char *name) {
   return dialog.findChild<QCheckBox *>(QString::fromLatin1(name));
 }
 
@@ -54,11 +54,11 @@ std::unique_ptr<QDialog> CreateXMLExportDialog(QWidget *parent, const TqlxXMLExp
 TqlxXMLExportChoices ReadXMLExportDialog(const QDialog &dialog) {
   TqlxXMLExportChoices choices;
   choices.PageRange = ReadPageRangeGroup(dialog);
-  choices.Wysiwyg = Find(dialog, "WysiwygCB")->isChecked();
-  choices.Continuous = Find(dialog, "ContinuousCB")->isChecked();
-  choices.PageBreaks = Find(dialog, "PageBreaksCB")->isChecked();
-  choices.Background = Find(dialog, "BackgroundCB")->isChecked();
-  choices.OpenAfterExport = Find(dialog, "OpenExcelCB")->isChecked();
+  choices.Wysiwyg = FindXmlCheckBox(dialog, "WysiwygCB")->isChecked();
+  choices.Continuous = FindXmlCheckBox(dialog, "ContinuousCB")->isChecked();
+  choices.PageBreaks = FindXmlCheckBox(dialog, "PageBreaksCB")->isChecked();
+  choices.Background = FindXmlCheckBox(dialog, "BackgroundCB")->isChecked();
+  choices.OpenAfterExport = FindXmlCheckBox(dialog, "OpenExcelCB")->isChecked();
   return choices;
 }
 

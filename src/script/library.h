@@ -23,6 +23,11 @@ struct TvnLibraryFunction {
   Variant (*call)(TvnSysFunctions &library, TvnMethodHelper &caller);
 };
 
+// A library function's argument at index as the type its declaration names.
+inline int ParamInt(const TvnMethodHelper &caller, int index) { return caller.ParamValue(index).ToInt(); }
+inline double ParamFloat(const TvnMethodHelper &caller, int index) { return caller.ParamValue(index).ToDouble(); }
+inline QString ParamText(const TvnMethodHelper &caller, int index) { return caller.ParamValue(index).ToString(); }
+
 // The functions of one category ("ctConv", ...) in registration order.
 struct TvnLibraryCategory {
   const char *category;

@@ -11,39 +11,36 @@ namespace {
 using Caller = TvnMethodHelper;
 using Library = TvnSysFunctions;
 
-QString Text(const Caller &caller, int index) { return caller.ParamValue(index).ToString(); }
-double Float(const Caller &caller, int index) { return caller.ParamValue(index).ToDouble(); }
-
 constexpr TvnLibraryFunction kConversions[] = {
     {"function IntToStr(i: Integer): String",
      [](Library &, Caller &c) { return Variant(IntToStr(c.ParamValue(0).ToInt64())); }},
-    {"function FloatToStr(e: Extended): String", [](Library &, Caller &c) { return Variant(FloatToStr(Float(c, 0))); }},
-    {"function DateToStr(e: Extended): String", [](Library &, Caller &c) { return Variant(DateToStr(Float(c, 0))); }},
-    {"function TimeToStr(e: Extended): String", [](Library &, Caller &c) { return Variant(TimeToStr(Float(c, 0))); }},
+    {"function FloatToStr(e: Extended): String", [](Library &, Caller &c) { return Variant(FloatToStr(ParamFloat(c, 0))); }},
+    {"function DateToStr(e: Extended): String", [](Library &, Caller &c) { return Variant(DateToStr(ParamFloat(c, 0))); }},
+    {"function TimeToStr(e: Extended): String", [](Library &, Caller &c) { return Variant(TimeToStr(ParamFloat(c, 0))); }},
     {"function DateTimeToStr(e: Extended): String",
-     [](Library &, Caller &c) { return Variant(DateTimeToStr(Float(c, 0))); }},
+     [](Library &, Caller &c) { return Variant(DateTimeToStr(ParamFloat(c, 0))); }},
     {"function VarToStr(v: Variant): String", [](Library &, Caller &c) { return Variant(VarToStr(c.ParamValue(0))); }},
-    {"function StrToInt(s: String): Integer", [](Library &, Caller &c) { return Variant(StrToInt(Text(c, 0))); }},
+    {"function StrToInt(s: String): Integer", [](Library &, Caller &c) { return Variant(StrToInt(ParamText(c, 0))); }},
     // 64 bits despite the declared Integer.
-    {"function StrToInt64(s: String): Integer", [](Library &, Caller &c) { return Variant(StrToInt64(Text(c, 0))); }},
-    {"function StrToFloat(s: String): Extended", [](Library &, Caller &c) { return Variant(StrToFloat(Text(c, 0))); }},
+    {"function StrToInt64(s: String): Integer", [](Library &, Caller &c) { return Variant(StrToInt64(ParamText(c, 0))); }},
+    {"function StrToFloat(s: String): Extended", [](Library &, Caller &c) { return Variant(StrToFloat(ParamText(c, 0))); }},
     {"function StrToDate(s: String): Extended",
-     [](Library &, Caller &c) { return Variant::FromDate(StrToDate(Text(c, 0))); }},
+     [](Library &, Caller &c) { return Variant::FromDate(StrToDate(ParamText(c, 0))); }},
     {"function StrToTime(s: String): Extended",
-     [](Library &, Caller &c) { return Variant::FromDate(StrToTime(Text(c, 0))); }},
+     [](Library &, Caller &c) { return Variant::FromDate(StrToTime(ParamText(c, 0))); }},
     {"function StrToDateTime(s: String): Extended",
-     [](Library &, Caller &c) { return Variant::FromDate(StrToDateTime(Text(c, 0))); }},
+     [](Library &, Caller &c) { return Variant::FromDate(StrToDateTime(ParamText(c, 0))); }},
 };
 
 constexpr TvnLibraryFunction kFormats[] = {
     {"function Format(Fmt: String; Args: array): String",
-     [](Library &, Caller &c) { return Variant(Format(Text(c, 0), VariantsToFormatArgs(c.ParamValue(1)))); }},
+     [](Library &, Caller &c) { return Variant(Format(ParamText(c, 0), VariantsToFormatArgs(c.ParamValue(1)))); }},
     {"function FormatFloat(Fmt: String; Value: Extended): String",
-     [](Library &, Caller &c) { return Variant(FormatFloat(Text(c, 0), Float(c, 1))); }},
+     [](Library &, Caller &c) { return Variant(FormatFloat(ParamText(c, 0), ParamFloat(c, 1))); }},
     {"function FormatDateTime(Fmt: String; DateTime: TDateTime): String",
-     [](Library &, Caller &c) { return Variant(FormatDateTime(Text(c, 0), Float(c, 1))); }},
+     [](Library &, Caller &c) { return Variant(FormatDateTime(ParamText(c, 0), ParamFloat(c, 1))); }},
     {"function FormatMaskText(EditMask: string; Value: string): string",
-     [](Library &, Caller &c) { return Variant(FormatMaskText(Text(c, 0), Text(c, 1))); }},
+     [](Library &, Caller &c) { return Variant(FormatMaskText(ParamText(c, 0), ParamText(c, 1))); }},
 };
 
 } // namespace

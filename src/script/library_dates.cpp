@@ -7,30 +7,27 @@ namespace {
 using Caller = TvnMethodHelper;
 using Library = TvnSysFunctions;
 
-int Int(const Caller &caller, int index) { return caller.ParamValue(index).ToInt(); }
-double Float(const Caller &caller, int index) { return caller.ParamValue(index).ToDouble(); }
-
 // Decoded parts go back as the 16-bit values the declarations promise.
 void SetWord(Caller &caller, int index, int value) { caller.SetParamValue(index, Variant::FromWord(std::uint16_t(value))); }
 
 constexpr TvnLibraryFunction kDates[] = {
     {"function EncodeDate(Year, Month, Day: Word): TDateTime",
-     [](Library &, Caller &c) { return Variant::FromDate(EncodeDate(Int(c, 0), Int(c, 1), Int(c, 2))); }},
+     [](Library &, Caller &c) { return Variant::FromDate(EncodeDate(ParamInt(c, 0), ParamInt(c, 1), ParamInt(c, 2))); }},
     {"procedure DecodeDate(Date: TDateTime; var Year, Month, Day: Word)",
      [](Library &, Caller &c) {
        int year = 0, month = 0, day = 0;
-       DecodeDate(Float(c, 0), year, month, day);
+       DecodeDate(ParamFloat(c, 0), year, month, day);
        SetWord(c, 1, year);
        SetWord(c, 2, month);
        SetWord(c, 3, day);
        return Variant::Null();
      }},
     {"function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime",
-     [](Library &, Caller &c) { return Variant::FromDate(EncodeTime(Int(c, 0), Int(c, 1), Int(c, 2), Int(c, 3))); }},
+     [](Library &, Caller &c) { return Variant::FromDate(EncodeTime(ParamInt(c, 0), ParamInt(c, 1), ParamInt(c, 2), ParamInt(c, 3))); }},
     {"procedure DecodeTime(Time: TDateTime; var Hour, Min, Sec, MSec: Word)",
      [](Library &, Caller &c) {
        int hour = 0, minute = 0, second = 0, msec = 0;
-       DecodeTime(Float(c, 0), hour, minute, second, msec);
+       DecodeTime(ParamFloat(c, 0), hour, minute, second, msec);
        SetWord(c, 1, hour);
        SetWord(c, 2, minute);
        SetWord(c, 3, second);
@@ -41,11 +38,11 @@ constexpr TvnLibraryFunction kDates[] = {
     {"function Time: TDateTime", [](Library &, Caller &) { return Variant::FromDate(Time()); }},
     {"function Now: TDateTime", [](Library &, Caller &) { return Variant::FromDate(Now()); }},
     {"function DayOfWeek(aDate: TDateTime): Integer",
-     [](Library &, Caller &c) { return Variant::FromWord(std::uint16_t(DayOfWeek(Float(c, 0)))); }},
-    {"function IsLeapYear(Year: Word): Boolean", [](Library &, Caller &c) { return Variant(IsLeapYear(Int(c, 0))); }},
+     [](Library &, Caller &c) { return Variant::FromWord(std::uint16_t(DayOfWeek(ParamFloat(c, 0)))); }},
+    {"function IsLeapYear(Year: Word): Boolean", [](Library &, Caller &c) { return Variant(IsLeapYear(ParamInt(c, 0))); }},
     // A month outside 1..12 raises EConvertError rather than reading past the table.
     {"function DaysInMonth(nYear, nMonth: Integer): Integer",
-     [](Library &, Caller &c) { return Variant(DaysInAMonth(Int(c, 0), Int(c, 1))); }},
+     [](Library &, Caller &c) { return Variant(DaysInAMonth(ParamInt(c, 0), ParamInt(c, 1))); }},
 };
 
 } // namespace

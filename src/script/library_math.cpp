@@ -11,8 +11,6 @@ namespace {
 using Caller = TvnMethodHelper;
 using Library = TvnSysFunctions;
 
-double Float(const Caller &caller, int index) { return caller.ParamValue(index).ToDouble(); }
-
 // Round and Trunc answer 32-bit integers: a result beyond them is an error, never a wrapped value.
 Variant Int32Result(const char *function, double argument, Int64 result) {
   if (result < INT_MIN || result > INT_MAX)
@@ -29,7 +27,7 @@ double Checked(const char *function, double argument, double result) {
 }
 
 template <double (*F)(double)> Variant Apply(const char *function, const Caller &caller) {
-  const double argument = Float(caller, 0);
+  const double argument = ParamFloat(caller, 0);
   return Variant(Checked(function, argument, F(argument)));
 }
 
@@ -40,21 +38,21 @@ double Logarithm(double x) { return std::log(x); }
 
 constexpr TvnLibraryFunction kMath[] = {
     {"function Round(e: Extended): Integer",
-     [](Library &, Caller &c) { return Int32Result("Round", Float(c, 0), Round(Float(c, 0))); }},
+     [](Library &, Caller &c) { return Int32Result("Round", ParamFloat(c, 0), Round(ParamFloat(c, 0))); }},
     {"function Trunc(e: Extended): Integer",
-     [](Library &, Caller &c) { return Int32Result("Trunc", Float(c, 0), Trunc(Float(c, 0))); }},
+     [](Library &, Caller &c) { return Int32Result("Trunc", ParamFloat(c, 0), Trunc(ParamFloat(c, 0))); }},
     // A floating value despite the declared Integer.
-    {"function Int(e: Extended): Integer", [](Library &, Caller &c) { return Variant(std::trunc(Float(c, 0))); }},
+    {"function Int(e: Extended): Integer", [](Library &, Caller &c) { return Variant(std::trunc(ParamFloat(c, 0))); }},
     {"function Frac(X: Extended): Extended",
      [](Library &, Caller &c) {
-       const double x = Float(c, 0);
+       const double x = ParamFloat(c, 0);
        return Variant(x - std::trunc(x));
      }},
     {"function Sqrt(e: Extended): Extended", [](Library &, Caller &c) { return Apply<Square>("Sqrt", c); }},
-    {"function Abs(e: Extended): Extended", [](Library &, Caller &c) { return Variant(std::fabs(Float(c, 0))); }},
-    {"function Sin(e: Extended): Extended", [](Library &, Caller &c) { return Variant(std::sin(Float(c, 0))); }},
-    {"function Cos(e: Extended): Extended", [](Library &, Caller &c) { return Variant(std::cos(Float(c, 0))); }},
-    {"function ArcTan(X: Extended): Extended", [](Library &, Caller &c) { return Variant(std::atan(Float(c, 0))); }},
+    {"function Abs(e: Extended): Extended", [](Library &, Caller &c) { return Variant(std::fabs(ParamFloat(c, 0))); }},
+    {"function Sin(e: Extended): Extended", [](Library &, Caller &c) { return Variant(std::sin(ParamFloat(c, 0))); }},
+    {"function Cos(e: Extended): Extended", [](Library &, Caller &c) { return Variant(std::cos(ParamFloat(c, 0))); }},
+    {"function ArcTan(X: Extended): Extended", [](Library &, Caller &c) { return Variant(std::atan(ParamFloat(c, 0))); }},
     {"function Tan(X: Extended): Extended", [](Library &, Caller &c) { return Apply<Tangent>("Tan", c); }},
     {"function Exp(X: Extended): Extended", [](Library &, Caller &c) { return Apply<Exponential>("Exp", c); }},
     {"function Ln(X: Extended): Extended", [](Library &, Caller &c) { return Apply<Logarithm>("Ln", c); }},

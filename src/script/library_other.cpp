@@ -16,8 +16,6 @@ namespace {
 using Caller = TvnMethodHelper;
 using Library = TvnSysFunctions;
 
-QString Text(const Caller &caller, int index) { return caller.ParamValue(index).ToString(); }
-
 // The random generator of all scripts; the same sequence every run until Randomize.
 std::mt19937_64 &RandomGenerator() {
   static std::mt19937_64 generator;
@@ -87,7 +85,7 @@ constexpr TvnLibraryFunction kOther[] = {
      }},
     {"function ValidDate(cDate: String): Boolean", [](Library &, Caller &c) { return Variant(ValidDate(c.ParamValue(0))); }},
     {"function CreateOleObject(ClassName: String): Variant",
-     [](Library &library, Caller &c) { return Variant(library.Keep(CreateAutomationObject(Text(c, 0)))); }},
+     [](Library &library, Caller &c) { return Variant(library.Keep(CreateAutomationObject(ParamText(c, 0)))); }},
     {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant",
      [](Library &, Caller &c) { return ArrayCreate(c.ParamValue(0), c.ParamValue(1)); }},
     {"function VarType(V: Variant): Integer",

@@ -14,9 +14,6 @@ using Library = TvnSysFunctions;
 // Longest text SetLength makes: a script cannot ask for gigabytes of blanks.
 constexpr int kMaxSetLength = 1 << 28;
 
-QString Text(const Caller &caller, int index) { return caller.ParamValue(index).ToString(); }
-int Int(const Caller &caller, int index) { return caller.ParamValue(index).ToInt(); }
-
 // Removes count characters at the 1-based position from; nothing outside the text.
 QString Deleted(QString text, int from, int count) {
   if (from >= 1 && from <= text.size() && count > 0)
@@ -26,7 +23,7 @@ QString Deleted(QString text, int from, int count) {
 
 // Delete and DeleteStr: s loses count characters at from.
 Variant DeleteChars(Library &, Caller &c) {
-  c.SetParamValue(0, Variant(Deleted(Text(c, 0), Int(c, 1), Int(c, 2))));
+  c.SetParamValue(0, Variant(Deleted(ParamText(c, 0), ParamInt(c, 1), ParamInt(c, 2))));
   return Variant::Null();
 }
 
@@ -83,30 +80,30 @@ Variant WithLength(const Variant &value, int length) {
 constexpr TvnLibraryFunction kStrings[] = {
     {"function Length(s: Variant): Integer", [](Library &, Caller &c) { return Length(c.ParamValue(0)); }},
     {"function Copy(s: String; from, count: Integer): String",
-     [](Library &, Caller &c) { return Variant(Copy(Text(c, 0), Int(c, 1), Int(c, 2))); }},
-    {"function Pos(substr, s: String): Integer", [](Library &, Caller &c) { return Variant(Pos(Text(c, 0), Text(c, 1))); }},
+     [](Library &, Caller &c) { return Variant(Copy(ParamText(c, 0), ParamInt(c, 1), ParamInt(c, 2))); }},
+    {"function Pos(substr, s: String): Integer", [](Library &, Caller &c) { return Variant(Pos(ParamText(c, 0), ParamText(c, 1))); }},
     {"procedure Delete(var s: String; from, count: Integer)", DeleteChars},
     {"procedure DeleteStr(var s: String; from, count: Integer)", DeleteChars},
     {"procedure Insert(s: String; var s2: String; pos: Integer)",
      [](Library &, Caller &c) {
-       c.SetParamValue(1, Variant(Inserted(Text(c, 0), Text(c, 1), Int(c, 2))));
+       c.SetParamValue(1, Variant(Inserted(ParamText(c, 0), ParamText(c, 1), ParamInt(c, 2))));
        return Variant::Null();
      }},
-    {"function Uppercase(s: String): String", [](Library &, Caller &c) { return Variant(AnsiUpperCase(Text(c, 0))); }},
-    {"function Lowercase(s: String): String", [](Library &, Caller &c) { return Variant(AnsiLowerCase(Text(c, 0))); }},
-    {"function Trim(s: String): String", [](Library &, Caller &c) { return Variant(Trim(Text(c, 0))); }},
-    {"function NameCase(s: String): String", [](Library &, Caller &c) { return Variant(NameCase(Text(c, 0))); }},
+    {"function Uppercase(s: String): String", [](Library &, Caller &c) { return Variant(AnsiUpperCase(ParamText(c, 0))); }},
+    {"function Lowercase(s: String): String", [](Library &, Caller &c) { return Variant(AnsiLowerCase(ParamText(c, 0))); }},
+    {"function Trim(s: String): String", [](Library &, Caller &c) { return Variant(Trim(ParamText(c, 0))); }},
+    {"function NameCase(s: String): String", [](Library &, Caller &c) { return Variant(NameCase(ParamText(c, 0))); }},
     {"function CompareText(s, s1: String): Integer",
-     [](Library &, Caller &c) { return Variant(AnsiCompareText(Text(c, 0), Text(c, 1))); }},
+     [](Library &, Caller &c) { return Variant(AnsiCompareText(ParamText(c, 0), ParamText(c, 1))); }},
     {"function Chr(i: Integer): Char",
      [](Library &, Caller &c) {
        return Variant(SystemToWide(AnsiString(1, char(c.ParamValue(0).ToInt64() & 0xFF))));
      }},
     {"function Ord(ch: Char): Integer",
-     [](Library &, Caller &c) { return Variant::FromByte(std::uint8_t(OrdOf(Text(c, 0)))); }},
+     [](Library &, Caller &c) { return Variant::FromByte(std::uint8_t(OrdOf(ParamText(c, 0)))); }},
     {"procedure SetLength(var S: Variant; L: Integer)",
      [](Library &, Caller &c) {
-       c.SetParamValue(0, WithLength(c.ParamValue(0), Int(c, 1)));
+       c.SetParamValue(0, WithLength(c.ParamValue(0), ParamInt(c, 1)));
        return Variant::Null();
      }},
 };

@@ -20,7 +20,6 @@ const QString kTitle = QStringLiteral("Quillax Designer");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // An error of a command, shown in the error box.
-void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what())); }
 
 } // namespace
 
@@ -79,7 +78,7 @@ void TQXDesController::SetTemplatePath(const QString &path) {
     if (!loader.LoadErrors().isEmpty())
       ShowErrorBox(loader.LoadErrors().join('\n'));
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
   }
 }
 
@@ -95,7 +94,7 @@ void TQXDesController::InsertCDS(bool ctrlOnly, const QString &shownFile, const 
         InsertCDSFile(path);
     }
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
     Changed();
     return;
   }
@@ -151,7 +150,7 @@ bool TQXDesController::InsertDummyCDS(const QString &name) {
     Changed();
     return added;
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
     return false;
   }
 }
@@ -209,7 +208,7 @@ void TQXDesController::SaveCDS(int index) {
     table.CDS()->SaveToFile(table.FileName(), xml ? dfXML : dfBinary);
     tables_[std::size_t(index)]->MarkSaved();
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
   }
 }
 
@@ -251,7 +250,7 @@ void TQXDesController::DesignNow() {
     }
     report.OpenDesigner(true, false);
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
   }
 }
 
@@ -286,7 +285,7 @@ void TQXDesController::DesignerShown(TObject *sender) {
     if (OnDesignerShown)
       OnDesignerShown(*form);
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
   }
 }
 
@@ -297,7 +296,7 @@ void TQXDesController::EditTables() {
     if (OnEditTables)
       OnEditTables();
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
   }
   // The editor may have freed the table the grid showed; the source has let go of it then.
   if (tables_.empty())

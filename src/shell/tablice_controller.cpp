@@ -20,8 +20,6 @@ constexpr int kOfferedTypes = ftOraInterval + 1;
 
 const char *const kPacketFilter = "XML file (*.xml)|*.xml|Any file (*.*)|*.*";
 
-void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what())); }
-
 // The type a field row names; a name that is none of the offered types is refused.
 TFieldType TypeOfRow(const TQXFieldRow &row) {
   TFieldType type;
@@ -108,7 +106,7 @@ void TQXTabliceController::FinishEditing() {
       dataSet->Post();
     } catch (const std::exception &e) {
       dataSet->Cancel();
-      ShowError(e);
+      ShowErrorBox(e);
     }
   }
 }
@@ -298,7 +296,7 @@ void TQXTabliceController::aiDodajTablicuExecute() {
     table->SetName(name);
     AddTable(std::move(table));
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
     Changed();
   }
 }
@@ -312,7 +310,7 @@ void TQXTabliceController::aiImportFromXmlExecute() {
   try {
     AddTable(TqlxTablica::CreateFromFile(path));
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
     Changed();
   }
 }
@@ -331,7 +329,7 @@ void TQXTabliceController::aiExportToXmlExecute() {
     const bool xml = QFileInfo(path).suffix().toLower() == "xml";
     selected_->CDS()->SaveToFile(path, xml ? dfXML : dfBinary);
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
   }
 }
 

@@ -5,12 +5,6 @@
 #include "platform/db/fields.h"
 #include "report/resources/message_boxes.h"
 
-namespace {
-
-void ShowError(const std::exception &e) { ShowErrorBox(QString::fromUtf8(e.what())); }
-
-} // namespace
-
 TQXDataSourceModel::TQXDataSourceModel(TDataSource &source, QObject *parent)
     : QAbstractTableModel(parent), source_(source) {}
 
@@ -94,7 +88,7 @@ bool TQXDataSourceModel::SetNewRowValue(TDataSet &dataSet, int column, const QSt
       dataSet.Append();
     dataSet.Fields()[column]->SetAsString(text);
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
     return false;
   }
   const int row = dataSet.RecordCount();
@@ -119,7 +113,7 @@ bool TQXDataSourceModel::setData(const QModelIndex &index, const QVariant &value
   } catch (const std::exception &e) {
     if (dataSet->State() != dsBrowse)
       dataSet->Cancel();
-    ShowError(e);
+    ShowErrorBox(e);
     return false;
   }
   // A sort index may have moved the record.
@@ -135,7 +129,7 @@ bool TQXDataSourceModel::PostPending() {
   try {
     dataSet->Post();
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
     return false;
   }
   // The posted record takes its place among the records (the last row, or
@@ -170,7 +164,7 @@ bool TQXDataSourceModel::DeleteRecord(int row) {
     dataSet->SetRecNo(row + 1);
     dataSet->Delete();
   } catch (const std::exception &e) {
-    ShowError(e);
+    ShowErrorBox(e);
   }
   Refresh();
   return true;

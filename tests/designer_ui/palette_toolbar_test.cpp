@@ -10,10 +10,13 @@
 #include "report/objects/memo_view.h"
 #include "support/test_support.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTest>
 #include "designer_ui/designer_ui_steps.h"
 
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -41,10 +44,23 @@ TEST(PaletteToolBar, InsertsABandFromTheMenuAndDrawsATextObjectIntoIt) {
       bandButton = static_cast<QToolButton *>(palette->widgetForAction(action));
   ASSERT_NE(bandButton, nullptr);
   ASSERT_TRUE(bandButton->isVisible());
+  // A new data band opens its dialog, as when a user inserts one; OK keeps it.
+  QString dataBandDialog;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+      dataBandDialog = dialog->objectName();
+      dialog->accept();
+    }
+  });
+  answer.start();
   for (const char *caption : {"Page Header", "Master Data"}) {
     QTest::mouseClick(bandButton, Qt::LeftButton);
     ClickMenuItem(palette->BandMenu(), caption);
   }
+  answer.stop();
+  EXPECT_FALSE(dataBandDialog.isEmpty());
   auto *band = dynamic_cast<TqlxMasterData *>(form.Page()->FindObject("MasterData1"));
   ASSERT_NE(band, nullptr);
   EXPECT_EQ(form.SelectedObjects(), (std::vector<TqlxComponent *>{band}));

@@ -1,5 +1,6 @@
 // The designer window's context menus, tools, in-place editor and status
 // pictures under the offscreen platform, on a template with bands and texts.
+#include "designer/inspector/editor_rows.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
 #include "designer_ui/inspector/object_inspector.h"
@@ -36,6 +37,11 @@ struct WorkspaceWindow : testing::Test {
   QWidget *sheet = nullptr;
 
   void SetUp() override {
+    // The workspace on its own: no component editor answers for the objects,
+    // so text objects are edited in place.
+    FreeEditorRegistries();
+    RegisterStandardPropertyEditors();
+    RegisterDesignerPropertyEditors();
     const QString file = dir.File("orders.qx3");
     qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
     ASSERT_TRUE(report.LoadFromFile(file));
@@ -52,6 +58,7 @@ struct WorkspaceWindow : testing::Test {
   void TearDown() override {
     ui->messageAnswers = {IDNO};
     window->close();
+    qlx::test::RegisterStartUpEditors();
   }
   // A point inside the object, in sheet coordinates.
   QPoint Inside(const QString &name, int dx = 20, int dy = 8) {

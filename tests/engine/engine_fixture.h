@@ -8,6 +8,7 @@
 #include "recording_pages.h"
 #include "report/data/data_set.h"
 #include "report/document/report.h"
+#include "support/qt_print.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@
 #include <vector>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &list, std::ostream *os) {
-  *os << "{";
-  for (const QString &text : list)
-    *os << "\n  \"" << text.toStdString() << '"';
-  *os << " }";
-}
 
 namespace qlx::test {
 

@@ -11,16 +11,15 @@
 #include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
 #include "report/objects/report_page.h"
+#include "support/qt_print.h"
 
 #include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
-std::unique_ptr<TClientDataSet> Cities() {
+std::unique_ptr<TClientDataSet> LookupCities() {
   auto table = std::make_unique<TClientDataSet>(nullptr);
   table->FieldDefs().Add("Id", ftInteger);
   table->FieldDefs().Add("City", ftString, 12);
@@ -72,7 +71,7 @@ protected:
   }
 
   TScopedHeadlessUI ui;
-  std::unique_ptr<TClientDataSet> table = Cities();
+  std::unique_ptr<TClientDataSet> table = LookupCities();
 };
 
 TEST_F(LookupControl, FieldNamesAreAliasesOutsideAndPlatformNamesInside) {

@@ -19,15 +19,13 @@
 #include "report/document/run_machinery_support.h"
 #include "support/script_event_log.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &list, std::ostream *os) { *os << list.join(" | ").toStdString(); }
 
 namespace {
 

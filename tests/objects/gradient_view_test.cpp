@@ -16,7 +16,7 @@ constexpr TColor End = 0x00F0C010;
 constexpr QRgb Background = 0xFF336699;
 
 // The step colour by the rule: each byte moves by step × delta / steps, rounded half away from zero.
-QRgb Expected(int step, int steps) {
+QRgb GradientExpected(int step, int steps) {
   const auto byte = [&](int shift) {
     const int from = (Begin >> shift) & 0xFF, to = (End >> shift) & 0xFF;
     return from + int(std::round(double(step) * (to - from) / steps));
@@ -53,8 +53,8 @@ TEST(GradientView, StripesTakeTheColourOfTheirStep) {
     const QImage across = Paint(gsHorizontal, size, 5);
     const QImage down = Paint(gsVertical, 5, size);
     for (int x = 0; x < size; ++x) {
-      EXPECT_EQ(across.pixel(10 + x, 12), Expected(StripeOf(x, size), 255)) << size << " column " << x;
-      EXPECT_EQ(down.pixel(12, 10 + x), Expected(StripeOf(x, size), 255)) << size << " row " << x;
+      EXPECT_EQ(across.pixel(10 + x, 12), GradientExpected(StripeOf(x, size), 255)) << size << " column " << x;
+      EXPECT_EQ(down.pixel(12, 10 + x), GradientExpected(StripeOf(x, size), 255)) << size << " row " << x;
     }
   }
 }
@@ -62,15 +62,15 @@ TEST(GradientView, StripesTakeTheColourOfTheirStep) {
 TEST(GradientView, CentreStylesRunFromTheEdgesToTheMiddle) {
   const QImage rows = Paint(gsVertCenter, 6, 11);
   for (int i = 0; i <= 5; ++i) {
-    EXPECT_EQ(rows.pixel(12, 10 + i), Expected(i, 5)) << i;
-    EXPECT_EQ(rows.pixel(12, 10 + 10 - i), Expected(i, 5)) << i;
+    EXPECT_EQ(rows.pixel(12, 10 + i), GradientExpected(i, 5)) << i;
+    EXPECT_EQ(rows.pixel(12, 10 + 10 - i), GradientExpected(i, 5)) << i;
   }
   const QImage columns = Paint(gsHorizCenter, 10, 4);
-  EXPECT_EQ(columns.pixel(10, 11), Expected(0, 5));
-  EXPECT_EQ(columns.pixel(19, 11), Expected(0, 5));
-  EXPECT_EQ(columns.pixel(11, 11), Expected(1, 5));
-  EXPECT_EQ(columns.pixel(14, 11), Expected(5, 5));
-  EXPECT_EQ(columns.pixel(15, 11), Expected(5, 5));
+  EXPECT_EQ(columns.pixel(10, 11), GradientExpected(0, 5));
+  EXPECT_EQ(columns.pixel(19, 11), GradientExpected(0, 5));
+  EXPECT_EQ(columns.pixel(11, 11), GradientExpected(1, 5));
+  EXPECT_EQ(columns.pixel(14, 11), GradientExpected(5, 5));
+  EXPECT_EQ(columns.pixel(15, 11), GradientExpected(5, 5));
 }
 
 // The outer steps overlap at the corners and the last ones shrink below a
@@ -82,14 +82,14 @@ TEST(GradientView, ShrinkingStylesRunFromTheOutsideToTheCentre) {
   };
   for (TqlxGradientStyle style : {gsElliptic, gsRectangle}) {
     const QImage image = Paint(style, 100, 60);
-    EXPECT_TRUE(near(image.pixel(10, 10), Expected(0, 1))) << style;
-    EXPECT_TRUE(near(image.pixel(109, 69), Expected(0, 1))) << style;
-    EXPECT_TRUE(near(image.pixel(60, 40), Expected(1, 1))) << style;
+    EXPECT_TRUE(near(image.pixel(10, 10), GradientExpected(0, 1))) << style;
+    EXPECT_TRUE(near(image.pixel(109, 69), GradientExpected(0, 1))) << style;
+    EXPECT_TRUE(near(image.pixel(60, 40), GradientExpected(1, 1))) << style;
   }
   // A quarter of the way in on the middle row: the rectangles have shrunk half
   // way there, the ellipses (from half as large again as the object) two thirds.
-  EXPECT_TRUE(near(Paint(gsRectangle, 100, 60).pixel(35, 40), Expected(1, 2)));
-  EXPECT_TRUE(near(Paint(gsElliptic, 100, 60).pixel(35, 40), Expected(2, 3)));
+  EXPECT_TRUE(near(Paint(gsRectangle, 100, 60).pixel(35, 40), GradientExpected(1, 2)));
+  EXPECT_TRUE(near(Paint(gsElliptic, 100, 60).pixel(35, 40), GradientExpected(2, 3)));
 }
 
 TEST(GradientView, WhiteToWhiteIsPlainWhiteAndNothingFallsOutside) {
@@ -105,8 +105,8 @@ TEST(GradientView, WhiteToWhiteIsPlainWhiteAndNothingFallsOutside) {
     }
   }
   // One pixel across the centre styles' divisor: the begin colour.
-  EXPECT_EQ(Paint(gsVertCenter, 10, 1).pixel(12, 10), Expected(0, 1));
-  EXPECT_EQ(Paint(gsHorizCenter, 1, 10).pixel(10, 12), Expected(0, 1));
+  EXPECT_EQ(Paint(gsVertCenter, 10, 1).pixel(12, 10), GradientExpected(0, 1));
+  EXPECT_EQ(Paint(gsHorizCenter, 1, 10).pixel(10, 12), GradientExpected(0, 1));
 }
 
 } // namespace

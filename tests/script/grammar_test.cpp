@@ -222,7 +222,7 @@ std::map<std::string, DialectTables> ReadTables() {
   return dialects;
 }
 
-std::string Describe(const std::map<std::string, std::string> &attrs) {
+std::string DescribeTokens(const std::map<std::string, std::string> &attrs) {
   std::string text;
   for (const auto &[name, value] : attrs)
     text += " " + name + "=\"" + value + "\"";
@@ -233,7 +233,7 @@ std::string Describe(const std::map<std::string, std::string> &attrs) {
 void ExpectSameTree(const Node &actual, const Node &expected, const std::string &path) {
   const std::string here = path + "/" + expected.name;
   ASSERT_EQ(actual.name, expected.name) << "at " << path;
-  ASSERT_EQ(Describe(actual.attrs), Describe(expected.attrs)) << "attributes at " << here;
+  ASSERT_EQ(DescribeTokens(actual.attrs), DescribeTokens(expected.attrs)) << "attributes at " << here;
   ASSERT_EQ(actual.children.size(), expected.children.size()) << "child count at " << here;
   for (std::size_t i = 0; i < expected.children.size(); ++i) {
     ExpectSameTree(actual.children[i], expected.children[i], here + "[" + std::to_string(i) + "]");
@@ -262,7 +262,7 @@ TEST(GrammarTest, EachGrammarMatchesItsTablesItemByItem) {
     doc.LoadFromStream(stream);
     const Node actual = FromXml(*doc.Root());
     ASSERT_EQ(actual.name, "language");
-    EXPECT_EQ(Describe(actual.attrs), Describe({{"text", dialect}}));
+    EXPECT_EQ(DescribeTokens(actual.attrs), DescribeTokens({{"text", dialect}}));
     ASSERT_EQ(actual.children.size(), 2 + expected.rules.size()) << "rule count";
     ExpectSameTree(actual.children[0], expected.parser, "language");
     ExpectSameTree(actual.children[1], expected.types, "language");

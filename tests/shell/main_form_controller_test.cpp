@@ -10,12 +10,11 @@
 #include "report/document/report.h"
 #include "report/document/run_machinery_support.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

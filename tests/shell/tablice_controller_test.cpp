@@ -8,11 +8,10 @@
 #include "platform/rtl/exceptions.h"
 #include "report/data/global_data_sets.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

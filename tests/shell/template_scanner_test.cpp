@@ -13,10 +13,9 @@
 #include "report/document/crypter.h"
 #include "report/document/report.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

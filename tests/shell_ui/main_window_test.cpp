@@ -12,6 +12,7 @@
 #include "report/document/run_machinery_support.h"
 #include "shell_ui/about_window.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,8 +24,6 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

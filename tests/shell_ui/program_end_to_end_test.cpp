@@ -18,6 +18,7 @@
 #include "report/objects/report_page.h"
 #include "shell_ui/tablice_window.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +34,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

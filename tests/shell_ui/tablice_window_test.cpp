@@ -7,6 +7,7 @@
 #include "platform/db/client_data_set.h"
 #include "platform/forms/ui_services.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -20,8 +21,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -54,7 +53,7 @@ void ClickRow(QTableView *grid, int row) {
   QApplication::processEvents();
 }
 
-QStringList Column(const QAbstractItemModel *model, int column) {
+QStringList TabliceColumn(const QAbstractItemModel *model, int column) {
   QStringList texts;
   for (int row = 0; row < model->rowCount(); ++row)
     texts << model->index(row, column).data().toString();
@@ -85,7 +84,7 @@ TEST_F(TabliceWindow, ATitleClickSortsTheTableTheReportReads) {
   const QPoint title(header->sectionViewportPosition(1) + 10, header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
-  EXPECT_EQ(Column(records->model(), 1),
+  EXPECT_EQ(TabliceColumn(records->model(), 1),
             QStringList({"Unisco & Co", "Tom Sawyer", "Kauai Dive Shoppe", "Cayman Divers", ""}));
   if (const QByteArray folder = qgetenv("QLX_GRID_SHOTS"); !folder.isEmpty())
     window.grab().save(QString::fromLocal8Bit(folder) + "/table_editor.png");
@@ -114,8 +113,8 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   EXPECT_EQ(tree->topLevelItem(1)->text(0), "Prazna");
 
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
-  EXPECT_EQ(Column(fields->model(), 0), QStringList({"OrderNo", "Customer", "Amount", "SaleDate", "Notes", ""}));
-  EXPECT_EQ(Column(records->model(), 1),
+  EXPECT_EQ(TabliceColumn(fields->model(), 0), QStringList({"OrderNo", "Customer", "Amount", "SaleDate", "Notes", ""}));
+  EXPECT_EQ(TabliceColumn(records->model(), 1),
             QStringList({"Kauai Dive Shoppe", "Unisco & Co", "Cayman Divers", "Tom Sawyer", ""}));
 
   // A record edited in place, and one typed in the last row, posted once the cursor leaves that row.
@@ -128,7 +127,7 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   EXPECT_EQ(cds.RecordCount(), 5);
   // A value the field cannot take is refused with a message; the record keeps its value.
   TypeInto(records, 0, 0, "nije broj");
-  EXPECT_EQ(Column(records->model(), 1),
+  EXPECT_EQ(TabliceColumn(records->model(), 1),
             QStringList({"Kauai Dive Shoppe", "Unisco d.o.o.", "Cayman Divers", "Tom Sawyer", "Novi kupac", ""}));
   ASSERT_EQ(ui_->messages.size(), 1u);
   EXPECT_EQ(records->model()->index(0, 0).data().toString(), "1001");
@@ -161,7 +160,7 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   ui_->messageAnswers = {IDOK};
   fields->setCurrentIndex(fields->model()->index(0, 0));
   QTest::keyClick(fields, Qt::Key_Delete, Qt::ControlModifier);
-  EXPECT_EQ(Column(fields->model(), 0), QStringList({"Customer", "Amount", "SaleDate", "Notes", "Grad", ""}));
+  EXPECT_EQ(TabliceColumn(fields->model(), 0), QStringList({"Customer", "Amount", "SaleDate", "Notes", "Grad", ""}));
   EXPECT_EQ(cds.Fields().Count(), 5);
   EXPECT_EQ(cds.RecordCount(), 5);
 

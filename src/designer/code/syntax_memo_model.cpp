@@ -32,7 +32,7 @@ QString ExpandTabs(const QString &line) {
   return result;
 }
 
-QString TrimRight(const QString &line) {
+QString TrimTrailingSpaces(const QString &line) {
   qsizetype end = line.size();
   while (end > 0 && line[end - 1] == u' ')
     --end;
@@ -391,7 +391,7 @@ TqlxTextPos TqlxSyntaxMemoModel::WordRight(TqlxTextPos pos) const {
   while (i < line.size() && !IsWordChar(line[i]))
     ++i;
   if (i >= line.size())
-    i = int(TrimRight(line).size());
+    i = int(TrimTrailingSpaces(line).size());
   return {i + 1, pos.line};
 }
 
@@ -481,7 +481,7 @@ bool TqlxSyntaxMemoModel::NavigationKey(int key, Qt::KeyboardModifiers modifiers
     break;
   case Qt::Key_End:
     pos = control ? TqlxTextPos{int(lines_.back().size()) + 1, LineCount()}
-                  : TqlxTextPos{int(TrimRight(line).size()) + 1, pos.line};
+                  : TqlxTextPos{int(TrimTrailingSpaces(line).size()) + 1, pos.line};
     break;
   case Qt::Key_PageUp:
   case Qt::Key_PageDown: {
@@ -768,7 +768,7 @@ QByteArray TqlxSyntaxMemoModel::LineCodes(int line0) {
 }
 
 QString TqlxSyntaxMemoModel::CompletionExpression() const {
-  QString text = TrimRight(lines_[caret_.line - 1].left(caret_.column - 1));
+  QString text = TrimTrailingSpaces(lines_[caret_.line - 1].left(caret_.column - 1));
   text.chop(1);
   QString result;
   int i = int(text.size()) - 1;

@@ -27,8 +27,6 @@ namespace {
 
 const QString BoxCaption = QStringLiteral("Designer");
 
-QString Text(const char *key) { return qlxResources().Get(key); }
-
 void ShowError(const QString &text) { UIServices().MessageBox(text, BoxCaption, MB_OK | MB_ICONERROR); }
 
 } // namespace
@@ -63,7 +61,7 @@ void TqlxReportCommands::LoadFile(const QString &fileName) {
     recentFiles_.Add(report->FileName());
     return;
   }
-  ShowError(Text("dsCantLoad"));
+  ShowError(UIText("dsCantLoad"));
   report->Clear();
   report->SetFileName({});
 }
@@ -93,7 +91,7 @@ bool TqlxReportCommands::OpenReport(const QString &fileName, bool viaCommand) {
       return true;
     }
     TFileDialogRequest request;
-    request.filter = Text("2471");
+    request.filter = UIText("2471");
     request.initialDir = component ? component->OpenDir() : QString();
     file = UIServices().FileDialog(request);
     if (file.isEmpty() || !SaveQuestionAllows(viaCommand))
@@ -137,9 +135,9 @@ bool TqlxReportCommands::SaveReport(bool saveAs, bool viaCommand) {
     const bool compressor = CompressorClass() != nullptr;
     TFileDialogRequest request;
     request.save = true;
-    request.filter = Text("dsRepFilter");
+    request.filter = UIText("dsRepFilter");
     if (compressor)
-      request.filter += "|" + Text("dsComprRepFilter");
+      request.filter += "|" + UIText("dsComprRepFilter");
     request.filterIndex = compressor && report->ReportOptions()->Compressed() ? 2 : 1;
     request.initialDir = component ? component->SaveDir() : QString();
     request.fileName = file;

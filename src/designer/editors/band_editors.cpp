@@ -11,8 +11,6 @@
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(key); }
-
 template <class... T> bool IsOneOf(const TqlxComponent *object) {
   return ((dynamic_cast<const T *>(object) != nullptr) || ...);
 }
@@ -58,15 +56,15 @@ void TqlxBandEditor::BuildMenuItems() {
     return;
   auto *band = static_cast<TqlxBand *>(Component());
   if (!band->Vertical()) {
-    AddMenuItem(Text("mvStretch"), StretchTag, band->Stretched());
+    AddMenuItem(UIText("mvStretch"), StretchTag, band->Stretched());
     if (!IsOneOf<TqlxPageHeader, TqlxPageFooter, TqlxColumnHeader, TqlxColumnFooter>(band))
-      AddMenuItem(Text("bvSplit"), SplitTag, band->AllowSplit());
+      AddMenuItem(UIText("bvSplit"), SplitTag, band->AllowSplit());
     if (!IsOneOf<TqlxPageHeader, TqlxColumnHeader>(band))
-      AddMenuItem(Text("bvKeepChild"), KeepChildTag, band->KeepChild());
+      AddMenuItem(UIText("bvKeepChild"), KeepChildTag, band->KeepChild());
   }
-  AddMenuItem(Text("bvPrintChild"), PrintChildTag, band->PrintChildIfInvisible());
+  AddMenuItem(UIText("bvPrintChild"), PrintChildTag, band->PrintChildIfInvisible());
   if (!IsOneOf<TqlxPageHeader, TqlxPageFooter, TqlxFooter, TqlxGroupFooter, TqlxColumnHeader, TqlxColumnFooter>(band))
-    AddMenuItem(Text("bvStartPage"), StartPageTag, band->StartNewPage());
+    AddMenuItem(UIText("bvStartPage"), StartPageTag, band->StartNewPage());
 }
 
 bool TqlxBandEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -97,13 +95,13 @@ void TqlxDataBandEditor::BuildMenuItems() {
     return;
   TqlxBandEditor::BuildMenuItems();
   auto *band = static_cast<TqlxDataBand *>(Component());
-  AddMenuItem(Text("bvPrintIfEmpty"), PrintIfEmptyTag, band->PrintIfDetailEmpty());
-  AddMenuItem(Text("bvFooterAfterEach"), FooterAfterEachTag, band->FooterAfterEach());
+  AddMenuItem(UIText("bvPrintIfEmpty"), PrintIfEmptyTag, band->PrintIfDetailEmpty());
+  AddMenuItem(UIText("bvFooterAfterEach"), FooterAfterEachTag, band->FooterAfterEach());
   if (band->Vertical())
     return;
-  AddMenuItem(Text("bvKeepDetail"), KeepDetailTag, band->KeepTogether());
-  AddMenuItem(Text("bvKeepFooter"), KeepFooterTag, band->KeepFooter());
-  AddMenuItem(Text("bvKeepHeader"), KeepHeaderTag, band->KeepHeader());
+  AddMenuItem(UIText("bvKeepDetail"), KeepDetailTag, band->KeepTogether());
+  AddMenuItem(UIText("bvKeepFooter"), KeepFooterTag, band->KeepFooter());
+  AddMenuItem(UIText("bvKeepHeader"), KeepHeaderTag, band->KeepHeader());
 }
 
 bool TqlxDataBandEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -126,7 +124,7 @@ void TqlxHeaderEditor::BuildMenuItems() {
   if (!SingleSelection())
     return;
   TqlxBandEditor::BuildMenuItems();
-  AddMenuItem(Text("bvReprint"), ReprintTag, static_cast<TqlxHeader *>(Component())->ReprintOnNewPage());
+  AddMenuItem(UIText("bvReprint"), ReprintTag, static_cast<TqlxHeader *>(Component())->ReprintOnNewPage());
 }
 
 bool TqlxHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -141,7 +139,7 @@ void TqlxPageHeaderEditor::BuildMenuItems() {
   if (!SingleSelection())
     return;
   TqlxBandEditor::BuildMenuItems();
-  AddMenuItem(Text("bvOnFirst"), OnFirstTag, static_cast<TqlxPageHeader *>(Component())->PrintOnFirstPage());
+  AddMenuItem(UIText("bvOnFirst"), OnFirstTag, static_cast<TqlxPageHeader *>(Component())->PrintOnFirstPage());
 }
 
 bool TqlxPageHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -156,8 +154,8 @@ void TqlxPageFooterEditor::BuildMenuItems() {
   if (!SingleSelection())
     return;
   auto *band = static_cast<TqlxPageFooter *>(Component());
-  AddMenuItem(Text("bvOnFirst"), OnFirstTag, band->PrintOnFirstPage());
-  AddMenuItem(Text("bvOnLast"), OnLastTag, band->PrintOnLastPage());
+  AddMenuItem(UIText("bvOnFirst"), OnFirstTag, band->PrintOnFirstPage());
+  AddMenuItem(UIText("bvOnLast"), OnLastTag, band->PrintOnLastPage());
 }
 
 bool TqlxPageFooterEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -185,10 +183,10 @@ void TqlxGroupHeaderEditor::BuildMenuItems() {
     return;
   TqlxBandEditor::BuildMenuItems();
   auto *band = static_cast<TqlxGroupHeader *>(Component());
-  AddMenuItem(Text("bvKeepGroup"), KeepGroupTag, band->KeepTogether());
-  AddMenuItem(Text("bvReprint"), ReprintTag, band->ReprintOnNewPage());
-  AddMenuItem(Text("bvDrillDown"), DrillDownTag, band->DrillDown());
-  AddMenuItem(Text("bvResetPageNo"), ResetPageNoTag, band->ResetPageNumbers());
+  AddMenuItem(UIText("bvKeepGroup"), KeepGroupTag, band->KeepTogether());
+  AddMenuItem(UIText("bvReprint"), ReprintTag, band->ReprintOnNewPage());
+  AddMenuItem(UIText("bvDrillDown"), DrillDownTag, band->DrillDown());
+  AddMenuItem(UIText("bvResetPageNo"), ResetPageNoTag, band->ResetPageNumbers());
 }
 
 bool TqlxGroupHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -213,7 +211,7 @@ bool TqlxGroupHeaderEditor::ExecuteMenuItem(int tag, bool checked) {
 
 void TqlxColumnHeaderEditor::BuildMenuItems() {
   if (SingleSelection())
-    AddMenuItem(Text("mvStretch"), StretchTag, static_cast<TqlxBand *>(Component())->Stretched());
+    AddMenuItem(UIText("mvStretch"), StretchTag, static_cast<TqlxBand *>(Component())->Stretched());
 }
 
 bool TqlxColumnHeaderEditor::ExecuteMenuItem(int tag, bool checked) {

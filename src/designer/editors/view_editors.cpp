@@ -14,8 +14,6 @@
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(key); }
-
 // Runs set on every object of the class T among objects; true when one was.
 template <class T, class F> bool ForEach(const std::vector<TqlxComponent *> &objects, F set) {
   bool handled = false;
@@ -41,10 +39,10 @@ std::vector<TqlxComponent *> TqlxViewEditor::ModifiableSelection() const {
 
 void TqlxViewEditor::BuildMenuItems() {
   auto *view = static_cast<TqlxView *>(Component());
-  AddMenuItem(Text("mvShift"), ShiftTag, view->ShiftMode() == smAlways);
-  AddMenuItem(Text("mvShiftOver"), ShiftOverTag, view->ShiftMode() == smWhenOverlapped);
-  AddMenuItem(Text("mvVisible"), VisibleTag, view->Visible());
-  AddMenuItem(Text("mvPrintable"), PrintableTag, view->Printable());
+  AddMenuItem(UIText("mvShift"), ShiftTag, view->ShiftMode() == smAlways);
+  AddMenuItem(UIText("mvShiftOver"), ShiftOverTag, view->ShiftMode() == smWhenOverlapped);
+  AddMenuItem(UIText("mvVisible"), VisibleTag, view->Visible());
+  AddMenuItem(UIText("mvPrintable"), PrintableTag, view->Printable());
 }
 
 bool TqlxViewEditor::ExecuteMenuItem(int tag, bool checked) {
@@ -64,19 +62,19 @@ bool TqlxViewEditor::ExecuteMenuItem(int tag, bool checked) {
 
 void TqlxCustomMemoEditor::BuildMenuItems() {
   auto *memo = static_cast<TqlxCustomMemoView *>(Component());
-  AddMenuItem(Text("mvFormat"), FormatTag, false);
-  AddMenuItem(Text("mvClear"), ClearTag, false);
+  AddMenuItem(UIText("mvFormat"), FormatTag, false);
+  AddMenuItem(UIText("mvClear"), ClearTag, false);
   AddMenuItem("-", -1, false);
-  AddMenuItem(Text("mvAutoWidth"), AutoWidthTag, memo->AutoWidth());
-  AddMenuItem(Text("mvWWrap"), WordWrapTag, memo->WordWrap());
-  AddMenuItem(Text("mvSuppress"), SuppressTag, memo->SuppressRepeated());
-  AddMenuItem(Text("mvHideZ"), HideZerosTag, memo->HideZeros());
-  AddMenuItem(Text("mvExpr"), ExpressionsTag, memo->AllowExpressions());
+  AddMenuItem(UIText("mvAutoWidth"), AutoWidthTag, memo->AutoWidth());
+  AddMenuItem(UIText("mvWWrap"), WordWrapTag, memo->WordWrap());
+  AddMenuItem(UIText("mvSuppress"), SuppressTag, memo->SuppressRepeated());
+  AddMenuItem(UIText("mvHideZ"), HideZerosTag, memo->HideZeros());
+  AddMenuItem(UIText("mvExpr"), ExpressionsTag, memo->AllowExpressions());
   if (!dynamic_cast<TqlxDMPMemoView *>(memo))
-    AddMenuItem(Text("mvHTML"), HTMLTag, memo->AllowHTMLTags());
+    AddMenuItem(UIText("mvHTML"), HTMLTag, memo->AllowHTMLTags());
   AddMenuItem("-", -1, false);
-  AddMenuItem(Text("mvStretch"), StretchTag, memo->StretchMode() == smActualHeight);
-  AddMenuItem(Text("mvStretchToMax"), StretchToMaxTag, memo->StretchMode() == smMaxHeight);
+  AddMenuItem(UIText("mvStretch"), StretchTag, memo->StretchMode() == smActualHeight);
+  AddMenuItem(UIText("mvStretchToMax"), StretchToMaxTag, memo->StretchMode() == smMaxHeight);
   TqlxViewEditor::BuildMenuItems();
 }
 
@@ -136,8 +134,8 @@ bool TqlxSysMemoEditor::Edit() {
 void TqlxLineEditor::BuildMenuItems() {
   auto *line = static_cast<TqlxCustomLineView *>(Component());
   if (dynamic_cast<TqlxLineView *>(line))
-    AddMenuItem(Text("lvDiagonal"), DiagonalTag, line->Diagonal());
-  AddMenuItem(Text("mvStretch"), StretchTag, line->StretchMode() == smMaxHeight);
+    AddMenuItem(UIText("lvDiagonal"), DiagonalTag, line->Diagonal());
+  AddMenuItem(UIText("mvStretch"), StretchTag, line->StretchMode() == smMaxHeight);
   TqlxViewEditor::BuildMenuItems();
 }
 
@@ -172,10 +170,10 @@ bool TqlxPictureEditor::Edit() {
 
 void TqlxPictureEditor::BuildMenuItems() {
   auto *view = static_cast<TqlxPictureView *>(Component());
-  AddMenuItem(Text("pvAutoSize"), AutoSizeTag, view->AutoSize());
-  AddMenuItem(Text("mvStretch"), StretchTag, view->Stretched());
-  AddMenuItem(Text("pvCenter"), CenterTag, view->Center());
-  AddMenuItem(Text("pvAspect"), AspectTag, view->KeepAspectRatio());
+  AddMenuItem(UIText("pvAutoSize"), AutoSizeTag, view->AutoSize());
+  AddMenuItem(UIText("mvStretch"), StretchTag, view->Stretched());
+  AddMenuItem(UIText("pvCenter"), CenterTag, view->Center());
+  AddMenuItem(UIText("pvAspect"), AspectTag, view->KeepAspectRatio());
   AddMenuItem("-", -1, false);
   TqlxViewEditor::BuildMenuItems();
 }
@@ -205,7 +203,7 @@ bool TqlxSubreportEditor::Edit() {
 }
 
 void TqlxSubreportEditor::BuildMenuItems() {
-  AddMenuItem(Text("srParent"), PrintOnParentTag, static_cast<TqlxSubreport *>(Component())->PrintOnParent());
+  AddMenuItem(UIText("srParent"), PrintOnParentTag, static_cast<TqlxSubreport *>(Component())->PrintOnParent());
 }
 
 bool TqlxSubreportEditor::ExecuteMenuItem(int tag, bool checked) {

@@ -19,7 +19,7 @@ struct TDivisions {
 
 TDivisions DivisionsOf(TqlxRulerUnits units) { return units == ruPixels ? TDivisions{100, 50} : TDivisions{10, 5}; }
 
-double CharSize(bool vertical) { return vertical ? qx1CharY : qx1CharX; }
+double RulerCharSize(bool vertical) { return vertical ? qx1CharY : qx1CharX; }
 
 } // namespace
 
@@ -27,7 +27,7 @@ double RulerStep(TqlxRulerUnits units, double scale, bool vertical) {
   switch (units) {
   case ruCM: return scale * qx01cm;
   case ruInches: return scale * qx01in;
-  case ruChars: return scale * CharSize(vertical) / 10;
+  case ruChars: return scale * RulerCharSize(vertical) / 10;
   case ruPixels: break;
   }
   return scale;
@@ -49,7 +49,7 @@ TqlxRulerLayout LayoutRuler(const TqlxRulerSettings &ruler, const std::function<
   const double length = ruler.Size != 0 ? ruler.Size : extent + ruler.Start;
   int base = ruler.Offset - ruler.Start;
   if (ruler.Units == ruChars)
-    base += int(Round(CharSize(ruler.Vertical) * scale / 2));
+    base += int(Round(RulerCharSize(ruler.Vertical) * scale / 2));
 
   const qint64 lastDivision = Round(length / step) + ruler.Start;
   const int labelWidth = textWidth(QString::number(pixels ? lastDivision : lastDivision / 10));

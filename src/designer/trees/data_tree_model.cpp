@@ -22,8 +22,6 @@ constexpr int FolderImage = 66, DataRootImage = 53, DataSetImage = 72, FieldImag
 const char *const SystemVariables[] = {"Date",        "Time", "Page",  "Page#",     "TotalPages",
                                        "TotalPages#", "Line", "Line#", "CopyName#"};
 
-QString Res(const char *key) { return qlxResources().Get(key); }
-
 QString Utf8(const AnsiString &text) { return QString::fromStdString(text); }
 
 TqlxDataSet *DataSetOf(const TqlxDataTreeNode &node) {
@@ -127,11 +125,11 @@ void TqlxDataTreeModel::BuildDataTree() {
   if (SortByName)
     dataSets.Sort();
   if (dataSets.Count() == 0) {
-    noData_ = Res("dtNoData") + ".\r\n\r\n" + Res("dtNoData1");
+    noData_ = UIText("dtNoData") + ".\r\n\r\n" + UIText("dtNoData1");
     return;
   }
   noData_.clear();
-  nodes.push_back({.Text = Res("dtData"), .Level = 0, .Image = DataRootImage, .Expanded = true});
+  nodes.push_back({.Text = UIText("dtData"), .Level = 0, .Image = DataRootImage, .Expanded = true});
   for (int i = 0; i < dataSets.Count(); ++i) {
     auto *dataSet = dynamic_cast<TqlxDataSet *>(dataSets.Objects(i));
     const QString name = report_->DataSetUserName(dataSet);
@@ -156,7 +154,7 @@ void TqlxDataTreeModel::BuildDataTree() {
 void TqlxDataTreeModel::BuildVariablesTree() {
   std::vector<TqlxDataTreeNode> &nodes = trees_[dtTabVariables];
   nodes.clear();
-  nodes.push_back({.Text = Res("dtVar"), .Level = 0, .Image = FolderImage, .Expanded = true});
+  nodes.push_back({.Text = UIText("dtVar"), .Level = 0, .Image = FolderImage, .Expanded = true});
   if (report_) {
     TqlxVariables &variables = report_->Variables();
     TStringList categories, names;
@@ -171,7 +169,7 @@ void TqlxDataTreeModel::BuildVariablesTree() {
         nodes.push_back({.Text = names.Get(v), .Level = level, .Image = VariableImage});
     }
   }
-  nodes.push_back({.Text = Res("dtSysVar"), .Level = 1, .Image = FolderImage, .Expanded = true});
+  nodes.push_back({.Text = UIText("dtSysVar"), .Level = 1, .Image = FolderImage, .Expanded = true});
   for (const char *name : SystemVariables)
     nodes.push_back({.Text = QString::fromLatin1(name), .Level = 2, .Image = VariableImage});
   MarkParents(nodes);
@@ -187,7 +185,7 @@ void TqlxDataTreeModel::DescribeScript() {
 
 void TqlxDataTreeModel::BuildFunctionsTree() {
   std::vector<TqlxDataTreeNode> &nodes = trees_[dtTabFunctions];
-  nodes.push_back({.Text = Res("dtFunc"), .Level = 0, .Image = FolderImage, .Expanded = true});
+  nodes.push_back({.Text = UIText("dtFunc"), .Level = 0, .Image = FolderImage, .Expanded = true});
   if (TvnXMLItem *functions = contents_ ? contents_->Root()->FindItem("Functions") : nullptr)
     AddFunctions(nodes, *functions, 1);
   MarkParents(nodes);

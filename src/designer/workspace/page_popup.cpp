@@ -7,7 +7,7 @@
 
 namespace {
 
-TqlxComponent *FirstSelected(TqlxDesignerController &designer) {
+TqlxComponent *FirstSelectedOnPage(TqlxDesignerController &designer) {
   const auto &selection = designer.SelectedObjects();
   return selection.empty() ? nullptr : selection.front();
 }
@@ -16,7 +16,7 @@ TqlxComponent *FirstSelected(TqlxDesignerController &designer) {
 
 TqlxPagePopupState PagePopupState(TqlxDesignerController &designer, const TqlxComponentEditorCollection &editors) {
   TqlxPagePopupState state;
-  TqlxComponent *object = FirstSelected(designer);
+  TqlxComponent *object = FirstSelectedOnPage(designer);
   if (!object || !designer.Page())
     return state;
   state.AddChildBand = IsBand(object) && !dynamic_cast<TqlxColumnFooter *>(object) &&
@@ -34,7 +34,7 @@ TqlxPagePopupState PagePopupState(TqlxDesignerController &designer, const TqlxCo
 
 bool RunEditorMenuItem(TqlxDesignerController &designer, int tag, bool checked,
                        const TqlxComponentEditorCollection &editors) {
-  TqlxComponent *object = FirstSelected(designer);
+  TqlxComponent *object = FirstSelectedOnPage(designer);
   if (!object)
     return false;
   auto editor = editors.FindComponentEditor(object, &designer, nullptr);
@@ -45,7 +45,7 @@ bool RunEditorMenuItem(TqlxDesignerController &designer, int tag, bool checked,
 }
 
 bool CanEditSelectedObject(TqlxDesignerController &designer, const TqlxComponentEditorCollection &editors) {
-  TqlxComponent *object = FirstSelected(designer);
+  TqlxComponent *object = FirstSelectedOnPage(designer);
   if (!object || object->Restrictions().Contains(rfDontEdit))
     return false;
   auto editor = editors.FindComponentEditor(object, &designer, nullptr);
@@ -55,7 +55,7 @@ bool CanEditSelectedObject(TqlxDesignerController &designer, const TqlxComponent
 bool EditSelectedObject(TqlxDesignerController &designer, const TqlxComponentEditorCollection &editors) {
   if (!CanEditSelectedObject(designer, editors))
     return false;
-  TqlxComponent *object = FirstSelected(designer);
+  TqlxComponent *object = FirstSelectedOnPage(designer);
   auto editor = editors.FindComponentEditor(object, &designer, nullptr);
   if (!editor->Edit())
     return false;
@@ -71,7 +71,7 @@ void EditSelection(TqlxDesignerController &designer, const TqlxComponentEditorCo
     EditSelectedObject(designer, editors);
     return;
   }
-  TqlxComponent *object = FirstSelected(designer);
+  TqlxComponent *object = FirstSelectedOnPage(designer);
   if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object);
       memo && !memo->Restrictions().Contains(rfDontEdit) && !memo->Restrictions().Contains(rfDontModify))
     designer.Workspace().EditInPlace(memo);

@@ -100,7 +100,7 @@ bool AcceptsControls(const TqlxDialogControl *control) {
   return dynamic_cast<TGroupBox *>(control->Control()) || dynamic_cast<TPanel *>(control->Control());
 }
 
-bool Contains(const TqlxComponent *box, double x, double y) {
+bool BandContains(const TqlxComponent *box, double x, double y) {
   const double left = box->AbsLeft(), top = box->AbsTop();
   return x >= left && x < left + box->Width() && y >= top && y < top + box->Height();
 }
@@ -145,7 +145,7 @@ void TqlxDesignerWorkspace::PlaceDialogControls() {
     for (size_t j = i; j-- > 0 && !container;) {
       auto *candidate = dynamic_cast<TqlxDialogControl *>(objects[j]);
       if (candidate && AcceptsControls(candidate) && !IsDescendantOf(candidate, control) &&
-          Contains(candidate, left, top))
+          BandContains(candidate, left, top))
         container = candidate;
     }
     if (container && control->Parent() != container)

@@ -1,6 +1,7 @@
 // The drop-down button on a text object of a data band, which offers the
 // band's fields to bind the text to.
 #include "designer/workspace/designer_workspace.h"
+#include "designer/workspace/workspace_objects.h"
 
 #include "platform/rtl/string_lists.h"
 #include "report/data/data_set.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-int R(double value) { return int(std::nearbyint(value)); }
 
 constexpr int kButtonSize = 16;
 constexpr int kListWidth = 140, kListHeight = 162;
@@ -58,7 +57,7 @@ bool TqlxDesignerWorkspace::DropDownMouseDown(double px, double py) {
     return false;
   // The press is taken where the button is drawn.
   const TRect button = DropDownButton();
-  const int x = R(px * scale_), y = R(py * scale_);
+  const int x = RoundPixel(px * scale_), y = RoundPixel(py * scale_);
   if (x < button.Left || x > button.Right || y < button.Top - 2 || y > button.Bottom)
     return false;
   editAction_ = waNone;
@@ -71,16 +70,16 @@ bool TqlxDesignerWorkspace::DropDownMouseDown(double px, double py) {
 TRect TqlxDesignerWorkspace::DropDownButton() const {
   if (!dropDownMemo_)
     return {};
-  const int right = R((dropDownMemo_->AbsLeft() + dropDownMemo_->Width()) * scale_);
-  const int top = R(dropDownMemo_->AbsTop() * scale_) + 2;
+  const int right = RoundPixel((dropDownMemo_->AbsLeft() + dropDownMemo_->Width()) * scale_);
+  const int top = RoundPixel(dropDownMemo_->AbsTop() * scale_) + 2;
   return Bounds(right - kButtonSize, top, kButtonSize, kButtonSize);
 }
 
 TRect TqlxDesignerWorkspace::DropDownListBounds() const {
   if (!dropDownMemo_)
     return {};
-  const int right = R((dropDownMemo_->AbsLeft() + dropDownMemo_->Width()) * scale_);
-  const int top = R(dropDownMemo_->AbsTop() * scale_) + 18;
+  const int right = RoundPixel((dropDownMemo_->AbsLeft() + dropDownMemo_->Width()) * scale_);
+  const int top = RoundPixel(dropDownMemo_->AbsTop() * scale_) + 18;
   return Bounds(std::max(0, right - kListWidth), top, kListWidth, kListHeight);
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-int R(double value) { return int(std::nearbyint(value)); }
-
 // An edge this close to a page guide jumps onto it.
 constexpr double kGuideAttraction = 6;
 // Edges closer than this count as equal.
@@ -212,7 +210,7 @@ void TqlxDesignerWorkspace::RulerGuideOver(bool vertical, int position) {
     return;
   const double grid = (vertical ? gridX_ : gridY_) * scale_;
   rulerGuideVertical_ = vertical;
-  rulerGuidePreview_ = gridAlign_ && grid > 0 ? R(std::trunc(position / grid) * grid) : position;
+  rulerGuidePreview_ = gridAlign_ && grid > 0 ? RoundPixel(std::trunc(position / grid) * grid) : position;
   Repaint();
 }
 
@@ -245,6 +243,6 @@ void TqlxDesignerWorkspace::StartCarry() {
     return;
   const TqlxFloatBounds b = SelectionBounds();
   editAction_ = waMove;
-  MouseDown(mbLeft, {}, R(b.Left * scale_) + 20, R(b.Top * scale_) + 20);
+  MouseDown(mbLeft, {}, RoundPixel(b.Left * scale_) + 20, RoundPixel(b.Top * scale_) + 20);
   simulateMove_ = true;
 }

@@ -4,7 +4,12 @@
 #include "report/components/design_registries.h"
 #include "report/components/rect_area.h"
 
+#include <cmath>
+
 class TqlxComponent;
+
+// A page coordinate rounded to the nearest whole pixel.
+inline int RoundPixel(double value) { return int(std::nearbyint(value)); }
 
 // A report object that draws itself on the page (views and bands).
 bool IsPrintable(const TqlxComponent *object);

@@ -19,8 +19,6 @@
 
 namespace {
 
-int R(double value) { return int(std::nearbyint(value)); }
-
 // Pictures of the designer's image list.
 constexpr int kDataSetImage = 53;
 constexpr int kInheritedImage = 99;
@@ -47,7 +45,7 @@ void PaintLineGrid(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, 
       color = base + 0x101010;
     }
     SetPen(canvas, color);
-    const int p = R(n * step);
+    const int p = RoundPixel(n * step);
     canvas.MoveTo(p, 0);
     canvas.LineTo(p, height);
     canvas.MoveTo(0, p);
@@ -62,7 +60,7 @@ void PaintDotGrid(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, i
   const TColor color = ws.GridKind() == gkDialog ? clBlack : TColor(0x808080);
   for (int k = 0; k * b < height; ++k)
     for (int j = 0; j * a < width; ++j)
-      canvas.SetPixels(R(j * a), R(k * b), color);
+      canvas.SetPixels(RoundPixel(j * a), RoundPixel(k * b), color);
 }
 
 void PaintGrid(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, int height) {
@@ -84,7 +82,7 @@ void PaintGrid(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, int 
 void CaptionFont(TCanvas &canvas, double scale, bool bold) {
   TFont *font = canvas.Font();
   font->SetName("Tahoma");
-  font->SetSize(R(8 * scale));
+  font->SetSize(RoundPixel(8 * scale));
   font->SetColor(clBlack);
   font->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
   font->SetOrientation(0);
@@ -102,15 +100,15 @@ void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *b
   band->SetLeft(0);
   if (auto *page = dynamic_cast<TqlxReportPage *>(ws.Page()); page && page->Columns() > 1 && HasColumnWidth(band))
     band->SetWidth(page->ColumnWidth() * 3.77953);
-  const int y1 = R((band->Top() - caption) * s);
-  const int right = R(band->Width() * s);
+  const int y1 = RoundPixel((band->Top() - caption) * s);
+  const int right = RoundPixel(band->Width() * s);
   SetPen(canvas, 0x808080);
   canvas.Brush()->SetStyle(bsClear);
-  canvas.Rectangle(0, y1, right + 1, R((band->Top() + band->Height()) * s) + 1);
+  canvas.Rectangle(0, y1, right + 1, RoundPixel((band->Top() + band->Height()) * s) + 1);
   auto *dataBand = dynamic_cast<TqlxDataBand *>(band);
   if (ws.ShowBandCaptions()) {
     canvas.Brush()->SetColor(dataBand ? TColor(0x30A7E0) : clBtnFace);
-    canvas.FillRect(Rect(1, y1 + 1, right, R(band->Top() * s)));
+    canvas.FillRect(Rect(1, y1 + 1, right, RoundPixel(band->Top() * s)));
     canvas.Brush()->SetStyle(bsClear);
     CaptionFont(canvas, s, true);
     const QString shortName = band->ShortName();
@@ -128,14 +126,14 @@ void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *b
     if (!note.isEmpty())
       canvas.TextOut(right - noteWidth - 3, y1 + 3, note);
     if (dataBand && s > 0.7)
-      qlxResources().DesgnButtonsList().Draw(canvas, right - noteWidth - 24, R(2 * s + y1), kDataSetImage);
+      qlxResources().DesgnButtonsList().Draw(canvas, right - noteWidth - 24, RoundPixel(2 * s + y1), kDataSetImage);
   }
   if (dataBand && dataBand->Columns() > 1) {
     SetPen(canvas, clBlack, psDot);
     for (int i = 0; i < dataBand->Columns(); ++i) {
       const double x = i * (dataBand->ColumnWidth() + dataBand->ColumnGap());
-      canvas.Rectangle(R(x * s), R(band->Top() * s), R((x + dataBand->ColumnWidth()) * s),
-                       R((band->Top() + band->Height()) * s));
+      canvas.Rectangle(RoundPixel(x * s), RoundPixel(band->Top() * s), RoundPixel((x + dataBand->ColumnWidth()) * s),
+                       RoundPixel((band->Top() + band->Height()) * s));
     }
   }
 }
@@ -143,14 +141,14 @@ void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *b
 void PaintVerticalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *band) {
   const double s = ws.Scale(), caption = ws.BandCaptionHeight();
   band->SetTop(0);
-  const int x1 = R((band->Left() - caption) * s), bottom = R(band->Height() * s);
+  const int x1 = RoundPixel((band->Left() - caption) * s), bottom = RoundPixel(band->Height() * s);
   SetPen(canvas, 0x808080);
   canvas.Brush()->SetStyle(bsClear);
-  canvas.Rectangle(x1, 0, R((band->Left() + band->Width()) * s) + 1, bottom);
+  canvas.Rectangle(x1, 0, RoundPixel((band->Left() + band->Width()) * s) + 1, bottom);
   if (!ws.ShowBandCaptions())
     return;
   canvas.Brush()->SetColor(dynamic_cast<TqlxDataBand *>(band) ? TColor(0xEEBB00) : clBtnFace);
-  canvas.FillRect(Rect(x1 + 1, 1, R(band->Left() * s), bottom));
+  canvas.FillRect(Rect(x1 + 1, 1, RoundPixel(band->Left() * s), bottom));
   canvas.Brush()->SetStyle(bsClear);
   CaptionFont(canvas, s, false);
   canvas.Font()->SetOrientation(900);
@@ -185,8 +183,8 @@ void PaintMarks(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxComponent *objec
       !dynamic_cast<TqlxDataPage *>(ws.Page()) && view->Frame()->Typ() != TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom}) {
     SetPen(canvas, clBlack);
     auto stroke = [&](double x1, double y1, double x2, double y2) {
-      canvas.MoveTo(R(x1 * s), R(y1 * s));
-      canvas.LineTo(R(x2 * s), R(y2 * s));
+      canvas.MoveTo(RoundPixel(x1 * s), RoundPixel(y1 * s));
+      canvas.LineTo(RoundPixel(x2 * s), RoundPixel(y2 * s));
     };
     stroke(l, t, l, t + 3), stroke(l, t, l + 4, t);
     stroke(r, t, r, t + 3), stroke(r, t, r - 4, t);
@@ -199,8 +197,8 @@ void PaintMarks(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxComponent *objec
     const double lengths[4] = {7, 5, 3, 1};
     for (int i = 0; i < 4; ++i) {
       const double x = l + 2 + i, y = t + d + 1 + i;
-      canvas.MoveTo(R(x * s), R(y * s));
-      canvas.LineTo(R(x * s), R((y + lengths[i]) * s));
+      canvas.MoveTo(RoundPixel(x * s), RoundPixel(y * s));
+      canvas.LineTo(RoundPixel(x * s), RoundPixel((y + lengths[i]) * s));
     }
   }
 }
@@ -208,13 +206,13 @@ void PaintMarks(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxComponent *objec
 // Objects that come from the report this one inherits carry a mark of their own.
 void PaintInheritedMark(TCanvas &canvas, double scale, TqlxComponent *object) {
   if (object->IsAncestor())
-    qlxResources().DesgnButtonsList().Draw(canvas, R((object->AbsLeft() + 2) * scale), R((object->AbsTop() + 1) * scale),
+    qlxResources().DesgnButtonsList().Draw(canvas, RoundPixel((object->AbsLeft() + 2) * scale), RoundPixel((object->AbsTop() + 1) * scale),
                                           kInheritedImage);
 }
 
 void PaintHandle(TCanvas &canvas, double scale, double x, double y, TColor color) {
   const int half = scale > 1.7 ? 3 : scale >= 0.7 ? 2 : 1;
-  const int cx = R(x * scale), cy = R(y * scale);
+  const int cx = RoundPixel(x * scale), cy = RoundPixel(y * scale);
   canvas.Brush()->SetStyle(bsSolid);
   canvas.Brush()->SetColor(color);
   canvas.FillRect(Rect(cx - half, cy - half, cx + half + 1, cy + half + 1));
@@ -251,8 +249,8 @@ void PaintTransient(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
   if (ws.IsMouseDown() && ws.EditAction() == waRubberBand) {
     const TqlxFloatBounds &r = ws.SelectionRect();
     SetPen(canvas, 0x808080, psDot);
-    canvas.Rectangle(R(std::min(r.Left, r.Left + r.Width)), R(std::min(r.Top, r.Top + r.Height)),
-                     R(std::max(r.Left, r.Left + r.Width)) + 1, R(std::max(r.Top, r.Top + r.Height)) + 1);
+    canvas.Rectangle(RoundPixel(std::min(r.Left, r.Left + r.Width)), RoundPixel(std::min(r.Top, r.Top + r.Height)),
+                     RoundPixel(std::max(r.Left, r.Left + r.Width)) + 1, RoundPixel(std::max(r.Top, r.Top + r.Height)) + 1);
   }
   if (ws.EditAction() == waInsertLine && ws.InsertState() != 0) {
     // A cross at the start point, and while dragging the line to the end point
@@ -265,14 +263,14 @@ void PaintTransient(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
       x = i.Left + (diagonal || wide ? i.Width : 0);
       y = i.Top + (diagonal || !wide ? i.Height : 0);
       SetPen(canvas, 0x808080);
-      canvas.MoveTo(R(i.Left * s), R(i.Top * s));
-      canvas.LineTo(R(x * s), R(y * s));
+      canvas.MoveTo(RoundPixel(i.Left * s), RoundPixel(i.Top * s));
+      canvas.LineTo(RoundPixel(x * s), RoundPixel(y * s));
     }
     SetPen(canvas, 0x808080);
-    canvas.MoveTo(R(x * s) - 4, R(y * s));
-    canvas.LineTo(R(x * s) + 5, R(y * s));
-    canvas.MoveTo(R(x * s), R(y * s) - 4);
-    canvas.LineTo(R(x * s), R(y * s) + 5);
+    canvas.MoveTo(RoundPixel(x * s) - 4, RoundPixel(y * s));
+    canvas.LineTo(RoundPixel(x * s) + 5, RoundPixel(y * s));
+    canvas.MoveTo(RoundPixel(x * s), RoundPixel(y * s) - 4);
+    canvas.LineTo(RoundPixel(x * s), RoundPixel(y * s) + 5);
   }
   if (ws.ShowsInsertion()) {
     const TqlxInsertion &i = ws.Insertion();
@@ -280,7 +278,7 @@ void PaintTransient(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
     SetPen(canvas, clBlack, psDot);
     const double l = std::min(i.Left, i.Left + i.Width), r = std::max(i.Left, i.Left + i.Width);
     const double t = std::min(i.Top, i.Top + i.Height), b = std::max(i.Top, i.Top + i.Height);
-    canvas.Rectangle(R(l * s), R(t * s), R(r * s) + 1, R(b * s) + 1);
+    canvas.Rectangle(RoundPixel(l * s), RoundPixel(t * s), RoundPixel(r * s) + 1, RoundPixel(b * s) + 1);
   }
 }
 
@@ -304,7 +302,7 @@ void PaintColumnLines(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxReportPage
     double position = 0;
     if (!GuidePosition(columns, i, position))
       continue;
-    const int x = R(position * qx01cm * ws.Scale());
+    const int x = RoundPixel(position * qx01cm * ws.Scale());
     if (x != 0) {
       canvas.MoveTo(x, 0);
       canvas.LineTo(x, height);
@@ -324,7 +322,7 @@ void PaintPageGuides(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxReportPage 
       double position = 0;
       if (!GuidePosition(guides, i, position))
         continue;
-      const int p = R(position * s);
+      const int p = RoundPixel(position * s);
       canvas.MoveTo(vertical ? p : 0, vertical ? 0 : p);
       canvas.LineTo(vertical ? p : width, vertical ? height : p);
     }
@@ -352,8 +350,8 @@ void PaintGuideLines(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width
   if (ws.IsMouseDown() || inserting) {
     SetPen(canvas, kGuideColor);
     for (const TqlxGuideLine &g : ws.VirtualGuides()) {
-      canvas.MoveTo(R(g.X1 * s), R(g.Y1 * s));
-      canvas.LineTo(R(g.X2 * s), R(g.Y2 * s));
+      canvas.MoveTo(RoundPixel(g.X1 * s), RoundPixel(g.Y1 * s));
+      canvas.LineTo(RoundPixel(g.X2 * s), RoundPixel(g.Y2 * s));
     }
   }
   if (const int p = ws.RulerGuidePreview(); p >= 0) {
@@ -411,8 +409,8 @@ void PaintMargins(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, i
   canvas.SetPixels(0, height - 1, 0x808080);
   canvas.SetPixels(width - 1, 0, 0x808080);
   const double s = ws.Scale();
-  const int l = R(ws.Margins()[0] * s), t = R(ws.Margins()[1] * s);
-  const int r = width - R(ws.Margins()[2] * s) + 1, b = height - R(ws.Margins()[3] * s) + 1;
+  const int l = RoundPixel(ws.Margins()[0] * s), t = RoundPixel(ws.Margins()[1] * s);
+  const int r = width - RoundPixel(ws.Margins()[2] * s) + 1, b = height - RoundPixel(ws.Margins()[3] * s) + 1;
   SetPen(canvas, 0xC0C0C0, psDot);
   canvas.Polyline({Point(l - 1, t - 1), Point(l - 1, b), Point(r, b), Point(r, t - 1), Point(l - 1, t - 1)});
 }

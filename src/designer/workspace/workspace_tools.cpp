@@ -13,8 +13,6 @@
 
 namespace {
 
-int R(double value) { return int(std::nearbyint(value)); }
-
 TqlxWorkspaceCursor ToolCursor(TqlxWorkspaceTool tool) {
   switch (tool) {
   case dtHand:
@@ -90,7 +88,7 @@ void TqlxDesignerWorkspace::ScrollToPoint(int x, int y) {
   if (!ScrollPosition || !SetScrollPosition || !ClientSize)
     return;
   // The point in the view's coordinates: the workspace starts after the margins.
-  const int vx = x + R(margins_[0] * scale_), vy = y + R(margins_[1] * scale_);
+  const int vx = x + RoundPixel(margins_[0] * scale_), vy = y + RoundPixel(margins_[1] * scale_);
   const QPoint position = ScrollPosition();
   const QSize client = ClientSize();
   QPoint target = position;
@@ -145,7 +143,7 @@ void TqlxDesignerWorkspace::ZoomAt(TMouseButton button, const TqlxFloatBounds &b
       return;
     RequestScale(width / cw >= height / ch ? cw / width * old : ch / height * old);
     if (SetScrollPosition)
-      SetScrollPosition({R((left / old + marginLeft) * scale_), R((top / old + marginTop) * scale_)});
+      SetScrollPosition({RoundPixel((left / old + marginLeft) * scale_), RoundPixel((top / old + marginTop) * scale_)});
     return;
   }
   if (button == mbLeft)
@@ -155,8 +153,8 @@ void TqlxDesignerWorkspace::ZoomAt(TMouseButton button, const TqlxFloatBounds &b
   else if (old > 0.4)
     RequestScale(old - 0.25);
   if (SetScrollPosition)
-    SetScrollPosition({R((b.Left / old + marginLeft) * scale_) - client.width() / 2,
-                       R((b.Top / old + marginTop) * scale_) - client.height() / 2});
+    SetScrollPosition({RoundPixel((b.Left / old + marginLeft) * scale_) - client.width() / 2,
+                       RoundPixel((b.Top / old + marginTop) * scale_) - client.height() / 2});
 }
 
 TqlxCustomMemoView *TqlxDesignerWorkspace::MemoAt(double x, double y) const {
@@ -226,8 +224,8 @@ void TqlxDesignerWorkspace::EditInPlace(TqlxCustomMemoView *object) {
   if (!object || object->Restrictions().Contains(rfDontModify) || object->Restrictions().Contains(rfDontEdit))
     return;
   inplaceObject_ = object;
-  const int left = R(object->AbsLeft() * scale_), top = R(object->AbsTop() * scale_);
-  inplaceStart_ = {left, top, left + R(object->Width() * scale_ + 1), top + R(object->Height() * scale_ + 1)};
+  const int left = RoundPixel(object->AbsLeft() * scale_), top = RoundPixel(object->AbsTop() * scale_);
+  inplaceStart_ = {left, top, left + RoundPixel(object->Width() * scale_ + 1), top + RoundPixel(object->Height() * scale_ + 1)};
   SelectOnly(object);
   SelectionChanged();
   if (OnInplaceEdit)

@@ -30,11 +30,11 @@ TGroupEditorDialog::TGroupEditorDialog(TqlxGroupEditorModel &model,
                                        std::function<QString(const QString &)> editExpression, QWidget *parent)
     : QDialog(parent), model_(model), editExpression_(std::move(editExpression)) {
   setObjectName("TqlxGroupEditorForm");
-  setWindowTitle(DialogText("3200"));
-  auto *breakOn = Named(new QGroupBox(DialogText("3201"), this), "GroupBox1");
+  setWindowTitle(UIText("3200"));
+  auto *breakOn = Named(new QGroupBox(UIText("3201"), this), "GroupBox1");
   auto *breakLayout = new QGridLayout(breakOn);
-  byField_ = Named(new QRadioButton(DialogText("3203"), breakOn), "DataFieldRB");
-  byExpression_ = Named(new QRadioButton(DialogText("3204"), breakOn), "ExpressionRB");
+  byField_ = Named(new QRadioButton(UIText("3203"), breakOn), "DataFieldRB");
+  byExpression_ = Named(new QRadioButton(UIText("3204"), breakOn), "ExpressionRB");
   dataSets_ = Named(new QComboBox(breakOn), "DataSetCB");
   dataSets_->addItems(model_.DataSets());
   dataSets_->setCurrentIndex(int(model_.DataSets().indexOf(model_.DataSet)));
@@ -52,10 +52,10 @@ TGroupEditorDialog::TGroupEditorDialog(TqlxGroupEditorModel &model,
   expressionRow->addWidget(expressionButton);
   breakLayout->addLayout(expressionRow, 3, 0, 1, 2);
 
-  auto *options = Named(new QGroupBox(DialogText("3202"), this), "GroupBox2");
+  auto *options = Named(new QGroupBox(UIText("3202"), this), "GroupBox2");
   auto *optionsLayout = new QVBoxLayout(options);
   const auto check = [&](const char *name, const char *key, bool value) {
-    auto *box = Named(new QCheckBox(DialogText(key), options), name);
+    auto *box = Named(new QCheckBox(UIText(key), options), name);
     box->setChecked(value);
     optionsLayout->addWidget(box);
     return box;
@@ -131,7 +131,7 @@ bool TGroupEditorDialog::Confirm() {
 TDataBandEditorDialog::TDataBandEditorDialog(TqlxDataBandEditorModel &model, QWidget *parent)
     : QDialog(parent), model_(model) {
   setObjectName("TqlxDataBandEditorForm");
-  setWindowTitle(DialogText("3100"));
+  setWindowTitle(UIText("3100"));
   list_ = Named(new QListWidget(this), "DatasetsLB");
   const QIcon dataSetIcon(ImageListPixmap(qlxResources().DesgnButtonsList(), 53));
   for (size_t i = 0; i < model_.Entries().size(); ++i) {
@@ -145,7 +145,7 @@ TDataBandEditorDialog::TDataBandEditorDialog(TqlxDataBandEditorModel &model, QWi
   records_->setRange(0, 32767);
   records_->setValue(model_.RowCount);
   auto *recordsRow = new QHBoxLayout;
-  recordsRow->addWidget(new QLabel(DialogText("3101"), this));
+  recordsRow->addWidget(new QLabel(UIText("3101"), this));
   recordsRow->addWidget(records_);
   recordsRow->addStretch();
   auto *layout = new QVBoxLayout(this);

@@ -39,7 +39,7 @@ private:
 };
 
 QCheckBox *Check(QWidget *parent, QLayout *layout, const char *name, const char *key, bool value) {
-  auto *box = Named(new QCheckBox(DialogText(key), parent), name);
+  auto *box = Named(new QCheckBox(UIText(key), parent), name);
   box->setChecked(value);
   layout->addWidget(box);
   return box;
@@ -58,7 +58,7 @@ QComboBox *SizeCombo(QWidget *parent, const char *name, const QString &value) {
 TDesignerOptionsDialog::TDesignerOptionsDialog(TqlxDesignerOptionsModel &model, QWidget *parent)
     : QDialog(parent), model_(model) {
   setObjectName("TqlxOptionsEditor");
-  setWindowTitle(DialogText("3000"));
+  setWindowTitle(UIText("3000"));
   auto *groups = new QGridLayout;
   groups->addWidget(CreateGridGroup(), 0, 0);
   groups->addWidget(CreateFontsGroup(), 0, 1);
@@ -71,7 +71,7 @@ TDesignerOptionsDialog::TDesignerOptionsDialog(TqlxDesignerOptionsModel &model, 
     if (Confirm())
       accept();
   });
-  auto *restore = Named(new QPushButton(DialogText("3031"), this), "RestoreDefaultsB");
+  auto *restore = Named(new QPushButton(UIText("3031"), this), "RestoreDefaultsB");
   buttons->insertWidget(0, restore);
   connect(restore, &QPushButton::clicked, this, [this] {
     defaultsRestored_ = true;
@@ -81,10 +81,10 @@ TDesignerOptionsDialog::TDesignerOptionsDialog(TqlxDesignerOptionsModel &model, 
 }
 
 QWidget *TDesignerOptionsDialog::CreateGridGroup() {
-  auto *group = Named(new QGroupBox(DialogText("3001"), this), "GridGB");
+  auto *group = Named(new QGroupBox(UIText("3001"), this), "GridGB");
   auto *layout = new QGridLayout(group);
-  layout->addWidget(new QLabel(DialogText("3002"), group), 0, 0);
-  layout->addWidget(new QLabel(DialogText("3003"), group), 0, 1);
+  layout->addWidget(new QLabel(UIText("3002"), group), 0, 0);
+  layout->addWidget(new QLabel(UIText("3003"), group), 0, 1);
   const char *unitNames[3] = {"CMRB", "InchesRB", "PixelsRB"};
   const char *unitKeys[3] = {"3018", "3019", "3020"};
   const char *stepKeys[4] = {"3013", "3014", "3015", "3016"};
@@ -92,12 +92,12 @@ QWidget *TDesignerOptionsDialog::CreateGridGroup() {
   for (int i = 0; i < 4; ++i) {
     grids_[i] = Named(new QLineEdit(steps[i], group), QString("Grid%1E").arg(i + 1).toLatin1().constData());
     grids_[i]->setFixedWidth(50);
-    QWidget *label = i < 3 ? static_cast<QWidget *>(units_[i] = Named(new QRadioButton(DialogText(unitKeys[i]), group),
+    QWidget *label = i < 3 ? static_cast<QWidget *>(units_[i] = Named(new QRadioButton(UIText(unitKeys[i]), group),
                                                                      unitNames[i]))
-                           : new QLabel(DialogText("3004"), group);
+                           : new QLabel(UIText("3004"), group);
     layout->addWidget(label, i + 1, 0);
     layout->addWidget(grids_[i], i + 1, 1);
-    layout->addWidget(new QLabel(DialogText(stepKeys[i]), group), i + 1, 2);
+    layout->addWidget(new QLabel(UIText(stepKeys[i]), group), i + 1, 2);
     if (i < 3) {
       units_[i]->setChecked(model_.Units == i);
       units_[i]->setEnabled(model_.UnitsEnabled());
@@ -112,7 +112,7 @@ QWidget *TDesignerOptionsDialog::CreateGridGroup() {
 }
 
 QWidget *TDesignerOptionsDialog::CreateFontsGroup() {
-  auto *group = Named(new QGroupBox(DialogText("3006"), this), "FontsGB");
+  auto *group = Named(new QGroupBox(UIText("3006"), this), "FontsGB");
   auto *layout = new QGridLayout(group);
   scriptFont_ = Named(new QFontComboBox(group), "CodeWindowFontCB");
   scriptFont_->setCurrentFont(QFont(model_.ScriptFontName));
@@ -120,12 +120,12 @@ QWidget *TDesignerOptionsDialog::CreateFontsGroup() {
   memoFont_ = Named(new QFontComboBox(group), "MemoFontCB");
   memoFont_->setCurrentFont(QFont(model_.MemoFontName));
   memoSize_ = SizeCombo(group, "MemoSizeCB", model_.MemoFontSize);
-  layout->addWidget(new QLabel(DialogText("3007"), group), 0, 0);
-  layout->addWidget(new QLabel(DialogText("3009"), group), 0, 1);
+  layout->addWidget(new QLabel(UIText("3007"), group), 0, 0);
+  layout->addWidget(new QLabel(UIText("3009"), group), 0, 1);
   layout->addWidget(scriptFont_, 1, 0);
   layout->addWidget(scriptSize_, 1, 1);
-  layout->addWidget(new QLabel(DialogText("3008"), group), 2, 0);
-  layout->addWidget(new QLabel(DialogText("3010"), group), 2, 1);
+  layout->addWidget(new QLabel(UIText("3008"), group), 2, 0);
+  layout->addWidget(new QLabel(UIText("3010"), group), 2, 1);
   layout->addWidget(memoFont_, 3, 0);
   layout->addWidget(memoSize_, 3, 1);
   auto *checks = new QVBoxLayout;
@@ -135,10 +135,10 @@ QWidget *TDesignerOptionsDialog::CreateFontsGroup() {
 }
 
 QWidget *TDesignerOptionsDialog::CreateColorsGroup() {
-  auto *group = Named(new QGroupBox(DialogText("3011"), this), "ColorsGB");
+  auto *group = Named(new QGroupBox(UIText("3011"), this), "ColorsGB");
   auto *layout = new QGridLayout(group);
   const auto row = [&](int at, const char *name, const char *key, TColor &color) {
-    auto *button = Named(new QPushButton(DialogText(key), group), name);
+    auto *button = Named(new QPushButton(UIText(key), group), name);
     auto *sample = new TColorSample(color, group);
     layout->addWidget(button, at, 0);
     layout->addWidget(sample, at, 1);
@@ -159,14 +159,14 @@ QWidget *TDesignerOptionsDialog::CreateColorsGroup() {
 }
 
 QWidget *TDesignerOptionsDialog::CreateOtherGroup() {
-  auto *group = Named(new QGroupBox(DialogText("3005"), this), "OtherGB");
+  auto *group = Named(new QGroupBox(UIText("3005"), this), "OtherGB");
   auto *layout = new QVBoxLayout(group);
   auto *gapRow = new QHBoxLayout;
   gap_ = Named(new QLineEdit(model_.BandsGap, group), "GapE");
   gap_->setFixedWidth(40);
-  gapRow->addWidget(new QLabel(DialogText("3012"), group));
+  gapRow->addWidget(new QLabel(UIText("3012"), group));
   gapRow->addWidget(gap_);
-  gapRow->addWidget(new QLabel(DialogText("3017"), group));
+  gapRow->addWidget(new QLabel(UIText("3017"), group));
   gapRow->addStretch();
   layout->addLayout(gapRow);
   editAfterInsert_ = Check(group, layout, "EditAfterInsCB", "3023", model_.EditAfterInsert);

@@ -17,7 +17,7 @@ namespace qlx::designer_ui {
 
 TqlxExprEditorForm::TqlxExprEditorForm(TqlxReport *report, QWidget *parent) : QDialog(parent), report_(report) {
   setObjectName("TqlxExprEditorForm");
-  setWindowTitle(DialogText("4400"));
+  setWindowTitle(UIText("4400"));
   resize(640, 546);
 
   auto *panel = Named(new QWidget(this), "Panel");
@@ -33,7 +33,7 @@ TqlxExprEditorForm::TqlxExprEditorForm(TqlxReport *report, QWidget *parent) : QD
   auto *bottom = new QWidget(this);
   auto *bottomLayout = new QVBoxLayout(bottom);
   bottomLayout->setContentsMargins(0, 0, 0, 0);
-  bottomLayout->addWidget(Named(new QLabel(DialogText("4401"), bottom), "ExprL"));
+  bottomLayout->addWidget(Named(new QLabel(UIText("4401"), bottom), "ExprL"));
   exprMemo_ = Named(new QPlainTextEdit(bottom), "ExprMemo");
   exprMemo_->setFrameShape(QFrame::Panel);
   exprMemo_->setFrameShadow(QFrame::Sunken);

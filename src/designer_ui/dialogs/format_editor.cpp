@@ -17,14 +17,14 @@ TqlxFormatEditorForm::TqlxFormatEditorForm(TqlxReport *report, const TqlxFormat 
     : QDialog(parent), model_(format) {
   format_.Assign(const_cast<TqlxFormat *>(&format));
   setObjectName("TqlxFormatEditorForm");
-  setWindowTitle(DialogText("4500"));
+  setWindowTitle(UIText("4500"));
   body_ = new QWidget(this);
   auto *bodyLayout = new QGridLayout(body_);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
-  auto *category = Named(new QGroupBox(DialogText("4501"), body_), "CategoryGB");
+  auto *category = Named(new QGroupBox(UIText("4501"), body_), "CategoryGB");
   categories_ = Named(new QListWidget(category), "CategoryLB");
   (new QVBoxLayout(category))->addWidget(categories_);
-  auto *formats = Named(new QGroupBox(DialogText("4502"), body_), "FormatGB");
+  auto *formats = Named(new QGroupBox(UIText("4502"), body_), "FormatGB");
   presets_ = Named(new QListWidget(formats), "FormatLB");
   (new QVBoxLayout(formats))->addWidget(presets_);
   auto *strings = Named(new QGroupBox(body_), "StringsGB");
@@ -32,8 +32,8 @@ TqlxFormatEditorForm::TqlxFormatEditorForm(TqlxReport *report, const TqlxFormat 
   formatEdit_ = Named(new QLineEdit(strings), "FormatE");
   separator_ = Named(new QLineEdit(",", strings), "SeparatorE");
   separator_->setFixedWidth(40);
-  separatorLabel_ = new QLabel(DialogText("4504"), strings);
-  stringsLayout->addWidget(new QLabel(DialogText("4503"), strings), 0, 0);
+  separatorLabel_ = new QLabel(UIText("4504"), strings);
+  stringsLayout->addWidget(new QLabel(UIText("4503"), strings), 0, 0);
   stringsLayout->addWidget(formatEdit_, 0, 1);
   stringsLayout->addWidget(separatorLabel_, 1, 0);
   stringsLayout->addWidget(separator_, 1, 1, Qt::AlignLeft);

@@ -20,7 +20,7 @@ namespace qlx::designer_ui {
 TqlxFrameEditorForm::TqlxFrameEditorForm(TqlxReport *report, const TqlxFrame &frame, QWidget *parent)
     : QDialog(parent), model_(frame) {
   setObjectName("TqlxFrameEditorForm");
-  setWindowTitle(DialogText("5200"));
+  setWindowTitle(UIText("5200"));
   auto *grid = new QGridLayout;
 
   QToolBar *lines = Bar("FrameTB");
@@ -30,12 +30,12 @@ TqlxFrameEditorForm::TqlxFrameEditorForm(TqlxReport *report, const TqlxFrame &fr
   AddButton(lines, feRightLine, 37, "5207", true);
   AddButton(lines, feAllLines, 38, "5208", false);
   AddButton(lines, feNoFrame, 39, "5209", false);
-  grid->addWidget(Named(new QLabel(DialogText("5201"), this), "FrameL"), 0, 0);
+  grid->addWidget(Named(new QLabel(UIText("5201"), this), "FrameL"), 0, 0);
   grid->addWidget(lines, 0, 1);
 
   lineList_ = Named(new QComboBox(this), "FrameLineCB");
   for (const char *key : {"5208", "5206", "5207", "5204", "5205"})
-    lineList_->addItem(DialogText(key));
+    lineList_->addItem(UIText(key));
   lineList_->setCurrentIndex(fliLeft);
   connect(lineList_, &QComboBox::currentIndexChanged, this, [this](int item) {
     if (refreshing_)
@@ -43,21 +43,21 @@ TqlxFrameEditorForm::TqlxFrameEditorForm(TqlxReport *report, const TqlxFrame &fr
     model_.SetCurrentItem(item);
     Refresh();
   });
-  grid->addWidget(Named(new QLabel(DialogText("5202"), this), "FLineL"), 1, 0);
+  grid->addWidget(Named(new QLabel(UIText("5202"), this), "FLineL"), 1, 0);
   grid->addWidget(lineList_, 1, 1);
 
   QToolBar *style = Bar("StyleTB");
   AddButton(style, feFrameColor, 42, "5210", false);
   AddButton(style, feFrameStyle, 43, "5211", false);
   width_ = AddWidthList(style, feFrameWidth, TqlxFrameEditorModel::WidthChoices(), "FrameWidthCB");
-  grid->addWidget(Named(new QLabel(DialogText("2321"), this), "LineL"), 2, 0);
+  grid->addWidget(Named(new QLabel(UIText("2321"), this), "LineL"), 2, 0);
   grid->addWidget(style, 2, 1);
 
   QToolBar *shadow = Bar("ShadowTB");
   AddButton(shadow, feShadow, 40, "5213", true);
   AddButton(shadow, feShadowColor, 42, "5214", false);
   shadowWidth_ = AddWidthList(shadow, feShadowWidth, TqlxFrameEditorModel::ShadowWidthChoices(), "ShadowWidthCB");
-  grid->addWidget(Named(new QLabel(DialogText("5203"), this), "ShadowL"), 3, 0);
+  grid->addWidget(Named(new QLabel(UIText("5203"), this), "ShadowL"), 3, 0);
   grid->addWidget(shadow, 3, 1);
 
   auto *layout = new QVBoxLayout(this);
@@ -75,8 +75,8 @@ QToolBar *TqlxFrameEditorForm::Bar(const char *name) {
 }
 
 QAction *TqlxFrameEditorForm::AddButton(QToolBar *bar, int tag, int image, const char *hint, bool checkable) {
-  QAction *action = bar->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), DialogText(hint));
-  action->setToolTip(DialogText(hint));
+  QAction *action = bar->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), UIText(hint));
+  action->setToolTip(UIText(hint));
   action->setCheckable(checkable);
   action->setData(tag);
   buttons_[tag] = action;
@@ -92,7 +92,7 @@ QComboBox *TqlxFrameEditorForm::AddWidthList(QToolBar *bar, int tag, const QStri
   list->setEditable(true);
   list->addItems(choices);
   list->setFixedWidth(60);
-  list->setToolTip(DialogText(tag == feFrameWidth ? "5212" : "5215"));
+  list->setToolTip(UIText(tag == feFrameWidth ? "5212" : "5215"));
   bar->addWidget(list);
   // Taken on every change once the text is a number; a text typed half-way waits.
   connect(list, &QComboBox::editTextChanged, this, [this, tag](const QString &text) {

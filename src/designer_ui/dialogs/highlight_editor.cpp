@@ -33,12 +33,12 @@ TqlxHighlightEditorForm::TqlxHighlightEditorForm(TqlxCustomDesigner *designer, T
                                                  QWidget *parent)
     : QDialog(parent), designer_(designer), memo_(memo), model_(memo) {
   setObjectName("TqlxHighlightEditorForm");
-  setWindowTitle(DialogText("4600"));
+  setWindowTitle(UIText("4600"));
   body_ = new QWidget(this);
   auto *bodyLayout = new QGridLayout(body_);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
 
-  auto *conditionBox = Named(new QGroupBox(DialogText("4603"), body_), "ConditionGB");
+  auto *conditionBox = Named(new QGroupBox(UIText("4603"), body_), "ConditionGB");
   auto *conditionLayout = new QHBoxLayout(conditionBox);
   condition_ = Named(new QLineEdit(model_.Condition, conditionBox), "ConditionE");
   auto *expression = Named(new QToolButton(conditionBox), "ConditionB");
@@ -47,25 +47,25 @@ TqlxHighlightEditorForm::TqlxHighlightEditorForm(TqlxCustomDesigner *designer, T
   conditionLayout->addWidget(condition_, 1);
   conditionLayout->addWidget(expression);
 
-  auto *fontBox = Named(new QGroupBox(DialogText("4604"), body_), "FontGB");
+  auto *fontBox = Named(new QGroupBox(UIText("4604"), body_), "FontGB");
   auto *fontLayout = new QVBoxLayout(fontBox);
-  bold_ = Named(new QCheckBox(DialogText("4606"), fontBox), "BoldCB");
-  italic_ = Named(new QCheckBox(DialogText("4607"), fontBox), "ItalicCB");
-  underline_ = Named(new QCheckBox(DialogText("4608"), fontBox), "UnderlineCB");
+  bold_ = Named(new QCheckBox(UIText("4606"), fontBox), "BoldCB");
+  italic_ = Named(new QCheckBox(UIText("4607"), fontBox), "ItalicCB");
+  underline_ = Named(new QCheckBox(UIText("4608"), fontBox), "UnderlineCB");
   bold_->setChecked(model_.Bold);
   italic_->setChecked(model_.Italic);
   underline_->setChecked(model_.Underline);
-  fontColor_ = Named(new QPushButton(DialogText("4601"), fontBox), "FontColorB");
+  fontColor_ = Named(new QPushButton(UIText("4601"), fontBox), "FontColorB");
   for (QWidget *w : std::initializer_list<QWidget *>{bold_, italic_, underline_, fontColor_})
     fontLayout->addWidget(w);
   connect(fontColor_, &QPushButton::clicked, this, [this] { ChooseColor(model_.FontColor); });
 
-  auto *backBox = Named(new QGroupBox(DialogText("4605"), body_), "BackgroundGB");
+  auto *backBox = Named(new QGroupBox(UIText("4605"), body_), "BackgroundGB");
   auto *backLayout = new QVBoxLayout(backBox);
-  transparent_ = Named(new QRadioButton(DialogText("4609"), backBox), "TransparentRB");
-  other_ = Named(new QRadioButton(DialogText("4610"), backBox), "OtherRB");
+  transparent_ = Named(new QRadioButton(UIText("4609"), backBox), "TransparentRB");
+  other_ = Named(new QRadioButton(UIText("4610"), backBox), "OtherRB");
   (model_.Transparent() ? transparent_ : other_)->setChecked(true);
-  background_ = Named(new QPushButton(DialogText("4602"), backBox), "BackColorB");
+  background_ = Named(new QPushButton(UIText("4602"), backBox), "BackColorB");
   backLayout->addWidget(transparent_);
   backLayout->addWidget(other_);
   backLayout->addWidget(background_);

@@ -33,7 +33,7 @@ TqlxMemoEditorForm::TqlxMemoEditorForm(TqlxCustomDesigner &designer, TqlxCustomM
     : QDialog(parent), designer_(designer), report_(designer.Report()), object_(memo) {
   TqlxReport *report = report_;
   setObjectName("TqlxMemoEditorForm");
-  setWindowTitle(DialogText("3900"));
+  setWindowTitle(UIText("3900"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   resize(338, 372);
   tabs_ = Named(new QTabWidget(this), "PageControl1");
@@ -45,9 +45,9 @@ TqlxMemoEditorForm::TqlxMemoEditorForm(TqlxCustomDesigner &designer, TqlxCustomM
   auto *toolBar = Named(new QToolBar(textTab), "ToolBar");
   toolBar->setIconSize(QSize(16, 16));
   auto add = [&](const char *name, const char *hint, int image) {
-    QAction *action = toolBar->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), DialogText(hint));
+    QAction *action = toolBar->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), UIText(hint));
     action->setObjectName(name);
-    action->setToolTip(DialogText(hint));
+    action->setToolTip(UIText(hint));
     return action;
   };
   connect(add("ExprB", "3901", 70), &QAction::triggered, this, [this] { RunGuarded(*this, [this] { InsertExpression(); }); });
@@ -63,16 +63,16 @@ TqlxMemoEditorForm::TqlxMemoEditorForm(TqlxCustomDesigner &designer, TqlxCustomM
   memo_->installEventFilter(this);
   textLayout->addWidget(toolBar);
   textLayout->addWidget(memo_, 1);
-  tabs_->addTab(textTab, DialogText("3905"));
+  tabs_->addTab(textTab, UIText("3905"));
 
   auto *formatTab = Named(new QWidget, "FormatTS");
   format_ = std::make_unique<TqlxFormatEditorForm>(report, *memo.DisplayFormat(), this);
   format_->EmbedInto(formatTab);
-  tabs_->addTab(formatTab, DialogText("3906"));
+  tabs_->addTab(formatTab, UIText("3906"));
   auto *highlightTab = Named(new QWidget, "HighlightTS");
   highlight_ = std::make_unique<TqlxHighlightEditorForm>(&designer, memo, this);
   highlight_->EmbedInto(highlightTab);
-  tabs_->addTab(highlightTab, DialogText("3907"));
+  tabs_->addTab(highlightTab, UIText("3907"));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);

@@ -25,10 +25,10 @@ namespace qlx::designer_ui {
 
 TPageEditorDialog::TPageEditorDialog(TqlxPageEditorModel &model, QWidget *parent) : QDialog(parent), model_(model) {
   setObjectName("TqlxPageEditorForm");
-  setWindowTitle(DialogText("2700"));
+  setWindowTitle(UIText("2700"));
   auto *tabs = new QTabWidget(this);
-  tabs->addTab(CreatePaperTab(), DialogText("2701"));
-  tabs->addTab(CreateOtherTab(), DialogText("2716"));
+  tabs->addTab(CreatePaperTab(), UIText("2701"));
+  tabs->addTab(CreateOtherTab(), UIText("2716"));
   auto *layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(tabs);
@@ -49,7 +49,7 @@ QWidget *TPageEditorDialog::CreatePaperTab() {
   auto *layout = new QGridLayout(tab);
   const QString unit = model_.UnitText();
 
-  auto *size = Named(new QGroupBox(DialogText("2704"), tab), "SizeGB");
+  auto *size = Named(new QGroupBox(UIText("2704"), tab), "SizeGB");
   auto *sizeLayout = new QGridLayout(size);
   papers_ = Named(new QComboBox(size), "SizeCB");
   for (const TqlxPaperChoice &paper : model_.Papers())
@@ -57,18 +57,18 @@ QWidget *TPageEditorDialog::CreatePaperTab() {
   width_ = LengthEdit(size, "WidthE", {});
   height_ = LengthEdit(size, "HeightE", {});
   sizeLayout->addWidget(papers_, 0, 0, 1, 3);
-  sizeLayout->addWidget(new QLabel(DialogText("2702"), size), 1, 0);
+  sizeLayout->addWidget(new QLabel(UIText("2702"), size), 1, 0);
   sizeLayout->addWidget(width_, 1, 1);
   sizeLayout->addWidget(new QLabel(unit, size), 1, 2);
-  sizeLayout->addWidget(new QLabel(DialogText("2703"), size), 2, 0);
+  sizeLayout->addWidget(new QLabel(UIText("2703"), size), 2, 0);
   sizeLayout->addWidget(height_, 2, 1);
   sizeLayout->addWidget(new QLabel(unit, size), 2, 2);
   layout->addWidget(size, 0, 0);
 
-  auto *orientation = Named(new QGroupBox(DialogText("2705"), tab), "OrientationGB");
+  auto *orientation = Named(new QGroupBox(UIText("2705"), tab), "OrientationGB");
   auto *orientationLayout = new QGridLayout(orientation);
-  portrait_ = Named(new QRadioButton(DialogText("2714"), orientation), "PortraitRB");
-  landscape_ = Named(new QRadioButton(DialogText("2715"), orientation), "LandscapeRB");
+  portrait_ = Named(new QRadioButton(UIText("2714"), orientation), "PortraitRB");
+  landscape_ = Named(new QRadioButton(UIText("2715"), orientation), "LandscapeRB");
   (model_.Landscape() ? landscape_ : portrait_)->setChecked(true);
   auto *picture = Named(new QLabel(orientation), "OrientationImage");
   picture->setFixedSize(44, 44);
@@ -80,20 +80,20 @@ QWidget *TPageEditorDialog::CreatePaperTab() {
   orientationLayout->setRowStretch(2, 1);
   layout->addWidget(orientation, 0, 1);
 
-  auto *margins = Named(new QGroupBox(DialogText("2710"), tab), "MarginsGB");
+  auto *margins = Named(new QGroupBox(UIText("2710"), tab), "MarginsGB");
   auto *marginsLayout = new QGridLayout(margins);
   const char *names[4] = {"MarginLeftE", "MarginTopE", "MarginRightE", "MarginBottomE"};
   const char *captions[4] = {"2706", "2707", "2708", "2709"};
   const QString values[4] = {model_.LeftMargin, model_.TopMargin, model_.RightMargin, model_.BottomMargin};
   for (int i = 0; i < 4; ++i) {
     margins_[i] = LengthEdit(margins, names[i], values[i]);
-    marginsLayout->addWidget(new QLabel(DialogText(captions[i]), margins), i % 2, (i / 2) * 3);
+    marginsLayout->addWidget(new QLabel(UIText(captions[i]), margins), i % 2, (i / 2) * 3);
     marginsLayout->addWidget(margins_[i], i % 2, (i / 2) * 3 + 1);
     marginsLayout->addWidget(new QLabel(unit, margins), i % 2, (i / 2) * 3 + 2);
   }
   layout->addWidget(margins, 1, 0, 1, 2);
 
-  auto *trays = Named(new QGroupBox(DialogText("2711"), tab), "TraysGB");
+  auto *trays = Named(new QGroupBox(UIText("2711"), tab), "TraysGB");
   auto *traysLayout = new QGridLayout(trays);
   bin_ = Named(new QComboBox(trays), "Tray1CB");
   binOther_ = Named(new QComboBox(trays), "Tray2CB");
@@ -101,9 +101,9 @@ QWidget *TPageEditorDialog::CreatePaperTab() {
     combo->addItems(model_.BinNames());
   bin_->setCurrentIndex(model_.BinIndex);
   binOther_->setCurrentIndex(model_.BinOtherPagesIndex);
-  traysLayout->addWidget(new QLabel(DialogText("2712"), trays), 0, 0);
+  traysLayout->addWidget(new QLabel(UIText("2712"), trays), 0, 0);
   traysLayout->addWidget(bin_, 0, 1);
-  traysLayout->addWidget(new QLabel(DialogText("2713"), trays), 1, 0);
+  traysLayout->addWidget(new QLabel(UIText("2713"), trays), 1, 0);
   traysLayout->addWidget(binOther_, 1, 1);
   layout->addWidget(trays, 2, 0, 1, 2);
 
@@ -133,7 +133,7 @@ QWidget *TPageEditorDialog::CreatePaperTab() {
 QWidget *TPageEditorDialog::CreateOtherTab() {
   auto *tab = new QWidget;
   auto *layout = new QHBoxLayout(tab);
-  auto *columns = Named(new QGroupBox(DialogText("2717"), tab), "ColumnsGB");
+  auto *columns = Named(new QGroupBox(UIText("2717"), tab), "ColumnsGB");
   auto *columnsLayout = new QGridLayout(columns);
   columns_ = Named(new QSpinBox(columns), "ColumnsNumberE");
   columns_->setRange(0, 100);
@@ -141,12 +141,12 @@ QWidget *TPageEditorDialog::CreateOtherTab() {
   columnWidth_ = LengthEdit(columns, "ColumnWidthE", model_.ColumnWidth);
   positions_ = Named(new QPlainTextEdit(model_.ColumnPositions.join('\n'), columns), "ColumnPositionsM");
   positions_->setFixedSize(100, 90);
-  columnsLayout->addWidget(new QLabel(DialogText("2718"), columns), 0, 0);
+  columnsLayout->addWidget(new QLabel(UIText("2718"), columns), 0, 0);
   columnsLayout->addWidget(columns_, 0, 1);
-  columnsLayout->addWidget(new QLabel(DialogText("2719"), columns), 1, 0);
+  columnsLayout->addWidget(new QLabel(UIText("2719"), columns), 1, 0);
   columnsLayout->addWidget(columnWidth_, 1, 1);
   columnsLayout->addWidget(new QLabel(model_.UnitText(), columns), 1, 2);
-  columnsLayout->addWidget(new QLabel(DialogText("2720"), columns), 2, 0, Qt::AlignTop);
+  columnsLayout->addWidget(new QLabel(UIText("2720"), columns), 2, 0, Qt::AlignTop);
   columnsLayout->addWidget(positions_, 2, 1);
   columnsLayout->setRowStretch(3, 1);
   layout->addWidget(columns);
@@ -161,18 +161,18 @@ QWidget *TPageEditorDialog::CreateOtherTab() {
     });
   });
 
-  auto *other = Named(new QGroupBox(DialogText("2721"), tab), "OtherGB");
+  auto *other = Named(new QGroupBox(UIText("2721"), tab), "OtherGB");
   auto *otherLayout = new QVBoxLayout(other);
   auto *duplexRow = new QHBoxLayout;
   duplex_ = Named(new QComboBox(other), "DuplexCB");
   for (const char *key : {"dupDefault", "dupVert", "dupHorz", "dupSimpl"})
-    duplex_->addItem(DialogText(key));
+    duplex_->addItem(UIText(key));
   duplex_->setCurrentIndex(model_.Duplex);
-  duplexRow->addWidget(new QLabel(DialogText("2722"), other));
+  duplexRow->addWidget(new QLabel(UIText("2722"), other));
   duplexRow->addWidget(duplex_, 1);
   otherLayout->addLayout(duplexRow);
   const auto check = [&](const char *name, const char *key, bool value) {
-    auto *box = Named(new QCheckBox(DialogText(key), other), name);
+    auto *box = Named(new QCheckBox(UIText(key), other), name);
     box->setChecked(value);
     otherLayout->addWidget(box);
     return box;

@@ -19,13 +19,13 @@ namespace qlx::designer_ui {
 
 TqlxPictureEditorForm::TqlxPictureEditorForm(TqlxReport *report, QWidget *parent) : QDialog(parent) {
   setObjectName("TqlxPictureEditorForm");
-  setWindowTitle(DialogText("4000"));
+  setWindowTitle(UIText("4000"));
   resize(400, 320);
   auto *toolBar = Named(new QToolBar(this), "ToolBar");
   auto add = [&](const char *name, const char *hint, std::function<void()> run) {
-    QAction *action = toolBar->addAction(DialogText(hint));
+    QAction *action = toolBar->addAction(UIText(hint));
     action->setObjectName(name);
-    action->setToolTip(DialogText(hint));
+    action->setToolTip(UIText(hint));
     connect(action, &QAction::triggered, this, [this, run] { RunGuarded(*this, run); });
   };
   add("LoadB", "4001", [this] { Load(); });

@@ -23,7 +23,7 @@ TReportDataDialog::TReportDataDialog(TqlxReport &report, QWidget *parent)
     : QDialog(parent), standalone_(CurrentDesigner() && CurrentDesigner()->Standalone()),
       choices_(standalone_ ? ConnectionChoices(report) : ReportDataChoices(report)) {
   setObjectName("TqlxReportDataForm");
-  setWindowTitle(DialogText(standalone_ ? "5800" : "2800"));
+  setWindowTitle(UIText(standalone_ ? "5800" : "2800"));
   list_ = Named(new QListWidget(this), "DatasetsLB");
   for (const TqlxDataSetChoice &choice : choices_) {
     auto *item = new QListWidgetItem(choice.Caption, list_);

@@ -59,11 +59,11 @@ QPixmap BoxedPicture(TPicture &picture) {
 TReportSettingsDialog::TReportSettingsDialog(TqlxReportSettingsModel &model, QWidget *parent)
     : QDialog(parent), model_(model) {
   setObjectName("TqlxReportEditorForm");
-  setWindowTitle(DialogText("4700"));
+  setWindowTitle(UIText("4700"));
   auto *tabs = Named(new QTabWidget(this), "PageControl");
-  tabs->addTab(CreateGeneralTab(), DialogText("4701"));
-  tabs->addTab(CreateInheritanceTab(), DialogText("4728"));
-  tabs->addTab(CreateDescriptionTab(), DialogText("4709"));
+  tabs->addTab(CreateGeneralTab(), UIText("4701"));
+  tabs->addTab(CreateInheritanceTab(), UIText("4728"));
+  tabs->addTab(CreateDescriptionTab(), UIText("4709"));
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(tabs, 1);
   layout->addLayout(OkCancelRow(*this, "OkB", [this] {
@@ -79,7 +79,7 @@ TReportSettingsDialog::TReportSettingsDialog(TqlxReportSettingsModel &model, QWi
 QWidget *TReportSettingsDialog::CreateGeneralTab() {
   auto *tab = new QWidget;
   auto *layout = new QVBoxLayout(tab);
-  auto *printer = Named(new QGroupBox(DialogText("4702"), tab), "PrinterGB");
+  auto *printer = Named(new QGroupBox(UIText("4702"), tab), "PrinterGB");
   auto *printerLayout = new QGridLayout(printer);
   printers_ = Named(new QListWidget(printer), "PrintersLB");
   const QIcon icon(ImageListPixmap(qlxResources().PreviewButtonsList(), 2));
@@ -88,25 +88,25 @@ QWidget *TReportSettingsDialog::CreateGeneralTab() {
   printers_->setCurrentRow(model_.PrinterIndex);
   copies_ = Named(new QLineEdit(model_.Copies, printer), "CopiesE");
   copies_->setFixedWidth(50);
-  collate_ = Named(new QCheckBox(DialogText("4706"), printer), "CollateCB");
+  collate_ = Named(new QCheckBox(UIText("4706"), printer), "CollateCB");
   collate_->setChecked(model_.Collate);
   printerLayout->addWidget(printers_, 0, 0, 1, 3);
-  printerLayout->addWidget(new QLabel(DialogText("4703"), printer), 1, 0);
+  printerLayout->addWidget(new QLabel(UIText("4703"), printer), 1, 0);
   printerLayout->addWidget(copies_, 1, 1);
   printerLayout->addWidget(collate_, 1, 2);
   layout->addWidget(printer, 1);
 
-  auto *general = Named(new QGroupBox(DialogText("4704"), tab), "GeneralGB");
+  auto *general = Named(new QGroupBox(UIText("4704"), tab), "GeneralGB");
   auto *generalLayout = new QGridLayout(general);
-  doublePass_ = Named(new QCheckBox(DialogText("4707"), general), "DoublePassCB");
+  doublePass_ = Named(new QCheckBox(UIText("4707"), general), "DoublePassCB");
   doublePass_->setChecked(model_.DoublePass);
-  printIfEmpty_ = Named(new QCheckBox(DialogText("4708"), general), "PrintIfEmptyCB");
+  printIfEmpty_ = Named(new QCheckBox(UIText("4708"), general), "PrintIfEmptyCB");
   printIfEmpty_->setChecked(model_.PrintIfEmpty);
   password_ = Named(new QLineEdit(model_.Password, general), "PasswordE");
   password_->setEchoMode(QLineEdit::Password);
   generalLayout->addWidget(doublePass_, 0, 0);
   generalLayout->addWidget(printIfEmpty_, 1, 0);
-  generalLayout->addWidget(new QLabel(DialogText("4705"), general), 0, 1);
+  generalLayout->addWidget(new QLabel(UIText("4705"), general), 0, 1);
   generalLayout->addWidget(password_, 1, 1);
   layout->addWidget(general);
   return tab;
@@ -115,15 +115,15 @@ QWidget *TReportSettingsDialog::CreateGeneralTab() {
 QWidget *TReportSettingsDialog::CreateInheritanceTab() {
   auto *tab = new QWidget;
   auto *layout = new QVBoxLayout(tab);
-  auto *group = Named(new QGroupBox(DialogText("4723"), tab), "InheritGB");
+  auto *group = Named(new QGroupBox(UIText("4723"), tab), "InheritGB");
   auto *groupLayout = new QVBoxLayout(group);
   auto *state = Named(new QLabel(model_.InheritanceState(), group), "InheritStateL");
   state->setWordWrap(true);
   groupLayout->addWidget(state);
-  groupLayout->addWidget(new QLabel(DialogText("4724"), group));
-  dontChange_ = Named(new QRadioButton(DialogText("4725"), group), "DontChangeRB");
-  detach_ = Named(new QRadioButton(DialogText("4726"), group), "DetachRB");
-  inherit_ = Named(new QRadioButton(DialogText("4727"), group), "InheritRB");
+  groupLayout->addWidget(new QLabel(UIText("4724"), group));
+  dontChange_ = Named(new QRadioButton(UIText("4725"), group), "DontChangeRB");
+  detach_ = Named(new QRadioButton(UIText("4726"), group), "DetachRB");
+  inherit_ = Named(new QRadioButton(UIText("4727"), group), "InheritRB");
   dontChange_->setChecked(true);
   detach_->setEnabled(model_.CanDetach());
   for (QRadioButton *radio : {dontChange_, detach_, inherit_})
@@ -171,7 +171,7 @@ void TReportSettingsDialog::FillTemplateList() {
 QWidget *TReportSettingsDialog::CreateDescriptionTab() {
   auto *tab = new QWidget;
   auto *layout = new QVBoxLayout(tab);
-  auto *description = Named(new QGroupBox(DialogText("4720"), tab), "DescriptionGB");
+  auto *description = Named(new QGroupBox(UIText("4720"), tab), "DescriptionGB");
   auto *descriptionLayout = new QGridLayout(description);
   name_ = Named(new QLineEdit(model_.Name, description), "NameE");
   description_ = Named(new QPlainTextEdit(model_.Description, description), "DescriptionE");
@@ -180,17 +180,17 @@ QWidget *TReportSettingsDialog::CreateDescriptionTab() {
   picture_->setFixedSize(kPictureBox);
   picture_->setFrameShape(QFrame::Box);
   ShowPicture();
-  auto *pictureButton = Named(new QPushButton(DialogText("4722"), description), "PictureB");
+  auto *pictureButton = Named(new QPushButton(UIText("4722"), description), "PictureB");
   pictureButton->setEnabled(HasObjectDialog(odPicture));
   author_ = Named(new QLineEdit(model_.Author, description), "AuthorE");
-  descriptionLayout->addWidget(new QLabel(DialogText("4710"), description), 0, 0);
+  descriptionLayout->addWidget(new QLabel(UIText("4710"), description), 0, 0);
   descriptionLayout->addWidget(name_, 0, 1, 1, 2);
-  descriptionLayout->addWidget(new QLabel(DialogText("4711"), description), 1, 0, Qt::AlignTop);
+  descriptionLayout->addWidget(new QLabel(UIText("4711"), description), 1, 0, Qt::AlignTop);
   descriptionLayout->addWidget(description_, 1, 1, 1, 2);
-  descriptionLayout->addWidget(new QLabel(DialogText("4712"), description), 2, 0, Qt::AlignTop);
+  descriptionLayout->addWidget(new QLabel(UIText("4712"), description), 2, 0, Qt::AlignTop);
   descriptionLayout->addWidget(picture_, 2, 1);
   descriptionLayout->addWidget(pictureButton, 2, 2, Qt::AlignBottom | Qt::AlignLeft);
-  descriptionLayout->addWidget(new QLabel(DialogText("4713"), description), 3, 0);
+  descriptionLayout->addWidget(new QLabel(UIText("4713"), description), 3, 0);
   descriptionLayout->addWidget(author_, 3, 1, 1, 2);
   layout->addWidget(description);
   connect(pictureButton, &QPushButton::clicked, this, [this] {
@@ -204,7 +204,7 @@ QWidget *TReportSettingsDialog::CreateDescriptionTab() {
     });
   });
 
-  auto *version = Named(new QGroupBox(DialogText("4721"), tab), "VersionGB");
+  auto *version = Named(new QGroupBox(UIText("4721"), tab), "VersionGB");
   auto *versionLayout = new QGridLayout(version);
   const char *keys[4] = {"4714", "4715", "4716", "4717"};
   const char *names[4] = {"MajorE", "MinorE", "ReleaseE", "BuildE"};
@@ -212,11 +212,11 @@ QWidget *TReportSettingsDialog::CreateDescriptionTab() {
   for (int i = 0; i < 4; ++i) {
     version_[i] = Named(new QLineEdit(values[i], version), names[i]);
     version_[i]->setFixedWidth(40);
-    versionLayout->addWidget(new QLabel(DialogText(keys[i]), version), 0, i);
+    versionLayout->addWidget(new QLabel(UIText(keys[i]), version), 0, i);
     versionLayout->addWidget(version_[i], 1, i);
   }
-  versionLayout->addWidget(new QLabel(DialogText("4718") + " " + model_.Created, version), 2, 0, 1, 4);
-  versionLayout->addWidget(new QLabel(DialogText("4719") + " " + model_.Modified, version), 3, 0, 1, 4);
+  versionLayout->addWidget(new QLabel(UIText("4718") + " " + model_.Created, version), 2, 0, 1, 4);
+  versionLayout->addWidget(new QLabel(UIText("4719") + " " + model_.Modified, version), 3, 0, 1, 4);
   layout->addWidget(version);
   return tab;
 }

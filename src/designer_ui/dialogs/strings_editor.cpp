@@ -14,13 +14,13 @@ namespace qlx::designer_ui {
 
 TqlxStringsEditorForm::TqlxStringsEditorForm(TqlxReport *report, QWidget *parent) : QDialog(parent) {
   setObjectName("TqlxStringsEditorForm");
-  setWindowTitle(DialogText("4800"));
+  setWindowTitle(UIText("4800"));
   resize(432, 226);
   auto *toolBar = Named(new QToolBar(this), "ToolBar");
   auto addButton = [&](const char *name, const char *caption, void (QDialog::*slot)()) {
     auto *button = Named(new QToolButton(toolBar), name);
-    button->setText(DialogText(caption));
-    button->setToolTip(DialogText(caption));
+    button->setText(UIText(caption));
+    button->setToolTip(UIText(caption));
     connect(button, &QToolButton::clicked, this, slot);
     toolBar->addWidget(button);
   };

@@ -69,13 +69,13 @@ QString StyleFilter() { return qlxResources().Get("dsStyleFile") + " (*.qs3)|*.q
 TStyleEditorDialog::TStyleEditorDialog(TqlxStyleEditorModel &model, QWidget *parent)
     : QDialog(parent), model_(model) {
   setObjectName("TqlxStyleEditorForm");
-  setWindowTitle(DialogText("5100"));
+  setWindowTitle(UIText("5100"));
   const TImageList &images = qlxResources().DesgnButtonsList();
   auto *toolbar = Named(new QToolBar(this), "ToolBar");
   const auto button = [&](const char *name, const char *hint, int image, std::function<void()> run) {
     // Cancel and OK show their text: the image list has no picture for them.
-    QAction *action = image < 0 ? toolbar->addAction(DialogText(hint))
-                                : toolbar->addAction(QIcon(ImageListPixmap(images, image)), DialogText(hint));
+    QAction *action = image < 0 ? toolbar->addAction(UIText(hint))
+                                : toolbar->addAction(QIcon(ImageListPixmap(images, image)), UIText(hint));
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, run] { RunGuarded(*this, run); });
   };
@@ -104,9 +104,9 @@ TStyleEditorDialog::TStyleEditorDialog(TqlxStyleEditorModel &model, QWidget *par
   tree_->setRootIsDecorated(false);
   tree_->setFixedWidth(153);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed);
-  colorB_ = Named(new QPushButton(DialogText("5101"), this), "ColorB");
-  fontB_ = Named(new QPushButton(DialogText("5102"), this), "FontB");
-  frameB_ = Named(new QPushButton(DialogText("5103"), this), "FrameB");
+  colorB_ = Named(new QPushButton(UIText("5101"), this), "ColorB");
+  fontB_ = Named(new QPushButton(UIText("5102"), this), "FontB");
+  frameB_ = Named(new QPushButton(UIText("5103"), this), "FrameB");
   sample_ = new TStyleSample(model_, this);
 
   auto *right = new QVBoxLayout;

@@ -25,11 +25,11 @@ TqlxSysMemoEditorForm::TqlxSysMemoEditorForm(TqlxCustomDesigner &designer, const
     : QDialog(parent), designer_(designer), report_(designer.Report()), page_(designer.Page()),
       model_(text, aggregateOnly), text_(text) {
   setObjectName("TqlxSysMemoEditorForm");
-  setWindowTitle(aggregateOnly ? DialogText("agAggregate") : DialogText("3300"));
+  setWindowTitle(aggregateOnly ? UIText("agAggregate") : UIText("3300"));
   auto *layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  variableRB_ = Named(new QRadioButton(DialogText("3307"), this), "SysVariableRB");
+  variableRB_ = Named(new QRadioButton(UIText("3307"), this), "SysVariableRB");
   auto *variableBox = new QGroupBox(this);
   variable_ = Named(new QComboBox(variableBox), "SysVariableCB");
   variable_->setEditable(true);
@@ -37,11 +37,11 @@ TqlxSysMemoEditorForm::TqlxSysMemoEditorForm(TqlxCustomDesigner &designer, const
   variable_->setEditText(model_.Variable);
   (new QVBoxLayout(variableBox))->addWidget(variable_);
 
-  aggregateRB_ = Named(new QRadioButton(DialogText("3306"), this), "AggregateRB");
+  aggregateRB_ = Named(new QRadioButton(UIText("3306"), this), "AggregateRB");
   auto *aggregate = Named(new QGroupBox(this), "AggregatePanel");
   auto *grid = new QGridLayout(aggregate);
   auto row = [&](int at, const char *caption, QWidget *control) {
-    grid->addWidget(new QLabel(DialogText(caption), aggregate), at, 0);
+    grid->addWidget(new QLabel(UIText(caption), aggregate), at, 0);
     grid->addWidget(control, at, 1);
   };
   function_ = Named(new QComboBox(aggregate), "FunctionCB");
@@ -72,14 +72,14 @@ TqlxSysMemoEditorForm::TqlxSysMemoEditorForm(TqlxCustomDesigner &designer, const
   row(2, "3302", dataSet_);
   row(3, "3303", field_);
   row(4, "3305", expressionRow);
-  invisible_ = Named(new QCheckBox(DialogText("3308"), aggregate), "CountInvisibleCB");
-  running_ = Named(new QCheckBox(DialogText("3310"), aggregate), "RunningTotalCB");
+  invisible_ = Named(new QCheckBox(UIText("3308"), aggregate), "CountInvisibleCB");
+  running_ = Named(new QCheckBox(UIText("3310"), aggregate), "RunningTotalCB");
   grid->addWidget(invisible_, 5, 0, 1, 2);
   grid->addWidget(running_, 6, 0, 1, 2);
   sample_ = Named(new QLabel(aggregate), "SampleL");
   grid->addWidget(sample_, 7, 0, 1, 2);
 
-  textRB_ = Named(new QRadioButton(DialogText("3309"), this), "TextRB");
+  textRB_ = Named(new QRadioButton(UIText("3309"), this), "TextRB");
   auto *textBox = new QGroupBox(this);
   textEdit_ = Named(new QLineEdit(model_.FreeText, textBox), "TextE");
   (new QVBoxLayout(textBox))->addWidget(textEdit_);

@@ -14,17 +14,17 @@ namespace qlx::designer_ui {
 TqlxTabOrderEditorForm::TqlxTabOrderEditorForm(TqlxReport *report, TqlxComponent &container, QWidget *parent)
     : QDialog(parent), model_(container) {
   setObjectName("TqlxTabOrderEditorForm");
-  setWindowTitle(DialogText("5400"));
+  setWindowTitle(UIText("5400"));
   list_ = Named(new QListWidget(this), "ControlsLB");
   for (const TqlxTabOrderEntry &entry : model_.Entries())
     list_->addItem(entry.Caption);
   list_->setCurrentRow(0);
-  auto *up = Named(new QPushButton(DialogText("5402"), this), "UpB");
-  auto *down = Named(new QPushButton(DialogText("5403"), this), "DownB");
+  auto *up = Named(new QPushButton(UIText("5402"), this), "UpB");
+  auto *down = Named(new QPushButton(UIText("5403"), this), "DownB");
   connect(up, &QPushButton::clicked, this, [this] { MoveUp(); });
   connect(down, &QPushButton::clicked, this, [this] { MoveDown(); });
   auto *grid = new QGridLayout;
-  grid->addWidget(new QLabel(DialogText("5401"), this), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(UIText("5401"), this), 0, 0, 1, 2);
   grid->addWidget(list_, 1, 0, 3, 1);
   grid->addWidget(up, 1, 1);
   grid->addWidget(down, 2, 1);

@@ -30,7 +30,7 @@ constexpr int kFolderImage = 66, kVariableImage = 80;
 // Item data: whether a node is a category.
 constexpr int kCategoryRole = Qt::UserRole + 1;
 
-QString DictionaryFilter() { return DialogText("2909"); }
+QString DictionaryFilter() { return UIText("2909"); }
 
 } // namespace
 
@@ -38,14 +38,14 @@ TVariablesEditorDialog::TVariablesEditorDialog(TqlxVariablesEditorModel &model, 
                                                QWidget *parent)
     : QDialog(parent), model_(model), report_(report) {
   setObjectName("TqlxVarEditorForm");
-  setWindowTitle(DialogText("2900"));
+  setWindowTitle(UIText("2900"));
   if (parent)
     setWindowIcon(parent->windowIcon());
   const TImageList &images = qlxResources().DesgnButtonsList();
   auto *toolbar = Named(new QToolBar(this), "ToolBar");
   const auto button = [&](const char *name, const char *hint, int image, std::function<void()> run) {
-    QAction *action = image < 0 ? toolbar->addAction(DialogText(hint))
-                                : toolbar->addAction(QIcon(ImageListPixmap(images, image)), DialogText(hint));
+    QAction *action = image < 0 ? toolbar->addAction(UIText(hint))
+                                : toolbar->addAction(QIcon(ImageListPixmap(images, image)), UIText(hint));
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, run] { RunGuarded(*this, run); });
   };
@@ -84,7 +84,7 @@ TVariablesEditorDialog::TVariablesEditorDialog(TqlxVariablesEditorModel &model, 
   auto *bottom = new QWidget(this);
   auto *bottomLayout = new QVBoxLayout(bottom);
   bottomLayout->setContentsMargins(0, 0, 0, 0);
-  bottomLayout->addWidget(new QLabel(" " + DialogText("2908"), bottom));
+  bottomLayout->addWidget(new QLabel(" " + UIText("2908"), bottom));
   expression_ = Named(new QPlainTextEdit(bottom), "ExprMemo");
   QFont font("Courier New");
   font.setPixelSize(13);
@@ -263,7 +263,7 @@ void TVariablesEditorDialog::Load() {
 void TVariablesEditorDialog::Save() {
   StoreExpression();
   TFileDialogRequest request;
-  request.filter = DialogText("2910");
+  request.filter = UIText("2910");
   request.save = true;
   const QString file = UIServices().FileDialog(request);
   if (!file.isEmpty())

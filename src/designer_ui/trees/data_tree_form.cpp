@@ -57,12 +57,10 @@ private:
   TqlxDataTreeTab tab_;
 };
 
-QString Res(const char *key) { return qlxResources().Get(key); }
-
 } // namespace
 
 TqlxDataTreeForm::TqlxDataTreeForm(TqlxReport *report, QWidget *parent)
-    : QDockWidget(Res("2100"), parent), model_(report) {
+    : QDockWidget(UIText("2100"), parent), model_(report) {
   setObjectName("qlxDataTreeForm");
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
   auto *body = body_ = new QWidget(this);
@@ -72,7 +70,7 @@ TqlxDataTreeForm::TqlxDataTreeForm(TqlxReport *report, QWidget *parent)
   tabs_ = new QTabBar(body);
   tabs_->setObjectName("DataTreeTabs");
   for (const char *key : {"2101", "2102", "2103", "2106"})
-    tabs_->addTab(Res(key));
+    tabs_->addTab(UIText(key));
   layout->addWidget(tabs_);
   pages_ = new QStackedWidget(body);
   layout->addWidget(pages_, 1);
@@ -105,10 +103,10 @@ TqlxDataTreeForm::TqlxDataTreeForm(TqlxReport *report, QWidget *parent)
   noData_->setAlignment(Qt::AlignCenter);
   noData_->installEventFilter(this);
   dataLayout->insertWidget(0, noData_);
-  insertField_ = new QCheckBox(Res("2104"), body);
+  insertField_ = new QCheckBox(UIText("2104"), body);
   insertField_->setChecked(true);
-  insertCaption_ = new QCheckBox(Res("2105"), body);
-  sortByName_ = new QCheckBox(Res("6004"), body);
+  insertCaption_ = new QCheckBox(UIText("2105"), body);
+  sortByName_ = new QCheckBox(UIText("6004"), body);
   for (QCheckBox *box : {insertField_, insertCaption_, sortByName_})
     dataLayout->addWidget(box);
   connect(insertField_, &QCheckBox::toggled, this, [this](bool on) { model_.InsertField = on; });

@@ -19,7 +19,7 @@ namespace qlx::designer_ui {
 
 namespace {
 
-constexpr int NodeRole = Qt::UserRole;
+constexpr int ReportNodeRole = Qt::UserRole;
 
 } // namespace
 
@@ -37,7 +37,7 @@ TqlxReportTreeForm::TqlxReportTreeForm(TqlxDesignerForm &form, QWidget *parent)
     if (updating_)
       return;
     Guarded(this, [&] {
-      if (model_.SelectNode(item->data(0, NodeRole).toInt()) && OnSelectionChanged)
+      if (model_.SelectNode(item->data(0, ReportNodeRole).toInt()) && OnSelectionChanged)
         OnSelectionChanged();
     });
   });
@@ -70,7 +70,7 @@ void TqlxReportTreeForm::Rebuild() {
     else
       parents.back()->addChild(item);
     item->setText(0, node.Caption);
-    item->setData(0, NodeRole, i);
+    item->setData(0, ReportNodeRole, i);
     if (node.Image >= 0) {
       auto icon = icons.find(node.Image);
       if (icon == icons.end())
@@ -91,7 +91,7 @@ void TqlxReportTreeForm::SelectCurrent() {
     return;
   updating_ = true;
   for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-    if ((*it)->data(0, NodeRole).toInt() == current) {
+    if ((*it)->data(0, ReportNodeRole).toInt() == current) {
       tree_->setCurrentItem(*it);
       tree_->scrollToItem(*it, QAbstractItemView::PositionAtTop);
       break;

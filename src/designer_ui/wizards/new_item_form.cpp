@@ -21,8 +21,6 @@ namespace qlx::designer_ui {
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(key); }
-
 QListWidget *IconList(QWidget *parent, const char *name) {
   auto *list = Named(new QListWidget(parent), name);
   list->setViewMode(QListView::IconMode);
@@ -39,24 +37,24 @@ QListWidget *IconList(QWidget *parent, const char *name) {
 
 TqlxNewItemForm::TqlxNewItemForm(const TqlxNewItems &items, QWidget *parent) : QDialog(parent) {
   setObjectName("TqlxNewItemForm");
-  setWindowTitle(Text("5300"));
+  setWindowTitle(UIText("5300"));
   TImageList &images = qlxResources().WizardButtonsList();
   pages_ = Named(new QTabWidget(this), "Pages");
 
   items_ = IconList(pages_, "ItemsLV");
   for (const TqlxWizardButton &item : items.Items())
     new QListWidgetItem(ImageListIcon(images, item.ImageIndex), item.Hint, items_);
-  pages_->addTab(items_, Text("5301"));
+  pages_->addTab(items_, UIText("5301"));
 
   auto *templatesTab = new QWidget(pages_);
-  inherit_ = Named(new QCheckBox(Text("5303"), templatesTab), "InheritCB");
+  inherit_ = Named(new QCheckBox(UIText("5303"), templatesTab), "InheritCB");
   templates_ = IconList(templatesTab, "TemplatesLV");
   for (const QString &file : items.TemplateFiles())
     new QListWidgetItem(ImageListIcon(images, TqlxNewItems::TemplateImage), QFileInfo(file).fileName(), templates_);
   auto *templatesLayout = new QVBoxLayout(templatesTab);
   templatesLayout->addWidget(templates_, 1);
   templatesLayout->addWidget(inherit_);
-  pages_->addTab(templatesTab, Text("5302"));
+  pages_->addTab(templatesTab, UIText("5302"));
 
   for (QListWidget *list : {items_, templates_})
     connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
@@ -99,14 +97,14 @@ void ShowNewItemDialog(TqlxDesignerController &designer, TqlxReportCommands &com
 void ShowAboutBox(QWidget *parent) {
   QDialog box(parent);
   box.setObjectName("TqlxAboutForm");
-  box.setWindowTitle(Text("2600"));
+  box.setWindowTitle(UIText("2600"));
   auto *name = new QLabel("Quillax", &box);
   QFont font = name->font();
   font.setPointSize(font.pointSize() * 2);
   font.setBold(true);
   name->setFont(font);
-  auto *version = Named(new QLabel(Text("2601") + " " + TqlxReport::CurrentVersion, &box), "VersionL");
-  auto *ok = Named(new QPushButton(Text("1"), &box), "OkB");
+  auto *version = Named(new QLabel(UIText("2601") + " " + TqlxReport::CurrentVersion, &box), "VersionL");
+  auto *ok = Named(new QPushButton(UIText("1"), &box), "OkB");
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
   auto *layout = new QVBoxLayout(&box);

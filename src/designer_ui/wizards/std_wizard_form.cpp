@@ -30,8 +30,6 @@ namespace qlx::designer_ui {
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(key); }
-
 // A preview: the window colour in a black border, and the sample's text
 // objects drawn by themselves at scale 1, 10 pixels in.
 class TSamplePreview : public QWidget {
@@ -100,7 +98,7 @@ void Fill(QListWidget &list, const QStringList &items, int row) {
 }
 
 QPushButton *Button(const char *key, const char *name, QWidget *parent) {
-  return Named(new QPushButton(Text(key), parent), name);
+  return Named(new QPushButton(UIText(key), parent), name);
 }
 
 // The field and group steps: two lists with the move buttons between them and
@@ -115,8 +113,8 @@ struct TListStep {
 void LayOutListStep(QWidget &tab, const TListStep &step, const std::function<void(int)> &move) {
   auto *up = Named(new QPushButton(QString::fromUtf8("\u25B2"), &tab), step.upName);
   auto *down = Named(new QPushButton(QString::fromUtf8("\u25BC"), &tab), step.downName);
-  up->setToolTip(Text(step.upTip));
-  down->setToolTip(Text(step.downTip));
+  up->setToolTip(UIText(step.upTip));
+  down->setToolTip(UIText(step.downTip));
   QObject::connect(up, &QPushButton::clicked, &tab, [move] { move(-1); });
   QObject::connect(down, &QPushButton::clicked, &tab, [move] { move(1); });
   auto column = [](std::vector<QPushButton *> buttons) {
@@ -128,9 +126,9 @@ void LayOutListStep(QWidget &tab, const TListStep &step, const std::function<voi
     return box;
   };
   auto *layout = new QGridLayout(&tab);
-  layout->addWidget(new QLabel(Text(step.stepKey), &tab), 0, 0, 1, 4);
-  layout->addWidget(new QLabel(Text(step.fromKey), &tab), 1, 0);
-  layout->addWidget(new QLabel(Text(step.toKey), &tab), 1, 2);
+  layout->addWidget(new QLabel(UIText(step.stepKey), &tab), 0, 0, 1, 4);
+  layout->addWidget(new QLabel(UIText(step.fromKey), &tab), 1, 0);
+  layout->addWidget(new QLabel(UIText(step.toKey), &tab), 1, 2);
   layout->addWidget(step.from, 2, 0);
   layout->addLayout(column(step.moves), 2, 1);
   layout->addWidget(step.to, 2, 2);
@@ -142,15 +140,15 @@ void LayOutListStep(QWidget &tab, const TListStep &step, const std::function<voi
 TqlxStdWizardForm::TqlxStdWizardForm(TqlxStdWizardModel &model, TqlxDesignerController &designer, QWidget *parent)
     : QDialog(parent), model_(model), designer_(designer), styleSample_(StyleSample()), layoutSample_(LayoutSample(true)) {
   setObjectName("TqlxStdWizardForm");
-  setWindowTitle(Text("5600"));
+  setWindowTitle(UIText("5600"));
   pages_ = Named(new QTabWidget(this), "Pages");
-  pages_->addTab(DataTab(), Text("5601"));
-  pages_->addTab(FieldsTab(), Text("5602"));
-  pages_->addTab(GroupsTab(), Text("5603"));
-  pages_->addTab(LayoutTab(), Text("5604"));
+  pages_->addTab(DataTab(), UIText("5601"));
+  pages_->addTab(FieldsTab(), UIText("5602"));
+  pages_->addTab(GroupsTab(), UIText("5603"));
+  pages_->addTab(LayoutTab(), UIText("5604"));
   // A character printer has no styles.
   if (!model_.DotMatrix())
-    pages_->addTab(StyleTab(), Text("5605"));
+    pages_->addTab(StyleTab(), UIText("5605"));
 
   back_ = Button("5627", "BackB", this);
   next_ = Button("5628", "NextB", this);
@@ -215,7 +213,7 @@ QWidget *TqlxStdWizardForm::DataTab() {
     });
   }
   auto *layout = new QGridLayout(tab);
-  layout->addWidget(new QLabel(Text("5606"), tab), 0, 0, 1, 3);
+  layout->addWidget(new QLabel(UIText("5606"), tab), 0, 0, 1, 3);
   layout->addWidget(dataSets, 1, 0);
   layout->addWidget(newTable, 1, 1);
   layout->addWidget(newQuery, 1, 2);
@@ -283,9 +281,9 @@ QWidget *TqlxStdWizardForm::GroupsTab() {
 
 QWidget *TqlxStdWizardForm::LayoutTab() {
   auto *tab = new QWidget;
-  auto *orientation = new QGroupBox(Text("5620"), tab);
-  portrait_ = Named(new QRadioButton(Text("5622"), orientation), "PortraitRB");
-  auto *landscape = Named(new QRadioButton(Text("5623"), orientation), "LandscapeRB");
+  auto *orientation = new QGroupBox(UIText("5620"), tab);
+  portrait_ = Named(new QRadioButton(UIText("5622"), orientation), "PortraitRB");
+  auto *landscape = Named(new QRadioButton(UIText("5623"), orientation), "LandscapeRB");
   (model_.Portrait ? portrait_ : landscape)->setChecked(true);
   orientationPicture_ = new TOrientationPicture(model_.Portrait, orientation);
   connect(portrait_, &QRadioButton::toggled, this, [this](bool checked) {
@@ -297,9 +295,9 @@ QWidget *TqlxStdWizardForm::LayoutTab() {
   orientationLayout->addWidget(landscape, 1, 0);
   orientationLayout->addWidget(orientationPicture_, 0, 1, 2, 1);
 
-  auto *kind = new QGroupBox(Text("5621"), tab);
-  tabular_ = Named(new QRadioButton(Text("5624"), kind), "TabularRB");
-  auto *columnar = Named(new QRadioButton(Text("5625"), kind), "ColumnarRB");
+  auto *kind = new QGroupBox(UIText("5621"), tab);
+  tabular_ = Named(new QRadioButton(UIText("5624"), kind), "TabularRB");
+  auto *columnar = Named(new QRadioButton(UIText("5625"), kind), "ColumnarRB");
   (model_.Tabular ? tabular_ : columnar)->setChecked(true);
   connect(tabular_, &QRadioButton::toggled, this, [this](bool checked) {
     model_.Tabular = checked;
@@ -309,7 +307,7 @@ QWidget *TqlxStdWizardForm::LayoutTab() {
   kindLayout->addWidget(tabular_);
   kindLayout->addWidget(columnar);
 
-  fit_ = Named(new QCheckBox(Text("5626"), tab), "FitWidthCB");
+  fit_ = Named(new QCheckBox(UIText("5626"), tab), "FitWidthCB");
   fit_->setChecked(model_.FitToWidth);
   connect(fit_, &QCheckBox::toggled, this, [this](bool checked) { model_.FitToWidth = checked; });
   layoutPreview_ = Named(new TSamplePreview(layoutSample_, tab), "LayoutPB");
@@ -320,7 +318,7 @@ QWidget *TqlxStdWizardForm::LayoutTab() {
   left->addWidget(fit_);
   left->addStretch();
   auto *layout = new QGridLayout(tab);
-  layout->addWidget(new QLabel(Text("5609"), tab), 0, 0, 1, 2);
+  layout->addWidget(new QLabel(UIText("5609"), tab), 0, 0, 1, 2);
   layout->addLayout(left, 1, 0);
   layout->addWidget(layoutPreview_, 1, 1);
   return tab;
@@ -345,8 +343,8 @@ QWidget *TqlxStdWizardForm::StyleTab() {
     stylePreview_->update();
   });
   auto *layout = new QGridLayout(tab);
-  layout->addWidget(new QLabel(Text("5610"), tab), 0, 0, 1, 2);
-  layout->addWidget(new QLabel(Text("5636"), tab), 1, 0);
+  layout->addWidget(new QLabel(UIText("5610"), tab), 0, 0, 1, 2);
+  layout->addWidget(new QLabel(UIText("5636"), tab), 1, 0);
   layout->addWidget(styles_, 2, 0);
   layout->addWidget(stylePreview_, 2, 1);
   return tab;

@@ -11,13 +11,11 @@
 #include <QPushButton>
 #include <QShortcut>
 
-QString DialogText(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
-
 QHBoxLayout *OkCancelRow(QDialog &dialog, const char *okName, const std::function<void()> &confirm) {
   auto *row = new QHBoxLayout;
   row->addStretch();
-  auto *ok = Named(new QPushButton(DialogText("1"), &dialog), okName);
-  auto *cancel = Named(new QPushButton(DialogText("2"), &dialog), "CancelB");
+  auto *ok = Named(new QPushButton(UIText("1"), &dialog), okName);
+  auto *cancel = Named(new QPushButton(UIText("2"), &dialog), "CancelB");
   ok->setDefault(true);
   row->addWidget(ok);
   row->addWidget(cancel);

@@ -1,6 +1,8 @@
-// Small pieces the engine's dialogs share: texts of the string store, named
+// Small pieces the engine's dialogs share: texts of the string store (UIText), named
 // controls, F1 help and the pixmap of an image-list entry.
 #pragma once
+
+#include "report/resources/resources.h"
 
 #include <QString>
 #include <functional>
@@ -11,8 +13,6 @@ class QPixmap;
 class QWidget;
 class TImageList;
 
-// The string store's text of key (decimal numbers included).
-QString DialogText(const char *key);
 // Gives widget its name and returns it, so that a control is made in one line.
 template <typename T> T *Named(T *widget, const char *name) {
   widget->setObjectName(QString::fromLatin1(name));

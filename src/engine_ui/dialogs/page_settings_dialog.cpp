@@ -20,7 +20,7 @@
 TqlxPageSettingsForm::TqlxPageSettingsForm(TqlxPageSettingsModel &model, QWidget *parent)
     : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("TqlxPageSettingsForm"));
-  setWindowTitle(DialogText("400"));
+  setWindowTitle(UIText("400"));
   auto *layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(CreateSizeGroup());
@@ -43,7 +43,7 @@ QLabel *TqlxPageSettingsForm::UnitLabel(QWidget *parent, const char *name) {
 }
 
 QWidget *TqlxPageSettingsForm::CreateSizeGroup() {
-  auto *group = Named(new QGroupBox(DialogText("403"), this), "SizeL");
+  auto *group = Named(new QGroupBox(UIText("403"), this), "SizeL");
   auto *grid = new QGridLayout(group);
   papers_ = Named(new QComboBox(group), "SizeCB");
   for (const TqlxPaperChoice &paper : model_.Papers())
@@ -52,10 +52,10 @@ QWidget *TqlxPageSettingsForm::CreateSizeGroup() {
   width_ = NumberEdit(group, "WidthE", model_.Width);
   height_ = NumberEdit(group, "HeightE", model_.Height);
   grid->addWidget(papers_, 0, 0, 1, 4);
-  grid->addWidget(Named(new QLabel(DialogText("401"), group), "WidthL"), 1, 0);
+  grid->addWidget(Named(new QLabel(UIText("401"), group), "WidthL"), 1, 0);
   grid->addWidget(width_, 1, 1);
   grid->addWidget(UnitLabel(group, "UnitL1"), 1, 2);
-  grid->addWidget(Named(new QLabel(DialogText("402"), group), "HeightL"), 2, 0);
+  grid->addWidget(Named(new QLabel(UIText("402"), group), "HeightL"), 2, 0);
   grid->addWidget(height_, 2, 1);
   grid->addWidget(UnitLabel(group, "UnitL2"), 2, 2);
   grid->setColumnStretch(3, 1);
@@ -76,10 +76,10 @@ QWidget *TqlxPageSettingsForm::CreateSizeGroup() {
 }
 
 QWidget *TqlxPageSettingsForm::CreateOrientationGroup() {
-  auto *group = Named(new QGroupBox(DialogText("404"), this), "OrientationL");
+  auto *group = Named(new QGroupBox(UIText("404"), this), "OrientationL");
   auto *grid = new QGridLayout(group);
-  auto *portrait = Named(new QRadioButton(DialogText("410"), group), "PortraitRB");
-  auto *landscape = Named(new QRadioButton(DialogText("411"), group), "LandscapeRB");
+  auto *portrait = Named(new QRadioButton(UIText("410"), group), "PortraitRB");
+  auto *landscape = Named(new QRadioButton(UIText("411"), group), "LandscapeRB");
   (model_.Landscape() ? landscape : portrait)->setChecked(true);
   picture_ = Named(new QLabel(group), "OrientationImg");
   picture_->setPixmap(OrientationPicture(model_.Landscape()));
@@ -100,7 +100,7 @@ QWidget *TqlxPageSettingsForm::CreateOrientationGroup() {
 }
 
 QWidget *TqlxPageSettingsForm::CreateMarginsGroup() {
-  auto *group = Named(new QGroupBox(DialogText("409"), this), "MarginsL");
+  auto *group = Named(new QGroupBox(UIText("409"), this), "MarginsL");
   auto *grid = new QGridLayout(group);
   const struct {
     const char *label, *labelName, *edit, *unit;
@@ -112,7 +112,7 @@ QWidget *TqlxPageSettingsForm::CreateMarginsGroup() {
                  {"408", "BottomL", "MarginBottomE", "UnitL6", &TqlxPageSettingsModel::BottomMargin, 1, 4}};
   for (const auto &margin : margins) {
     QLineEdit *edit = NumberEdit(group, margin.edit, model_.*margin.field);
-    grid->addWidget(Named(new QLabel(DialogText(margin.label), group), margin.labelName), margin.row, margin.column);
+    grid->addWidget(Named(new QLabel(UIText(margin.label), group), margin.labelName), margin.row, margin.column);
     grid->addWidget(edit, margin.row, margin.column + 1);
     grid->addWidget(UnitLabel(group, margin.unit), margin.row, margin.column + 2);
     const auto field = margin.field;
@@ -124,10 +124,10 @@ QWidget *TqlxPageSettingsForm::CreateMarginsGroup() {
 }
 
 QWidget *TqlxPageSettingsForm::CreateOtherGroup() {
-  auto *group = Named(new QGroupBox(DialogText("412"), this), "OtherL");
+  auto *group = Named(new QGroupBox(UIText("412"), this), "OtherL");
   auto *layout = new QVBoxLayout(group);
-  auto *current = Named(new QRadioButton(DialogText("413"), group), "ApplyToCurRB");
-  auto *all = Named(new QRadioButton(DialogText("414"), group), "ApplyToAllRB");
+  auto *current = Named(new QRadioButton(UIText("413"), group), "ApplyToCurRB");
+  auto *all = Named(new QRadioButton(UIText("414"), group), "ApplyToAllRB");
   (model_.ApplyToAll ? all : current)->setChecked(true);
   layout->addWidget(current);
   layout->addWidget(all);

@@ -25,7 +25,7 @@ namespace {
 QComboBox *ListBox(QWidget *parent, const char *name, std::initializer_list<const char *> itemKeys, int index) {
   auto *box = Named(new QComboBox(parent), name);
   for (const char *key : itemKeys)
-    box->addItem(DialogText(key));
+    box->addItem(UIText(key));
   box->setCurrentIndex(index);
   return box;
 }
@@ -38,7 +38,7 @@ QLabel *Label(QWidget *parent, const char *name, const QString &text) {
 
 TqlxPrintDialog::TqlxPrintDialog(TqlxPrintDialogModel &model, QWidget *parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("TqlxPrintDialog"));
-  setWindowTitle(DialogText("200"));
+  setWindowTitle(UIText("200"));
   auto *layout = new QGridLayout(this);
   layout->addWidget(CreatePrinterGroup(), 0, 0, 1, 2);
   layout->addWidget(CreatePagesGroup(), 1, 0);
@@ -51,7 +51,7 @@ TqlxPrintDialog::TqlxPrintDialog(TqlxPrintDialogModel &model, QWidget *parent) :
 }
 
 QWidget *TqlxPrintDialog::CreatePrinterGroup() {
-  auto *group = Named(new QGroupBox(DialogText("201"), this), "Label12");
+  auto *group = Named(new QGroupBox(UIText("201"), this), "Label12");
   auto *grid = new QGridLayout(group);
   printers_ = Named(new QComboBox(group), "PrintersCB");
   const QPixmap printerPicture = ImageListPixmap(qlxResources().PreviewButtonsList(), 2);
@@ -59,13 +59,13 @@ QWidget *TqlxPrintDialog::CreatePrinterGroup() {
   for (int i = 0; i < names.Count(); ++i)
     printers_->addItem(QIcon(printerPicture), names.Strings(i));
   printers_->setCurrentIndex(model_.PrinterIndex());
-  auto *properties = Named(new QPushButton(DialogText("209"), group), "PropButton");
+  auto *properties = Named(new QPushButton(UIText("209"), group), "PropButton");
   where_ = Label(group, "WhereL1", QString());
-  auto *toFile = Named(new QCheckBox(DialogText("210"), group), "FileCB");
-  grid->addWidget(Label(group, "NameL", DialogText("212")), 0, 0);
+  auto *toFile = Named(new QCheckBox(UIText("210"), group), "FileCB");
+  grid->addWidget(Label(group, "NameL", UIText("212")), 0, 0);
   grid->addWidget(printers_, 0, 1);
   grid->addWidget(properties, 0, 2);
-  grid->addWidget(Label(group, "WhereL", DialogText("208")), 1, 0);
+  grid->addWidget(Label(group, "WhereL", UIText("208")), 1, 0);
   grid->addWidget(where_, 1, 1);
   grid->addWidget(toFile, 1, 2);
   grid->setColumnStretch(1, 1);
@@ -81,15 +81,15 @@ QWidget *TqlxPrintDialog::CreatePrinterGroup() {
 }
 
 QWidget *TqlxPrintDialog::CreatePagesGroup() {
-  auto *group = Named(new QGroupBox(DialogText("202"), this), "Label1");
+  auto *group = Named(new QGroupBox(UIText("202"), this), "Label1");
   auto *grid = new QGridLayout(group);
-  auto *all = Named(new QRadioButton(DialogText("3"), group), "AllRB");
-  auto *current = Named(new QRadioButton(DialogText("4"), group), "CurPageRB");
-  pagesRadio_ = Named(new QRadioButton(DialogText("5"), group), "PageNumbersRB");
+  auto *all = Named(new QRadioButton(UIText("3"), group), "AllRB");
+  auto *current = Named(new QRadioButton(UIText("4"), group), "CurPageRB");
+  pagesRadio_ = Named(new QRadioButton(UIText("5"), group), "PageNumbersRB");
   pageNumbers_ = Named(new QLineEdit(model_.PageNumbers, group), "PageNumbersE");
   pageNumbers_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\- ]*")), pageNumbers_));
-  auto *hint = Label(group, "DescrL", DialogText("9"));
+  auto *hint = Label(group, "DescrL", UIText("9"));
   hint->setWordWrap(true);
   grid->addWidget(all, 0, 0, 1, 2);
   grid->addWidget(current, 1, 0, 1, 2);
@@ -120,18 +120,18 @@ QWidget *TqlxPrintDialog::CreatePagesGroup() {
 }
 
 QWidget *TqlxPrintDialog::CreateCopiesGroup() {
-  auto *group = Named(new QGroupBox(DialogText("205"), this), "Label2");
+  auto *group = Named(new QGroupBox(UIText("205"), this), "Label2");
   auto *grid = new QGridLayout(group);
   auto *copies = Named(new QSpinBox(group), "CopiesE");
   copies->setRange(1, 999);
   copies->setValue(model_.Copies);
-  auto *collate = Named(new QCheckBox(DialogText("204"), group), "CollateCB");
+  auto *collate = Named(new QCheckBox(UIText("204"), group), "CollateCB");
   collate->setChecked(model_.Collate);
   auto *picture = Named(new QLabel(group), "CopiesPB");
   picture->setPixmap(CopiesPicture(model_.Collate));
   picture->setMinimumSize(92, 53);
   picture->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-  grid->addWidget(Label(group, "CopiesL", DialogText("203")), 0, 0);
+  grid->addWidget(Label(group, "CopiesL", UIText("203")), 0, 0);
   grid->addWidget(copies, 0, 1);
   grid->addWidget(picture, 1, 0, 2, 1);
   grid->addWidget(collate, 1, 1);
@@ -145,18 +145,18 @@ QWidget *TqlxPrintDialog::CreateCopiesGroup() {
 }
 
 QWidget *TqlxPrintDialog::CreateOtherGroup() {
-  auto *group = Named(new QGroupBox(DialogText("207"), this), "OtherGB");
+  auto *group = Named(new QGroupBox(UIText("207"), this), "OtherGB");
   auto *grid = new QGridLayout(group);
   auto *pages = ListBox(group, "PrintPagesCB", {"ppAll", "ppOdd", "ppEven"}, int(model_.PrintPages));
   auto *order = ListBox(group, "OrderCB", {"poDirect", "poReverse"}, model_.Reverse ? 1 : 0);
   auto *duplex = ListBox(group, "DuplexCB", {"dupDefault", "dupVert", "dupHorz", "dupSimpl"}, model_.Duplex);
   auto *swap = Named(new QCheckBox(QStringLiteral("Swap paper size"), group), "SwapCB");
   swap->setChecked(model_.SwapPageSize);
-  grid->addWidget(Label(group, "PrintL", DialogText("206")), 0, 0);
+  grid->addWidget(Label(group, "PrintL", UIText("206")), 0, 0);
   grid->addWidget(pages, 0, 1);
-  grid->addWidget(Label(group, "OrderL", DialogText("211")), 1, 0);
+  grid->addWidget(Label(group, "OrderL", UIText("211")), 1, 0);
   grid->addWidget(order, 1, 1);
-  grid->addWidget(Label(group, "DuplexL", DialogText("216")), 2, 0);
+  grid->addWidget(Label(group, "DuplexL", UIText("216")), 2, 0);
   grid->addWidget(duplex, 2, 1);
   grid->addWidget(Label(group, "PagesL", QStringLiteral("Pages")), 3, 0);
   grid->addWidget(swap, 3, 1);
@@ -171,19 +171,19 @@ QWidget *TqlxPrintDialog::CreateOtherGroup() {
 }
 
 QWidget *TqlxPrintDialog::CreateModeGroup() {
-  auto *group = Named(new QGroupBox(DialogText("213"), this), "ScaleGB");
+  auto *group = Named(new QGroupBox(UIText("213"), this), "ScaleGB");
   auto *grid = new QGridLayout(group);
   auto *mode = Named(new QComboBox(group), "PrintModeCB");
   mode->setIconSize(QSize(64, 32));
   for (TqlxPrintMode value : {pmDefault, pmSplit, pmJoin, pmScale})
-    mode->addItem(QIcon(PrintModePicture(value)), DialogText(value == pmDefault ? "pmDefault"
+    mode->addItem(QIcon(PrintModePicture(value)), UIText(value == pmDefault ? "pmDefault"
                                                              : value == pmSplit ? "pmSplit"
                                                              : value == pmJoin  ? "pmJoin"
                                                                                 : "pmScale"));
   mode->setCurrentIndex(int(model_.Mode()));
   papers_ = Named(new QComboBox(group), "PagPageSizeCB");
   grid->addWidget(mode, 0, 0, 1, 2);
-  grid->addWidget(Label(group, "PagSizeL", DialogText("214")), 1, 0);
+  grid->addWidget(Label(group, "PagSizeL", UIText("214")), 1, 0);
   grid->addWidget(papers_, 1, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(2, 1);
@@ -225,8 +225,8 @@ void TqlxPrintDialog::Confirm() {
   if (model_.PrintToFile) {
     TFileDialogRequest request;
     request.save = true;
-    request.title = DialogText("507");
-    request.filter = DialogText("510");
+    request.title = UIText("507");
+    request.filter = UIText("510");
     printFile = UIServices().FileDialog(request);
     if (printFile.isEmpty()) {
       reject();

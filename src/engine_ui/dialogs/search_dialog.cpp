@@ -17,7 +17,7 @@ QWidget *EditPanel(QWidget *parent, const char *panelName, const char *captionKe
   auto *panel = Named(new QWidget(parent), panelName);
   auto *layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto *caption = new QLabel(DialogText(captionKey), panel);
+  auto *caption = new QLabel(UIText(captionKey), panel);
   caption->setBuddy(edit);
   layout->addWidget(caption);
   layout->addWidget(edit);
@@ -28,7 +28,7 @@ QWidget *EditPanel(QWidget *parent, const char *panelName, const char *captionKe
 
 TqlxSearchDialog::TqlxSearchDialog(QWidget *parent, bool withReplace) : QDialog(parent) {
   setObjectName(QStringLiteral("TqlxSearchDialog"));
-  setWindowTitle(DialogText("300"));
+  setWindowTitle(UIText("300"));
   text_ = Named(new QLineEdit(this), "TextE");
   replace_ = Named(new QLineEdit(this), "ReplaceE");
   auto *layout = new QVBoxLayout(this);
@@ -38,10 +38,10 @@ TqlxSearchDialog::TqlxSearchDialog(QWidget *parent, bool withReplace) : QDialog(
   replacePanel->setVisible(withReplace);
   layout->addWidget(replacePanel);
 
-  auto *options = Named(new QGroupBox(DialogText("302"), this), "SearchL");
+  auto *options = Named(new QGroupBox(UIText("302"), this), "SearchL");
   auto *optionsLayout = new QVBoxLayout(options);
-  fromBeginning_ = Named(new QCheckBox(DialogText("304"), options), "TopCB");
-  caseSensitive_ = Named(new QCheckBox(DialogText("305"), options), "CaseCB");
+  fromBeginning_ = Named(new QCheckBox(UIText("304"), options), "TopCB");
+  caseSensitive_ = Named(new QCheckBox(UIText("305"), options), "CaseCB");
   optionsLayout->addWidget(fromBeginning_);
   optionsLayout->addWidget(caseSensitive_);
   layout->addWidget(options);

@@ -34,9 +34,7 @@ namespace {
 constexpr int PageRole = Qt::UserRole;
 constexpr int TopRole = Qt::UserRole + 1;
 
-QString Res(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
-
-QString PreparedFileFilter() { return Res("clQP3files") + " (*.qp3)|*.qp3"; }
+QString PreparedFileFilter() { return UIText("clQP3files") + " (*.qp3)|*.qp3"; }
 
 } // namespace
 
@@ -55,8 +53,8 @@ TqlxPreview::TqlxPreview(QWidget *parent) : QWidget(parent), TqlxCustomPreview(n
   QObject::connect(outline_, &QTreeWidget::itemClicked, outline_, [this](QTreeWidgetItem *item) { OutlineClick(item); });
 
   outlineMenu_ = new QMenu(this);
-  outlineMenu_->addAction(PreviewButtonIcon(13), Res("601"), outline_, [this] { outline_->collapseAll(); });
-  outlineMenu_->addAction(PreviewButtonIcon(14), Res("600"), outline_, [this] {
+  outlineMenu_->addAction(PreviewButtonIcon(13), UIText("601"), outline_, [this] { outline_->collapseAll(); });
+  outlineMenu_->addAction(PreviewButtonIcon(14), UIText("600"), outline_, [this] {
     outline_->expandAll();
     if (outline_->topLevelItemCount() > 0)
       outline_->scrollToItem(outline_->topLevelItem(0), QAbstractItemView::PositionAtTop);
@@ -82,7 +80,7 @@ TqlxPreview::TqlxPreview(QWidget *parent) : QWidget(parent), TqlxCustomPreview(n
   messageLabel_ = new QLabel(messagePanel_);
   messageLabel_->setGeometry(4, 20, 252, 20);
   messageLabel_->setAlignment(Qt::AlignCenter);
-  messageCancel_ = new QPushButton(Res("clCancel"), messagePanel_);
+  messageCancel_ = new QPushButton(UIText("clCancel"), messagePanel_);
   messageCancel_->setGeometry(92, 44, 75, 25);
   messageCancel_->hide();
   QObject::connect(messageCancel_, &QPushButton::clicked, messageCancel_, [this] { Cancel(); });
@@ -395,7 +393,7 @@ void TqlxPreview::SaveToFile(const QString &fileName) {
   if (building_ || !pages)
     return;
   Locked([&] {
-    ShowMessage(Res("clSaving"));
+    ShowMessage(UIText("clSaving"));
     pages->SaveToFile(fileName);
   });
 }
@@ -417,7 +415,7 @@ void TqlxPreview::LoadFromFile(const QString &fileName) {
   if (building_ || !pages)
     return;
   Lock();
-  ShowMessage(Res("clLoading"));
+  ShowMessage(UIText("clLoading"));
   QString error;
   try {
     pages->LoadFromFile(fileName, true);

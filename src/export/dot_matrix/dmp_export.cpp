@@ -19,7 +19,7 @@
 
 namespace {
 
-TqlxDMPExportDialogRunner dialogRunner = nullptr;
+TqlxDMPExportDialogRunner dmpDialogRunner = nullptr;
 
 // Character cells of a position or size, held to a range in which sums of
 // cells stay integers (objects far off the page are cut by the grid).
@@ -59,7 +59,7 @@ std::vector<AnsiString> SplitLines(const AnsiString &text) {
 
 } // namespace
 
-void SetDMPExportDialogRunner(TqlxDMPExportDialogRunner runner) { dialogRunner = runner; }
+void SetDMPExportDialogRunner(TqlxDMPExportDialogRunner runner) { dmpDialogRunner = runner; }
 
 const TClassInfo &TqlxDotMatrixExport::StaticClassInfo() {
   using T = TqlxDotMatrixExport;
@@ -85,7 +85,7 @@ TqlxDotMatrixExport::TqlxDotMatrixExport(Unregistered tag) : TqlxCustomExportFil
 
 TqlxDotMatrixExport::~TqlxDotMatrixExport() = default;
 
-int TqlxDotMatrixExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+int TqlxDotMatrixExport::ShowSettingsDialog() { return dmpDialogRunner ? dmpDialogRunner(*this) : IDOK; }
 
 bool TqlxDotMatrixExport::BeginExport() {
   exporting_ = false;

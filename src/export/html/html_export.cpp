@@ -31,14 +31,13 @@
 
 namespace {
 
-TqlxHTMLExportDialogRunner dialogRunner = nullptr;
+TqlxHTMLExportDialogRunner htmlDialogRunner = nullptr;
 
 const char *const Generator = "<meta name=Generator content=\"Quillax 4.0 https://quillax.example/designer\">";
 
 int Rounded(double value) { return int(Round(value)); }
 
 QByteArray Number(Int64 value) { return QByteArray::number(value); }
-
 
 const char *VerticalName(TqlxVAlign align) {
   switch (align) {
@@ -60,7 +59,7 @@ QByteArray LinkText(const QString &path) {
 
 } // namespace
 
-void SetHTMLExportDialogRunner(TqlxHTMLExportDialogRunner runner) { dialogRunner = runner; }
+void SetHTMLExportDialogRunner(TqlxHTMLExportDialogRunner runner) { htmlDialogRunner = runner; }
 
 const TClassInfo &TqlxHTMLExport::StaticClassInfo() {
   using T = TqlxHTMLExport;
@@ -136,7 +135,7 @@ void TqlxHTMLExport::SetUseGif(bool value) {
 QString TqlxHTMLExport::FilterDescription() const { return qlxResources().Get(QStringLiteral("HTMLexport")); }
 QString TqlxHTMLExport::FileFilter() { return qlxResources().Get(QStringLiteral("8210")); }
 QString TqlxHTMLExport::DefaultExtension() { return qlxResources().Get(QStringLiteral("8211")); }
-int TqlxHTMLExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+int TqlxHTMLExport::ShowSettingsDialog() { return htmlDialogRunner ? htmlDialogRunner(*this) : IDOK; }
 
 QString TqlxHTMLExport::ExportName() const {
   return QFileInfo(QString(FileName()).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();

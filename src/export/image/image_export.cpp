@@ -24,18 +24,18 @@
 
 namespace {
 
-TqlxImageExportDialogRunner dialogRunner = nullptr;
+TqlxImageExportDialogRunner imageDialogRunner = nullptr;
 
 // The resolution the report's pixels are measured in.
 constexpr double ReportPixelsPerInch = 96;
 
 // Pixel positions of objects far off the page (or of damaged size) are held
 // to a range that still crops right: the used area is cut to the image.
-int Rounded(double value) { return std::isnan(value) ? 0 : int(Round(std::clamp(value, -1e9, 1e9))); }
+int RoundedPixels(double value) { return std::isnan(value) ? 0 : int(Round(std::clamp(value, -1e9, 1e9))); }
 
 } // namespace
 
-void SetImageExportDialogRunner(TqlxImageExportDialogRunner runner) { dialogRunner = runner; }
+void SetImageExportDialogRunner(TqlxImageExportDialogRunner runner) { imageDialogRunner = runner; }
 
 const TClassInfo &TqlxCustomImageExport::StaticClassInfo() {
   using T = TqlxCustomImageExport;
@@ -93,8 +93,8 @@ void TqlxCustomImageExport::BeginPage(TqlxComponent *page, int) {
     ++pagesCut_;
     return;
   }
-  const int width = std::max(1, Rounded(page->Width() * scale_));
-  const int height = std::max(1, Rounded(page->Height() * scale_));
+  const int width = std::max(1, RoundedPixels(page->Width() * scale_));
+  const int height = std::max(1, RoundedPixels(page->Height() * scale_));
   try {
     bitmap_ = std::make_unique<TBitmap>();
     bitmap_->SetPixelFormat(pf24bit);
@@ -118,10 +118,10 @@ void TqlxCustomImageExport::ExportView(TqlxComponent *object) {
     return;
   if (view->Name() != QLatin1String("_pagebackground")) {
     const double left = view->AbsLeft(), top = view->AbsTop();
-    usedLeft_ = std::min(usedLeft_, Rounded(left * scale_));
-    usedTop_ = std::min(usedTop_, Rounded(top * scale_) + pageShift_);
-    usedRight_ = std::max(usedRight_, Rounded((left + view->Width()) * scale_) + 1);
-    usedBottom_ = std::max(usedBottom_, Rounded((top + view->Height()) * scale_) + pageShift_ + 1);
+    usedLeft_ = std::min(usedLeft_, RoundedPixels(left * scale_));
+    usedTop_ = std::min(usedTop_, RoundedPixels(top * scale_) + pageShift_);
+    usedRight_ = std::max(usedRight_, RoundedPixels((left + view->Width()) * scale_) + 1);
+    usedBottom_ = std::max(usedBottom_, RoundedPixels((top + view->Height()) * scale_) + pageShift_ + 1);
   }
   view->Draw(bitmap_->Canvas(), scale_, scale_, 0, 0);
 }
@@ -202,7 +202,7 @@ QString TqlxJPEGExport::FilterDescription() const { return qlxResources().Get(QS
 
 QString TqlxJPEGExport::ImageFileFilter() const { return qlxResources().Get(QStringLiteral("JPEGexportFilter")); }
 
-int TqlxJPEGExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+int TqlxJPEGExport::ShowSettingsDialog() { return imageDialogRunner ? imageDialogRunner(*this) : IDOK; }
 
 void TqlxJPEGExport::WriteImageFile(const QImage &image, const QString &suffix) {
   const QFileInfo target(FileName());

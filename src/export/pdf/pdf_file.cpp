@@ -23,8 +23,6 @@ constexpr int MaxOutlineDepth = 64;
 // Page content is compressed for speed: the fastest level.
 constexpr int kPageCompressionLevel = 1;
 
-QByteArray Ref(int object) { return QByteArray::number(object) + " 0 R"; }
-
 } // namespace
 
 template <typename Selected>
@@ -210,8 +208,8 @@ void TqlxPDFFile::SaveToStream(TStream &stream) {
     out.WriteLn("<<");
     // Readers take the count as the number of items shown below the root.
     out.WriteLn("/Count " + QByteArray::number(root.DescendantCount));
-    out.WriteLn("/First " + Ref(root.Children.front()->ObjectNumber));
-    out.WriteLn("/Last " + Ref(root.Children.back()->ObjectNumber));
+    out.WriteLn("/First " + PdfRef(root.Children.front()->ObjectNumber));
+    out.WriteLn("/Last " + PdfRef(root.Children.back()->ObjectNumber));
     out.WriteLn(">>");
     out.WriteLn("endobj");
     WriteOutlineItems(out, root, 3, firstPageObject, pagePosition);
@@ -220,7 +218,7 @@ void TqlxPDFFile::SaveToStream(TStream &stream) {
   fontResources_.clear();
   int object = pagesObject + 1;
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
-    fontResources_ += "/F" + QByteArray::number(fonts_[i]->Index() - 1) + ' ' + Ref(object) + "\r\n";
+    fontResources_ += "/F" + QByteArray::number(fonts_[i]->Index() - 1) + ' ' + PdfRef(object) + "\r\n";
     object += fontObjectCounts[i];
   }
   object = pagesObject + 1;
@@ -237,7 +235,7 @@ void TqlxPDFFile::SaveToStream(TStream &stream) {
   out.WriteLn("/Type /Pages");
   QByteArray kids = "/Kids [";
   for (std::size_t i = 0; i < pages_.size(); ++i)
-    kids += Ref(firstPageObject + 2 * int(i)) + ' ';
+    kids += PdfRef(firstPageObject + 2 * int(i)) + ' ';
   out.WriteLn(kids + "]");
   out.WriteLn("/Count " + QByteArray::number(qsizetype(pages_.size())));
   out.WriteLn(">>");
@@ -258,7 +256,7 @@ void TqlxPDFFile::WriteCatalog(TqlxPDFOutput &out, int pagesObject, bool outline
   out.WriteLn("1 0 obj");
   out.WriteLn("<<");
   out.WriteLn("/Type /Catalog");
-  out.WriteLn("/Pages " + Ref(pagesObject));
+  out.WriteLn("/Pages " + PdfRef(pagesObject));
   out.WriteLn(outlines ? "/PageMode /UseOutlines" : "/PageMode /UseNone");
   if (outlines)
     out.WriteLn("/Outlines 3 0 R");
@@ -308,20 +306,20 @@ void TqlxPDFFile::WriteOutlineItems(TqlxPDFOutput &out, const TqlxPDFOutlineNode
     out.WriteLn(QByteArray::number(node.ObjectNumber) + " 0 obj");
     out.WriteLn("<<");
     out.WriteLn("/Title " + PdfTextString(node.Text, DocumentKey(), Protected, node.ObjectNumber));
-    out.WriteLn("/Parent " + Ref(parentObject));
+    out.WriteLn("/Parent " + PdfRef(parentObject));
     if (i > 0)
-      out.WriteLn("/Prev " + Ref(parent.Children[i - 1]->ObjectNumber));
+      out.WriteLn("/Prev " + PdfRef(parent.Children[i - 1]->ObjectNumber));
     if (!node.Children.empty()) {
-      out.WriteLn("/First " + Ref(node.Children.front()->ObjectNumber));
-      out.WriteLn("/Last " + Ref(node.Children.back()->ObjectNumber));
+      out.WriteLn("/First " + PdfRef(node.Children.front()->ObjectNumber));
+      out.WriteLn("/Last " + PdfRef(node.Children.back()->ObjectNumber));
       out.WriteLn("/Count " + QByteArray::number(node.DescendantCount));
     }
     if (i + 1 < parent.Children.size())
-      out.WriteLn("/Next " + Ref(parent.Children[i + 1]->ObjectNumber));
+      out.WriteLn("/Next " + PdfRef(parent.Children[i + 1]->ObjectNumber));
     const int position = pagePosition(node.PageIndex);
     if (position >= 0) {
       const int top = int(std::lround(pages_[std::size_t(position)]->Height() - node.PageTop * 0.75));
-      out.WriteLn("/Dest [" + Ref(firstPageObject + 2 * position) + " /XYZ 0 " + QByteArray::number(top) + " 0]");
+      out.WriteLn("/Dest [" + PdfRef(firstPageObject + 2 * position) + " /XYZ 0 " + QByteArray::number(top) + " 0]");
     }
     out.WriteLn(">>");
     out.WriteLn("endobj");

@@ -51,8 +51,6 @@ const TFontFace &MeasuringFace(const QString &name, TFontStyles style) {
   }
 }
 
-QByteArray Ref(int object) { return QByteArray::number(object) + " 0 R"; }
-
 } // namespace
 
 QByteArray PdfFontName(const QString &name, TFontStyles style) {
@@ -115,7 +113,7 @@ void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstO
   out.WriteLn("/BaseFont /" + baseName);
   if (cid) {
     out.WriteLn("/Subtype /Type0");
-    out.WriteLn("/DescendantFonts [" + Ref(object + 1) + "]");
+    out.WriteLn("/DescendantFonts [" + PdfRef(object + 1) + "]");
     out.WriteLn(QByteArray("/Encoding /") + cid->cmap);
     out.WriteLn(">>");
     out.WriteLn("endobj");
@@ -128,7 +126,7 @@ void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstO
     out.WriteLn("/CIDFontType2");
     out.WriteLn("/BaseFont /" + baseName);
     out.WriteLn("/WinCharSet " + QByteArray::number(cid->winCharSet));
-    out.WriteLn("/FontDescriptor " + Ref(object + 1));
+    out.WriteLn("/FontDescriptor " + PdfRef(object + 1));
     out.WriteLn("/CIDSystemInfo");
     out.WriteLn("<<");
     // Strings of a protected document are encrypted with the key of their object.
@@ -171,7 +169,7 @@ void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstO
     out.WriteLn(PdfDifferences(charset_));
     out.WriteLn(">>");
   }
-  out.WriteLn("/FontDescriptor " + Ref(object + 1));
+  out.WriteLn("/FontDescriptor " + PdfRef(object + 1));
   out.WriteLn("/FirstChar " + QByteArray::number(metrics.FirstChar));
   out.WriteLn("/LastChar " + QByteArray::number(metrics.LastChar));
   QByteArray widths = "/Widths [";
@@ -198,7 +196,7 @@ void TqlxPDFFont::SaveToStream(TqlxPDFFile &file, TqlxPDFOutput &out, int firstO
   out.WriteLn("/MaxWidth " + QByteArray::number(metrics.MaxWidth));
   out.WriteLn("/MissingWidth " + QByteArray::number(metrics.AvgWidth));
   if (!program.isEmpty())
-    out.WriteLn("/FontFile2 " + Ref(object + 1));
+    out.WriteLn("/FontFile2 " + PdfRef(object + 1));
   out.WriteLn(">>");
   out.WriteLn("endobj");
   if (program.isEmpty())

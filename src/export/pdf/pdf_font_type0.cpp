@@ -13,8 +13,6 @@
 
 namespace {
 
-QByteArray Ref(int object) { return QByteArray::number(object) + " 0 R"; }
-
 QByteArray Hex4(quint32 value) { return QByteArray::number(value, 16).toUpper().rightJustified(4, '0'); }
 
 // The font file cut down to the glyphs used, each at its own id; the whole
@@ -136,8 +134,8 @@ void TqlxPDFFont::SaveType0(TqlxPDFFile &file, TqlxPDFOutput &out, int firstObje
   out.WriteLn("/Subtype /Type0");
   out.WriteLn("/BaseFont /" + baseName);
   out.WriteLn("/Encoding /Identity-H");
-  out.WriteLn("/DescendantFonts [" + Ref(descendant) + "]");
-  out.WriteLn("/ToUnicode " + Ref(toUnicode));
+  out.WriteLn("/DescendantFonts [" + PdfRef(descendant) + "]");
+  out.WriteLn("/ToUnicode " + PdfRef(toUnicode));
   out.WriteLn(">>");
   out.WriteLn("endobj");
 
@@ -154,7 +152,7 @@ void TqlxPDFFont::SaveType0(TqlxPDFFile &file, TqlxPDFOutput &out, int firstObje
   out.WriteLn("/BaseFont /" + baseName);
   out.WriteLn("/CIDSystemInfo << /Registry " + string("Adobe") + " /Ordering " + string("Identity") +
               " /Supplement 0 >>");
-  out.WriteLn("/FontDescriptor " + Ref(descriptor));
+  out.WriteLn("/FontDescriptor " + PdfRef(descriptor));
   out.WriteLn("/CIDToGIDMap /Identity");
   out.WriteLn("/DW " + QByteArray::number(metrics_.AvgWidth));
   out.WriteLn(widths + "]");
@@ -175,7 +173,7 @@ void TqlxPDFFont::SaveType0(TqlxPDFFile &file, TqlxPDFOutput &out, int firstObje
   out.WriteLn("/CapHeight " + QByteArray::number(metrics_.Height));
   out.WriteLn("/StemV " + QByteArray::number(stemV));
   if (!program_.isEmpty())
-    out.WriteLn("/FontFile2 " + Ref(fontFile));
+    out.WriteLn("/FontFile2 " + PdfRef(fontFile));
   out.WriteLn(">>");
   out.WriteLn("endobj");
 

@@ -19,6 +19,9 @@ char *WritePdfFloat(char *out, double value);
 // A whole number appended to out in decimal.
 void AppendPdfInt(std::string &out, long long value);
 
+// An indirect reference to object ("12 0 R").
+inline QByteArray PdfRef(int object) { return QByteArray::number(object) + " 0 R"; }
+
 // bytes in the zlib format, compressed at level (1 the fastest to 12 the smallest).
 QByteArray PdfDeflate(const QByteArray &bytes, int level);
 

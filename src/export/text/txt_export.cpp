@@ -16,7 +16,7 @@
 
 namespace {
 
-TqlxTXTExportDialogRunner dialogRunner = nullptr;
+TqlxTXTExportDialogRunner txtDialogRunner = nullptr;
 TqlxTXTExportDialogRunner printDialogRunner = nullptr;
 
 QByteArray Latin1Bytes(const QString &text) { return text.toLatin1(); }
@@ -38,7 +38,7 @@ double FarthestEdge(double current, double edge, double paper) {
 
 } // namespace
 
-void SetTXTExportDialogRunner(TqlxTXTExportDialogRunner runner) { dialogRunner = runner; }
+void SetTXTExportDialogRunner(TqlxTXTExportDialogRunner runner) { txtDialogRunner = runner; }
 void SetTXTPrintDialogRunner(TqlxTXTExportDialogRunner runner) { printDialogRunner = runner; }
 
 const TClassInfo &TqlxTXTExport::StaticClassInfo() {
@@ -75,9 +75,9 @@ QString TqlxTXTExport::FileFilter() { return qlxResources().Get(QStringLiteral("
 QString TqlxTXTExport::DefaultExtension() { return qlxResources().Get(QStringLiteral("8802")); }
 
 int TqlxTXTExport::ShowSettingsDialog() {
-  if (!ShowDialog() || !dialogRunner)
+  if (!ShowDialog() || !txtDialogRunner)
     return IDOK;
-  return dialogRunner(*this);
+  return txtDialogRunner(*this);
 }
 
 bool TqlxTXTExport::BeginExport() {

@@ -16,11 +16,11 @@
 
 namespace {
 
-TqlxXLSExportDialogRunner dialogRunner = nullptr;
+TqlxXLSExportDialogRunner xlsDialogRunner = nullptr;
 
 // The grid's rows are split where they would pass 409 points, the tallest
 // row a sheet takes (409 x 1.315 pixels).
-constexpr double MaxRowHeight = 537.835;
+constexpr double kXlsMaxRowHeight = 537.835;
 
 std::unique_ptr<TqlxSheetWriter> XlsxWriter(const QString &fileName) {
   return std::make_unique<TqlxXlsxSheetWriter>(fileName);
@@ -28,7 +28,7 @@ std::unique_ptr<TqlxSheetWriter> XlsxWriter(const QString &fileName) {
 
 } // namespace
 
-void SetXLSExportDialogRunner(TqlxXLSExportDialogRunner runner) { dialogRunner = runner; }
+void SetXLSExportDialogRunner(TqlxXLSExportDialogRunner runner) { xlsDialogRunner = runner; }
 
 const TClassInfo &TqlxXLSExport::StaticClassInfo() {
   using T = TqlxXLSExport;
@@ -78,7 +78,7 @@ void TqlxXLSExport::SetSheetWriterFactory(TqlxSheetWriterFactory factory) {
   writerFactory_ = factory ? std::move(factory) : XlsxWriter;
 }
 
-int TqlxXLSExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+int TqlxXLSExport::ShowSettingsDialog() { return xlsDialogRunner ? xlsDialogRunner(*this) : IDOK; }
 
 bool TqlxXLSExport::BeginExport() {
   if (FileName().isEmpty())
@@ -89,7 +89,7 @@ bool TqlxXLSExport::BeginExport() {
   auto *report = Report();
   grid_->DotMatrixReport = report && report->DotMatrixReport();
   grid_->ShowProgress = ShowProgress();
-  grid_->MaxRowHeight = MaxRowHeight;
+  grid_->MaxRowHeight = kXlsMaxRowHeight;
   grid_->Background = background_ && emptyLines_;
   // Rich text stays a picture while pictures are kept as drawn.
   grid_->ExportRichText = !exportEMF_;

@@ -24,7 +24,7 @@ constexpr const char *HomeSite = "https://quillax.example/designer";
 
 QByteArray TwoDecimals(double value) { return QByteArray::number(value, 'f', 2); }
 
-const char *VerticalName(TqlxVAlign align) {
+const char *SpreadsheetVerticalName(TqlxVAlign align) {
   switch (align) {
   case vaBottom:
     return "Bottom";
@@ -57,7 +57,7 @@ void WriteStyle(TqlxLineSink &sink, const TqlxIEMStyle &style, int number) {
   sink.Line("/>");
   sink.Line("<Interior ss:Color=\"" + LowerHexColor(style.Color) + "\" ss:Pattern=\"Solid\"/>");
   sink.Line(QByteArray("<Alignment ss:Horizontal=\"") + HorizontalAlignName(style.HAlign) + "\" ss:Vertical=\"" +
-            VerticalName(style.VAlign) + "\" ss:WrapText=\"1\" " + RotationAttribute(style.Rotation) + "/>");
+            SpreadsheetVerticalName(style.VAlign) + "\" ss:WrapText=\"1\" " + RotationAttribute(style.Rotation) + "/>");
   sink.Line("<Borders>");
   static const struct {
     int side;

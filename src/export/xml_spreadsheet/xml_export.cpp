@@ -16,15 +16,15 @@
 
 namespace {
 
-TqlxXMLExportDialogRunner dialogRunner = nullptr;
+TqlxXMLExportDialogRunner xmlDialogRunner = nullptr;
 
 // The grid's rows are split where they would pass 409 points, the tallest
 // row the spreadsheet takes (409 x 1.376 pixels).
-constexpr double MaxRowHeight = 562.784;
+constexpr double kXmlMaxRowHeight = 562.784;
 
 } // namespace
 
-void SetXMLExportDialogRunner(TqlxXMLExportDialogRunner runner) { dialogRunner = runner; }
+void SetXMLExportDialogRunner(TqlxXMLExportDialogRunner runner) { xmlDialogRunner = runner; }
 
 const TClassInfo &TqlxXMLExport::StaticClassInfo() {
   using T = TqlxXMLExport;
@@ -61,7 +61,7 @@ QString TqlxXMLExport::FileFilter() { return qlxResources().Get(QStringLiteral("
 
 QString TqlxXMLExport::DefaultExtension() { return qlxResources().Get(QStringLiteral("8106")); }
 
-int TqlxXMLExport::ShowSettingsDialog() { return dialogRunner ? dialogRunner(*this) : IDOK; }
+int TqlxXMLExport::ShowSettingsDialog() { return xmlDialogRunner ? xmlDialogRunner(*this) : IDOK; }
 
 bool TqlxXMLExport::BeginExport() {
   if (FileName().isEmpty())
@@ -72,7 +72,7 @@ bool TqlxXMLExport::BeginExport() {
   auto *report = Report();
   grid_->DotMatrixReport = report && report->DotMatrixReport();
   grid_->ShowProgress = ShowProgress();
-  grid_->MaxRowHeight = MaxRowHeight;
+  grid_->MaxRowHeight = kXmlMaxRowHeight;
   grid_->Background = background_ && emptyLines_;
   grid_->ExportRichText = true;
   grid_->RichAsPlainText = true;

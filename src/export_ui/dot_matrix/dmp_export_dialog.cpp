@@ -21,9 +21,7 @@
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
-
-QCheckBox *Find(const QDialog &dialog, const char *name) {
+QCheckBox *FindDmpCheckBox(const QDialog &dialog, const char *name) {
   return dialog.findChild<QCheckBox *>(QString::fromLatin1(name));
 }
 
@@ -32,17 +30,17 @@ QCheckBox *Find(const QDialog &dialog, const char *name) {
 std::unique_ptr<QDialog> CreateDMPExportDialog(QWidget *parent, const TqlxDMPExportChoices &choices) {
   auto dialog = std::make_unique<QDialog>(parent);
   dialog->setObjectName(QStringLiteral("TqlxDMPExportDialog"));
-  dialog->setWindowTitle(Text("500"));
+  dialog->setWindowTitle(UIText("500"));
   auto *layout = new QVBoxLayout(dialog.get());
 
-  auto *printerBox = new QGroupBox(Text("501"), dialog.get());
+  auto *printerBox = new QGroupBox(UIText("501"), dialog.get());
   auto *printerLayout = new QHBoxLayout(printerBox);
   QComboBox *printers = CreatePrinterChoice(*dialog, "PrinterCB");
   printers->setParent(printerBox);
   printerLayout->addWidget(printers);
   layout->addWidget(printerBox);
 
-  auto *escBox = new QGroupBox(Text("506"), dialog.get());
+  auto *escBox = new QGroupBox(UIText("506"), dialog.get());
   auto *escLayout = new QHBoxLayout(escBox);
   auto *definitions = new QComboBox(escBox);
   definitions->setObjectName(QStringLiteral("EscCB"));
@@ -54,19 +52,19 @@ std::unique_ptr<QDialog> CreateDMPExportDialog(QWidget *parent, const TqlxDMPExp
 
   auto *middle = new QHBoxLayout;
   QGroupBox *pages = CreatePageRangeGroup(dialog.get(), choices.PageRange);
-  pages->setTitle(Text("502"));
+  pages->setTitle(UIText("502"));
   middle->addWidget(pages, 1);
   auto *right = new QVBoxLayout;
-  auto *copiesBox = new QGroupBox(Text("503"), dialog.get());
+  auto *copiesBox = new QGroupBox(UIText("503"), dialog.get());
   auto *copiesLayout = new QHBoxLayout(copiesBox);
   auto *copies = new QSpinBox(copiesBox);
   copies->setObjectName(QStringLiteral("CopiesE"));
   copies->setRange(1, 9999);
   copies->setValue(std::clamp(choices.Copies, 1, 9999));
-  copiesLayout->addWidget(new QLabel(Text("504"), copiesBox));
+  copiesLayout->addWidget(new QLabel(UIText("504"), copiesBox));
   copiesLayout->addWidget(copies);
   right->addWidget(copiesBox);
-  auto *optionsBox = new QGroupBox(Text("505"), dialog.get());
+  auto *optionsBox = new QGroupBox(UIText("505"), dialog.get());
   auto *optionsLayout = new QVBoxLayout(optionsBox);
   auto *toFile = NamedCheckBox(optionsBox, "PrintToFileCB", "507");
   auto *pageBreaks = NamedCheckBox(optionsBox, "PageBreaksCB", "6");
@@ -94,10 +92,10 @@ TqlxDMPExportChoices ReadDMPExportDialog(const QDialog &dialog) {
   choices.PageRange = ReadPageRangeGroup(dialog);
   choices.EscModel = std::max(dialog.findChild<QComboBox *>(QStringLiteral("EscCB"))->currentIndex(), 0);
   choices.Copies = dialog.findChild<QSpinBox *>(QStringLiteral("CopiesE"))->value();
-  choices.SaveToFile = Find(dialog, "PrintToFileCB")->isChecked();
-  choices.PageBreaks = Find(dialog, "PageBreaksCB")->isChecked();
-  choices.OEMConvert = Find(dialog, "OEMCB")->isChecked();
-  choices.GraphicFrames = Find(dialog, "PseudographicCB")->isChecked();
+  choices.SaveToFile = FindDmpCheckBox(dialog, "PrintToFileCB")->isChecked();
+  choices.PageBreaks = FindDmpCheckBox(dialog, "PageBreaksCB")->isChecked();
+  choices.OEMConvert = FindDmpCheckBox(dialog, "OEMCB")->isChecked();
+  choices.GraphicFrames = FindDmpCheckBox(dialog, "PseudographicCB")->isChecked();
   return choices;
 }
 

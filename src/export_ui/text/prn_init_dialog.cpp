@@ -24,8 +24,6 @@
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
-
 void FillCommands(QListWidget &list, const TqlxPrinterCommandSets &types) {
   const QSignalBlocker blocker(list);
   list.clear();
@@ -54,9 +52,9 @@ QToolButton *ImageButton(QWidget *parent, const char *name, int image) {
 QString AskTemplate(bool save) {
   TFileDialogRequest request;
   request.save = save;
-  request.filter = Text(save ? "8411" : "8409");
+  request.filter = UIText(save ? "8411" : "8409");
   QString fileName = UIServices().FileDialog(request);
-  const QString extension = Text(save ? "8410" : "8408");
+  const QString extension = UIText(save ? "8410" : "8408");
   if (save && !fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty())
     fileName += extension;
   return fileName;
@@ -68,32 +66,32 @@ std::unique_ptr<QDialog> CreatePrnInitDialog(QWidget *parent, TqlxTXTExport &fil
   auto dialog = std::make_unique<QDialog>(parent);
   QDialog *form = dialog.get();
   form->setObjectName(QStringLiteral("TqlxPrnInit"));
-  form->setWindowTitle(Text("8400"));
+  form->setWindowTitle(UIText("8400"));
   auto *layout = new QVBoxLayout(form);
 
-  auto *printerBox = new QGroupBox(Text("8401"), form);
+  auto *printerBox = new QGroupBox(UIText("8401"), form);
   auto *printerLayout = new QHBoxLayout(printerBox);
   QComboBox *printers = CreatePrinterChoice(*form, "CB1");
   printers->setParent(printerBox);
-  auto *setup = new QPushButton(Text("8403"), printerBox);
+  auto *setup = new QPushButton(UIText("8403"), printerBox);
   setup->setObjectName(QStringLiteral("SetupB"));
-  printerLayout->addWidget(new QLabel(Text("8402"), printerBox));
+  printerLayout->addWidget(new QLabel(UIText("8402"), printerBox));
   printerLayout->addWidget(printers, 1);
   printerLayout->addWidget(setup);
   layout->addWidget(printerBox);
 
-  auto *copiesBox = new QGroupBox(Text("8404"), form);
+  auto *copiesBox = new QGroupBox(UIText("8404"), form);
   auto *copiesLayout = new QHBoxLayout(copiesBox);
   auto *copies = new QSpinBox(copiesBox);
   copies->setObjectName(QStringLiteral("CopiesE"));
   copies->setRange(1, 9999);
   copies->setValue(1);
-  copiesLayout->addWidget(new QLabel(Text("8405"), copiesBox));
+  copiesLayout->addWidget(new QLabel(UIText("8405"), copiesBox));
   copiesLayout->addWidget(copies);
   copiesLayout->addStretch();
   layout->addWidget(copiesBox);
 
-  auto *initBox = new QGroupBox(Text("8406").trimmed(), form);
+  auto *initBox = new QGroupBox(UIText("8406").trimmed(), form);
   auto *initLayout = new QGridLayout(initBox);
   auto *types = new QComboBox(initBox);
   types->setObjectName(QStringLiteral("TypeCB"));
@@ -106,7 +104,7 @@ std::unique_ptr<QDialog> CreatePrnInitDialog(QWidget *parent, TqlxTXTExport &fil
   FillCommands(*commands, sets);
   auto *load = ImageButton(initBox, "LoadB", OpenImage);
   auto *save = ImageButton(initBox, "SaveB", SaveImage);
-  initLayout->addWidget(new QLabel(Text("8407"), initBox), 0, 0);
+  initLayout->addWidget(new QLabel(UIText("8407"), initBox), 0, 0);
   initLayout->addWidget(types, 0, 1, 1, 3);
   initLayout->addWidget(commands, 1, 0, 1, 4);
   initLayout->addWidget(load, 2, 2, Qt::AlignRight);

@@ -28,8 +28,6 @@
 
 namespace {
 
-QString Text(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
-
 QSpinBox *ScaleSpin(QWidget *parent, const char *name, int value) {
   auto *spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(name));
@@ -40,7 +38,7 @@ QSpinBox *ScaleSpin(QWidget *parent, const char *name, int value) {
 }
 
 QRadioButton *NamedRadio(QWidget *parent, const char *name, const char *captionKey) {
-  auto *radio = new QRadioButton(Text(captionKey), parent);
+  auto *radio = new QRadioButton(UIText(captionKey), parent);
   radio->setObjectName(QString::fromLatin1(name));
   return radio;
 }
@@ -48,7 +46,7 @@ QRadioButton *NamedRadio(QWidget *parent, const char *name, const char *captionK
 QToolButton *IconButton(QWidget *parent, const char *name, const char *hintKey, const QIcon &icon) {
   auto *button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(Text(hintKey));
+  button->setToolTip(UIText(hintKey));
   button->setIcon(icon);
   return button;
 }
@@ -69,7 +67,7 @@ TqlxTXTExportDialog::TqlxTXTExportDialog(QWidget *parent, const TqlxTXTExportCho
     : QDialog(parent), report_(report),
       previewFilter_(std::make_unique<TqlxTXTExport>(TqlxCustomExportFilter::Unregistered{})) {
   setObjectName(QStringLiteral("TqlxTXTExportDialog"));
-  setWindowTitle(Text("8300"));
+  setWindowTitle(UIText("8300"));
   BuildControls(choices);
   AddDialogHelp(*this, QStringLiteral("TqlxTXTExportDialog"));
 }
@@ -81,7 +79,7 @@ void TqlxTXTExportDialog::BuildControls(const TqlxTXTExportChoices &choices) {
   auto *left = new QVBoxLayout;
   outer->addLayout(left);
 
-  auto *properties = new QGroupBox(Text("8302").trimmed(), this);
+  auto *properties = new QGroupBox(UIText("8302").trimmed(), this);
   auto *propertiesLayout = new QGridLayout(properties);
   pageBreaks_ = NamedCheckBox(properties, "CB_PageBreaks", "8303");
   oem_ = NamedCheckBox(properties, "CB_OEM", "8304");
@@ -93,34 +91,34 @@ void TqlxTXTExportDialog::BuildControls(const TqlxTXTExportChoices &choices) {
   propertiesLayout->addWidget(leadSpaces_, 1, 1);
   left->addWidget(properties);
 
-  auto *rangeBox = new QGroupBox(Text("7").trimmed(), this);
+  auto *rangeBox = new QGroupBox(UIText("7").trimmed(), this);
   auto *rangeLayout = new QGridLayout(rangeBox);
   range_ = new QLineEdit(choices.PageRange, rangeBox);
   range_->setObjectName(QStringLiteral("E_Range"));
   range_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\- ]*")), range_));
-  auto *rangeHint = new QLabel(Text("8308"), rangeBox);
+  auto *rangeHint = new QLabel(UIText("8308"), rangeBox);
   rangeHint->setWordWrap(true);
-  rangeLayout->addWidget(new QLabel(Text("8307"), rangeBox), 0, 0);
+  rangeLayout->addWidget(new QLabel(UIText("8307"), rangeBox), 0, 0);
   rangeLayout->addWidget(range_, 0, 1);
   rangeLayout->addWidget(rangeHint, 1, 0, 1, 2);
   left->addWidget(rangeBox);
 
-  auto *scaling = new QGroupBox(Text("8309").trimmed(), this);
+  auto *scaling = new QGroupBox(UIText("8309").trimmed(), this);
   auto *scalingLayout = new QGridLayout(scaling);
   scaleX_ = ScaleSpin(scaling, "E_ScaleX", choices.ScaleX);
   scaleY_ = ScaleSpin(scaling, "E_ScaleY", choices.ScaleY);
-  scalingLayout->addWidget(new QLabel(Text("8310"), scaling), 0, 0);
+  scalingLayout->addWidget(new QLabel(UIText("8310"), scaling), 0, 0);
   scalingLayout->addWidget(scaleX_, 0, 1);
-  scalingLayout->addWidget(new QLabel(Text("8311"), scaling), 1, 0);
+  scalingLayout->addWidget(new QLabel(UIText("8311"), scaling), 1, 0);
   scalingLayout->addWidget(scaleY_, 1, 1);
   left->addWidget(scaling);
 
-  auto *frames = new QGroupBox(Text("8312").trimmed(), this);
+  auto *frames = new QGroupBox(UIText("8312").trimmed(), this);
   auto *framesLayout = new QHBoxLayout(frames);
   none_ = NamedRadio(frames, "RB_None", "8313");
   simple_ = NamedRadio(frames, "RB_Simple", "8314");
   graphic_ = NamedRadio(frames, "RB_Graphic", "8315");
-  graphic_->setToolTip(Text("8316"));
+  graphic_->setToolTip(UIText("8316"));
   for (QRadioButton *radio : {none_, simple_, graphic_})
     framesLayout->addWidget(radio);
   left->addWidget(frames);
@@ -164,7 +162,7 @@ void TqlxTXTExportDialog::BuildControls(const TqlxTXTExportChoices &choices) {
 }
 
 QGroupBox *TqlxTXTExportDialog::BuildPreviewPanel() {
-  auto *panel = new QGroupBox(Text("8319").trimmed(), this);
+  auto *panel = new QGroupBox(UIText("8319").trimmed(), this);
   panel->setObjectName(QStringLiteral("PreviewPanel"));
   auto *layout = new QVBoxLayout(panel);
   auto *bar = new QHBoxLayout;
@@ -178,12 +176,12 @@ QGroupBox *TqlxTXTExportDialog::BuildPreviewPanel() {
   page_->setRange(1, std::max(pages, 1));
   auto *zoomIn = IconButton(panel, "ZoomInB", "8323", ImageListIcon(qlxResources().PreviewButtonsList(), ZoomInImage));
   auto *zoomOut = IconButton(panel, "ZoomOutB", "8324", ImageListIcon(qlxResources().PreviewButtonsList(), ZoomOutImage));
-  bar->addWidget(new QLabel(Text("8320"), panel));
+  bar->addWidget(new QLabel(UIText("8320"), panel));
   bar->addWidget(widthValue_);
-  bar->addWidget(new QLabel(Text("8321"), panel));
+  bar->addWidget(new QLabel(UIText("8321"), panel));
   bar->addWidget(heightValue_);
   bar->addStretch();
-  bar->addWidget(new QLabel(Text("8322"), panel));
+  bar->addWidget(new QLabel(UIText("8322"), panel));
   bar->addWidget(page_);
   bar->addWidget(zoomIn);
   bar->addWidget(zoomOut);

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char *const ClassName = "TqlxBarcode";
-
 bool KeepsRatio(TqlxBarcodeType type) {
   switch (type) {
   case bcCode128A:
@@ -41,7 +39,7 @@ void TqlxBarcode::ComputeModuleWidths() {
   const double wide = modul_ * ratio_;
   if (modul_ < 1 || modul_ > 255 || !(wide >= 0.5 && wide < 127.5))
     throw Exception(QString("%1: element width out of range (Modul %2, Ratio %3)")
-                        .arg(ClassName)
+                        .arg(kBarcodeClassName)
                         .arg(modul_)
                         .arg(ratio_));
   const int w1 = int(Round(wide));
@@ -61,7 +59,7 @@ QString TqlxBarcode::BuildPattern() {
         throw Exception("Barcode must be numeric");
   }
   if (typ_ < 0 || typ_ >= BarcodeTypeCount)
-    throw Exception(QString("%1: wrong BarcodeType").arg(ClassName));
+    throw Exception(QString("%1: wrong BarcodeType").arg(kBarcodeClassName));
   return Encode();
 }
 
@@ -114,7 +112,7 @@ QString TqlxBarcode::Encode() {
   case bcCodeUPC_Supp5:
     return EncodeUPC_Supp5();
   }
-  throw Exception(QString("%1: wrong BarcodeType").arg(ClassName));
+  throw Exception(QString("%1: wrong BarcodeType").arg(kBarcodeClassName));
 }
 
 int TqlxBarcode::ElementWidth(QChar element) const {
@@ -125,7 +123,7 @@ int TqlxBarcode::ElementWidth(QChar element) const {
     return widths_[c - u'5'];
   if (c >= u'A' && c <= u'D')
     return widths_[c - u'A'];
-  throw Exception(QString("%1: internal Error").arg(ClassName));
+  throw Exception(QString("%1: internal Error").arg(kBarcodeClassName));
 }
 
 int TqlxBarcode::Width() {

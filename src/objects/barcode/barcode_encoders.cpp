@@ -9,8 +9,6 @@ namespace {
 
 using namespace qlx::barcode;
 
-const char *const ClassName = "TqlxBarcode";
-
 int Digit(QChar c) { return c.unicode() - u'0'; }
 
 // Run lengths "1" to "4" as elements of width W0 to W3, alternating from a bar
@@ -164,7 +162,7 @@ QString TqlxBarcode::EncodeCode93(const QString &data) const {
   for (QChar c : data) {
     const int index = Code93Index(c);
     if (index < 0)
-      throw Exception(QString("%1:Code93 bad Data <%2>").arg(ClassName, text_));
+      throw Exception(QString("%1:Code93 bad Data <%2>").arg(kBarcodeClassName, text_));
     values << index;
     runs += Code93Table[index].runs;
   }
@@ -215,7 +213,7 @@ QString TqlxBarcode::EncodeCodabar() const {
   for (QChar c : text_) {
     const TCodabarChar *entry = FindCodabar(c);
     if (!entry)
-      throw Exception(QString("%1:Codabar bad Data <%2>").arg(ClassName, text_));
+      throw Exception(QString("%1:Codabar bad Data <%2>").arg(kBarcodeClassName, text_));
     pattern += Flags(entry->flags) + "0";
   }
   return pattern + Flags(FindCodabar(u'B')->flags);

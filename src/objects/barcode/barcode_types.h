@@ -4,6 +4,9 @@
 
 #include "platform/rtl/property_metadata.h"
 
+// The class name the barcode's error messages start with.
+inline constexpr const char *kBarcodeClassName = "TqlxBarcode";
+
 enum TqlxBarcodeType {
   bcCode_2_5_interleaved,
   bcCode_2_5_industrial,

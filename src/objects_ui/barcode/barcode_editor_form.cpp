@@ -81,26 +81,26 @@ TqlxBarcodeEditorForm::TqlxBarcodeEditorForm(TqlxBarCodeView &barcode, TqlxCusto
                                              QWidget *parent)
     : QDialog(parent), barcode_(barcode) {
   setObjectName("TqlxBarcodeEditorForm");
-  setWindowTitle(DialogText("3500"));
+  setWindowTitle(UIText("3500"));
 
-  auto *codeLabel = Named(new QLabel(DialogText("3501"), this), "CodeLbl");
+  auto *codeLabel = Named(new QLabel(UIText("3501"), this), "CodeLbl");
   code_ = Named(new QLineEdit(barcode.Text(), this), "CodeE");
   auto *codeButton = Named(new QToolButton(this), "CodeB");
   codeButton->setText("...");
   codeButton->setEnabled(designer != nullptr);
-  auto *typeLabel = Named(new QLabel(DialogText("3502"), this), "TypeLbl");
+  auto *typeLabel = Named(new QLabel(UIText("3502"), this), "TypeLbl");
   type_ = Named(new QComboBox(this), "TypeCB");
   for (const TBCdata &type : BCdata)
     type_->addItem(QString::fromLatin1(type.name));
   type_->setCurrentIndex(int(barcode.BarType()));
 
-  auto *options = Named(new QGroupBox(DialogText("3504"), this), "OptionsLbl");
+  auto *options = Named(new QGroupBox(UIText("3504"), this), "OptionsLbl");
   auto *optionsLayout = new QGridLayout(options);
-  calcCheckSum_ = Named(new QCheckBox(DialogText("3506"), options), "CalcCheckSumCB");
+  calcCheckSum_ = Named(new QCheckBox(UIText("3506"), options), "CalcCheckSumCB");
   calcCheckSum_->setChecked(barcode.CalcCheckSum());
-  viewText_ = Named(new QCheckBox(DialogText("3507"), options), "ViewTextCB");
+  viewText_ = Named(new QCheckBox(UIText("3507"), options), "ViewTextCB");
   viewText_->setChecked(barcode.ShowText());
-  auto *zoomLabel = Named(new QLabel(DialogText("3503"), options), "ZoomLbl");
+  auto *zoomLabel = Named(new QLabel(UIText("3503"), options), "ZoomLbl");
   zoom_ = Named(new QLineEdit(QString::number(barcode.Zoom(), 'g', 15), options), "ZoomE");
   upDown_ = Named(new QSpinBox(options), "UpDown1");
   upDown_->setRange(0, 32767);
@@ -112,12 +112,12 @@ TqlxBarcodeEditorForm::TqlxBarcodeEditorForm(TqlxBarCodeView &barcode, TqlxCusto
   optionsLayout->addWidget(zoom_, 2, 1);
   optionsLayout->addWidget(upDown_, 2, 2);
 
-  auto *rotation = Named(new QGroupBox(DialogText("3505"), this), "RotationLbl");
+  auto *rotation = Named(new QGroupBox(UIText("3505"), this), "RotationLbl");
   auto *rotationLayout = new QVBoxLayout(rotation);
   const char *rotationNames[] = {"Rotation0RB", "Rotation90RB", "Rotation180RB", "Rotation270RB"};
   const char *rotationTexts[] = {"3508", "3509", "3510", "3511"};
   for (int i = 0; i < 4; ++i) {
-    rotations_[i] = Named(new QRadioButton(DialogText(rotationTexts[i]), rotation), rotationNames[i]);
+    rotations_[i] = Named(new QRadioButton(UIText(rotationTexts[i]), rotation), rotationNames[i]);
     rotationLayout->addWidget(rotations_[i]);
   }
   const auto chosen = std::find(std::begin(kRotations), std::end(kRotations), barcode.Rotation());

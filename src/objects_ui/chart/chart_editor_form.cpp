@@ -78,7 +78,7 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
     : QDialog(parent), model_(chart, designer ? designer->Report() : nullptr) {
   setObjectName(QStringLiteral("TqlxChartEditorForm"));
   ChooseSeriesClass = [this] { return ChooseSeriesKind(this); };
-  setWindowTitle(DialogText("4100"));
+  setWindowTitle(UIText("4100"));
   auto *main = new QVBoxLayout(this);
   auto *columns = new QHBoxLayout;
   main->addLayout(columns, 1);
@@ -92,9 +92,9 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   tree_->setItemDelegate(new TSeriesNameDelegate(tree_));
   treeColumn->addWidget(tree_, 1);
   auto *buttons = new QHBoxLayout;
-  addButton_ = Named(Button(QStringLiteral("+"), DialogText("4101"), this), "AddB");
-  deleteButton_ = Named(Button(QStringLiteral("−"), DialogText("4102"), this), "DeleteB");
-  auto *editButton = Named(Button(QStringLiteral("…"), DialogText("4103"), this), "EditB");
+  addButton_ = Named(Button(QStringLiteral("+"), UIText("4101"), this), "AddB");
+  deleteButton_ = Named(Button(QStringLiteral("−"), UIText("4102"), this), "DeleteB");
+  auto *editButton = Named(Button(QStringLiteral("…"), UIText("4103"), this), "EditB");
   editButton->hide();
   upButton_ = Named(Button(QStringLiteral("▲"), QString(), this), "UPB");
   downButton_ = Named(Button(QStringLiteral("▼"), QString(), this), "DownB");
@@ -114,12 +114,12 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   sourcePanel_ = Named(new QWidget(this), "SourcePanel");
   auto *panel = new QVBoxLayout(sourcePanel_);
   panel->setContentsMargins(0, 0, 0, 0);
-  auto *sourceGroup = new QGroupBox(DialogText("4107"), sourcePanel_);
+  auto *sourceGroup = new QGroupBox(UIText("4107"), sourcePanel_);
   auto *sourceGrid = new QGridLayout(sourceGroup);
   const char *sourceKeys[] = {"4106", "4104", "4105"};
   const char *sourceNames[] = {"DBSourceRB", "BandSourceRB", "FixedDataRB"};
   for (int i = 0; i < 3; ++i) {
-    sourceButtons_[size_t(i)] = Named(new QRadioButton(DialogText(sourceKeys[i]), sourceGroup), sourceNames[i]);
+    sourceButtons_[size_t(i)] = Named(new QRadioButton(UIText(sourceKeys[i]), sourceGroup), sourceNames[i]);
     connect(sourceButtons_[size_t(i)], &QRadioButton::clicked, this, [this] { SourceKindClicked(); });
   }
   dataSets_ = Named(new QComboBox(sourceGroup), "DatasetsCB");
@@ -130,7 +130,7 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   sourceGrid->addWidget(dataBands_, 1, 1);
   sourceGrid->addWidget(sourceButtons_[dtFixedData], 2, 0);
   panel->addWidget(sourceGroup);
-  auto *valuesGroup = new QGroupBox(DialogText("4108"), sourcePanel_);
+  auto *valuesGroup = new QGroupBox(UIText("4108"), sourcePanel_);
   auto *valuesGrid = new QGridLayout(valuesGroup);
   for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i) {
     valueLabels_[size_t(i)] = new QLabel(valuesGroup);
@@ -144,25 +144,25 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
     valuesGrid->addWidget(valueBoxes_[size_t(i)], i, 1);
   }
   panel->addWidget(valuesGroup);
-  auto *optionsGroup = new QGroupBox(DialogText("4114"), sourcePanel_);
+  auto *optionsGroup = new QGroupBox(UIText("4114"), sourcePanel_);
   auto *options = new QFormLayout(optionsGroup);
   topN_ = Named(new QSpinBox(optionsGroup), "TopNE");
   topN_->setRange(0, 1000000);
   topNCaption_ = Named(new QLineEdit(optionsGroup), "TopNCaptionE");
   sortOrder_ = Named(new QComboBox(optionsGroup), "SortCB");
   for (const char *key : {"chsoNone", "chsoAscending", "chsoDescending"})
-    sortOrder_->addItem(DialogText(key));
+    sortOrder_->addItem(UIText(key));
   xType_ = Named(new QComboBox(optionsGroup), "XTypeCB");
   for (const char *key : {"chxtText", "chxtNumber", "chxtDate"})
-    xType_->addItem(DialogText(key));
-  options->addRow(DialogText("4115"), topN_);
-  options->addRow(DialogText("4116"), topNCaption_);
-  options->addRow(DialogText("4117"), sortOrder_);
-  options->addRow(DialogText("4126"), xType_);
+    xType_->addItem(UIText(key));
+  options->addRow(UIText("4115"), topN_);
+  options->addRow(UIText("4116"), topNCaption_);
+  options->addRow(UIText("4117"), sortOrder_);
+  options->addRow(UIText("4126"), xType_);
   panel->addWidget(optionsGroup);
   panel->addStretch();
   right->addWidget(sourcePanel_);
-  hint_ = Named(new QLabel(DialogText("4109"), this), "HintL");
+  hint_ = Named(new QLabel(UIText("4109"), this), "HintL");
   hint_->setWordWrap(true);
   right->addWidget(hint_);
   right->addStretch();

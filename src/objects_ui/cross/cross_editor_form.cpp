@@ -37,16 +37,14 @@ using qlx::designer::TqlxCrossEditorModel;
 
 namespace {
 
-QString Res(const char *key) { return qlxResources().Get(key); }
-
 QString FunctionName(TqlxCrossFunction function) {
   static const char *const keys[] = {"crNone", "crSum", "crMin", "crMax", "crAvg", "crCount"};
-  return Res(keys[std::clamp(int(function), 0, 5)]);
+  return UIText(keys[std::clamp(int(function), 0, 5)]);
 }
 
 QString SortName(TqlxCrossSortOrder sort) {
   static const char *const keys[] = {"crAsc", "crDesc", "crNone", "crGroup"};
-  return Res(keys[std::clamp(int(sort), 0, 3)]);
+  return UIText(keys[std::clamp(int(sort), 0, 3)]);
 }
 
 // A level item: its text at 2, the sort or function name at 200 after the
@@ -93,7 +91,7 @@ public:
       painter->drawRect(box);
       if (next && next->Visible())
         painter->drawText(box, Qt::AlignCenter, QStringLiteral("\u2713"));
-      painter->drawText(QRect(r.left() + 135, r.top(), 50, r.height()), Qt::AlignVCenter, Res("crSubtotal"));
+      painter->drawText(QRect(r.left() + 135, r.top(), 50, r.height()), Qt::AlignVCenter, UIText("crSubtotal"));
     }
   }
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
@@ -197,24 +195,24 @@ void TCrossLevelList::mouseDoubleClickEvent(QMouseEvent *event) {
 TqlxCrossEditorForm::TqlxCrossEditorForm(TqlxCustomCrossView &cross, TqlxCustomDesigner *designer, QWidget *parent)
     : QDialog(parent), cross_(cross), designer_(designer), model_(cross) {
   setObjectName("TqlxCrossEditorForm");
-  setWindowTitle(DialogText("4300"));
+  setWindowTitle(UIText("4300"));
   qlx::designer::LoadCrossStyleSheet(styles_);
   updating_ = true;
 
   // Source: the data set and its fields, or the level counts.
-  auto *dataSetBox = Named(new QGroupBox(DialogText("4301"), this), "DatasetL");
+  auto *dataSetBox = Named(new QGroupBox(UIText("4301"), this), "DatasetL");
   auto *dataSetLayout = new QVBoxLayout(dataSetBox);
   dataSets_ = Named(new QComboBox(dataSetBox), "DatasetCB");
   lists_[TqlxCrossEditorModel::lkFields] = Named(new TCrossLevelList(*this, TqlxCrossEditorModel::lkFields, dataSetBox), "FieldsLB");
   dataSetLayout->addWidget(dataSets_);
   dataSetLayout->addWidget(lists_[TqlxCrossEditorModel::lkFields], 1);
-  auto *dimensionsBox = Named(new QGroupBox(DialogText("4302"), this), "DimensionsL");
+  auto *dimensionsBox = Named(new QGroupBox(UIText("4302"), this), "DimensionsL");
   auto *dimensionsLayout = new QGridLayout(dimensionsBox);
   const char *dimensionNames[] = {"RowsE", "ColumnsE", "CellsE"};
   const char *dimensionTexts[] = {"4303", "4304", "4305"};
   const int levels[] = {cross.RowLevels(), cross.ColumnLevels(), cross.CellLevels()};
   for (int tag = 0; tag < 3; ++tag) {
-    dimensionsLayout->addWidget(new QLabel(DialogText(dimensionTexts[tag]), dimensionsBox), tag, 0);
+    dimensionsLayout->addWidget(new QLabel(UIText(dimensionTexts[tag]), dimensionsBox), tag, 0);
     dimensions_[tag] = Named(new QSpinBox(dimensionsBox), dimensionNames[tag]);
     dimensions_[tag]->setRange(tag == 2 ? 1 : 0, 32);
     dimensions_[tag]->setValue(levels[tag]);
@@ -229,7 +227,7 @@ TqlxCrossEditorForm::TqlxCrossEditorForm(TqlxCustomCrossView &cross, TqlxCustomD
   dimensionsLayout->setRowStretch(3, 1);
 
   // Structure.
-  auto *structure = Named(new QGroupBox(DialogText("4306"), this), "StructureL");
+  auto *structure = Named(new QGroupBox(UIText("4306"), this), "StructureL");
   auto *structureLayout = new QGridLayout(structure);
   const char *listNames[] = {"", "RowsLB", "ColumnsLB", "CellsLB"};
   for (int kind = TqlxCrossEditorModel::lkRows; kind <= TqlxCrossEditorModel::lkCells; ++kind) {
@@ -238,7 +236,7 @@ TqlxCrossEditorForm::TqlxCrossEditorForm(TqlxCustomCrossView &cross, TqlxCustomD
   }
   auto *swap = Named(new QToolButton(structure), "SwapB");
   swap->setText(QStringLiteral("\u21C5"));
-  swap->setToolTip(DialogText("4311"));
+  swap->setToolTip(UIText("4311"));
   structureLayout->addWidget(lists_[TqlxCrossEditorModel::lkColumns], 0, 1);
   structureLayout->addWidget(swap, 0, 0, Qt::AlignBottom | Qt::AlignRight);
   structureLayout->addWidget(lists_[TqlxCrossEditorModel::lkRows], 1, 0);
@@ -274,7 +272,7 @@ TqlxCrossEditorForm::TqlxCrossEditorForm(TqlxCustomCrossView &cross, TqlxCustomD
   };
   int row = 0;
   for (const auto &s : switches) {
-    auto *box = Named(new QCheckBox(DialogText(s.text), options), s.name);
+    auto *box = Named(new QCheckBox(UIText(s.text), options), s.name);
     box->setChecked((cross.*s.get)());
     optionsLayout->addWidget(box, row % 6, row / 6);
     ++row;
@@ -285,7 +283,7 @@ TqlxCrossEditorForm::TqlxCrossEditorForm(TqlxCustomCrossView &cross, TqlxCustomD
     });
   }
   auto *styleButton = Named(new QToolButton(options), "StyleB");
-  styleButton->setText(DialogText("4312"));
+  styleButton->setText(UIText("4312"));
   styleButton->setPopupMode(QToolButton::InstantPopup);
   styleMenu_ = Named(new QMenu(styleButton), "StylePopup");
   styleButton->setMenu(styleMenu_);
@@ -403,7 +401,7 @@ int TqlxCrossEditorForm::ChooseFromMenu(const char *name, std::initializer_list<
   menu.setObjectName(name);
   int tag = 0;
   for (const char *text : texts) {
-    QAction *item = menu.addAction(DialogText(text));
+    QAction *item = menu.addAction(UIText(text));
     item->setCheckable(true);
     item->setChecked(tag == current);
     item->setData(tag++);
@@ -458,7 +456,7 @@ void TqlxCrossEditorForm::BuildStyleMenu() {
     connect(item, &QAction::triggered, this, [this, name] { ApplyStyleNamed(name); });
   }
   styleMenu_->addSeparator();
-  QAction *save = styleMenu_->addAction(DialogText("4313"));
+  QAction *save = styleMenu_->addAction(UIText("4313"));
   save->setObjectName("SaveStyleMI");
   connect(save, &QAction::triggered, this, [this] { SaveStyle(); });
 }
@@ -473,7 +471,7 @@ void TqlxCrossEditorForm::ApplyStyleNamed(const QString &name) {
 void TqlxCrossEditorForm::SaveStyle() {
   RunGuarded(*this, [&] {
     QString name;
-    if (!UIServices().InputQuery(DialogText("4313"), Res("crStName"), name) || name.isEmpty())
+    if (!UIServices().InputQuery(UIText("4313"), UIText("crStName"), name) || name.isEmpty())
       return;
     TqlxStyles *style = styles_.Find(name);
     if (!style)

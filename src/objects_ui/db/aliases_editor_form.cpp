@@ -18,7 +18,7 @@ namespace qlx::objects_ui {
 TqlxAliasesEditorForm::TqlxAliasesEditorForm(TqlxCustomDBDataSet &dataSet, TqlxReport *report, QWidget *parent)
     : QDialog(parent), model_(dataSet) {
   setObjectName("TqlxAliasesEditorForm");
-  setWindowTitle(DialogText("3600"));
+  setWindowTitle(UIText("3600"));
   alias_ = Named(new QLineEdit(model_.DataSetAlias, this), "DSAliasE");
   list_ = Named(new QTreeWidget(this), "AliasesLV");
   list_->setHeaderLabels({qlxResources().Get("alUserName"), qlxResources().Get("alOriginal")});
@@ -38,18 +38,18 @@ TqlxAliasesEditorForm::TqlxAliasesEditorForm(TqlxCustomDBDataSet &dataSet, TqlxR
       filling_ = false;
     }
   });
-  auto *reset = Named(new QPushButton(DialogText("3604"), this), "ResetB");
-  auto *update = Named(new QPushButton(DialogText("3605"), this), "UpdateB");
+  auto *reset = Named(new QPushButton(UIText("3604"), this), "ResetB");
+  auto *update = Named(new QPushButton(UIText("3605"), this), "UpdateB");
   connect(reset, &QPushButton::clicked, this, [this] { RunGuarded(*this, [this] { Reset(); }); });
   connect(update, &QPushButton::clicked, this, [this] { RunGuarded(*this, [this] { Update(); }); });
   connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, update, &QPushButton::click);
 
   auto *grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(DialogText("3602"), this), 0, 0, 1, 3);
+  grid->addWidget(new QLabel(UIText("3602"), this), 0, 0, 1, 3);
   grid->addWidget(alias_, 1, 0, 1, 3);
-  grid->addWidget(new QLabel(DialogText("3603"), this), 2, 0, 1, 3);
+  grid->addWidget(new QLabel(UIText("3603"), this), 2, 0, 1, 3);
   grid->addWidget(list_, 3, 0, 1, 3);
-  grid->addWidget(new QLabel(DialogText("3601"), this), 4, 0, 1, 3);
+  grid->addWidget(new QLabel(UIText("3601"), this), 4, 0, 1, 3);
   grid->addWidget(reset, 5, 0);
   grid->addWidget(update, 5, 1);
   grid->addLayout(OkCancelRow(*this, "OkB", [this] { Confirm(); }), 6, 0, 1, 3);

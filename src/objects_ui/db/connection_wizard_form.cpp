@@ -38,11 +38,11 @@ TqlxConnectionWizardForm::TqlxConnectionWizardForm(TqlxConnectionWizardModel &mo
                                                    QWidget *parent)
     : QDialog(parent), model_(model), designer_(designer) {
   setObjectName("TqlxConnectionWizardForm");
-  setWindowTitle(DialogText("5700"));
+  setWindowTitle(UIText("5700"));
   tabs_ = Named(new QTabWidget(this), "PageControl");
-  tabs_->addTab(ConnectionPage(), DialogText("5701"));
-  tabs_->addTab(TablePage(), DialogText("5708"));
-  tabs_->addTab(QueryPage(), DialogText("5711"));
+  tabs_->addTab(ConnectionPage(), UIText("5701"));
+  tabs_->addTab(TablePage(), UIText("5708"));
+  tabs_->addTab(QueryPage(), UIText("5711"));
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
   layout->addLayout(OkCancelRow(*this, "OkB", [this] {
@@ -79,22 +79,22 @@ QWidget *TqlxConnectionWizardForm::ConnectionPage() {
     database_->setFocus();
   });
   auto *loginBox = new QGroupBox(page);
-  promptLogin_ = Named(new QRadioButton(DialogText("5706"), loginBox), "PromptRB");
-  useLogin_ = Named(new QRadioButton(DialogText("5707"), loginBox), "LoginRB");
+  promptLogin_ = Named(new QRadioButton(UIText("5706"), loginBox), "PromptRB");
+  useLogin_ = Named(new QRadioButton(UIText("5707"), loginBox), "LoginRB");
   login_ = Named(new QLineEdit(loginBox), "LoginE");
   password_ = Named(new QLineEdit(loginBox), "PasswordE");
   password_->setEchoMode(QLineEdit::Password);
   auto *loginGrid = new QGridLayout(loginBox);
   loginGrid->addWidget(promptLogin_, 0, 0, 1, 2);
   loginGrid->addWidget(useLogin_, 1, 0, 1, 2);
-  loginGrid->addWidget(new QLabel(DialogText("5704"), loginBox), 2, 0);
+  loginGrid->addWidget(new QLabel(UIText("5704"), loginBox), 2, 0);
   loginGrid->addWidget(login_, 2, 1);
-  loginGrid->addWidget(new QLabel(DialogText("5705"), loginBox), 3, 0);
+  loginGrid->addWidget(new QLabel(UIText("5705"), loginBox), 3, 0);
   loginGrid->addWidget(password_, 3, 1);
   auto *grid = new QGridLayout(page);
-  grid->addWidget(new QLabel(DialogText("5702"), page), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(UIText("5702"), page), 0, 0, 1, 2);
   grid->addWidget(connectionType_, 1, 0, 1, 2);
-  grid->addWidget(new QLabel(DialogText("5703"), page), 2, 0, 1, 2);
+  grid->addWidget(new QLabel(UIText("5703"), page), 2, 0, 1, 2);
   grid->addWidget(database_, 3, 0);
   grid->addWidget(choose, 3, 1);
   grid->addWidget(loginBox, 4, 0, 1, 2);
@@ -108,12 +108,12 @@ QWidget *TqlxConnectionWizardForm::TablePage() {
   FollowChoice(tableClass_, &TqlxConnectionWizardModel::ChooseTableClass);
   tableName_ = Named(new QComboBox(page), "TableNameCB");
   tableName_->setEditable(true);
-  filtered_ = Named(new QCheckBox(DialogText("5710"), page), "FilterCB");
+  filtered_ = Named(new QCheckBox(UIText("5710"), page), "FilterCB");
   filter_ = Named(new QLineEdit(page), "FilterE");
   auto *grid = new QVBoxLayout(page);
-  grid->addWidget(new QLabel(DialogText("5702"), page));
+  grid->addWidget(new QLabel(UIText("5702"), page));
   grid->addWidget(tableClass_);
-  grid->addWidget(new QLabel(DialogText("5709"), page));
+  grid->addWidget(new QLabel(UIText("5709"), page));
   grid->addWidget(tableName_);
   grid->addWidget(filtered_);
   grid->addWidget(filter_);
@@ -126,7 +126,7 @@ QWidget *TqlxConnectionWizardForm::QueryPage() {
   queryClass_ = ClassBox(model_.QueryClasses(), page, "QueryTypeCB");
   FollowChoice(queryClass_, &TqlxConnectionWizardModel::ChooseQueryClass);
   auto *tools = Named(new QToolBar(page), "QueryToolBar");
-  QAction *params = tools->addAction(DialogText("5714"), this, [this] {
+  QAction *params = tools->addAction(UIText("5714"), this, [this] {
     if (TqlxCustomQuery *query = model_.Query())
       RunGuarded(*this, [&] { EditParamsOfLines(*query, sql_->Model().Lines(), designer_, this); });
   });
@@ -135,10 +135,10 @@ QWidget *TqlxConnectionWizardForm::QueryPage() {
   sql_->SetShowGutter(false);
   sql_->setMinimumSize(265, 153);
   auto *grid = new QVBoxLayout(page);
-  grid->addWidget(new QLabel(DialogText("5702"), page));
+  grid->addWidget(new QLabel(UIText("5702"), page));
   grid->addWidget(queryClass_);
   auto *sqlLine = new QHBoxLayout;
-  sqlLine->addWidget(new QLabel(DialogText("5712"), page), 1);
+  sqlLine->addWidget(new QLabel(UIText("5712"), page), 1);
   sqlLine->addWidget(tools);
   grid->addLayout(sqlLine);
   grid->addWidget(sql_, 1);

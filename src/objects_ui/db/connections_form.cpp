@@ -22,7 +22,7 @@ namespace qlx::objects_ui {
 
 TqlxConnectionItemEdit::TqlxConnectionItemEdit(QWidget *parent) : QDialog(parent) {
   setObjectName("TqlxConnectionItemEdit");
-  setWindowTitle(DialogText("5800"));
+  setWindowTitle(UIText("5800"));
   name_ = Named(new QLineEdit(this), "NameE");
   connection_ = Named(new QLineEdit(this), "ConnE");
   auto *choose = Named(new QToolButton(this), "ConnB");
@@ -64,7 +64,7 @@ void TqlxConnectionItemEdit::SetConnection(const TqlxStoredConnection &connectio
 
 TqlxConnEditorForm::TqlxConnEditorForm(TqlxReport *report, QWidget *parent) : QDialog(parent) {
   setObjectName("TqlxConnEditorForm");
-  setWindowTitle(DialogText("5800"));
+  setWindowTitle(UIText("5800"));
   list_ = Named(new QTreeWidget(this), "ConnLV");
   list_->setHeaderLabels({qlxResources().Get("cpName"), "Type", "Database"});
   list_->setRootIsDecorated(false);
@@ -79,9 +79,9 @@ TqlxConnEditorForm::TqlxConnEditorForm(TqlxReport *report, QWidget *parent) : QD
   QPushButton *close = button(qlxResources().Get("clClose"), "CloseB", &TqlxConnEditorForm::CloseSaving);
   close->setDefault(true);
   auto *buttons = new QVBoxLayout;
-  buttons->addWidget(button(DialogText("5801"), "NewB", &TqlxConnEditorForm::New));
-  buttons->addWidget(button(DialogText("5802"), "DeleteB", &TqlxConnEditorForm::DeleteSelected));
-  buttons->addWidget(button(DialogText("132"), "EditB", &TqlxConnEditorForm::EditSelected));
+  buttons->addWidget(button(UIText("5801"), "NewB", &TqlxConnEditorForm::New));
+  buttons->addWidget(button(UIText("5802"), "DeleteB", &TqlxConnEditorForm::DeleteSelected));
+  buttons->addWidget(button(UIText("132"), "EditB", &TqlxConnEditorForm::EditSelected));
   buttons->addWidget(button("Test", "TestB", &TqlxConnEditorForm::TestSelected));
   buttons->addStretch(1);
   buttons->addWidget(close);

@@ -17,12 +17,12 @@ QString CurrentText(const QListWidget &list) { return list.currentItem() ? list.
 TqlxMDEditorForm::TqlxMDEditorForm(TqlxCustomTable &table, TqlxReport *report, QWidget *parent)
     : QDialog(parent), model_(table) {
   setObjectName("TqlxMDEditorForm");
-  setWindowTitle(DialogText("3800"));
+  setWindowTitle(UIText("3800"));
   detail_ = Named(new QListWidget(this), "DetailLB");
   master_ = Named(new QListWidget(this), "MasterLB");
   links_ = Named(new QListWidget(this), "LinkedLB");
-  add_ = Named(new QPushButton(DialogText("3804"), this), "AddB");
-  auto *clear = Named(new QPushButton(DialogText("3805"), this), "ClearB");
+  add_ = Named(new QPushButton(UIText("3804"), this), "AddB");
+  auto *clear = Named(new QPushButton(UIText("3805"), this), "ClearB");
   // A click in one list offers Add once the other has a choice too.
   connect(detail_, &QListWidget::itemClicked, this, [this] { add_->setEnabled(master_->currentItem()); });
   connect(master_, &QListWidget::itemClicked, this, [this] { add_->setEnabled(detail_->currentItem()); });
@@ -35,12 +35,12 @@ TqlxMDEditorForm::TqlxMDEditorForm(TqlxCustomTable &table, TqlxReport *report, Q
     Fill();
   });
   auto *grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(DialogText("3801"), this), 0, 0);
-  grid->addWidget(new QLabel(DialogText("3802"), this), 0, 2);
+  grid->addWidget(new QLabel(UIText("3801"), this), 0, 0);
+  grid->addWidget(new QLabel(UIText("3802"), this), 0, 2);
   grid->addWidget(detail_, 1, 0);
   grid->addWidget(add_, 1, 1, Qt::AlignCenter);
   grid->addWidget(master_, 1, 2);
-  grid->addWidget(new QLabel(DialogText("3803"), this), 2, 0, 1, 3);
+  grid->addWidget(new QLabel(UIText("3803"), this), 2, 0, 1, 3);
   grid->addWidget(links_, 3, 0, 1, 2);
   grid->addWidget(clear, 3, 2, Qt::AlignTop | Qt::AlignLeft);
   grid->addLayout(OkCancelRow(*this, "OkB", [this] {

@@ -17,7 +17,7 @@ namespace qlx::objects_ui {
 TqlxParamsEditorForm::TqlxParamsEditorForm(TqlxParams &params, TqlxCustomDesigner *designer, QWidget *parent)
     : QDialog(parent), model_(params), designer_(designer) {
   setObjectName("TqlxParamsEditorForm");
-  setWindowTitle(DialogText("3700"));
+  setWindowTitle(UIText("3700"));
   list_ = Named(new QTreeWidget(this), "ParamsLV");
   list_->setHeaderLabels(
       {qlxResources().Get("qpName"), qlxResources().Get("qpDataType"), qlxResources().Get("qpValue")});

@@ -33,13 +33,13 @@ void EditParamsOfLines(TqlxCustomQuery &query, const QStringList &lines, TqlxCus
 TqlxSQLEditorForm::TqlxSQLEditorForm(TqlxCustomQuery &query, TqlxCustomDesigner *designer, QWidget *parent)
     : QDialog(parent), query_(query), designer_(designer), session_(query) {
   setObjectName("TqlxSQLEditorForm");
-  setWindowTitle(DialogText("4900"));
+  setWindowTitle(UIText("4900"));
   auto *tools = Named(new QToolBar(this), "ToolBar");
-  QAction *params = tools->addAction(DialogText("5714"), this, [this] { RunGuarded(*this, [this] { EditParams(); }); });
+  QAction *params = tools->addAction(UIText("5714"), this, [this] { RunGuarded(*this, [this] { EditParams(); }); });
   params->setObjectName("ParamsB");
   tools->addSeparator();
-  tools->addAction(DialogText("2"), this, [this] { reject(); })->setObjectName("CancelB");
-  tools->addAction(DialogText("1"), this, [this] { accept(); })->setObjectName("OkB");
+  tools->addAction(UIText("2"), this, [this] { reject(); })->setObjectName("CancelB");
+  tools->addAction(UIText("1"), this, [this] { accept(); })->setObjectName("OkB");
   memo_ = Named(NewSQLMemo(this), "SQLMemo");
   memo_->SetShowGutter(true);
   memo_->SetGutterWidth(20);

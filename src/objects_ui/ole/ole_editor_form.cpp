@@ -17,7 +17,7 @@ namespace qlx::objects_ui {
 
 TqlxOleEditorForm::TqlxOleEditorForm(const TOleContainer &object, QWidget *parent) : QDialog(parent) {
   setObjectName("TqlxOleEditorForm");
-  setWindowTitle(DialogText("3400"));
+  setWindowTitle(UIText("3400"));
   resize(426, 270);
   container_.SetBytes(object.Bytes());
 
@@ -29,9 +29,9 @@ TqlxOleEditorForm::TqlxOleEditorForm(const TOleContainer &object, QWidget *paren
   if (presentation.kind == qlx::ole::TOlePresentation::Bitmap)
     picture->setPixmap(QPixmap::fromImage(presentation.image.scaled(picture->size() - QSize(4, 4),
                                                                     Qt::IgnoreAspectRatio)));
-  auto *insert = Named(new QPushButton(DialogText("3401"), this), "InsertB");
-  auto *edit = Named(new QPushButton(DialogText("3402"), this), "EditB");
-  auto *close = Named(new QPushButton(DialogText("3403"), this), "CloseB");
+  auto *insert = Named(new QPushButton(UIText("3401"), this), "InsertB");
+  auto *edit = Named(new QPushButton(UIText("3402"), this), "EditB");
+  auto *close = Named(new QPushButton(UIText("3403"), this), "CloseB");
   insert->setEnabled(false);
   edit->setEnabled(false);
   auto *note = Named(new QLabel(QStringLiteral("OLE objects cannot be inserted or edited on Linux."), this), "NoteL");

@@ -145,14 +145,14 @@ private:
 TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *designer, QWidget *parent)
     : QDialog(parent), view_(view) {
   setObjectName("TqlxRichEditorForm");
-  setWindowTitle(DialogText("4200"));
+  setWindowTitle(UIText("4200"));
   setSizeGripEnabled(true);
   resize(625, 300);
 
   const auto button = [this](const char *text, const char *name, bool checkable) {
     auto *tool = Named(new QToolButton(this), name);
-    tool->setText(DialogText(text));
-    tool->setToolTip(DialogText(text));
+    tool->setText(UIText(text));
+    tool->setToolTip(UIText(text));
     tool->setCheckable(checkable);
     tool->setAutoRaise(true);
     return tool;
@@ -178,12 +178,12 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
   fontName_ = Named(new QComboBox(this), "FontNameCB");
   fontName_->setEditable(true);
   fontName_->addItems(QFontDatabase::families());
-  fontName_->setToolTip(DialogText("2322"));
+  fontName_->setToolTip(UIText("2322"));
   fontSize_ = Named(new QComboBox(this), "FontSizeCB");
   fontSize_->setEditable(true);
   for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     fontSize_->addItem(QString::number(size));
-  fontSize_->setToolTip(DialogText("2323"));
+  fontSize_->setToolTip(UIText("2323"));
 
   auto *files = new QHBoxLayout;
   for (QWidget *widget : std::initializer_list<QWidget *>{open, save, undo, font, expression})

@@ -8,7 +8,7 @@
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsNameChar(char c) {
+bool IsXmlNameChar(char c) {
   return !IsSpace(c) && c != '=' && c != '>' && c != '/' && c != '<' && c != '"' && c != '\'';
 }
 
@@ -92,7 +92,7 @@ bool TXmlTagScanner::Next(TXmlTag &tag) {
   if (tag.isEnd)
     ++pos_;
   std::size_t start = pos_;
-  while (pos_ < text_.size() && IsNameChar(text_[pos_]))
+  while (pos_ < text_.size() && IsXmlNameChar(text_[pos_]))
     ++pos_;
   if (pos_ == start)
     Fail("tag without a name");
@@ -114,7 +114,7 @@ bool TXmlTagScanner::Next(TXmlTag &tag) {
     if (tag.isEnd)
       Fail("attributes in an end tag");
     std::size_t nameStart = pos_;
-    while (pos_ < text_.size() && IsNameChar(text_[pos_]))
+    while (pos_ < text_.size() && IsXmlNameChar(text_[pos_]))
       ++pos_;
     if (pos_ == nameStart)
       Fail("malformed attribute");

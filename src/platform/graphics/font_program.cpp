@@ -9,7 +9,7 @@
 
 namespace {
 
-int U16(const QByteArray &table, int offset, int fallback = 0) {
+int ProgramU16(const QByteArray &table, int offset, int fallback = 0) {
   if (offset < 0 || offset + 2 > table.size())
     return fallback;
   return qFromBigEndian<quint16>(table.constData() + offset);
@@ -21,7 +21,7 @@ int S16(const QByteArray &table, int offset, int fallback = 0) {
   return qFromBigEndian<qint16>(table.constData() + offset);
 }
 
-quint32 U32(const QByteArray &data, qsizetype offset) {
+quint32 ProgramU32(const QByteArray &data, qsizetype offset) {
   if (offset < 0 || offset + 4 > data.size())
     return 0;
   return qFromBigEndian<quint32>(data.constData() + offset);
@@ -29,9 +29,9 @@ quint32 U32(const QByteArray &data, qsizetype offset) {
 
 // True when the cmap table has a (3,0) symbol subtable.
 bool HasSymbolCmap(const QByteArray &cmap) {
-  const int count = U16(cmap, 2);
+  const int count = ProgramU16(cmap, 2);
   for (int i = 0; i < count; ++i)
-    if (U16(cmap, 4 + 8 * i) == 3 && U16(cmap, 6 + 8 * i) == 0)
+    if (ProgramU16(cmap, 4 + 8 * i) == 3 && ProgramU16(cmap, 6 + 8 * i) == 0)
       return true;
   return false;
 }
@@ -45,7 +45,7 @@ void AppendU32(QByteArray &out, quint32 value) {
 // The face at directory offset of a collection as a font file of its own: the
 // tables are copied after a new directory, each on a four-byte boundary.
 QByteArray ExtractFace(const QByteArray &file, quint32 directory) {
-  const int tableCount = U16(file, directory + 4);
+  const int tableCount = ProgramU16(file, directory + 4);
   if (tableCount == 0 || qsizetype(directory) + 12 + 16 * tableCount > file.size())
     return {};
   QByteArray out;
@@ -54,7 +54,7 @@ QByteArray ExtractFace(const QByteArray &file, quint32 directory) {
   QByteArray data;
   for (int i = 0; i < tableCount; ++i) {
     const qsizetype record = directory + 12 + 16 * i;
-    const quint32 from = U32(file, record + 8), length = U32(file, record + 12);
+    const quint32 from = ProgramU32(file, record + 8), length = ProgramU32(file, record + 12);
     if (qsizetype(from) + qsizetype(length) > file.size())
       return {};
     out.append(file.constData() + record, 8); // tag and checksum
@@ -68,7 +68,7 @@ QByteArray ExtractFace(const QByteArray &file, quint32 directory) {
 }
 
 bool HasTable(const QByteArray &font, const char *tag) {
-  const int tableCount = U16(font, 4);
+  const int tableCount = ProgramU16(font, 4);
   for (int i = 0; i < tableCount; ++i)
     if (font.mid(12 + 16 * i, 4) == QByteArray(tag, 4))
       return true;
@@ -83,11 +83,11 @@ TFontProgramMetrics ReadFontProgramMetrics(const TFontFace &face) {
   const QByteArray head = raw.fontTable("head");
   const QByteArray hhea = raw.fontTable("hhea");
   const QByteArray post = raw.fontTable("post");
-  const double unitsPerEm = std::max(1, U16(head, 18, 1000));
+  const double unitsPerEm = std::max(1, ProgramU16(head, 18, 1000));
   auto scaled = [&](int units) { return int(std::lround(units * 1000.0 / unitsPerEm)); };
 
   TFontProgramMetrics m;
-  int winAscent = U16(os2, 74), winDescent = U16(os2, 76);
+  int winAscent = ProgramU16(os2, 74), winDescent = ProgramU16(os2, 76);
   if (winAscent + winDescent == 0) {
     winAscent = std::max(0, S16(hhea, 4));
     winDescent = std::max(0, -S16(hhea, 6));
@@ -98,10 +98,10 @@ TFontProgramMetrics ReadFontProgramMetrics(const TFontFace &face) {
   m.BBoxBottom = scaled(S16(head, 38));
   m.BBoxRight = scaled(S16(head, 40));
   m.BBoxTop = scaled(S16(head, 42));
-  m.ItalicAngle = double(qint32(U32(post, 4))) / 65536.0;
+  m.ItalicAngle = double(qint32(ProgramU32(post, 4))) / 65536.0;
   m.AvgWidth = scaled(S16(os2, 2));
-  m.MaxWidth = scaled(U16(hhea, 10));
-  m.Weight = U16(os2, 4, 400);
+  m.MaxWidth = scaled(ProgramU16(hhea, 10));
+  m.Weight = ProgramU16(os2, 4, 400);
   m.Height = m.Ascent - m.Descent;
   m.InternalLeading = std::max(0, m.Height - 1000);
   m.Symbolic = HasSymbolCmap(raw.fontTable("cmap"));
@@ -132,10 +132,10 @@ QByteArray TrueTypeFontFile(const TFontMatch &match) {
     return {};
   QByteArray data = file.readAll();
   if (data.startsWith("ttcf")) {
-    const quint32 count = U32(data, 8);
+    const quint32 count = ProgramU32(data, 8);
     if (match.index < 0 || quint32(match.index) >= count)
       return {};
-    data = ExtractFace(data, U32(data, 12 + 4 * qsizetype(match.index)));
+    data = ExtractFace(data, ProgramU32(data, 12 + 4 * qsizetype(match.index)));
   }
   if (data.size() < 12 || !HasTable(data, "glyf"))
     return {};

@@ -15,7 +15,7 @@ constexpr int DirectoryHeaderSize = 6;
 constexpr int DirectoryEntrySize = 16;
 constexpr int MaxIconSide = 1024;
 
-[[noreturn]] void Fail(const QString &why) { throw EInvalidGraphic("Icon image is not valid: " + why); }
+[[noreturn]] void IconFail(const QString &why) { throw EInvalidGraphic("Icon image is not valid: " + why); }
 
 using qlx::graphics::LittleEndian16;
 using qlx::graphics::LittleEndian32;
@@ -36,12 +36,12 @@ struct TDibHeader {
 TDibHeader ReadDibHeader(const uchar *p, quint32 size) {
   TDibHeader h;
   if (size < 4)
-    Fail(QStringLiteral("an image of %1 bytes").arg(size));
+    IconFail(QStringLiteral("an image of %1 bytes").arg(size));
   h.headerSize = LittleEndian32(p);
   if (h.headerSize != 12 && (h.headerSize < 40 || h.headerSize > 124))
-    Fail(QStringLiteral("unknown bitmap header size %1").arg(h.headerSize));
+    IconFail(QStringLiteral("unknown bitmap header size %1").arg(h.headerSize));
   if (h.headerSize > size)
-    Fail(QStringLiteral("the bitmap header of %1 bytes is longer than the image's %2").arg(h.headerSize).arg(size));
+    IconFail(QStringLiteral("the bitmap header of %1 bytes is longer than the image's %2").arg(h.headerSize).arg(size));
   long long doubleHeight;
   if (h.headerSize == 12) {
     h.width = LittleEndian16(p + 4);
@@ -56,10 +56,10 @@ TDibHeader ReadDibHeader(const uchar *p, quint32 size) {
     h.paletteEntries = LittleEndian32(p + 32);
   }
   if (h.width <= 0 || doubleHeight <= 0 || doubleHeight % 2 != 0)
-    Fail(QStringLiteral("the bitmap size %1 x %2 is not an icon's (twice the image height)").arg(h.width).arg(doubleHeight));
+    IconFail(QStringLiteral("the bitmap size %1 x %2 is not an icon's (twice the image height)").arg(h.width).arg(doubleHeight));
   h.height = doubleHeight / 2;
   if (h.width > MaxIconSide || h.height > MaxIconSide)
-    Fail(QStringLiteral("the size %1 x %2 is too large for an icon").arg(h.width).arg(h.height));
+    IconFail(QStringLiteral("the size %1 x %2 is too large for an icon").arg(h.width).arg(h.height));
   if (h.bitCount <= 8 && h.paletteEntries == 0)
     h.paletteEntries = 1u << h.bitCount;
   if (h.bitCount > 8)
@@ -99,7 +99,7 @@ QImage DecodeColourPixels(const TDibHeader &h, const uchar *dib, quint32 size) {
   try {
     return ReadBmp(stream).image.convertToFormat(QImage::Format_ARGB32);
   } catch (const EInvalidGraphic &e) {
-    Fail(e.Message());
+    IconFail(e.Message());
   }
 }
 
@@ -113,7 +113,7 @@ QImage DecodeDib(const uchar *dib, quint32 size) {
   QImage image;
   if (h.bitCount == 32 && h.compression == 0) {
     if (maskAt > size)
-      Fail(QStringLiteral("the 32-bit pixels need %1 bytes, the image has %2").arg(maskAt).arg(size));
+      IconFail(QStringLiteral("the 32-bit pixels need %1 bytes, the image has %2").arg(maskAt).arg(size));
     image = DecodeAlphaPixels(h, dib + pixelsAt);
     bool anyAlpha = false;
     for (int y = 0; y < image.height() && !anyAlpha; ++y)
@@ -146,17 +146,17 @@ TIconFile ReadIconFile(TStream &stream) {
   TIconFile file;
   try {
     if (available < DirectoryHeaderSize)
-      Fail(QStringLiteral("the data has %1 bytes, fewer than the directory header").arg(available));
+      IconFail(QStringLiteral("the data has %1 bytes, fewer than the directory header").arg(available));
     uchar header[DirectoryHeaderSize];
     stream.ReadBuffer(header, DirectoryHeaderSize);
     const int type = LittleEndian16(header + 2), count = LittleEndian16(header + 4);
     if (type != 0 && type != 1)
-      Fail(QStringLiteral("resource type %1 is not an icon").arg(type));
+      IconFail(QStringLiteral("resource type %1 is not an icon").arg(type));
     if (count == 0)
-      Fail(QStringLiteral("the directory lists no image"));
+      IconFail(QStringLiteral("the directory lists no image"));
     const Int64 directorySize = DirectoryHeaderSize + Int64(count) * DirectoryEntrySize;
     if (directorySize > available)
-      Fail(QStringLiteral("the directory of %1 images needs %2 bytes, the data has %3").arg(count).arg(directorySize).arg(available));
+      IconFail(QStringLiteral("the directory of %1 images needs %2 bytes, the data has %3").arg(count).arg(directorySize).arg(available));
     AnsiString directory(std::size_t(directorySize - DirectoryHeaderSize), '\0');
     stream.ReadBuffer(directory.data(), Int64(directory.size()));
     Int64 end = directorySize;
@@ -169,7 +169,7 @@ TIconFile ReadIconFile(TStream &stream) {
       entry.size = LittleEndian32(e + 8);
       entry.offset = LittleEndian32(e + 12);
       if (entry.offset < directorySize || entry.size == 0 || Int64(entry.offset) + entry.size > available)
-        Fail(QStringLiteral("image %1 claims %2 bytes at offset %3, outside the %4 bytes of the file")
+        IconFail(QStringLiteral("image %1 claims %2 bytes at offset %3, outside the %4 bytes of the file")
                  .arg(i + 1)
                  .arg(entry.size)
                  .arg(entry.offset)
@@ -205,7 +205,7 @@ int ChooseIconEntry(const std::vector<TIconEntry> &entries) {
 
 QImage DecodeIconImage(const TIconFile &file, int index) {
   if (index < 0 || index >= int(file.entries.size()))
-    Fail(QStringLiteral("there is no image %1").arg(index + 1));
+    IconFail(QStringLiteral("there is no image %1").arg(index + 1));
   const TIconEntry &entry = file.entries[std::size_t(index)];
   const auto *data = reinterpret_cast<const uchar *>(file.bytes.data()) + entry.offset;
   if (entry.size >= 8 && std::memcmp(data, PngSignature, 8) == 0)

@@ -29,7 +29,7 @@ constexpr int MaxScans = 1000;
 constexpr long MaxLibraryMemory = 1L << 30;
 constexpr int MaxJpegSide = 65500;
 
-[[noreturn]] void Fail(const QString &why) { throw EInvalidGraphic("JPEG image is not valid: " + why); }
+[[noreturn]] void JpegFail(const QString &why) { throw EInvalidGraphic("JPEG image is not valid: " + why); }
 
 struct TErrorManager {
   jpeg_error_mgr pub;
@@ -89,10 +89,10 @@ struct TDecoder {
   TDecoder(const TDecoder &) = delete;
   TDecoder &operator=(const TDecoder &) = delete;
 
-  [[noreturn]] void Raise() const { Fail(QString::fromLocal8Bit(error.message)); }
+  [[noreturn]] void Raise() const { JpegFail(QString::fromLocal8Bit(error.message)); }
 };
 
-bool ReadHeader(TDecoder &d, const unsigned char *data, unsigned long size) {
+bool ReadJpegHeader(TDecoder &d, const unsigned char *data, unsigned long size) {
   if (setjmp(d.error.jump))
     return false;
   jpeg_create_decompress(&d.info);
@@ -128,14 +128,14 @@ bool ReadRows(TDecoder &d, unsigned char *bits, long bytesPerLine) {
 
 void StartDecoder(TDecoder &d, const char *data, Int64 size) {
   if (!data || size < 2)
-    Fail(QStringLiteral("the data has %1 bytes").arg(size < 0 ? 0 : size));
+    JpegFail(QStringLiteral("the data has %1 bytes").arg(size < 0 ? 0 : size));
   if (quint64(size) > quint64(~0UL))
-    Fail(QStringLiteral("%1 bytes are too many").arg(size));
-  if (!ReadHeader(d, reinterpret_cast<const unsigned char *>(data), static_cast<unsigned long>(size)))
+    JpegFail(QStringLiteral("%1 bytes are too many").arg(size));
+  if (!ReadJpegHeader(d, reinterpret_cast<const unsigned char *>(data), static_cast<unsigned long>(size)))
     d.Raise();
   const long long pixels = static_cast<long long>(d.info.image_width) * d.info.image_height;
   if (d.info.image_width == 0 || d.info.image_height == 0 || pixels > MaxBitmapPixels)
-    Fail(QStringLiteral("the size %1 x %2 is too large").arg(d.info.image_width).arg(d.info.image_height));
+    JpegFail(QStringLiteral("the size %1 x %2 is too large").arg(d.info.image_width).arg(d.info.image_height));
 }
 
 // Adobe writes CMYK inverted (0 = full ink); others write it plain.
@@ -229,7 +229,7 @@ QImage DecodeJpeg(const char *data, Int64 size, bool grayscale) {
   QImage image(int(d.info.output_width), int(d.info.output_height),
                grayscale && !cmyk ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (image.isNull())
-    Fail(QStringLiteral("no memory for %1 x %2 pixels").arg(d.info.output_width).arg(d.info.output_height));
+    JpegFail(QStringLiteral("no memory for %1 x %2 pixels").arg(d.info.output_width).arg(d.info.output_height));
   if (!ReadRows(d, image.bits(), long(image.bytesPerLine())))
     d.Raise();
   if (cmyk)

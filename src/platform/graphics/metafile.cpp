@@ -20,7 +20,7 @@ constexpr quint32 EMR_HEADER = 1;
 constexpr quint32 EMR_EOF = 14;
 constexpr int HundredthMillimetresPerInch = 2540;
 
-[[noreturn]] void Fail(const QString &why) { throw EInvalidGraphic("Metafile is not valid: " + why); }
+[[noreturn]] void MetafileFail(const QString &why) { throw EInvalidGraphic("Metafile is not valid: " + why); }
 
 using qlx::graphics::LittleEndian16;
 using qlx::graphics::LittleEndian32;
@@ -28,10 +28,10 @@ using qlx::graphics::PutLittleEndian16;
 using qlx::graphics::PutLittleEndian32;
 using TInput = qlx::graphics::TBoundedInput;
 
-qint32 S32(const uchar *p) { return qint32(LittleEndian32(p)); }
+qint32 MetafileS32(const uchar *p) { return qint32(LittleEndian32(p)); }
 
-// a * b / c rounded half away from zero, as the platform's MulDiv.
-long long MulDiv(long long a, long long b, long long c) {
+// a * b / c rounded half away from zero, as the platform's MetafileMulDiv.
+long long MetafileMulDiv(long long a, long long b, long long c) {
   long long product = a * b;
   long long half = c / 2;
   return product >= 0 ? (product + half) / c : -((-product + half) / c);
@@ -39,7 +39,7 @@ long long MulDiv(long long a, long long b, long long c) {
 
 int CheckedPixels(long long pixels, const char *what) {
   if (pixels < 0 || pixels > MaxDeviceCoordinate)
-    Fail(QStringLiteral("the %1 of %2 pixels is out of range").arg(QLatin1String(what)).arg(pixels));
+    MetafileFail(QStringLiteral("the %1 of %2 pixels is out of range").arg(QLatin1String(what)).arg(pixels));
   return int(pixels);
 }
 
@@ -57,46 +57,46 @@ struct TParsed {
   int height = 0;
 };
 
-const uchar *Bytes(const AnsiString &s) { return reinterpret_cast<const uchar *>(s.data()); }
+const uchar *MetafileBytes(const AnsiString &s) { return reinterpret_cast<const uchar *>(s.data()); }
 
 void SizeFromEmfFrame(const uchar *header, TParsed &parsed) {
-  const long long width = (long long)S32(header + 32) - S32(header + 24);
-  const long long height = (long long)S32(header + 36) - S32(header + 28);
-  parsed.width = CheckedPixels(MulDiv(width, ScreenPixelsPerInch, HundredthMillimetresPerInch), "width");
-  parsed.height = CheckedPixels(MulDiv(height, ScreenPixelsPerInch, HundredthMillimetresPerInch), "height");
+  const long long width = (long long)MetafileS32(header + 32) - MetafileS32(header + 24);
+  const long long height = (long long)MetafileS32(header + 36) - MetafileS32(header + 28);
+  parsed.width = CheckedPixels(MetafileMulDiv(width, ScreenPixelsPerInch, HundredthMillimetresPerInch), "width");
+  parsed.height = CheckedPixels(MetafileMulDiv(height, ScreenPixelsPerInch, HundredthMillimetresPerInch), "height");
 }
 
 void SizeFromPlaceableBox(const uchar *header, TParsed &parsed) {
   const int inch = LittleEndian16(header + 14);
   if (inch == 0)
-    Fail(QStringLiteral("the placeable header gives 0 units per inch"));
+    MetafileFail(QStringLiteral("the placeable header gives 0 units per inch"));
   const long long width = (long long)qint16(LittleEndian16(header + 10)) - qint16(LittleEndian16(header + 6));
   const long long height = (long long)qint16(LittleEndian16(header + 12)) - qint16(LittleEndian16(header + 8));
-  parsed.width = CheckedPixels(MulDiv(width, ScreenPixelsPerInch, inch), "width");
-  parsed.height = CheckedPixels(MulDiv(height, ScreenPixelsPerInch, inch), "height");
+  parsed.width = CheckedPixels(MetafileMulDiv(width, ScreenPixelsPerInch, inch), "width");
+  parsed.height = CheckedPixels(MetafileMulDiv(height, ScreenPixelsPerInch, inch), "height");
 }
 
 TParsed ParseEmf(TInput &input) {
   TParsed parsed;
   parsed.enhanced = true;
   AnsiString header = input.Read(0, EmfMinimumHeaderSize, QStringLiteral("the EMF header"));
-  const uchar *h = Bytes(header);
+  const uchar *h = MetafileBytes(header);
   if (LittleEndian32(h) != EMR_HEADER || LittleEndian32(h + 40) != EmfSignature)
-    Fail(QStringLiteral("the data does not start with an EMF header"));
+    MetafileFail(QStringLiteral("the data does not start with an EMF header"));
   const quint32 headerSize = LittleEndian32(h + 4), total = LittleEndian32(h + 48);
   if (headerSize < EmfMinimumHeaderSize || headerSize % 4 != 0 || total < headerSize)
-    Fail(QStringLiteral("header size %1 and file size %2 do not fit").arg(headerSize).arg(total));
+    MetafileFail(QStringLiteral("header size %1 and file size %2 do not fit").arg(headerSize).arg(total));
   if (Int64(total) > input.Size())
-    Fail(QStringLiteral("the header gives %1 bytes, but the data has %2").arg(total).arg(input.Size()));
+    MetafileFail(QStringLiteral("the header gives %1 bytes, but the data has %2").arg(total).arg(input.Size()));
   SizeFromEmfFrame(h, parsed);
   Int64 at = headerSize;
   for (;;) {
     if (Int64(total) - at < 8)
-      Fail(QStringLiteral("the records end at byte %1 without an end-of-file record").arg(at));
+      MetafileFail(QStringLiteral("the records end at byte %1 without an end-of-file record").arg(at));
     AnsiString record = input.Read(at, 8, QStringLiteral("a record header"));
-    const quint32 type = LittleEndian32(Bytes(record)), size = LittleEndian32(Bytes(record) + 4);
+    const quint32 type = LittleEndian32(MetafileBytes(record)), size = LittleEndian32(MetafileBytes(record) + 4);
     if (size < 8 || size % 4 != 0 || Int64(size) > Int64(total) - at)
-      Fail(QStringLiteral("the record of type %1 at byte %2 has the size %3").arg(type).arg(at).arg(size));
+      MetafileFail(QStringLiteral("the record of type %1 at byte %2 has the size %3").arg(type).arg(at).arg(size));
     at += size;
     if (type == EMR_EOF)
       break;
@@ -108,29 +108,29 @@ TParsed ParseEmf(TInput &input) {
 TParsed ParsePlaceableWmf(TInput &input) {
   TParsed parsed;
   AnsiString header = input.Read(0, PlaceableHeaderSize + WmfHeaderSize, QStringLiteral("the placeable and WMF headers"));
-  const uchar *h = Bytes(header);
+  const uchar *h = MetafileBytes(header);
   if (LittleEndian32(h) != PlaceableKey)
-    Fail(QStringLiteral("the data does not start with a placeable metafile header"));
+    MetafileFail(QStringLiteral("the data does not start with a placeable metafile header"));
   if (AldusChecksum(h) != LittleEndian16(h + 20))
-    Fail(QStringLiteral("the checksum of the placeable header does not match"));
+    MetafileFail(QStringLiteral("the checksum of the placeable header does not match"));
   SizeFromPlaceableBox(h, parsed);
   const uchar *w = h + PlaceableHeaderSize;
   const int type = LittleEndian16(w), headerWords = LittleEndian16(w + 2), version = LittleEndian16(w + 4);
   const Int64 words = LittleEndian32(w + 6);
   if ((type != 1 && type != 2) || headerWords != WmfHeaderSize / 2 || (version != 0x0100 && version != 0x0300))
-    Fail(QStringLiteral("unknown WMF header (type %1, size %2, version %3)").arg(type).arg(headerWords).arg(version, 0, 16));
+    MetafileFail(QStringLiteral("unknown WMF header (type %1, size %2, version %3)").arg(type).arg(headerWords).arg(version, 0, 16));
   const Int64 total = PlaceableHeaderSize + 2 * words;
   if (words * 2 < WmfHeaderSize || total > input.Size())
-    Fail(QStringLiteral("the header gives %1 words, but the data has %2 bytes").arg(words).arg(input.Size()));
+    MetafileFail(QStringLiteral("the header gives %1 words, but the data has %2 bytes").arg(words).arg(input.Size()));
   Int64 at = PlaceableHeaderSize + WmfHeaderSize;
   for (;;) {
     if (total - at < 6)
-      Fail(QStringLiteral("the records end at byte %1 without an end-of-file record").arg(at));
+      MetafileFail(QStringLiteral("the records end at byte %1 without an end-of-file record").arg(at));
     AnsiString record = input.Read(at, 6, QStringLiteral("a record header"));
-    const Int64 size = Int64(LittleEndian32(Bytes(record))) * 2;
-    const int function = LittleEndian16(Bytes(record) + 4);
+    const Int64 size = Int64(LittleEndian32(MetafileBytes(record))) * 2;
+    const int function = LittleEndian16(MetafileBytes(record) + 4);
     if (size < 6 || size > total - at)
-      Fail(QStringLiteral("the record of function %1 at byte %2 has %3 bytes").arg(function, 0, 16).arg(at).arg(size));
+      MetafileFail(QStringLiteral("the record of function %1 at byte %2 has %3 bytes").arg(function, 0, 16).arg(at).arg(size));
     at += size;
     if (function == 0)
       break;
@@ -142,7 +142,7 @@ TParsed ParsePlaceableWmf(TInput &input) {
 TParsed Parse(TStream &stream) {
   TInput input(stream, QStringLiteral("Metafile is not valid: "));
   AnsiString key = input.Read(0, 4, QStringLiteral("the first record"));
-  return LittleEndian32(Bytes(key)) == PlaceableKey ? ParsePlaceableWmf(input) : ParseEmf(input);
+  return LittleEndian32(MetafileBytes(key)) == PlaceableKey ? ParsePlaceableWmf(input) : ParseEmf(input);
 }
 
 } // namespace
@@ -192,12 +192,12 @@ void TMetafile::SetSize(int width, int height) {
     AnsiString patched = data_;
     auto *h = reinterpret_cast<uchar *>(patched.data());
     if (enhanced_) {
-      PutLittleEndian32(h + 32, quint32(S32(h + 24) + MulDiv(width, HundredthMillimetresPerInch, ScreenPixelsPerInch)));
-      PutLittleEndian32(h + 36, quint32(S32(h + 28) + MulDiv(height, HundredthMillimetresPerInch, ScreenPixelsPerInch)));
+      PutLittleEndian32(h + 32, quint32(MetafileS32(h + 24) + MetafileMulDiv(width, HundredthMillimetresPerInch, ScreenPixelsPerInch)));
+      PutLittleEndian32(h + 36, quint32(MetafileS32(h + 28) + MetafileMulDiv(height, HundredthMillimetresPerInch, ScreenPixelsPerInch)));
     } else {
       const int inch = LittleEndian16(h + 14);
-      const long long right = qint16(LittleEndian16(h + 6)) + MulDiv(width, inch, ScreenPixelsPerInch);
-      const long long bottom = qint16(LittleEndian16(h + 8)) + MulDiv(height, inch, ScreenPixelsPerInch);
+      const long long right = qint16(LittleEndian16(h + 6)) + MetafileMulDiv(width, inch, ScreenPixelsPerInch);
+      const long long bottom = qint16(LittleEndian16(h + 8)) + MetafileMulDiv(height, inch, ScreenPixelsPerInch);
       if (right > 32767 || bottom > 32767)
         throw EInvalidGraphic(QStringLiteral("A metafile of %1 x %2 pixels does not fit its header (%3 units per inch)")
                                   .arg(width)

@@ -17,7 +17,7 @@ namespace {
 // header check already, and 16-bit files decode to 8 bytes per pixel.
 constexpr int DecoderAllocationLimitMB = 1024;
 
-[[noreturn]] void Fail(const QString &why) { throw EInvalidGraphic("PNG image is not valid: " + why); }
+[[noreturn]] void PngFail(const QString &why) { throw EInvalidGraphic("PNG image is not valid: " + why); }
 
 quint32 BigEndian32(const uchar *p) {
   return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
@@ -34,12 +34,12 @@ bool IsChunkType(const uchar *type, const char *name) { return std::memcmp(type,
 
 void CheckHeader(const uchar *data, quint32 length, TPngInfo &info) {
   if (length != 13)
-    Fail(QStringLiteral("the IHDR chunk has %1 bytes instead of 13").arg(length));
+    PngFail(QStringLiteral("the IHDR chunk has %1 bytes instead of 13").arg(length));
   const quint32 width = BigEndian32(data), height = BigEndian32(data + 4);
   if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-    Fail(QStringLiteral("the size %1 x %2 is empty or out of range").arg(width).arg(height));
+    PngFail(QStringLiteral("the size %1 x %2 is empty or out of range").arg(width).arg(height));
   if (quint64(width) * height > quint64(MaxBitmapPixels))
-    Fail(QStringLiteral("the size %1 x %2 is too large").arg(width).arg(height));
+    PngFail(QStringLiteral("the size %1 x %2 is too large").arg(width).arg(height));
   const int depth = data[8], colorType = data[9];
   bool depthFits = false;
   switch (colorType) {
@@ -55,12 +55,12 @@ void CheckHeader(const uchar *data, quint32 length, TPngInfo &info) {
     depthFits = depth == 8 || depth == 16;
     break;
   default:
-    Fail(QStringLiteral("unknown colour type %1").arg(colorType));
+    PngFail(QStringLiteral("unknown colour type %1").arg(colorType));
   }
   if (!depthFits)
-    Fail(QStringLiteral("bit depth %1 does not go with colour type %2").arg(depth).arg(colorType));
+    PngFail(QStringLiteral("bit depth %1 does not go with colour type %2").arg(depth).arg(colorType));
   if (data[10] != 0 || data[11] != 0 || data[12] > 1)
-    Fail(QStringLiteral("unknown compression, filter or interlace method (%1, %2, %3)").arg(data[10]).arg(data[11]).arg(data[12]));
+    PngFail(QStringLiteral("unknown compression, filter or interlace method (%1, %2, %3)").arg(data[10]).arg(data[11]).arg(data[12]));
   info.width = int(width);
   info.height = int(height);
   info.bitDepth = depth;
@@ -106,7 +106,7 @@ void CheckImageData(const AnsiString &file, const TWalk &walk) {
   const long long expected = ExpectedImageBytes(walk.info);
   z_stream z{};
   if (inflateInit(&z) != Z_OK)
-    Fail(QStringLiteral("the image data cannot be inflated (no memory)"));
+    PngFail(QStringLiteral("the image data cannot be inflated (no memory)"));
   std::vector<Bytef> scratch(1 << 16);
   long long produced = 0;
   int status = Z_OK;
@@ -126,9 +126,9 @@ void CheckImageData(const AnsiString &file, const TWalk &walk) {
   }
   inflateEnd(&z);
   if (status != Z_OK && status != Z_STREAM_END)
-    Fail(QStringLiteral("the image data is not a valid deflate stream (%1)").arg(QString::fromLatin1(z.msg ? z.msg : "")));
+    PngFail(QStringLiteral("the image data is not a valid deflate stream (%1)").arg(QString::fromLatin1(z.msg ? z.msg : "")));
   if (produced < expected)
-    Fail(QStringLiteral("the image data holds %1 bytes, the size %2 x %3 needs %4")
+    PngFail(QStringLiteral("the image data holds %1 bytes, the size %2 x %3 needs %4")
              .arg(produced)
              .arg(walk.info.width)
              .arg(walk.info.height)
@@ -138,23 +138,23 @@ void CheckImageData(const AnsiString &file, const TWalk &walk) {
 void CheckChunk(TWalk &walk, const uchar *type, const uchar *data, quint32 length, std::size_t dataOffset) {
   const bool first = !walk.header;
   if (first && !IsChunkType(type, "IHDR"))
-    Fail(QStringLiteral("the first chunk is %1, not IHDR").arg(ChunkName(type)));
+    PngFail(QStringLiteral("the first chunk is %1, not IHDR").arg(ChunkName(type)));
   if (IsChunkType(type, "IHDR")) {
     if (!first)
-      Fail(QStringLiteral("a second IHDR chunk"));
+      PngFail(QStringLiteral("a second IHDR chunk"));
     CheckHeader(data, length, walk.info);
     walk.header = true;
   } else if (IsChunkType(type, "PLTE")) {
     if (walk.dataChunks)
-      Fail(QStringLiteral("the PLTE chunk follows the image data"));
+      PngFail(QStringLiteral("the PLTE chunk follows the image data"));
     if (length == 0 || length % 3 != 0 || length > 768)
-      Fail(QStringLiteral("a PLTE chunk of %1 bytes").arg(length));
+      PngFail(QStringLiteral("a PLTE chunk of %1 bytes").arg(length));
     walk.palette = true;
   } else if (IsChunkType(type, "IDAT")) {
     if (walk.dataEnded)
-      Fail(QStringLiteral("the IDAT chunks are not consecutive"));
+      PngFail(QStringLiteral("the IDAT chunks are not consecutive"));
     if (walk.info.colorType == 3 && !walk.palette)
-      Fail(QStringLiteral("a palette image without a PLTE chunk"));
+      PngFail(QStringLiteral("a palette image without a PLTE chunk"));
     ++walk.dataChunks;
     walk.data.emplace_back(dataOffset, length);
   } else {
@@ -162,7 +162,7 @@ void CheckChunk(TWalk &walk, const uchar *type, const uchar *data, quint32 lengt
       walk.dataEnded = true;
     // A critical chunk (upper-case first letter) that is unknown cannot be skipped.
     if (!(type[0] & 0x20) && !IsChunkType(type, "IEND"))
-      Fail(QStringLiteral("unknown critical chunk %1").arg(ChunkName(type)));
+      PngFail(QStringLiteral("unknown critical chunk %1").arg(ChunkName(type)));
   }
 }
 
@@ -188,28 +188,28 @@ AnsiString ReadPngFile(TStream &stream, TPngInfo *info) {
   TStreamRewind rewind(stream);
   const Int64 size = std::max<Int64>(0, stream.Size() - rewind.Start());
   if (size < 8)
-    Fail(QStringLiteral("the data has %1 bytes, fewer than the signature").arg(size));
+    PngFail(QStringLiteral("the data has %1 bytes, fewer than the signature").arg(size));
   AnsiString bytes(8, '\0');
   stream.ReadBuffer(bytes.data(), 8);
   if (std::memcmp(bytes.data(), PngSignature, 8) != 0)
-    Fail(QStringLiteral("the data does not start with the PNG signature"));
+    PngFail(QStringLiteral("the data does not start with the PNG signature"));
   TWalk walk;
   for (;;) {
     const Int64 at = Int64(bytes.size());
     if (size - at < 12)
-      Fail(QStringLiteral("the data ends at byte %1, before IEND").arg(size));
+      PngFail(QStringLiteral("the data ends at byte %1, before IEND").arg(size));
     uchar head[8];
     stream.ReadBuffer(head, 8);
     const quint32 length = BigEndian32(head);
     if (length > 0x7FFFFFFF || Int64(length) > size - at - 12)
-      Fail(QStringLiteral("the chunk %1 at byte %2 claims %3 bytes, but only %4 follow")
+      PngFail(QStringLiteral("the chunk %1 at byte %2 claims %3 bytes, but only %4 follow")
                .arg(ChunkName(head + 4))
                .arg(at)
                .arg(length)
                .arg(std::max<Int64>(0, size - at - 12)));
     for (int i = 4; i < 8; ++i)
       if (!((head[i] >= 'A' && head[i] <= 'Z') || (head[i] >= 'a' && head[i] <= 'z')))
-        Fail(QStringLiteral("a chunk type of bytes that are no letters at byte %1").arg(at + 4));
+        PngFail(QStringLiteral("a chunk type of bytes that are no letters at byte %1").arg(at + 4));
     bytes.append(reinterpret_cast<const char *>(head), 8);
     bytes.resize(bytes.size() + length + 4);
     uchar *data = reinterpret_cast<uchar *>(bytes.data()) + at + 8;
@@ -217,13 +217,13 @@ AnsiString ReadPngFile(TStream &stream, TPngInfo *info) {
     const quint32 stored = BigEndian32(data + length);
     const quint32 computed = quint32(crc32(crc32(0L, head + 4, 4), data, length));
     if (stored != computed)
-      Fail(QStringLiteral("the CRC of chunk %1 at byte %2 does not match its data").arg(ChunkName(head + 4)).arg(at));
+      PngFail(QStringLiteral("the CRC of chunk %1 at byte %2 does not match its data").arg(ChunkName(head + 4)).arg(at));
     CheckChunk(walk, head + 4, data, length, std::size_t(at + 8));
     if (IsChunkType(head + 4, "IEND"))
       break;
   }
   if (!walk.dataChunks)
-    Fail(QStringLiteral("there is no IDAT chunk"));
+    PngFail(QStringLiteral("there is no IDAT chunk"));
   CheckImageData(bytes, walk);
   if (info)
     *info = walk.info;
@@ -242,9 +242,9 @@ QImage DecodePng(const AnsiString &bytes) {
   reader.setAllocationLimit(DecoderAllocationLimitMB);
   QImage image = reader.read();
   if (image.isNull())
-    Fail(QStringLiteral("the image data cannot be decoded (%1)").arg(reader.errorString()));
+    PngFail(QStringLiteral("the image data cannot be decoded (%1)").arg(reader.errorString()));
   if (image.width() != info.width || image.height() != info.height)
-    Fail(QStringLiteral("the decoded size %1 x %2 differs from the header's %3 x %4")
+    PngFail(QStringLiteral("the decoded size %1 x %2 differs from the header's %3 x %4")
              .arg(image.width())
              .arg(image.height())
              .arg(info.width)

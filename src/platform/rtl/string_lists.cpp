@@ -11,11 +11,11 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c.unicode() <= ' '; }
+bool IsBlankText(QChar c) { return c.unicode() <= ' '; }
 
 // Blanks that separate delimited items: every character 1..' ' (NUL ends the text).
 qsizetype SkipBlanks(const QString &text, qsizetype pos) {
-  while (pos < text.size() && text[pos].unicode() >= 1 && IsBlank(text[pos]))
+  while (pos < text.size() && text[pos].unicode() >= 1 && IsBlankText(text[pos]))
     ++pos;
   return pos;
 }
@@ -220,7 +220,7 @@ QString TStrings::GetDelimited(QChar delimiter, QChar quote) const {
     const QString s = Get(i);
     bool needsQuotes = false;
     for (QChar c : s)
-      if (IsBlank(c) || c == quote || c == delimiter) {
+      if (IsBlankText(c) || c == quote || c == delimiter) {
         needsQuotes = true;
         break;
       }
@@ -244,7 +244,7 @@ void TStrings::SetDelimited(const QString &text, QChar delimiter, QChar quote) {
         Add(AnsiExtractQuotedStr(value, pos, quote));
       } else {
         const qsizetype start = pos;
-        while (pos < value.size() && !IsBlank(value[pos]) && value[pos] != delimiter)
+        while (pos < value.size() && !IsBlankText(value[pos]) && value[pos] != delimiter)
           ++pos;
         Add(value.mid(start, pos - start));
       }

@@ -8,6 +8,8 @@ void ShowErrorBox(const QString &message) {
   UIServices().MessageBox(message, qlxResources().Get("mbError"), MB_OK | MB_ICONERROR);
 }
 
+void ShowErrorBox(const std::exception &error) { ShowErrorBox(QString::fromUtf8(error.what())); }
+
 int AskConfirmation(const QString &message, unsigned buttons) {
   return UIServices().MessageBox(message, qlxResources().Get("mbConfirm"), buttons | MB_ICONQUESTION);
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 // Error icon, OK button, caption "mbError".
 void ShowErrorBox(const QString &message);
+// The same with the error's own text.
+void ShowErrorBox(const std::exception &error);
 // Question icon with the given MB_ buttons, caption "mbConfirm"; returns the
 // pressed button (IDYES, IDNO, ...).
 int AskConfirmation(const QString &message, unsigned buttons);

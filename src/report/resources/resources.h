@@ -135,6 +135,9 @@ void ShowHtmlHelp(const QString &helpPath);
 // and freed at shutdown.
 TqlxResources &qlxResources();
 
+// The text of a UI string key in the current language.
+inline QString UIText(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }
+
 namespace qlx::report {
 void FreeResources();
 } // namespace qlx::report

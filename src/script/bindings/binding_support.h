@@ -22,6 +22,9 @@ class TqlxComponent;
 
 namespace qlx::bindings {
 
+// What a procedure (a method without a result) returns.
+inline Variant None() { return Variant(0); }
+
 // The instance as T; EInvalidCast when it is none (a call-back reached through
 // a class whose objects are not T).
 template <class T> T &Self(TObject *instance) {

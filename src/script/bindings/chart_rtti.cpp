@@ -11,8 +11,6 @@ namespace {
 
 using S = TChartSeries;
 
-Variant None() { return Variant(0); }
-
 } // namespace
 
 TFunctions::TFunctions(TvnScript &script) : TvnRTTIModule(script) {

@@ -14,8 +14,6 @@ namespace qlx::bindings::classes_rtti {
 
 namespace {
 
-Variant None() { return Variant(0); }
-
 // The value an indexed property's ".SET" assigns.
 Variant AssignedValue(const TvnMethodHelper &caller) { return caller.ParamValue(caller.ParamCount()); }
 

@@ -12,8 +12,6 @@ namespace {
 
 using C = TqlxCustomCrossView;
 
-Variant None() { return Variant(0); }
-
 // A script's array argument as its values; a scalar is a one-value array.
 TqlxVariantArray ArrayArg(const TvnMethodHelper &caller, int index) {
   const Variant value = caller.ParamValue(index);

@@ -13,8 +13,6 @@ Variant LocateFromScript(TDataSet *dataSet, const TvnMethodHelper &caller);
 
 namespace {
 
-Variant None() { return Variant(0); }
-
 TDataSet &PlatformDataSet(const TqlxDBDataset &self) {
   TDataSet *dataSet = self.ResolveDataSet();
   if (!dataSet)

@@ -8,8 +8,6 @@
 
 namespace {
 
-Variant None() { return Variant(0); }
-
 // A bookmark a script holds: the data set it belongs to and the platform's bookmark.
 class TScriptBookmark : public TObject {
 public:

@@ -17,8 +17,7 @@ namespace qlx::bindings::forms_rtti {
 
 namespace {
 
-Variant None() { return Variant(0); }
-Variant AssignedValue(const TvnMethodHelper &caller) { return caller.ParamValue(caller.ParamCount()); }
+Variant FormsAssignedValue(const TvnMethodHelper &caller) { return caller.ParamValue(caller.ParamCount()); }
 
 void AddConstants(TvnScript &script) {
   const char *modalResults[] = {"mrNone",  "mrOk", "mrCancel", "mrAbort",   "mrRetry",   "mrIgnore",
@@ -51,7 +50,7 @@ void AddConstants(TvnScript &script) {
     script.AddConst("VK_F" + std::to_string(i), "Integer", Variant(111 + i));
 }
 
-void AddTypes(TvnScript &script) {
+void AddFormsTypes(TvnScript &script) {
   for (const char *name : {"TFormBorderStyle", "TBorderStyle", "TAlignment", "TLeftRight"})
     script.AddType(name, fvtInt);
   script.AddConst("taLeftJustify", "Integer", Variant(0));
@@ -167,7 +166,7 @@ void AddControls(TvnScript &script) {
                        [](TObject *instance, const TvnHostClass *, const AnsiString &name, TvnMethodHelper &caller) {
                          L &self = Self<L>(instance);
                          if (name == "SELECTED.SET") {
-                           self.SetSelected(IntArg(caller, 0), AssignedValue(caller).ToBool());
+                           self.SetSelected(IntArg(caller, 0), FormsAssignedValue(caller).ToBool());
                            return None();
                          }
                          return Variant(self.Selected(IntArg(caller, 0)));
@@ -239,7 +238,7 @@ void AddApplication(TvnScript &script, TApplication &application) {
 TFunctions::TFunctions(TvnScript &script)
     : TvnRTTIModule(script), application_(std::make_unique<TApplication>(nullptr)) {
   AddConstants(script);
-  AddTypes(script);
+  AddFormsTypes(script);
   AddControls(script);
   AddForms(script);
   AddApplication(script, *application_);

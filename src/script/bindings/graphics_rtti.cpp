@@ -14,12 +14,11 @@ namespace qlx::bindings::graphics_rtti {
 
 namespace {
 
-using C = TCanvas;
+using CanvasClass = TCanvas;
 
-Variant None() { return Variant(0); }
-Variant AssignedValue(const TvnMethodHelper &caller) { return caller.ParamValue(caller.ParamCount()); }
+Variant GraphicsAssignedValue(const TvnMethodHelper &caller) { return caller.ParamValue(caller.ParamCount()); }
 
-void AddConstantsAndTypes(TvnScript &script) {
+void AddGraphicsConstantsAndTypes(TvnScript &script) {
   for (const TColorName &color : ColorNames())
     script.AddConst(color.name, "Integer", Variant(int(color.value)));
   script.AddEnumSet("TFontStyles", "fsBold, fsItalic, fsUnderline, fsStrikeout");
@@ -38,52 +37,52 @@ TvnMethodCallBack Constructor() {
 void AddCanvas(TvnScript &script) {
   RegisterClass(script, HostClass<TCanvas>(), "TPersistent", [](TvnClassVariable &c) {
     c.AddConstructor("constructor Create", Constructor());
-    c.AddMethod("procedure Draw(X, Y: Integer; Graphic: TGraphic)", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("procedure Draw(X, Y: Integer; Graphic: TGraphic)", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.Draw(IntArg(caller, 0), IntArg(caller, 1), caller.ParamObject<TGraphic>(2));
                   return None();
                 }));
-    c.AddMethod("procedure Ellipse(X1, Y1, X2, Y2: Integer)", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("procedure Ellipse(X1, Y1, X2, Y2: Integer)", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.Ellipse(IntArg(caller, 0), IntArg(caller, 1), IntArg(caller, 2), IntArg(caller, 3));
                   return None();
                 }));
-    c.AddMethod("procedure LineTo(X, Y: Integer)", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("procedure LineTo(X, Y: Integer)", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.LineTo(IntArg(caller, 0), IntArg(caller, 1));
                   return None();
                 }));
-    c.AddMethod("procedure MoveTo(X, Y: Integer)", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("procedure MoveTo(X, Y: Integer)", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.MoveTo(IntArg(caller, 0), IntArg(caller, 1));
                   return None();
                 }));
-    c.AddMethod("procedure Rectangle(X1, Y1, X2, Y2: Integer)", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("procedure Rectangle(X1, Y1, X2, Y2: Integer)", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.Rectangle(IntArg(caller, 0), IntArg(caller, 1), IntArg(caller, 2), IntArg(caller, 3));
                   return None();
                 }));
-    c.AddMethod("procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.RoundRect(IntArg(caller, 0), IntArg(caller, 1), IntArg(caller, 2), IntArg(caller, 3),
                                  IntArg(caller, 4), IntArg(caller, 5));
                   return None();
                 }));
     c.AddMethod("procedure StretchDraw(X1, Y1, X2, Y2: Integer; Graphic: TGraphic)",
-                Method<C>([](C &self, TvnMethodHelper &caller) {
+                Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.StretchDraw(Rect(IntArg(caller, 0), IntArg(caller, 1), IntArg(caller, 2), IntArg(caller, 3)),
                                    caller.ParamObject<TGraphic>(4));
                   return None();
                 }));
-    c.AddMethod("function TextHeight(const Text: string): Integer", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("function TextHeight(const Text: string): Integer", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   return Variant(self.TextHeight(StrArg(caller, 0)));
                 }));
-    c.AddMethod("procedure TextOut(X, Y: Integer; const Text: string)", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("procedure TextOut(X, Y: Integer; const Text: string)", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   self.TextOut(IntArg(caller, 0), IntArg(caller, 1), StrArg(caller, 2));
                   return None();
                 }));
-    c.AddMethod("function TextWidth(const Text: string): Integer", Method<C>([](C &self, TvnMethodHelper &caller) {
+    c.AddMethod("function TextWidth(const Text: string): Integer", Method<CanvasClass>([](CanvasClass &self, TvnMethodHelper &caller) {
                   return Variant(self.TextWidth(StrArg(caller, 0)));
                 }));
     c.AddIndexProperty("Pixels", "Integer, Integer", "TColor",
                        [](TObject *instance, const TvnHostClass *, const AnsiString &name, TvnMethodHelper &caller) {
-                         C &self = Self<C>(instance);
+                         CanvasClass &self = Self<CanvasClass>(instance);
                          if (name == "PIXELS.SET") {
-                           self.SetPixels(IntArg(caller, 0), IntArg(caller, 1), TColor(AssignedValue(caller).ToInt()));
+                           self.SetPixels(IntArg(caller, 0), IntArg(caller, 1), TColor(GraphicsAssignedValue(caller).ToInt()));
                            return None();
                          }
                          return Variant(int(self.Pixels(IntArg(caller, 0), IntArg(caller, 1))));
@@ -138,7 +137,7 @@ void AddGraphics(TvnScript &script) {
 } // namespace
 
 TFunctions::TFunctions(TvnScript &script) : TvnRTTIModule(script) {
-  AddConstantsAndTypes(script);
+  AddGraphicsConstantsAndTypes(script);
   for (const TvnHostClass *cls : {&HostClass<TFont>(), &HostClass<TPen>(), &HostClass<TBrush>()})
     RegisterClass(script, *cls, "TPersistent",
                   [](TvnClassVariable &c) { c.AddConstructor("constructor Create", Constructor()); });

@@ -19,8 +19,6 @@ namespace {
 using I = TCustomIniFile;
 using T = TTextIniFile;
 
-Variant None() { return Variant(0); }
-
 QString Key(int index) { return "Items" + QString::number(index); }
 
 void WriteTStrings(I &ini, const QString &section, const TStrings &value, bool isClear) {

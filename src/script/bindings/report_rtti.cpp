@@ -40,8 +40,7 @@ namespace qlx::bindings::report_rtti {
 
 namespace {
 
-Variant None() { return Variant(0); }
-Variant AssignedValue(const TvnMethodHelper &caller) { return caller.ParamValue(caller.ParamCount()); }
+Variant ReportAssignedValue(const TvnMethodHelper &caller) { return caller.ParamValue(caller.ParamCount()); }
 
 // Script names of classes the model has under another name: the wide string
 // list of memo texts, and the engine and outline, whose classes live above the
@@ -66,7 +65,7 @@ void CheckTreeMayChange(const TqlxComponent &object, const char *operation) {
     throw EInvalidOperation(QString("%1 is not allowed while the report is being built").arg(operation));
 }
 
-void AddConstants(TvnScript &script) {
+void AddReportConstants(TvnScript &script) {
   script.AddConst("qx01cm", "Extended", Variant(3.77953));
   script.AddConst("qx1cm", "Extended", Variant(37.7953));
   script.AddConst("qx01in", "Extended", Variant(9.6));
@@ -79,7 +78,7 @@ void AddConstants(TvnScript &script) {
   script.AddConst("crFormat", "Integer", Variant(152));
 }
 
-void AddTypes(TvnScript &script) {
+void AddReportTypes(TvnScript &script) {
   script.AddEnum("TqlxStretchMode", "smDontStretch, smActualHeight, smMaxHeight");
   script.AddEnum("TqlxShiftMode", "smDontShift, smAlways, smWhenOverlapped");
   script.AddEnum("TqlxDuplexMode", "dmNone, dmVertical, dmHorizontal, dmSimplex");
@@ -152,7 +151,7 @@ void AddWideStrings(TvnScript &script) {
                        [](TObject *instance, const TvnHostClass *, const AnsiString &name, TvnMethodHelper &caller) {
                          W &self = Self<W>(instance);
                          if (name == "OBJECTS.SET") {
-                           self.SetObjects(IntArg(caller, 0), AssignedValue(caller).ToObject());
+                           self.SetObjects(IntArg(caller, 0), ReportAssignedValue(caller).ToObject());
                            return None();
                          }
                          return ListedObject(self.Objects(IntArg(caller, 0)));
@@ -161,7 +160,7 @@ void AddWideStrings(TvnScript &script) {
                          [](TObject *instance, const TvnHostClass *, const AnsiString &name, TvnMethodHelper &caller) {
                            W &self = Self<W>(instance);
                            if (name == "STRINGS.SET") {
-                             self.SetStrings(IntArg(caller, 0), VarToStr(AssignedValue(caller)));
+                             self.SetStrings(IntArg(caller, 0), VarToStr(ReportAssignedValue(caller)));
                              return None();
                            }
                            return Variant(self.Strings(IntArg(caller, 0)));
@@ -406,7 +405,7 @@ void AddOptionsAndCollections(TvnScript &script) {
                          [](TObject *instance, const TvnHostClass *, const AnsiString &name, TvnMethodHelper &caller) {
                            auto &self = Self<TqlxVariables>(instance);
                            if (name == "VARIABLES.SET") {
-                             self.SetVariables(StrArg(caller, 0), AssignedValue(caller));
+                             self.SetVariables(StrArg(caller, 0), ReportAssignedValue(caller));
                              return None();
                            }
                            return self.Variables(StrArg(caller, 0));
@@ -460,7 +459,7 @@ void AddOptionsAndCollections(TvnScript &script) {
                          [](TObject *instance, const TvnHostClass *, const AnsiString &name, TvnMethodHelper &caller) {
                            auto &self = Self<TqlxArray>(instance);
                            if (name == "VARIABLES.SET") {
-                             self.SetVariables(caller.ParamValue(0), AssignedValue(caller));
+                             self.SetVariables(caller.ParamValue(0), ReportAssignedValue(caller));
                              return None();
                            }
                            return self.Variables(caller.ParamValue(0));
@@ -556,7 +555,7 @@ void AddEngineAndOutline(TvnScript &script) {
   RegisterClass(script, OutlineClass(), "TqlxCustomOutline");
 }
 
-void AddFunctions(TvnScript &script) {
+void AddReportFunctions(TvnScript &script) {
   const auto datePart = [](int part) {
     return Function([part](TvnMethodHelper &caller) {
       int year = 0, month = 0, day = 0;
@@ -581,8 +580,8 @@ void AddFunctions(TvnScript &script) {
 } // namespace
 
 TFunctions::TFunctions(TvnScript &script) : TvnRTTIModule(script) {
-  AddConstants(script);
-  AddTypes(script);
+  AddReportConstants(script);
+  AddReportTypes(script);
   RegisterClass(script, HostClass<TJPEGImage>(), "TGraphic");
   RegisterClass(script, HostClass<TPNGObject>(), "TGraphic");
   AddWideStrings(script);
@@ -593,7 +592,7 @@ TFunctions::TFunctions(TvnScript &script) : TvnRTTIModule(script) {
   AddOptionsAndCollections(script);
   AddReport(script);
   AddEngineAndOutline(script);
-  AddFunctions(script);
+  AddReportFunctions(script);
 }
 
 TFunctions::~TFunctions() = default;

@@ -7,6 +7,7 @@
 #include "designer/commands/report_data_choice.h"
 
 #include "designer/fake_designer.h"
+#include "designer/inspector/editor_dialogs.h"
 #include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/settings_store.h"
 #include "platform/rtl/string_lists.h"
@@ -190,10 +191,18 @@ TEST_F(DialogCommandsFixture, GroupAndUngroupTheSelection) {
   EXPECT_TRUE(designer.Modified());
   ASSERT_TRUE(Commands().Run(dcUngroup));
   EXPECT_EQ(a->GroupIndex() + b->GroupIndex(), 0);
-  // A text object's component editor opens the memo dialog.
+  // A text object's component editor opens the memo dialog where one is installed.
+  struct TMemoDialogOnly : IqlxEditorDialogs {
+    bool PickColor(TColor &) override { return false; }
+    bool PickFont(TFont &) override { return false; }
+    bool HasObjectDialog(TqlxObjectDialog dialog) const override { return dialog == odMemo; }
+  } memoDialog;
+  IqlxEditorDialogs *installed = EditorDialogs();
+  SetEditorDialogs(&memoDialog);
   EXPECT_TRUE(CommandEnabled(designer, dcEdit, false));
   a->SetRestrictions({rfDontEdit});
   EXPECT_FALSE(CommandEnabled(designer, dcEdit, false));
+  SetEditorDialogs(installed);
 }
 
 TEST_F(DialogCommandsFixture, HelpNamesTheTopicOfWhatIsShown) {

@@ -7,13 +7,6 @@
 
 namespace {
 
-struct LineLook {
-  TColor color;
-  double width;
-};
-
-LineLook LookOf(const TqlxFrameLine *line) { return {line->Color(), line->Width()}; }
-
 TEST(FrameEditorModel, TheCurrentLineTakesColourStyleAndWidth) {
   struct Case {
     const char *name;

@@ -6,6 +6,7 @@
 #include "designer/inspector/dialog_editors.h"
 #include "designer/inspector/editor_dialogs.h"
 #include "designer/inspector/editor_registries.h"
+#include "designer/inspector/editor_rows.h"
 #include "designer/inspector/property_list.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/inspector/unit_editors.h"
@@ -77,11 +78,7 @@ struct DialogEditors : testing::Test {
   TqlxMemoView *a = nullptr, *b = nullptr, *locked = nullptr;
   TqlxPictureView *picture = nullptr;
 
-  static void StartUpEditors() {
-    FreeEditorRegistries();
-    RegisterStandardPropertyEditors();
-    RegisterDesignerPropertyEditors();
-  }
+  static void StartUpEditors() { qlx::test::RegisterStartUpEditors(); }
   void SetUp() override {
     StartUpEditors();
     SetEditorDialogs(&dialogs);

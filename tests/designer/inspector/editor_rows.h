@@ -1,7 +1,8 @@
-// The property editors registered as at the designer's start-up, and the row
-// of one property of an object.
+// The editors registered as at the designer's start-up, and the row of one
+// property of an object.
 #pragma once
 
+#include "designer/editors/builtin_editors.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/property_list.h"
 #include "designer/inspector/type_editors.h"
@@ -12,10 +13,13 @@
 
 namespace qlx::test {
 
-// The standard editors, then the designer's, as start-up registers them.
+// The standard property editors, the objects' component editors, then the
+// designer's property editors, as start-up registers them. Tests that empty
+// the registries put this back: the tests after them rely on all of it.
 inline void RegisterStartUpEditors() {
   FreeEditorRegistries();
   RegisterStandardPropertyEditors();
+  RegisterBuiltinComponentEditors();
   RegisterDesignerPropertyEditors();
 }
 

@@ -1,6 +1,7 @@
 // The object inspector's model over real report objects: rows of a selection,
 // the current row across selections, committing and restoring typed values,
 // keys, clicks on Boolean rows and expand boxes at several resolutions.
+#include "designer/inspector/editor_rows.h"
 #include "editor_test_classes.h"
 
 #include "designer/inspector/editor_registries.h"
@@ -26,7 +27,7 @@ protected:
     band.SetName("MasterData1");
     model.OnModify = [this] { ++modified; };
   }
-  ~InspectorModel() override { Reset(); }
+  ~InspectorModel() override { qlx::test::RegisterStartUpEditors(); }
   static void Reset() {
     FreeEditorRegistries();
     RegisterStandardPropertyEditors();

@@ -1,6 +1,7 @@
 // Property lists over real report classes and over small held-object classes:
 // rows and sub-rows, hidden properties, bounded sub-lists and the merge of a
 // multiple selection.
+#include "designer/inspector/editor_rows.h"
 #include "editor_test_classes.h"
 
 #include "designer/inspector/editor_registries.h"
@@ -34,7 +35,7 @@ template <class E> bool EditorIs(const TqlxPropertyList &list, const QString &ca
 class PropertyList : public testing::Test {
 protected:
   PropertyList() { Reset(); }
-  ~PropertyList() override { Reset(); }
+  ~PropertyList() override { qlx::test::RegisterStartUpEditors(); }
   static void Reset() {
     FreeEditorRegistries();
     RegisterStandardPropertyEditors();

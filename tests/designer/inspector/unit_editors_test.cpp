@@ -4,6 +4,7 @@
 // no rows.
 #include "designer/fake_designer.h"
 #include "designer/inspector/editor_registries.h"
+#include "designer/inspector/editor_rows.h"
 #include "designer/inspector/property_editor.h"
 #include "designer/inspector/type_editors.h"
 #include "designer/inspector/unit_editors.h"
@@ -33,11 +34,7 @@ struct UnitEditors : testing::Test {
 
   // Other tests leave the registry with the standard editors alone; the
   // designer's come after them, as at start-up.
-  static void StartUpEditors() {
-    FreeEditorRegistries();
-    RegisterStandardPropertyEditors();
-    RegisterDesignerPropertyEditors();
-  }
+  static void StartUpEditors() { qlx::test::RegisterStartUpEditors(); }
   void TearDown() override { StartUpEditors(); }
   void SetUp() override {
     StartUpEditors();

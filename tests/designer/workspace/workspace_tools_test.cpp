@@ -172,7 +172,7 @@ TEST_F(WorkspaceFixture, ARightClickSelectsWhatItHitsAndAsksForTheMenu) {
 
 // A container holding two texts side by side; a press on its right edge is
 // its own drag.
-struct TTestContainer : TqlxMemoView {
+struct TToolsTestContainer : TqlxMemoView {
   using TqlxMemoView::TqlxMemoView;
   std::vector<TqlxComponent *> inner;
   std::vector<std::pair<char, int>> calls;
@@ -186,7 +186,7 @@ struct TTestContainer : TqlxMemoView {
 };
 
 TEST_F(WorkspaceFixture, ContainersHandTheMouseToWhatTheyHoldOrTakeTheDragThemselves) {
-  auto *box = Add<TTestContainer>(page, "Box", 100, 100, 200, 40);
+  auto *box = Add<TToolsTestContainer>(page, "Box", 100, 100, 200, 40);
   box->SetComponentStyle(box->ComponentStyle() + TqlxComponentStyle{sfContainer});
   // The inner texts belong to the container alone, as a cross-tab's cells do.
   auto *left = new TqlxMemoView(nullptr);

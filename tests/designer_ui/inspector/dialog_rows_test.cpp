@@ -2,6 +2,7 @@
 // opens the memo dialog, where an inserted expression confirmed with
 // Ctrl+Enter lands in the object; the Frame row serves a multiple selection;
 // Enter on an event row shows the code page at the handler it wrote.
+#include "designer/inspector/editor_rows.h"
 #include "designer_ui/controls/unicode_memo.h"
 #include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/dialogs/frame_editor.h"
@@ -34,9 +35,7 @@ struct DialogRows : qlx::test::OrdersWindowFixture {
   // Other tests leave only the standard editors registered; the designer's
   // come after them, as at start-up.
   void SetUp() override {
-    FreeEditorRegistries();
-    RegisterStandardPropertyEditors();
-    RegisterDesignerPropertyEditors();
+    qlx::test::RegisterStartUpEditors();
     OrdersWindowFixture::SetUp();
   }
   // Makes the inspector's row of that caption current.

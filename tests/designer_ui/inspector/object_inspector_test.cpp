@@ -2,6 +2,7 @@
 // selection and renames, typing and keys commit through the edit, a Boolean
 // toggles with one click, long values show in a hint, drop-down lists, and
 // the Events tab refused while a prepared page is edited.
+#include "designer/inspector/editor_rows.h"
 #include "designer_ui/inspector/object_inspector.h"
 
 #include "designer/inspector/editor_registries.h"
@@ -48,7 +49,7 @@ protected:
     inspector.resize(260, 420);
     inspector.show();
   }
-  ~ObjectInspector() override { Reset(); }
+  ~ObjectInspector() override { qlx::test::RegisterStartUpEditors(); }
   static void Reset() {
     FreeEditorRegistries();
     RegisterStandardPropertyEditors();

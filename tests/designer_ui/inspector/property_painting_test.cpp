@@ -2,6 +2,7 @@
 // in the value's colour, and the text starts after it; brush styles fill
 // their square, frame styles draw their line (double: two with a gap) and
 // Boolean values a box ticked only when true.
+#include "designer/inspector/editor_rows.h"
 #include "designer_ui/inspector/property_painting.h"
 
 #include "designer/inspector/editor_dialogs.h"
@@ -30,9 +31,7 @@ int FirstDarkColumn(const QImage &image, int fromX, int y0, int y1) {
 // A white image with the value of the object's row painted into (0, 0, 200, 18)
 // and its list entry index into (0, 20, 200, 18).
 QImage Painted(TObject &object, const char *name, int index) {
-  FreeEditorRegistries();
-  RegisterStandardPropertyEditors();
-  RegisterDesignerPropertyEditors();
+  qlx::test::RegisterStartUpEditors();
   TqlxPropertyList list(nullptr);
   list.SetComponent(&object);
   TqlxPropertyEditor &editor = *list.FindItem(name)->Editor;

@@ -27,7 +27,7 @@ namespace {
 using qlx::designer_ui::TqlxDataTreeForm;
 using qlx::designer_ui::TqlxReportTreeForm;
 
-QTreeWidgetItem *ItemOf(QTreeWidget *tree, const QString &text) {
+QTreeWidgetItem *TreeItemOf(QTreeWidget *tree, const QString &text) {
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
     if ((*it)->text(0) == text)
       return *it;
@@ -38,7 +38,7 @@ using TreesWindowFixture = qlx::test::OrdersDataWindowFixture;
 
 TEST_F(TreesWindowFixture, AClickInTheReportTreeSelectsTheObjectAndDeleteRemovesIt) {
   QTreeWidget *tree = window->ReportTree()->Tree();
-  QTreeWidgetItem *cust = ItemOf(tree, "Cust");
+  QTreeWidgetItem *cust = TreeItemOf(tree, "Cust");
   ASSERT_TRUE(cust);
   tree->scrollToItem(cust);
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(cust).center());
@@ -47,14 +47,14 @@ TEST_F(TreesWindowFixture, AClickInTheReportTreeSelectsTheObjectAndDeleteRemoves
   QTest::keyClick(tree, Qt::Key_Delete);
   EXPECT_EQ(report.FindObject("Cust"), nullptr);
   // The tree follows the change.
-  EXPECT_EQ(ItemOf(tree, "Cust"), nullptr);
-  EXPECT_TRUE(ItemOf(tree, "Amt"));
+  EXPECT_EQ(TreeItemOf(tree, "Cust"), nullptr);
+  EXPECT_TRUE(TreeItemOf(tree, "Amt"));
 }
 
 TEST_F(TreesWindowFixture, AFieldDragsOutAsItsInsertTextAndTheTreesEmptyWhileTheReportIsReplaced) {
   TqlxDataTreeForm *data = window->DataTree();
   QTreeWidget *tree = data->Tree(dtTabData);
-  QTreeWidgetItem *field = ItemOf(tree, "Customer");
+  QTreeWidgetItem *field = TreeItemOf(tree, "Customer");
   ASSERT_TRUE(field);
   std::unique_ptr<QMimeData> dragged(
       tree->model()->mimeData({tree->indexFromItem(field)}));
@@ -64,7 +64,7 @@ TEST_F(TreesWindowFixture, AFieldDragsOutAsItsInsertTextAndTheTreesEmptyWhileThe
   EXPECT_EQ(payload.Field, "Customer");
   EXPECT_TRUE(payload.InsertField);
   // A data set itself drags nothing.
-  EXPECT_EQ(tree->model()->mimeData({tree->indexFromItem(ItemOf(tree, "Orders"))}), nullptr);
+  EXPECT_EQ(tree->model()->mimeData({tree->indexFromItem(TreeItemOf(tree, "Orders"))}), nullptr);
   static_cast<TqlxDesignerController &>(form).SuspendEditing();
   EXPECT_EQ(tree->topLevelItemCount(), 0);
   EXPECT_EQ(window->ReportTree()->Tree()->topLevelItemCount(), 0);
@@ -72,7 +72,7 @@ TEST_F(TreesWindowFixture, AFieldDragsOutAsItsInsertTextAndTheTreesEmptyWhileThe
 
 TEST_F(TreesWindowFixture, AFieldDroppedOnTheSheetBecomesABoundTextObject) {
   QTreeWidget *tree = window->DataTree()->Tree(dtTabData);
-  std::unique_ptr<QMimeData> dragged(tree->model()->mimeData({tree->indexFromItem(ItemOf(tree, "Customer"))}));
+  std::unique_ptr<QMimeData> dragged(tree->model()->mimeData({tree->indexFromItem(TreeItemOf(tree, "Customer"))}));
   ASSERT_TRUE(dragged);
   QWidget *sheet = window->Sheet();
   const QPoint at = window->Sheet()->WorkspaceOrigin() + QPoint(400, 300);
@@ -86,7 +86,7 @@ TEST_F(TreesWindowFixture, AFieldDroppedOnTheSheetBecomesABoundTextObject) {
   ASSERT_TRUE(memo);
   EXPECT_EQ(memo->DataSet(), &orders);
   EXPECT_EQ(memo->DataField(), "Customer");
-  EXPECT_TRUE(ItemOf(window->ReportTree()->Tree(), memo->Name()));
+  EXPECT_TRUE(TreeItemOf(window->ReportTree()->Tree(), memo->Name()));
 }
 
 TEST_F(TreesWindowFixture, ADoubleClickOnTheNoDataTextOpensTheReportDataDialog) {

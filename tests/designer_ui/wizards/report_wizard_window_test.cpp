@@ -30,7 +30,7 @@ using qlx::designer_ui::TqlxNewItemForm;
 using qlx::designer_ui::TqlxStdWizardForm;
 
 // The share of pixels whose colour differs clearly; 1 for pictures of other sizes.
-double DifferentPixels(const QImage &a, const QImage &b) {
+double WizardDifferentPixels(const QImage &a, const QImage &b) {
   if (a.size() != b.size())
     return 1;
   const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
@@ -51,7 +51,7 @@ void LooksAsBefore(QWidget &widget, const QString &name) {
   taken.save(qlx::test::ArtifactPath(name));
   const QImage reference(qlx::test::FixturePath("designer_ui/" + name));
   if (!reference.isNull())
-    EXPECT_LT(DifferentPixels(taken, reference), 0.02) << name.toStdString();
+    EXPECT_LT(WizardDifferentPixels(taken, reference), 0.02) << name.toStdString();
 }
 
 // Runs act on the modal dialog of type T once it shows.

@@ -12,7 +12,7 @@ using qlx::test::TScopedSpooler;
 
 namespace {
 
-constexpr int A4 = 9, Letter = 1, Legal = 5;
+constexpr int kA4Paper = 9, Letter = 1, Legal = 5;
 
 // Letter and Legal only, with papers the spooler gives no names.
 TPrinterAttributes NamelessLetterPrinter() {
@@ -79,13 +79,13 @@ TEST(PrintDialogModel, TheSheetFollowsTheModeAndThePrinterByNumber) {
 
   model.ChooseMode(pmScale);
   EXPECT_TRUE(model.PaperEnabled());
-  EXPECT_EQ(ChosenPaper(model), A4);
+  EXPECT_EQ(ChosenPaper(model), kA4Paper);
   model.ChooseMode(pmSplit);
-  EXPECT_EQ(ChosenPaper(model), A4) << "a chosen sheet stays";
+  EXPECT_EQ(ChosenPaper(model), kA4Paper) << "a chosen sheet stays";
   model.ChooseMode(pmDefault);
   EXPECT_EQ(model.PaperIndex(), 0);
 
-  // A printer without A4: the sheet falls back to "Default"; with a paper of
+  // A printer without kA4Paper: the sheet falls back to "Default"; with a paper of
   // the same number it stays, though its papers have no names.
   model.ChooseMode(pmJoin);
   model.ChoosePrinter(SharedPrinters().IndexOf("Letters"));

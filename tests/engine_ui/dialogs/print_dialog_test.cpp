@@ -24,7 +24,7 @@ using qlx::test::TScopedSpooler;
 
 namespace {
 
-template <typename T> T *Control(QWidget &dialog, const char *name) {
+template <typename T> T *PrintDialogControl(QWidget &dialog, const char *name) {
   T *control = dialog.findChild<T *>(QString::fromLatin1(name));
   EXPECT_NE(control, nullptr) << name;
   return control;
@@ -54,7 +54,7 @@ TEST(PrintDialog, PrintingShowsItAndItsCancelPrintsNothing) {
     QWidget *dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     shown = dialog->objectName();
-    Control<QPushButton>(*dialog, "CancelB")->click();
+    PrintDialogControl<QPushButton>(*dialog, "CancelB")->click();
   });
   EXPECT_FALSE(f.report.PreviewPages()->PrintToPrinter());
   // Without a dialog the timer is still pending: it runs here, not in a later test.
@@ -68,21 +68,21 @@ TEST(PrintDialog, ShowsTheOptionsAndWritesTheChoices) {
   f.report.PrintOptions()->SetPageNumbers("2-4");
   TqlxPrintDialogModel model(f.report, SharedPrinters());
   TqlxPrintDialog dialog(model);
-  EXPECT_TRUE(Control<QRadioButton>(dialog, "PageNumbersRB")->isChecked());
-  EXPECT_EQ(Control<QLineEdit>(dialog, "PageNumbersE")->text(), "2-4");
-  auto *paper = Control<QComboBox>(dialog, "PagPageSizeCB");
+  EXPECT_TRUE(PrintDialogControl<QRadioButton>(dialog, "PageNumbersRB")->isChecked());
+  EXPECT_EQ(PrintDialogControl<QLineEdit>(dialog, "PageNumbersE")->text(), "2-4");
+  auto *paper = PrintDialogControl<QComboBox>(dialog, "PagPageSizeCB");
   EXPECT_FALSE(paper->isEnabled());
   EXPECT_EQ(paper->currentText(), "Default");
 
-  Choose(Control<QComboBox>(dialog, "PrintModeCB"), pmScale);
+  Choose(PrintDialogControl<QComboBox>(dialog, "PrintModeCB"), pmScale);
   EXPECT_TRUE(paper->isEnabled());
   EXPECT_EQ(paper->currentData().toInt(), 9) << "A4";
-  Control<QRadioButton>(dialog, "AllRB")->setChecked(true);
-  Control<QSpinBox>(dialog, "CopiesE")->setValue(4);
-  Control<QCheckBox>(dialog, "SwapCB")->setChecked(true);
-  Control<QComboBox>(dialog, "DuplexCB")->setCurrentIndex(3);
-  Control<QComboBox>(dialog, "OrderCB")->setCurrentIndex(1);
-  QTest::mouseClick(Control<QPushButton>(dialog, "OkB"), Qt::LeftButton);
+  PrintDialogControl<QRadioButton>(dialog, "AllRB")->setChecked(true);
+  PrintDialogControl<QSpinBox>(dialog, "CopiesE")->setValue(4);
+  PrintDialogControl<QCheckBox>(dialog, "SwapCB")->setChecked(true);
+  PrintDialogControl<QComboBox>(dialog, "DuplexCB")->setCurrentIndex(3);
+  PrintDialogControl<QComboBox>(dialog, "OrderCB")->setCurrentIndex(1);
+  QTest::mouseClick(PrintDialogControl<QPushButton>(dialog, "OkB"), Qt::LeftButton);
 
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const TqlxPrintOptions &options = *f.report.PrintOptions();
@@ -99,10 +99,10 @@ TEST(PrintDialog, AMalformedPageListKeepsTheDialogOpen) {
   TDialogFixture f;
   TqlxPrintDialogModel model(f.report, SharedPrinters());
   TqlxPrintDialog dialog(model);
-  auto *pages = Control<QLineEdit>(dialog, "PageNumbersE");
+  auto *pages = PrintDialogControl<QLineEdit>(dialog, "PageNumbersE");
   QTest::keyClicks(pages, "1--3");
-  EXPECT_TRUE(Control<QRadioButton>(dialog, "PageNumbersRB")->isChecked()) << "typing chooses the page list";
-  QTest::mouseClick(Control<QPushButton>(dialog, "OkB"), Qt::LeftButton);
+  EXPECT_TRUE(PrintDialogControl<QRadioButton>(dialog, "PageNumbersRB")->isChecked()) << "typing chooses the page list";
+  QTest::mouseClick(PrintDialogControl<QPushButton>(dialog, "OkB"), Qt::LeftButton);
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   ASSERT_EQ(f.ui->messages.size(), 1u);
   EXPECT_TRUE(f.report.PrintOptions()->PageNumbers().isEmpty());
@@ -114,11 +114,11 @@ TEST(PrintDialog, CancellingThePrintFileRestoresThePrinter) {
     SharedPrinters().SetPrinterIndex(SharedPrinters().IndexOf("Office"));
     TqlxPrintDialogModel model(f.report, SharedPrinters());
     TqlxPrintDialog dialog(model);
-    Choose(Control<QComboBox>(dialog, "PrintersCB"), SharedPrinters().IndexOf("Second"));
+    Choose(PrintDialogControl<QComboBox>(dialog, "PrintersCB"), SharedPrinters().IndexOf("Second"));
     EXPECT_EQ(SharedPrinters().Current()->PrinterName(), "Second") << "chosen at once";
-    Control<QCheckBox>(dialog, "FileCB")->setChecked(true);
+    PrintDialogControl<QCheckBox>(dialog, "FileCB")->setChecked(true);
     f.ui->fileAnswers.push_back(answer);
-    QTest::mouseClick(Control<QPushButton>(dialog, "OkB"), Qt::LeftButton);
+    QTest::mouseClick(PrintDialogControl<QPushButton>(dialog, "OkB"), Qt::LeftButton);
     ASSERT_EQ(f.ui->fileRequests.size(), answer.isEmpty() ? 1u : 2u);
     EXPECT_EQ(f.ui->fileRequests.back().filter, "Printer file (*.prn)|*.prn");
     if (answer.isEmpty()) {
@@ -135,7 +135,7 @@ TEST(PrintDialog, CancelRestoresThePrinter) {
   TDialogFixture f;
   TqlxPrintDialogModel model(f.report, SharedPrinters());
   TqlxPrintDialog dialog(model);
-  Choose(Control<QComboBox>(dialog, "PrintersCB"), SharedPrinters().IndexOf("Second"));
+  Choose(PrintDialogControl<QComboBox>(dialog, "PrintersCB"), SharedPrinters().IndexOf("Second"));
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(SharedPrinters().Current()->PrinterName(), "Office");

@@ -15,7 +15,7 @@ using namespace qlx::test;
 
 namespace {
 
-bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+bool WriterHas(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 std::string Info(const QString &path, const QString &password = {}) {
   QStringList arguments;
@@ -42,14 +42,14 @@ TEST(PdfWriter, DocumentStructureAndInformationAsSet) {
                            "Keywords:        one, two", "Creator:         Creator app",
                            "Producer:        Producer lib", "Pages:           2", "PDF version:     1.5",
                            "Page size:       595.5 x 842.25 pts"})
-    EXPECT_TRUE(Has(info, line)) << line << "\n" << info;
+    EXPECT_TRUE(WriterHas(info, line)) << line << "\n" << info;
   // Readers find the information only under /Info.
-  EXPECT_TRUE(Has(pdf, "/Info 2 0 R"));
+  EXPECT_TRUE(WriterHas(pdf, "/Info 2 0 R"));
   // An unprotected document carries its identifier twice and no encryption.
   const QString id = file.DocumentID();
   EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(id).hasMatch()) << id.toStdString();
-  EXPECT_TRUE(Has(pdf, "/ID [<" + id.toStdString() + "><" + id.toStdString() + ">]"));
-  EXPECT_FALSE(Has(pdf, "/Encrypt"));
+  EXPECT_TRUE(WriterHas(pdf, "/ID [<" + id.toStdString() + "><" + id.toStdString() + ">]"));
+  EXPECT_FALSE(WriterHas(pdf, "/Encrypt"));
   // Every cross-reference entry is 20 bytes, the first the free entry.
   const std::size_t xref = pdf.find("xref\r\n");
   ASSERT_NE(xref, std::string::npos);
@@ -132,11 +132,11 @@ TEST(PdfWriter, OutlineHoldsTheItemsOfExportedPagesOnly) {
     const std::string json = RunTool("qpdf", {"--json", "--json-key=outlines", dir.File("o.pdf")}).out;
     for (const char *title : {"Chapter", "Section", "Other"}) {
       const bool expected = std::find(c.titles.begin(), c.titles.end(), title) != c.titles.end();
-      EXPECT_EQ(Has(json, std::string("\"title\": \"") + title + "\""), expected) << title << c.range.toStdString();
+      EXPECT_EQ(WriterHas(json, std::string("\"title\": \"") + title + "\""), expected) << title << c.range.toStdString();
     }
-    EXPECT_EQ(Has(pdf, "/PageMode /UseOutlines"), c.count > 0);
+    EXPECT_EQ(WriterHas(pdf, "/PageMode /UseOutlines"), c.count > 0);
     if (c.count > 0) {
-      EXPECT_TRUE(Has(pdf, "3 0 obj\r\n<<\r\n/Count " + std::to_string(c.count) + "\r\n")) << c.range.toStdString();
+      EXPECT_TRUE(WriterHas(pdf, "3 0 obj\r\n<<\r\n/Count " + std::to_string(c.count) + "\r\n")) << c.range.toStdString();
     }
   }
 }
@@ -165,20 +165,20 @@ TEST(PdfWriter, ProtectionWithPasswordsAndPermissions) {
     auto memo = MakeMemo("Secret text", 10, 10);
     const QString path = dir.File("s.pdf");
     const std::string pdf = SavePdf(file, {{memo.get()}}, path);
-    EXPECT_TRUE(Has(pdf, "/P " + std::to_string(c.p) + "\r\n"));
+    EXPECT_TRUE(WriterHas(pdf, "/P " + std::to_string(c.p) + "\r\n"));
     const QString opener = c.user.isEmpty() ? QString() : c.user;
     const std::string encryption = RunTool("qpdf", {"--show-encryption", "--password=" + opener, path}).out;
-    EXPECT_TRUE(Has(encryption, "R = 3")) << encryption;
-    EXPECT_TRUE(Has(encryption, "P = " + std::to_string(c.p))) << encryption;
-    EXPECT_TRUE(Has(encryption, "print high resolution: " + std::string(c.print))) << encryption;
-    EXPECT_TRUE(Has(encryption, "modify other: " + std::string(c.modify))) << encryption;
-    EXPECT_TRUE(Has(encryption, "extract for any purpose: " + std::string(c.extract))) << encryption;
-    EXPECT_TRUE(Has(encryption, "modify annotations: " + std::string(c.annotate))) << encryption;
+    EXPECT_TRUE(WriterHas(encryption, "R = 3")) << encryption;
+    EXPECT_TRUE(WriterHas(encryption, "P = " + std::to_string(c.p))) << encryption;
+    EXPECT_TRUE(WriterHas(encryption, "print high resolution: " + std::string(c.print))) << encryption;
+    EXPECT_TRUE(WriterHas(encryption, "modify other: " + std::string(c.modify))) << encryption;
+    EXPECT_TRUE(WriterHas(encryption, "extract for any purpose: " + std::string(c.extract))) << encryption;
+    EXPECT_TRUE(WriterHas(encryption, "modify annotations: " + std::string(c.annotate))) << encryption;
     // Both passwords open the file; the owner password (or the user's, when
     // there is no owner password) gives full rights.
     const QString owner = c.owner.isEmpty() ? c.user : c.owner;
     EXPECT_EQ(QpdfProblems(path, opener), "");
-    EXPECT_TRUE(Has(RunTool("qpdf", {"--show-encryption", "--password=" + owner, path}).out, "owner password"))
+    EXPECT_TRUE(WriterHas(RunTool("qpdf", {"--show-encryption", "--password=" + owner, path}).out, "owner password"))
         << owner.toStdString();
     if (!c.user.isEmpty()) {
       EXPECT_NE(RunTool("qpdf", {"--check", "--password=wrong", path}).exitCode, 0);
@@ -186,8 +186,8 @@ TEST(PdfWriter, ProtectionWithPasswordsAndPermissions) {
     // Decrypted, the file is sound and its texts kept their letters.
     ASSERT_EQ(RunTool("qpdf", {"--decrypt", "--password=" + owner, path, dir.File("d.pdf")}).exitCode, 0);
     EXPECT_EQ(QpdfProblems(dir.File("d.pdf")), "");
-    EXPECT_TRUE(Has(Info(dir.File("d.pdf")), "Title:           Ključ Ж")) << Info(dir.File("d.pdf"));
-    EXPECT_TRUE(Has(RunTool("pdftotext", {dir.File("d.pdf"), "-"}).out, "Secret text"));
+    EXPECT_TRUE(WriterHas(Info(dir.File("d.pdf")), "Title:           Ključ Ж")) << Info(dir.File("d.pdf"));
+    EXPECT_TRUE(WriterHas(RunTool("pdftotext", {dir.File("d.pdf"), "-"}).out, "Secret text"));
   }
 }
 
@@ -219,9 +219,9 @@ TEST(PdfWriter, FontsAreListedOnceAndEmbeddedWhenAsked) {
     ASSERT_EQ(rows.size(), 3) << fonts;
     for (const QString &row : rows)
       EXPECT_EQ(row.simplified().section(' ', -5, -5) == "yes", embedded) << row.toStdString();
-    EXPECT_TRUE(Has(fonts, "Arial,Bold")) << fonts;
-    EXPECT_TRUE(Has(fonts, "Times New Roman,Italic")) << fonts;
-    EXPECT_EQ(Has(pdf, "/FontFile2"), embedded);
+    EXPECT_TRUE(WriterHas(fonts, "Arial,Bold")) << fonts;
+    EXPECT_TRUE(WriterHas(fonts, "Times New Roman,Italic")) << fonts;
+    EXPECT_EQ(WriterHas(pdf, "/FontFile2"), embedded);
     // The italic angle is written in degrees.
     EXPECT_TRUE(QString::fromStdString(pdf).contains(QRegularExpression("/ItalicAngle -1[0-9]")));
   }
@@ -246,9 +246,9 @@ TEST(PdfWriter, FontEntriesReadBackWithAnyNameAndInProtectedFiles) {
     SavePdf(file, {{odd.get(), eastAsian.get()}}, path);
     EXPECT_EQ(QpdfProblems(path), "") << isProtected;
     const std::string fonts = RunTool("pdffonts", {path}).out;
-    EXPECT_TRUE(Has(fonts, oddName.toStdString() + " ")) << fonts;
-    EXPECT_TRUE(Has(fonts, "TrueType ")) << fonts;
-    EXPECT_TRUE(Has(fonts, "CID TrueType")) << fonts;
+    EXPECT_TRUE(WriterHas(fonts, oddName.toStdString() + " ")) << fonts;
+    EXPECT_TRUE(WriterHas(fonts, "TrueType ")) << fonts;
+    EXPECT_TRUE(WriterHas(fonts, "CID TrueType")) << fonts;
     // The collection the East Asian font names reads back as written.
     ASSERT_EQ(RunTool("qpdf", {"--decrypt", "--qdf", "--object-streams=disable", path, dir.File("d.pdf")}).exitCode, 0);
     const std::string decrypted = ReadFile(dir.File("d.pdf"));
@@ -282,7 +282,7 @@ TEST(PdfWriter, TextOfEveryCharacterSetReadsBack) {
     EXPECT_EQ(QpdfProblems(dir.File("t.pdf")), "");
     const std::string text = RunTool("pdftotext", {"-layout", dir.File("t.pdf"), "-"}).out;
     for (const Case &c : cases)
-      EXPECT_TRUE(Has(text, c.text.toStdString())) << c.text.toStdString() << "\n" << text;
+      EXPECT_TRUE(WriterHas(text, c.text.toStdString())) << c.text.toStdString() << "\n" << text;
   }
 }
 
@@ -308,15 +308,15 @@ TEST(PdfWriter, TextBeyondTheCodePageReadsBack) {
     const std::string pdf = SavePdf(file, {{beyond.get(), western.get(), fits.get()}}, path);
     EXPECT_EQ(QpdfProblems(path), "") << isProtected;
     const std::string extracted = RunTool("pdftotext", {path, "-"}).out;
-    EXPECT_TRUE(Has(extracted, text.toStdString())) << extracted;
-    EXPECT_TRUE(Has(extracted, tea.toStdString())) << extracted;
-    EXPECT_TRUE(Has(extracted, "Plain text")) << extracted;
+    EXPECT_TRUE(WriterHas(extracted, text.toStdString())) << extracted;
+    EXPECT_TRUE(WriterHas(extracted, tea.toStdString())) << extracted;
+    EXPECT_TRUE(WriterHas(extracted, "Plain text")) << extracted;
     const std::string fonts = RunTool("pdffonts", {path}).out;
-    EXPECT_TRUE(Has(fonts, "CID TrueType")) << fonts;
-    EXPECT_TRUE(Has(fonts, "Identity-H")) << fonts;
+    EXPECT_TRUE(WriterHas(fonts, "CID TrueType")) << fonts;
+    EXPECT_TRUE(WriterHas(fonts, "Identity-H")) << fonts;
     // Text that fits its code page is still written in its bytes.
     if (!isProtected)
-      EXPECT_TRUE(Has(pdf, "<506C61696E2074657874> Tj")) << "Plain text";
+      EXPECT_TRUE(WriterHas(pdf, "<506C61696E2074657874> Tj")) << "Plain text";
   }
 }
 
@@ -325,8 +325,8 @@ TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {
   auto memo = MakeMemo("abc", 10, 10, 100, 20, "Symbol", 2);
   ScratchDir dir;
   const std::string pdf = SavePdf(file, {{memo.get()}}, dir.File("y.pdf"));
-  EXPECT_TRUE(Has(pdf, "/Flags 4\r\n"));
-  EXPECT_FALSE(Has(pdf, "/Encoding"));
+  EXPECT_TRUE(WriterHas(pdf, "/Flags 4\r\n"));
+  EXPECT_FALSE(WriterHas(pdf, "/Encoding"));
 }
 
 } // namespace

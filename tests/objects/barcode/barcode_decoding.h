@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objects/barcode/barcode.h"
+#include "support/qt_print.h"
 
 #include <QImage>
 #include <QString>
@@ -29,4 +30,3 @@ QString PatternModules(TqlxBarcode &barcode, const QString &pattern);
 
 } // namespace qlx::test::barcode
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }

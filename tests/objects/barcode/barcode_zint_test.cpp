@@ -10,7 +10,7 @@ namespace {
 
 using namespace qlx::test::barcode;
 
-TqlxBarcode Generator(TqlxBarcodeType type, const QString &text) {
+TqlxBarcode ZintGenerator(TqlxBarcodeType type, const QString &text) {
   TqlxBarcode barcode;
   barcode.SetTyp(type);
   barcode.SetText(text);
@@ -46,7 +46,7 @@ TEST(BarcodeAgainstZint, MsiModuleByModule) {
     const auto rows = ZintModules({"-b", "47", "--vers=1"}, text, why);
     if (!rows)
       GTEST_SKIP() << why.toStdString();
-    TqlxBarcode barcode = Generator(bcCodeMSI, text);
+    TqlxBarcode barcode = ZintGenerator(bcCodeMSI, text);
     const QString ours = PatternModules(barcode, barcode.BuildPattern());
     ASSERT_EQ(rows->size(), 1);
     EXPECT_EQ(rows->front().left(ours.size()), ours) << text;
@@ -68,7 +68,7 @@ TEST(BarcodeAgainstZint, PostNetBarByBarWithoutZintsCheckDigit) {
         zint += rows->at(0)[i] == u'1' ? u'T' : u'h';
     const qsizetype digits = qsizetype(strlen(text));
     zint.remove(1 + 5 * digits, 5); // the check digit zint adds
-    TqlxBarcode barcode = Generator(bcCodePostNet, text);
+    TqlxBarcode barcode = ZintGenerator(bcCodePostNet, text);
     QString ours;
     for (QChar element : barcode.BuildPattern())
       if (element.unicode() >= u'5')
@@ -88,7 +88,7 @@ TEST(BarcodeAgainstZint, TwoOfFiveIndustrialAndMatrixByRunClasses) {
       const auto rows = ZintModules({"-b", kind.symbology}, text, why);
       if (!rows)
         GTEST_SKIP() << why.toStdString();
-      TqlxBarcode barcode = Generator(kind.type, text);
+      TqlxBarcode barcode = ZintGenerator(kind.type, text);
       EXPECT_EQ(RunClasses(PatternModules(barcode, barcode.BuildPattern())), RunClasses(rows->front()))
           << BCdata[kind.type].name << " " << text;
     }

@@ -93,8 +93,6 @@ QString CrossQuery(int columnLevels, TqlxCrossFunction f0, TqlxCrossFunction f1)
 
 QString KeyText(const Variant &v) { return v.IsNull() ? NullText : v.ToString(); }
 
-bool IsTotalText(const QString &text) { return text == Total; }
-
 // Expected for a crossing the database has no group for: no value in a data
 // cell; in a total, the start of its accumulator.
 QString MissingValue(TqlxCrossFunction f, bool total) {

@@ -10,10 +10,9 @@
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
 #include "report/text/wide_strings.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

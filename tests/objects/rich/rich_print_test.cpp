@@ -25,7 +25,7 @@ QString RichObject(const QString &name, const QString &attributes, const QByteAr
   return QString("<TqlxRichView Name=\"%1\" %2 PropData=\"%3\"/>").arg(name, attributes, PropData(rtf));
 }
 
-QString Template(const QString &page, const QString &band, const QString &objects) {
+QString RichTemplate(const QString &page, const QString &band, const QString &objects) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqlxReport><TqlxReportPage Name=\"Page1\" PaperSize=\"256\" " +
          page + " LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\"><TqlxMasterData " +
          "Name=\"MasterData1\" Left=\"0\" Top=\"40\" Width=\"700\" " + band + ">" + objects +
@@ -90,7 +90,7 @@ TEST(RichPrint, ExpressionsAreExpandedPerRecordWithTheObjectsDelimiters) {
                                                          .arg(cases[i].attributes),
                           cases[i].rtf);
   qlx::test::ScratchDir dir;
-  const auto printed = Print(Template("PaperWidth=\"210\" PaperHeight=\"297\"", "Height=\"280\" RowCount=\"2\"", objects), dir);
+  const auto printed = Print(RichTemplate("PaperWidth=\"210\" PaperHeight=\"297\"", "Height=\"280\" RowCount=\"2\"", objects), dir);
   ASSERT_EQ(printed.size(), 2 * std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(printed[i].text, cases[i].first) << "case " << i;
@@ -107,7 +107,7 @@ TEST(RichPrint, ALongTextStretchesAndSplitsOverPages) {
   }
   rtf += "}";
   qlx::test::ScratchDir dir;
-  const auto printed = Print(Template("PaperWidth=\"100\" PaperHeight=\"120\"", "Height=\"30\" RowCount=\"1\" Stretched=\"True\"",
+  const auto printed = Print(RichTemplate("PaperWidth=\"100\" PaperHeight=\"120\"", "Height=\"30\" RowCount=\"1\" Stretched=\"True\"",
                                       RichObject("Rich1", "Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" "
                                                           "StretchMode=\"smActualHeight\"",
                                                  rtf)),

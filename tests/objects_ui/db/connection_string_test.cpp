@@ -5,11 +5,10 @@
 #include "objects_ui/db/connection_string_dialog.h"
 #include "objects_ui/db/shop_database.h"
 #include "platform/forms/ui_services.h"
+#include "support/qt_print.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace qlx::test;
 

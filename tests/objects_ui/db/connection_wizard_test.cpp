@@ -13,11 +13,9 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &lines, std::ostream *os) { *os << '{' << lines.join(" | ").toStdString() << '}'; }
 
 using namespace qlx::test;
 

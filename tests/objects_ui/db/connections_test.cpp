@@ -7,15 +7,13 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/settings_store.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &lines, std::ostream *os) { *os << '{' << lines.join(" | ").toStdString() << '}'; }
 
 using namespace qlx::test;
 

@@ -21,6 +21,7 @@
 #include "report/data/data_set.h"
 #include "report/document/report.h"
 #include "report/objects/report_page.h"
+#include "support/qt_print.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,9 +31,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &lines, std::ostream *os) { *os << '{' << lines.join(" | ").toStdString() << '}'; }
 
 using namespace qlx::test;
 

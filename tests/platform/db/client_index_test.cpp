@@ -4,10 +4,9 @@
 #include "platform/db/db_errors.h"
 #include "platform/rtl/rtl_test_helpers.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

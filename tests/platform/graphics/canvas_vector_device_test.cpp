@@ -2,21 +2,21 @@
 // embedded once, lines as lines, and nothing as a picture.
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/qt_surface.h"
+#include "support/test_support.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString RunTool(const QString &program, const QStringList &arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitCode() != 0)
-    return QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(process.readAllStandardError()));
-  return QString::fromUtf8(process.readAllStandardOutput());
+// What a poppler tool prints for the file, or why it failed.
+QString PopplerOutput(const QString &program, const QStringList &arguments) {
+  const qlx::test::ToolResult result = qlx::test::RunTool(program, arguments);
+  if (result.exitCode != 0)
+    return QStringLiteral("%1 failed: %2").arg(program, QString::fromStdString(result.err));
+  return QString::fromStdString(result.out);
 }
 
 } // namespace
@@ -45,16 +45,16 @@ TEST(CanvasOnPdfWriter, TextStaysTextInOneEmbeddedFontOverPages) {
     }
   }
 
-  const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  const QString text = PopplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
   EXPECT_TRUE(text.contains(QStringLiteral("Customer list page 1"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Customer list page 3"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Žluťoučký кінь γράμμα"))) << text.toStdString();
 
   // One font object (the header and a line per font), embedded, shared by the pages.
-  const QStringList fonts = RunTool(QStringLiteral("pdffonts"), {path}).split('\n', Qt::SkipEmptyParts);
+  const QStringList fonts = PopplerOutput(QStringLiteral("pdffonts"), {path}).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(fonts.size(), 3) << fonts.join('\n').toStdString();
   EXPECT_TRUE(fonts[2].contains(QStringLiteral(" yes "))) << fonts[2].toStdString();
 
-  const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split('\n', Qt::SkipEmptyParts);
+  const QStringList images = PopplerOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split('\n', Qt::SkipEmptyParts);
   EXPECT_EQ(images.size(), 2) << images.join('\n').toStdString(); // the header only
 }

@@ -41,7 +41,7 @@ QImage FromPpm(const std::string &ppm) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Decoded(const std::string &bytes) {
+QImage DecodedJpeg(const std::string &bytes) {
   TJPEGImage jpeg;
   TMemoryStream stream(bytes);
   jpeg.LoadFromStream(stream);
@@ -66,7 +66,7 @@ TEST(JpegImage, RoundTripKeepsPixelsCloserAtHigherQuality) {
     EXPECT_EQ(uchar(bytes[bytes.size() - 1]), 0xD9);
     EXPECT_GT(bytes.size(), previousSize) << "quality " << c.quality;
     previousSize = bytes.size();
-    QImage decoded = Decoded(bytes);
+    QImage decoded = DecodedJpeg(bytes);
     EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
     EXPECT_LE(MaxChannelDifference(decoded, source), c.tolerance) << "quality " << c.quality;
   }
@@ -80,7 +80,7 @@ TEST(JpegImage, DecodesWhatLibjpegsEncoderWrites) {
                               QStringList{"-quality", "95", "-grayscale"}}) {
     ToolResult made = RunTool("cjpeg", options, Ppm(source));
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    QImage decoded = Decoded(made.out);
+    QImage decoded = DecodedJpeg(made.out);
     const QImage expected = options.contains("-grayscale") ? GrayscaleImage(source) : source;
     EXPECT_LE(MaxChannelDifference(decoded, expected), 10) << options.join(' ').toStdString();
     TJpegInfo info = ReadJpegInfo(made.out.data(), Int64(made.out.size()));
@@ -139,7 +139,7 @@ TEST(JpegImage, LoadedBytesAreSavedBackUntilThePixelsOrTheQualityChange) {
 
   jpeg.SetCompressionQuality(20); // encoded again at the new quality
   EXPECT_LT(jpeg.Data().size(), original.size());
-  EXPECT_EQ(Decoded(jpeg.Data()).size(), QSize(20, 10));
+  EXPECT_EQ(DecodedJpeg(jpeg.Data()).size(), QSize(20, 10));
 
   TJPEGImage copy;
   copy.Assign(&jpeg);
@@ -180,13 +180,13 @@ TEST(JpegImage, TakesBitmapsKeepsPixelsOnResizeAndDraws) {
   TJPEGImage jpeg;
   jpeg.Assign(&bitmap);
   EXPECT_EQ(jpeg.Width(), 12);
-  EXPECT_LE(MaxChannelDifference(Decoded(jpeg.Data()), bitmap.Image()), 8);
+  EXPECT_LE(MaxChannelDifference(DecodedJpeg(jpeg.Data()), bitmap.Image()), 8);
 
   jpeg.SetWidth(20);
   EXPECT_EQ(jpeg.Width(), 20);
   EXPECT_EQ(jpeg.Image().pixel(19, 0), qRgb(255, 255, 255));
   EXPECT_EQ(qRed(jpeg.Image().pixel(0, 0)), 255);
-  EXPECT_EQ(Decoded(jpeg.Data()).width(), 20);
+  EXPECT_EQ(DecodedJpeg(jpeg.Data()).width(), 20);
   EXPECT_THROW(jpeg.SetSize(1 << 14, 1 << 14), EInvalidGraphic);
   EXPECT_EQ(jpeg.Width(), 20);
 

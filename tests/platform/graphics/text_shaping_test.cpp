@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Installed(const QString &family) { return MatchFont(family, false, false).family == family; }
+bool FontInstalled(const QString &family) { return MatchFont(family, false, false).family == family; }
 
 constexpr int Cell = 10; // every UTF-16 unit is drawn ten pixels wide
 
@@ -66,7 +66,7 @@ QImage DrawnInPieces(const char *fontName, const QStringList &pieces) {
 } // namespace
 
 TEST(TextShaping, LinesShowTheirRunsInBidirectionalOrder) {
-  if (!Installed("Liberation Sans"))
+  if (!FontInstalled("Liberation Sans"))
     GTEST_SKIP() << "Liberation Sans is not installed (fonts-liberation2)";
   // Hebrew letters: shin, lamed, vav, final mem.
   const QString shalom = QString::fromUtf8("שלום");
@@ -95,7 +95,7 @@ TEST(TextShaping, LinesShowTheirRunsInBidirectionalOrder) {
 }
 
 TEST(TextShaping, ArabicLettersJoin) {
-  if (!Installed("DejaVu Sans"))
+  if (!FontInstalled("DejaVu Sans"))
     GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
   // Arial's stand-in has no Arabic: its letters come from a face that has them.
   for (const char *name : {"DejaVu Sans", "Arial"}) {
@@ -127,7 +127,7 @@ TEST(TextShaping, ArabicLettersJoin) {
 }
 
 TEST(TextShaping, MeasuringFollowsTheShapedGlyphs) {
-  if (!Installed("DejaVu Sans"))
+  if (!FontInstalled("DejaVu Sans"))
     GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
   TCanvas canvas;
   SetFont(canvas, "Arial");

@@ -24,7 +24,7 @@ AnsiString Pattern(int count) {
 
 QString Hex(const AnsiString &bytes) { return QByteArray(bytes.data(), qsizetype(bytes.size())).toHex().toUpper(); }
 
-AnsiString Bytes(const char *hex) {
+AnsiString FromHex(const char *hex) {
   QByteArray bytes = QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
   return AnsiString(bytes.constData(), std::size_t(bytes.size()));
 }
@@ -313,7 +313,7 @@ TEST(BinaryPropertyStream, ReadingRejectsWhatDoesNotFit) {
   };
   for (const Case &c : cases) {
     TTestView view(nullptr);
-    TMemoryStream stream(Bytes(c.hex));
+    TMemoryStream stream(FromHex(c.hex));
     TReader reader(stream);
     try {
       reader.ReadProperty(&view);
@@ -346,7 +346,7 @@ TEST(BinaryPropertyStream, MalformedValuesRaiseReadErrors) {
       {"05 00000000000000FF FE7F", "Invalid property value at offset 0: floating-point value out of range"},
   };
   for (const Case &c : cases) {
-    TMemoryStream stream(Bytes(c.hex));
+    TMemoryStream stream(FromHex(c.hex));
     TReader reader(stream);
     try {
       if (c.hex[0] == '0' && c.hex[1] == '5')
@@ -359,7 +359,7 @@ TEST(BinaryPropertyStream, MalformedValuesRaiseReadErrors) {
     }
   }
   // Reading a value of another kind names both.
-  TMemoryStream text(Bytes("06 01 41"));
+  TMemoryStream text(FromHex("06 01 41"));
   TReader reader(text);
   try {
     reader.ReadInteger();
@@ -367,7 +367,7 @@ TEST(BinaryPropertyStream, MalformedValuesRaiseReadErrors) {
   } catch (const EReadError &e) {
     EXPECT_EQ(e.Message().toStdString(), "Invalid property value at offset 0: integer expected, string found");
   }
-  TMemoryStream big(Bytes("13 0000000001000000"));
+  TMemoryStream big(FromHex("13 0000000001000000"));
   EXPECT_THROW(TReader(big).ReadInteger(), EReadError);
 }
 
@@ -439,7 +439,7 @@ TEST(BinaryPropertyStream, UnresolvedAndMismatchedReferencesStayUnset) {
   auto *font = new TComponent(&root);
   font->SetName("NotAView");
   // Partner = ident Ghost, then Partner = ident NotAView.
-  TMemoryStream stream(Bytes("07 506172746E6572 07 05 47686F7374 07 506172746E6572 07 08 4E6F744156696577"));
+  TMemoryStream stream(FromHex("07 506172746E6572 07 05 47686F7374 07 506172746E6572 07 08 4E6F744156696577"));
   TReader reader(stream);
   reader.SetRoot(&root);
   reader.ReadProperty(view);
@@ -448,7 +448,7 @@ TEST(BinaryPropertyStream, UnresolvedAndMismatchedReferencesStayUnset) {
   EXPECT_EQ(view->Partner(), nullptr);
   EXPECT_EQ(reader.PendingReferences(), 0);
 
-  TMemoryStream again(Bytes("07 506172746E6572 07 05 47686F7374"));
+  TMemoryStream again(FromHex("07 506172746E6572 07 05 47686F7374"));
   TReader custom(again);
   custom.SetFindComponent([&](const QString &name) -> TComponent * { return name == "Ghost" ? view : nullptr; });
   custom.ReadProperty(view);

@@ -51,7 +51,7 @@ std::vector<std::string> SplitBytes(const std::string &bytes, char separator) {
   return parts;
 }
 
-QString Hex(const std::string &bytes) { return QString::fromLatin1(QByteArray::fromStdString(bytes).toHex(' ')); }
+QString HexOfBytes(const std::string &bytes) { return QString::fromLatin1(QByteArray::fromStdString(bytes).toHex(' ')); }
 
 struct CodePageCase {
   int codePage;
@@ -153,7 +153,7 @@ TEST_P(CodePageAgainstIconv, DecodingMatchesIconv) {
     }
     if (!ok) {
       ++failures;
-      ADD_FAILURE() << "code page " << c.codePage << " bytes " << Hex(unit).toStdString() << ": ours U+"
+      ADD_FAILURE() << "code page " << c.codePage << " bytes " << HexOfBytes(unit).toStdString() << ": ours U+"
                     << QString::number(ours.isEmpty() ? 0 : ours[0].unicode(), 16).toStdString()
                     << " iconv U+"
                     << QString::number(theirs.isEmpty() ? 0 : theirs[0].unicode(), 16).toStdString();
@@ -195,8 +195,8 @@ TEST_P(CodePageAgainstIconv, EncodingMatchesIconvAndRoundTrips) {
     reversible += lines[i] == units[i];
     if (ours != lines[i]) {
       ++failures;
-      ADD_FAILURE() << "code page " << c.codePage << " bytes " << Hex(units[i]).toStdString() << ": ours "
-                    << Hex(ours).toStdString() << " iconv " << Hex(lines[i]).toStdString();
+      ADD_FAILURE() << "code page " << c.codePage << " bytes " << HexOfBytes(units[i]).toStdString() << ": ours "
+                    << HexOfBytes(ours).toStdString() << " iconv " << HexOfBytes(lines[i]).toStdString();
     }
   }
   EXPECT_GT(reversible, int(units.size()) * 9 / 10);
@@ -235,7 +235,7 @@ TEST(CodePages, DocumentedExamples) {
       {932, "", QString(), ""},
   };
   for (const ExampleCase &c : cases) {
-    SCOPED_TRACE(QString("code page %1 bytes %2").arg(c.codePage).arg(Hex(c.bytes)).toStdString());
+    SCOPED_TRACE(QString("code page %1 bytes %2").arg(c.codePage).arg(HexOfBytes(c.bytes)).toStdString());
     EXPECT_EQ(AnsiToWideCP(c.bytes, c.codePage), c.wide);
     EXPECT_EQ(WideToAnsiCP(c.wide, c.codePage), c.backAgain);
   }

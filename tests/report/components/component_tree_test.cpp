@@ -435,9 +435,9 @@ TEST_F(ComponentTreeTest, CreateForDesignMarksTheObjectBeforeItsConstructorsRun)
 TEST_F(ComponentTreeTest, ArrangeChildrenPlacesLeftAlignedViewsSideBySide) {
   auto *band = Make<TTestBand>(&report, "Band1");
   band->SetBounds(0, 0, 200, 40);
-  auto *a = View(band, 50, 0, 10, 20, baLeft);
-  auto *b = View(band, 70, 5, 20, 20, baLeft);
-  auto *c = View(band, 120, 0, 30, 20, baLeft);
+  auto *a = View(band, 50, 0, 10, 20, tbaLeft);
+  auto *b = View(band, 70, 5, 20, 20, tbaLeft);
+  auto *c = View(band, 120, 0, 30, 20, tbaLeft);
   band->ArrangeChildren();
   EXPECT_EQ(a->Left(), 0);
   EXPECT_EQ(b->Left(), 10);
@@ -449,14 +449,14 @@ TEST_F(ComponentTreeTest, ArrangeChildrenByAlign) {
     TTestAlign align;
     double left, top, width, height;
   } cases[] = {
-      {baNone, 40, 10, 20, 10},   {baLeft, 0, 10, 20, 10},   {baRight, 180, 10, 20, 10}, {baCenter, 90, 10, 20, 10},
-      {baWidth, 0, 10, 200, 10},  {baBottom, 40, 30, 20, 10}, {baClient, 0, 0, 200, 40},
+      {tbaNone, 40, 10, 20, 10},   {tbaLeft, 0, 10, 20, 10},   {tbaRight, 180, 10, 20, 10}, {tbaCenter, 90, 10, 20, 10},
+      {tbaWidth, 0, 10, 200, 10},  {tbaBottom, 40, 30, 20, 10}, {tbaClient, 0, 0, 200, 40},
   };
   for (const Case &c : cases) {
     TTestBand band(nullptr);
     band.SetBounds(0, 0, 200, 40);
     auto *view = View(&band, 40, 10, 20, 10, c.align);
-    View(&band, 0, 100, 300, 10, baNone); // on another line: no neighbour
+    View(&band, 0, 100, 300, 10, tbaNone); // on another line: no neighbour
     band.ArrangeChildren();
     EXPECT_EQ(view->Left(), c.left) << c.align;
     EXPECT_EQ(view->Top(), c.top) << c.align;
@@ -468,9 +468,9 @@ TEST_F(ComponentTreeTest, ArrangeChildrenByAlign) {
 TEST_F(ComponentTreeTest, WidthAlignedViewStretchesBetweenItsNeighbours) {
   auto *band = Make<TTestBand>(&report, "Band1");
   band->SetBounds(0, 0, 300, 40);
-  View(band, 0, 0, 50, 20, baNone);
-  auto *middle = View(band, 100, 0, 10, 20, baWidth);
-  auto *right = View(band, 250, 0, 30, 20, baNone);
+  View(band, 0, 0, 50, 20, tbaNone);
+  auto *middle = View(band, 100, 0, 10, 20, tbaWidth);
+  auto *right = View(band, 250, 0, 30, 20, tbaNone);
   band->ArrangeChildren();
   EXPECT_EQ(middle->Left(), 50);
   EXPECT_EQ(middle->Width(), 200);

@@ -134,7 +134,7 @@ const TClassInfo &TFakeView::StaticClassInfo() {
   using T = TFakeView;
   static const TClassInfo info = TClassBuilder<T, TqlxReportComponent>("TqlxView")
                                      .Property("Align", &T::Align, &T::SetAlign)
-                                     .Default(baNone)
+                                     .Default(tbaNone)
                                      .Property("Left", &T::Left, &T::SetLeft)
                                      .Property("Top", &T::Top, &T::SetTop)
                                      .Property("Width", &T::Width, &T::SetWidth)

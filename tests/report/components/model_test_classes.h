@@ -19,7 +19,7 @@ class TqlxXMLSerializer;
 namespace qlx::test {
 
 enum TTestShapeKind { skRectangle, skRoundRect, skEllipse, skTriangle };
-enum TTestAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
+enum TTestAlign { tbaNone, tbaLeft, tbaRight, tbaCenter, tbaWidth, tbaBottom, tbaClient };
 enum TTestFrameSide { ftLeft, ftRight, ftTop, ftBottom };
 const TEnumInfo &GetEnumInfo(TTestShapeKind);
 const TEnumInfo &GetEnumInfo(TTestAlign);
@@ -145,7 +145,7 @@ public:
   void SetAlign(TTestAlign value) { align_ = value; }
 
 private:
-  TTestAlign align_ = baNone;
+  TTestAlign align_ = tbaNone;
 };
 
 // A view with a published property of every kind the serializer knows.

@@ -11,14 +11,14 @@ using namespace qlx::test;
 
 namespace {
 
-QStringList Names(const TqlxVariables &variables) {
+QStringList VariableNames(const TqlxVariables &variables) {
   QStringList names;
   for (int i = 0; i < variables.Count(); ++i)
     names << variables.Items(i)->Name();
   return names;
 }
 
-QStringList Lines(const TStrings &list) {
+QStringList VariableLines(const TStrings &list) {
   QStringList lines;
   for (int i = 0; i < list.Count(); ++i)
     lines << list.Get(i);
@@ -40,9 +40,9 @@ protected:
 TEST_F(VariablesTest, CategoriesAreHeaderItemsInTheFlatList) {
   list.Add("stale");
   variables.ListCategories(list);
-  EXPECT_EQ(Lines(list), QStringList({"Totals", "Texts"}));
+  EXPECT_EQ(VariableLines(list), QStringList({"Totals", "Texts"}));
   variables.ListCategories(list, false);
-  EXPECT_EQ(Lines(list), QStringList({"Totals", "Texts", "Totals", "Texts"}));
+  EXPECT_EQ(VariableLines(list), QStringList({"Totals", "Texts", "Totals", "Texts"}));
   // A long header name is cut to 255 characters.
   TqlxVariables long255;
   long255.Add()->SetName(" " + QString(300, 'x'));
@@ -50,9 +50,9 @@ TEST_F(VariablesTest, CategoriesAreHeaderItemsInTheFlatList) {
   EXPECT_EQ(list.Get(0).size(), 255);
 
   variables.ListVariablesOf("totals", list);
-  EXPECT_EQ(Lines(list), QStringList({"Sum1", "Sum2"}));
+  EXPECT_EQ(VariableLines(list), QStringList({"Sum1", "Sum2"}));
   variables.ListVariablesOf("Texts", list);
-  EXPECT_EQ(Lines(list), QStringList({"Title"}));
+  EXPECT_EQ(VariableLines(list), QStringList({"Title"}));
   variables.ListVariablesOf("Nosuch", list);
   EXPECT_EQ(list.Count(), 0);
   // No category: the items before the first header (none here).
@@ -60,14 +60,14 @@ TEST_F(VariablesTest, CategoriesAreHeaderItemsInTheFlatList) {
   EXPECT_EQ(list.Count(), 0);
   variables.Insert(0)->SetName("Free");
   variables.ListVariablesOf("", list);
-  EXPECT_EQ(Lines(list), QStringList({"Free"}));
+  EXPECT_EQ(VariableLines(list), QStringList({"Free"}));
 }
 
 TEST_F(VariablesTest, PutVariableAddsAtTheEndOfItsCategory) {
   variables.PutVariable("Totals", "Sum3", 5);
   variables.PutVariable("Texts", "New", 1);
   variables.PutVariable("Nosuch", "Lost", 2);
-  EXPECT_EQ(Names(variables), QStringList({" Totals", "Sum1", "Sum2", "Sum3", " Texts", "Title", "New"}));
+  EXPECT_EQ(VariableNames(variables), QStringList({" Totals", "Sum1", "Sum2", "Sum3", " Texts", "Title", "New"}));
   EXPECT_EQ(variables.Variables("Sum3").ToInt(), 5);
 
   // An existing name is set where it stands, even in another category.
@@ -81,9 +81,9 @@ TEST_F(VariablesTest, RemovingCategoriesAndVariables) {
   variables.RemoveVariable("Nosuch");
   EXPECT_EQ(variables.Count(), 5);
   variables.RemoveCategory("TOTALS");
-  EXPECT_EQ(Names(variables), QStringList({" Texts", "Title"}));
+  EXPECT_EQ(VariableNames(variables), QStringList({" Texts", "Title"}));
   variables.RemoveVariable("title");
-  EXPECT_EQ(Names(variables), QStringList({" Texts"}));
+  EXPECT_EQ(VariableNames(variables), QStringList({" Texts"}));
 }
 
 TEST_F(VariablesTest, ValuesByNameIgnoreCaseAndMissingOnesAreNullOrAppended) {
@@ -93,7 +93,7 @@ TEST_F(VariablesTest, ValuesByNameIgnoreCaseAndMissingOnesAreNullOrAppended) {
   EXPECT_TRUE(variables.Variables("Sum2").IsNull()); // never set
   variables.SetVariables("X", QString("x"));
   EXPECT_EQ(variables.IndexOf("x"), 5);
-  EXPECT_EQ(Names(variables).last(), "X");
+  EXPECT_EQ(VariableNames(variables).last(), "X");
 }
 
 TEST(VariableArray, KeysOfAnyKindMeetByTheirText) {
@@ -124,7 +124,7 @@ TEST(VariablesFile, WritesItemsWithTheSetValuesAndReadsThemBack) {
   read.Add()->SetName("Old");
   stream.Seek(0, soBeginning);
   read.LoadFromStream(stream);
-  EXPECT_EQ(Names(read), QStringList({" Totals", "Sum1", "Note"}));
+  EXPECT_EQ(VariableNames(read), QStringList({" Totals", "Sum1", "Note"}));
   EXPECT_TRUE(read.Items(0)->Value().IsNull());
   EXPECT_EQ(read.Variables("Sum1").ToString(), "5");
   EXPECT_EQ(read.Variables("Note").ToString(), QString::fromUtf8("A&B \"\u00e9\""));
@@ -137,9 +137,9 @@ TEST(VariablesFile, ReadingTakesOnlyItemsOfAVariablesRoot) {
     variables.Add()->SetName("Old");
     TMemoryStream stream(text);
     variables.LoadFromStream(stream);
-    return Names(variables);
+    return VariableNames(variables);
   };
-  // Names compare without regard to case; other children are passed over; a
+  // VariableNames compare without regard to case; other children are passed over; a
   // header with a standalone attribute means UTF-8 strings.
   EXPECT_EQ(load("<?xml version=\"1.0\" standalone=\"yes\"?><VARIABLES><ITEM Name=\"\xc3\xa9\"/><other Name=\"o\"/>"
                  "<item Name=\"b\"/></VARIABLES>"),
@@ -147,7 +147,7 @@ TEST(VariablesFile, ReadingTakesOnlyItemsOfAVariablesRoot) {
   EXPECT_EQ(load("<?xml version=\"1.0\"?><styles><item Name=\"a\"/></styles>"), QStringList());
   // Malformed XML raises and leaves the list as it was.
   EXPECT_THROW(load("<?xml version=\"1.0\"?><variables><item Name=\"a\"</variables>"), TqlxInvalidXMLException);
-  EXPECT_EQ(Names(variables), QStringList({"Old"}));
+  EXPECT_EQ(VariableNames(variables), QStringList({"Old"}));
 }
 
 TEST(VariablesFile, FilesAreReplacedWholeAndMissingOnesRaise) {
@@ -157,9 +157,9 @@ TEST(VariablesFile, FilesAreReplacedWholeAndMissingOnesRaise) {
   variables.SaveToFile(dir.File("v.xml"));
   TqlxVariables read;
   read.LoadFromFile(dir.File("v.xml"));
-  EXPECT_EQ(Names(read), QStringList({"A"}));
+  EXPECT_EQ(VariableNames(read), QStringList({"A"}));
   EXPECT_ANY_THROW(read.LoadFromFile(dir.File("missing.xml")));
-  EXPECT_EQ(Names(read), QStringList({"A"}));
+  EXPECT_EQ(VariableNames(read), QStringList({"A"}));
 }
 
 } // namespace

@@ -38,10 +38,10 @@ using qlx::test::ReadFile;
 using qlx::test::ScratchDir;
 using qlx::test::WriteFile;
 
-const char kHeader[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+const char kDocumentHeader[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
 std::string Template(const std::string &rootAttributes, const std::string &body) {
-  return kHeader + std::string("<TqlxReport") + rootAttributes + ">" + body + "</TqlxReport>";
+  return kDocumentHeader + std::string("<TqlxReport") + rootAttributes + ">" + body + "</TqlxReport>";
 }
 
 AnsiString Saved(TqlxReport &report) {
@@ -368,16 +368,16 @@ TEST_F(ReportDocument, OnlyADocumentWithAReportRootIsATemplate) {
     std::string text;
     const char *line; // nullptr: a template
   } cases[] = {
-      {kHeader, "The document holds no report template: it has no root element"},
-      {kHeader + std::string("<!-- nothing else -->"), "The document holds no report template: it has no root element"},
-      {kHeader + std::string("<TqlxMemoView Name=\"Memo1\" Left=\"10\"/>"),
+      {kDocumentHeader, "The document holds no report template: it has no root element"},
+      {kDocumentHeader + std::string("<!-- nothing else -->"), "The document holds no report template: it has no root element"},
+      {kDocumentHeader + std::string("<TqlxMemoView Name=\"Memo1\" Left=\"10\"/>"),
        "The document holds no report template: its root element is \"TqlxMemoView\""},
-      {kHeader + std::string("<TqlxReportPage Name=\"Page1\"><TqlxShapeView Name=\"S\"/></TqlxReportPage>"),
+      {kDocumentHeader + std::string("<TqlxReportPage Name=\"Page1\"><TqlxShapeView Name=\"S\"/></TqlxReportPage>"),
        "The document holds no report template: its root element is \"TqlxReportPage\""},
-      {kHeader + std::string("<preparedreport/>"),
+      {kDocumentHeader + std::string("<preparedreport/>"),
        "The document holds no report template: its root element is \"preparedreport\""},
       {Template(" ScriptLanguage=\"JScript\"", ""), nullptr},
-      {kHeader + std::string("<inherited ScriptLanguage=\"JScript\"/>"), nullptr},
+      {kDocumentHeader + std::string("<inherited ScriptLanguage=\"JScript\"/>"), nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);

@@ -35,7 +35,7 @@ using qlx::test::ScratchDir;
 using qlx::test::ToolResult;
 using qlx::test::WriteFile;
 
-struct Fixture {
+struct CorpusFixture {
   const char *file;
   const char *password;
   std::function<void(TqlxReport &)> check;
@@ -47,8 +47,8 @@ template <typename T> T *Find(TqlxReport &report, const char *name) {
   return object;
 }
 
-const std::vector<Fixture> &Corpus() {
-  static const std::vector<Fixture> corpus = {
+const std::vector<CorpusFixture> &Corpus() {
+  static const std::vector<CorpusFixture> corpus = {
       {"lines_shapes.qx3", nullptr,
        [](TqlxReport &r) {
          if (auto *line = Find<TqlxLineView>(r, "Line2")) {
@@ -169,7 +169,7 @@ protected:
 };
 
 TEST_F(TemplateCorpus, EveryTemplateLoadsSavesAndReloadsToIdenticalXml) {
-  for (const Fixture &fixture : Corpus()) {
+  for (const CorpusFixture &fixture : Corpus()) {
     SCOPED_TRACE(fixture.file);
     TqlxReport report;
     LoadFile(report, dir.File(fixture.file), fixture.password);
@@ -214,7 +214,7 @@ TEST_F(TemplateCorpus, NationalCharactersStayInTheSystemCodePage) {
 }
 
 TEST_F(TemplateCorpus, TruncatedTemplatesFailCleanlyAndTheReportStaysUsable) {
-  for (const Fixture &fixture : Corpus()) {
+  for (const CorpusFixture &fixture : Corpus()) {
     SCOPED_TRACE(fixture.file);
     const std::string bytes = ReadFile(dir.File(fixture.file));
     for (size_t length : {size_t(0), size_t(3), bytes.size() / 2, bytes.size() - 10}) {

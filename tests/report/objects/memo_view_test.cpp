@@ -296,7 +296,7 @@ TEST(MemoProperties, SystemTextPublishesItsOwnSubset) {
 
 namespace {
 
-std::string Saved(TqlxComponent &object) {
+std::string SavedMemo(TqlxComponent &object) {
   TMemoryStream stream;
   object.SaveToStream(stream);
   return std::string(static_cast<const char *>(stream.Memory()), size_t(stream.Size()));
@@ -308,7 +308,7 @@ TEST(MemoTemplate, StoresWhatDiffersFromItsDefaultsAndReadsItBack) {
   memo->SetBounds(8, 16, 96, 20);
   memo->Memo()->SetText(QString::fromUtf8("Größe [Sum]"));
   memo->Highlight()->SetCondition("   ");
-  EXPECT_EQ(Saved(*memo), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TqlxMemoView Left=\"8\" Top=\"16\" "
+  EXPECT_EQ(SavedMemo(*memo), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TqlxMemoView Left=\"8\" Top=\"16\" "
                           "Width=\"96\" Height=\"20\" Text=\"Gr\xC3\xB6\xC3\x9F" "e [Sum]\"/>\r\n")
       << "a blank highlight condition is not stored";
 
@@ -318,7 +318,7 @@ TEST(MemoTemplate, StoresWhatDiffersFromItsDefaultsAndReadsItBack) {
   memo->DisplayFormat()->SetFormatStr("%.2f");
   memo->Highlight()->SetCondition("Value > 0");
   memo->SetRotation(-90);
-  const std::string saved = Saved(*memo);
+  const std::string saved = SavedMemo(*memo);
   EXPECT_EQ(saved, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TqlxMemoView Left=\"8\" Top=\"16\" Width=\"96\" "
                    "Height=\"20\" DisplayFormat.FormatStr=\"%.2f\" DisplayFormat.Kind=\"fkNumeric\" "
                    "ExpressionDelimiters=\"&#60;%,%&#62;\" GapX=\"4\" Highlight.Font.Charset=\"1\" "
@@ -331,7 +331,7 @@ TEST(MemoTemplate, StoresWhatDiffersFromItsDefaultsAndReadsItBack) {
   stream.Write(saved.data(), Int64(saved.size()));
   stream.SetPosition(0);
   copy->LoadFromStream(stream);
-  EXPECT_EQ(Saved(*copy), saved);
+  EXPECT_EQ(SavedMemo(*copy), saved);
   EXPECT_EQ(copy->Memo()->Get(0), QString::fromUtf8("Größe [Sum]"));
   EXPECT_EQ(copy->Highlight()->Condition(), "Value > 0");
 }

@@ -22,7 +22,7 @@ using qlx::test::ReadFile;
 
 namespace {
 
-AnsiString Fixture(const char *name) { return ReadFile(FixturePath(QString::fromLatin1(name))); }
+AnsiString PictureFixture(const char *name) { return ReadFile(FixturePath(QString::fromLatin1(name))); }
 
 // The 8-byte header blob fields may put before a picture: the words 1 and 256
 // and the length of what follows.
@@ -52,7 +52,7 @@ public:
 };
 
 // A data set with one blob field, "Photo", and one plain field, "Name".
-class TBlobDataSet : public TqlxUserDataSet {
+class TPictureBlobDataSet : public TqlxUserDataSet {
 public:
   using TqlxUserDataSet::TqlxUserDataSet;
   bool IsBlobField(const QString &field) override { return field == "Photo"; }
@@ -77,7 +77,7 @@ TEST(PictureDetection, EachFormatIsRecognisedByItsFirstBytes) {
   };
   for (const Case &c : cases) {
     TqlxPictureView view(nullptr);
-    TMemoryStream stream(Fixture(c.fixture));
+    TMemoryStream stream(PictureFixture(c.fixture));
     stream.SetPosition(stream.Size()); // FromStart reads from the start wherever the stream is
     EXPECT_EQ(view.LoadPictureFromStream(stream, true), 0u) << c.fixture;
     EXPECT_EQ(GraphicClass(view), c.graphicClass) << c.fixture;
@@ -86,7 +86,7 @@ TEST(PictureDetection, EachFormatIsRecognisedByItsFirstBytes) {
 }
 
 TEST(PictureDetection, BlobHeaderIsSkippedOnlyWhenItsLengthMatches) {
-  const AnsiString png = Fixture("graphics/small_rgba8.png");
+  const AnsiString png = PictureFixture("graphics/small_rgba8.png");
   TqlxPictureView view(nullptr);
   TMemoryStream withHeader(BlobHeader(quint32(png.size())) + png);
   EXPECT_EQ(view.LoadPictureFromStream(withHeader, true), 0u);
@@ -123,7 +123,7 @@ TEST(PictureDetection, LooseIconTestCatchesTheRestAndDecodeErrorsKeepThePicture)
 TEST(PictureDetection, TruncatedPicturesLoadOrRaiseCleanly) {
   for (const char *fixture : {"report/pictures/tiny.bmp", "report/pictures/tiny.jpg", "graphics/small_rgba8.png",
                               "graphics/placeable.wmf", "graphics/frame.emf", "graphics/masked.ico"}) {
-    const AnsiString whole = Fixture(fixture);
+    const AnsiString whole = PictureFixture(fixture);
     for (std::size_t length = 0; length < whole.size(); length += std::max<std::size_t>(1, whole.size() / 40)) {
       // A cut picture followed by unrelated bytes: loaded, refused or raised, never a crash.
       TMemoryStream stream(whole.substr(0, length) + AnsiString(64, '\xEE'));
@@ -138,7 +138,7 @@ TEST(PictureDetection, TruncatedPicturesLoadOrRaiseCleanly) {
 }
 
 TEST(PictureDetection, FromTheCurrentPositionWhenNotFromStart) {
-  const AnsiString png = Fixture("graphics/small_rgba8.png");
+  const AnsiString png = PictureFixture("graphics/small_rgba8.png");
   TMemoryStream stream(AnsiString("leading bytes") + png);
   TqlxPictureView view(nullptr);
   stream.SetPosition(13);
@@ -302,12 +302,12 @@ TEST(PictureView, FileLinkExpandsExpressionsAndMapsWindowsPaths) {
 
 TEST(PictureView, BlobFieldsLoadThroughDetectionOtherFieldsChangeNothing) {
   qlx::test::TRunReport report;
-  auto *data = new TBlobDataSet(&report);
+  auto *data = new TPictureBlobDataSet(&report);
   data->SetName("Staff");
   auto *view = new TqlxPictureView(&report);
   view->SetDataSet(data);
   view->SetDataField("Photo");
-  const AnsiString png = Fixture("graphics/small_rgba8.png");
+  const AnsiString png = PictureFixture("graphics/small_rgba8.png");
   data->blob = BlobHeader(quint32(png.size())) + png;
   view->FetchData();
   EXPECT_EQ(GraphicClass(*view), "TPNGObject");
@@ -320,7 +320,7 @@ TEST(PictureView, BlobFieldsLoadThroughDetectionOtherFieldsChangeNothing) {
 
 TEST(PictureView, TemplateCarriesThePictureOrOnlyItsEntryNumber) {
   TqlxPictureView original(nullptr);
-  TMemoryStream png(Fixture("graphics/small_rgba8.png"));
+  TMemoryStream png(PictureFixture("graphics/small_rgba8.png"));
   original.LoadPictureFromStream(png, true);
   original.SetImageIndex(7);
 

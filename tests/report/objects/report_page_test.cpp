@@ -182,8 +182,8 @@ TEST(ReportPage, ArrangeSizesBandsToThePrintableAreaOrTheColumn) {
   EXPECT_EQ(page->FindBand<TqlxOverlay>(), nullptr);
 }
 
-struct RecordingCanvas {
-  RecordingCanvas() {
+struct PageRecordingCanvas {
+  PageRecordingCanvas() {
     auto surface = std::make_unique<TRecordingSurface>();
     recorder = surface.get();
     canvas.SetSurface(std::move(surface));
@@ -198,7 +198,7 @@ struct RecordingCanvas {
 };
 
 TEST(ReportPage, TheBackgroundFillsTheAreaInsideTheMargins) {
-  RecordingCanvas rc;
+  PageRecordingCanvas rc;
   TqlxReportPage page(nullptr);
   SetMargins(page, {10, 10, 20, 20});
   EXPECT_TRUE(rc.Background(page).isEmpty()) << "a transparent page without picture draws nothing";
@@ -230,9 +230,9 @@ TEST(ReportPage, SubreportLinkIsClearedWhenThePageGoes) {
   EXPECT_EQ(subreport->Page(), nullptr);
 }
 
-struct TReportClassRegistration {
-  TReportClassRegistration() { RegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
-  ~TReportClassRegistration() { UnRegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
+struct TPageClassRegistration {
+  TPageClassRegistration() { RegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
+  ~TPageClassRegistration() { UnRegisterClass(qlx::test::TRunReport::StaticClassInfo()); }
 };
 
 TEST(ReportPage, APageRoundTripsThroughATemplate) {
@@ -253,7 +253,7 @@ TEST(ReportPage, APageRoundTripsThroughATemplate) {
   TMemoryStream stream;
   report.SaveToStream(stream);
 
-  TReportClassRegistration reportClass;
+  TPageClassRegistration reportClass;
   qlx::test::TRunReport copy;
   stream.SetPosition(0);
   copy.LoadFromStream(stream);

@@ -19,7 +19,7 @@ std::string Save(TqlxReport &report) {
   return std::string(static_cast<const char *>(stream.Memory()), size_t(stream.Size()));
 }
 
-void Load(TqlxReport &report, const std::string &xml) {
+void LoadTextTemplate(TqlxReport &report, const std::string &xml) {
   TMemoryStream stream;
   stream.Write(xml.data(), Int64(xml.size()));
   stream.SetPosition(0);
@@ -28,7 +28,7 @@ void Load(TqlxReport &report, const std::string &xml) {
 
 TEST(TextTemplates, TextAndDotMatrixObjectsRoundTrip) {
   TqlxReport report;
-  Load(report, qlx::test::ReadFile(qlx::test::FixturePath("report/text_objects/text_objects.qx3")));
+  LoadTextTemplate(report, qlx::test::ReadFile(qlx::test::FixturePath("report/text_objects/text_objects.qx3")));
   EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
 
   auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject("Memo1"));
@@ -61,7 +61,7 @@ TEST(TextTemplates, TextAndDotMatrixObjectsRoundTrip) {
 
   const std::string saved = Save(report);
   TqlxReport copy;
-  Load(copy, saved);
+  LoadTextTemplate(copy, saved);
   EXPECT_EQ(copy.Errors().Count(), 0) << copy.Errors().Text().toStdString();
   EXPECT_EQ(Save(copy), saved);
 }

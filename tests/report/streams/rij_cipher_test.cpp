@@ -30,7 +30,7 @@ QString HexOf(const TRijBlock &block) {
   return QByteArray(reinterpret_cast<const char *>(block.data()), int(block.size())).toHex().toUpper();
 }
 
-const AnsiString kXml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+const AnsiString kCipherXml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                         "<TqlxReport Name=\"\" ScriptText.Text=\"begin end.\"><TqlxReportPage Name=\"Page1\"/>"
                         "</TqlxReport>";
 
@@ -88,9 +88,9 @@ TEST(RijCipher, OpensslAgreesInBothDirections) {
     GTEST_SKIP() << "openssl is not installed";
   const AnsiString password = "Tajna lozinka";
   const QString keyHex = HexOf(RijKey(password));
-  const AnsiString padded = kXml + AnsiString((16 - kXml.size() % 16) % 16, ' ');
+  const AnsiString padded = kCipherXml + AnsiString((16 - kCipherXml.size() % 16) % 16, ' ');
 
-  const AnsiString encrypted = Encrypt(kXml, password);
+  const AnsiString encrypted = Encrypt(kCipherXml, password);
   auto decrypted = qlx::test::RunTool(
       "openssl", {"enc", "-d", "-aes-128-cbc", "-nopad", "-K", keyHex, "-iv", kIvHex}, encrypted.substr(3));
   ASSERT_EQ(decrypted.exitCode, 0) << decrypted.err;
@@ -100,13 +100,13 @@ TEST(RijCipher, OpensslAgreesInBothDirections) {
       "openssl", {"enc", "-e", "-aes-128-cbc", "-nopad", "-K", keyHex, "-iv", kIvHex}, padded);
   ASSERT_EQ(byOpenssl.exitCode, 0) << byOpenssl.err;
   EXPECT_EQ("rij" + byOpenssl.out, encrypted);
-  EXPECT_EQ(Decrypt("rij" + byOpenssl.out, password), kXml);
+  EXPECT_EQ(Decrypt("rij" + byOpenssl.out, password), kCipherXml);
 }
 
 TEST(RijCipher, PasswordsCountOnlyTheirFirstSixteenBytes) {
-  const AnsiString encrypted = Encrypt(kXml, "0123456789abcdef-first");
-  EXPECT_EQ(Decrypt(encrypted, "0123456789abcdef-second"), kXml);
-  EXPECT_NE(Decrypt(encrypted, "0123456789abcdeF-first"), kXml);
+  const AnsiString encrypted = Encrypt(kCipherXml, "0123456789abcdef-first");
+  EXPECT_EQ(Decrypt(encrypted, "0123456789abcdef-second"), kCipherXml);
+  EXPECT_NE(Decrypt(encrypted, "0123456789abcdeF-first"), kCipherXml);
 }
 
 TEST(RijCipher, DecryptionTrimsBlanksAndControlCharactersAtBothEnds) {
@@ -126,7 +126,7 @@ TEST(RijCipher, DataWithoutTheMagicIsCopiedFromTheCurrentPosition) {
 }
 
 TEST(RijCipher, EveryTruncationGivesACleanResult) {
-  const AnsiString encrypted = Encrypt(kXml, "pw");
+  const AnsiString encrypted = Encrypt(kCipherXml, "pw");
   for (std::size_t length = 0; length < encrypted.size(); ++length) {
     SCOPED_TRACE(length);
     const AnsiString cut = encrypted.substr(0, length);
@@ -142,13 +142,13 @@ TEST(RijCipher, EveryTruncationGivesACleanResult) {
     } else {
       // Whole blocks decrypt on their own in CBC: the beginning of the text.
       const AnsiString prefix = Decrypt(cut, "pw");
-      EXPECT_EQ(kXml.substr(0, prefix.size()), prefix);
+      EXPECT_EQ(kCipherXml.substr(0, prefix.size()), prefix);
     }
   }
 }
 
 TEST(RijCipher, WrongPasswordGivesMeaninglessBytesNotAnError) {
-  const AnsiString encrypted = Encrypt(kXml, "right");
+  const AnsiString encrypted = Encrypt(kCipherXml, "right");
   AnsiString wrong;
   ASSERT_NO_THROW(wrong = Decrypt(encrypted, "wrong"));
   EXPECT_LE(wrong.size(), encrypted.size() - 3);

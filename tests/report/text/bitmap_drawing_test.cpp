@@ -8,8 +8,8 @@
 
 namespace {
 
-struct RecordingCanvas {
-  RecordingCanvas() {
+struct BitmapRecordingCanvas {
+  BitmapRecordingCanvas() {
     auto owned = std::make_unique<TRecordingSurface>();
     surface = owned.get();
     canvas.SetSurface(std::move(owned));
@@ -64,7 +64,7 @@ TEST(SliceBitmapToImageLists, WholeTilesRowByRowAndInPairsWithASecondList) {
 TEST(BitmapDrawing, MaskedAtItsSizeAndSmoothWhenStretched) {
   auto bitmap = NumberedTiles(8, 4, 8, 4);
   bitmap->SetTransparentColor(clWhite);
-  RecordingCanvas out;
+  BitmapRecordingCanvas out;
   DrawBitmapMasked(out.canvas, 5, 6, bitmap.get());
   StretchBitmapToCanvas(out.canvas, TRect{0, 0, 80, 40}, bitmap.get());
   DrawBitmapMasked(out.canvas, 0, 0, nullptr);
@@ -74,7 +74,7 @@ TEST(BitmapDrawing, MaskedAtItsSizeAndSmoothWhenStretched) {
 
 TEST(BitmapDrawing, GraphicsGoThroughABitmapOnlyWhenAsked) {
   auto bitmap = NumberedTiles(8, 4, 8, 4);
-  RecordingCanvas out;
+  BitmapRecordingCanvas out;
   DrawGraphicScaled(out.canvas, TRect{0, 0, 16, 8}, bitmap.get(), false);
   DrawGraphicScaled(out.canvas, TRect{0, 0, 16, 8}, bitmap.get(), true);
   ASSERT_EQ(out.surface->Lines().size(), 2);

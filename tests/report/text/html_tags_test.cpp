@@ -11,7 +11,7 @@ struct TParsed {
   std::vector<TqlxHTMLTag> records;
 };
 
-TParsed Parse(const QString &line, int size = 10) {
+TParsed ParseTags(const QString &line, int size = 10) {
   TqlxHTMLTagsList list;
   list.Reset(clBlack, size, 0);
   TParsed result;
@@ -41,12 +41,12 @@ TEST(HtmlTagsTest, TagsAreRemovedAndTextStays) {
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.line.toStdString());
-    EXPECT_EQ(Parse(row.line).text, row.text);
+    EXPECT_EQ(ParseTags(row.line).text, row.text);
   }
 }
 
 TEST(HtmlTagsTest, RecordsCarryTheStateAndRunStarts) {
-  TParsed p = Parse("a<b>b</b>c<u>d");
+  TParsed p = ParseTags("a<b>b</b>c<u>d");
   ASSERT_EQ(p.records.size(), 4u);
   std::vector<int> styles, positions;
   std::vector<bool> same;
@@ -62,7 +62,7 @@ TEST(HtmlTagsTest, RecordsCarryTheStateAndRunStarts) {
 
 TEST(HtmlTagsTest, SubAndSupReduceTheSize) {
   for (auto [size, reduced] : {std::pair{10, 7}, std::pair{9, 6}, std::pair{12, 8}}) {
-    TParsed p = Parse("<sub>a</sub>b<sup>c</sup>", size);
+    TParsed p = ParseTags("<sub>a</sub>b<sup>c</sup>", size);
     ASSERT_EQ(p.records.size(), 3u);
     EXPECT_EQ(p.records[0].PointSize, reduced);
     EXPECT_EQ(p.records[0].BaselineShift, 1);
@@ -89,20 +89,20 @@ TEST(HtmlTagsTest, ColourForms) {
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.line.toStdString());
-    TParsed p = Parse(row.line);
+    TParsed p = ParseTags(row.line);
     ASSERT_EQ(p.text, "x");
     EXPECT_EQ(p.records[0].TextColor, row.color);
   }
 }
 
 TEST(HtmlTagsTest, TagsDoNotNest) {
-  TParsed p = Parse("<b><b>a</b>b");
+  TParsed p = ParseTags("<b><b>a</b>b");
   EXPECT_EQ(p.records[0].StyleBits, tsBold);
   EXPECT_EQ(p.records[1].StyleBits, 0);
 }
 
 TEST(HtmlTagsTest, NoWrapMarksItsCharacters) {
-  TParsed p = Parse("a <nowrap>b c</nowrap> d");
+  TParsed p = ParseTags("a <nowrap>b c</nowrap> d");
   std::vector<bool> noWrap;
   for (const TqlxHTMLTag &r : p.records)
     noWrap.push_back(r.NoWrap);

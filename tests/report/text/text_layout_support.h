@@ -6,6 +6,7 @@
 #include "platform/graphics/graphics_objects.h"
 #include "report/text/draw_text.h"
 #include "report/text/fixed_text_metrics.h"
+#include "support/qt_print.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@
 #include <ostream>
 
 // Readable texts in failure messages of the layout tests.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 struct TLayoutCase {
   bool wordWrap = true;

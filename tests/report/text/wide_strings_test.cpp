@@ -19,14 +19,14 @@ namespace {
 
 const QChar kLineSeparator(0x2028);
 
-QStringList Lines(const TqlxWideStrings &list) {
+QStringList WideTextLines(const TqlxWideStrings &list) {
   QStringList out;
   for (int i = 0; i < list.Count(); ++i)
     out << list.Get(i);
   return out;
 }
 
-void Fill(TqlxWideStrings &list, const QStringList &lines) {
+void FillWide(TqlxWideStrings &list, const QStringList &lines) {
   list.Clear();
   for (const QString &line : lines)
     list.Add(line);
@@ -60,23 +60,23 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
   for (const Case &c : cases) {
     list.Add("old");
     list.SetTextStr(c.text);
-    EXPECT_EQ(Lines(list), c.lines) << c.text.toStdString();
+    EXPECT_EQ(WideTextLines(list), c.lines) << c.text.toStdString();
     list.Add("old");
     const QByteArray utf8 = c.text.toUtf8();
     list.SetTextUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
-    EXPECT_EQ(Lines(list), c.lines) << "UTF-8: " << c.text.toStdString();
+    EXPECT_EQ(WideTextLines(list), c.lines) << "UTF-8: " << c.text.toStdString();
     list.Add("old");
     list.SetTextUtf16(c.text.toStdU16String());
-    EXPECT_EQ(Lines(list), c.lines) << "UTF-16: " << c.text.toStdString();
+    EXPECT_EQ(WideTextLines(list), c.lines) << "UTF-16: " << c.text.toStdString();
     if (c.text.contains(QChar(0)) || c.text.contains('\r') || c.text.contains('\n') || c.text.contains(kLineSeparator))
       continue;
     list.Add("old");
     list.SetUnbrokenText(c.text.toStdU16String());
-    EXPECT_EQ(Lines(list), c.lines) << "unbroken: " << c.text.toStdString();
+    EXPECT_EQ(WideTextLines(list), c.lines) << "unbroken: " << c.text.toStdString();
   }
-  Fill(list, {"a", "b"});
+  FillWide(list, {"a", "b"});
   EXPECT_EQ(list.GetTextStr(), "a\r\nb\r\n");
-  Fill(list, {"", ""});
+  FillWide(list, {"", ""});
   EXPECT_EQ(list.Text(), "\r\n\r\n");
   list.Clear();
   EXPECT_EQ(list.GetTextStr(), "");
@@ -87,12 +87,12 @@ TEST(TqlxWideStrings, SetTextStrSplitsAtEveryBreakKind) {
 TEST(TqlxWideStrings, TheTextFollowsEveryChange) {
   auto joined = [](const TqlxWideStrings &list) {
     QString text;
-    for (const QString &line : Lines(list))
+    for (const QString &line : WideTextLines(list))
       text += line + "\r\n";
     return text;
   };
   TqlxWideStrings other;
-  Fill(other, {"x", "y"});
+  FillWide(other, {"x", "y"});
   TStringList narrow;
   narrow.Add("n1");
   narrow.Add("n2");
@@ -134,7 +134,7 @@ TEST(TqlxWideStrings, TheTextFollowsEveryChange) {
   list.SetTextStr(list.GetTextStr());
   EXPECT_EQ(list.GetObject(0), nullptr);
   EXPECT_EQ(list.GetTag(1), 0);
-  EXPECT_EQ(Lines(list), QStringList({"a", "b"}));
+  EXPECT_EQ(WideTextLines(list), QStringList({"a", "b"}));
 }
 
 // Splitting the bytes gives the lines of the decoded text, also where broken
@@ -158,7 +158,7 @@ TEST(TqlxWideStrings, SetTextUtf8SplitsAsTheDecodedText) {
   for (const std::string &text : texts) {
     bytes.SetTextUtf8(text);
     decoded.SetTextStr(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    EXPECT_EQ(Lines(bytes), Lines(decoded)) << text;
+    EXPECT_EQ(WideTextLines(bytes), WideTextLines(decoded)) << text;
     EXPECT_EQ(bytes.GetTextStr(), decoded.GetTextStr()) << text;
   }
   // Texts mixed from the bytes that matter, past the eight the scanner takes at once.
@@ -173,7 +173,7 @@ TEST(TqlxWideStrings, SetTextUtf8SplitsAsTheDecodedText) {
     }
     bytes.SetTextUtf8(text);
     decoded.SetTextStr(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    ASSERT_EQ(Lines(bytes), Lines(decoded)) << QByteArray::fromStdString(text).toHex().toStdString();
+    ASSERT_EQ(WideTextLines(bytes), WideTextLines(decoded)) << QByteArray::fromStdString(text).toHex().toStdString();
   }
 }
 
@@ -187,16 +187,16 @@ TEST(TqlxWideStrings, InsertReplacesWithinTheListAndAppendsAtTheEnd) {
   for (const Case &c : cases) {
     for (bool viaPut : {false, true}) {
       TqlxWideStrings list;
-      Fill(list, {"a", "b"});
+      FillWide(list, {"a", "b"});
       list.PutObject(0, &object);
       try {
         viaPut ? list.Put(c.index, "x") : list.Insert(c.index, "x");
-        EXPECT_EQ(Lines(list), c.result) << c.index;
+        EXPECT_EQ(WideTextLines(list), c.result) << c.index;
         EXPECT_EQ(list.GetObject(0), &object);  // the line's object stays
       } catch (const EListError &e) {
         EXPECT_TRUE(c.result.isEmpty()) << c.index;
         EXPECT_EQ(e.Message(), "Wide String Out of Bounds");
-        EXPECT_EQ(Lines(list), (QStringList{"a", "b"}));
+        EXPECT_EQ(WideTextLines(list), (QStringList{"a", "b"}));
       }
     }
   }
@@ -224,7 +224,7 @@ TEST(TqlxWideStrings, ReadsOutsideTheRangeAreQuietDeleteIsNot) {
     EXPECT_EQ(e.Message(), "List index out of bounds (2)");
   }
   list.Delete(0);
-  EXPECT_EQ(Lines(list), QStringList{"b"});
+  EXPECT_EQ(WideTextLines(list), QStringList{"b"});
   EXPECT_EQ(list.GetTag(0), 3);
 }
 
@@ -247,14 +247,14 @@ TEST(TqlxWideStrings, LoadFromStreamDetectsUtf16ByItsMark) {
     list.Add("old");
     TMemoryStream stream(c.bytes);
     list.LoadFromStream(stream);
-    EXPECT_EQ(Lines(list), c.lines) << c.bytes;
+    EXPECT_EQ(WideTextLines(list), c.lines) << c.bytes;
   }
   // Reading starts at the stream's position.
   TMemoryStream stream(std::string("xx\xFF\xFE" "B\0", 6));
   stream.SetPosition(2);
   TqlxWideStrings list;
   list.LoadFromStream(stream);
-  EXPECT_EQ(Lines(list), QStringList{"B"});
+  EXPECT_EQ(WideTextLines(list), QStringList{"B"});
 }
 
 TEST(TqlxWideStrings, FilesAreUtf16WithoutMarkAndLoadBack) {
@@ -262,7 +262,7 @@ TEST(TqlxWideStrings, FilesAreUtf16WithoutMarkAndLoadBack) {
   const QString file = dir.File("memo.txt");
   TqlxWideStrings list;
   const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
-  Fill(list, {"A", smiley});
+  FillWide(list, {"A", smiley});
   list.SaveToFile(file);
   EXPECT_EQ(qlx::test::ReadFile(file), std::string("A\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\n\0", 14));
 
@@ -270,13 +270,13 @@ TEST(TqlxWideStrings, FilesAreUtf16WithoutMarkAndLoadBack) {
   TFileStream stream(file, fmOpenRead);
   TqlxWideStrings back;
   LoadUTF16Text(back, stream);
-  EXPECT_EQ(Lines(back), (QStringList{"A", smiley}));
+  EXPECT_EQ(WideTextLines(back), (QStringList{"A", smiley}));
 
   qlx::test::WriteFile(file, std::string("\xFF\xFE" "x\0", 4));
   back.LoadFromFile(file);
-  EXPECT_EQ(Lines(back), QStringList{"x"});
+  EXPECT_EQ(WideTextLines(back), QStringList{"x"});
   EXPECT_THROW(back.LoadFromFile(dir.File("missing")), EFOpenError);
-  EXPECT_EQ(Lines(back), QStringList{"x"});
+  EXPECT_EQ(WideTextLines(back), QStringList{"x"});
 
   TMemoryStream memory;
   back.SaveToStream(memory);
@@ -303,13 +303,13 @@ TEST(TqlxWideStrings, AssignmentWithStringListsKeepsObjectsAndTags) {
   TqlxWideStrings back;
   back.Add("old");
   back.Assign(narrow);
-  EXPECT_EQ(Lines(back), Lines(wide));
+  EXPECT_EQ(WideTextLines(back), WideTextLines(wide));
   EXPECT_EQ(back.GetObject(0), &object);
   EXPECT_EQ(back.GetTag(1), 3);
 
   TqlxWideStrings other;
   wide.AssignTo(other);
-  EXPECT_EQ(Lines(other), Lines(wide));
+  EXPECT_EQ(WideTextLines(other), WideTextLines(wide));
   EXPECT_EQ(other.GetTag(1), 3);
   other.AddStrings(other);
   EXPECT_EQ(other.Count(), 4);
@@ -320,7 +320,7 @@ TEST(TqlxWideStrings, AssignmentWithStringListsKeepsObjectsAndTags) {
 TEST(TqlxWideStrings, TemplateStreamLines) {
   TqlxWideStrings list;
   EXPECT_FALSE(list.HasStreamData());
-  Fill(list, {QString::fromUtf8("\xC3\xA9"), "", "x"});
+  FillWide(list, {QString::fromUtf8("\xC3\xA9"), "", "x"});
   EXPECT_TRUE(list.HasStreamData());
   const std::vector<AnsiString> utf8 = list.WriteUTF8Property();
   EXPECT_EQ(utf8, (std::vector<AnsiString>{"\xC3\xA9", "", "x"}));
@@ -328,12 +328,12 @@ TEST(TqlxWideStrings, TemplateStreamLines) {
   TqlxWideStrings back;
   back.Add("old");
   back.ReadUTF8Property(utf8);
-  EXPECT_EQ(Lines(back), Lines(list));
+  EXPECT_EQ(WideTextLines(back), WideTextLines(list));
   back.ReadUTF8Property({"\xFF" "a"});
-  EXPECT_EQ(Lines(back), QStringList{QString(QChar(0xFFFD)) + "a"});
+  EXPECT_EQ(WideTextLines(back), QStringList{QString(QChar(0xFFFD)) + "a"});
 
   back.ReadStringsProperty({AnsiString("\xE9"), QString(QChar(0x3042)), AnsiString("")});
-  EXPECT_EQ(Lines(back), (QStringList{QString(QChar(0xE9)), QString(QChar(0x3042)), ""}));
+  EXPECT_EQ(WideTextLines(back), (QStringList{QString(QChar(0xE9)), QString(QChar(0x3042)), ""}));
 }
 
 TEST(Charsets, CodePagesAndLocales) {

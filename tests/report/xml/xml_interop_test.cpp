@@ -24,7 +24,7 @@ const std::vector<std::string> &AwkwardValues() {
   return values;
 }
 
-std::string Hex(const std::string &bytes) {
+std::string InteropHex(const std::string &bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string hex;
   for (unsigned char c : bytes) {
@@ -70,10 +70,10 @@ TEST(XMLInterop, ElementTreeReadsTheSameAttributeValues) {
       "    for k, v in e.attrib.items():\n"
       "        print(e.tag, k, v.encode('utf-8').hex())\n";
   std::string expected;
-  expected += "page0 ld " + Hex("0") + "\n";
+  expected += "page0 ld " + InteropHex("0") + "\n";
   for (size_t i = 0; i < AwkwardValues().size(); ++i) {
-    expected += "m" + std::to_string(i) + " u " + Hex(AwkwardValues()[i]) + "\n";
-    expected += "m" + std::to_string(i) + " l " + Hex(std::to_string(i)) + "\n";
+    expected += "m" + std::to_string(i) + " u " + InteropHex(AwkwardValues()[i]) + "\n";
+    expected += "m" + std::to_string(i) + " l " + InteropHex(std::to_string(i)) + "\n";
   }
   const auto result = qlx::test::RunTool("python3", {"-c", script}, WriteAwkwardDocument(false));
   ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -3,10 +3,9 @@
 #include "shell/grid/column_settings_model.h"
 #include "shell/grid/field_mapper_model.h"
 #include "shell/grid/zr_grid.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

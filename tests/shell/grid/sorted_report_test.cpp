@@ -4,11 +4,10 @@
 #include "platform/db/client_data_set.h"
 #include "shell/grid/zr_grid.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

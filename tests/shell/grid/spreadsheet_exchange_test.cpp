@@ -6,6 +6,7 @@
 #include "shell/grid/zr_grid.h"
 #include "shell/grid/zr_import_export.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,8 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/exceptions.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

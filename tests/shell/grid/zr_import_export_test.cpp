@@ -9,11 +9,10 @@
 #include "shell/grid/clipboard_text.h"
 #include "shell/grid/zr_grid.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

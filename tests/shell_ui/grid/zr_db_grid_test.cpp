@@ -11,6 +11,7 @@
 #include "shell_ui/grid/column_settings_dialog.h"
 #include "shell_ui/grid/field_mapper_dialog.h"
 #include "support/test_support.h"
+#include "support/qt_print.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,8 +25,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

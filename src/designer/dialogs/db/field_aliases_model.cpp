@@ -4,7 +4,7 @@
 #include "report/data/db_data_set.h"
 
 namespace {
-QStringList LinesOf(const TStrings &strings) {
+QStringList AliasLinesOf(const TStrings &strings) {
   QStringList lines;
   for (int i = 0; i < strings.Count(); ++i)
     lines << strings.Get(i);
@@ -17,7 +17,7 @@ TqlxFieldAliasesModel::TqlxFieldAliasesModel(TqlxCustomDBDataSet &dataSet)
   if (dataSet.FieldAliases()->Count() == 0)
     Reset();
   else
-    FillFromLines(LinesOf(*dataSet.FieldAliases()));
+    FillFromLines(AliasLinesOf(*dataSet.FieldAliases()));
 }
 
 void TqlxFieldAliasesModel::FillFromLines(const QStringList &lines) {
@@ -42,7 +42,7 @@ QStringList TqlxFieldAliasesModel::PlatformFieldNames() const {
     throw;
   }
   dataSet_.FieldAliases()->Assign(&saved);
-  return LinesOf(fields);
+  return AliasLinesOf(fields);
 }
 
 void TqlxFieldAliasesModel::Reset() {
