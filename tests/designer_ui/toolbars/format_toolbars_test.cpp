@@ -120,8 +120,9 @@ TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
   EXPECT_FALSE(bars->Button(ftBold)->isEnabled());
 }
 
-// Its command buttons are pictures (the menus show the same ones).
-TEST_F(ToolbarsFixture, TheStandardToolbarsCommandsShowTheirPictures) {
+// Its command buttons are pictures (the menus show the same ones), and so are
+// the code page's.
+TEST_F(ToolbarsFixture, TheStandardAndCodeToolbarsShowTheirPictures) {
   auto *bar = window->findChild<QToolBar *>("StandardTB");
   const TImageList &images = qlxResources().DesgnButtonsList();
   const std::pair<TqlxDesignerCommandId, int> pictures[] = {
@@ -140,6 +141,18 @@ TEST_F(ToolbarsFixture, TheStandardToolbarsCommandsShowTheirPictures) {
   expectPicture(bars->ShowGridButton(), 16);
   expectPicture(bars->AlignToGridButton(), 17);
   expectPicture(bars->Button(ftFitToGrid), 18);
+
+  // The code page's toolbar likewise.
+  bar = window->findChild<QToolBar *>("CodeTB");
+  ASSERT_NE(bar, nullptr);
+  const std::pair<const char *, int> codeButtons[] = {{"OpenScriptB", 1},  {"SaveScriptB", 2},  {"RunScriptB", 71},
+                                                      {"RunToCursorB", 82}, {"StepScriptB", 75}, {"StopScriptB", 76},
+                                                      {"EvaluateB", 77},   {"BreakPointB", 81}};
+  for (const auto &[name, image] : codeButtons) {
+    auto *action = bar->findChild<QAction *>(name);
+    ASSERT_NE(action, nullptr) << name;
+    expectPicture(action, image);
+  }
 }
 
 } // namespace
