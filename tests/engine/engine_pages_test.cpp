@@ -1,6 +1,7 @@
 // Pages and columns: title, header and footer flags, a title before the
-// header that runs over a page, the summary, page columns (also with too few column positions), data-band columns and a
-// keep-together block moved to the next page with its page totals.
+// header that runs over a page, the summary, page columns (also with too few
+// column positions), data-band columns and a keep-together block moved to the
+// next page with its page totals.
 #include "engine_fixture.h"
 
 #include "report/data/report_options.h"
