@@ -337,8 +337,9 @@ void TqlxDesignerController::ObjectModified(TModifier sender) {
 void TqlxDesignerController::SelectionChanged(TModifier sender) {
   if (selectionLock_)
     return;
+  // The workspace repaints and tells the status bar where the new selection is.
   if (sender != lmWorkspace)
-    RepaintWorkspace();
+    workspace_.UpdateView();
   UpdateControls();
 }
 

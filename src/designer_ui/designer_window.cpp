@@ -580,6 +580,7 @@ void TDesignerWindow::BuildMenus() {
   for (const TqlxDesignerCommand &command : DesignerCommands()) {
     auto *action = new QAction(CommandCaption(command.Id), this);
     action->setObjectName(command.Name);
+    action->setIcon(ImageListIcon(qlxResources().DesgnButtonsList(), command.Image));
     if (*command.Shortcut)
       action->setShortcut(QKeySequence(QString::fromLatin1(command.Shortcut)));
     const TqlxDesignerCommandId id = command.Id;

@@ -21,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -112,9 +113,11 @@ bool TqlxEngine::PrepareRun() {
   lastFooterHeight_ = 0;
   PreviewPages()->PrepareStorage();
   PreviewPages()->PageAddMode = pamAppend;
+  // One reading of the clock split into the day and the time of day, so that
+  // a text "[Date] [Time]" shows each once.
   const TDateTime now = Now();
-  SetStartDate(Date());
-  SetStartTime(now);
+  SetStartDate(std::floor(now));
+  SetStartTime(now - std::floor(now));
   SetRunning(true);
   keepOpen_ = false;
   keepOwner_ = nullptr;

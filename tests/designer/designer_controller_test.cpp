@@ -1,5 +1,5 @@
 // The designer's controller with fake views: tabs, snapshots, undo and redo,
-// clipboard, zoom and the close question.
+// clipboard, zoom, the status bar and the close question.
 #include "designer/designer_controller.h"
 
 #include "designer/commands/command_table.h"
@@ -523,6 +523,20 @@ TEST_F(DesignerFixture, TheStatusBarSpeaksTheDesignersUnits) {
   }
   designer.SelectTab(1);
   EXPECT_FALSE(designer.CycleUnits());
+}
+
+// An object chosen in the report tree or the inspector, not on the page,
+// shows its own place in the status bar, not the last one dragged.
+TEST_F(DesignerFixture, TheStatusBarFollowsASelectionMadeOutsideThePage) {
+  Open("export/orders_list.qx3");
+  for (const char *name : {"Cust", "No"}) {
+    designer.SelectedObjects() = {Object(name)};
+    for (auto sender : {TqlxDesignerController::lmWindow, TqlxDesignerController::lmInspector}) {
+      designer.SelectionChanged(sender);
+      EXPECT_EQ(designer.CurrentStatusTexts(), designer.StatusTexts(designer.Workspace().SelectionBounds())) << name;
+    }
+  }
+  EXPECT_NE(designer.CurrentStatusTexts().Position, "") << "the last one shown is No's";
 }
 
 TEST_F(DesignerFixture, AnEditedScriptIsAChangeWhenTheCodePageIsLeftOrTheWindowCloses) {

@@ -2,9 +2,13 @@
 // TotalPages# in a double pass and a second build of the same template.
 #include "engine_fixture.h"
 
+#include "platform/rtl/date_time.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_engine.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+
+#include <cmath>
 
 namespace {
 
@@ -79,6 +83,17 @@ TEST_F(ListReport, AManualBuildPrintsOnlyTheBandsItShows) {
   ASSERT_EQ(Pages().PageCount(), 2);
   EXPECT_EQ(names(0), QStringList({"PageHeader1", "MasterData1", "PageFooter1"}));
   EXPECT_EQ(names(1), QStringList({"PageHeader1", "MasterData1", "PageFooter1"}));
+}
+
+TEST_F(ListReport, DateAndTimeShowTheRunsStartEachOnce) {
+  Find<TqlxMemoView>("PageNo")->SetText("[Date] [Time]");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  const TqlxCustomEngine &engine = *Report().Engine();
+  EXPECT_EQ(engine.StartDate(), std::floor(engine.StartDate()));
+  EXPECT_GE(engine.StartTime(), 0);
+  EXPECT_LT(engine.StartTime(), 1);
+  EXPECT_EQ(Pages().Dump()[0].first().toStdString(),
+            ("PageHeader1 0 40: " + DateToStr(engine.StartDate()) + " " + TimeToStr(engine.StartTime())).toStdString());
 }
 
 TEST_F(ListReport, ASecondBuildGivesTheSamePages) {

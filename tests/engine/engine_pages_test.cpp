@@ -1,6 +1,7 @@
-// Pages and columns: title, header and footer flags, the summary, page
-// columns (also with too few column positions), data-band columns and a
-// keep-together block moved to the next page with its page totals.
+// Pages and columns: title, header and footer flags, a title before the
+// header that runs over a page, the summary, page columns (also with too few
+// column positions), data-band columns and a keep-together block moved to the
+// next page with its page totals.
 #include "engine_fixture.h"
 
 #include "report/data/report_options.h"
@@ -40,6 +41,25 @@ TEST_F(PagesAndColumns, TitleHeaderFooterAndSummaryFollowTheirFlags) {
   second << "summary"
          << "465";
   EXPECT_EQ(Pages().Texts(1), second) << "the footer's total covers both pages";
+}
+
+// The title comes first: when it runs on, page 1 holds title lines alone and
+// the header opens page 2, above the rest of the title, where it is printed once.
+TEST_F(PagesAndColumns, ATitleBeforeTheHeaderThatRunsOnPushesTheHeaderToPageTwo) {
+  Load("title_split_before_header.qx3");
+  AddTable("Rows", {"name"}, {{Variant("Ann")}, {Variant("Bob")}});
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  auto names = [this](int page) {
+    QStringList list;
+    for (const auto &entry : Pages().Entries(page))
+      list << entry.name;
+    return list;
+  };
+  EXPECT_EQ(names(0), QStringList({"ReportTitle1"}));
+  EXPECT_EQ(names(1), QStringList({"PageHeader1", "ReportTitle1", "MasterData1", "MasterData1"}));
+  EXPECT_EQ(Pages().Texts(1)[0], "header 2");
+  EXPECT_TRUE(Pages().Texts(1)[1].endsWith("t30")) << Pages().Texts(1)[1].toStdString();
 }
 
 TEST_F(PagesAndColumns, PageColumnsFillLeftToRightThenANewPage) {

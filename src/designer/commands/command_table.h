@@ -1,6 +1,6 @@
-// The designer window's file and edit commands: name, caption, shortcut and
-// the restriction that refuses each. The window makes one action per entry and
-// asks CommandEnabled for its state.
+// The designer window's file and edit commands: name, caption, shortcut, the
+// restriction that refuses each and its picture. The window makes one action
+// per entry and asks CommandEnabled for its state.
 #pragma once
 
 #include "designer/commands/designer_dialogs.h"
@@ -28,6 +28,8 @@ struct TqlxDesignerCommand {
   // In QKeySequence's portable text form; empty for none.
   const char *Shortcut;
   std::optional<TqlxDesignerRestriction> Restriction;
+  // The command's picture in the designer's button images; -1 for none.
+  int Image = -1;
 };
 
 const std::vector<TqlxDesignerCommand> &DesignerCommands();

@@ -12,6 +12,7 @@
 namespace {
 
 QString DefaultPrinterText() { return qlxResources().Get("prDefault"); }
+QString DefaultSheetText() { return qlxResources().Get("pgDefault"); }
 
 TqlxPaperChoices CurrentPrinterPapers() {
   const TqlxCustomPrinter *printer = SharedPrinters().Current();
@@ -57,8 +58,29 @@ void TqlxPaperProperty::SetValueText(const QString &text) {
 
 void TqlxPaperProperty::FillValueList() {
   TqlxIntegerProperty::FillValueList();
+  AddPaperNames();
+}
+
+void TqlxPaperProperty::AddPaperNames() {
   for (const TqlxPaperChoice &paper : CurrentPrinterPapers())
     AddValue(paper.name);
+}
+
+QString TqlxSheetProperty::GetValueText() const {
+  return GetOrdValue() == 0 ? DefaultSheetText() : TqlxPaperProperty::GetValueText();
+}
+
+void TqlxSheetProperty::SetValueText(const QString &text) {
+  if (text.trimmed().compare(DefaultSheetText(), Qt::CaseInsensitive) == 0)
+    SetOrdValue(0);
+  else
+    TqlxPaperProperty::SetValueText(text);
+}
+
+void TqlxSheetProperty::FillValueList() {
+  TqlxIntegerProperty::FillValueList();
+  AddValue(DefaultSheetText());
+  AddPaperNames();
 }
 
 void TqlxStyleProperty::FillValueList() {

@@ -26,6 +26,20 @@ public:
   QString GetValueText() const override;
   void SetValueText(const QString &text) override;
   void FillValueList() override;
+
+protected:
+  void AddPaperNames();
+};
+
+// The print options' sheet: a paper as above, or 0, the sheet left to the
+// printer, shown and chosen as the print dialog's first entry ("Default").
+class TqlxSheetProperty : public TqlxPaperProperty {
+public:
+  static constexpr const char *kClassName = "TqlxSheetProperty";
+  using TqlxPaperProperty::TqlxPaperProperty;
+  QString GetValueText() const override;
+  void SetValueText(const QString &text) override;
+  void FillValueList() override;
 };
 
 // The names of the designed report's styles.

@@ -146,11 +146,12 @@ QString TqlxInspectorModel::Description() const {
   const QString key = "prop" + row.item->Editor->GetPropName();
   if (const TObject *object = row.list->Component(); object && object->ClassInfo()) {
     const QString classKey = key + "." + object->ClassInfo()->ClassName();
-    const QString text = qlxResources().Get(classKey);
-    if (text.compare(classKey, Qt::CaseInsensitive) != 0)
-      return text;
+    if (qlxResources().Contains(classKey))
+      return qlxResources().Get(classKey);
   }
-  return qlxResources().Get(key);
+  // A row without a hint (every event row) leaves the panel empty rather
+  // than showing the look-up key.
+  return qlxResources().Contains(key) ? qlxResources().Get(key) : QString();
 }
 
 bool TqlxInspectorModel::Guarded(const std::function<void()> &work) {

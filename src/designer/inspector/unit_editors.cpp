@@ -105,7 +105,7 @@ void RegisterDesignerPropertyEditors() {
   editors.RegisterPropertyEditor("Extended", dataBand, "ColumnGap", x);
   const TClassInfo *printOptions = &TqlxPrintOptions::StaticClassInfo();
   editors.RegisterPropertyEditor("String", printOptions, "Printer", PropertyEditorClass<TqlxPrinterProperty>());
-  editors.RegisterPropertyEditor("Integer", printOptions, "PrintOnSheet", PropertyEditorClass<TqlxPaperProperty>());
+  editors.RegisterPropertyEditor("Integer", printOptions, "PrintOnSheet", PropertyEditorClass<TqlxSheetProperty>());
   editors.RegisterPropertyEditor("Extended", nullptr, "NextCrossGap", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "AddWidth", x);
   editors.RegisterPropertyEditor("Extended", nullptr, "AddHeight", y);

@@ -8,6 +8,7 @@
 #include "designer_ui/code/watch_form.h"
 #include "designer_ui/designer_form.h"
 #include "engine_ui/preview/preview_form.h"
+#include "export_ui/export_dialog_parts.h"
 #include "platform/forms/ui_services.h"
 #include "report/document/report.h"
 #include "report/resources/resources.h"
@@ -119,8 +120,9 @@ void TqlxCodePage::BuildToolBar() {
       memo_->setFocus();
     ShowLanguage();
   });
-  auto add = [this](const QString &name, const QString &caption, const QKeySequence &key, auto handler) {
-    QAction *action = toolBar_->addAction(caption, this, handler);
+  // image: the button's picture among the designer's button images.
+  auto add = [this](const QString &name, int image, const QString &caption, const QKeySequence &key, auto handler) {
+    QAction *action = toolBar_->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), caption, this, handler);
     action->setObjectName(name);
     if (!key.isEmpty()) {
       // The keys work wherever the focus is on the code page, the editor too.
@@ -130,18 +132,18 @@ void TqlxCodePage::BuildToolBar() {
     }
     return action;
   };
-  add("OpenScriptB", qlxResources().ResourceText(2300), {}, [this] { OpenScriptFile(); });
-  add("SaveScriptB", qlxResources().ResourceText(2301), {}, [this] { SaveScriptFile(); });
+  add("OpenScriptB", 1, qlxResources().ResourceText(2300), {}, [this] { OpenScriptFile(); });
+  add("SaveScriptB", 2, qlxResources().ResourceText(2301), {}, [this] { SaveScriptFile(); });
   toolBar_->addSeparator();
-  add("RunScriptB", qlxResources().ResourceText(2302), QKeySequence(Qt::Key_F9), [this] { debugger_->Run(); });
-  add("RunToCursorB", "Run to Cursor", QKeySequence(Qt::Key_F4), [this] { debugger_->RunToCursor(); });
-  QAction *step = add("StepScriptB", qlxResources().ResourceText(2303), QKeySequence(Qt::Key_F7),
+  add("RunScriptB", 71, qlxResources().ResourceText(2302), QKeySequence(Qt::Key_F9), [this] { debugger_->Run(); });
+  add("RunToCursorB", 82, "Run to Cursor", QKeySequence(Qt::Key_F4), [this] { debugger_->RunToCursor(); });
+  QAction *step = add("StepScriptB", 75, qlxResources().ResourceText(2303), QKeySequence(Qt::Key_F7),
                       [this] { debugger_->TraceInto(); });
   step->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F8)});
-  add("StopScriptB", qlxResources().ResourceText(2304), QKeySequence(Qt::CTRL | Qt::Key_F2),
+  add("StopScriptB", 76, qlxResources().ResourceText(2304), QKeySequence(Qt::CTRL | Qt::Key_F2),
       [this] { debugger_->Terminate(); });
-  add("EvaluateB", qlxResources().ResourceText(2305), QKeySequence(Qt::CTRL | Qt::Key_F7), [this] { Evaluate(); });
-  add("BreakPointB", qlxResources().ResourceText(2476), QKeySequence(Qt::Key_F5),
+  add("EvaluateB", 77, qlxResources().ResourceText(2305), QKeySequence(Qt::CTRL | Qt::Key_F7), [this] { Evaluate(); });
+  add("BreakPointB", 81, qlxResources().ResourceText(2476), QKeySequence(Qt::Key_F5),
       [this] { debugger_->ToggleBreakPoint(); });
 }
 

@@ -51,8 +51,8 @@ TFormatToolbars::TFormatToolbars(TqlxDesignerForm &form, QMainWindow &window)
 }
 
 void TFormatToolbars::AddGridButtons(QToolBar &bar, QAction *before) {
-  auto add = [&](int number, bool checkable) {
-    auto *action = new QAction(&bar);
+  auto add = [&](int number, int image, bool checkable) {
+    auto *action = new QAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), QString(), &bar);
     action->setCheckable(checkable);
     Bind(number, [action](const QString &t) {
       action->setText(t);
@@ -61,16 +61,16 @@ void TFormatToolbars::AddGridButtons(QToolBar &bar, QAction *before) {
     bar.insertAction(before, action);
     return action;
   };
-  showGrid_ = add(2367, true);
+  showGrid_ = add(2367, 16, true);
   showGrid_->setObjectName("ShowGridB");
   connect(showGrid_, &QAction::triggered, this, [this](bool on) {
     form_.Workspace().SetShowGrid(on);
     form_.RepaintPage();
   });
-  alignToGrid_ = add(2368, true);
+  alignToGrid_ = add(2368, 17, true);
   alignToGrid_->setObjectName("AlignToGridB");
   connect(alignToGrid_, &QAction::triggered, this, [this](bool on) { form_.Workspace().SetGridAlign(on); });
-  QAction *fit = add(2369, false);
+  QAction *fit = add(2369, 18, false);
   fit->setObjectName("Format31");
   buttons_[ftFitToGrid] = fit;
   connect(fit, &QAction::triggered, this, [this] { Run(ftFitToGrid); });

@@ -325,7 +325,8 @@ QString Variant::ToString() const {
   case VarClass::Int64: return IntToStr(IntegerPayload(*this));
   case VarClass::Float: return FloatToStr(FloatPayload(*this));
   case VarClass::Currency: return CurrToStr(Currency{u_.i64});
-  case VarClass::Date: return DateTimeToStr(u_.dbl);
+  // A time of day without a date (the day count 0) reads as the time alone.
+  case VarClass::Date: return u_.dbl > 0 && u_.dbl < 1 ? TimeToStr(u_.dbl) : DateTimeToStr(u_.dbl);
   case VarClass::String: return TextPayload(*this);
   default: RaiseCastError(type_, varOleStr);
   }

@@ -1,7 +1,7 @@
 // Values picked from lists: the printer row stores "Default" in any language,
 // paper rows show the current printer's paper names (a number it lacks as the
-// number) and refuse a name it does not list, and the style row offers the
-// report's styles.
+// number, the print options' sheet 0 as "Default") and refuse a name it does
+// not list, and the style row offers the report's styles.
 #include "designer/fake_designer.h"
 #include "designer/inspector/choice_editors.h"
 #include "designer/inspector/editor_rows.h"
@@ -89,6 +89,25 @@ TEST_F(ChoiceEditors, PapersByNameOfTheCurrentPrinter) {
   ASSERT_NE(dynamic_cast<TqlxPaperProperty *>(&sheet), nullptr);
   sheet.SetValueText("a4");
   EXPECT_EQ(report.PrintOptions()->PrintOnSheet(), printer.PaperNumberByName("A4"));
+}
+
+// 0, the sheet left to the printer, is the print dialog's first entry: shown,
+// listed and chosen by that name in the language of the strings.
+TEST_F(ChoiceEditors, TheSheetLeftToThePrinterIsNamedAsInThePrintDialog) {
+  qlxResources().Add("pgDefault", "Standard");
+  TqlxPrintOptions &options = *report.PrintOptions();
+  TqlxPropertyEditor &sheet = Row(&options, "PrintOnSheet");
+  ASSERT_EQ(options.PrintOnSheet(), 0);
+  EXPECT_EQ(sheet.GetValueText(), "Standard");
+  const QStringList names = Filled(sheet);
+  EXPECT_EQ(names.first(), "Standard");
+  EXPECT_TRUE(names.contains("A5")) << names.join(", ").toStdString();
+
+  sheet.SetValueText("A5");
+  EXPECT_EQ(sheet.GetValueText(), "A5");
+  sheet.SetValueText("standard");
+  EXPECT_EQ(options.PrintOnSheet(), 0);
+  EXPECT_THROW(sheet.SetValueText("Foolscap"), Exception);
 }
 
 TEST_F(ChoiceEditors, TheStyleRowOffersTheReportsStyles) {

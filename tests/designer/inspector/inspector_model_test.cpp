@@ -237,7 +237,7 @@ TEST_F(InspectorModel, DescriptionPrefersTheClassText) {
   TEditable editable;
   model.SetObjects({&editable});
   model.SetItemIndex(IndexOf("Mood"));
-  EXPECT_EQ(model.Description(), "propMood");
+  EXPECT_EQ(model.Description(), "") << "no hint shows no key";
 }
 
 TEST_F(InspectorModel, PickingAnObjectSelectsItAlone) {

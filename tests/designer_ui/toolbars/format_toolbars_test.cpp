@@ -1,11 +1,13 @@
 // The Text, Frame and Align toolbars clicked as a user would: every selected
 // object changes in one undo step, the colour button's selector colours the
-// selection, the controls show the selection, and the saved template holds it.
+// selection, the controls show the selection, and the saved template holds it;
+// the Standard toolbar holds the page, edit and grid commands as pictures.
 #include "designer_ui/toolbars/format_toolbars.h"
 
 #include "designer_ui/orders_window_fixture.h"
 #include "designer/settings/designer_component.h"
 #include "designer_ui/selectors/color_selector.h"
+#include "export_ui/export_dialog_parts.h"
 #include "platform/forms/ui_services.h"
 #include "report/document/report.h"
 #include "report/objects/frame.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +118,41 @@ TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
   EXPECT_EQ(bars->StyleCombo()->currentText(), "No style");
   form.SelectTab(0);
   EXPECT_FALSE(bars->Button(ftBold)->isEnabled());
+}
+
+// Its command buttons are pictures (the menus show the same ones), and so are
+// the code page's.
+TEST_F(ToolbarsFixture, TheStandardAndCodeToolbarsShowTheirPictures) {
+  auto *bar = window->findChild<QToolBar *>("StandardTB");
+  const TImageList &images = qlxResources().DesgnButtonsList();
+  const std::pair<TqlxDesignerCommandId, int> pictures[] = {
+      {dcNewReport, 0},  {dcOpen, 1},         {dcSave, 2},       {dcPreview, 3}, {dcNewPage, 4}, {dcNewDialog, 5},
+      {dcDeletePage, 6}, {dcPageSettings, 7}, {dcVariables, 8},  {dcCut, 9},     {dcCopy, 10},   {dcPaste, 11},
+      {dcUndo, 12},      {dcRedo, 13},        {dcGroup, 14},     {dcUngroup, 15}};
+  auto expectPicture = [&](QAction *action, int image) {
+    const auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+    ASSERT_NE(button, nullptr) << action->text().toStdString();
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), ImageListIcon(images, image).pixmap(16, 16).toImage())
+        << action->text().toStdString();
+  };
+  for (const auto &[id, image] : pictures)
+    expectPicture(window->Action(id), image);
+  expectPicture(bars->ShowGridButton(), 16);
+  expectPicture(bars->AlignToGridButton(), 17);
+  expectPicture(bars->Button(ftFitToGrid), 18);
+
+  // The code page's toolbar likewise.
+  bar = window->findChild<QToolBar *>("CodeTB");
+  ASSERT_NE(bar, nullptr);
+  const std::pair<const char *, int> codeButtons[] = {{"OpenScriptB", 1},  {"SaveScriptB", 2},  {"RunScriptB", 71},
+                                                      {"RunToCursorB", 82}, {"StepScriptB", 75}, {"StopScriptB", 76},
+                                                      {"EvaluateB", 77},   {"BreakPointB", 81}};
+  for (const auto &[name, image] : codeButtons) {
+    auto *action = bar->findChild<QAction *>(name);
+    ASSERT_NE(action, nullptr) << name;
+    expectPicture(action, image);
+  }
 }
 
 } // namespace

@@ -127,6 +127,9 @@ TEST_F(VariantConversionTest, TextFollowsFormatSettingsAndCodePage) {
   EXPECT_EQ(VarAdd(Variant("0,5"), Variant(1)).ToString(), "1,5");
   EXPECT_EQ(Variant::FromCurrency(-12345).ToString(), "-1,2345");
   EXPECT_EQ(Variant::FromDate(36526.5).ToString(), DateTimeToStr(36526.5));
+  // A time of day alone (no day count) shows no date of 1899; day 0 itself does.
+  EXPECT_EQ(Variant::FromDate(0.5).ToString(), TimeToStr(0.5));
+  EXPECT_EQ(Variant::FromDate(0).ToString(), DateToStr(0));
 
   ASSERT_EQ(SystemCodePage(), 1252);
   EXPECT_EQ(Variant(AnsiString("caf\xE9 \x80")).ToString(), QString::fromUtf8("café €"));
