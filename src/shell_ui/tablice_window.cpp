@@ -7,6 +7,7 @@
 #include "report/resources/message_boxes.h"
 #include "shell_ui/data_source_model.h"
 #include "shell_ui/grid/zr_db_grid.h"
+#include "shell_ui/modify_all_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -66,6 +67,7 @@ TfmTablice::~TfmTablice() {
   // before the controller goes.
   SilenceChildren(*this);
   controller_->OnChange = nullptr;
+  zrDBGrid2_->Core().OnDataChanged = nullptr;
   delete zrDBGrid2_;
   delete zrDBGrid1_;
 }
@@ -107,6 +109,15 @@ void TfmTablice::CreateControls() {
     if (zrDBGrid2_->model()->rowCount() > 0)
       zrDBGrid2_->setCurrentIndex(zrDBGrid2_->model()->index(0, std::max(0, zrDBGrid2_->currentIndex().column())));
   });
+  modifyAll_ = tlbDataSet->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), "Modify All");
+  modifyAll_->setObjectName("DataSetModifyAll");
+  modifyAll_->setEnabled(false);
+  connect(modifyAll_, &QAction::triggered, this, [this] {
+    if (!zrDBGrid2_->Model() || !zrDBGrid2_->Model()->PostPending())
+      return;
+    if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && TfmModifyAll::Run(*dataSet, this))
+      zrDBGrid2_->Refresh();
+  });
   bars->addWidget(tlbDataSet, 1);
   layout->addLayout(bars);
 
@@ -140,6 +151,7 @@ void TfmTablice::CreateControls() {
   zrDBGrid2_->SetDataSource(&controller_->DataSource());
   zrDBGrid2_->SetEditable(true);
   zrDBGrid2_->OnDeleteRow = [this](int row) { zrDBGrid2_->Model()->DeleteRecord(row); };
+  zrDBGrid2_->Core().OnDataChanged = [this] { ShowRecordActions(); };
   zrDBGrid2_->horizontalHeader()->setStretchLastSection(true);
 
   right->addWidget(zrDBGrid1_);
@@ -190,4 +202,12 @@ void TfmTablice::ShowState() {
   aiIzbrisiTablicu_->setEnabled(selected >= 0);
   aiExportToXml_->setEnabled(selected >= 0);
   firstRecord_->setEnabled(selected >= 0);
+  ShowRecordActions();
+}
+
+void TfmTablice::ShowRecordActions() {
+  // A record being typed counts: it is posted before the records are changed.
+  const TDataSet *dataSet = controller_->DataSource().DataSet();
+  modifyAll_->setEnabled(dataSet && dataSet->Active() && dataSet->CanModify() &&
+                         (dataSet->RecordCount() > 0 || dataSet->State() == dsInsert));
 }
