@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -275,6 +276,18 @@ TEST_F(GridWidgetFixture, TheOptionsSayWhatTheGridShowsAndAllows) {
   const int narrow = header->sectionSize(1);
   emit header->sectionHandleDoubleClicked(1);
   EXPECT_GT(header->sectionSize(1), narrow);
+  // A cell too narrow for its text shows it whole as a hint.
+  auto hintAt = [&](int row, int column) {
+    QToolTip::hideText(); // which takes a moment
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    const QPoint at = grid_.visualRect(grid_.model()->index(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid_.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid_.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  header->resizeSection(1, 10);
+  EXPECT_EQ(hintAt(1, 0), "") << "ana fits";
+  EXPECT_EQ(hintAt(1, 1), "Zagreb");
 
   grid_.SetOptions(DefaultGridOptions - TzrGridOptions{dgTitles, dgIndicator, dgEditing, dgTabs, dgColumnResize,
                                                        dgDblClickColSizing, dgRowLines} +
@@ -291,6 +304,8 @@ TEST_F(GridWidgetFixture, TheOptionsSayWhatTheGridShowsAndAllows) {
   header->resizeSection(1, 10);
   emit header->sectionHandleDoubleClicked(1);
   EXPECT_EQ(header->sectionSize(1), narrow);
+  grid_.SetOptions(grid_.Options() - TzrGridOptions{dgShowCellHint});
+  EXPECT_EQ(hintAt(1, 1), "");
 }
 
 TEST_F(GridWidgetFixture, AutoGroupingShowsTheGroupValueOncePerGroup) {
