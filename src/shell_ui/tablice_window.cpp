@@ -98,26 +98,30 @@ void TfmTablice::CreateControls() {
   bars->addWidget(tlbMain);
   auto *tlbDataSet = new QToolBar(this);
   tlbDataSet->setObjectName("tlbDataSet");
-  firstRecord_ = tlbDataSet->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward), "First Record");
-  firstRecord_->setObjectName("DataSetFirst");
-  firstRecord_->setEnabled(false);
-  connect(firstRecord_, &QAction::triggered, this, [this] {
-    if (!zrDBGrid2_->Model() || !zrDBGrid2_->Model()->PostPending())
-      return;
-    if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && dataSet->Active())
-      dataSet->First();
+  // The record actions act on the selected table once a record being typed is posted.
+  auto addRecordAction = [this, tlbDataSet](const char *name, const QString &caption, QStyle::StandardPixmap icon,
+                                            std::function<void(TDataSet &)> act) {
+    QAction *action = tlbDataSet->addAction(style()->standardIcon(icon), caption);
+    action->setObjectName(name);
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, act = std::move(act)] {
+      if (!zrDBGrid2_->Model() || !zrDBGrid2_->Model()->PostPending())
+        return;
+      if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && dataSet->Active())
+        act(*dataSet);
+    });
+    return action;
+  };
+  firstRecord_ = addRecordAction("DataSetFirst", "First Record", QStyle::SP_MediaSkipBackward, [this](TDataSet &ds) {
+    ds.First();
     if (zrDBGrid2_->model()->rowCount() > 0)
       zrDBGrid2_->setCurrentIndex(zrDBGrid2_->model()->index(0, std::max(0, zrDBGrid2_->currentIndex().column())));
   });
-  modifyAll_ = tlbDataSet->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), "Modify All");
-  modifyAll_->setObjectName("DataSetModifyAll");
-  modifyAll_->setEnabled(false);
-  connect(modifyAll_, &QAction::triggered, this, [this] {
-    if (!zrDBGrid2_->Model() || !zrDBGrid2_->Model()->PostPending())
-      return;
-    if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && TfmModifyAll::Run(*dataSet, this))
-      zrDBGrid2_->Refresh();
-  });
+  modifyAll_ = addRecordAction("DataSetModifyAll", "Modify All", QStyle::SP_FileDialogDetailedView,
+                               [this](TDataSet &ds) {
+                                 if (TfmModifyAll::Run(ds, this))
+                                   zrDBGrid2_->Refresh();
+                               });
   bars->addWidget(tlbDataSet, 1);
   layout->addLayout(bars);
 

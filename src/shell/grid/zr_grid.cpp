@@ -47,7 +47,8 @@ void TzrGrid::SetAutoGrouping(bool value) {
 
 bool TzrGrid::IsGroupStart(int recordIndex) const {
   TDataSet *dataSet = DataSet();
-  const TField *field = dataSet && dataSet->Active() && !groupField_.isEmpty() ? dataSet->FindField(groupField_) : nullptr;
+  const TField *field =
+      dataSet && dataSet->Active() && !groupField_.isEmpty() ? dataSet->FindField(groupField_) : nullptr;
   if (!field || recordIndex < 0 || recordIndex >= dataSet->RecordCount())
     return false;
   if (recordIndex == 0)
