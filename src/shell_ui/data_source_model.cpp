@@ -25,6 +25,8 @@ TDataSet *TQXDataSourceModel::OpenDataSet() const {
 }
 
 void TQXDataSourceModel::SetEditable(bool value) {
+  if (value == editable_)
+    return;
   beginResetModel();
   editable_ = value;
   endResetModel();
