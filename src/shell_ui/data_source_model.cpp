@@ -19,24 +19,28 @@ TDataSet *TQXDataSourceModel::OpenDataSet() const {
 }
 
 void TQXDataSourceModel::SetEditable(bool value) {
+  if (value == editable_)
+    return;
   beginResetModel();
   editable_ = value;
   endResetModel();
 }
 
+bool TQXDataSourceModel::Editable(const TDataSet &dataSet) const { return editable_ && dataSet.CanModify(); }
+
 int TQXDataSourceModel::NewRow() const {
   const TDataSet *dataSet = OpenDataSet();
-  return editable_ && dataSet ? dataSet->RecordCount() : -1;
+  return dataSet && Editable(*dataSet) ? dataSet->RecordCount() : -1;
 }
 
 bool TQXDataSourceModel::InsertPending() const {
   const TDataSet *dataSet = OpenDataSet();
-  return editable_ && dataSet && dataSet->State() == dsInsert;
+  return dataSet && Editable(*dataSet) && dataSet->State() == dsInsert;
 }
 
 int TQXDataSourceModel::rowCount(const QModelIndex &parent) const {
   const TDataSet *dataSet = OpenDataSet();
-  return parent.isValid() || !dataSet ? 0 : dataSet->RecordCount() + (editable_ ? 1 : 0);
+  return parent.isValid() || !dataSet ? 0 : dataSet->RecordCount() + (Editable(*dataSet) ? 1 : 0);
 }
 
 int TQXDataSourceModel::columnCount(const QModelIndex &parent) const {
@@ -71,7 +75,7 @@ QVariant TQXDataSourceModel::headerData(int section, Qt::Orientation orientation
 Qt::ItemFlags TQXDataSourceModel::flags(const QModelIndex &index) const {
   Qt::ItemFlags flags = QAbstractTableModel::flags(index);
   TDataSet *dataSet = OpenDataSet();
-  if (editable_ && dataSet && index.column() < dataSet->Fields().Count()) {
+  if (dataSet && Editable(*dataSet) && index.column() < dataSet->Fields().Count()) {
     const TField *field = dataSet->Fields()[index.column()];
     if (!field->ReadOnly() && !field->IsBlob())
       flags |= Qt::ItemIsEditable;
@@ -118,6 +122,7 @@ bool TQXDataSourceModel::setData(const QModelIndex &index, const QVariant &value
   }
   // A sort index may have moved the record.
   emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
+  TellPosted(*dataSet);
   return true;
 }
 
@@ -137,12 +142,19 @@ bool TQXDataSourceModel::PostPending() {
   // only added, so open editors and the current row stay where they are.
   if (OpenDataSet() != dataSet || dataSet->RecordCount() != newRow + 1) {
     Refresh();
-    return true;
+  } else {
+    beginInsertRows({}, newRow + 1, newRow + 1);
+    endInsertRows();
+    emit dataChanged(index(0, 0), index(newRow, columnCount() - 1));
   }
-  beginInsertRows({}, newRow + 1, newRow + 1);
-  endInsertRows();
-  emit dataChanged(index(0, 0), index(newRow, columnCount() - 1));
+  if (OpenDataSet() == dataSet)
+    TellPosted(*dataSet);
   return true;
+}
+
+void TQXDataSourceModel::TellPosted(TDataSet &dataSet) {
+  if (OnRecordPosted && dataSet.RecNo() > 0)
+    OnRecordPosted(dataSet.RecNo() - 1);
 }
 
 void TQXDataSourceModel::CancelPending() {

@@ -4,7 +4,7 @@
 // source every time (without moving the data set's cursor), so a table freed
 // behind it shows as empty.
 //
-// Made editable, a changed cell of a record is posted to it at once, and a
+// Made editable (and when the data set can be modified), a changed cell of a record is posted to it at once, and a
 // last row takes a new record: the first value typed there appends one, which
 // stays unposted (the data set in insert state, the row showing its values)
 // until PostPending, so a table whose BeforePost wants the whole row gets it.
@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 
 class TDataSet;
 class TDataSource;
@@ -37,6 +38,9 @@ public:
   bool PostPending();
   // Drops the new record typed so far.
   void CancelPending();
+  // A record was posted (a new one, or a changed cell); row is where it
+  // stands now, which under a sort index need not be where it was typed.
+  std::function<void(int row)> OnRecordPosted;
 
   int rowCount(const QModelIndex &parent = {}) const override;
   int columnCount(const QModelIndex &parent = {}) const override;
@@ -48,6 +52,8 @@ public:
 private:
   // The source's data set while it is open, else nullptr.
   TDataSet *OpenDataSet() const;
+  bool Editable(const TDataSet &dataSet) const;
+  void TellPosted(TDataSet &dataSet);
   bool SetNewRowValue(TDataSet &dataSet, int column, const QString &text);
 
   TDataSource &source_;

@@ -7,6 +7,7 @@
 #include "report/resources/message_boxes.h"
 #include "shell_ui/data_source_model.h"
 #include "shell_ui/grid/zr_db_grid.h"
+#include "shell_ui/modify_all_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -66,6 +67,7 @@ TfmTablice::~TfmTablice() {
   // before the controller goes.
   SilenceChildren(*this);
   controller_->OnChange = nullptr;
+  zrDBGrid2_->Core().OnDataChanged = nullptr;
   delete zrDBGrid2_;
   delete zrDBGrid1_;
 }
@@ -96,17 +98,30 @@ void TfmTablice::CreateControls() {
   bars->addWidget(tlbMain);
   auto *tlbDataSet = new QToolBar(this);
   tlbDataSet->setObjectName("tlbDataSet");
-  firstRecord_ = tlbDataSet->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward), "First Record");
-  firstRecord_->setObjectName("DataSetFirst");
-  firstRecord_->setEnabled(false);
-  connect(firstRecord_, &QAction::triggered, this, [this] {
-    if (!zrDBGrid2_->Model() || !zrDBGrid2_->Model()->PostPending())
-      return;
-    if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && dataSet->Active())
-      dataSet->First();
+  // The record actions act on the selected table once a record being typed is posted.
+  auto addRecordAction = [this, tlbDataSet](const char *name, const QString &caption, QStyle::StandardPixmap icon,
+                                            std::function<void(TDataSet &)> act) {
+    QAction *action = tlbDataSet->addAction(style()->standardIcon(icon), caption);
+    action->setObjectName(name);
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, act = std::move(act)] {
+      if (!zrDBGrid2_->Model() || !zrDBGrid2_->Model()->PostPending())
+        return;
+      if (TDataSet *dataSet = controller_->DataSource().DataSet(); dataSet && dataSet->Active())
+        act(*dataSet);
+    });
+    return action;
+  };
+  firstRecord_ = addRecordAction("DataSetFirst", "First Record", QStyle::SP_MediaSkipBackward, [this](TDataSet &ds) {
+    ds.First();
     if (zrDBGrid2_->model()->rowCount() > 0)
       zrDBGrid2_->setCurrentIndex(zrDBGrid2_->model()->index(0, std::max(0, zrDBGrid2_->currentIndex().column())));
   });
+  modifyAll_ = addRecordAction("DataSetModifyAll", "Modify All", QStyle::SP_FileDialogDetailedView,
+                               [this](TDataSet &ds) {
+                                 if (TfmModifyAll::Run(ds, this))
+                                   zrDBGrid2_->Refresh();
+                               });
   bars->addWidget(tlbDataSet, 1);
   layout->addLayout(bars);
 
@@ -140,6 +155,7 @@ void TfmTablice::CreateControls() {
   zrDBGrid2_->SetDataSource(&controller_->DataSource());
   zrDBGrid2_->SetEditable(true);
   zrDBGrid2_->OnDeleteRow = [this](int row) { zrDBGrid2_->Model()->DeleteRecord(row); };
+  zrDBGrid2_->Core().OnDataChanged = [this] { ShowRecordActions(); };
   zrDBGrid2_->horizontalHeader()->setStretchLastSection(true);
 
   right->addWidget(zrDBGrid1_);
@@ -190,4 +206,12 @@ void TfmTablice::ShowState() {
   aiIzbrisiTablicu_->setEnabled(selected >= 0);
   aiExportToXml_->setEnabled(selected >= 0);
   firstRecord_->setEnabled(selected >= 0);
+  ShowRecordActions();
+}
+
+void TfmTablice::ShowRecordActions() {
+  // A record being typed counts: it is posted before the records are changed.
+  const TDataSet *dataSet = controller_->DataSource().DataSet();
+  modifyAll_->setEnabled(dataSet && dataSet->Active() && dataSet->CanModify() &&
+                         (dataSet->RecordCount() > 0 || dataSet->State() == dsInsert));
 }

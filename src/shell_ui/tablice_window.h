@@ -4,7 +4,7 @@
 // menu): above, the selected table's field definitions (the rows of cdsPolja,
 // the DataType column edited with a combo box of the type names); below, its
 // records. A toolbar holds the table commands, another goes to the first
-// record. In both grids Ctrl+Delete deletes the current row after asking, and
+// record or sets one field in all records ("Modify All"). In both grids Ctrl+Delete deletes the current row after asking, and
 // a new row typed in the last row is posted when the cursor leaves it; what
 // is still being typed is posted when the window closes.
 #pragma once
@@ -37,11 +37,13 @@ private:
   // Brings tree, selection, grids and actions in line with the controller.
   void ShowState();
   void RefreshTree();
+  // "Modify All" is there for a table with records.
+  void ShowRecordActions();
 
   std::unique_ptr<TQXTabliceController> controller_;
   QTreeWidget *treeView_ = nullptr;
   TzrDBGrid *zrDBGrid1_ = nullptr;
   TzrDBGrid *zrDBGrid2_ = nullptr;
-  QAction *aiIzbrisiTablicu_ = nullptr, *aiExportToXml_ = nullptr, *firstRecord_ = nullptr;
+  QAction *aiIzbrisiTablicu_ = nullptr, *aiExportToXml_ = nullptr, *firstRecord_ = nullptr, *modifyAll_ = nullptr;
   bool showingState_ = false;
 };

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -58,6 +59,15 @@ QStringList TabliceColumn(const QAbstractItemModel *model, int column) {
   for (int row = 0; row < model->rowCount(); ++row)
     texts << model->index(row, column).data().toString();
   return texts;
+}
+
+// Runs act on the modal dialog that opens next, once it shows.
+void OnNextDialog(std::function<void(QDialog *)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(dialog);
+  });
 }
 
 class TabliceWindow : public testing::Test {
@@ -163,6 +173,22 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   EXPECT_EQ(TabliceColumn(fields->model(), 0), QStringList({"Customer", "Amount", "SaleDate", "Notes", "Grad", ""}));
   EXPECT_EQ(cds.Fields().Count(), 5);
   EXPECT_EQ(cds.RecordCount(), 5);
+
+  // "Modify All" sets one field in every record, the one being typed too.
+  TypeInto(records, 5, 0, "Zadnji");
+  auto *modifyAll = window.findChild<QAction *>("DataSetModifyAll");
+  ASSERT_TRUE(modifyAll->isEnabled());
+  OnNextDialog([](QDialog *dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Modify All");
+    dialog->findChild<QComboBox *>("cbField")->setCurrentText("Customer");
+    dialog->findChild<QLineEdit *>("edValue")->setText("Isti");
+    if (const QByteArray folder = qgetenv("QLX_GRID_SHOTS"); !folder.isEmpty())
+      dialog->grab().save(QString::fromLocal8Bit(folder) + "/modify_all.png");
+    dialog->accept();
+  });
+  modifyAll->trigger();
+  EXPECT_EQ(Column(records->model(), 0), QStringList({"Isti", "Isti", "Isti", "Isti", "Isti", "Isti", ""}));
+  EXPECT_EQ(cds.RecordCount(), 6);
 
   // The toolbar's delete asks, then frees the table; the tree follows.
   ui_->messageAnswers = {IDOK};

@@ -117,6 +117,9 @@ public:
   // editing); nullptr for null or when there is no current record.
   const char *FieldCell(int fieldIndex) const;
   void SetFieldCell(int fieldIndex, std::optional<std::string> bytes);
+  // False for a data set whose records cannot be edited, appended or deleted.
+  virtual bool CanModify() const { return true; }
+
   // Runs read while the fields show the record as it was before the edit in
   // progress: all null while inserting, the current record in browse state.
   void PeekOldRecord(const std::function<void()> &read);
@@ -134,8 +137,6 @@ protected:
   // The packet layout of a field defined by def.
   virtual TFieldLayout LayoutOf(const TFieldDef &def) const = 0;
 
-  // False for a data set whose records cannot be edited, appended or deleted.
-  virtual bool CanModify() const { return true; }
   // Rebuilds the visible records after the descendant changed its records.
   void RefreshView();
   void CheckActive() const;

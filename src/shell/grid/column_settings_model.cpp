@@ -11,7 +11,7 @@ TzrColumnSettingsModel::TzrColumnSettingsModel(QObject *parent) : QAbstractListM
 void TzrColumnSettingsModel::Fill(const TzrGrid &grid) {
   beginResetModel();
   entries_.clear();
-  for (const QString &text : grid.Columns()) {
+  for (const QString &text : grid.ShownColumns()) {
     const TzrColumnLine line = TzrColumnLine::Parse(text);
     entries_.push_back({line.ShownTitle(), true, line.WidthOr(15), line.FieldName, text, line.ReadOnly});
   }
@@ -19,7 +19,8 @@ void TzrColumnSettingsModel::Fill(const TzrGrid &grid) {
     for (int i = 0; i < dataSet->Fields().Count(); ++i) {
       const TField *field = dataSet->Fields()[i];
       const bool listed = std::ranges::any_of(entries_, [&](const auto &e) { return e.FieldName == field->FieldName(); });
-      if (!field->Visible() || listed)
+      // Working from the field objects, a hidden field is a column that can be shown again.
+      if ((!field->Visible() && !grid.UseTFields()) || listed)
         continue;
       const int width = std::min(field->DisplayWidth(), 15);
       const QString label = field->DisplayLabel();

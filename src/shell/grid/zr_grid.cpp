@@ -45,6 +45,20 @@ void TzrGrid::SetAutoGrouping(bool value) {
   groupField_ = value && !sortFields_.isEmpty() ? sortFields_.first() : QString();
 }
 
+bool TzrGrid::IsGroupStart(int recordIndex) const {
+  TDataSet *dataSet = DataSet();
+  const TField *field =
+      dataSet && dataSet->Active() && !groupField_.isEmpty() ? dataSet->FindField(groupField_) : nullptr;
+  if (!field || recordIndex < 0 || recordIndex >= dataSet->RecordCount())
+    return false;
+  if (recordIndex == 0)
+    return true;
+  QString previous, current;
+  dataSet->PeekRecord(recordIndex - 1, [&] { previous = field->AsString(); });
+  dataSet->PeekRecord(recordIndex, [&] { current = field->AsString(); });
+  return previous.compare(current, Qt::CaseInsensitive) != 0;
+}
+
 void TzrGrid::ToggleSort(const QString &fieldName, TzrSortDirection direction) {
   if (!sortActive_ || !DataSet() || !IsSortable(fieldName))
     return;
@@ -166,8 +180,40 @@ void TzrGrid::DataSetChanged() {
 
 void TzrGrid::SetColumns(const QStringList &lines) {
   columns_ = lines;
+  if (TDataSet *dataSet = DataSet(); useTFields_ && dataSet) {
+    for (int i = 0; i < dataSet->Fields().Count(); ++i)
+      dataSet->Fields()[i]->SetVisible(false);
+    for (const QString &text : lines) {
+      const TzrColumnLine line = TzrColumnLine::Parse(text);
+      if (TField *field = dataSet->FindField(line.FieldName)) {
+        field->SetVisible(true);
+        field->SetDisplayWidth(line.WidthOr(field->DisplayWidth()));
+      }
+    }
+  }
   if (OnColumnsChanged)
     OnColumnsChanged();
+}
+
+void TzrGrid::SetUseTFields(bool value) {
+  useTFields_ = value;
+  if (OnColumnsChanged)
+    OnColumnsChanged();
+}
+
+QStringList TzrGrid::ShownColumns() const {
+  if (!useTFields_)
+    return columns_;
+  QStringList lines;
+  if (TDataSet *dataSet = DataSet())
+    for (int i = 0; i < dataSet->Fields().Count(); ++i) {
+      const TField *field = dataSet->Fields()[i];
+      if (field->Visible())
+        lines << TzrColumnLine{field->FieldName(), QString::number(field->DisplayWidth()), field->DisplayLabel(),
+                               field->ReadOnly(), {}}
+                     .Text();
+    }
+  return lines;
 }
 
 void TzrGrid::DefaultLayout() {
@@ -306,6 +352,7 @@ std::vector<TzrCornerItem> TzrGrid::CornerMenuItems() const {
     items.push_back({TzrCornerItem::SelectNone, QStringLiteral("Poništi Odabir")});
   }
   items.push_back({TzrCornerItem::Copy, QStringLiteral("Snimi u Clipboard")});
-  items.push_back({TzrCornerItem::Paste, QStringLiteral("Očitaj iz Clipboarda")});
+  if (dataSet->CanModify())
+    items.push_back({TzrCornerItem::Paste, QStringLiteral("Očitaj iz Clipboarda")});
   return items;
 }

@@ -9,6 +9,7 @@
 #include "platform/db/data_source.h"
 #include "shell/grid/column_lines.h"
 #include "shell/grid/form_storage.h"
+#include "shell/grid/grid_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,12 +33,6 @@ struct TzrIniAttributes {
   QString FileName;
   QString SectionName;
 };
-
-// The grid options this layer reads: row multi-selection (the corner menu
-// offers selecting all or none) and proportional column sizing (the column
-// settings then leave the grid's left column alone).
-enum TzrGridOption { dgMultiSelect, dgProportionalColResize };
-using TzrGridOptions = TSet<TzrGridOption>;
 
 // One item of the top-left menu; items without an action do nothing.
 struct TzrCornerItem {
@@ -65,12 +60,17 @@ public:
   bool SortActive() const { return sortActive_; }
   void SetSortActive(bool value) { sortActive_ = value; }
   TzrSortConstants SortConstants;
-  TzrGridOptions Options;
-  // The grid's group field follows the first sort field (nothing is drawn
-  // grouped by this grid).
+  TzrGridOptions Options = DefaultGridOptions;
+  // The grid's group field follows the first sort field.
   bool AutoGrouping() const { return autoGrouping_; }
   void SetAutoGrouping(bool value);
+  // The grid shows its records grouped by this field: a group starts at each
+  // record whose value differs from the one before.
   const QString &GroupField() const { return groupField_; }
+  // The record at that position (from 0) starts a group: the first record,
+  // or one whose group field reads otherwise than the record before it (as
+  // the sort compares, without regard to case). False without a group field.
+  bool IsGroupStart(int recordIndex) const;
 
   // Called with the sort text before a sort is applied; Handled skips it.
   std::function<void(const QString &sortText, bool &handled)> BeforeSort;
@@ -100,9 +100,19 @@ public:
   // settings; otherwise sorts, in browse state only.
   TTitleAction TitleButtonClicked(const QString &fieldName, bool ctrlOnly);
 
-  // The column lines the grid shows; OnColumnsChanged tells the widget.
+  // The column lines the grid shows unless UseTFields; OnColumnsChanged
+  // tells the widget.
   const QStringList &Columns() const { return columns_; }
+  // With UseTFields the lines also set the fields: those named are visible
+  // at the lines' widths, the others hidden.
   void SetColumns(const QStringList &lines);
+  // The grid shows the data set's field objects (each visible one, in field
+  // order, at its display width and label) instead of its column lines.
+  bool UseTFields() const { return useTFields_; }
+  void SetUseTFields(bool value);
+  // The lines of the columns shown: Columns, or with UseTFields one line per
+  // visible field.
+  QStringList ShownColumns() const;
   std::function<void()> OnColumnsChanged;
   // One line per visible field: width min(display width, 20), display label, "F".
   void DefaultLayout();
@@ -149,6 +159,7 @@ private:
   bool useIniStorage_ = false;
   TFormStorageLink storageLink_;
   bool autoGrouping_ = false;
+  bool useTFields_ = false;
   QString groupField_;
   QStringList sortFields_, sortDirections_;
   QStringList columns_;

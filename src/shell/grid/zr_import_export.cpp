@@ -116,7 +116,7 @@ QString TzrExporter::ExportText() {
   if (!dataSet.Active())
     return {};
   std::vector<TField *> fields;
-  for (const QString &line : grid_->Columns())
+  for (const QString &line : grid_->ShownColumns())
     if (TField *field = dataSet.FindField(line.section('\t', 0, 0)); field && IsExportable(*field))
       fields.push_back(field);
   if (fields.empty())
@@ -150,7 +150,7 @@ void TzrImporter::ImportText(const QString &text) {
     return;
   Sources = lines.front();
   Targets.clear();
-  for (const QString &text : grid_->Columns()) {
+  for (const QString &text : grid_->ShownColumns()) {
     const TzrColumnLine line = TzrColumnLine::Parse(text);
     if (TField *field = dataSet.FindField(line.FieldName); field && IsImportable(*field, line.ReadOnly))
       Targets.push_back({field, {}});

@@ -15,15 +15,23 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 // Titles and read-only marks from the grid's column lines; logical section =
-// field index.
+// field index. Grouped, the group field's value shows on a group's first
+// record only.
 class TzrColumnProxy : public QIdentityProxyModel {
 public:
   TzrColumnProxy(TzrGrid &core, QObject *parent) : QIdentityProxyModel(parent), core_(core) {}
 
+  QVariant data(const QModelIndex &index, int role) const override {
+    if (role == Qt::DisplayRole && RepeatsGroupValue(index))
+      return QString();
+    return QIdentityProxyModel::data(index, role);
+  }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
       if (const TzrColumnLine *line = LineOf(section))
@@ -38,13 +46,21 @@ public:
   }
   void Reload() {
     lines_.clear();
-    for (const QString &text : core_.Columns())
+    for (const QString &text : core_.ShownColumns())
       lines_.push_back(TzrColumnLine::Parse(text));
     if (sourceModel() && sourceModel()->columnCount() > 0)
       emit headerDataChanged(Qt::Horizontal, 0, sourceModel()->columnCount() - 1);
   }
 
 private:
+  bool RepeatsGroupValue(const QModelIndex &index) const {
+    TDataSet *dataSet = core_.DataSet();
+    if (core_.GroupField().isEmpty() || !dataSet || !dataSet->Active() || index.row() <= 0 ||
+        index.row() >= dataSet->RecordCount() || index.column() >= dataSet->Fields().Count() ||
+        dataSet->Fields()[index.column()]->FieldName().compare(core_.GroupField(), Qt::CaseInsensitive) != 0)
+      return false;
+    return !core_.IsGroupStart(index.row());
+  }
   const TzrColumnLine *LineOf(int section) const {
     TDataSet *dataSet = core_.DataSet();
     if (!dataSet || !dataSet->Active() || section < 0 || section >= dataSet->Fields().Count())
@@ -65,8 +81,6 @@ TzrDBGrid::TzrDBGrid(QWidget *parent) : QTableView(parent) {
   cornerMenu_ = new QMenu(this);
   verticalHeader()->setDefaultSectionSize(18);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::AnyKeyPressed);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setSortIndicatorShown(false);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TzrDBGrid::TitleClicked);
@@ -80,7 +94,14 @@ TzrDBGrid::TzrDBGrid(QWidget *parent) : QTableView(parent) {
     corner->disconnect();
     connect(corner, &QAbstractButton::clicked, this, &TzrDBGrid::ShowCornerMenu);
   }
+  // A double click on a title border fits the column only with dgDblClickColSizing.
+  disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+  connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, [this](int logical) {
+    if (core_.Options.Contains(dgDblClickColSizing))
+      resizeColumnToContents(logical);
+  });
   core_.OnColumnsChanged = [this] { ApplyColumns(); };
+  ApplyOptions();
   connect(this, &QObject::objectNameChanged, this, [this](const QString &name) { core_.Name = name; });
 }
 
@@ -101,26 +122,68 @@ void TzrDBGrid::SetDataSource(TDataSource *source) {
   core_.SetDataSource(source);
   delete model_;
   model_ = source ? new TQXDataSourceModel(*source, this) : nullptr;
+  if (model_)
+    model_->OnRecordPosted = [this](int row) { FollowPostedRecord(row); };
   proxy_->setSourceModel(model_);
   setModel(proxy_);
   disconnect(rowLeft_);
   rowLeft_ = connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TzrDBGrid::RowChanged);
   // Posts reach the model itself; opening and closing reread everything.
   core_.OnActiveChanged = [this] { Refresh(); };
+  ApplyOptions();
   RebuildColumns();
 }
 
 void TzrDBGrid::SetEditable(bool value) {
-  if (model_)
-    model_->SetEditable(value);
+  editable_ = value;
+  ApplyOptions();
 }
 
-void TzrDBGrid::SetMultiSelect(bool value) {
-  TzrGridOptions options = core_.Options;
-  value ? options.Include(dgMultiSelect) : options.Exclude(dgMultiSelect);
-  core_.Options = options;
-  setSelectionMode(value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  setSelectionBehavior(value ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+void TzrDBGrid::SetOptions(TzrGridOptions value) {
+  core_.Options = value;
+  ApplyOptions();
+}
+
+void TzrDBGrid::SetAutoGrouping(bool value) {
+  core_.SetAutoGrouping(value);
+  viewport()->update();
+}
+
+void TzrDBGrid::ApplyOptions() {
+  const TzrGridOptions options = core_.Options;
+  const bool editing = editable_ && options.Contains(dgEditing);
+  if (model_)
+    model_->SetEditable(editing);
+  setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed
+                          : QAbstractItemView::NoEditTriggers);
+  horizontalHeader()->setVisible(options.Contains(dgTitles));
+  verticalHeader()->setVisible(options.Contains(dgIndicator));
+  horizontalHeader()->setSectionResizeMode(options.Contains(dgProportionalColResize) ? QHeaderView::Stretch
+                                           : options.Contains(dgColumnResize)        ? QHeaderView::Interactive
+                                                                                     : QHeaderView::Fixed);
+  setShowGrid(options.Contains(dgColLines) && options.Contains(dgRowLines));
+  setTabKeyNavigation(options.Contains(dgTabs));
+  const bool multi = options.Contains(dgMultiSelect);
+  setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  setSelectionBehavior(multi || options.Contains(dgRowSelect) ? QAbstractItemView::SelectRows
+                                                              : QAbstractItemView::SelectItems);
+  setWordWrap(options.Contains(dgWordWrap));
+  Qt::Alignment titleAlignment = Qt::AlignCenter;
+  if (options.Contains(dgWordWrap))
+    titleAlignment |= Qt::Alignment(int(Qt::TextWordWrap));
+  horizontalHeader()->setDefaultAlignment(titleAlignment);
+  LimitColumnWidths();
+  viewport()->update();
+}
+
+void TzrDBGrid::LimitColumnWidths() {
+  // Without dgNoLimitColSize no column is sized wider than the grid shows.
+  QHeaderView *header = horizontalHeader();
+  constexpr int unlimited = 1048575;
+  header->setMaximumSectionSize(core_.Options.Contains(dgNoLimitColSize)
+                                    ? unlimited
+                                    : std::max(viewport()->width(), header->minimumSectionSize()));
 }
 
 void TzrDBGrid::RebuildColumns() { core_.DefaultLayout(); }
@@ -142,7 +205,7 @@ void TzrDBGrid::ApplyColumns() {
   for (int i = 0; i < count; ++i)
     header->setSectionHidden(i, true);
   int visual = 0;
-  for (const QString &text : core_.Columns()) {
+  for (const QString &text : core_.ShownColumns()) {
     const TzrColumnLine line = TzrColumnLine::Parse(text);
     const TField *field = dataSet->FindField(line.FieldName);
     if (!field || field->Index() >= count)
@@ -270,11 +333,30 @@ void TzrDBGrid::RowChanged(const QModelIndex &current, const QModelIndex &previo
   if (!model_ || !model_->InsertPending() || !previous.isValid() || previous.row() != model_->NewRow() ||
       current.row() == previous.row())
     return;
-  if (!model_->PostPending())
+  leavingTo_ = current.row();
+  const bool posted = model_->PostPending();
+  leavingTo_ = -1;
+  if (!posted)
     QTimer::singleShot(0, this, [this, back = QPersistentModelIndex(previous)] {
       if (back.isValid())
         setCurrentIndex(back);
     });
+}
+
+void TzrDBGrid::FollowPostedRecord(int row) {
+  const int column = std::max(currentIndex().column(), 0);
+  if (leavingTo_ >= 0) {
+    // The cursor stays on the record it went to, which a record sorted in
+    // before it pushed one row down (moved once the view has finished moving).
+    if (row <= leavingTo_ && leavingTo_ + 1 < model()->rowCount())
+      QTimer::singleShot(0, this, [this, target = QPersistentModelIndex(model()->index(leavingTo_ + 1, column))] {
+        if (target.isValid())
+          setCurrentIndex(target);
+      });
+    return;
+  }
+  if (row != currentIndex().row())
+    setCurrentIndex(model()->index(row, column));
 }
 
 void TzrDBGrid::showEvent(QShowEvent *event) {
@@ -291,6 +373,14 @@ void TzrDBGrid::showEvent(QShowEvent *event) {
 
 void TzrDBGrid::keyPressEvent(QKeyEvent *event) {
   const bool onNewRow = model_ && currentIndex().isValid() && currentIndex().row() == model_->NewRow();
+  // Down on a new record posts it: the cursor goes to the next new row, or
+  // with the record when a sort index put it among the others.
+  if (onNewRow && model_->InsertPending() && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
+    const int column = currentIndex().column();
+    if (model_->PostPending() && currentIndex().row() == model_->NewRow() - 1)
+      setCurrentIndex(model()->index(model_->NewRow(), column));
+    return;
+  }
   // Escape, or Ctrl+Delete, on a new record drops it.
   if (onNewRow && model_->InsertPending() &&
       (event->key() == Qt::Key_Escape ||
@@ -306,4 +396,66 @@ void TzrDBGrid::keyPressEvent(QKeyEvent *event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+void TzrDBGrid::paintEvent(QPaintEvent *event) {
+  QTableView::paintEvent(event);
+  DrawRules();
+}
+
+void TzrDBGrid::DrawRules() {
+  QPainter painter(viewport());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor gridColor = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  const int firstRow = std::max(rowAt(0), 0);
+  int lastRow = rowAt(viewport()->height() - 1);
+  if (lastRow < 0)
+    lastRow = model() ? model()->rowCount() - 1 : -1;
+  const TzrGridOptions options = core_.Options;
+  const int right = std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
+  const int bottom = lastRow >= 0 ? rowViewportPosition(lastRow) + rowHeight(lastRow) : 0;
+  painter.setPen(gridColor);
+  if (options.Contains(dgRowLines) && !options.Contains(dgColLines))
+    for (int row = firstRow; row <= lastRow; ++row) {
+      const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+      painter.drawLine(0, y, right - 1, y);
+    }
+  if (options.Contains(dgColLines) && !options.Contains(dgRowLines))
+    for (int column = 0; model() && column < model()->columnCount(); ++column)
+      if (!isColumnHidden(column)) {
+        const int x = columnViewportPosition(column) + columnWidth(column) - 1;
+        painter.drawLine(x, 0, x, bottom - 1);
+      }
+  // A group begins under a rule in the text colour, two pixels strong.
+  if (core_.GroupField().isEmpty())
+    return;
+  painter.setPen(QPen(palette().color(QPalette::Text), 2));
+  for (int row = std::max(firstRow, 1); row <= lastRow; ++row)
+    if (core_.IsGroupStart(row)) {
+      const int y = rowViewportPosition(row);
+      painter.drawLine(0, y, right - 1, y);
+    }
+}
+
+void TzrDBGrid::resizeEvent(QResizeEvent *event) {
+  QTableView::resizeEvent(event);
+  LimitColumnWidths();
+}
+
+bool TzrDBGrid::viewportEvent(QEvent *event) {
+  // With dgShowCellHint a cell whose text does not fit shows it whole.
+  if (event->type() == QEvent::ToolTip && core_.Options.Contains(dgShowCellHint)) {
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data().toString();
+    const QRect rect = visualRect(index);
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (index.isValid() && fontMetrics().boundingRect(text).width() > rect.width() - margin)
+      QToolTip::showText(help->globalPos(), text, viewport(), rect);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QTableView::viewportEvent(event);
 }

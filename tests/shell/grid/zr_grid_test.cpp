@@ -2,6 +2,8 @@
 // storage and its top-left menu.
 #include "shell/grid/zr_grid.h"
 
+#include "shell/grid/zr_import_export.h"
+
 #include "platform/db/ado/ado_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "platform/rtl/ini_files.h"
@@ -226,6 +228,8 @@ TEST(GridOnADO, SortsByIndexFieldNamesAfterTheMasterLink) {
   EXPECT_EQ(items(), "pen ink Desk");
   master.Next();
   EXPECT_EQ(items(), "cup") << "the link holds";
+  // The fetched rows cannot take pasted records.
+  EXPECT_EQ(grid.CornerMenuItems().back().action, TzrCornerItem::Copy);
 }
 
 TEST_F(GridFixture, CornerMenuFollowsTheDataSet) {
@@ -242,6 +246,48 @@ TEST_F(GridFixture, CornerMenuFollowsTheDataSet) {
   EXPECT_EQ(captions(), "Podaci nisu aktivni");
   grid_.DefaultLayout();
   EXPECT_TRUE(grid_.Columns().isEmpty());
+}
+
+TEST_F(GridFixture, AutoGroupingGroupsTheRecordsByTheFirstSortField) {
+  EXPECT_EQ(grid_.Options.Mask(), 0x200A18FDu) << "the grid's default options";
+  grid_.ToggleSort("A", sdAscending);
+  EXPECT_FALSE(grid_.IsGroupStart(0)) << "no group field yet";
+  grid_.SetAutoGrouping(true);
+  EXPECT_EQ(grid_.GroupField(), "A");
+  auto starts = [&] {
+    QString marks;
+    for (int i = 0; i <= table_.RecordCount(); ++i)
+      marks += grid_.IsGroupStart(i) ? 'S' : '.';
+    return marks;
+  };
+  EXPECT_EQ(Column("A"), "A a b c");
+  EXPECT_EQ(starts(), "S.SS.") << "A and a are one group, as the sort has them; past the end nothing";
+  grid_.ToggleSort("B", sdAscending);
+  EXPECT_EQ(grid_.GroupField(), "B");
+  EXPECT_EQ(Column("B"), "1 1 2 2");
+  EXPECT_EQ(starts(), "S.S..");
+  grid_.SetAutoGrouping(false);
+  EXPECT_EQ(starts(), ".....");
+}
+
+TEST_F(GridFixture, WithTFieldsTheGridShowsAndSetsTheFieldObjects) {
+  for (int i = 2; i < table_.Fields().Count(); ++i)
+    table_.Fields()[i]->SetVisible(false);
+  table_.FieldByName("A")->SetReadOnly(true);
+  table_.FieldByName("B")->SetDisplayLabel("Be");
+  grid_.SetColumns({"C\t4\tCe\tF"});
+  EXPECT_FALSE(grid_.UseTFields());
+  EXPECT_EQ(grid_.ShownColumns(), QStringList({"C\t4\tCe\tF"}));
+
+  grid_.SetUseTFields(true);
+  EXPECT_EQ(grid_.ShownColumns(), QStringList({"A\t10\tA\tT", "B\t10\tBe\tF"}));
+  TzrExporter exporter;
+  exporter.SetGrid(&grid_);
+  EXPECT_TRUE(exporter.ExportText().startsWith("\"A\"\t\"Be\"\r\n\"b\"\t\"1\"\r\n"));
+  // Lines given to the grid (as the column settings do) show and size fields.
+  grid_.SetColumns({"C\t6\tC\tF", "B\t7\tBe\tF"});
+  EXPECT_EQ(grid_.ShownColumns(), QStringList({"B\t7\tBe\tF", "C\t6\tC\tF"})) << "fields keep their order";
+  EXPECT_FALSE(table_.FieldByName("A")->Visible());
 }
 
 } // namespace

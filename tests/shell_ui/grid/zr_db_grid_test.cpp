@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +79,24 @@ void Shot(QWidget *widget, const char *name) {
     widget->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
 }
 
+// Opens the cell's editor with F2, types text and commits it with Enter.
+void TypeAt(TzrDBGrid &grid, int row, int column, const QString &text) {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editors closed before
+  grid.setCurrentIndex(grid.model()->index(row, column));
+  QTest::keyClick(&grid, Qt::Key_F2);
+  auto *line = grid.viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(line, nullptr);
+  line->selectAll();
+  QTest::keyClicks(line, text);
+  QTest::keyClick(line, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+void ClickCell(TzrDBGrid &grid, int row, int column) {
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, column)).center());
+  QApplication::processEvents();
+}
+
 class GridWidgetFixture : public testing::Test {
 protected:
   GridWidgetFixture() {
@@ -115,7 +135,7 @@ TEST_F(GridWidgetFixture, TitleClicksSortTheDataSetAndTheHeaderMarksIt) {
 }
 
 TEST_F(GridWidgetFixture, TheCornerMenuCountsAndSelects) {
-  grid_.SetMultiSelect(true);
+  grid_.SetOptions(grid_.Options() + TzrGridOptions{dgMultiSelect});
   auto *corner = grid_.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
   ASSERT_NE(corner, nullptr);
   corner->click();
@@ -212,6 +232,87 @@ TEST_F(GridWidgetFixture, RecordsCopiedFromOneGridPasteIntoAnother) {
   ASSERT_EQ(target.RecordCount(), 4);
   EXPECT_EQ(Column(other.model(), 1, 4), QStringList({"ana", "Ante", "Ivo", "Marko"}));
   EXPECT_EQ(Column(other.model(), 2, 4), QStringList({"3", "7", "12.5", "40"}));
+}
+
+TEST_F(GridWidgetFixture, TheCursorGoesWithARecordTheSortMoves) {
+  ClickTitle(grid_, 0); // ana Ante Ivo Marko, then the new row
+  auto current = [&] { return grid_.model()->index(grid_.currentIndex().row(), 0).data().toString(); };
+  // Posted with Down, the new record goes to its place and the cursor with it.
+  TypeAt(grid_, 4, 0, "Boris");
+  QTest::keyClick(&grid_, Qt::Key_Down);
+  EXPECT_EQ(Column(grid_.model(), 0, 6), QStringList({"ana", "Ante", "Boris", "Ivo", "Marko", ""}));
+  EXPECT_EQ(grid_.currentIndex().row(), 2);
+  // Left for another record by a click, the cursor stays on the clicked record.
+  TypeAt(grid_, 5, 0, "Aco");
+  ClickCell(grid_, 1, 1); // Ante's row until Aco is posted before it
+  EXPECT_EQ(table_->RecordCount(), 6);
+  EXPECT_EQ(current(), "Ante");
+  // A record whose sort field is changed in place moves, the cursor with it.
+  TypeAt(grid_, 0, 0, "Zora");
+  EXPECT_EQ(current(), "Zora");
+  EXPECT_EQ(grid_.currentIndex().row(), 5);
+  // Unsorted, Down on a new record goes on to the next new row.
+  grid_.Core().RemoveSortField("Name");
+  grid_.Refresh();
+  TypeAt(grid_, 6, 0, "Vid");
+  QTest::keyClick(&grid_, Qt::Key_Down);
+  EXPECT_EQ(table_->RecordCount(), 7);
+  EXPECT_EQ(grid_.currentIndex().row(), 7);
+}
+
+TEST_F(GridWidgetFixture, TheOptionsSayWhatTheGridShowsAndAllows) {
+  EXPECT_EQ(grid_.Options(), DefaultGridOptions);
+  EXPECT_TRUE(grid_.horizontalHeader()->isVisible());
+  EXPECT_TRUE(grid_.verticalHeader()->isVisible());
+  EXPECT_TRUE(grid_.showGrid());
+  EXPECT_TRUE(grid_.tabKeyNavigation());
+  EXPECT_TRUE(grid_.wordWrap());
+  EXPECT_EQ(grid_.model()->rowCount(), 5) << "a last row takes new records";
+  EXPECT_EQ(grid_.selectionMode(), QAbstractItemView::SingleSelection);
+  // A double click on a title border fits the column to its texts.
+  QHeaderView *header = grid_.horizontalHeader();
+  header->resizeSection(1, 10);
+  const int narrow = header->sectionSize(1);
+  emit header->sectionHandleDoubleClicked(1);
+  EXPECT_GT(header->sectionSize(1), narrow);
+  // A cell too narrow for its text shows it whole as a hint.
+  auto hintAt = [&](int row, int column) {
+    QToolTip::hideText(); // which takes a moment
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    const QPoint at = grid_.visualRect(grid_.model()->index(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid_.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid_.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  header->resizeSection(1, 10);
+  EXPECT_EQ(hintAt(1, 0), "") << "ana fits";
+  EXPECT_EQ(hintAt(1, 1), "Zagreb");
+
+  grid_.SetOptions(DefaultGridOptions - TzrGridOptions{dgTitles, dgIndicator, dgEditing, dgTabs, dgColumnResize,
+                                                       dgDblClickColSizing, dgRowLines} +
+                   TzrGridOptions{dgMultiSelect});
+  EXPECT_FALSE(grid_.horizontalHeader()->isVisible());
+  EXPECT_FALSE(grid_.verticalHeader()->isVisible());
+  EXPECT_FALSE(grid_.showGrid()) << "the grid draws column lines alone itself";
+  EXPECT_FALSE(grid_.tabKeyNavigation());
+  EXPECT_EQ(grid_.editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(grid_.model()->rowCount(), 4);
+  EXPECT_FALSE(grid_.model()->flags(grid_.model()->index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_EQ(grid_.selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Fixed);
+  header->resizeSection(1, 10);
+  emit header->sectionHandleDoubleClicked(1);
+  EXPECT_EQ(header->sectionSize(1), narrow);
+  grid_.SetOptions(grid_.Options() - TzrGridOptions{dgShowCellHint});
+  EXPECT_EQ(hintAt(1, 1), "");
+}
+
+TEST_F(GridWidgetFixture, AutoGroupingShowsTheGroupValueOncePerGroup) {
+  grid_.SetAutoGrouping(true);
+  ClickTitle(grid_, 1); // by City: Osijek, Split, Zagreb, Zagreb
+  EXPECT_EQ(Column(grid_.model(), 1, 5), QStringList({"Osijek", "Split", "Zagreb", "", ""}));
+  EXPECT_EQ(grid_.model()->index(3, 1).data(Qt::EditRole).toString(), "Zagreb") << "edited as it is";
+  Shot(&grid_, "grouped_grid");
 }
 
 // With ini attributes the grid reads its layout from their file when first
