@@ -39,6 +39,11 @@ const TClassInfo &TqlxChartView::StaticClassInfo() {
   return info;
 }
 
+const TClassInfo &TqlxChartObject::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TqlxChartObject, TComponent>("TqlxChartObject");
+  return info;
+}
+
 TqlxChartView::TqlxChartView(TComponent *owner)
     : TqlxView(owner), chart_(new TChart(nullptr)), seriesData_(std::make_unique<TqlxSeriesData>(this)) {
   ListenToNotifications();

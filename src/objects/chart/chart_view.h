@@ -64,3 +64,10 @@ private:
   std::unique_ptr<TqlxSeriesData> seriesData_;
   QByteArray keptChart_;
 };
+
+// The pack component a host program places on a form to include the chart object.
+class TqlxChartObject : public TComponent {
+  QLX_CLASS_INFO(TqlxChartObject)
+public:
+  using TComponent::TComponent;
+};

@@ -1,6 +1,7 @@
 // The chart editor's widgets.
 #include "objects_ui/chart/chart_editor_form.h"
 
+#include "designer_ui/dialogs/dialog_placement.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/dialog_parts.h"
 #include "objects/chart/chart_view.h"
@@ -10,6 +11,7 @@
 #include "report/document/report.h"
 #include "report/resources/resources.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QStyledItemDelegate>
 #include <QComboBox>
@@ -31,6 +33,8 @@
 namespace qlx::objects_ui {
 
 namespace {
+
+constexpr int kChartEditorWidth = 1080, kChartEditorHeight = 560;
 
 QToolButton *Button(const QString &text, const QString &hint, QWidget *parent) {
   auto *button = new QToolButton(parent);
@@ -168,7 +172,10 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   right->addStretch();
   columns->addLayout(right);
   main->addLayout(OkCancelRow(*this, "OkB", [this] { Confirm(); }));
-  AddHelpKey(*this, QStringLiteral("TqlxChartEditorForm"));
+  // Place kept, F1 help and the controls mirrored for a right-to-left language.
+  qlx::designer_ui::KeepDialogPlace(*this, model_.Report());
+  // Sees the wheel over every control of the form.
+  qApp->installEventFilter(this);
 
   connect(topN_, &QSpinBox::valueChanged, this, [this] { MarkModified(); });
   connect(topNCaption_, &QLineEdit::textChanged, this, [this] { MarkModified(); });
@@ -202,7 +209,10 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   dataBands_->addItems(model_.DataBandNames());
   BuildTree();
   SelectItem(-1);
-  resize(1080, 560);
+  // The form may grow wider but not narrower; its height stays.
+  resize(kChartEditorWidth, kChartEditorHeight);
+  setMinimumWidth(kChartEditorWidth);
+  setFixedHeight(kChartEditorHeight);
 }
 
 TqlxChartEditorForm::~TqlxChartEditorForm() {
@@ -213,6 +223,19 @@ TqlxChartEditorForm::~TqlxChartEditorForm() {
 void TqlxChartEditorForm::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   inspector_->SetSplitPos(inspector_->width() / 2);
+}
+
+bool TqlxChartEditorForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Wheel) {
+    auto *target = qobject_cast<QWidget *>(watched);
+    const bool scrollsItself = target && (tree_->isAncestorOf(target) || inspector_->isAncestorOf(target));
+    if (target && target->window() == this && !scrollsItself) {
+      QCoreApplication::sendEvent(inspector_->Grid(), event);
+      event->accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TqlxChartEditorForm::BuildTree() {
