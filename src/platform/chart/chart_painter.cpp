@@ -64,6 +64,7 @@ private:
   void FitScale(TChartAxisScale &scale, const TChartAxis &axis, int length, bool vertical);
   void PaintWalls();
   void PaintAxes();
+  void PaintSeriesInDepth();
   void PaintSeries(TChartSeries &series, int barIndex, int barCount);
   void PaintLine(TChartSeries &series, bool area);
   void PaintPointers(TCustomSeries &series);
@@ -73,7 +74,9 @@ private:
   void PaintArrows(TArrowSeries &series);
   void PaintBubbles(TBubbleSeries &series);
   void PaintShape(TChartShape &series);
-  void PaintMark(TChartSeries &series, int index, int x, int y);
+  // The mark's box stands ArrowLength away from (x, y) in the direction
+  // (ux, uy), a unit vector (up by default), joined to the point by a line.
+  void PaintMark(TChartSeries &series, int index, int x, int y, double ux = 0, double uy = -1);
   QString MarkText(TChartSeries &series, int index) const;
 
   void Fill(TColor color, TColor penColor = clNone);
@@ -326,6 +329,11 @@ void TPainter::ComputeScales() {
     if (auto *gantt = dynamic_cast<TGanttSeries *>(series)) {
       for (int i = 0; i < gantt->Count(); ++i)
         widen(hMin, hMax, gantt->EndValues()->Value(i));
+      // The tasks' names stand at their rows.
+      if (vertical_.texts.empty())
+        for (int i = 0; i < gantt->Count(); ++i)
+          if (!gantt->Labels(i).isEmpty())
+            vertical_.texts.emplace_back(values.Value(i), gantt->Labels(i));
       // Room for the bars' height above the top and below the bottom row.
       ganttRows = true;
     }
@@ -538,19 +546,21 @@ QString TPainter::MarkText(TChartSeries &series, int index) const {
   return value;
 }
 
-// A mark centred above (x, y).
-void TPainter::PaintMark(TChartSeries &series, int index, int x, int y) {
+void TPainter::PaintMark(TChartSeries &series, int index, int x, int y, double ux, double uy) {
   TSeriesMarks &marks = *series.Marks();
   const QString text = MarkText(series, index);
   if (text.isEmpty())
     return;
   c_.Font()->Assign(marks.Font());
   const int w = c_.TextWidth(text) + 4, h = c_.TextHeight(text) + 2;
-  const TRect box = Rect(x - w / 2, y - marks.ArrowLength() - h, x - w / 2 + w, y - marks.ArrowLength());
+  const int tipX = Round(x + ux * marks.ArrowLength()), tipY = Round(y + uy * marks.ArrowLength());
+  // The box's side that faces the point touches the tip.
+  const int left = Round(tipX - w / 2.0 + ux * w / 2.0), top = Round(tipY - h / 2.0 + uy * h / 2.0);
+  const TRect box = Rect(left, top, left + w, top + h);
   c_.Pen()->SetStyle(psSolid);
   c_.Pen()->SetColor(clGray);
   c_.MoveTo(x, y);
-  c_.LineTo(x, box.Bottom);
+  c_.LineTo(tipX, tipY);
   if (!marks.Transparent()) {
     Fill(marks.BackColor(), clGray);
     c_.Rectangle(box);
@@ -711,10 +721,17 @@ void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
     total += std::fabs(values.Value(i));
   if (total <= 0)
     return;
-  c_.Font()->Assign(series.Marks()->Font());
-  const int markRoom = series.Marks()->Visible() ? c_.TextHeight(u"0") + series.Marks()->ArrowLength() + 4 : 0;
+  // The marks stand round the pie: room for the widest beside it, for one line above and below.
+  int markRoomX = 0, markRoomY = 0;
+  if (series.Marks()->Visible()) {
+    c_.Font()->Assign(series.Marks()->Font());
+    for (int i = 0; i < series.Count(); ++i)
+      markRoomX = std::max(markRoomX, c_.TextWidth(MarkText(series, i)) + 4);
+    markRoomX += series.Marks()->ArrowLength() + 2;
+    markRoomY = c_.TextHeight(u"0") + 2 + series.Marks()->ArrowLength() + 2;
+  }
   const int depth = (dx_ || dy_) ? std::max(4, room.Height() * chart_.Chart3DPercent() / 200) : 0;
-  double rx = room.Width() / 2.0 - markRoom * 2, ry = (room.Height() - depth) / 2.0 - markRoom;
+  double rx = room.Width() / 2.0 - markRoomX, ry = (room.Height() - depth) / 2.0 - markRoomY;
   if (series.Circled())
     rx = ry = std::min(rx, ry);
   if (rx < 2 || ry < 2)
@@ -768,10 +785,11 @@ void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
   }
   if (series.Marks()->Visible())
     for (int i = 0; i < series.Count(); ++i) {
+      // From the middle of the slice's rim outwards (below the rim in front).
       const TSlice &s = slices[size_t(i)];
-      const double mid = (s.from + s.to) / 2;
-      const int x = Round(cx + s.ox + std::cos(mid) * rx), y = Round(cy + s.oy - std::sin(mid) * ryTop);
-      PaintMark(series, i, x, std::sin(mid) >= 0 ? y : y + markRoom + (depth ? depth : 0));
+      const double mid = (s.from + s.to) / 2, ux = std::cos(mid), uy = -std::sin(mid);
+      const int x = Round(cx + s.ox + ux * rx), y = Round(cy + s.oy + uy * ryTop + (uy > 0 ? depth : 0));
+      PaintMark(series, i, x, y, ux, uy);
     }
 }
 
@@ -941,13 +959,46 @@ void TPainter::Paint() {
     PaintAxes();
   TClipSaver plotClip(c_);
   c_.IntersectClipRect(Rect(plot_.Left, plot_.Top - dy_ - textHeight * 2, plot_.Right + dx_ + 1, plot_.Bottom + 1));
-  int barCount = 0;
-  for (TChartSeries *series : active_)
-    barCount += dynamic_cast<TCustomBarSeries *>(series) ? 1 : 0;
-  int barIndex = 0;
-  for (TChartSeries *series : active_)
-    if (series->UsesAxes())
-      PaintSeries(*series, dynamic_cast<TCustomBarSeries *>(series) ? barIndex++ : 0, barCount);
+  PaintSeriesInDepth();
+}
+
+void TPainter::PaintSeriesInDepth() {
+  // In 3D each series takes its own slice of the depth, the first in front,
+  // except the bars, which stand side by side in one slice; the back slices
+  // are painted first.
+  struct TPlotted {
+    TChartSeries *series;
+    int barIndex, slice;
+  };
+  std::vector<TPlotted> plotted;
+  int barCount = 0, slices = 0, barSlice = -1;
+  for (TChartSeries *series : active_) {
+    if (!series->UsesAxes())
+      continue;
+    if (dynamic_cast<TCustomBarSeries *>(series)) {
+      if (barSlice < 0)
+        barSlice = slices++;
+      plotted.push_back({series, barCount++, barSlice});
+    } else {
+      plotted.push_back({series, 0, slices++});
+    }
+  }
+  const TRect plot = plot_;
+  const int depthX = dx_, depthY = dy_;
+  if (slices > 1) {
+    dx_ = depthX / slices;
+    dy_ = depthY / slices;
+  }
+  for (int slice = slices - 1; slice >= 0; --slice)
+    for (const TPlotted &entry : plotted)
+      if (entry.slice == slice) {
+        plot_ = Rect(plot.Left + slice * dx_, plot.Top - slice * dy_, plot.Right + slice * dx_,
+                     plot.Bottom - slice * dy_);
+        PaintSeries(*entry.series, entry.barIndex, barCount);
+      }
+  plot_ = plot;
+  dx_ = depthX;
+  dy_ = depthY;
 }
 
 } // namespace
