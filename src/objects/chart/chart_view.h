@@ -21,6 +21,8 @@ class TStream;
 class TqlxChartView : public TqlxView {
   QLX_CLASS_INFO(TqlxChartView)
 public:
+  static constexpr int PaletteImage = 25;
+
   explicit TqlxChartView(TComponent *owner);
   ~TqlxChartView() override;
 

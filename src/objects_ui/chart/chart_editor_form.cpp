@@ -4,6 +4,7 @@
 #include "designer_ui/dialogs/dialog_placement.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/dialog_parts.h"
+#include "export_ui/export_dialog_parts.h"
 #include "objects/chart/chart_view.h"
 #include "platform/chart/chart.h"
 #include "platform/chart/chart_gallery.h"
@@ -94,6 +95,7 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   tree_->setMinimumWidth(180);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   tree_->setItemDelegate(new TSeriesNameDelegate(tree_));
+  tree_->setIconSize(QSize(24, 24));
   treeColumn->addWidget(tree_, 1);
   auto *buttons = new QHBoxLayout;
   addButton_ = Named(Button(QStringLiteral("+"), DialogText("4101"), this), "AddB");
@@ -241,10 +243,14 @@ bool TqlxChartEditorForm::eventFilter(QObject *watched, QEvent *event) {
 void TqlxChartEditorForm::BuildTree() {
   loading_ = true;
   tree_->clear();
+  // Every node shows the chart's palette picture.
+  const QIcon picture = ImageListIcon(qlxResources().ObjectButtonsList(), TqlxChartView::PaletteImage);
   auto *root = new QTreeWidgetItem(tree_, QStringList(QStringLiteral("Chart")));
+  root->setIcon(0, picture);
   for (int i = 0; i < model_.SeriesCount(); ++i) {
     auto *node = new QTreeWidgetItem(root, QStringList(model_.NodeText(i)));
     node->setFlags(node->flags() | Qt::ItemIsEditable);
+    node->setIcon(0, picture);
   }
   tree_->expandAll();
   tree_->setCurrentItem(current_ < 0 ? root : root->child(current_));

@@ -125,6 +125,7 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
     EXPECT_FALSE(form.Model().Chart().AxisVisible());
     EXPECT_EQ(VisibleBoxes(form), 3);
     EXPECT_EQ(form.Tree()->topLevelItem(0)->child(0)->text(0), "Pie - Series1");
+    EXPECT_FALSE(form.Tree()->topLevelItem(0)->child(0)->icon(0).isNull());
     form.SourceButton(dtFixedData)->click();
     form.ValueBox(0)->setCurrentText("North;South");
     form.ValueBox(1)->setCurrentText("3;4");
@@ -177,6 +178,7 @@ TEST_F(ChartEditorFixture, FormMirrorsForRightToLeftAndKeepsItsHeightAndLeastWid
   TqlxChartView &chart = *AddChart("Chart1");
   chart.Chart()->CreateSeries(TBarSeries::StaticClassInfo());
   chart.SeriesData()->Add();
+  int opened = 0;
   for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
     QApplication::setLayoutDirection(direction);
     TqlxChartEditorForm form(chart, &designer, nullptr);
@@ -190,11 +192,14 @@ TEST_F(ChartEditorFixture, FormMirrorsForRightToLeftAndKeepsItsHeightAndLeastWid
     EXPECT_EQ(left(form.SourceButton(dtDBData)) > left(form.DataSets()), mirrored);
     EXPECT_EQ(left(form.ValueLabel(0)) > left(form.ValueBox(0)), mirrored);
 
+    // Never narrower than it first opened, though it may open wider where it was left wider.
     const QSize shown = form.size();
-    form.resize(shown.width() - 200, shown.height() + 100);
-    EXPECT_EQ(form.size(), shown);
-    form.resize(shown.width() + 150, shown.height() - 100);
-    EXPECT_EQ(form.size(), QSize(shown.width() + 150, shown.height()));
+    if (!mirrored)
+      opened = shown.width();
+    form.resize(1, shown.height() + 100);
+    EXPECT_EQ(form.size(), QSize(opened, shown.height()));
+    form.resize(opened + 150, shown.height() - 100);
+    EXPECT_EQ(form.size(), QSize(opened + 150, shown.height()));
   }
 }
 
