@@ -25,6 +25,8 @@ public:
 
   explicit TqlxChartView(TComponent *owner);
   ~TqlxChartView() override;
+  // The kit's chart class the object makes its chart of.
+  static const TClassInfo &ChartClass();
 
   QString ClassDescription() const override;
   void Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
@@ -54,9 +56,14 @@ public:
   void ForgetKeptChartData() { keptChart_.clear(); }
 
 protected:
+  // For a descendant whose chart is of its own class, a TChart descendant.
+  TqlxChartView(TComponent *owner, const TClassInfo &chartClass);
   void Notification(TComponent *component, TOperation operation) override;
 
 private:
+  // The chart as the object shows it: white, without bevels or frame, named
+  // "Chart", not rotated, without title.
+  static TChart *CreateChart(const TClassInfo &chartClass);
   void ReadChart(TStream &stream);
   void WriteChart(TStream &stream);
   void ClearValues();
