@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -74,6 +75,10 @@ const TClassInfo *ChooseSeriesKind(QWidget *parent) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
   layout->addWidget(buttons);
+  // In the middle of the screen, not of the editor.
+  dialog.adjustSize();
+  if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+    dialog.move(screen->availableGeometry().center() - dialog.rect().center());
   if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
     return nullptr;
   return ChartSeriesKinds()[size_t(list->currentRow())].cls;

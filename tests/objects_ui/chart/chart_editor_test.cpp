@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -172,6 +174,29 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
   EXPECT_EQ(bars.Source(1), "Sales.\"Amount\"");
   EXPECT_EQ(chart.Chart()->Series(1)->ClassName(), "TBarSeries");
   EXPECT_EQ(chart.Chart()->Series(1)->Name(), "Sales");
+}
+
+TEST_F(ChartEditorFixture, TheGalleryOpensMidScreenAndGivesThePickedKind) {
+  // The editor in a corner: the gallery still opens in the middle of the screen.
+  QWidget editor;
+  editor.setGeometry(0, 0, 300, 200);
+  editor.show();
+  for (const bool confirm : {true, false}) {
+    QTimer::singleShot(0, [confirm] {
+      QWidget *gallery = QApplication::activeModalWidget();
+      ASSERT_NE(gallery, nullptr);
+      const QPoint middle = gallery->screen()->availableGeometry().center();
+      EXPECT_LE((gallery->geometry().center() - middle).manhattanLength(), 8);
+      auto *kinds = gallery->findChild<QListWidget *>("Kinds");
+      kinds->setCurrentItem(kinds->findItems("Pie", Qt::MatchExactly).value(0));
+      if (confirm)
+        static_cast<QDialog *>(gallery)->accept();
+      else
+        static_cast<QDialog *>(gallery)->reject();
+    });
+    const TClassInfo *picked = qlx::objects_ui::ChooseSeriesKind(&editor);
+    EXPECT_EQ(picked, confirm ? &TPieSeries::StaticClassInfo() : nullptr);
+  }
 }
 
 TEST_F(ChartEditorFixture, FormMirrorsForRightToLeftAndKeepsItsHeightAndLeastWidth) {
