@@ -43,6 +43,16 @@ std::vector<TPoint> Thinned(const std::vector<TPoint> &points) {
   return kept;
 }
 
+// The series when it draws pointers at its points: line, point and area
+// series (not gantt bars, arrows or bubbles, which draw their own shapes).
+TCustomSeries *PointerSeries(TChartSeries &series) {
+  if (dynamic_cast<TGanttSeries *>(&series) || dynamic_cast<TArrowSeries *>(&series) ||
+      dynamic_cast<TBubbleSeries *>(&series))
+    return nullptr;
+  auto *custom = dynamic_cast<TCustomSeries *>(&series);
+  return custom && custom->Pointer()->Visible() ? custom : nullptr;
+}
+
 struct TLegendEntry {
   TColor color;
   QString text;
@@ -95,8 +105,8 @@ private:
   // by the depth, filled segment by segment and outlined once along each edge.
   void Ribbon(const std::vector<TPoint> &points, TColor color);
 
-  double XPos(double v) const { return Pos(horizontal_, plot_.Left, plot_.Right, v); }
-  double YPos(double v) const { return Pos(vertical_, plot_.Bottom, plot_.Top, v); }
+  double XPos(double v) const { return Pos(horizontal_, plot_.Left + marginX_, plot_.Right - marginX_, v); }
+  double YPos(double v) const { return Pos(vertical_, plot_.Bottom - marginY_, plot_.Top + marginY_, v); }
   static double Pos(const TChartAxisScale &s, int from, int to, double v) {
     return from + (v - s.minimum) / s.Span() * (to - from);
   }
@@ -108,6 +118,8 @@ private:
   TRect rect_;
   TRect plot_{};
   int dx_ = 0, dy_ = 0;
+  // Room inside the plot for the pointers of the points on its edges.
+  int marginX_ = 0, marginY_ = 0;
   TChartAxisScale horizontal_, vertical_;
   std::vector<TChartSeries *> active_;
   // Horizontal bars put the values on the horizontal axis, the categories on the vertical one.
@@ -891,7 +903,7 @@ void TPainter::PaintSeries(TChartSeries &series, int barIndex, int barCount) {
   if (auto *shape = dynamic_cast<TChartShape *>(&series))
     return PaintShape(*shape);
   PaintLine(series, dynamic_cast<TAreaSeries *>(&series) != nullptr);
-  if (auto *custom = dynamic_cast<TCustomSeries *>(&series))
+  if (TCustomSeries *custom = PointerSeries(series))
     PaintPointers(*custom);
   if (series.Marks()->Visible())
     for (int i = 0; i < series.Count(); ++i)
@@ -952,6 +964,12 @@ void TPainter::Paint() {
   }
   if (plot_.Width() < 4 || plot_.Height() < 4)
     return;
+  // Pointers on the plot's edges show whole: the positions keep clear of them.
+  for (TChartSeries *series : active_)
+    if (TCustomSeries *custom = series->Count() > 0 ? PointerSeries(*series) : nullptr) {
+      marginX_ = std::max(marginX_, custom->Pointer()->HorizSize() + 1);
+      marginY_ = std::max(marginY_, custom->Pointer()->VertSize() + 1);
+    }
   FitScale(horizontal_, bottom, plot_.Width(), false);
   if (showAxes && chart_.View3DWalls())
     PaintWalls();

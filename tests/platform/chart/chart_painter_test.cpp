@@ -270,3 +270,43 @@ TEST_F(ChartPainting, PieMarksStandOutsideTheirSlicesAndGanttTasksBesideTheirRow
   EXPECT_LT(build.X, firstBar.front().X);
   EXPECT_GT(dig.Y, build.Y);
 }
+
+// Points on the plot's edges (the first at the left and lowest, the top one,
+// the last at the right) show their whole pointer.
+TEST_F(ChartPainting, PointersOnThePlotsEdgesShowWhole) {
+  chart.SetView3D(false);
+  chart.Legend()->SetVisible(false);
+  TChartSeries *points = chart.CreateSeries(TPointSeries::StaticClassInfo());
+  points->SetSeriesColor(clRed);
+  for (const double value : {3.0, 8.0, 5.0})
+    points->Add(value);
+  TBitmap bitmap;
+  bitmap.SetSize(400, 300);
+  chart.Paint(*bitmap.Canvas(), Rect(0, 0, 400, 300));
+  const QImage image = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+  // The runs of columns holding red, each with its red rows' extent.
+  struct TRun {
+    int width = 0, top = 1 << 20, bottom = -1;
+  };
+  std::vector<TRun> runs;
+  bool inRun = false;
+  for (int x = 0; x < image.width(); ++x) {
+    bool red = false;
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) == qRgb(255, 0, 0)) {
+        if (!inRun)
+          runs.emplace_back();
+        red = inRun = true;
+        runs.back().top = std::min(runs.back().top, y);
+        runs.back().bottom = std::max(runs.back().bottom, y);
+      }
+    if (red)
+      ++runs.back().width;
+    inRun = red;
+  }
+  ASSERT_EQ(runs.size(), 3u);
+  for (const TRun &run : runs) {
+    EXPECT_NEAR(run.width, runs[1].width, 1);
+    EXPECT_NEAR(run.bottom - run.top, runs[1].bottom - runs[1].top, 1);
+  }
+}
