@@ -733,24 +733,43 @@ void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
     total += std::fabs(values.Value(i));
   if (total <= 0)
     return;
-  // The marks stand round the pie: room for the widest beside it, for one line above and below.
-  int markRoomX = 0, markRoomY = 0;
-  if (series.Marks()->Visible()) {
-    c_.Font()->Assign(series.Marks()->Font());
-    for (int i = 0; i < series.Count(); ++i)
-      markRoomX = std::max(markRoomX, c_.TextWidth(MarkText(series, i)) + 4);
-    markRoomX += series.Marks()->ArrowLength() + 2;
-    markRoomY = c_.TextHeight(u"0") + 2 + series.Marks()->ArrowLength() + 2;
+  // Each slice's span of angles, from the rotation on.
+  std::vector<std::pair<double, double>> spans;
+  double angle = series.RotationAngle() * std::numbers::pi / 180;
+  for (int i = 0; i < series.Count(); ++i) {
+    const double sweep = std::fabs(values.Value(i)) / total * 2 * std::numbers::pi;
+    spans.emplace_back(angle, angle + sweep);
+    angle += sweep;
   }
   const int depth = (dx_ || dy_) ? std::max(4, room.Height() * chart_.Chart3DPercent() / 200) : 0;
-  double rx = room.Width() / 2.0 - markRoomX, ry = (room.Height() - depth) / 2.0 - markRoomY;
+  // In 3D the pie leans back: its height shrinks.
+  const double lean = depth ? 0.6 : 1;
+  const double halfWidth = room.Width() / 2.0, halfHeight = (room.Height() - depth) / 2.0;
+  double rx = halfWidth, ry = halfHeight;
+  // The marks stand round the pie, each out in its slice's direction: the
+  // pie takes the room they leave (a mark above or below needs no width).
+  if (series.Marks()->Visible()) {
+    c_.Font()->Assign(series.Marks()->Font());
+    const int arrow = series.Marks()->ArrowLength();
+    for (int i = 0; i < series.Count(); ++i) {
+      const QString text = MarkText(series, i);
+      if (text.isEmpty())
+        continue;
+      const double mid = (spans[size_t(i)].first + spans[size_t(i)].second) / 2;
+      const double ux = std::fabs(std::cos(mid)), uy = std::fabs(std::sin(mid));
+      const double w = c_.TextWidth(text) + 4, h = c_.TextHeight(text) + 2;
+      if (ux > 0.01)
+        rx = std::min(rx, (halfWidth - arrow * ux - w / 2 * (1 + ux)) / ux);
+      if (uy > 0.01)
+        ry = std::min(ry, (halfHeight - arrow * uy - h / 2 * (1 + uy)) / (uy * lean));
+    }
+  }
   if (series.Circled())
     rx = ry = std::min(rx, ry);
   if (rx < 2 || ry < 2)
     return;
-  const double cx = room.Left + room.Width() / 2.0, cy = room.Top + (room.Height() - depth) / 2.0;
-  // In 3D the pie leans back: its height shrinks.
-  const double ryTop = depth ? ry * 0.6 : ry;
+  const double cx = room.Left + halfWidth, cy = room.Top + halfHeight;
+  const double ryTop = ry * lean;
   int biggest = 0;
   for (int i = 1; i < series.Count(); ++i)
     if (std::fabs(values.Value(i)) > std::fabs(values.Value(biggest)))
@@ -759,17 +778,15 @@ void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
     double from, to, ox, oy;
   };
   std::vector<TSlice> slices;
-  double angle = series.RotationAngle() * std::numbers::pi / 180;
   for (int i = 0; i < series.Count(); ++i) {
-    const double sweep = std::fabs(values.Value(i)) / total * 2 * std::numbers::pi;
+    const auto [from, to] = spans[size_t(i)];
     double ox = 0, oy = 0;
     if (i == biggest && series.ExplodeBiggest() > 0) {
-      const double mid = angle + sweep / 2, shift = rx * series.ExplodeBiggest() / 100.0;
+      const double mid = (from + to) / 2, shift = rx * series.ExplodeBiggest() / 100.0;
       ox = std::cos(mid) * shift;
       oy = -std::sin(mid) * shift * ryTop / rx;
     }
-    slices.push_back({angle, angle + sweep, ox, oy});
-    angle += sweep;
+    slices.push_back({from, to, ox, oy});
   }
   auto arc = [&](const TSlice &s, double lift, std::vector<TPoint> &points) {
     const int steps = std::max(2, int((s.to - s.from) / (std::numbers::pi / 90)));

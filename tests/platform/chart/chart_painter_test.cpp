@@ -255,6 +255,23 @@ TEST_F(ChartPainting, PieMarksStandOutsideTheirSlicesAndGanttTasksBesideTheirRow
     EXPECT_EQ((text.Y > ends[0].Y ? 1 : -1), sideY[i]) << pie->Labels(i).toStdString();
   }
 
+  // Marks straight above and below need no width: long ones leave the pie its size.
+  chart.FreeAllSeries();
+  TChartSeries *halves = chart.CreateSeries(TPieSeries::StaticClassInfo());
+  halves->Add(1, "a label far wider than half the chart is wide");
+  halves->Add(1, "and another one below the pie, just as wide");
+  const QStringList two = Paint();
+  int left = 1 << 20, right = -1;
+  for (const TPoint &p : Points(Matching(two, "Polygon").value(0))) {
+    left = std::min(left, p.X);
+    right = std::max(right, p.X);
+  }
+  EXPECT_GT(right - left, 150);
+  for (int i = 0; i < 2; ++i) {
+    const TPoint text = TextPlace(Matching(two, "TextOut", halves->Labels(i)).value(0));
+    EXPECT_TRUE(text.X >= 0 && text.Y >= 0 && text.Y < 300) << halves->Labels(i).toStdString();
+  }
+
   chart.FreeAllSeries();
   auto *gantt = static_cast<TGanttSeries *>(chart.CreateSeries(TGanttSeries::StaticClassInfo()));
   gantt->SetSeriesColor(clGreen);
