@@ -31,7 +31,7 @@ std::span<const TEntry> AddOnObjects() {
   static const TEntry objects[] = {
       {&TqlxBarCodeView::StaticClassInfo(), 23},
       {&TqlxCheckBoxView::StaticClassInfo(), 24},
-      {&TqlxChartView::StaticClassInfo(), 25},
+      {&TqlxChartView::StaticClassInfo(), TqlxChartView::PaletteImage},
       {&TqlxGradientView::StaticClassInfo(), 50},
       {&TqlxRichView::StaticClassInfo(), 26},
       {&TqlxOLEView::StaticClassInfo(), TqlxOLEView::PaletteImage},

@@ -9,6 +9,7 @@
 #include "export/text/txt_export.h"
 #include "export/xlsx/xls_export.h"
 #include "export/xml_spreadsheet/xml_export.h"
+#include "objects/chart/chart_view.h"
 #include "objects/db/db_data_set.h"
 #include "objects/dialog_controls.h"
 #include "platform/db/client_data_set.h"
@@ -73,6 +74,7 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
   adapter->SetUserName("qlxDBDataset1");
   gridSource_ = Add<TDataSource>(*form_, "DataSource1");
 
+  Add<TqlxChartObject>(*form_, "qlxChartObject1");
   Add<TqlxDialogControls>(*form_, "qlxDialogControls1");
   Add<TqlxGZipCompressor>(*form_, "qlxGZipCompressor1");
   Add<TqlxCrypt>(*form_, "qlxCrypt1");

@@ -4,6 +4,7 @@
 
 #include "designer/settings/designer_component.h"
 #include "export/pdf/pdf_export.h"
+#include "objects/chart/chart_view.h"
 #include "platform/graphics/graphics_objects.h"
 #include "report/components/design_registries.h"
 #include "report/document/export_filter.h"
@@ -26,6 +27,7 @@ TEST(MainFormComponents, RegisterFiltersAndLayersForTheirLifetime) {
     EXPECT_EQ(added, QStringList({"TqlxTXTExport", "TqlxHTMLExport", "TqlxXLSExport", "TqlxPDFExport", "TqlxXMLExport", "TqlxJPEGExport",
                                   "TqlxDotMatrixExport"}));
     EXPECT_EQ(DotMatrixExport(), components.Form().FindComponent("qlxDotMatrixExport1"));
+    EXPECT_NE(dynamic_cast<TqlxChartObject *>(components.Form().FindComponent("qlxChartObject1")), nullptr);
     EXPECT_EQ(CompressorClass(), &TqlxGZipCompressor::StaticClassInfo());
     EXPECT_EQ(CrypterClass(), &TqlxCrypt::StaticClassInfo());
     EXPECT_EQ(CurrentDesigner(), &components.Designer());

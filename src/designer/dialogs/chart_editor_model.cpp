@@ -27,6 +27,11 @@ void CopyChartObject(TqlxChartView &target, TqlxChartView &source) {
 TqlxChartEditorModel::TqlxChartEditorModel(TqlxChartView &edited, TqlxReport *report)
     : edited_(edited), report_(report), working_(std::make_unique<TqlxChartView>(nullptr)) {
   CopyChartObject(*working_, edited);
+  // Series a script made have no name: the tree shows each by one that can be edited.
+  TChart &chart = *working_->Chart();
+  for (int i = 0; i < chart.SeriesCount(); ++i)
+    if (chart.Series(i)->Name().isEmpty())
+      chart.Series(i)->SetName(chart.UniqueSeriesName());
 }
 
 TqlxChartEditorModel::~TqlxChartEditorModel() = default;

@@ -42,6 +42,7 @@ public:
   TqlxChartEditorModel &operator=(const TqlxChartEditorModel &) = delete;
 
   TqlxChartView &Working() { return *working_; }
+  TqlxReport *Report() const { return report_; }
   TChart &Chart();
   // The edited object takes the working copy (OK).
   void Apply();

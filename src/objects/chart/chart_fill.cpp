@@ -76,8 +76,10 @@ void FillSeriesFromItem(TChartSeries &series, const TqlxSeriesItem &item) {
     KeepTopValues(lists, item.TopN(), item.TopNCaption());
   else
     SortValueLists(lists, item.SortOrder());
+  // Dates along X: a gantt bar's end and an arrow's end are read as dates too.
   if (item.XType() == xtDate)
-    series.XValues()->SetDateTime(true);
+    for (TChartValueList *list : series.XValueLists())
+      list->SetDateTime(true);
   QStringList point(TqlxSeriesItem::ValueCount);
   for (qsizetype k = 0; k < lists[1].size(); ++k) {
     for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)

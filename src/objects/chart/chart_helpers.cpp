@@ -12,13 +12,17 @@ double TqlxSeriesHelper::ReadNumber(const QString &text) {
   return TryStrToFloatAny(text, value) ? value : 0;
 }
 
+double TqlxSeriesHelper::ReadDateTime(const QString &text) {
+  // A number is a date-time's serial value: "7" is day 7, not seven o'clock.
+  double value = 0;
+  if (TryStrToFloatAny(text, value))
+    return value;
+  TDateTime date = 0;
+  return TryStrToDateTime(text, date) ? date : 0;
+}
+
 double TqlxSeriesHelper::ReadValue(const TChartValueList &list, const QString &text) {
-  if (list.DateTime()) {
-    TDateTime value = 0;
-    if (TryStrToDateTime(text, value))
-      return value;
-  }
-  return ReadNumber(text);
+  return list.DateTime() ? ReadDateTime(text) : ReadNumber(text);
 }
 
 TColor TqlxSeriesHelper::ReadColor(const QString &text) {
@@ -31,14 +35,6 @@ TColor TqlxSeriesHelper::ReadColor(const QString &text) {
   }
 }
 
-namespace {
-
-double ReadDate(const QString &text) {
-  TDateTime value = 0;
-  return TryStrToDateTime(text, value) ? value : 0;
-}
-
-} // namespace
 
 QString TqlxStdSeriesHelper::GetParamNames() const { return QStringLiteral("Label;Y;X (optional);Color (optional)"); }
 
@@ -49,7 +45,7 @@ void TqlxStdSeriesHelper::AddPoint(TChartSeries &series, const QStringList &v, T
   switch (xType) {
   case xtText: series.Add(y, v[0], color); break;
   case xtNumber: series.AddXY(ReadNumber(xText), y, v[0], color); break;
-  case xtDate: series.AddXY(ReadDate(xText), y, v[0], color); break;
+  case xtDate: series.AddXY(ReadDateTime(xText), y, v[0], color); break;
   }
 }
 

@@ -24,6 +24,8 @@ public:
   // A value text as list holds it: a date-time when the list holds date-times,
   // a number when the text is one ("," or "." as decimal separator), else 0.
   static double ReadValue(const TChartValueList &list, const QString &text);
+  // A number (a date-time's serial value), else a date-time text, else 0.
+  static double ReadDateTime(const QString &text);
   // A number, or 0 for a text that is none.
   static double ReadNumber(const QString &text);
   // A colour name or number; clDefault (the automatic colour) when empty or invalid.

@@ -39,18 +39,34 @@ const TClassInfo &TqlxChartView::StaticClassInfo() {
   return info;
 }
 
-TqlxChartView::TqlxChartView(TComponent *owner)
-    : TqlxView(owner), chart_(new TChart(nullptr)), seriesData_(std::make_unique<TqlxSeriesData>(this)) {
+const TClassInfo &TqlxChartObject::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TqlxChartObject, TComponent>("TqlxChartObject");
+  return info;
+}
+
+TqlxChartView::TqlxChartView(TComponent *owner) : TqlxChartView(owner, ChartClass()) {}
+
+TqlxChartView::TqlxChartView(TComponent *owner, const TClassInfo &chartClass)
+    : TqlxView(owner), chart_(CreateChart(chartClass)), seriesData_(std::make_unique<TqlxSeriesData>(this)) {
   ListenToNotifications();
+}
+
+const TClassInfo &TqlxChartView::ChartClass() { return TChart::StaticClassInfo(); }
+
+TChart *TqlxChartView::CreateChart(const TClassInfo &chartClass) {
+  if (!chartClass.InheritsFrom(TChart::StaticClassInfo()) || chartClass.IsAbstract())
+    throw EInvalidOperation(chartClass.ClassName() + QStringLiteral(" is not a chart class"));
   // Not owned as a component: the chart is no report object and must not
   // appear among the report's components; the view frees it.
-  chart_->SetName(QStringLiteral("Chart"));
-  chart_->SetColor(clWhite);
-  chart_->SetBevelInner(0);
-  chart_->SetBevelOuter(0);
-  chart_->Frame()->SetStyle(psClear);
-  chart_->View3DOptions()->SetRotation(0);
-  chart_->Title()->SetText(QString());
+  auto *chart = static_cast<TChart *>(chartClass.Create(nullptr));
+  chart->SetName(QStringLiteral("Chart"));
+  chart->SetColor(clWhite);
+  chart->SetBevelInner(0);
+  chart->SetBevelOuter(0);
+  chart->Frame()->SetStyle(psClear);
+  chart->View3DOptions()->SetRotation(0);
+  chart->Title()->SetText(QString());
+  return chart;
 }
 
 TqlxChartView::~TqlxChartView() { delete chart_; }

@@ -21,8 +21,12 @@ class TStream;
 class TqlxChartView : public TqlxView {
   QLX_CLASS_INFO(TqlxChartView)
 public:
+  static constexpr int PaletteImage = 25;
+
   explicit TqlxChartView(TComponent *owner);
   ~TqlxChartView() override;
+  // The kit's chart class the object makes its chart of.
+  static const TClassInfo &ChartClass();
 
   QString ClassDescription() const override;
   void Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
@@ -52,9 +56,14 @@ public:
   void ForgetKeptChartData() { keptChart_.clear(); }
 
 protected:
+  // For a descendant whose chart is of its own class, a TChart descendant.
+  TqlxChartView(TComponent *owner, const TClassInfo &chartClass);
   void Notification(TComponent *component, TOperation operation) override;
 
 private:
+  // The chart as the object shows it: white, without bevels or frame, named
+  // "Chart", not rotated, without title.
+  static TChart *CreateChart(const TClassInfo &chartClass);
   void ReadChart(TStream &stream);
   void WriteChart(TStream &stream);
   void ClearValues();
@@ -63,4 +72,11 @@ private:
   TChart *chart_;
   std::unique_ptr<TqlxSeriesData> seriesData_;
   QByteArray keptChart_;
+};
+
+// The pack component a host program places on a form to include the chart object.
+class TqlxChartObject : public TComponent {
+  QLX_CLASS_INFO(TqlxChartObject)
+public:
+  using TComponent::TComponent;
 };

@@ -1,8 +1,10 @@
 // The chart editor's widgets.
 #include "objects_ui/chart/chart_editor_form.h"
 
+#include "designer_ui/dialogs/dialog_placement.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/dialogs/dialog_parts.h"
+#include "export_ui/export_dialog_parts.h"
 #include "objects/chart/chart_view.h"
 #include "platform/chart/chart.h"
 #include "platform/chart/chart_gallery.h"
@@ -10,6 +12,7 @@
 #include "report/document/report.h"
 #include "report/resources/resources.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QStyledItemDelegate>
 #include <QComboBox>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,6 +35,8 @@
 namespace qlx::objects_ui {
 
 namespace {
+
+constexpr int kChartEditorWidth = 1080, kChartEditorHeight = 560;
 
 QToolButton *Button(const QString &text, const QString &hint, QWidget *parent) {
   auto *button = new QToolButton(parent);
@@ -69,6 +75,10 @@ const TClassInfo *ChooseSeriesKind(QWidget *parent) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
   layout->addWidget(buttons);
+  // In the middle of the screen, not of the editor.
+  dialog.adjustSize();
+  if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+    dialog.move(screen->availableGeometry().center() - dialog.rect().center());
   if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
     return nullptr;
   return ChartSeriesKinds()[size_t(list->currentRow())].cls;
@@ -90,6 +100,7 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   tree_->setMinimumWidth(180);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   tree_->setItemDelegate(new TSeriesNameDelegate(tree_));
+  tree_->setIconSize(QSize(24, 24));
   treeColumn->addWidget(tree_, 1);
   auto *buttons = new QHBoxLayout;
   addButton_ = Named(Button(QStringLiteral("+"), UIText("4101"), this), "AddB");
@@ -168,7 +179,10 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   right->addStretch();
   columns->addLayout(right);
   main->addLayout(OkCancelRow(*this, "OkB", [this] { Confirm(); }));
-  AddHelpKey(*this, QStringLiteral("TqlxChartEditorForm"));
+  // Place kept, F1 help and the controls mirrored for a right-to-left language.
+  qlx::designer_ui::KeepDialogPlace(*this, model_.Report());
+  // Sees the wheel over every control of the form.
+  qApp->installEventFilter(this);
 
   connect(topN_, &QSpinBox::valueChanged, this, [this] { MarkModified(); });
   connect(topNCaption_, &QLineEdit::textChanged, this, [this] { MarkModified(); });
@@ -202,7 +216,10 @@ TqlxChartEditorForm::TqlxChartEditorForm(TqlxChartView &chart, TqlxCustomDesigne
   dataBands_->addItems(model_.DataBandNames());
   BuildTree();
   SelectItem(-1);
-  resize(1080, 560);
+  // The form may grow wider but not narrower; its height stays.
+  resize(kChartEditorWidth, kChartEditorHeight);
+  setMinimumWidth(kChartEditorWidth);
+  setFixedHeight(kChartEditorHeight);
 }
 
 TqlxChartEditorForm::~TqlxChartEditorForm() {
@@ -215,13 +232,30 @@ void TqlxChartEditorForm::showEvent(QShowEvent *event) {
   inspector_->SetSplitPos(inspector_->width() / 2);
 }
 
+bool TqlxChartEditorForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Wheel) {
+    auto *target = qobject_cast<QWidget *>(watched);
+    const bool scrollsItself = target && (tree_->isAncestorOf(target) || inspector_->isAncestorOf(target));
+    if (target && target->window() == this && !scrollsItself) {
+      QCoreApplication::sendEvent(inspector_->Grid(), event);
+      event->accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TqlxChartEditorForm::BuildTree() {
   loading_ = true;
   tree_->clear();
+  // Every node shows the chart's palette picture.
+  const QIcon picture = ImageListIcon(qlxResources().ObjectButtonsList(), TqlxChartView::PaletteImage);
   auto *root = new QTreeWidgetItem(tree_, QStringList(QStringLiteral("Chart")));
+  root->setIcon(0, picture);
   for (int i = 0; i < model_.SeriesCount(); ++i) {
     auto *node = new QTreeWidgetItem(root, QStringList(model_.NodeText(i)));
     node->setFlags(node->flags() | Qt::ItemIsEditable);
+    node->setIcon(0, picture);
   }
   tree_->expandAll();
   tree_->setCurrentItem(current_ < 0 ? root : root->child(current_));

@@ -57,6 +57,8 @@ public:
 protected:
   // The inspector's columns start at half its width.
   void showEvent(QShowEvent *event) override;
+  // The wheel anywhere in the form but over the tree scrolls the inspector.
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void BuildTree();

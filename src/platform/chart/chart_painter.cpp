@@ -43,6 +43,16 @@ std::vector<TPoint> Thinned(const std::vector<TPoint> &points) {
   return kept;
 }
 
+// The series when it draws pointers at its points: line, point and area
+// series (not gantt bars, arrows or bubbles, which draw their own shapes).
+TCustomSeries *PointerSeries(TChartSeries &series) {
+  if (dynamic_cast<TGanttSeries *>(&series) || dynamic_cast<TArrowSeries *>(&series) ||
+      dynamic_cast<TBubbleSeries *>(&series))
+    return nullptr;
+  auto *custom = dynamic_cast<TCustomSeries *>(&series);
+  return custom && custom->Pointer()->Visible() ? custom : nullptr;
+}
+
 struct TLegendEntry {
   TColor color;
   QString text;
@@ -64,6 +74,7 @@ private:
   void FitScale(TChartAxisScale &scale, const TChartAxis &axis, int length, bool vertical);
   void PaintWalls();
   void PaintAxes();
+  void PaintSeriesInDepth();
   void PaintSeries(TChartSeries &series, int barIndex, int barCount);
   void PaintLine(TChartSeries &series, bool area);
   void PaintPointers(TCustomSeries &series);
@@ -73,7 +84,9 @@ private:
   void PaintArrows(TArrowSeries &series);
   void PaintBubbles(TBubbleSeries &series);
   void PaintShape(TChartShape &series);
-  void PaintMark(TChartSeries &series, int index, int x, int y);
+  // The mark's box stands ArrowLength away from (x, y) in the direction
+  // (ux, uy), a unit vector (up by default), joined to the point by a line.
+  void PaintMark(TChartSeries &series, int index, int x, int y, double ux = 0, double uy = -1);
   QString MarkText(TChartSeries &series, int index) const;
 
   void Fill(TColor color, TColor penColor = clNone);
@@ -92,8 +105,8 @@ private:
   // by the depth, filled segment by segment and outlined once along each edge.
   void Ribbon(const std::vector<TPoint> &points, TColor color);
 
-  double XPos(double v) const { return Pos(horizontal_, plot_.Left, plot_.Right, v); }
-  double YPos(double v) const { return Pos(vertical_, plot_.Bottom, plot_.Top, v); }
+  double XPos(double v) const { return Pos(horizontal_, plot_.Left + marginX_, plot_.Right - marginX_, v); }
+  double YPos(double v) const { return Pos(vertical_, plot_.Bottom - marginY_, plot_.Top + marginY_, v); }
   static double Pos(const TChartAxisScale &s, int from, int to, double v) {
     return from + (v - s.minimum) / s.Span() * (to - from);
   }
@@ -105,6 +118,8 @@ private:
   TRect rect_;
   TRect plot_{};
   int dx_ = 0, dy_ = 0;
+  // Room inside the plot for the pointers of the points on its edges.
+  int marginX_ = 0, marginY_ = 0;
   TChartAxisScale horizontal_, vertical_;
   std::vector<TChartSeries *> active_;
   // Horizontal bars put the values on the horizontal axis, the categories on the vertical one.
@@ -326,6 +341,11 @@ void TPainter::ComputeScales() {
     if (auto *gantt = dynamic_cast<TGanttSeries *>(series)) {
       for (int i = 0; i < gantt->Count(); ++i)
         widen(hMin, hMax, gantt->EndValues()->Value(i));
+      // The tasks' names stand at their rows.
+      if (vertical_.texts.empty())
+        for (int i = 0; i < gantt->Count(); ++i)
+          if (!gantt->Labels(i).isEmpty())
+            vertical_.texts.emplace_back(values.Value(i), gantt->Labels(i));
       // Room for the bars' height above the top and below the bottom row.
       ganttRows = true;
     }
@@ -538,19 +558,21 @@ QString TPainter::MarkText(TChartSeries &series, int index) const {
   return value;
 }
 
-// A mark centred above (x, y).
-void TPainter::PaintMark(TChartSeries &series, int index, int x, int y) {
+void TPainter::PaintMark(TChartSeries &series, int index, int x, int y, double ux, double uy) {
   TSeriesMarks &marks = *series.Marks();
   const QString text = MarkText(series, index);
   if (text.isEmpty())
     return;
   c_.Font()->Assign(marks.Font());
   const int w = c_.TextWidth(text) + 4, h = c_.TextHeight(text) + 2;
-  const TRect box = Rect(x - w / 2, y - marks.ArrowLength() - h, x - w / 2 + w, y - marks.ArrowLength());
+  const int tipX = Round(x + ux * marks.ArrowLength()), tipY = Round(y + uy * marks.ArrowLength());
+  // The box's side that faces the point touches the tip.
+  const int left = Round(tipX - w / 2.0 + ux * w / 2.0), top = Round(tipY - h / 2.0 + uy * h / 2.0);
+  const TRect box = Rect(left, top, left + w, top + h);
   c_.Pen()->SetStyle(psSolid);
   c_.Pen()->SetColor(clGray);
   c_.MoveTo(x, y);
-  c_.LineTo(x, box.Bottom);
+  c_.LineTo(tipX, tipY);
   if (!marks.Transparent()) {
     Fill(marks.BackColor(), clGray);
     c_.Rectangle(box);
@@ -711,17 +733,43 @@ void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
     total += std::fabs(values.Value(i));
   if (total <= 0)
     return;
-  c_.Font()->Assign(series.Marks()->Font());
-  const int markRoom = series.Marks()->Visible() ? c_.TextHeight(u"0") + series.Marks()->ArrowLength() + 4 : 0;
+  // Each slice's span of angles, from the rotation on.
+  std::vector<std::pair<double, double>> spans;
+  double angle = series.RotationAngle() * std::numbers::pi / 180;
+  for (int i = 0; i < series.Count(); ++i) {
+    const double sweep = std::fabs(values.Value(i)) / total * 2 * std::numbers::pi;
+    spans.emplace_back(angle, angle + sweep);
+    angle += sweep;
+  }
   const int depth = (dx_ || dy_) ? std::max(4, room.Height() * chart_.Chart3DPercent() / 200) : 0;
-  double rx = room.Width() / 2.0 - markRoom * 2, ry = (room.Height() - depth) / 2.0 - markRoom;
+  // In 3D the pie leans back: its height shrinks.
+  const double lean = depth ? 0.6 : 1;
+  const double halfWidth = room.Width() / 2.0, halfHeight = (room.Height() - depth) / 2.0;
+  double rx = halfWidth, ry = halfHeight;
+  // The marks stand round the pie, each out in its slice's direction: the
+  // pie takes the room they leave (a mark above or below needs no width).
+  if (series.Marks()->Visible()) {
+    c_.Font()->Assign(series.Marks()->Font());
+    const int arrow = series.Marks()->ArrowLength();
+    for (int i = 0; i < series.Count(); ++i) {
+      const QString text = MarkText(series, i);
+      if (text.isEmpty())
+        continue;
+      const double mid = (spans[size_t(i)].first + spans[size_t(i)].second) / 2;
+      const double ux = std::fabs(std::cos(mid)), uy = std::fabs(std::sin(mid));
+      const double w = c_.TextWidth(text) + 4, h = c_.TextHeight(text) + 2;
+      if (ux > 0.01)
+        rx = std::min(rx, (halfWidth - arrow * ux - w / 2 * (1 + ux)) / ux);
+      if (uy > 0.01)
+        ry = std::min(ry, (halfHeight - arrow * uy - h / 2 * (1 + uy)) / (uy * lean));
+    }
+  }
   if (series.Circled())
     rx = ry = std::min(rx, ry);
   if (rx < 2 || ry < 2)
     return;
-  const double cx = room.Left + room.Width() / 2.0, cy = room.Top + (room.Height() - depth) / 2.0;
-  // In 3D the pie leans back: its height shrinks.
-  const double ryTop = depth ? ry * 0.6 : ry;
+  const double cx = room.Left + halfWidth, cy = room.Top + halfHeight;
+  const double ryTop = ry * lean;
   int biggest = 0;
   for (int i = 1; i < series.Count(); ++i)
     if (std::fabs(values.Value(i)) > std::fabs(values.Value(biggest)))
@@ -730,17 +778,15 @@ void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
     double from, to, ox, oy;
   };
   std::vector<TSlice> slices;
-  double angle = series.RotationAngle() * std::numbers::pi / 180;
   for (int i = 0; i < series.Count(); ++i) {
-    const double sweep = std::fabs(values.Value(i)) / total * 2 * std::numbers::pi;
+    const auto [from, to] = spans[size_t(i)];
     double ox = 0, oy = 0;
     if (i == biggest && series.ExplodeBiggest() > 0) {
-      const double mid = angle + sweep / 2, shift = rx * series.ExplodeBiggest() / 100.0;
+      const double mid = (from + to) / 2, shift = rx * series.ExplodeBiggest() / 100.0;
       ox = std::cos(mid) * shift;
       oy = -std::sin(mid) * shift * ryTop / rx;
     }
-    slices.push_back({angle, angle + sweep, ox, oy});
-    angle += sweep;
+    slices.push_back({from, to, ox, oy});
   }
   auto arc = [&](const TSlice &s, double lift, std::vector<TPoint> &points) {
     const int steps = std::max(2, int((s.to - s.from) / (std::numbers::pi / 90)));
@@ -768,10 +814,11 @@ void TPainter::PaintPie(TPieSeries &series, const TRect &room) {
   }
   if (series.Marks()->Visible())
     for (int i = 0; i < series.Count(); ++i) {
+      // From the middle of the slice's rim outwards (below the rim in front).
       const TSlice &s = slices[size_t(i)];
-      const double mid = (s.from + s.to) / 2;
-      const int x = Round(cx + s.ox + std::cos(mid) * rx), y = Round(cy + s.oy - std::sin(mid) * ryTop);
-      PaintMark(series, i, x, std::sin(mid) >= 0 ? y : y + markRoom + (depth ? depth : 0));
+      const double mid = (s.from + s.to) / 2, ux = std::cos(mid), uy = -std::sin(mid);
+      const int x = Round(cx + s.ox + ux * rx), y = Round(cy + s.oy + uy * ryTop + (uy > 0 ? depth : 0));
+      PaintMark(series, i, x, y, ux, uy);
     }
 }
 
@@ -873,7 +920,7 @@ void TPainter::PaintSeries(TChartSeries &series, int barIndex, int barCount) {
   if (auto *shape = dynamic_cast<TChartShape *>(&series))
     return PaintShape(*shape);
   PaintLine(series, dynamic_cast<TAreaSeries *>(&series) != nullptr);
-  if (auto *custom = dynamic_cast<TCustomSeries *>(&series))
+  if (TCustomSeries *custom = PointerSeries(series))
     PaintPointers(*custom);
   if (series.Marks()->Visible())
     for (int i = 0; i < series.Count(); ++i)
@@ -934,6 +981,12 @@ void TPainter::Paint() {
   }
   if (plot_.Width() < 4 || plot_.Height() < 4)
     return;
+  // Pointers on the plot's edges show whole: the positions keep clear of them.
+  for (TChartSeries *series : active_)
+    if (TCustomSeries *custom = series->Count() > 0 ? PointerSeries(*series) : nullptr) {
+      marginX_ = std::max(marginX_, custom->Pointer()->HorizSize() + 1);
+      marginY_ = std::max(marginY_, custom->Pointer()->VertSize() + 1);
+    }
   FitScale(horizontal_, bottom, plot_.Width(), false);
   if (showAxes && chart_.View3DWalls())
     PaintWalls();
@@ -941,13 +994,46 @@ void TPainter::Paint() {
     PaintAxes();
   TClipSaver plotClip(c_);
   c_.IntersectClipRect(Rect(plot_.Left, plot_.Top - dy_ - textHeight * 2, plot_.Right + dx_ + 1, plot_.Bottom + 1));
-  int barCount = 0;
-  for (TChartSeries *series : active_)
-    barCount += dynamic_cast<TCustomBarSeries *>(series) ? 1 : 0;
-  int barIndex = 0;
-  for (TChartSeries *series : active_)
-    if (series->UsesAxes())
-      PaintSeries(*series, dynamic_cast<TCustomBarSeries *>(series) ? barIndex++ : 0, barCount);
+  PaintSeriesInDepth();
+}
+
+void TPainter::PaintSeriesInDepth() {
+  // In 3D each series takes its own slice of the depth, the first in front,
+  // except the bars, which stand side by side in one slice; the back slices
+  // are painted first.
+  struct TPlotted {
+    TChartSeries *series;
+    int barIndex, slice;
+  };
+  std::vector<TPlotted> plotted;
+  int barCount = 0, slices = 0, barSlice = -1;
+  for (TChartSeries *series : active_) {
+    if (!series->UsesAxes())
+      continue;
+    if (dynamic_cast<TCustomBarSeries *>(series)) {
+      if (barSlice < 0)
+        barSlice = slices++;
+      plotted.push_back({series, barCount++, barSlice});
+    } else {
+      plotted.push_back({series, 0, slices++});
+    }
+  }
+  const TRect plot = plot_;
+  const int depthX = dx_, depthY = dy_;
+  if (slices > 1) {
+    dx_ = depthX / slices;
+    dy_ = depthY / slices;
+  }
+  for (int slice = slices - 1; slice >= 0; --slice)
+    for (const TPlotted &entry : plotted)
+      if (entry.slice == slice) {
+        plot_ = Rect(plot.Left + slice * dx_, plot.Top - slice * dy_, plot.Right + slice * dx_,
+                     plot.Bottom - slice * dy_);
+        PaintSeries(*entry.series, entry.barIndex, barCount);
+      }
+  plot_ = plot;
+  dx_ = depthX;
+  dy_ = depthY;
 }
 
 } // namespace

@@ -46,6 +46,9 @@ public:
   TColor ValueColor(int index) const;
   // The value lists in point order: X and Y, then a kind's own lists.
   virtual std::vector<TChartValueList *> ValueLists() const;
+  // The lists of positions along X: XValues, and a kind's own (a gantt bar's
+  // end, an arrow's end).
+  virtual std::vector<TChartValueList *> XValueLists() const { return {XValues()}; }
   // The list whose values the marks, the legend and sorting show.
   virtual TChartValueList *MandatoryValueList() const { return YValues(); }
   // Whether the series is drawn against axes (a pie is not).
@@ -267,6 +270,7 @@ public:
 
   int AddGantt(double start, double end, double y, const QString &label = {}, TColor color = clDefault);
   std::vector<TChartValueList *> ValueLists() const override;
+  std::vector<TChartValueList *> XValueLists() const override { return {XValues(), EndValues()}; }
   TChartValueList *StartValues() const { return XValues(); }
   QLX_CHART_PART(TChartValueList, EndValues, endValues_)
   QLX_CHART_PART(TChartValueList, NextTask, nextTask_)
@@ -284,6 +288,7 @@ public:
 
   int AddArrow(double x0, double y0, double x1, double y1, const QString &label = {}, TColor color = clDefault);
   std::vector<TChartValueList *> ValueLists() const override;
+  std::vector<TChartValueList *> XValueLists() const override { return {XValues(), EndXValues()}; }
   QLX_CHART_PART(TChartValueList, EndXValues, endXValues_)
   QLX_CHART_PART(TChartValueList, EndYValues, endYValues_)
   int ArrowWidth() const { return arrowWidth_; }

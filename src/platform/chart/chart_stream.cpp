@@ -7,15 +7,33 @@
 #include "platform/rtl/streams.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
 const char Signature[] = "QXC1";
 
+// The writer leaves empty texts out, so a text setting emptied on purpose
+// would come back as the kit's default when that is not empty ("#,##0.###").
+void WriteEmptiedTexts(TWriter &writer, TComponent &object) {
+  std::unique_ptr<TPersistent> fresh;
+  for (const TPropInfo *prop : object.ClassInfo()->Properties()) {
+    if (prop->Kind() != pkString || !prop->IsStored(&object) || !prop->GetValue(&object).ToString().isEmpty())
+      continue;
+    if (!fresh)
+      fresh.reset(object.ClassInfo()->Create(nullptr));
+    if (prop->GetValue(fresh.get()).ToString().isEmpty())
+      continue;
+    writer.WritePropName(prop->Name());
+    writer.WriteText(QString());
+  }
+}
+
 void WriteObject(TWriter &writer, TComponent &object) {
   writer.WriteString(object.ClassName().toStdString());
   writer.WriteText(object.Name());
   writer.WriteProperties(&object);
+  WriteEmptiedTexts(writer, object);
   writer.WriteListEnd();
 }
 

@@ -135,3 +135,12 @@ TEST_F(ChartEditorModel, RenamingKeepsTheTypePrefixAndListsOfferTheReport) {
   EXPECT_EQ(model.SeriesCount(), 1);
   EXPECT_EQ(model.Working().SeriesData()->Count(), 1);
 }
+
+TEST_F(ChartEditorModel, SeriesWithoutANameGetOneInTheWorkingCopy) {
+  chart->Chart()->CreateSeries(TBarSeries::StaticClassInfo())->SetName(QString());
+  chart->Chart()->CreateSeries(TAreaSeries::StaticClassInfo())->SetName(QString());
+  TqlxChartEditorModel model(*chart, &report);
+  EXPECT_EQ(model.NodeText(1), "Bar - Series2");
+  EXPECT_EQ(model.NodeText(2), "Area - Series3");
+  EXPECT_EQ(chart->Chart()->Series(1)->Name(), "");
+}

@@ -195,6 +195,10 @@ TEST(ChartHelpers, TextsAsNumbersColoursAndDates) {
   EXPECT_DOUBLE_EQ(TqlxSeriesHelper::ReadValue(numbers, "many"), 0);
   EXPECT_DOUBLE_EQ(TqlxSeriesHelper::ReadValue(dates, DateToStr(45000)), 45000);
   EXPECT_DOUBLE_EQ(TqlxSeriesHelper::ReadValue(dates, "ten"), 0);
+  // On a date-time list a number is the serial value: "7" is day 7, not seven o'clock.
+  EXPECT_DOUBLE_EQ(TqlxSeriesHelper::ReadValue(dates, "7"), 7);
+  EXPECT_DOUBLE_EQ(TqlxSeriesHelper::ReadValue(dates, "2,5"), 2.5);
+  EXPECT_DOUBLE_EQ(TqlxSeriesHelper::ReadValue(dates, "07:30"), 0.3125);
   EXPECT_EQ(TqlxSeriesHelper::ReadColor("clRed"), clRed);
   EXPECT_EQ(TqlxSeriesHelper::ReadColor("$00FF00"), TColor(0x00FF00));
   EXPECT_EQ(TqlxSeriesHelper::ReadColor("255"), TColor(255));
@@ -231,6 +235,15 @@ TEST(ChartHelpers, EachKindAddsItsPoints) {
   EXPECT_EQ(FindSeriesHelper(*gantt)->GetParamNames(), "Label;Start;End;Y;Next task");
   EXPECT_EQ(gantt->EndValues()->Values(), (std::vector<double>{3, 6}));
   EXPECT_EQ(gantt->NextTask()->Values(), (std::vector<double>{1, -1}));
+  // Dates along X: a bar's end and an arrow's end are dates as well as their start.
+  const QByteArray day = DateToStr(45000).toUtf8(), later = DateToStr(45010).toUtf8();
+  auto *plan = static_cast<TGanttSeries *>(fill(TGanttSeries::StaticClassInfo(), xtDate, {"dig", day, later, "0"}));
+  EXPECT_EQ(plan->StartValues()->Values(), std::vector<double>{45000});
+  EXPECT_EQ(plan->EndValues()->Values(), std::vector<double>{45010});
+  EXPECT_TRUE(plan->EndValues()->DateTime());
+  auto *moves = static_cast<TArrowSeries *>(fill(TArrowSeries::StaticClassInfo(), xtDate, {"m", day, "1", later, "2"}));
+  EXPECT_EQ(moves->EndXValues()->Values(), std::vector<double>{45010});
+  EXPECT_FALSE(moves->EndYValues()->DateTime());
   auto *arrows =
       static_cast<TArrowSeries *>(fill(TArrowSeries::StaticClassInfo(), xtText, {"x", "1", "2", "3", "4", "clBlue"}));
   EXPECT_EQ(FindSeriesHelper(*arrows)->GetParamNames(), "Label;X0;Y0;X1;Y1;Color (optional)");

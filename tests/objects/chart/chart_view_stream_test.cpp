@@ -1,8 +1,11 @@
-// The chart object's stored data: chart, elevation and bindings written and
-// read back, and chart data this kit cannot read kept byte for byte.
+// The chart object's chart, made of the object's chart class, and its stored
+// data: chart, elevation and bindings written and read back, and chart data
+// this kit cannot read kept byte for byte.
 #include "objects/chart/chart_view.h"
 #include "platform/chart/chart.h"
+#include "platform/chart/chart_series.h"
 #include "platform/rtl/binary_property_stream.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "report/document/report.h"
 
@@ -36,7 +39,33 @@ void ReadDefined(TqlxChartView &view, const std::function<void(TWriter &)> &writ
     reader.ReadProperty(&view);
 }
 
+class TOwnClassChart : public TChart {
+  QLX_CLASS_INFO(TOwnClassChart)
+public:
+  using TChart::TChart;
+};
+
+const TClassInfo &TOwnClassChart::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TOwnClassChart, TChart>("TOwnClassChart");
+  return info;
+}
+
+class TOwnClassChartView : public TqlxChartView {
+public:
+  TOwnClassChartView(TComponent *owner, const TClassInfo &chartClass) : TqlxChartView(owner, chartClass) {}
+};
+
 } // namespace
+
+TEST(ChartViewStream, ADescendantMakesItsChartOfItsOwnClass) {
+  EXPECT_EQ(&TqlxChartView::ChartClass(), &TChart::StaticClassInfo());
+  TOwnClassChartView view(nullptr, TOwnClassChart::StaticClassInfo());
+  ASSERT_NE(dynamic_cast<TOwnClassChart *>(view.Chart()), nullptr);
+  EXPECT_EQ(view.Chart()->Name(), "Chart");
+  EXPECT_EQ(view.Chart()->Color(), clWhite);
+  EXPECT_EQ(view.Chart()->Title()->Text(), "");
+  EXPECT_THROW(TOwnClassChartView(nullptr, TBarSeries::StaticClassInfo()), EInvalidOperation);
+}
 
 TEST(ChartViewStream, ChartElevationAndBindingsComeBack) {
   TqlxReport report;

@@ -1,7 +1,9 @@
 // The chart's component editor: its context-menu switches and its dialog,
 // in which series are added through the gallery (a pie turning the axes off,
 // a bar on again), bound to fixed data with as many value boxes as the kind
-// needs, and written back to the object on OK only.
+// needs, and written back to the object on OK only; the form mirrored for a
+// right-to-left language, wider but never narrower or of another height, the
+// wheel over it scrolling the inspector.
 #include "designer/fake_designer.h"
 #include "designer/inspector/editor_registries.h"
 #include "designer/workspace/page_popup.h"
@@ -23,9 +25,15 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -119,6 +127,7 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
     EXPECT_FALSE(form.Model().Chart().AxisVisible());
     EXPECT_EQ(VisibleBoxes(form), 3);
     EXPECT_EQ(form.Tree()->topLevelItem(0)->child(0)->text(0), "Pie - Series1");
+    EXPECT_FALSE(form.Tree()->topLevelItem(0)->child(0)->icon(0).isNull());
     form.SourceButton(dtFixedData)->click();
     form.ValueBox(0)->setCurrentText("North;South");
     form.ValueBox(1)->setCurrentText("3;4");
@@ -165,6 +174,93 @@ TEST_F(ChartEditorFixture, SeriesAddedAndBoundInTheDialogReachTheObjectOnOKOnly)
   EXPECT_EQ(bars.Source(1), "Sales.\"Amount\"");
   EXPECT_EQ(chart.Chart()->Series(1)->ClassName(), "TBarSeries");
   EXPECT_EQ(chart.Chart()->Series(1)->Name(), "Sales");
+}
+
+TEST_F(ChartEditorFixture, TheGalleryOpensMidScreenAndGivesThePickedKind) {
+  // The editor in a corner: the gallery still opens in the middle of the screen.
+  QWidget editor;
+  editor.setGeometry(0, 0, 300, 200);
+  editor.show();
+  for (const bool confirm : {true, false}) {
+    QTimer::singleShot(0, [confirm] {
+      QWidget *gallery = QApplication::activeModalWidget();
+      ASSERT_NE(gallery, nullptr);
+      const QPoint middle = gallery->screen()->availableGeometry().center();
+      EXPECT_LE((gallery->geometry().center() - middle).manhattanLength(), 8);
+      auto *kinds = gallery->findChild<QListWidget *>("Kinds");
+      kinds->setCurrentItem(kinds->findItems("Pie", Qt::MatchExactly).value(0));
+      if (confirm)
+        static_cast<QDialog *>(gallery)->accept();
+      else
+        static_cast<QDialog *>(gallery)->reject();
+    });
+    const TClassInfo *picked = qlx::objects_ui::ChooseSeriesKind(&editor);
+    EXPECT_EQ(picked, confirm ? &TPieSeries::StaticClassInfo() : nullptr);
+  }
+}
+
+TEST_F(ChartEditorFixture, FormMirrorsForRightToLeftAndKeepsItsHeightAndLeastWidth) {
+  TqlxChartView &chart = *AddChart("Chart1");
+  chart.Chart()->CreateSeries(TBarSeries::StaticClassInfo());
+  chart.SeriesData()->Add();
+  int opened = 0;
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QApplication::setLayoutDirection(direction);
+    TqlxChartEditorForm form(chart, &designer, nullptr);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    form.show();
+    form.SelectItem(0);
+    QApplication::processEvents();
+    auto left = [&form](const QWidget *widget) { return widget->mapTo(&form, QPoint(0, 0)).x(); };
+    const bool mirrored = direction == Qt::RightToLeft;
+    EXPECT_EQ(left(form.Tree()) > left(form.Inspector()), mirrored);
+    EXPECT_EQ(left(form.SourceButton(dtDBData)) > left(form.DataSets()), mirrored);
+    EXPECT_EQ(left(form.ValueLabel(0)) > left(form.ValueBox(0)), mirrored);
+
+    // Never narrower than it first opened, though it may open wider where it was left wider.
+    const QSize shown = form.size();
+    if (!mirrored)
+      opened = shown.width();
+    form.resize(1, shown.height() + 100);
+    EXPECT_EQ(form.size(), QSize(opened, shown.height()));
+    form.resize(opened + 150, shown.height() - 100);
+    EXPECT_EQ(form.size(), QSize(opened + 150, shown.height()));
+  }
+}
+
+TEST_F(ChartEditorFixture, WheelOverTheFormScrollsTheInspector) {
+  TqlxChartView &chart = *AddChart("Chart1");
+  TqlxChartEditorForm form(chart, &designer, nullptr);
+  form.show();
+  QApplication::processEvents();
+  // The axes opened: more rows than the inspector shows.
+  TqlxInspectorModel &model = form.Inspector()->Model();
+  for (const char *name : {"LeftAxis", "BottomAxis"})
+    for (int row = 0; row < model.RowCount(); ++row)
+      if (model.Row(row)->Editor->GetPropName() == name) {
+        const TRect box = model.Geometry.ExpandBox(row, 0);
+        QTest::mouseClick(form.Inspector()->Grid(), Qt::LeftButton, {}, QPoint(box.Left + 4, box.Top + 4));
+      }
+  QApplication::processEvents();
+  QScrollBar *rows = form.Inspector()->findChild<QScrollArea *>()->verticalScrollBar();
+  ASSERT_GT(rows->maximum(), 2 * model.Geometry.RowHeight);
+  auto wheel = [](QWidget *target, int delta) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  };
+  // Over still parts and over controls alike, but not over the tree.
+  auto *hint = form.findChild<QLabel *>("HintL");
+  wheel(hint, -120);
+  const int step = rows->value();
+  EXPECT_GT(step, 0);
+  wheel(form.findChild<QWidget *>("OkB"), -120);
+  EXPECT_EQ(rows->value(), 2 * step);
+  wheel(form.Tree()->viewport(), 120);
+  EXPECT_EQ(rows->value(), 2 * step);
+  wheel(form.Inspector()->Grid(), 240);
+  EXPECT_EQ(rows->value(), 0);
 }
 
 } // namespace

@@ -35,6 +35,16 @@ struct ChartPainting : testing::Test {
         found << line;
     return found;
   }
+  // The points of a Polygon or Polyline line, or the two ends of a Line.
+  static std::vector<TPoint> Points(const QString &line) {
+    std::vector<TPoint> points;
+    auto it = QRegularExpression(R"((-?\d+),(-?\d+)(?=\s|$))").globalMatch(line.section(' ', 1));
+    while (it.hasNext()) {
+      const auto m = it.next();
+      points.push_back(Point(m.captured(1).toInt(), m.captured(2).toInt()));
+    }
+    return points;
+  }
   // x and y of a TextOut line.
   static TPoint TextPlace(const QString &line) {
     const auto m = QRegularExpression(R"(^TextOut (-?\d+),(-?\d+))").match(line);
@@ -194,5 +204,126 @@ TEST(ChartAxisSteps, StepsOfOneTwoOrFive) {
     EXPECT_DOUBLE_EQ(scale.increment, c.step) << c.lo << ".." << c.hi;
     EXPECT_NEAR(scale.minimum, c.min, 1e-9);
     EXPECT_NEAR(scale.maximum, c.max, 1e-9);
+  }
+}
+
+TEST_F(ChartPainting, InThreeDEachSeriesTakesItsSliceOfTheDepthTheFirstInFront) {
+  chart.Legend()->SetVisible(false);
+  TChartSeries *line = chart.CreateSeries(TLineSeries::StaticClassInfo());
+  line->SetSeriesColor(clBlue);
+  line->Add(15);
+  line->Add(5);
+  // A ribbon's first band: a front point, the same point at the back, ...
+  auto ribbonDepth = [&](const QStringList &lines) {
+    const std::vector<TPoint> band = Points(Matching(lines, "Polygon", "brush(clBlue").value(0));
+    return band.size() == 4 ? band[1].X - band[0].X : -1;
+  };
+  const int whole = ribbonDepth(Paint());
+  ASSERT_GT(whole, 4);
+
+  TChartSeries *bars = chart.CreateSeries(TBarSeries::StaticClassInfo());
+  bars->SetSeriesColor(clRed);
+  bars->Add(10);
+  bars->Add(20);
+  chart.MoveSeries(1, 0); // the bars in front, the line behind them
+  const QStringList lines = Paint();
+  EXPECT_NEAR(ribbonDepth(lines), whole / 2.0, 1);
+  // The line, at the back, is painted before the bars' faces.
+  EXPECT_LT(lines.indexOf(Matching(lines, "Polygon", "brush(clBlue").value(0)),
+            lines.indexOf(Matching(lines, "Polygon", "brush(clRed").value(0)));
+}
+
+TEST_F(ChartPainting, PieMarksStandOutsideTheirSlicesAndGanttTasksBesideTheirRows) {
+  chart.Legend()->SetVisible(false);
+  chart.SetView3D(false);
+  TChartSeries *pie = chart.CreateSeries(TPieSeries::StaticClassInfo());
+  for (const char *label : {"upper right", "upper left", "lower left", "lower right"})
+    pie->Add(1, label);
+  const QStringList lines = Paint();
+  const TPoint centre = Points(Matching(lines, "Polygon").value(0)).front();
+  const QStringList leaders = Matching(lines, "Line", "clGray");
+  ASSERT_EQ(leaders.size(), 4) << lines.join('\n').toStdString();
+  // Each mark's line leads away from the pie, in its slice's direction; its text lies that way.
+  const int sideX[] = {1, -1, -1, 1}, sideY[] = {-1, -1, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<TPoint> ends = Points(leaders[i]);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ((ends[1].X > ends[0].X ? 1 : -1), sideX[i]) << leaders[i].toStdString();
+    EXPECT_EQ((ends[1].Y > ends[0].Y ? 1 : -1), sideY[i]) << leaders[i].toStdString();
+    const TPoint text = TextPlace(Matching(lines, "TextOut", pie->Labels(i)).value(0));
+    EXPECT_EQ((text.X > centre.X ? 1 : -1), sideX[i]);
+    EXPECT_EQ((text.Y > ends[0].Y ? 1 : -1), sideY[i]) << pie->Labels(i).toStdString();
+  }
+
+  // Marks straight above and below need no width: long ones leave the pie its size.
+  chart.FreeAllSeries();
+  TChartSeries *halves = chart.CreateSeries(TPieSeries::StaticClassInfo());
+  halves->Add(1, "a label far wider than half the chart is wide");
+  halves->Add(1, "and another one below the pie, just as wide");
+  const QStringList two = Paint();
+  int left = 1 << 20, right = -1;
+  for (const TPoint &p : Points(Matching(two, "Polygon").value(0))) {
+    left = std::min(left, p.X);
+    right = std::max(right, p.X);
+  }
+  EXPECT_GT(right - left, 150);
+  for (int i = 0; i < 2; ++i) {
+    const TPoint text = TextPlace(Matching(two, "TextOut", halves->Labels(i)).value(0));
+    EXPECT_TRUE(text.X >= 0 && text.Y >= 0 && text.Y < 300) << halves->Labels(i).toStdString();
+  }
+
+  chart.FreeAllSeries();
+  auto *gantt = static_cast<TGanttSeries *>(chart.CreateSeries(TGanttSeries::StaticClassInfo()));
+  gantt->SetSeriesColor(clGreen);
+  gantt->SetColorEachPoint(false);
+  gantt->AddGantt(1, 3, 0, "Dig");
+  gantt->AddGantt(3, 5, 1, "Build");
+  const QStringList plan = Paint();
+  const TPoint dig = TextPlace(Matching(plan, "TextOut", "\"Dig\"").value(0));
+  const TPoint build = TextPlace(Matching(plan, "TextOut", "\"Build\"").value(0));
+  const std::vector<TPoint> firstBar = Points(Matching(plan, "Polygon", "brush(clGreen").value(0));
+  ASSERT_FALSE(firstBar.empty());
+  EXPECT_LT(dig.X, firstBar.front().X);
+  EXPECT_LT(build.X, firstBar.front().X);
+  EXPECT_GT(dig.Y, build.Y);
+}
+
+// Points on the plot's edges (the first at the left and lowest, the top one,
+// the last at the right) show their whole pointer.
+TEST_F(ChartPainting, PointersOnThePlotsEdgesShowWhole) {
+  chart.SetView3D(false);
+  chart.Legend()->SetVisible(false);
+  TChartSeries *points = chart.CreateSeries(TPointSeries::StaticClassInfo());
+  points->SetSeriesColor(clRed);
+  for (const double value : {3.0, 8.0, 5.0})
+    points->Add(value);
+  TBitmap bitmap;
+  bitmap.SetSize(400, 300);
+  chart.Paint(*bitmap.Canvas(), Rect(0, 0, 400, 300));
+  const QImage image = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+  // The runs of columns holding red, each with its red rows' extent.
+  struct TRun {
+    int width = 0, top = 1 << 20, bottom = -1;
+  };
+  std::vector<TRun> runs;
+  bool inRun = false;
+  for (int x = 0; x < image.width(); ++x) {
+    bool red = false;
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) == qRgb(255, 0, 0)) {
+        if (!inRun)
+          runs.emplace_back();
+        red = inRun = true;
+        runs.back().top = std::min(runs.back().top, y);
+        runs.back().bottom = std::max(runs.back().bottom, y);
+      }
+    if (red)
+      ++runs.back().width;
+    inRun = red;
+  }
+  ASSERT_EQ(runs.size(), 3u);
+  for (const TRun &run : runs) {
+    EXPECT_NEAR(run.width, runs[1].width, 1);
+    EXPECT_NEAR(run.bottom - run.top, runs[1].bottom - runs[1].top, 1);
   }
 }

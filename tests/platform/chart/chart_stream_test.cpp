@@ -75,6 +75,21 @@ TEST(ChartStream, EverySettingSeriesAndPointComesBack) {
   EXPECT_EQ(Dump(assigned), Dump(chart));
 }
 
+// A text emptied on purpose stays empty, though the kit's default is not.
+TEST(ChartStream, EmptiedTextsStayEmpty) {
+  TChart chart(nullptr);
+  TChartSeries *series = chart.CreateSeries(TBarSeries::StaticClassInfo());
+  series->SetValueFormat(QString());
+  chart.CreateSeries(TBarSeries::StaticClassInfo());
+  TChart copy(nullptr);
+  QStringList errors;
+  Read(copy, Write(chart), errors);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(copy.Series(0)->ValueFormat(), "");
+  EXPECT_EQ(copy.Series(0)->PercentFormat(), series->PercentFormat());
+  EXPECT_EQ(copy.Series(1)->ValueFormat(), "#,##0.###");
+}
+
 // A stream as a kit with more settings writes it: a chart property, a series
 // property and a series class this kit lacks.
 TEST(ChartStream, WhatTheKitHasNoNameForIsSkippedWithAnErrorLine) {
