@@ -5,7 +5,7 @@
 // A class is entered by name at once, but its members are made when something
 // first reads or adds one: a run uses a few of the hundreds of classes the
 // bindings register, and making every member (parsing its declaration, reading
-// the class's property metadata) took most of a short script's start.
+// the class's property metadata) took a tenth of a short script's start.
 #pragma once
 
 #include "script/methods.h"
