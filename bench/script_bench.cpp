@@ -2,9 +2,12 @@
 // PascalScript file, process start included) beside the same programs run by
 // Lua 5.4 in the same process of measurement: an integer loop (10^7 iterations
 // of arithmetic and a comparison), string building (10^5 concatenations with
-// Copy and Pos) and recursive calls (fib(27)). Each benchmark's time is
-// qx-script's; the counters give Lua's time and the ratio, and a table of all
-// three follows the benchmark output. Target: at most 3 times Lua's time.
+// Copy and Pos) and recursive calls (fib(27)); and an empty script, which is
+// the start-up alone. Each benchmark's time is qx-script's; the counters give
+// Lua's time and the ratio, and a table of all four follows the benchmark
+// output. Targets: each workload at most 1.5 times Lua's time, the empty
+// script at most 10 ms (on a quiet core: process start-up is what the load
+// slows most).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,19 +86,32 @@ void BM_ScriptBesideLua(benchmark::State &state, const std::string &workload) {
   state.counters["ratio_to_lua"] = benchmark::Counter(totals.script / totals.lua);
 }
 
+constexpr double kLuaRatioTarget = 1.5;
+constexpr double kEmptyScriptTargetMs = 10;
+
 void PrintSummary() {
   std::printf("\n%-16s %14s %14s %8s\n", "workload", "qx-script (ms)", "lua5.4 (ms)", "ratio");
   for (const auto &[workload, totals] : Totals()) {
     if (totals.runs == 0)
       continue;
+    const double scriptMs = 1000 * totals.script / totals.runs;
     const double ratio = totals.script / totals.lua;
-    std::printf("%-16s %14.1f %14.1f %7.1fx%s\n", workload.c_str(), 1000 * totals.script / totals.runs,
-                1000 * totals.lua / totals.runs, ratio, ratio > 3 ? "  (over the 3x target)" : "");
+    const char *verdict = "";
+    if (workload == "empty")
+      verdict = scriptMs > kEmptyScriptTargetMs ? "  (over the 10 ms start-up target)" : "";
+    else if (ratio > kLuaRatioTarget)
+      verdict = "  (over the 1.5x target)";
+    std::printf("%-16s %14.1f %14.1f %7.1fx%s\n", workload.c_str(), scriptMs, 1000 * totals.lua / totals.runs, ratio,
+                verdict);
   }
 }
 
 } // namespace
 
+BENCHMARK_CAPTURE(BM_ScriptBesideLua, empty, std::string("empty"))
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScriptBesideLua, int_loop, std::string("int_loop"))
     ->UseManualTime()
     ->Iterations(3)

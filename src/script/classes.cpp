@@ -49,12 +49,12 @@ constexpr int kMaxAncestors = 256;
 
 } // namespace
 
-TvnClassVariable::TvnClassVariable(const TvnHostClass &classRef, const AnsiString &ancestorName, TvnScript *program)
+TvnClassVariable::TvnClassVariable(const TvnHostClass &classRef, const AnsiString &ancestorName, TvnScript *program,
+                                   const TvnClassVariable *ancestor)
     : TvnCustomVariable(classRef.ClassName(), classRef.ClassName(), fvtClass), ancestorName_(ancestorName),
-      hostClass_(&classRef), program_(program) {
+      hostClass_(&classRef), program_(program), defaultSource_(ancestor) {
   auto operand = std::make_unique<TvnParamItem>("Operand", false, true, "Variant", fvtVariant);
   AddParam(std::move(operand));
-  AddPublishedProperties();
 }
 
 TvnClassVariable::~TvnClassVariable() = default;
@@ -71,7 +71,27 @@ Variant TvnClassVariable::ReadValue() {
   return value;
 }
 
+void TvnClassVariable::AddMembersLater(std::function<void(TvnClassVariable &)> registrar) {
+  if (membersPending_)
+    registrars_.push_back(std::move(registrar));
+  else
+    registrar(*this);
+}
+
+void TvnClassVariable::AddPendingMembers() {
+  membersPending_ = false;
+  AddPublishedProperties();
+  if (defaultSource_)
+    defaultMember_ = defaultSource_->DefaultMember();
+  // Registrars that a registrar adds run at once, as members are no longer pending.
+  const std::vector<std::function<void(TvnClassVariable &)>> registrars = std::move(registrars_);
+  registrars_.clear();
+  for (const auto &registrar : registrars)
+    registrar(*this);
+}
+
 TvnCustomVariable *TvnClassVariable::AddMember(std::unique_ptr<TvnCustomVariable> member) {
+  EnsureMembers();
   members_.push_back(std::move(member));
   return members_.back().get();
 }
@@ -79,6 +99,7 @@ TvnCustomVariable *TvnClassVariable::AddMember(std::unique_ptr<TvnCustomVariable
 TvnCustomVariable *TvnClassVariable::FindMember(const AnsiString &name) const {
   const TvnClassVariable *entry = this;
   for (int depth = 0; entry && depth < kMaxAncestors; ++depth) {
+    entry->EnsureMembers();
     for (const auto &member : entry->members_)
       if (SameAsciiName(member->ItemName(), name))
         return member.get();

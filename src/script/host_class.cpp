@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-TvnHostClass::TvnHostClass(AnsiString className, const TClassInfo *metadata, TInstanceTest isInstance,
+TvnHostClass::TvnHostClass(AnsiString className, TMetadataSource metadata, TInstanceTest isInstance,
                            TFactory factory)
-    : className_(std::move(className)), metadata_(metadata), isInstance_(isInstance), factory_(factory) {}
+    : className_(std::move(className)), metadataSource_(metadata), isInstance_(isInstance), factory_(factory) {}
 
 TvnHostClass::TvnHostClass(AnsiString className, const TClassInfo *metadata, const std::type_info &exactType)
     : className_(std::move(className)), metadata_(metadata), isInstance_(nullptr), exactType_(&exactType),

@@ -24,8 +24,11 @@ class TvnHostClass {
 public:
   using TInstanceTest = bool (*)(const TObject &object);
   using TFactory = TObject *(*)(TComponent *owner);
+  // Gives the metadata, which is built on its first use: most registered
+  // classes are never looked into in a run.
+  using TMetadataSource = const TClassInfo *(*)();
 
-  TvnHostClass(AnsiString className, const TClassInfo *metadata, TInstanceTest isInstance, TFactory factory);
+  TvnHostClass(AnsiString className, TMetadataSource metadata, TInstanceTest isInstance, TFactory factory);
   // A class known only from a live object: its instances are objects of exactly
   // that C++ type; it cannot be made.
   TvnHostClass(AnsiString className, const TClassInfo *metadata, const std::type_info &exactType);
@@ -34,7 +37,7 @@ public:
 
   const AnsiString &ClassName() const { return className_; }
   // The class's published properties; nullptr for a class without metadata.
-  const TClassInfo *Metadata() const { return metadata_; }
+  const TClassInfo *Metadata() const { return metadataSource_ ? metadataSource_() : metadata_; }
   // True when object is of this class or of a descendant; false for nullptr.
   bool IsInstance(const TObject *object) const {
     return object && (isInstance_ ? isInstance_(*object) : typeid(*object) == *exactType_);
@@ -48,7 +51,8 @@ public:
 
 private:
   AnsiString className_;
-  const TClassInfo *metadata_;
+  const TClassInfo *metadata_ = nullptr;
+  TMetadataSource metadataSource_ = nullptr;
   TInstanceTest isInstance_;
   const std::type_info *exactType_ = nullptr;
   TFactory factory_;
@@ -97,7 +101,7 @@ template <class T> const TClassInfo *MetadataOf() {
 // The one class reference of T, made on first use and kept for the whole run.
 template <class T> const TvnHostClass &HostClass() {
   static_assert(std::is_base_of_v<TObject, T>, "scripts see classes derived from TObject");
-  static const TvnHostClass info(HostClassName(typeid(T)), qlx::script::MetadataOf<T>(),
+  static const TvnHostClass info(HostClassName(typeid(T)), &qlx::script::MetadataOf<T>,
                                  &qlx::script::IsInstanceOf<T>, qlx::script::FactoryOf<T>());
   return info;
 }

@@ -2,6 +2,7 @@
 #include "script/messages.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -35,9 +36,17 @@ std::array<QString, ScriptMessageCount> &Texts() {
   return texts;
 }
 
+void (*pendingMessagesRefresh)() = nullptr;
+
 } // namespace
 
-const QString &ScriptMessage(TvnMessage message) { return Texts()[std::size_t(message)]; }
+const QString &ScriptMessage(TvnMessage message) {
+  if (void (*refresh)() = std::exchange(pendingMessagesRefresh, nullptr))
+    refresh();
+  return Texts()[std::size_t(message)];
+}
+
+void SetScriptMessagesRefresh(void (*refresh)()) { pendingMessagesRefresh = refresh; }
 
 void SetScriptMessage(TvnMessage message, const QString &text) { Texts()[std::size_t(message)] = text; }
 

@@ -195,10 +195,7 @@ TvnClassVariable *TvnScript::AddClass(const TvnHostClass &classRef, const AnsiSt
   const AnsiString &name = classRef.ClassName();
   if (Find(name))
     return nullptr;
-  TvnClassVariable *entry = Add(name, std::make_unique<TvnClassVariable>(classRef, ancestorName, this));
-  if (TvnClassVariable *ancestor = FindClass(ancestorName))
-    entry->SetDefaultMember(ancestor->DefaultMember());
-  return entry;
+  return Add(name, std::make_unique<TvnClassVariable>(classRef, ancestorName, this, FindClass(ancestorName)));
 }
 
 std::unique_ptr<TvnVariable> TvnScript::MakeVariable(const AnsiString &name, const AnsiString &typeName) const {

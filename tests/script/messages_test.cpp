@@ -1,4 +1,4 @@
-// Tests of the script engine's message texts: defaults, keys, replacement and shutdown.
+// Tests of the script engine's message texts: defaults, keys, replacement, refresh and shutdown.
 #include "script/messages.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,22 @@ TEST(ScriptMessageTest, DefaultTextsAndKeys) {
   EXPECT_EQ(ScriptMessage(SForError), "Brojac petlje mora biti broj");
   qlx::script::StartupMessages();
   EXPECT_EQ(ScriptMessage(SForError), "For loop variable must be numeric variable");
+}
+
+int messagesRefreshRuns = 0;
+
+// A pending refresh runs once, before the text is read, so its texts are what the read gives.
+TEST(ScriptMessageTest, APendingRefreshRunsOnceBeforeTheNextRead) {
+  SetScriptMessagesRefresh([] {
+    ++messagesRefreshRuns;
+    SetScriptMessage(SStringError, "Strings do not have properties or methods");
+  });
+  EXPECT_EQ(messagesRefreshRuns, 0);
+  EXPECT_EQ(ScriptMessage(SStringError), "Strings do not have properties or methods");
+  SetScriptMessage(SStringError, "changed");
+  EXPECT_EQ(ScriptMessage(SStringError), "changed");
+  EXPECT_EQ(messagesRefreshRuns, 1);
+  qlx::script::StartupMessages();
 }
 
 } // namespace

@@ -458,3 +458,46 @@ TEST_F(RegistrationTest, FormComponentsResolveOnTheInstanceReached) {
 }
 
 } // namespace
+
+namespace {
+
+// Members registered for later are made on the first lookup (through a
+// descendant too) and come out as registering them at once gives: published
+// properties, the inherited default member, the registrars' members, then
+// members added directly, each in the order of the calls.
+TEST(RegistrationLaterTest, MembersRegisteredForLaterComeOutAsAtOnce) {
+  TvnScript script(nullptr);
+  qlx::test::AddCoreVocabulary(script);
+  auto call = [](TObject *, const TvnHostClass *, const AnsiString &, TvnMethodHelper &) { return Variant(0); };
+  auto namesOf = [](const TvnClassVariable &entry) {
+    std::vector<AnsiString> names;
+    for (int i = 0; i < entry.MemberCount(); ++i)
+      names.push_back(entry.Members(i)->ItemName());
+    return names;
+  };
+  int runs = 0;
+  TvnClassVariable *button = script.AddClass(HostClass<TMockButton>(), "TComponent");
+  button->AddMembersLater([&runs, call](TvnClassVariable &c) {
+    ++runs;
+    c.AddMethod("procedure Click", call);
+    c.AddDefaultProperty("Lines", "Integer", "String", call);
+  });
+  TvnClassVariable *fancy = script.AddClass(HostClass<TMockFancyButton>(), "TMockButton");
+  EXPECT_EQ(runs, 0);
+  ASSERT_NE(fancy->FindMember("click"), nullptr);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(fancy->DefaultMember(), button->FindMember("Lines"));
+  // Once made, members registered for later are added at once.
+  button->AddMembersLater([call](TvnClassVariable &c) { c.AddMethod("procedure Release", call); });
+  EXPECT_EQ(namesOf(*button), (std::vector<AnsiString>{"Caption", "Clicks", "Enabled", "Name", "Partner", "Tag",
+                                                       "Width", "Click", "Lines", "Release"}));
+  EXPECT_EQ(runs, 1);
+
+  // A member added directly comes after those still waiting.
+  TvnClassVariable *panel = script.AddClass(HostClass<TMockPanel>(), "TComponent");
+  panel->AddMembersLater([call](TvnClassVariable &c) { c.AddMethod("procedure Open", call); });
+  panel->AddMethod("procedure Close", call);
+  EXPECT_EQ(namesOf(*panel), (std::vector<AnsiString>{"Name", "Tag", "Open", "Close"}));
+}
+
+} // namespace

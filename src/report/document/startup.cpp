@@ -10,15 +10,16 @@
 #include "report/objects/styles.h"
 #include "report/objects/text_object_classes.h"
 #include "report/resources/resources.h"
-#include "report/resources/ui_string_tables.h"
 #include "report/text/shared_draw_text.h"
+#include "script/messages.h"
 
 namespace qlx::report {
 
 void Startup() {
-  LoadBuiltinStringTables(qlxResources());
+  // The script engine's messages come from the UI strings, which load when
+  // something first asks for one.
+  SetScriptMessagesRefresh([] { qlxResources(); });
   StartupModelGlobals();
-  SharedPrinters();
   CreateSharedDrawText();
   RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
   RegisterReportObjectClasses();
@@ -31,6 +32,7 @@ void Shutdown() {
   FreeSharedDrawText();
   FreeSharedPrinters();
   ShutdownModelGlobals();
+  SetScriptMessagesRefresh(nullptr);
   FreeResources();
 }
 

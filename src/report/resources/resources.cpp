@@ -9,6 +9,7 @@
 #include "platform/rtl/windows_paths.h"
 #include "report/resources/app_paths.h"
 #include "report/resources/message_boxes.h"
+#include "report/resources/ui_string_tables.h"
 #include "report/xml/xml_document.h"
 #include "report/xml/xml_escape.h"
 #include "script/messages.h"
@@ -197,8 +198,12 @@ void ShowHtmlHelp(const QString &helpPath) {
 }
 
 TqlxResources &qlxResources() {
-  if (!sharedResources)
+  // The built-in tables are read with the store, on first use: a run that
+  // shows no text (a script, an export) never parses them.
+  if (!sharedResources) {
     sharedResources = std::make_unique<TqlxResources>();
+    LoadBuiltinStringTables(*sharedResources);
+  }
   return *sharedResources;
 }
 

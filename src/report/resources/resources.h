@@ -131,7 +131,7 @@ private:
 // desktop's opener; see TqlxResources::Help.
 void ShowHtmlHelp(const QString &helpPath);
 
-// The store; created by the report library's start-up (or by its first caller)
+// The store with the built-in string tables loaded; made by its first caller
 // and freed at shutdown.
 TqlxResources &qlxResources();
 

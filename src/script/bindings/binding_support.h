@@ -59,12 +59,13 @@ template <class F> TvnMethodCallBack Function(F body) {
   };
 }
 
-// Registers cls under ancestor and lets members add its members; a class the
-// script knows already keeps its first registration.
+// Registers cls under ancestor and lets members add its members when the class
+// is first asked for one (so members must capture nothing that dies with the
+// registering call); a class the script knows already keeps its first registration.
 template <class F> void RegisterClass(TvnScript &script, const TvnHostClass &cls, const AnsiString &ancestor,
                                       F members) {
   if (TvnClassVariable *entry = script.AddClass(cls, ancestor))
-    members(*entry);
+    entry->AddMembersLater(std::move(members));
 }
 inline void RegisterClass(TvnScript &script, const TvnHostClass &cls, const AnsiString &ancestor) {
   script.AddClass(cls, ancestor);

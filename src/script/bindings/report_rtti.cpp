@@ -50,12 +50,12 @@ const TvnHostClass &WideStringsClass() {
   return cls;
 }
 const TvnHostClass &EngineClass() {
-  static const TvnHostClass cls("TqlxEngine", &TqlxCustomEngine::StaticClassInfo(),
+  static const TvnHostClass cls("TqlxEngine", [] { return &TqlxCustomEngine::StaticClassInfo(); },
                                 &qlx::script::IsInstanceOf<TqlxCustomEngine>, nullptr);
   return cls;
 }
 const TvnHostClass &OutlineClass() {
-  static const TvnHostClass cls("TqlxOutline", &TqlxCustomOutline::StaticClassInfo(),
+  static const TvnHostClass cls("TqlxOutline", [] { return &TqlxCustomOutline::StaticClassInfo(); },
                                 &qlx::script::IsInstanceOf<TqlxCustomOutline>, nullptr);
   return cls;
 }
@@ -238,7 +238,7 @@ void AddComponentClasses(TvnScript &script, std::unordered_map<TObjectHandle, st
     }
     return ObjectValue(list.get());
   };
-  RegisterClass(script, HostClass<TqlxComponent>(), "TComponent", [&](TvnClassVariable &c) {
+  RegisterClass(script, HostClass<TqlxComponent>(), "TComponent", [&childLists, &allLists, listOf](TvnClassVariable &c) {
     c.AddMethod("procedure Clear", Method<C>([](C &self, TvnMethodHelper &) {
                   CheckTreeMayChange(self, "Clear");
                   self.Clear();
@@ -506,7 +506,7 @@ void AddEngineAndOutline(TvnScript &script) {
       throw EInvalidOperation("The engine has no prepared pages");
     return *engine.PreviewPages();
   };
-  RegisterClass(script, HostClass<TqlxCustomEngine>(), "TPersistent", [&](TvnClassVariable &c) {
+  RegisterClass(script, HostClass<TqlxCustomEngine>(), "TPersistent", [pages](TvnClassVariable &c) {
     c.AddMethod("procedure AddAnchor(const Text: String)", Method<E>([pages](E &self, TvnMethodHelper &caller) {
                   pages(self).AddAnchor(StrArg(caller, 0));
                   return None();

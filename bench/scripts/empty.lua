@@ -1,0 +1,1 @@
+-- nothing: the start-up of the interpreter alone
