@@ -1,11 +1,12 @@
 // Drawing laid-out rich text onto a TCanvas: each run of a line through
 // ExtTextOut with the layout's advances, highlights as filled rectangles,
-// pictures stretched into their place (a crossed box for those not shown),
-// bullets and numbers beside their paragraphs.
+// pictures stretched into their place (metafiles played, a crossed box for
+// those that cannot be shown), bullets and numbers beside their paragraphs.
 #include "platform/richtext/rich_text.h"
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/metafile.h"
+#include "platform/graphics/metafile_player.h"
 #include "platform/richtext/rtf_charsets.h"
 
 #include <QGlyphRun>
@@ -177,7 +178,12 @@ void TLinePainter::DrawPicture(const QTextImageFormat &format, double x, double 
     canvas_.DrawImage(place, image);
     return;
   }
-  // A picture that is not shown (a metafile) keeps its place.
+  // A metafile is played; a picture that cannot be shown keeps its place.
+  const QString kind = format.stringProperty(PictureKindProperty);
+  const QByteArray bytes = format.property(PictureBytesProperty).toByteArray();
+  if ((kind == QLatin1String("wmf") || kind == QLatin1String("emf")) &&
+      PlayMetafile(canvas_, std::string_view(bytes.constData(), size_t(bytes.size())), place))
+    return;
   DrawMetafilePlaceholder(canvas_, place);
 }
 

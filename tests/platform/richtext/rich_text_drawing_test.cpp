@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -75,4 +76,20 @@ TEST(RichTextDrawing, EveryCharacterIsDrawnWhereTheLayoutPlacesIt) {
         x += run.dx[size_t(i)];
     }
   }
+}
+
+TEST(RichTextDrawing, AMetafilePictureIsPlayedIntoItsPlace) {
+  // A plain WMF of 200 x 100 units filled by a red rectangle, shown 100 x 50 pixels.
+  TRichText text;
+  text.Load("{\\rtf1 a{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 "
+            "010009000003280000000100000000000000050000000b0200000000050000000c026400c80007000000fc020000ff00000000"
+            "00040000002d010000070000001b046400c80000000000030000000000}b\\par}");
+  auto surface = std::make_unique<TRecordingSurface>(TDeviceCaps{});
+  TRecordingSurface *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  text.Draw(canvas, 0, 0, 300, 100);
+  const QString drawn = recorder->Lines().join('\n');
+  EXPECT_TRUE(drawn.contains(QRegularExpression("Rectangle \\d+,\\d+,\\d+,\\d+ pen\\(clBlack 1 psSolid\\) brush\\(clRed bsSolid\\)")))
+      << drawn.toStdString();
+  EXPECT_FALSE(drawn.contains("clGray")) << "no placeholder";
 }

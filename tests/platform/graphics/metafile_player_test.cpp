@@ -1,0 +1,177 @@
+// Playing metafile records: WMF and EMF pictures made here record by record
+// are drawn mapped from their frame onto the target with their pens,
+// brushes and fonts; damaged data never reads beyond its bytes.
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/metafile_player.h"
+#include "platform/graphics/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <random>
+
+namespace {
+
+// Little-endian records of a metafile.
+class TMetaBytes {
+public:
+  TMetaBytes &U16(int v) {
+    bytes_.append(char(v & 255)).append(char((v >> 8) & 255));
+    return *this;
+  }
+  TMetaBytes &U32(quint32 v) { return U16(int(v & 0xFFFF)).U16(int(v >> 16)); }
+  TMetaBytes &Text(const QByteArray &text) {
+    bytes_ += text;
+    return *this;
+  }
+  // A WMF record: its size in words, its function, its parameters (words).
+  TMetaBytes &Wmf(int function, std::initializer_list<int> words, const QByteArray &tail = {}) {
+    U32(quint32(3 + words.size() + tail.size() / 2)).U16(function);
+    for (int w : words)
+      U16(w);
+    return Text(tail);
+  }
+  // An EMF record: its type, its size, its parameters (32-bit values).
+  TMetaBytes &Emf(quint32 type, std::initializer_list<qint32> values, const QByteArray &tail = {}) {
+    U32(type).U32(quint32(8 + 4 * values.size() + tail.size()));
+    for (qint32 v : values)
+      U32(quint32(v));
+    return Text(tail);
+  }
+  const QByteArray &Bytes() const { return bytes_; }
+  std::string_view View() const { return std::string_view(bytes_.constData(), size_t(bytes_.size())); }
+
+private:
+  QByteArray bytes_;
+};
+
+QByteArray Utf16(const QString &text) {
+  QByteArray bytes;
+  for (QChar c : text)
+    bytes.append(char(c.unicode() & 255)).append(char(c.unicode() >> 8));
+  return bytes;
+}
+
+// A placeable WMF of 1000 x 500 units in a frame of the same size.
+QByteArray SampleWmf() {
+  TMetaBytes wmf;
+  wmf.U32(0x9AC6CDD7).U16(0).U16(0).U16(0).U16(1000).U16(500).U16(1000).U32(0);
+  quint16 sum = 0;
+  for (int i = 0; i < 10; ++i)
+    sum ^= quint16(uchar(wmf.Bytes()[2 * i]) | (uchar(wmf.Bytes()[2 * i + 1]) << 8));
+  wmf.U16(sum);
+  wmf.U16(1).U16(9).U16(0x0300).U32(0).U16(3).U32(0).U16(0);
+  QByteArray face("Arial");
+  face.resize(32, '\0');
+  wmf.Wmf(0x020B, {0, 0})                        // SETWINDOWORG
+      .Wmf(0x020C, {500, 1000})                  // SETWINDOWEXT (height, width)
+      .Wmf(0x02FA, {0, 10, 0, 0x00FF, 0})        // pen: solid, 10 wide, red
+      .Wmf(0x012D, {0})                          // SELECTOBJECT
+      .Wmf(0x02FC, {0, 0, 0x00FF, 0})            // brush: solid, blue
+      .Wmf(0x012D, {1})                          //
+      .Wmf(0x041B, {300, 500, 100, 100})         // RECTANGLE (bottom, right, top, left)
+      .Wmf(0x0214, {0, 0})                       // MOVETO
+      .Wmf(0x0213, {500, 1000})                  // LINETO
+      .Wmf(0x0324, {3, 0, 0, 500, 0, 500, 250})  // POLYGON
+      .Wmf(0x02FB, {quint16(-100), 0, 0, 0, 700, 0, 0, 0, 0}, face) // font: 100 high, bold
+      .Wmf(0x012D, {2})                          //
+      .Wmf(0x0209, {0xFF00, 0})                  // SETTEXTCOLOR green
+      .Wmf(0x0102, {1})                          // SETBKMODE transparent
+      .Wmf(0x0521, {2, 'H' | ('i' << 8), 400, 100}) // TEXTOUT "Hi" at 100, 400
+      .Wmf(0, {});
+  return wmf.Bytes();
+}
+
+// An EMF of 1 x 0.5 inch (96 x 48 pixels of its device) whose logical units
+// are a tenth of a pixel.
+QByteArray SampleEmf() {
+  TMetaBytes body;
+  body.Emf(17, {8})                                                      // SETMAPMODE anisotropic
+      .Emf(9, {960, 480})                                                // SETWINDOWEXTEX
+      .Emf(11, {96, 48})                                                 // SETVIEWPORTEXTEX
+      .Emf(38, {1, 0, 20, 0, 0x00FF00})                                  // CREATEPEN 1: 20 wide, green
+      .Emf(37, {1})                                                      // SELECTOBJECT
+      .Emf(37, {qint32(0x80000005)})                                     // NULL_BRUSH
+      .Emf(42, {0, 0, 480, 240})                                         // ELLIPSE
+      .Emf(87, {0, 0, 0, 0, 3}, QByteArray("\x00\x00\x00\x00\xC0\x03\x00\x00\xC0\x03\xE0\x01", 12)) // POLYLINE16
+      ;
+  QByteArray font = Utf16("Arial");
+  font.resize(64, '\0');
+  TMetaBytes lf;
+  lf.U32(quint32(-120)).U32(0).U32(0).U32(0).U32(400).U32(0x01000000).U32(0); // charset 1
+  body.Emf(82, {2}, lf.Bytes() + font)                                   // EXTCREATEFONTINDIRECTW 2
+      .Emf(37, {2})
+      .Emf(22, {24})                                                     // SETTEXTALIGN baseline
+      .Emf(84, {0, 0, 0, 0, 1, 0, 0,                                     // bounds, mode, scales (as bits)
+                100, 200, 2, 76, 0, 0, 0, 0, 0, 80},                     // text: at, count, offsets...
+           Utf16("Ok") + QByteArray("\x32\x00\x00\x00\x3C\x00\x00\x00", 8)) // dx 50, 60
+      .Emf(14, {0, 16, 20});
+  TMetaBytes emf;
+  emf.U32(1).U32(88).U32(0).U32(0).U32(95).U32(47);   // type, size, bounds
+  emf.U32(0).U32(0).U32(2540).U32(1270);              // frame (0.01 mm)
+  emf.U32(0x464D4520).U32(0x10000).U32(quint32(88 + body.Bytes().size())).U32(0);
+  emf.U16(0).U16(0).U32(0).U32(0).U32(0);             // handles, reserved, description, palette
+  emf.U32(960).U32(960).U32(254).U32(254);            // device pixels and millimetres
+  return emf.Bytes() + body.Bytes();
+}
+
+QStringList Play(const QByteArray &data, const TRect &target, bool *drawn = nullptr) {
+  auto surface = std::make_unique<TRecordingSurface>();
+  TRecordingSurface *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  canvas.Pen()->SetColor(clPurple);
+  const bool played = PlayMetafile(canvas, std::string_view(data.constData(), size_t(data.size())), target);
+  if (drawn)
+    *drawn = played;
+  EXPECT_EQ(canvas.Pen()->Color(), clPurple) << "the canvas gets its tools back";
+  return recorder->Lines();
+}
+
+} // namespace
+
+TEST(MetafilePlayer, AWmfIsDrawnFromItsWindowOntoTheTarget) {
+  bool drawn = false;
+  const QStringList lines = Play(SampleWmf(), Rect(10, 20, 210, 120), &drawn);
+  EXPECT_TRUE(drawn);
+  const QString all = lines.join('\n');
+  EXPECT_EQ(lines.value(1), "IntersectClipRect 10,20,210,120") << all.toStdString();
+  EXPECT_TRUE(lines.contains("Rectangle 30,40,110,80 pen(clRed 2 psSolid) brush(clBlue bsSolid)")) << all.toStdString();
+  EXPECT_TRUE(lines.contains("Line 10,20 -> 210,120 pen(clRed 2 psSolid)")) << all.toStdString();
+  EXPECT_TRUE(all.contains("Polygon 10,20 110,20 110,70 ")) << all.toStdString();
+  EXPECT_TRUE(all.contains("TextOut 30,100 \"Hi\" font(\"Arial\" -20 [fsBold] clLime)")) << all.toStdString();
+}
+
+TEST(MetafilePlayer, AnEmfIsDrawnThroughItsMappingFromItsFrame) {
+  bool drawn = false;
+  const QStringList lines = Play(SampleEmf(), Rect(0, 0, 192, 96), &drawn);
+  EXPECT_TRUE(drawn);
+  const QString all = lines.join('\n');
+  EXPECT_TRUE(lines.contains("Ellipse 0,0,96,48 pen(clLime 4 psSolid) brush(bsClear)")) << all.toStdString();
+  EXPECT_TRUE(all.contains("Polyline 0,0 192,0 192,96")) << all.toStdString();
+  EXPECT_TRUE(all.contains("\"Ok\" font(\"Arial\" -24 [] clBlack) dx=10,12")) << all.toStdString();
+}
+
+TEST(MetafilePlayer, NothingToPlayOrDamagedDataNeverReadsBeyondItsBytes) {
+  bool drawn = true;
+  TMetaBytes empty;
+  empty.U16(1).U16(9).U16(0x0300).U32(0).U16(0).U32(0).U16(0).Wmf(0, {});
+  EXPECT_TRUE(Play(empty.Bytes(), Rect(0, 0, 10, 10), &drawn).size() <= 3);
+  EXPECT_FALSE(drawn) << "a plain WMF without drawing";
+  Play("not a metafile at all", Rect(0, 0, 10, 10), &drawn);
+  EXPECT_FALSE(drawn);
+
+  std::mt19937 random(45);
+  for (const QByteArray &sample : {SampleWmf(), SampleEmf()}) {
+    for (qsizetype length = 0; length < sample.size(); ++length)
+      Play(sample.left(length), Rect(0, 0, 100, 50));
+    for (int round = 0; round < 300; ++round) {
+      QByteArray damaged = sample;
+      for (int i = 0; i < 4; ++i)
+        damaged[qsizetype(random() % quint32(damaged.size()))] = char(random());
+      // A copy of exactly its own size, so that a read past the end is seen by the sanitizers.
+      Play(QByteArray(damaged.constData(), damaged.size()), Rect(0, 0, 100, 50));
+    }
+  }
+}
