@@ -22,6 +22,7 @@ constexpr quint32 PlaceableMetafileKey = 0x9AC6CDD7;
 constexpr quint32 EmfHeaderSignature = 0x464D4520; // " EMF"
 constexpr int MetafileStateDepth = 64;             // saved states kept at most
 constexpr int MetafileObjectSlots = 4096;          // WMF object table entries at most
+constexpr long MetafileLargestTool = 2000;          // pixels a pen is wide or a font high at most
 
 // The bytes of one record's parameters, read only where they are.
 class TRecordBytes {
@@ -227,7 +228,7 @@ void TMetafilePlayer::UsePen() {
   static const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame};
   pen.style = style <= 6 ? styles[style] : psSolid;
   pen.color = state_.pen.color;
-  pen.width = std::max(1, int(std::lround(state_.pen.width * ScaleX())));
+  pen.width = int(std::clamp<long>(std::lround(state_.pen.width * ScaleX()), 1, MetafileLargestTool));
   canvas_.Pen()->SetData(pen);
 }
 
@@ -243,7 +244,7 @@ void TMetafilePlayer::UseBrush() {
 void TMetafilePlayer::UseFont() {
   TFontData font = canvas_.Font()->Data();
   font.name = state_.font.face.isEmpty() ? QStringLiteral("Arial") : state_.font.face;
-  const int height = int(std::lround(std::abs(state_.font.height) * ScaleY()));
+  const int height = int(std::min<long>(std::lround(std::abs(double(state_.font.height)) * ScaleY()), MetafileLargestTool));
   font.height = state_.font.height > 0 ? std::max(1, height) : -std::max(1, height == 0 ? 12 : height);
   TFontStyles style;
   if (state_.font.weight >= 600)
@@ -523,12 +524,13 @@ bool TMetafilePlayer::PlayEmf(const uchar *data, size_t size) {
   const double perHundredthX = millimetresWide > 0 ? deviceWidth / (millimetresWide * 100) : 96 / 2540.0;
   const double perHundredthY = millimetresHigh > 0 ? deviceHeight / (millimetresHigh * 100) : 96 / 2540.0;
   frameX_ = header.S32(24) * perHundredthX, frameY_ = header.S32(28) * perHundredthY;
-  frameWidth_ = (header.S32(32) - header.S32(24)) * perHundredthX;
-  frameHeight_ = (header.S32(36) - header.S32(28)) * perHundredthY;
+  frameWidth_ = (double(header.S32(32)) - header.S32(24)) * perHundredthX;
+  frameHeight_ = (double(header.S32(36)) - header.S32(28)) * perHundredthY;
   if (!(std::abs(frameWidth_) > 1e-6 && std::abs(frameHeight_) > 1e-6)) {
     // No frame: the bounds, in device pixels.
     frameX_ = header.S32(8), frameY_ = header.S32(12);
-    frameWidth_ = header.S32(16) - header.S32(8) + 1, frameHeight_ = header.S32(20) - header.S32(12) + 1;
+    frameWidth_ = double(header.S32(16)) - header.S32(8) + 1;
+    frameHeight_ = double(header.S32(20)) - header.S32(12) + 1;
   }
   size_t at = LittleEndian32(data + 4);
   while (at <= size && size - at >= 8) {
@@ -578,8 +580,8 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
       saved_.push_back(state_);
     break;
   case 34: { // RESTOREDC (a negative count goes back that many)
-    const int back = std::max(1, -int(r.S32(0)));
-    for (int i = 0; i < back && !saved_.empty(); ++i) {
+    const qint64 back = std::max<qint64>(1, -qint64(r.S32(0)));
+    for (qint64 i = 0; i < back && !saved_.empty(); ++i) {
       state_ = saved_.back();
       saved_.pop_back();
     }
