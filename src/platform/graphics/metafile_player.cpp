@@ -126,6 +126,15 @@ private:
   void UseFont();
   void Shape();
   void Text(double x, double y, const QString &text, const std::vector<int> &logicalDx);
+  // The drawing records both kinds share, in logical coordinates.
+  enum TBoxKind { Box, Oval, RoundedBox };
+  void DrawBox(TBoxKind kind, double left, double top, double right, double bottom, double cornerWidth = 0,
+               double cornerHeight = 0);
+  void LineTo(double x, double y);
+  // Polygons or polylines of counts[i] points each from the points read by point(i).
+  template <typename TPointAt> void DrawPolygons(const std::vector<quint32> &counts, TPointAt point, bool closed);
+  void SaveState();
+  void RestoreState(qint64 count);
 
   TCanvas &canvas_;
   TRect target_;
@@ -363,14 +372,10 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
     state_.textAlign = r.U16(0);
     break;
   case 0x001E: // SAVEDC
-    if (saved_.size() < size_t(MetafileStateDepth))
-      saved_.push_back(state_);
+    SaveState();
     break;
   case 0x0127: // RESTOREDC
-    if (!saved_.empty()) {
-      state_ = saved_.back();
-      saved_.pop_back();
-    }
+    RestoreState(1);
     break;
   case 0x02FA: // CREATEPENINDIRECT
     AddObject(TMetaPen{r.U16(0), r.S16(2), ColorRef(r.U32(6))}, -1);
@@ -409,31 +414,16 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
   case 0x0214: // MOVETO
     state_.penY = r.S16(0), state_.penX = r.S16(2);
     break;
-  case 0x0213: { // LINETO
-    const double x = r.S16(2), y = r.S16(0);
-    UsePen();
-    const TPoint from = Map(state_.penX, state_.penY), to = Map(x, y);
-    canvas_.MoveTo(from.X, from.Y);
-    canvas_.LineTo(to.X, to.Y);
-    state_.penX = x, state_.penY = y;
-    drawn_ = true;
+  case 0x0213: // LINETO
+    LineTo(r.S16(2), r.S16(0));
     break;
-  }
   case 0x041B: // RECTANGLE
-    Shape();
-    canvas_.Rectangle(MapRect(r.S16(6), r.S16(4), r.S16(2), r.S16(0)));
-    break;
   case 0x0418: // ELLIPSE
-    Shape();
-    canvas_.Ellipse(MapRect(r.S16(6), r.S16(4), r.S16(2), r.S16(0)));
+    DrawBox(function == 0x041B ? Box : Oval, r.S16(6), r.S16(4), r.S16(2), r.S16(0));
     break;
-  case 0x061C: { // ROUNDRECT
-    Shape();
-    const TRect box = MapRect(r.S16(10), r.S16(8), r.S16(6), r.S16(4));
-    canvas_.RoundRect(box.Left, box.Top, box.Right, box.Bottom, int(std::lround(r.S16(2) * ScaleX())),
-                      int(std::lround(r.S16(0) * ScaleY())));
+  case 0x061C: // ROUNDRECT
+    DrawBox(RoundedBox, r.S16(10), r.S16(8), r.S16(6), r.S16(4), r.S16(2), r.S16(0));
     break;
-  }
   case 0x0324: // POLYGON
     WmfPolygons(r, false, true);
     break;
@@ -455,30 +445,72 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
 }
 
 void TMetafilePlayer::WmfPolygons(const TRecordBytes &r, bool polyPolygon, bool closed) {
-  std::vector<int> counts;
-  size_t at = 0;
+  // [number of polygons, counts,] or a count, then the points.
+  std::vector<quint32> counts;
+  size_t at = 2;
   if (polyPolygon) {
     const int polygons = r.U16(0);
-    at = 2;
     if (!r.Has(at, size_t(polygons) * 2))
       return;
     for (int i = 0; i < polygons; ++i, at += 2)
-      counts.push_back(r.U16(at));
+      counts.push_back(quint32(r.U16(at)));
   } else {
-    counts.push_back(r.U16(0));
-    at = 2;
+    counts.push_back(quint32(r.U16(0)));
   }
+  quint64 total = 0;
+  for (quint32 count : counts)
+    total += count;
+  if (!r.Has(at, size_t(total) * 4))
+    return;
+  DrawPolygons(counts, [&](quint64 i) { return Map(r.S16(at + 4 * i), r.S16(at + 4 * i + 2)); }, closed);
+}
+
+template <typename TPointAt>
+void TMetafilePlayer::DrawPolygons(const std::vector<quint32> &counts, TPointAt point, bool closed) {
   closed ? Shape() : UsePen();
-  for (const int count : counts) {
-    if (!r.Has(at, size_t(count) * 4))
-      return;
+  quint64 next = 0;
+  for (const quint32 count : counts) {
     std::vector<TPoint> points;
-    for (int i = 0; i < count; ++i, at += 4)
-      points.push_back(Map(r.S16(at), r.S16(at + 2)));
+    for (quint32 i = 0; i < count; ++i)
+      points.push_back(point(next++));
     if (points.size() < 2)
       continue;
     closed ? canvas_.Polygon(points) : canvas_.Polyline(points);
     drawn_ = true;
+  }
+}
+
+void TMetafilePlayer::DrawBox(TBoxKind kind, double left, double top, double right, double bottom, double cornerWidth,
+                              double cornerHeight) {
+  Shape();
+  const TRect box = MapRect(left, top, right, bottom);
+  if (kind == Box)
+    canvas_.Rectangle(box);
+  else if (kind == Oval)
+    canvas_.Ellipse(box);
+  else
+    canvas_.RoundRect(box.Left, box.Top, box.Right, box.Bottom, int(std::lround(cornerWidth * ScaleX())),
+                      int(std::lround(cornerHeight * ScaleY())));
+}
+
+void TMetafilePlayer::LineTo(double x, double y) {
+  UsePen();
+  const TPoint from = Map(state_.penX, state_.penY), to = Map(x, y);
+  canvas_.MoveTo(from.X, from.Y);
+  canvas_.LineTo(to.X, to.Y);
+  state_.penX = x, state_.penY = y;
+  drawn_ = true;
+}
+
+void TMetafilePlayer::SaveState() {
+  if (saved_.size() < size_t(MetafileStateDepth))
+    saved_.push_back(state_);
+}
+
+void TMetafilePlayer::RestoreState(qint64 count) {
+  for (qint64 i = 0; i < std::max<qint64>(1, count) && !saved_.empty(); ++i) {
+    state_ = saved_.back();
+    saved_.pop_back();
   }
 }
 
@@ -576,17 +608,11 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
     state_.penX = r.S32(0), state_.penY = r.S32(4);
     break;
   case 33: // SAVEDC
-    if (saved_.size() < size_t(MetafileStateDepth))
-      saved_.push_back(state_);
+    SaveState();
     break;
-  case 34: { // RESTOREDC (a negative count goes back that many)
-    const qint64 back = std::max<qint64>(1, -qint64(r.S32(0)));
-    for (qint64 i = 0; i < back && !saved_.empty(); ++i) {
-      state_ = saved_.back();
-      saved_.pop_back();
-    }
+  case 34: // RESTOREDC (a negative count goes back that many)
+    RestoreState(-qint64(r.S32(0)));
     break;
-  }
   case 37: { // SELECTOBJECT
     const quint32 index = r.U32(0);
     if (index & 0x80000000u)
@@ -614,60 +640,31 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
   case 40: // DELETEOBJECT
     emfObjects_.erase(r.U32(0));
     break;
-  case 54: { // LINETO
-    const double x = r.S32(0), y = r.S32(4);
-    UsePen();
-    const TPoint from = Map(state_.penX, state_.penY), to = Map(x, y);
-    canvas_.MoveTo(from.X, from.Y);
-    canvas_.LineTo(to.X, to.Y);
-    state_.penX = x, state_.penY = y;
-    drawn_ = true;
+  case 54: // LINETO
+    LineTo(r.S32(0), r.S32(4));
     break;
-  }
   case 43: // RECTANGLE
-    if (r.Has(0, 16)) {
-      Shape();
-      canvas_.Rectangle(MapRect(r.S32(0), r.S32(4), r.S32(8), r.S32(12)));
-    }
-    break;
   case 42: // ELLIPSE
-    if (r.Has(0, 16)) {
-      Shape();
-      canvas_.Ellipse(MapRect(r.S32(0), r.S32(4), r.S32(8), r.S32(12)));
-    }
+    if (r.Has(0, 16))
+      DrawBox(type == 43 ? Box : Oval, r.S32(0), r.S32(4), r.S32(8), r.S32(12));
     break;
   case 44: // ROUNDRECT
-    if (r.Has(0, 24)) {
-      Shape();
-      const TRect box = MapRect(r.S32(0), r.S32(4), r.S32(8), r.S32(12));
-      canvas_.RoundRect(box.Left, box.Top, box.Right, box.Bottom, int(std::lround(r.S32(16) * ScaleX())),
-                        int(std::lround(r.S32(20) * ScaleY())));
-    }
+    if (r.Has(0, 24))
+      DrawBox(RoundedBox, r.S32(0), r.S32(4), r.S32(8), r.S32(12), r.S32(16), r.S32(20));
     break;
-  case 3: // POLYGON
-    EmfPolygons(r, false, false, true);
+  case 3:    // POLYGON
+  case 4:    // POLYLINE
+  case 7:    // POLYPOLYLINE
+  case 8:    // POLYPOLYGON
+  case 86:   // POLYGON16
+  case 87:   // POLYLINE16
+  case 90:   // POLYPOLYLINE16
+  case 91: { // POLYPOLYGON16
+    const bool shortPoints = type >= 86, several = type == 7 || type == 8 || type == 90 || type == 91;
+    const bool closed = type == 3 || type == 8 || type == 86 || type == 91;
+    EmfPolygons(r, shortPoints, several, closed);
     break;
-  case 4: // POLYLINE
-    EmfPolygons(r, false, false, false);
-    break;
-  case 86: // POLYGON16
-    EmfPolygons(r, true, false, true);
-    break;
-  case 87: // POLYLINE16
-    EmfPolygons(r, true, false, false);
-    break;
-  case 8: // POLYPOLYGON
-    EmfPolygons(r, false, true, true);
-    break;
-  case 91: // POLYPOLYGON16
-    EmfPolygons(r, true, true, true);
-    break;
-  case 7: // POLYPOLYLINE
-    EmfPolygons(r, false, true, false);
-    break;
-  case 90: // POLYPOLYLINE16
-    EmfPolygons(r, true, true, false);
-    break;
+  }
   case 84: // EXTTEXTOUTW
     EmfText(r);
     break;
@@ -695,22 +692,18 @@ void TMetafilePlayer::EmfPolygons(const TRecordBytes &r, bool shortPoints, bool 
     at = 20;
   }
   const size_t pointSize = shortPoints ? 4 : 8;
-  if (!r.Has(at, size_t(total) * pointSize))
-    return;
-  closed ? Shape() : UsePen();
   quint64 used = 0;
-  for (const quint32 count : counts) {
+  for (quint32 count : counts)
     used += count;
-    if (used > total)
-      return;
-    std::vector<TPoint> points;
-    for (quint32 i = 0; i < count; ++i, at += pointSize)
-      points.push_back(shortPoints ? Map(r.S16(at), r.S16(at + 2)) : Map(r.S32(at), r.S32(at + 4)));
-    if (points.size() < 2)
-      continue;
-    closed ? canvas_.Polygon(points) : canvas_.Polyline(points);
-    drawn_ = true;
-  }
+  if (used > total || !r.Has(at, size_t(total) * pointSize))
+    return;
+  DrawPolygons(
+      counts,
+      [&](quint64 i) {
+        const size_t p = at + size_t(i) * pointSize;
+        return shortPoints ? Map(r.S16(p), r.S16(p + 2)) : Map(r.S32(p), r.S32(p + 4));
+      },
+      closed);
 }
 
 void TMetafilePlayer::EmfText(const TRecordBytes &r) {
