@@ -26,9 +26,9 @@ namespace {
 // static objects may outlive any other owner.
 QPaintDevice *LayoutDevice(int dotsPerInch) {
   static std::mutex lock;
-  static std::map<int, QImage *> devices;
+  static auto *devices = new std::map<int, QImage *>;
   std::lock_guard guard(lock);
-  QImage *&device = devices[dotsPerInch];
+  QImage *&device = (*devices)[dotsPerInch];
   if (!device) {
     device = new QImage(1, 1, QImage::Format_ARGB32);
     const int dotsPerMeter = int(std::lround(dotsPerInch / 0.0254));
