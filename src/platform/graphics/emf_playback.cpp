@@ -126,6 +126,18 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
     EmfPolygons(r, shortPoints, several, closed);
     break;
   }
+  case 81: // STRETCHDIBITS
+    EmfBitmap(r, 40, 48, {double(r.S32(16)), double(r.S32(20)), double(r.S32(64)), double(r.S32(68)), r.S32(24),
+                          r.S32(28), r.S32(32), r.S32(36)});
+    break;
+  case 77: // STRETCHBLT
+    EmfBitmap(r, 76, 84, {double(r.S32(16)), double(r.S32(20)), double(r.S32(24)), double(r.S32(28)), r.S32(36),
+                          r.S32(40), r.S32(92), r.S32(96)});
+    break;
+  case 76: // BITBLT
+    EmfBitmap(r, 76, 84, {double(r.S32(16)), double(r.S32(20)), double(r.S32(24)), double(r.S32(28)), r.S32(36),
+                          r.S32(40), r.S32(24), r.S32(28)});
+    break;
   case 84: // EXTTEXTOUTW
     EmfText(r);
     break;
@@ -165,6 +177,18 @@ void TMetafilePlayer::EmfPolygons(const TRecordBytes &r, bool shortPoints, bool 
         return shortPoints ? Map(r.S16(p), r.S16(p + 2)) : Map(r.S32(p), r.S32(p + 4));
       },
       closed);
+}
+
+void TMetafilePlayer::EmfBitmap(const TRecordBytes &r, size_t infoField, size_t bitsField, const TDibPlacement &place) {
+  // Offsets and sizes of the bitmap's header and pixels, counted from the
+  // record's start, 8 bytes before these parameters; a plain fill has none.
+  const quint64 infoAt = r.U32(infoField), infoSize = r.U32(infoField + 4);
+  const quint64 bitsAt = r.U32(bitsField), bitsSize = r.U32(bitsField + 4);
+  if (infoAt < 8 || bitsAt < 8 || infoSize == 0 || !r.Has(size_t(infoAt - 8), size_t(infoSize)) ||
+      !r.Has(size_t(bitsAt - 8), size_t(bitsSize)))
+    return;
+  DrawDib(QByteArray(reinterpret_cast<const char *>(r.At(size_t(infoAt - 8))), qsizetype(infoSize)),
+          QByteArray(reinterpret_cast<const char *>(r.At(size_t(bitsAt - 8))), qsizetype(bitsSize)), place);
 }
 
 void TMetafilePlayer::EmfText(const TRecordBytes &r) {

@@ -104,6 +104,10 @@ private:
   void EmfPolygons(const TRecordBytes &r, bool shortPoints, bool polyPolygon, bool closed);
   void WmfText(const TRecordBytes &r, bool extended);
   void EmfText(const TRecordBytes &r);
+  // The bitmap of an EMF record whose header and pixel offsets and sizes are
+  // at the parameter offsets infoField and bitsField.
+  struct TDibPlacement;
+  void EmfBitmap(const TRecordBytes &r, size_t infoField, size_t bitsField, const TDibPlacement &place);
 
   // Logical coordinates to the target's pixels.
   double DeviceX(double x) const;
@@ -143,6 +147,15 @@ private:
   }
   void SaveState();
   void RestoreState(qint64 count);
+  // A device-independent bitmap (its header and colours, then its pixels)
+  // whose source rectangle is stretched into the destination (logical units).
+  struct TDibPlacement {
+    double x, y, width, height;         // destination
+    int sourceX, sourceY, sourceWidth, sourceHeight;
+  };
+  void DrawDib(const QByteArray &info, const QByteArray &bits, const TDibPlacement &place);
+  // A DIB as one block: the size of its header and colour table.
+  static qsizetype DibInfoSize(const QByteArray &dib);
 
   TCanvas &canvas_;
   TRect target_;

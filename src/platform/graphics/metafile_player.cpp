@@ -4,6 +4,10 @@
 
 #include "platform/graphics/metafile_playback.h"
 
+#include "platform/graphics/bmp_codec.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -212,6 +216,61 @@ void TMetafilePlayer::LineTo(double x, double y) {
   canvas_.LineTo(to.X, to.Y);
   state_.penX = x, state_.penY = y;
   drawn_ = true;
+}
+
+void TMetafilePlayer::DrawDib(const QByteArray &info, const QByteArray &bits, const TDibPlacement &place) {
+  if (info.size() < 12)
+    return;
+  // A file header in front makes the bitmap a BMP file for the codec.
+  AnsiString file = "BM";
+  const auto put32 = [&file](quint32 value) {
+    for (int i = 0; i < 4; ++i)
+      file += char((value >> (8 * i)) & 255);
+  };
+  put32(quint32(14 + info.size() + bits.size()));
+  put32(0);
+  put32(quint32(14 + info.size()));
+  file.append(info.constData(), size_t(info.size())).append(bits.constData(), size_t(bits.size()));
+  QImage image;
+  try {
+    TMemoryStream stream(std::move(file));
+    image = ReadBmp(stream).image;
+  } catch (const Exception &) {
+    return; // a bitmap that cannot be read is left out
+  }
+  if (image.isNull())
+    return;
+  // Rows of a bottom-up bitmap count the source from the bottom.
+  const bool bottomUp = qint32(LittleEndian32(reinterpret_cast<const uchar *>(info.constData()) + 8)) > 0;
+  QRect source(place.sourceX, bottomUp ? image.height() - place.sourceY - place.sourceHeight : place.sourceY,
+               place.sourceWidth, place.sourceHeight);
+  source = source.intersected(image.rect());
+  if (source.isEmpty())
+    return;
+  if (source != image.rect())
+    image = image.copy(source);
+  canvas_.DrawImage(MapRect(place.x, place.y, place.x + place.width, place.y + place.height), image);
+  drawn_ = true;
+}
+
+qsizetype TMetafilePlayer::DibInfoSize(const QByteArray &dib) {
+  if (dib.size() < 12)
+    return dib.size();
+  const auto *bytes = reinterpret_cast<const uchar *>(dib.constData());
+  const quint32 header = LittleEndian32(bytes);
+  if (header == 12) { // core header: three-byte colours
+    const int bits = LittleEndian16(bytes + 10);
+    return std::min<qsizetype>(dib.size(), 12 + (bits <= 8 ? 3 << bits : 0));
+  }
+  if (header < 40 || dib.size() < 40)
+    return dib.size();
+  const int bits = LittleEndian16(bytes + 14);
+  const quint32 compression = LittleEndian32(bytes + 16), used = LittleEndian32(bytes + 32);
+  quint64 colours = used != 0 ? used : bits <= 8 ? (1u << bits) : 0;
+  quint64 size = quint64(header) + std::min<quint64>(colours, 256) * 4;
+  if (compression == 3 && header == 40) // bit fields follow the header
+    size += 12;
+  return qsizetype(std::min<quint64>(size, quint64(dib.size())));
 }
 
 void TMetafilePlayer::SaveState() {

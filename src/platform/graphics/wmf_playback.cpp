@@ -115,6 +115,33 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
   case 0x0538: // POLYPOLYGON
     WmfPolygons(r, true, true);
     break;
+  case 0x0F43: // STRETCHDIB
+    if (r.Size() > 22) {
+      const QByteArray dib(reinterpret_cast<const char *>(r.At(22)), qsizetype(r.Size() - 22));
+      const qsizetype info = DibInfoSize(dib);
+      DrawDib(dib.left(info), dib.mid(info),
+              {double(r.S16(20)), double(r.S16(18)), double(r.S16(16)), double(r.S16(14)), r.S16(12), r.S16(10),
+               r.S16(8), r.S16(6)});
+    }
+    break;
+  case 0x0B41: // DIBSTRETCHBLT
+    if (r.Size() > 20) {
+      const QByteArray dib(reinterpret_cast<const char *>(r.At(20)), qsizetype(r.Size() - 20));
+      const qsizetype info = DibInfoSize(dib);
+      DrawDib(dib.left(info), dib.mid(info),
+              {double(r.S16(18)), double(r.S16(16)), double(r.S16(14)), double(r.S16(12)), r.S16(10), r.S16(8),
+               r.S16(6), r.S16(4)});
+    }
+    break;
+  case 0x0940: // DIBBITBLT
+    if (r.Size() > 16) {
+      const QByteArray dib(reinterpret_cast<const char *>(r.At(16)), qsizetype(r.Size() - 16));
+      const qsizetype info = DibInfoSize(dib);
+      DrawDib(dib.left(info), dib.mid(info),
+              {double(r.S16(14)), double(r.S16(12)), double(r.S16(10)), double(r.S16(8)), r.S16(6), r.S16(4),
+               r.S16(10), r.S16(8)});
+    }
+    break;
   case 0x0521: // TEXTOUT
     WmfText(r, false);
     break;

@@ -117,6 +117,34 @@ QByteArray SampleEmf() {
   return emf.Bytes() + body.Bytes();
 }
 
+// A bottom-up 24-bit DIB of 4 x 2 pixels (rows padded to 12 bytes).
+QByteArray SampleDib() {
+  TMetaBytes dib;
+  dib.U32(40).U32(4).U32(2).U16(1).U16(24).U32(0).U32(24).U32(0).U32(0).U32(0).U32(0);
+  return dib.Bytes() + QByteArray(24, '\x40');
+}
+
+// A WMF whose STRETCHDIB draws the whole bitmap into (100, 50)-(300, 150) of
+// a 1000 x 500 window.
+QByteArray BitmapWmf() {
+  TMetaBytes wmf;
+  wmf.U16(1).U16(9).U16(0x0300).U32(0).U16(0).U32(0).U16(0);
+  wmf.Wmf(0x020B, {0, 0}).Wmf(0x020C, {500, 1000});
+  wmf.Wmf(0x0F43, {0x0020, 0x00CC, 0, 2, 4, 0, 0, 100, 200, 50, 100}, SampleDib()).Wmf(0, {});
+  return wmf.Bytes();
+}
+
+// The sample EMF with a STRETCHDIBITS of the bitmap's right half (2 x 2) at
+// (10, 20), 30 x 40 of its device pixels.
+QByteArray BitmapEmf() {
+  QByteArray emf = SampleEmf();
+  const quint32 fixed = 8 + 72; // the record header and its parameters
+  TMetaBytes record;
+  record.Emf(81, {0, 0, 0, 0, 100, 200, 2, 0, 2, 2, qint32(fixed), 40, qint32(fixed + 40), 24, 0, 0x00CC0020, 300, 400},
+             SampleDib());
+  return emf.insert(emf.size() - 20, record.Bytes()); // before the end-of-file record
+}
+
 QStringList Play(const QByteArray &data, const TRect &target, bool *drawn = nullptr) {
   auto surface = std::make_unique<TRecordingSurface>();
   TRecordingSurface *recorder = surface.get();
@@ -153,6 +181,13 @@ TEST(MetafilePlayer, AnEmfIsDrawnThroughItsMappingFromItsFrame) {
   EXPECT_TRUE(all.contains("\"Ok\" font(\"Arial\" -24 [] clBlack) dx=10,12")) << all.toStdString();
 }
 
+TEST(MetafilePlayer, BitmapsAreStretchedFromTheirSourceIntoTheirPlace) {
+  const QStringList wmfLines = Play(BitmapWmf(), Rect(0, 0, 200, 100));
+  EXPECT_TRUE(wmfLines.filter("DrawImage 20,10,60,30 4x2").size() == 1) << wmfLines.join('\n').toStdString();
+  const QStringList emfLines = Play(BitmapEmf(), Rect(0, 0, 192, 96));
+  EXPECT_TRUE(emfLines.filter("DrawImage 20,40,80,120 2x2").size() == 1) << emfLines.join('\n').toStdString();
+}
+
 TEST(MetafilePlayer, NothingToPlayOrDamagedDataNeverReadsBeyondItsBytes) {
   bool drawn = true;
   TMetaBytes empty;
@@ -163,7 +198,7 @@ TEST(MetafilePlayer, NothingToPlayOrDamagedDataNeverReadsBeyondItsBytes) {
   EXPECT_FALSE(drawn);
 
   std::mt19937 random(45);
-  for (const QByteArray &sample : {SampleWmf(), SampleEmf()}) {
+  for (const QByteArray &sample : {SampleWmf(), SampleEmf(), BitmapWmf(), BitmapEmf()}) {
     for (qsizetype length = 0; length < sample.size(); ++length)
       Play(sample.left(length), Rect(0, 0, 100, 50));
     for (int round = 0; round < 300; ++round) {
