@@ -107,6 +107,8 @@ private:
   // The bitmap of an EMF record whose header and pixel offsets and sizes are
   // at the parameter offsets infoField and bitsField.
   struct TDibPlacement;
+  // The DIB that follows a WMF record's parameters at dibAt.
+  void WmfBitmap(const TRecordBytes &r, size_t dibAt, const TDibPlacement &place);
   void EmfBitmap(const TRecordBytes &r, size_t infoField, size_t bitsField, const TDibPlacement &place);
 
   // Logical coordinates to the target's pixels.

@@ -116,31 +116,16 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
     WmfPolygons(r, true, true);
     break;
   case 0x0F43: // STRETCHDIB
-    if (r.Size() > 22) {
-      const QByteArray dib(reinterpret_cast<const char *>(r.At(22)), qsizetype(r.Size() - 22));
-      const qsizetype info = DibInfoSize(dib);
-      DrawDib(dib.left(info), dib.mid(info),
-              {double(r.S16(20)), double(r.S16(18)), double(r.S16(16)), double(r.S16(14)), r.S16(12), r.S16(10),
-               r.S16(8), r.S16(6)});
-    }
+    WmfBitmap(r, 22, {double(r.S16(20)), double(r.S16(18)), double(r.S16(16)), double(r.S16(14)), r.S16(12),
+                      r.S16(10), r.S16(8), r.S16(6)});
     break;
   case 0x0B41: // DIBSTRETCHBLT
-    if (r.Size() > 20) {
-      const QByteArray dib(reinterpret_cast<const char *>(r.At(20)), qsizetype(r.Size() - 20));
-      const qsizetype info = DibInfoSize(dib);
-      DrawDib(dib.left(info), dib.mid(info),
-              {double(r.S16(18)), double(r.S16(16)), double(r.S16(14)), double(r.S16(12)), r.S16(10), r.S16(8),
-               r.S16(6), r.S16(4)});
-    }
+    WmfBitmap(r, 20, {double(r.S16(18)), double(r.S16(16)), double(r.S16(14)), double(r.S16(12)), r.S16(10),
+                      r.S16(8), r.S16(6), r.S16(4)});
     break;
   case 0x0940: // DIBBITBLT
-    if (r.Size() > 16) {
-      const QByteArray dib(reinterpret_cast<const char *>(r.At(16)), qsizetype(r.Size() - 16));
-      const qsizetype info = DibInfoSize(dib);
-      DrawDib(dib.left(info), dib.mid(info),
-              {double(r.S16(14)), double(r.S16(12)), double(r.S16(10)), double(r.S16(8)), r.S16(6), r.S16(4),
-               r.S16(10), r.S16(8)});
-    }
+    WmfBitmap(r, 16, {double(r.S16(14)), double(r.S16(12)), double(r.S16(10)), double(r.S16(8)), r.S16(6),
+                      r.S16(4), r.S16(10), r.S16(8)});
     break;
   case 0x0521: // TEXTOUT
     WmfText(r, false);
@@ -172,6 +157,14 @@ void TMetafilePlayer::WmfPolygons(const TRecordBytes &r, bool polyPolygon, bool 
   if (!r.Has(at, size_t(total) * 4))
     return;
   DrawPolygons(counts, [&](quint64 i) { return Map(r.S16(at + 4 * i), r.S16(at + 4 * i + 2)); }, closed);
+}
+
+void TMetafilePlayer::WmfBitmap(const TRecordBytes &r, size_t dibAt, const TDibPlacement &place) {
+  if (r.Size() <= dibAt) // a plain fill: no bitmap
+    return;
+  const QByteArray dib(reinterpret_cast<const char *>(r.At(dibAt)), qsizetype(r.Size() - dibAt));
+  const qsizetype info = DibInfoSize(dib);
+  DrawDib(dib.left(info), dib.mid(info), place);
 }
 
 void TMetafilePlayer::WmfText(const TRecordBytes &r, bool extended) {
