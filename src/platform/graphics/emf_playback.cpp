@@ -138,6 +138,13 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
     EmfBitmap(r, 76, 84, {double(r.S32(16)), double(r.S32(20)), double(r.S32(24)), double(r.S32(28)), r.S32(36),
                           r.S32(40), r.S32(24), r.S32(28)});
     break;
+  case 45: // ARC (box, start ray, end ray)
+  case 46: // CHORD
+  case 47: // PIE
+    if (r.Has(0, 32))
+      DrawArc(type == 45 ? OpenArc : type == 46 ? Chord : Pie, r.S32(0), r.S32(4), r.S32(8), r.S32(12), r.S32(16),
+              r.S32(20), r.S32(24), r.S32(28));
+    break;
   case 84: // EXTTEXTOUTW
     EmfText(r);
     break;

@@ -133,6 +133,12 @@ private:
   void DrawBox(TBoxKind kind, double left, double top, double right, double bottom, double cornerWidth = 0,
                double cornerHeight = 0);
   void LineTo(double x, double y);
+  // An arc of the ellipse in the box, counter-clockwise from the ray through
+  // (startX, startY) to the ray through (endX, endY): alone, closed by its
+  // chord, or as a pie slice.
+  enum TArcKind { OpenArc, Chord, Pie };
+  void DrawArc(TArcKind kind, double left, double top, double right, double bottom, double startX, double startY,
+               double endX, double endY);
   // Polygons or polylines of counts[i] points each from the points read by point(i).
   template <typename TPointAt> void DrawPolygons(const std::vector<quint32> &counts, TPointAt point, bool closed) {
     closed ? Shape() : UsePen();

@@ -209,6 +209,36 @@ void TMetafilePlayer::DrawBox(TBoxKind kind, double left, double top, double rig
                       int(std::lround(cornerHeight * ScaleY())));
 }
 
+void TMetafilePlayer::DrawArc(TArcKind kind, double left, double top, double right, double bottom, double startX,
+                              double startY, double endX, double endY) {
+  const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+  const double rx = std::abs(right - left) / 2, ry = std::abs(bottom - top) / 2;
+  if (rx == 0 || ry == 0)
+    return;
+  // Angles as seen on the page, whose y runs down.
+  const auto angle = [&](double x, double y) { return std::atan2((cy - y) / ry, (x - cx) / rx); };
+  const double start = angle(startX, startY);
+  double sweep = angle(endX, endY) - start;
+  while (sweep <= 0)
+    sweep += 2 * M_PI;
+  const int steps = std::max(2, int(std::ceil(sweep / (2 * M_PI) * 72)));
+  std::vector<TPoint> points;
+  if (kind == Pie)
+    points.push_back(Map(cx, cy));
+  for (int i = 0; i <= steps; ++i) {
+    const double a = start + sweep * i / steps;
+    points.push_back(Map(cx + rx * std::cos(a), cy - ry * std::sin(a)));
+  }
+  if (kind == OpenArc) {
+    UsePen();
+    canvas_.Polyline(points);
+  } else {
+    Shape();
+    canvas_.Polygon(points);
+  }
+  drawn_ = true;
+}
+
 void TMetafilePlayer::LineTo(double x, double y) {
   UsePen();
   const TPoint from = Map(state_.penX, state_.penY), to = Map(x, y);

@@ -1,8 +1,8 @@
 // Playing Windows metafiles onto a canvas: the common records of a WMF
 // (placeable or plain) or an EMF: window and viewport mapping, pens, brushes
-// and fonts, lines, rectangles, ellipses, polygons, text and stretched
-// device-independent bitmaps. Other records (paths, regions, clipping, arcs,
-// Bézier curves, raster operations) are passed over. Every
+// and fonts, lines, rectangles, ellipses, arcs, chords and pies, polygons,
+// text and stretched device-independent bitmaps. Other records (paths,
+// regions, clipping, Bézier curves, raster operations) are passed over. Every
 // record is checked against its size, and so is every count in it.
 #pragma once
 

@@ -106,6 +106,12 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
   case 0x061C: // ROUNDRECT
     DrawBox(RoundedBox, r.S16(10), r.S16(8), r.S16(6), r.S16(4), r.S16(2), r.S16(0));
     break;
+  case 0x0817: // ARC (end ray, start ray, box; each y before x, backwards)
+  case 0x0830: // CHORD
+  case 0x081A: // PIE
+    DrawArc(function == 0x0817 ? OpenArc : function == 0x0830 ? Chord : Pie, r.S16(14), r.S16(12), r.S16(10),
+            r.S16(8), r.S16(6), r.S16(4), r.S16(2), r.S16(0));
+    break;
   case 0x0324: // POLYGON
     WmfPolygons(r, false, true);
     break;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <random>
@@ -186,6 +187,33 @@ TEST(MetafilePlayer, BitmapsAreStretchedFromTheirSourceIntoTheirPlace) {
   EXPECT_TRUE(wmfLines.filter("DrawImage 20,10,60,30 4x2").size() == 1) << wmfLines.join('\n').toStdString();
   const QStringList emfLines = Play(BitmapEmf(), Rect(0, 0, 192, 96));
   EXPECT_TRUE(emfLines.filter("DrawImage 20,40,80,120 2x2").size() == 1) << emfLines.join('\n').toStdString();
+}
+
+TEST(MetafilePlayer, ArcsGoCounterClockwiseFromTheStartRayToTheEndRay) {
+  // In a window of 100 x 100 units shown at the same size: a pie from the
+  // east to the north of a circle round (50, 50), and an open arc all round.
+  TMetaBytes wmf;
+  wmf.U16(1).U16(9).U16(0x0300).U32(0).U16(0).U32(0).U16(0);
+  wmf.Wmf(0x020B, {0, 0}).Wmf(0x020C, {100, 100});
+  wmf.Wmf(0x081A, {0, 50, 50, 100, 100, 100, 0, 0});   // PIE: end ray, start ray, box (backwards)
+  wmf.Wmf(0x0817, {50, 100, 50, 100, 100, 100, 0, 0}); // ARC starting and ending at the east
+  wmf.Wmf(0, {});
+  const QStringList lines = Play(wmf.Bytes(), Rect(0, 0, 100, 100));
+  const QStringList pies = lines.filter("Polygon "), arcs = lines.filter("Polyline ");
+  ASSERT_EQ(pies.size(), 1) << lines.join('\n').toStdString();
+  ASSERT_EQ(arcs.size(), 1) << lines.join('\n').toStdString();
+  const QStringList pie = pies[0].split(' ').filter(QRegularExpression("^\\d+,\\d+$"));
+  EXPECT_EQ(pie.front(), "50,50") << "the centre first";
+  EXPECT_EQ(pie[1], "100,50");
+  EXPECT_EQ(pie.back(), "50,0");
+  for (const QString &point : pie) {
+    const int x = point.section(',', 0, 0).toInt(), y = point.section(',', 1, 1).toInt();
+    EXPECT_TRUE(x >= 50 && y <= 50) << "the north-east quarter only: " << point.toStdString();
+  }
+  const QStringList arc = arcs[0].split(' ').filter(QRegularExpression("^\\d+,\\d+$"));
+  EXPECT_GT(arc.size(), 60) << "a whole turn";
+  EXPECT_EQ(arc.front(), arc.back());
+  EXPECT_TRUE(arc.contains("0,50") && arc.contains("50,100")) << arcs[0].toStdString();
 }
 
 TEST(MetafilePlayer, NothingToPlayOrDamagedDataNeverReadsBeyondItsBytes) {
