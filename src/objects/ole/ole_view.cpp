@@ -5,6 +5,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_list.h"
 #include "platform/graphics/metafile.h"
+#include "platform/graphics/metafile_player.h"
 #include "platform/rtl/binary_property_stream.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/streams.h"
@@ -125,5 +126,7 @@ void TqlxOLEView::DrawPresentation(const TRect &rect) {
     canvas.DrawImage(rect, presentation.image);
     return;
   }
-  DrawMetafilePlaceholder(canvas, rect);
+  const QByteArray &metafile = presentation.metafile;
+  if (!PlayMetafile(canvas, std::string_view(metafile.constData(), size_t(metafile.size())), rect))
+    DrawMetafilePlaceholder(canvas, rect);
 }

@@ -4,7 +4,7 @@
 
 #include "objects/object_errors.h"
 #include "platform/graphics/canvas.h"
-#include "platform/graphics/metafile_recording.h"
+#include "platform/graphics/metafile.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/rtl/binary_property_stream.h"
 #include "platform/rtl/code_pages.h"
@@ -13,6 +13,7 @@
 #include "platform/rtl/streams.h"
 #include "report/data/data_set.h"
 #include "report/data/report_hooks.h"
+#include "report/objects/printers.h"
 #include "report/resources/resources.h"
 #include "report/text/bracketed_text.h"
 
@@ -107,17 +108,41 @@ QString TqlxRichView::ComponentText() const {
 
 // --- Drawing ------------------------------------------------------------------------------------------------
 
+int TqlxRichView::ReferenceResolution() const {
+  if (wysiwyg_) {
+    TqlxPrinters &printers = SharedPrinters();
+    if (printers.HasRealPrinters() && printers.Current() && printers.Current()->DpiY() > 0)
+      return printers.Current()->DpiY();
+  }
+  return ScreenPixelsPerInch;
+}
+
+qlx::richtext::TRichText &TqlxRichView::ReferenceText() const {
+  Text().SetResolution(ReferenceResolution());
+  return Text();
+}
+
+std::unique_ptr<TMetafile> TqlxRichView::RenderMetafile() {
+  auto metafile = std::make_unique<TMetafile>();
+  metafile->SetWidth(std::max(0, int(std::lround(Width()))));
+  metafile->SetHeight(std::max(0, int(std::lround(Height()))));
+  TMetafileCanvas drawing(metafile.get(), 0);
+  ReferenceText().Draw(drawing, gapX_, gapY_, Width() - 2 * gapX_, Height() - 2 * gapY_);
+  return metafile;
+}
+
 void TqlxRichView::Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
   PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
   DrawBackground();
   const int width = int(std::lround(Width())), height = int(std::lround(Height()));
   if (width > 0 && height > 0 && x1_ > x_ && y1_ > y_) {
     // Laid out at the object's own size, then stretched into its place on
-    // the canvas, so that every scale shows the same lines.
-    auto recording = std::make_shared<TMetafileRecording>();
-    TCanvas drawing(TMetafileRecording::CreateSurface(recording));
-    Text().Draw(drawing, gapX_, gapY_, Width() - 2 * gapX_, Height() - 2 * gapY_);
-    recording->Play(*canvas, Rect(0, 0, width, height), Rect(x_, y_, x1_, y1_));
+    // the canvas, so that every scale shows the same lines; at the object's
+    // own size the stretch would only move the drawing.
+    if (x1_ - x_ == width && y1_ - y_ == height)
+      ReferenceText().Draw(*canvas, x_ + gapX_, y_ + gapY_, Width() - 2 * gapX_, Height() - 2 * gapY_);
+    else
+      RenderMetafile()->Draw(*canvas, Rect(x_, y_, x1_, y1_));
   }
   DrawFrame();
 }
@@ -232,7 +257,7 @@ void TqlxRichView::Notification(TComponent *component, TOperation operation) {
 double TqlxRichView::CalcHeight() {
   if (Text().Length() == 0)
     return 0;
-  return std::round(Text().ContentHeight(Width() - 2 * gapX_)) + 2 * gapY_ + 2;
+  return std::round(ReferenceText().ContentHeight(Width() - 2 * gapX_)) + 2 * gapY_ + 2;
 }
 
 void TqlxRichView::InitPart() {
@@ -247,6 +272,7 @@ double TqlxRichView::DrawPart() {
   if (midParagraph_)
     text.ClearFirstLineIndent();
   const double pageHeight = Height() - 2 * gapY_;
+  text.SetResolution(ReferenceResolution());
   const qlx::richtext::TRichFit fit = text.Fit(Width() - 2 * gapX_, pageHeight);
   if (fit.firstUnfitted == 0 && text.Length() > 0)
     return Height();

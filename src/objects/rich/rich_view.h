@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <memory>
 
+class TMetafile;
+
 class TqlxRichView : public TqlxStretcheable {
   QLX_CLASS_INFO(TqlxRichView)
 public:
@@ -23,7 +25,8 @@ public:
   void DefineProperties(TFiler &filer) override;
   QString ClassDescription() const override;
   // Background, the text laid out at the object's size and stretched into its
-  // pixel rectangle, frame.
+  // pixel rectangle (drawn straight onto a canvas of the object's own size),
+  // frame.
   void Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
   void SaveForPrint() override;
   // The data field's content, then the expressions expanded, then the text
@@ -38,6 +41,13 @@ public:
   // height left free below it (Height when not one line fits).
   double DrawPart() override;
   void InitPart() override;
+
+  // A metafile of the object's size holding the whole text laid out on the
+  // reference device inside the gaps.
+  std::unique_ptr<TMetafile> RenderMetafile();
+  // The dots per inch the text is laid out at: the current printer's when
+  // Wysiwyg is on and real printers are installed, otherwise the screen's 96.
+  int ReferenceResolution() const;
 
   // The content's bytes as the template stores them.
   QByteArray ContentBytes() const;
@@ -77,6 +87,8 @@ private:
   void LoadStored(const QByteArray &bytes);
   // Saves the design state once per printing, however it started.
   void SavePrintState();
+  // The text, laid out on the reference device.
+  qlx::richtext::TRichText &ReferenceText() const;
 
   std::unique_ptr<TRxRichEdit> richEdit_;
   // The template's bytes, written back while the content is unchanged.

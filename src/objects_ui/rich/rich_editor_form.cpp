@@ -7,6 +7,7 @@
 #include "objects_ui/rich/rich_editor_model.h"
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/font_substitution.h"
+#include "platform/graphics/image_list.h"
 #include "platform/richtext/rtf_charsets.h"
 #include "report/document/custom_designer.h"
 #include "report/document/report.h"
@@ -19,6 +20,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -37,6 +39,24 @@ using rich::TIndents;
 namespace {
 
 constexpr int MarkerWidth = 9;
+
+// The designer's button images of the tool bar's commands; bold, italic and
+// underline follow each other, as do left, centre, right and justify.
+constexpr int OpenImage = 1, SaveImage = 2, UndoImage = 12, BoldImage = 19, FontImage = 22, AlignLeftImage = 27,
+              ExpressionImage = 70;
+
+// The designer has no image for bullets: three bullets before three lines.
+QIcon BulletsIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  for (int row = 0; row < 3; ++row) {
+    const int y = 3 + row * 5;
+    painter.fillRect(1, y - 1, 3, 3, Qt::black);
+    painter.fillRect(6, y, 9, 1, QColor(64, 64, 64));
+  }
+  return QIcon(pixmap);
+}
 
 TIndents IndentsOf(const QTextBlockFormat &format) {
   const double first = format.leftMargin() + format.textIndent();
@@ -146,35 +166,41 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
     : QDialog(parent), view_(view) {
   setObjectName("TqlxRichEditorForm");
   setWindowTitle(UIText("4200"));
+  if (parent)
+    setWindowIcon(parent->window()->windowIcon());
   setSizeGripEnabled(true);
   resize(625, 300);
+  AddHelpKey(*this, QStringLiteral("TqlxRichEditorForm"));
 
-  const auto button = [this](const char *text, const char *name, bool checkable) {
+  // Buttons show the designer's image of their command and their text as a hint.
+  const TImageList &images = qlxResources().DesgnButtonsList();
+  const auto button = [this, &images](const char *text, const char *name, int image, bool checkable) {
     auto *tool = Named(new QToolButton(this), name);
     tool->setText(UIText(text));
     tool->setToolTip(UIText(text));
+    tool->setIcon(image >= 0 ? QIcon(ImageListPixmap(images, image)) : BulletsIcon());
     tool->setCheckable(checkable);
     tool->setAutoRaise(true);
     return tool;
   };
-  auto *open = button("4201", "OpenB", false);
-  auto *save = button("4202", "SaveB", false);
-  auto *undo = button("4203", "UndoB", false);
-  auto *font = button("4204", "FontB", false);
-  auto *expression = button("4205", "ExprB", false);
+  auto *open = button("4201", "OpenB", OpenImage, false);
+  auto *save = button("4202", "SaveB", SaveImage, false);
+  auto *undo = button("4203", "UndoB", UndoImage, false);
+  auto *font = button("4204", "FontB", FontImage, false);
+  auto *expression = button("4205", "ExprB", ExpressionImage, false);
   expression->setEnabled(designer != nullptr);
   auto *cancel = Named(new QToolButton(this), "CancelB");
   cancel->setText(qlxResources().Get("2"));
   auto *ok = Named(new QToolButton(this), "OkB");
   ok->setText(qlxResources().Get("1"));
-  bold_ = button("4206", "BoldB", true);
-  italic_ = button("4207", "ItalicB", true);
-  underline_ = button("4208", "UnderlineB", true);
+  bold_ = button("4206", "BoldB", BoldImage, true);
+  italic_ = button("4207", "ItalicB", BoldImage + 1, true);
+  underline_ = button("4208", "UnderlineB", BoldImage + 2, true);
   const char *alignTexts[] = {"4209", "4210", "4211", "4212"};
   const char *alignNames[] = {"LeftAlignB", "CenterAlignB", "RightAlignB", "JustifyB"};
   for (int i = 0; i < 4; ++i)
-    align_[i] = button(alignTexts[i], alignNames[i], true);
-  bullets_ = button("4213", "BulletsB", true);
+    align_[i] = button(alignTexts[i], alignNames[i], AlignLeftImage + i, true);
+  bullets_ = button("4213", "BulletsB", -1, true);
   fontName_ = Named(new QComboBox(this), "FontNameCB");
   fontName_->setEditable(true);
   fontName_->addItems(QFontDatabase::families());

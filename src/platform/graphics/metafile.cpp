@@ -3,6 +3,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic_data.h"
+#include "platform/graphics/metafile_player.h"
 #include "platform/graphics/metafile_recording.h"
 #include "platform/rtl/property_metadata.h"
 
@@ -221,7 +222,8 @@ void TMetafile::Draw(TCanvas &canvas, const TRect &rect) {
     recording_->Play(canvas, Rect(0, 0, Width(), Height()), rect);
     return;
   }
-  DrawMetafilePlaceholder(canvas, rect);
+  if (!PlayMetafile(canvas, data_, rect))
+    DrawMetafilePlaceholder(canvas, rect);
 }
 
 void DrawMetafilePlaceholder(TCanvas &canvas, const TRect &rect) {

@@ -1,8 +1,8 @@
 // TMetafile: a metafile picture, enhanced (EMF) or placeable Windows metafile
-// (WMF), or the drawing a TMetafileCanvas recorded into it. A file's records
-// are not played: its bytes are kept and saved back unchanged, and the picture
-// is drawn as a placeholder, a grey frame with a diagonal cross over the
-// target rectangle. Loading checks the header and walks the record sizes up to
+// (WMF), or the drawing a TMetafileCanvas recorded into it. A file's bytes are
+// kept and saved back unchanged; drawing plays its common records
+// (metafile_player), and a file with nothing that plays is drawn as a
+// placeholder, a grey frame with a diagonal cross over the target rectangle. Loading checks the header and walks the record sizes up to
 // the end-of-file record, so a malformed file raises EInvalidGraphic
 // "Metafile is not valid: <why>" (and leaves the stream where it was); a
 // loaded one leaves the stream behind its last byte. Recorded drawing is
@@ -65,7 +65,7 @@ private:
   int height_ = 0;
 };
 
-// The picture of a metafile whose records are not played: a grey frame with a
+// The picture of a metafile with nothing to play: a grey frame with a
 // diagonal cross over rect; the canvas's tools are as before afterwards.
 void DrawMetafilePlaceholder(TCanvas &canvas, const TRect &rect);
 

@@ -14,21 +14,27 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace qlx::richtext {
 
 namespace {
 
-// The layout's device: 96 dots per inch whatever the screen, so that point
+// The layout's device of a resolution, whatever the screen's, so that point
 // sizes turn into the same pixels everywhere. Never freed: documents of
 // static objects may outlive any other owner.
-QPaintDevice *LayoutDevice() {
-  static QImage *device = [] {
-    auto *image = new QImage(1, 1, QImage::Format_ARGB32);
-    image->setDotsPerMeterX(3780);
-    image->setDotsPerMeterY(3780);
-    return image;
-  }();
+QPaintDevice *LayoutDevice(int dotsPerInch) {
+  static std::mutex lock;
+  static auto *devices = new std::map<int, QImage *>;
+  std::lock_guard guard(lock);
+  QImage *&device = (*devices)[dotsPerInch];
+  if (!device) {
+    device = new QImage(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = int(std::lround(dotsPerInch / 0.0254));
+    device->setDotsPerMeterX(dotsPerMeter);
+    device->setDotsPerMeterY(dotsPerMeter);
+  }
   return device;
 }
 
@@ -38,6 +44,9 @@ QPaintDevice *LayoutDevice() {
 // the way, the layout comes when it is first needed.
 std::unique_ptr<QTextDocument> TRichText::NewDocument() {
   auto document = std::make_unique<QTextDocument>();
+  // A null page keeps the layout from laying out when it is made, before it
+  // has its device (see Layout).
+  document->setPageSize(QSizeF(0, 0));
   document->setDocumentMargin(0);
   document->setUseDesignMetrics(true);
   document->setUndoRedoEnabled(false);
@@ -127,12 +136,30 @@ void TRichText::ClearFirstLineIndent() {
   cursor.setBlockFormat(format);
 }
 
+void TRichText::SetResolution(int dotsPerInch) {
+  resolution_ = std::clamp(dotsPerInch, 24, 4800);
+  toPixels_ = 96.0 / resolution_;
+}
+
 void TRichText::Layout(double width) const {
-  document_->documentLayout()->setPaintDevice(LayoutDevice());
-  const double textWidth = std::max(1.0, width);
-  if (document_->textWidth() != textWidth)
+  const double textWidth = std::max(1.0, width / toPixels_);
+  QAbstractTextDocumentLayout *layout = document_->documentLayout();
+  QPaintDevice *device = LayoutDevice(resolution_);
+  if (layout->paintDevice() != device) {
+    // A new document's layout was made just now with a null page, so it has
+    // laid out nothing yet: the text is laid out once, on our device. On a
+    // device of another resolution every block is laid out anew.
+    layout->setPaintDevice(device);
+    // Lines keep their glyphs once laid out, so that drawing does not shape
+    // the text again to find the characters' places.
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+      block.layout()->setCacheEnabled(true);
+    document_->setPageSize(QSizeF(0, 0));
     document_->setTextWidth(textWidth);
-  document_->documentLayout()->documentSize(); // lays out every block
+  } else if (document_->textWidth() != textWidth) {
+    document_->setTextWidth(textWidth);
+  }
+  layout->documentSize(); // lays out every block
 }
 
 TRichFit TRichText::Fit(double width, double height) const {
@@ -144,7 +171,7 @@ TRichFit TRichText::Fit(double width, double height) const {
     const double top = lines->position().y();
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
-      const double bottom = top + line.y() + line.height();
+      const double bottom = (top + line.y() + line.height()) * toPixels_;
       if (bottom > height + 0.01) {
         fit.firstUnfitted = block.position() + line.textStart();
         return fit;
@@ -159,7 +186,7 @@ double TRichText::ContentHeight(double width) const {
   if (Length() == 0)
     return 0;
   Layout(width);
-  return document_->documentLayout()->documentSize().height();
+  return document_->documentLayout()->documentSize().height() * toPixels_;
 }
 
 } // namespace qlx::richtext

@@ -6,7 +6,8 @@
 // and pictures, so that preview, printer, metafiles and exports get the
 // same picture. Positions are the document's own: one per character, one
 // per paragraph end. Sizes are pixels at 96 dpi; the text is laid out with
-// design metrics, so it breaks the same at every resolution.
+// design metrics on a device of the resolution set (96 dpi unless a printer's
+// is given), so it breaks alike on screen and on that device.
 #pragma once
 
 #include <QByteArray>
@@ -54,6 +55,11 @@ public:
   // The first paragraph starts at its left indent (a continued paragraph).
   void ClearFirstLineIndent();
 
+  // The dots per inch the text is laid out at (96 by default); sizes stay
+  // pixels at 96 dpi.
+  void SetResolution(int dotsPerInch);
+  int Resolution() const { return resolution_; }
+
   // Lays out in width pixels; the lines whose bottom is within height fit.
   TRichFit Fit(double width, double height) const;
   // The height the whole text needs in width pixels; 0 when it is empty.
@@ -70,6 +76,9 @@ private:
   void Layout(double width) const;
 
   std::unique_ptr<QTextDocument> document_;
+  int resolution_ = 96;
+  // Layout units to pixels at 96 dpi.
+  double toPixels_ = 1;
 };
 
 } // namespace qlx::richtext

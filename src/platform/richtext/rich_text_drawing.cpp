@@ -1,13 +1,15 @@
 // Drawing laid-out rich text onto a TCanvas: each run of a line through
 // ExtTextOut with the layout's advances, highlights as filled rectangles,
-// pictures stretched into their place (a crossed box for those not shown),
-// bullets and numbers beside their paragraphs.
+// pictures stretched into their place (metafiles played, a crossed box for
+// those that cannot be shown), bullets and numbers beside their paragraphs.
 #include "platform/richtext/rich_text.h"
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/metafile.h"
+#include "platform/graphics/metafile_player.h"
 #include "platform/richtext/rtf_charsets.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,6 +17,7 @@
 #include <QTextList>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -52,9 +55,55 @@ void SetCanvasFont(TCanvas &canvas, const QTextCharFormat &format, const QFont &
                                                                  : clBlack);
 }
 
+// Characters whose glyph stands at the character's own place: one glyph
+// each, left to right (no marks, surrogates, tabs, objects or right-to-left
+// text, whose glyphs do not map one to one).
+bool PlacedOneToOne(QStringView text) {
+  for (const QChar c : text) {
+    if (c.isSurrogate() || c.isMark() || c.unicode() < 0x20 || c == QChar(QChar::ObjectReplacementCharacter) ||
+        c == QChar(QChar::LineSeparator))
+      return false;
+    const QChar::Direction direction = c.direction();
+    if (direction == QChar::DirR || direction == QChar::DirAL || direction >= QChar::DirLRE)
+      return false;
+  }
+  return true;
+}
+
+// The x of each character of [start, end) of the line and of its end, on the
+// canvas. Asking the line for one character's place costs as much as adding
+// up the advances before it, so a run of simple text takes its places from
+// the line's glyphs at once; the rest asks character by character.
+std::vector<double> CharacterPlaces(const QTextLine &line, const QString &blockText, int start, int end,
+                                    double originX, double scale) {
+  std::vector<double> xs(size_t(end - start + 1));
+  int solid = end; // trailing white space has no glyphs in the line's runs
+  while (solid > start && blockText[solid - 1].isSpace())
+    --solid;
+  int from = start;
+  if (solid - start > 1 && PlacedOneToOne(QStringView(blockText).mid(start, solid - start))) {
+    std::vector<double> glyphXs;
+    glyphXs.reserve(size_t(solid - start));
+    for (const QGlyphRun &run : line.glyphRuns(start, solid - start))
+      for (const QPointF &position : run.positions())
+        glyphXs.push_back(position.x());
+    if (glyphXs.size() == size_t(solid - start)) {
+      std::sort(glyphXs.begin(), glyphXs.end());
+      for (size_t i = 0; i < glyphXs.size(); ++i)
+        xs[i] = originX + glyphXs[i] * scale;
+      from = solid;
+    }
+  }
+  for (int i = from; i <= end; ++i)
+    xs[size_t(i - start)] = originX + line.cursorToX(i) * scale;
+  return xs;
+}
+
 class TLinePainter {
 public:
-  TLinePainter(TCanvas &canvas, const QTextDocument &document) : canvas_(canvas), document_(document) {}
+  // scale: canvas pixels per layout unit.
+  TLinePainter(TCanvas &canvas, const QTextDocument &document, double scale)
+      : canvas_(canvas), document_(document), scale_(scale) {}
 
   // origin: the block layout's top-left corner on the canvas.
   void DrawLine(const QTextBlock &block, const QTextLine &line, QPointF origin);
@@ -67,13 +116,15 @@ private:
 
   TCanvas &canvas_;
   const QTextDocument &document_;
+  double scale_;
 };
 
 void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPointF origin) {
   const QString blockText = block.text();
   const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
-  const double lineTop = origin.y() + line.y();
-  const double baseline = lineTop + line.ascent();
+  const double lineTop = origin.y() + line.y() * scale_;
+  const double lineBottom = lineTop + line.height() * scale_;
+  const double baseline = lineTop + line.ascent() * scale_;
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     const int start = std::max(fragment.position() - block.position(), lineStart);
@@ -81,9 +132,7 @@ void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPoi
     if (start >= end)
       continue;
     const QTextCharFormat format = fragment.charFormat();
-    std::vector<double> xs(size_t(end - start + 1));
-    for (int i = start; i <= end; ++i)
-      xs[size_t(i - start)] = origin.x() + line.cursorToX(i);
+    const std::vector<double> xs = CharacterPlaces(line, blockText, start, end, origin.x(), scale_);
     if (format.isImageFormat()) {
       DrawPicture(format.toImageFormat(), xs[0], baseline);
       continue;
@@ -91,7 +140,7 @@ void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPoi
     if (format.hasProperty(QTextFormat::BackgroundBrush)) {
       canvas_.Brush()->SetColor(ToColor(format.background().color()));
       canvas_.Brush()->SetStyle(bsSolid);
-      canvas_.FillRect(Rect(Round(xs.front()), Round(lineTop), Round(xs.back()), Round(lineTop + line.height())));
+      canvas_.FillRect(Rect(Round(xs.front()), Round(lineTop), Round(xs.back()), Round(lineBottom)));
     }
     // Runs of drawable characters; tabs, breaks and objects only move on.
     int runStart = start;
@@ -129,7 +178,12 @@ void TLinePainter::DrawPicture(const QTextImageFormat &format, double x, double 
     canvas_.DrawImage(place, image);
     return;
   }
-  // A picture that is not shown (a metafile) keeps its place.
+  // A metafile is played; a picture that cannot be shown keeps its place.
+  const QString kind = format.stringProperty(PictureKindProperty);
+  const QByteArray bytes = format.property(PictureBytesProperty).toByteArray();
+  if ((kind == QLatin1String("wmf") || kind == QLatin1String("emf")) &&
+      PlayMetafile(canvas_, std::string_view(bytes.constData(), size_t(bytes.size())), place))
+    return;
   DrawMetafilePlaceholder(canvas_, place);
 }
 
@@ -144,13 +198,13 @@ void TLinePainter::DrawMarker(const QTextBlock &block, const QTextLine &line, QP
   format.clearProperty(QTextFormat::FontFamilies);
   SetCanvasFont(canvas_, format, document_.defaultFont());
   canvas_.Brush()->SetStyle(bsClear);
-  const double textLeft = origin.x() + line.x();
-  const double lineTop = origin.y() + line.y();
+  const double textLeft = origin.x() + line.x() * scale_;
+  const double lineTop = origin.y() + line.y() * scale_;
   const double offset = block.blockFormat().doubleProperty(BulletOffsetProperty);
   double x = textLeft + offset;
   if (offset >= 0)
     x = textLeft - canvas_.TextWidth(marker) - canvas_.TextMetrics().AveCharWidth;
-  canvas_.TextOut(Round(x), Round(lineTop + line.ascent()) - canvas_.TextMetrics().Ascent, marker);
+  canvas_.TextOut(Round(x), Round(lineTop + line.ascent() * scale_) - canvas_.TextMetrics().Ascent, marker);
 }
 
 } // namespace
@@ -161,13 +215,13 @@ void TRichText::Draw(TCanvas &canvas, double left, double top, double width, dou
   Layout(width);
   TClipSaver clip(canvas);
   canvas.IntersectClipRect(Rect(Round(left), Round(top), Round(left + width), Round(top + height)));
-  TLinePainter painter(canvas, *document_);
+  TLinePainter painter(canvas, *document_, toPixels_);
   for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
     QTextLayout *lines = block.layout();
-    const QPointF origin = lines->position() + QPointF(left, top);
+    const QPointF origin = lines->position() * toPixels_ + QPointF(left, top);
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
-      if (lines->position().y() + line.y() + line.height() > height + 0.01)
+      if ((lines->position().y() + line.y() + line.height()) * toPixels_ > height + 0.01)
         return;
       if (i == 0 && block.textList())
         painter.DrawMarker(block, line, origin);

@@ -94,7 +94,16 @@ int EncodeChar(QChar c, int codePage) {
     return c.unicode() < 0x100 ? c.unicode() : -1;
   const TCodePageTable *table = TableOf(codePage);
   auto found = table->encode.find(c.unicode());
-  return found == table->encode.end() ? -1 : found->second;
+  if (found != table->encode.end())
+    return found->second;
+  if (c.isSurrogate() || !IsSupportedCodePage(codePage))
+    return -1;
+  // A double-byte page: the pair, when it reads back as the character.
+  const AnsiString pair = WideToAnsiCP(QString(c), codePage);
+  if (pair.size() != 2 || !IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(pair[0])) ||
+      AnsiToWideCP(pair, codePage) != QString(c))
+    return -1;
+  return static_cast<unsigned char>(pair[0]) * 256 + static_cast<unsigned char>(pair[1]);
 }
 
 } // namespace qlx::richtext

@@ -12,9 +12,10 @@ namespace qlx::richtext {
 // The code page of an RTF \fcharset (0 ANSI takes ansiCodePage); 0 for the
 // symbol character set, whose bytes are the font's own glyph numbers.
 int CharsetCodePage(int charset, int ansiCodePage);
-// The character of byte in codePage (0: the byte as Latin-1).
+// The character of a single byte in codePage (0: the byte as Latin-1).
 QChar DecodeByte(unsigned char byte, int codePage);
-// The byte of c in codePage, or -1 when the page has no such character.
+// The byte of c in codePage (lead byte * 256 + second byte on a double-byte
+// page), or -1 when the page has no such character.
 int EncodeChar(QChar c, int codePage);
 
 // The font's \fcharset on a character format.

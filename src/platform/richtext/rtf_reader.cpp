@@ -143,6 +143,15 @@ private:
   void ControlSymbol(char symbol);
   void Character(QChar c);
   void Byte(unsigned char byte);
+  // A text byte in the current font's code page; double-byte pages pair a
+  // lead byte with the byte after it, escaped or not.
+  void TextByte(unsigned char byte);
+  // A lead byte whose second byte never came stands for a character that
+  // cannot be read.
+  void EndDoubleByte();
+  // The code page a font's name is written in, 0 for Latin-1.
+  int FontNameCodePage() const;
+  void EndFontName();
   bool SkippingFallback();
   void AppendText(QChar c);
   void Flush();
@@ -165,11 +174,12 @@ private:
   bool finished_ = false; // the document's group is closed
   bool starred_ = false;  // "\*" seen: the next word's destination is optional
   int skipCount_ = 0;     // fallback characters still to skip after \u
+  int leadByte_ = -1;     // the first byte of a double-byte character
   int ansiCodePage_ = 1252;
   int defaultFont_ = 0;
   std::map<int, TFontEntry> fonts_;
   int currentFont_ = 0;
-  QString fontName_;
+  QByteArray fontName_; // in the font's own code page until its ";"
   std::vector<QColor> colors_; // invalid: automatic
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorSet_ = false;
@@ -252,6 +262,7 @@ QStringList TRtfParser::Run() {
 }
 
 void TRtfParser::OpenGroup() {
+  EndDoubleByte();
   if (overflow_ > 0 || groups_.size() >= size_t(MaxGroupDepth)) {
     if (overflow_ == 0)
       Error(QStringLiteral("RTF groups are nested too deeply; the deepest are skipped"));
@@ -265,6 +276,7 @@ void TRtfParser::OpenGroup() {
 }
 
 void TRtfParser::CloseGroup() {
+  EndDoubleByte();
   if (overflow_ > 0) {
     --overflow_;
     return;
@@ -284,10 +296,8 @@ void TRtfParser::CloseGroup() {
   }
   if (closed.dest == TDest::Picture && Top().dest == TDest::Text)
     InsertPicture(picture_);
-  if (closed.dest == TDest::FontTable && Top().dest != TDest::FontTable && !fontName_.isEmpty()) {
-    fonts_[currentFont_].name = fontName_.trimmed();
-    fontName_.clear();
-  }
+  if (closed.dest == TDest::FontTable && Top().dest != TDest::FontTable && !fontName_.isEmpty())
+    EndFontName();
 }
 
 bool TRtfParser::SkippingFallback() {
@@ -298,6 +308,7 @@ bool TRtfParser::SkippingFallback() {
 }
 
 void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
+  EndDoubleByte();
   if (groups_.empty()) {
     Error(QStringLiteral("RTF text does not start with a group"));
     groups_.push_back(TGroup{});
@@ -568,6 +579,9 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
 void TRtfParser::ControlSymbol(char symbol) {
   if (groups_.empty())
     return;
+  // Escaped bytes may be the second byte of a double-byte character.
+  if (symbol != '\'' && symbol != '\\' && symbol != '{' && symbol != '}')
+    EndDoubleByte();
   switch (symbol) {
   case '*':
     starred_ = true;
@@ -581,10 +595,7 @@ void TRtfParser::ControlSymbol(char symbol) {
       return;
     }
     pos_ += 2;
-    if (Top().dest == TDest::FontTable)
-      fontName_ += DecodeByte(static_cast<unsigned char>(high * 16 + low), ansiCodePage_);
-    else
-      Byte(static_cast<unsigned char>(high * 16 + low));
+    Byte(static_cast<unsigned char>(high * 16 + low));
     return;
   }
   case '~':
@@ -638,12 +649,10 @@ void TRtfParser::Byte(unsigned char byte) {
     return;
   }
   case TDest::FontTable:
-    if (byte == ';') {
-      fonts_[currentFont_].name = fontName_.trimmed();
-      fontName_.clear();
-    } else {
-      fontName_ += QChar(char16_t(byte));
-    }
+    if (byte == ';') // never the second byte of a double-byte character
+      EndFontName();
+    else
+      fontName_ += char(byte);
     return;
   case TDest::ColorTable:
     if (byte == ';') {
@@ -653,8 +662,46 @@ void TRtfParser::Byte(unsigned char byte) {
     }
     return;
   default:
-    Character(DecodeByte(byte, FontCodePage(Top().chr)));
+    TextByte(byte);
   }
+}
+
+int TRtfParser::FontNameCodePage() const {
+  const int codePage = CharsetCodePage(fonts_.count(currentFont_) ? fonts_.at(currentFont_).charset : 0, ansiCodePage_);
+  return codePage != 0 && IsSupportedCodePage(codePage) ? codePage : 0;
+}
+
+void TRtfParser::EndFontName() {
+  const int codePage = FontNameCodePage();
+  const AnsiString bytes(fontName_.constData(), size_t(fontName_.size()));
+  fonts_[currentFont_].name = (codePage ? AnsiToWideCP(bytes, codePage) : QString::fromLatin1(fontName_)).trimmed();
+  fontName_.clear();
+}
+
+void TRtfParser::TextByte(unsigned char byte) {
+  if (SkippingFallback())
+    return;
+  const int codePage = FontCodePage(Top().chr);
+  if (leadByte_ >= 0) {
+    const char pair[2] = {char(leadByte_), char(byte)};
+    leadByte_ = -1;
+    const QString decoded = AnsiToWideCP(AnsiString(pair, 2), codePage);
+    for (const QChar c : decoded)
+      Character(c);
+    return;
+  }
+  if (codePage != 0 && IsDBCSLeadByteEx(codePage, byte)) {
+    leadByte_ = byte;
+    return;
+  }
+  Character(DecodeByte(byte, codePage));
+}
+
+void TRtfParser::EndDoubleByte() {
+  if (leadByte_ < 0)
+    return;
+  leadByte_ = -1;
+  Character(QChar(QChar::ReplacementCharacter));
 }
 
 void TRtfParser::Character(QChar c) {

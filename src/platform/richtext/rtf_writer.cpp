@@ -209,10 +209,15 @@ void TRtfWriter::WriteText(QStringView text, int codePage) {
       continue;
     } else if (u < 0x80) {
       out_ += char(u);
-    } else if (const int byte = EncodeChar(c, codePage); byte >= 0) {
-      out_ += "\\'";
-      out_ += hex[byte >> 4];
-      out_ += hex[byte & 15];
+    } else if (const int code = EncodeChar(c, codePage); code >= 0) {
+      const auto escaped = [this](int byte) {
+        out_ += "\\'";
+        out_ += hex[byte >> 4];
+        out_ += hex[byte & 15];
+      };
+      if (code > 255)
+        escaped(code >> 8);
+      escaped(code & 255);
     } else {
       out_ += "\\u" + QByteArray::number(int(int16_t(u))) + '?';
     }

@@ -362,8 +362,10 @@ AnsiString WideToAnsiCP(const QString &text, int codePage) {
 QString SystemToWide(const AnsiString &text) { return AnsiToWideCP(text, systemCodePage); }
 AnsiString WideToSystem(const QString &text) { return WideToAnsiCP(text, systemCodePage); }
 
-bool IsDBCSLeadByte(unsigned char byte) {
-  const CodePageDef *def = FindDef(systemCodePage);
+bool IsDBCSLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(systemCodePage, byte); }
+
+bool IsDBCSLeadByteEx(int codePage, unsigned char byte) {
+  const CodePageDef *def = FindDef(Resolve(codePage));
   if (!def)
     return false;
   for (const LeadRange &range : def->leadRanges)

@@ -54,3 +54,5 @@ AnsiString WideToSystem(const QString &text);
 
 // True when the byte starts a double-byte character in the system code page.
 bool IsDBCSLeadByte(unsigned char byte);
+// The same in a given code page (false for single-byte and unknown pages).
+bool IsDBCSLeadByteEx(int codePage, unsigned char byte);

@@ -93,11 +93,16 @@ QByteArray DibPresentation(int width, int height, QRgb color, int himetricWidth,
     row.append(stride - row.size(), '\0');
     dib += row;
   }
+  return PresentationStream(8, dib, himetricWidth, himetricHeight);
+}
+
+QByteArray PresentationStream(quint32 clipboardFormat, const QByteArray &data, int himetricWidth,
+                              int himetricHeight) {
   QByteArray stream;
-  for (quint32 value : {0xFFFFFFFFu, 8u, 4u, 1u, 0xFFFFFFFFu, 2u, 0u, quint32(himetricWidth),
-                        quint32(himetricHeight), quint32(dib.size())})
+  for (quint32 value : {0xFFFFFFFFu, clipboardFormat, 4u, 1u, 0xFFFFFFFFu, 2u, 0u, quint32(himetricWidth),
+                        quint32(himetricHeight), quint32(data.size())})
     Append32(stream, value);
-  return stream + dib;
+  return stream + data;
 }
 
 } // namespace qlx::test

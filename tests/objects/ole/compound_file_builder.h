@@ -16,5 +16,7 @@ QByteArray BuildCompoundFile(const std::vector<std::pair<QString, QByteArray>> &
 // A presentation stream holding a 24-bit DIB of width x height pixels of one
 // colour, with the object's extent in HIMETRIC.
 QByteArray DibPresentation(int width, int height, QRgb color, int himetricWidth, int himetricHeight);
+// A presentation stream of data in a clipboard format (3: a metafile, 8: a DIB).
+QByteArray PresentationStream(quint32 clipboardFormat, const QByteArray &data, int himetricWidth, int himetricHeight);
 
 } // namespace qlx::test

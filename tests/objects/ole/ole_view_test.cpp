@@ -67,8 +67,9 @@ TEST(OleView, ACompoundFilesBitmapPresentationIsDrawnBySizeMode) {
         python, {"-c", "import olefile,sys; f=olefile.OleFileIO(sys.argv[1]); print(sorted(map('/'.join, "
                           "f.listdir())))",
                     dir.File("object.cfb")});
-    if (check.err.find("No module named") == std::string::npos)
+    if (check.err.find("No module named") == std::string::npos) {
       EXPECT_EQ(check.out, "['\\x01CompObj', '\\x02OlePres000']\n") << check.err;
+    }
   }
   TqlxOLEView view(nullptr);
   view.SetOleBytes(QByteArray("HEAD", 4) + bytes); // the container's own header first
@@ -78,6 +79,24 @@ TEST(OleView, ACompoundFilesBitmapPresentationIsDrawnBySizeMode) {
   EXPECT_TRUE(Drawn(view).join('\n').startsWith("DrawImage 10,10,110,210")) << Drawn(view).join('\n').toStdString();
   view.SetSizeMode(fsmScale);
   EXPECT_TRUE(Drawn(view).join('\n').startsWith("DrawImage 10,85,110,135")) << "full width, centred";
+}
+
+TEST(OleView, AMetafilePresentationIsPlayed) {
+  // A plain WMF of 200 x 100 units filled by a red rectangle.
+  const QByteArray wmf = QByteArray::fromHex(
+      "010009000003280000000100000000000000050000000b0200000000050000000c026400c80007000000fc020000ff00000000"
+      "00040000002d010000070000001b046400c80000000000030000000000");
+  TqlxOLEView view(nullptr);
+  view.SetOleBytes(qlx::test::BuildCompoundFile(
+      {{"\x01" "CompObj", QByteArray(20, 'c')}, {"\x02" "OlePres000", qlx::test::PresentationStream(3, wmf, 2540, 1270)}}));
+  ASSERT_EQ(view.OleContainer()->Presentation().kind, qlx::ole::TOlePresentation::Metafile);
+  view.SetBounds(10, 10, 100, 50);
+  auto surface = std::make_unique<TRecordingSurface>(TDeviceCaps{});
+  TRecordingSurface *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  view.Draw(&canvas, 1, 1, 0, 0);
+  EXPECT_TRUE(recorder->Lines().contains("Rectangle 10,10,110,60 pen(clBlack 1 psSolid) brush(clRed bsSolid)"))
+      << recorder->Lines().join('\n').toStdString();
 }
 
 TEST(OleView, FittingKeepsTheAspectAndAZeroExtentDrawsNothing) {

@@ -3,15 +3,20 @@
 #include "objects/rich/rich_view.h"
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/metafile.h"
 #include "platform/graphics/recording_surface.h"
+#include "platform/printing/fake_printer_back_end.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "report/data/data_set.h"
+#include "report/objects/printers.h"
 
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
+#include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -180,4 +185,69 @@ TEST(RichView, DrawsTextRunsWithTheLayoutsAdvances) {
   EXPECT_TRUE(texts[1].contains("\"bold\"") && texts[1].contains("fsBold")) << texts[1].toStdString();
   EXPECT_TRUE(texts[2].contains("\"serif\"") && texts[2].contains("Times New Roman")) << texts[2].toStdString();
   EXPECT_TRUE(texts[0].contains(" dx=")) << "advances from the layout";
+}
+
+namespace {
+
+// The x and y of each text run a drawing of the view at a scale issues.
+std::vector<std::pair<int, int>> RunPlaces(TqlxRichView &view, double scale) {
+  TDeviceCaps caps;
+  caps.width = caps.height = 2000;
+  auto surface = std::make_unique<TRecordingSurface>(caps);
+  TRecordingSurface *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  view.Draw(&canvas, scale, scale, 0, 0);
+  std::vector<std::pair<int, int>> places;
+  static const QRegularExpression place("^TextOut (-?\\d+),(-?\\d+) ");
+  for (const QString &line : recorder->Lines())
+    if (const QRegularExpressionMatch match = place.match(line); match.hasMatch())
+      places.emplace_back(match.captured(1).toInt(), match.captured(2).toInt());
+  return places;
+}
+
+} // namespace
+
+TEST(RichView, LaysOutOnThePrinterWithWysiwygAndStretchesItsMetafile) {
+  TqlxRichView view(nullptr);
+  view.SetBounds(10, 10, 200, 100);
+  view.LoadContent(LongText());
+  const auto lineCount = [&view] {
+    int lines = 0;
+    for (QTextBlock block = view.Text().Document().begin(); block.isValid(); block = block.next())
+      lines += block.layout()->lineCount();
+    return lines;
+  };
+  const double screenHeight = view.CalcHeight();
+  const int screenLines = lineCount();
+
+  auto spooler = std::make_shared<TFakePrinterBackEnd>();
+  qlx::report::SetSharedPrinterBackEnd(spooler);
+  EXPECT_EQ(view.ReferenceResolution(), 96) << "the stand-in printer is no printer";
+  TPrinterAttributes laser = TFakePrinterBackEnd::OfficeLaser();
+  laser.dpiX = laser.dpiY = 300;
+  spooler->AddPrinter("Office", laser);
+  qlx::report::SetSharedPrinterBackEnd(spooler);
+  EXPECT_EQ(view.ReferenceResolution(), 300);
+  // Lines break alike; only their heights round to the printer's dots.
+  EXPECT_NEAR(view.CalcHeight(), screenHeight, screenHeight * 0.06);
+  EXPECT_EQ(view.Text().Resolution(), 300);
+  EXPECT_EQ(lineCount(), screenLines);
+  view.SetWysiwyg(false);
+  EXPECT_EQ(view.ReferenceResolution(), 96);
+  view.SetWysiwyg(true);
+
+  const std::unique_ptr<TMetafile> metafile = view.RenderMetafile();
+  EXPECT_EQ(metafile->Width(), 200);
+  EXPECT_EQ(metafile->Height(), 100);
+  EXPECT_TRUE(metafile->Recorded() && !metafile->Empty());
+  // Drawn at twice the size, the same runs come at twice the places.
+  const auto once = RunPlaces(view, 1), twice = RunPlaces(view, 2);
+  ASSERT_GT(once.size(), 10u);
+  ASSERT_EQ(once.size(), twice.size());
+  for (size_t i = 0; i < once.size(); ++i) {
+    EXPECT_NEAR(twice[i].first, 2 * once[i].first, 2) << "run " << i;
+    EXPECT_NEAR(twice[i].second, 2 * once[i].second, 2) << "run " << i;
+  }
+  qlx::report::FreeSharedPrinters();
+  qlx::report::SetSharedPrinterBackEnd(std::make_shared<TFakePrinterBackEnd>());
 }

@@ -82,3 +82,25 @@ TEST_F(OleEditorFixture, UndoBringsTheObjectsBytesBack) {
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(restored->OleContainer()->Bytes(), bytes);
 }
+
+TEST_F(OleEditorFixture, TheDialogPlaysAMetafilePicture) {
+  TqlxOLEView &view = *AddOle("Ole1");
+  // A plain WMF of 200 x 100 units filled by a red rectangle.
+  const QByteArray wmf = QByteArray::fromHex(
+      "010009000003280000000100000000000000050000000b0200000000050000000c026400c80007000000fc020000ff00000000"
+      "00040000002d010000070000001b046400c80000000000030000000000");
+  view.SetOleBytes(qlx::test::BuildCompoundFile({{"\x02" "OlePres000", qlx::test::PresentationStream(3, wmf, 5080, 2540)}}));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    const QImage shown = dialog->findChild<QLabel *>("OleContainer1")->pixmap().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+    EXPECT_TRUE(dialog->grab().save(qlx::test::ArtifactPath("ole_editor_metafile.png")));
+    dialog->reject();
+  });
+  TqlxOLEEditor editor(&view, &designer, nullptr);
+  EXPECT_FALSE(editor.Edit());
+  EXPECT_TRUE(seen);
+}

@@ -110,6 +110,11 @@ TEST_F(RichEditorFixture, CancelLeavesTheObjectAsItWasAndOKGivesItTheText) {
     EXPECT_EQ(form.Text().PlainText(), view.Text().PlainText());
     form.resize(625, 300);
     EXPECT_TRUE(form.grab().save(qlx::test::ArtifactPath("rich_editor.png")));
+    for (const QToolButton *tool : form.findChildren<QToolButton *>()) {
+      if (tool->objectName() != "OkB" && tool->objectName() != "CancelB" && tool->parent() == &form) {
+        EXPECT_FALSE(tool->icon().isNull()) << tool->objectName().toStdString() << " shows its image";
+      }
+    }
     form.Editor()->textCursor().insertText("typed ");
     form.InsertExpression("<Orders.\"Name\">");
     EXPECT_TRUE(form.Text().PlainText().startsWith("typed <%Orders.\"Name\"%>"));

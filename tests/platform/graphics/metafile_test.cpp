@@ -1,5 +1,5 @@
-// Metafiles: size from the header, kept bytes, the placeholder drawing, the
-// picture data form, header and record checks.
+// Metafiles: size from the header, kept bytes, played records or the
+// placeholder, the picture data form, header and record checks.
 #include "picture_samples.h"
 
 #include "platform/graphics/canvas.h"
@@ -37,23 +37,34 @@ TEST(Metafile, SizeComesFromTheHeaderAndTheBytesStay) {
   }
 }
 
-TEST(Metafile, DrawsAFrameWithADiagonalCross) {
-  const std::string file = GraphicsFixture("frame.emf");
-  TMetafile metafile;
-  TMemoryStream in(file);
-  metafile.LoadFromStream(in);
-  auto surface = std::make_unique<TRecordingSurface>();
-  TRecordingSurface *recording = surface.get();
-  TCanvas canvas(std::move(surface));
-  canvas.Pen()->SetColor(clRed);
-  canvas.Brush()->SetColor(clYellow);
-  canvas.StretchDraw(Rect(10, 20, 110, 70), &metafile);
-  EXPECT_EQ(recording->Lines(), QStringList({"Rectangle 10,20,110,70 pen(clGray 1 psSolid) brush(bsClear)",
-                                             "Line 10,20 -> 109,69 pen(clGray 1 psSolid)",
-                                             "Line 10,69 -> 109,20 pen(clGray 1 psSolid)"}));
-  EXPECT_EQ(canvas.Pen()->Color(), clRed); // the canvas's tools are given back
-  EXPECT_EQ(canvas.Brush()->Color(), clYellow);
-  EXPECT_EQ(canvas.Brush()->Style(), bsSolid);
+// frame.emf holds a rectangle of 10 x 10 of its 96 x 48 pixels.
+TEST(Metafile, PlaysItsRecordsOrDrawsACrossedFrameWhenNothingPlays) {
+  std::string file = GraphicsFixture("frame.emf");
+  for (const bool playable : {true, false}) {
+    if (!playable)
+      file[0x6C] = 70; // the rectangle becomes a comment
+    TMetafile metafile;
+    TMemoryStream in(file);
+    metafile.LoadFromStream(in);
+    auto surface = std::make_unique<TRecordingSurface>();
+    TRecordingSurface *recording = surface.get();
+    TCanvas canvas(std::move(surface));
+    canvas.Pen()->SetColor(clRed);
+    canvas.Brush()->SetColor(clYellow);
+    canvas.StretchDraw(Rect(10, 20, 106, 68), &metafile);
+    if (playable)
+      EXPECT_EQ(recording->Lines(), QStringList({"SaveClip", "IntersectClipRect 10,20,106,68",
+                                                 "Rectangle 10,20,20,30 pen(clBlack 1 psSolid) brush(clWhite bsSolid)",
+                                                 "RestoreClip"}));
+    else
+      EXPECT_EQ(recording->Lines(),
+                QStringList({"SaveClip", "IntersectClipRect 10,20,106,68", "RestoreClip",
+                             "Rectangle 10,20,106,68 pen(clGray 1 psSolid) brush(bsClear)",
+                             "Line 10,20 -> 105,67 pen(clGray 1 psSolid)", "Line 10,67 -> 105,20 pen(clGray 1 psSolid)"}));
+    EXPECT_EQ(canvas.Pen()->Color(), clRed); // the canvas's tools are given back
+    EXPECT_EQ(canvas.Brush()->Color(), clYellow);
+    EXPECT_EQ(canvas.Brush()->Style(), bsSolid);
+  }
 }
 
 TEST(Metafile, PictureDataLengthCountsItself) {

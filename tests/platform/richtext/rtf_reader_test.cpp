@@ -60,6 +60,38 @@ TEST(RtfReader, ReadsRichEditTextWithItsCodePageUnicodeAndFormats) {
   EXPECT_EQ(FormatAt(text, block.position() + 6).verticalAlignment(), QTextCharFormat::AlignSuperScript);
 }
 
+TEST(RtfReader, DoubleByteCodePagesPairTheirBytesEscapedOrNot) {
+  struct Case {
+    const char *name;
+    QByteArray rtf;
+    const char *text; // UTF-8
+  };
+  const Case cases[] = {
+      // A second byte may come unescaped ("A") or as an escaped backslash.
+      {"932", "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 Gothic;}}\\f0 "
+              "\\'95\\\\\\'83A\\'93\\'fa\\'96\\'7b\\'8c\\'ea x\\par}",
+       "表ア日本語 x\r\n"},
+      {"936", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset134 SimSun;}}\\f1 \\'bc\\'f2\\'cc\\'e5\\f0  "
+              "\\'e9}",
+       "简体 é"},
+      {"949", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset129 Gulim;}}\\f0 \\'c7\\'d1\\'b1\\'b9\\'be\\'ee}", "한국어"},
+      {"950", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset136 MingLiU;}}\\f0 \\'c1c\\'c5\\'e9\\'a4\\'a4}", "繁體中"},
+      // The \\u fallback of a double-byte page is two bytes long.
+      {"unicode first", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 Gothic;}}\\f0\\uc2\\u26085\\'93\\'fa!}", "日!"},
+      // A first byte whose second never comes cannot be read.
+      {"cut short", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 Gothic;}}\\f0 a\\'93\\par b}", "a\uFFFD\r\nb"},
+  };
+  for (const Case &c : cases) {
+    TRichText text;
+    EXPECT_TRUE(text.Load(c.rtf).isEmpty()) << c.name;
+    EXPECT_EQ(text.PlainText(), QString::fromUtf8(c.text)) << c.name;
+  }
+  TRichText named;
+  named.Load("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}"
+             "\\f0 x}");
+  EXPECT_EQ(FormatAt(named, 0).fontFamilies().toStringList(), QStringList{QString::fromUtf8("ＭＳ ゴシック")});
+}
+
 TEST(RtfReader, TablesFieldsAndPicturesDegrade) {
   TRichText text;
   const QStringList errors = text.Load(

@@ -77,3 +77,18 @@ TEST(RtfWriter, CodePageCharactersAsBytesAndTheRestAsUnicode) {
   again.Load(rtf);
   EXPECT_EQ(again.PlainText(), text.PlainText());
 }
+
+TEST(RtfWriter, DoubleByteFontsGetTheirCharactersAsBytePairs) {
+  TRichText text;
+  const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 Gothic;}}\\f0 "
+                         "\\'95\\\\\\'83A\\u937?}";
+  text.Load(rtf);
+  ASSERT_EQ(text.PlainText(), QString::fromUtf8("表アΩ"));
+  const QByteArray written = text.SaveRtf();
+  EXPECT_TRUE(written.contains("\\'95\\'5C\\'83\\'41")) << written.toStdString();
+  EXPECT_TRUE(written.contains("\\'82\\'6C\\'82\\'72 Gothic;")) << written.toStdString();
+  TRichText again;
+  again.Load(written);
+  EXPECT_EQ(again.PlainText(), text.PlainText());
+  EXPECT_EQ(Describe(again), Describe(text));
+}

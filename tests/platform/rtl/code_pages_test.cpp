@@ -284,7 +284,7 @@ TEST(CodePages, UnknownCodePageRaisesNamingIt) {
   }
 }
 
-TEST(CodePages, LeadBytesOfTheSystemCodePage) {
+TEST(CodePages, LeadBytesOfTheSystemAndOfAGivenCodePage) {
   struct LeadCase {
     int codePage;
     std::vector<std::pair<int, int>> ranges;
@@ -300,6 +300,8 @@ TEST(CodePages, LeadBytesOfTheSystemCodePage) {
       for (auto [first, last] : c.ranges)
         expected = expected || (b >= first && b <= last);
       EXPECT_EQ(IsDBCSLeadByte(static_cast<unsigned char>(b)), expected) << c.codePage << " byte " << b;
+      EXPECT_EQ(IsDBCSLeadByteEx(c.codePage, static_cast<unsigned char>(b)), expected) << c.codePage << " byte " << b;
+      EXPECT_FALSE(IsDBCSLeadByteEx(1250, static_cast<unsigned char>(b))) << "whatever the system's page";
     }
   }
 }
