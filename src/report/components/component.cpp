@@ -82,6 +82,25 @@ IqlxReportServices *CastToReportServices(TqlxComponent *object) {
   return services;
 }
 
+// Whether a class is a dialog page's, remembered for the last few classes per
+// thread: AbsLeft and AbsTop ask it at every level of every object they place,
+// and the test by name walks the class's ancestors.
+bool IsDialogPageClass(const TClassInfo *cls) {
+  struct TKnown {
+    const TClassInfo *cls = nullptr;
+    bool dialogPage = false;
+  };
+  thread_local std::array<TKnown, 8> known{};
+  thread_local size_t next = 0;
+  for (const TKnown &entry : known)
+    if (entry.cls == cls)
+      return entry.dialogPage;
+  const bool dialogPage = qlx::IsClassKindOf(cls, qlx::DialogPageKind);
+  known[next] = {cls, dialogPage};
+  next = (next + 1) % known.size();
+  return dialogPage;
+}
+
 } // namespace
 
 const TEnumInfo &GetEnumInfo(TqlxRestrictionFlag) {
@@ -385,7 +404,7 @@ double TqlxComponent::AbsoluteSum(double (TqlxComponent::*coordinate)() const) c
   double sum = 0;
   for (const TqlxComponent *p = this; p; p = p->parent_) {
     sum += (p->*coordinate)();
-    if (qlx::IsKindOf(p->parent_, qlx::DialogPageKind))
+    if (p->parent_ && IsDialogPageClass(p->parent_->ClassInfo()))
       break;
   }
   return sum;
