@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_utils.h"
+#include "report/components/class_kind_cache.h"
 #include "report/components/class_kinds.h"
 #include "report/components/global_model_lock.h"
 #include "report/components/report_services.h"
@@ -80,25 +81,6 @@ IqlxReportServices *CastToReportServices(TqlxComponent *object) {
   if (!services)
     nonReportTypes.Add(type);
   return services;
-}
-
-// Whether a class is a dialog page's, remembered for the last few classes per
-// thread: AbsLeft and AbsTop ask it at every level of every object they place,
-// and the test by name walks the class's ancestors.
-bool IsDialogPageClass(const TClassInfo *cls) {
-  struct TKnown {
-    const TClassInfo *cls = nullptr;
-    bool dialogPage = false;
-  };
-  thread_local std::array<TKnown, 8> known{};
-  thread_local size_t next = 0;
-  for (const TKnown &entry : known)
-    if (entry.cls == cls)
-      return entry.dialogPage;
-  const bool dialogPage = qlx::IsClassKindOf(cls, qlx::DialogPageKind);
-  known[next] = {cls, dialogPage};
-  next = (next + 1) % known.size();
-  return dialogPage;
 }
 
 } // namespace
@@ -404,7 +386,7 @@ double TqlxComponent::AbsoluteSum(double (TqlxComponent::*coordinate)() const) c
   double sum = 0;
   for (const TqlxComponent *p = this; p; p = p->parent_) {
     sum += (p->*coordinate)();
-    if (p->parent_ && IsDialogPageClass(p->parent_->ClassInfo()))
+    if (qlx::IsOfKnownKind(p->parent_, qlx::DialogPageKind))
       break;
   }
   return sum;
