@@ -19,7 +19,9 @@
 # 1,887 pages).
 # Environment: PEER_DIR (default: the shared peers folder of this checkout),
 #              KREPORT_PEER_ROOT and the peer's other settings (see its README);
-#              SKIP_PEER=1 runs our side only.
+#              SKIP_PEER=1 runs our side only; FILE_CACHE=1 builds our pages
+#              with the store swapping to a file (qx-report --file-cache), as a
+#              host does for reports of millions of rows.
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -63,11 +65,13 @@ peak_mb() { sed -n 's/.*Maximum resident set size (kbytes): *//p' "$1" | awk '{p
 pdf_pages() { pdfinfo "$1" | awk '/^Pages:/{print $2}'; }
 
 # --- ours ---------------------------------------------------------------------------
+cache_option=()
+[ "${FILE_CACHE:-0}" = 1 ] && cache_option=(--file-cache)
 "$MAKE_PACKET" "$ROWS" "$WORK/customers.cds" || die "make_list_packet failed"
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
   "$TIME_BIN" -v -o "$WORK/ours.time" \
-  "$REPORT" "$HERE/customers.qx3" --data "Customers=$WORK/customers.cds" \
+  "$REPORT" "$HERE/customers.qx3" "${cache_option[@]}" --data "Customers=$WORK/customers.cds" \
   --export pdf "$WORK/ours.pdf" --option Compressed=True --option EmbeddedFonts=True \
   >"$WORK/ours.out" 2>"$WORK/ours.err"
 rc=$?

@@ -1,6 +1,7 @@
-// Fast type tests for report objects in the engine's per-row paths: the
-// published class metadata answers "is a" with one comparison, where a
-// dynamic_cast walks the C++ class hierarchy comparing type names.
+// Fast type tests for report objects in the engine's per-row paths and the
+// per-object paths of painting and exporting prepared pages: the published
+// class metadata answers "is a" with one comparison, where a dynamic_cast
+// walks the C++ class hierarchy comparing type names.
 #pragma once
 
 #include "platform/rtl/property_metadata.h"

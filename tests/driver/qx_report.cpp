@@ -3,7 +3,7 @@
 //
 //   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
-//   qx-report TEMPLATE [...] [--prepared OUT.qp3 [--compress]] [--dump]
+//   qx-report TEMPLATE [...] [--file-cache] [--prepared OUT.qp3 [--compress]] [--dump]
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
 //             [--data NAME=FILE]... [--sort NAME=FIELD,-FIELD...]... [--connection NAME=STRING]... [--scan]
 //   qx-report --dump-data FILE
@@ -22,10 +22,13 @@
 // answered with that modal result, and prints the page's name and the result it
 // gave, one line each ("DialogPage1 1"). --load-prepared reads a prepared
 // report instead of a template; otherwise --prepared and --dump first build the
-// template's prepared pages. --prepared writes the report's prepared pages
-// to OUT.qp3 (gzip-compressed with --compress); --dump prints them as text
-// (DumpPreparedPages). --export FORMAT OUT exports the prepared pages through
-// the export filter of that format (pdf, xml, html, jpeg) without its dialog,
+// template's prepared pages; with --file-cache the build runs with the engine
+// option UseFileCache on, which a host sets and a template cannot (finished
+// pages go to a swap file once the store outgrows MaxMemSize). --prepared
+// writes the report's prepared pages to OUT.qp3 (gzip-compressed with
+// --compress); --dump prints them as text (DumpPreparedPages). --export FORMAT
+// OUT exports the prepared pages through the export filter of that format
+// (pdf, xml, html, jpeg) without its dialog,
 // after --option has set the filter's published properties by name, as a
 // template's attributes would. As in the designer's preview, the
 // report keeps its forms (engine option DestroyForms off) for the dialog pages,
@@ -104,6 +107,7 @@ struct TOptions {
   std::optional<int> dialogs;
   QString loadPreparedName;
   QString preparedName;
+  bool fileCache = false;
   bool dump = false;
   QString exportFormat, exportName;
   QList<std::pair<QString, QString>> exportOptions;
@@ -153,6 +157,8 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.loadPreparedName = arguments[++i];
     else if (argument == "--prepared" && hasValue)
       options.preparedName = arguments[++i];
+    else if (argument == "--file-cache")
+      options.fileCache = true;
     else if (argument == "--dump")
       options.dump = true;
     else if (argument == "--export" && i + 2 < arguments.size() && IsExportFormat(arguments[i + 1])) {
@@ -252,6 +258,8 @@ int RunPrepared(TqlxReport &report, const TOptions &options) {
   }
   if (options.loadPreparedName.isEmpty()) {
     report.EngineOptions().SetNewSilentMode(simSilent);
+    if (options.fileCache)
+      report.EngineOptions().SetUseFileCache(true);
     if (!report.Prepare(true)) {
       PrintTo(stderr, report.Errors().Text().trimmed());
       return 6;

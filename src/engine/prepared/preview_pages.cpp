@@ -210,6 +210,7 @@ void TqlxPreviewPages::CompleteBuild() {
   ClearPageCache();
   for (const std::unique_ptr<TqlxReportPage> &page : sourcePages_)
     page->SetSourceObject(nullptr);
+  ForgetRebuildSources();
   if (Report())
     Report()->EndProgress(pkBuilding);
 }
@@ -276,6 +277,7 @@ void TqlxPreviewPages::ResizeSourcePage(TqlxReportPage *designPage, double width
   page->SetPaperSize(CustomPaperSize);
   page->SetPaperWidth(width / qx01cm);
   page->SetPaperHeight(height / qx01cm);
+  ForgetRebuildSources();
 }
 
 // --- Pages and objects --------------------------------------------------------------------------------------

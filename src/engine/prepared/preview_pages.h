@@ -29,6 +29,7 @@
 #include <vector>
 
 class TBitmap;
+class TClassInfo;
 class TqlxXMLElementSource;
 class TqlxXMLSerializer;
 class TStrings;
@@ -140,15 +141,24 @@ private:
   // The object of one stored element under parent; nullptr when none is made.
   TqlxComponent *RebuildObject(std::string_view alias, std::string_view differences, TqlxComponent *parent);
   // What rebuilding needs of an element's alias, looked up once per alias:
-  // the source object, the alias as a string and the source's class and
-  // attributes. nullptr for an alias without a source object.
+  // the source object, the alias as a string, the source's text ("ClassName
+  // attributes"), the class it names (nullptr for none) and the attributes
+  // within it, and whether its objects are pictures (which may need theirs
+  // from the picture cache). nullptr for an alias without a source object.
   struct TRebuildSource {
-    TqlxComponent *source;
+    TqlxComponent *source = nullptr;
     QString alias;
     AnsiString text;
+    const TClassInfo *cls = nullptr;
+    std::string_view attributes;
+    bool picture = false;
   };
   const TRebuildSource *RebuildSourceOf(const AnsiString &alias);
-  // The aliases' sources change only while source pages are registered or read.
+  // What Assign copies of a source page (its own attributes, written whole),
+  // written once: every page built from the source starts as a copy of it.
+  const AnsiString &SourcePageCopy(TqlxReportPage &source);
+  // The aliases' sources and the source pages change only while source pages
+  // are registered, read or resized, and until the build completes.
   void ForgetRebuildSources();
   void WriteSections();
   void ReadSections();
@@ -168,6 +178,7 @@ private:
   TqlxDictionary dictionary_;
   std::vector<TCachedPage> pageCache_;
   std::unordered_map<AnsiString, TRebuildSource> rebuildSources_;
+  std::unordered_map<const TqlxReportPage *, AnsiString> sourcePageCopies_;
   // One reader for every page rebuilt, so that what it learns of each class's
   // attributes (their routes and last values) serves all the pages.
   std::unique_ptr<TqlxXMLSerializer> rebuildReader_;

@@ -274,7 +274,8 @@ std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
   }
   TqlxReportPage *source = SourcePageOfElement(*element);
   page = NewPageLike(dynamic_cast<TqlxDMPPage *>(source) != nullptr);
-  page->Assign(source);
+  TMemoryStream copy(SourcePageCopy(*source));
+  page->LoadFromStream(copy);
   // A page out of memory is read from its stored copy as it stands, without
   // building its elements again.
   const auto rebuild = [&](TqlxXMLElementSource &events) { RebuildObjects(events, page.get()); };
@@ -314,14 +315,15 @@ TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::stri
   const TRebuildSource *source = RebuildSourceOf(AnsiString(alias));
   if (!source)
     return serializer.ObjectFromText(parent, AnsiString(alias) + " " + AnsiString(differences), true);
-  TqlxComponent *object = serializer.ObjectFromText(parent, source->text, differences, true);
-  if (!object)
+  if (!source->cls)
     return nullptr;
+  TqlxComponent *object = serializer.ObjectOfClass(*source->cls, parent, source->attributes, differences, true);
   object->SetName(source->source->Name());
   object->SetAliasName(source->alias);
-  if (auto *picture = dynamic_cast<TqlxPictureView *>(object);
-      picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty()))
-    pictureCache_->RestorePicture(picture);
+  if (source->picture)
+    if (auto *picture = dynamic_cast<TqlxPictureView *>(object);
+        picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty()))
+      pictureCache_->RestorePicture(picture);
   return object;
 }
 
@@ -334,12 +336,37 @@ const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const 
   if (!source)
     return nullptr;
   // A source's text always starts with its class name, so the two parts
-  // rebuild as the joined text would.
-  const TRebuildSource entry{source, aliasText, source->BaseName().toLatin1().toStdString()};
-  return &rebuildSources_.emplace(alias, entry).first->second;
+  // rebuild as the joined text would. A text naming no class raises here, as
+  // it would when the object is made, and is not kept. The map's entries stay
+  // in place, so the attributes may refer into the entry's text.
+  TRebuildSource &entry = rebuildSources_[alias];
+  entry.source = source;
+  entry.alias = aliasText;
+  entry.text = source->BaseName().toLatin1().toStdString();
+  try {
+    entry.cls = TqlxXMLSerializer::ClassOfObjectText(entry.text, entry.attributes);
+  } catch (...) {
+    rebuildSources_.erase(alias);
+    throw;
+  }
+  entry.picture = dynamic_cast<TqlxPictureView *>(source) != nullptr;
+  return &entry;
 }
 
-void TqlxPreviewPages::ForgetRebuildSources() { rebuildSources_.clear(); }
+const AnsiString &TqlxPreviewPages::SourcePageCopy(TqlxReportPage &source) {
+  auto [entry, added] = sourcePageCopies_.try_emplace(&source);
+  if (added) {
+    TMemoryStream copy;
+    source.SaveToStream(copy, false, true);
+    entry->second = copy.TakeBytes();
+  }
+  return entry->second;
+}
+
+void TqlxPreviewPages::ForgetRebuildSources() {
+  rebuildSources_.clear();
+  sourcePageCopies_.clear();
+}
 
 QSizeF TqlxPreviewPages::PageSizeAt(int index) {
   if (index < 0 || index >= PageCount())

@@ -3,6 +3,7 @@
 // preview (cursor, hints, hyperlinks, drill-down groups, click events).
 #include "engine/prepared/preview_pages.h"
 
+#include "engine/class_test.h"
 #include "engine/prepared/section_values.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/ui_services.h"
@@ -110,13 +111,13 @@ void TqlxPreviewPages::PaintPage(int index, TCanvas *canvas, double scaleX, doub
   offsetY += page->TopMargin() * qx01cm * scaleY;
   const TRect visible = canvas->ClipRect();
   for (TqlxComponent *object : std::vector<TqlxComponent *>(page->AllObjects())) {
-    auto *view = dynamic_cast<TqlxView *>(object);
+    auto *view = ClassAs<TqlxView>(object);
     if (!view || (printing && !view->Printable()))
       continue;
     if (!metafile && !Intersects(ScaledRect(*view, scaleX, scaleY, offsetX, offsetY, kVisibilityMargin), visible))
       continue;
     view->SetIsPrinting(printing);
-    if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(view)) {
+    if (auto *memo = ClassAs<TqlxCustomMemoView>(view)) {
       memo->SetTotalPages(PageCount());
       memo->SetCopyNumber(CurrentCopy);
       memo->SetOutputScale(SheetScale);
@@ -253,7 +254,7 @@ void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, TBi
 }
 
 void TqlxPreviewPages::ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, TBitmap &workBitmap) {
-  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object)) {
+  if (auto *memo = ClassAs<TqlxCustomMemoView>(object)) {
     if (memo->Highlight()->Active())
       memo->SetFont(memo->Highlight()->Font());
     memo->SetTotalPages(PageCount());

@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_export.h"
 
+#include "engine/class_test.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_page.h"
 #include "platform/forms/ui_services.h"
@@ -154,7 +155,7 @@ void TqlxPDFExport::BeginPage(TqlxComponent *page, int) {
 }
 
 void TqlxPDFExport::ExportView(TqlxComponent *object) {
-  auto *view = dynamic_cast<TqlxView *>(object);
+  auto *view = ClassAs<TqlxView>(object);
   if (!view || !page_ || !(view->Printable() || ExportNotPrintable()))
     return;
   page_->AddObject(view);

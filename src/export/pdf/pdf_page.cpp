@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_page.h"
 
+#include "engine/class_test.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_output.h"
 #include "platform/graphics/canvas.h"
@@ -63,16 +64,16 @@ void TqlxPDFPage::PutColor(TColor color, const char *op) {
 void TqlxPDFPage::AddObject(TqlxView *view) {
   if (!view)
     return;
-  if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(view)) {
+  if (auto *memo = ClassAs<TqlxCustomMemoView>(view)) {
     const bool tags = memo->AllowHTMLTags() && file_.HTMLTags && memo->Memo()->Text().contains(QLatin1Char('<'));
     if (SolidOrClear(*memo) && !tags) {
       AddText(*memo);
       return;
     }
-  } else if (auto *line = dynamic_cast<TqlxCustomLineView *>(view)) {
+  } else if (auto *line = ClassAs<TqlxCustomLineView>(view)) {
     AddLine(*line);
     return;
-  } else if (auto *shape = dynamic_cast<TqlxShapeView *>(view)) {
+  } else if (auto *shape = ClassAs<TqlxShapeView>(view)) {
     if (shape->Shape() == skRectangle || shape->Shape() == skDiagonal1 || shape->Shape() == skDiagonal2) {
       AddShape(*shape);
       return;

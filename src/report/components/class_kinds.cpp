@@ -2,6 +2,9 @@
 #include "report/components/class_kinds.h"
 
 #include "platform/rtl/property_metadata.h"
+#include "report/components/class_kind_cache.h"
+
+#include <array>
 
 namespace qlx {
 
@@ -35,6 +38,27 @@ bool IsClassKindOf(const TClassInfo *info, QStringView className) {
     if (SameClassName(info->ClassName(), className))
       return true;
   return false;
+}
+
+bool IsClassOfKnownKind(const TClassInfo *info, const char16_t *kind) {
+  struct TKnown {
+    const TClassInfo *info = nullptr;
+    const char16_t *kind = nullptr;
+    bool answer = false;
+  };
+  thread_local std::array<TKnown, 16> known{};
+  thread_local size_t next = 0;
+  for (const TKnown &entry : known)
+    if (entry.info == info && entry.kind == kind)
+      return entry.answer;
+  const bool answer = IsClassKindOf(info, kind);
+  known[next] = {info, kind, answer};
+  next = (next + 1) % known.size();
+  return answer;
+}
+
+bool IsOfKnownKind(const TObject *object, const char16_t *kind) {
+  return object && IsClassOfKnownKind(object->ClassInfo(), kind);
 }
 
 } // namespace qlx

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_utils.h"
+#include "report/components/class_kind_cache.h"
 #include "report/components/class_kinds.h"
 #include "report/components/global_model_lock.h"
 #include "report/components/report_services.h"
@@ -385,7 +386,7 @@ double TqlxComponent::AbsoluteSum(double (TqlxComponent::*coordinate)() const) c
   double sum = 0;
   for (const TqlxComponent *p = this; p; p = p->parent_) {
     sum += (p->*coordinate)();
-    if (qlx::IsKindOf(p->parent_, qlx::DialogPageKind))
+    if (qlx::IsOfKnownKind(p->parent_, qlx::DialogPageKind))
       break;
   }
   return sum;

@@ -7,6 +7,7 @@
 #include "report/components/class_kinds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -14,9 +15,34 @@ namespace {
 // The Align values of views.
 enum TAlignValue { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
 
+// What arranging needs of a class: whether its objects are views, and their
+// Align property when it is an enumeration. Found once for the last classes
+// asked about: a page is arranged each time it is rebuilt.
+struct TArrangedClass {
+  const TClassInfo *info = nullptr;
+  bool view = false;
+  const TPropInfo *align = nullptr;
+};
+
+const TArrangedClass &ArrangedClassOf(const TqlxComponent &object) {
+  thread_local std::array<TArrangedClass, 8> known{};
+  thread_local size_t next = 0;
+  const TClassInfo *info = object.ClassInfo();
+  for (const TArrangedClass &entry : known)
+    if (entry.info == info && info)
+      return entry;
+  const TPropInfo *align = info ? info->FindProperty("Align") : nullptr;
+  TArrangedClass &entry = known[next];
+  next = (next + 1) % known.size();
+  entry = {info, qlx::IsClassKindOf(info, qlx::ViewKind), align && align->Kind() == pkEnumeration ? align : nullptr};
+  return entry;
+}
+
+bool IsArrangedView(const TqlxComponent *object) { return object && ArrangedClassOf(*object).view; }
+
 int AlignOf(const TqlxComponent &view) {
-  const TPropInfo *align = view.ClassInfo()->FindProperty("Align");
-  return align && align->Kind() == pkEnumeration ? int(align->GetOrdValue(&view)) : baNone;
+  const TPropInfo *align = ArrangedClassOf(view).align;
+  return align ? int(align->GetOrdValue(&view)) : baNone;
 }
 
 // Sorts the views by their left edge; equal keys stay, the later one first, as
@@ -47,12 +73,12 @@ bool OverlapVertically(const TqlxComponent &a, const TqlxComponent &b) {
 void TqlxComponent::ArrangeChildren() {
   // Most views have no alignment: then nothing moves and no order is needed.
   if (std::none_of(objects_.begin(), objects_.end(), [](TqlxComponent *child) {
-        return qlx::IsKindOf(child, qlx::ViewKind) && AlignOf(*child) != baNone;
+        return IsArrangedView(child) && AlignOf(*child) != baNone;
       }))
     return;
   TLeftOrder order;
   for (TqlxComponent *child : objects_)
-    if (qlx::IsKindOf(child, qlx::ViewKind))
+    if (IsArrangedView(child))
       order.AddObject(LeftKey(child->Left()), child);
   std::vector<TqlxComponent *> views;
   for (int i = 0; i < order.Count(); ++i)
@@ -96,7 +122,7 @@ void TqlxComponent::ArrangeChildren() {
   }
 
   for (TqlxComponent *child : objects_) {
-    if (!qlx::IsKindOf(child, qlx::ViewKind))
+    if (!IsArrangedView(child))
       continue;
     switch (AlignOf(*child)) {
     case baCenter: child->SetLeft((Width() - child->Width()) / 2); break;

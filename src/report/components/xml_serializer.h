@@ -109,6 +109,13 @@ public:
   // prepared pages rebuild from a source object's text and a page's differences.
   TqlxComponent *ObjectFromText(TqlxComponent *owner, std::string_view text, std::string_view moreAttributes,
                                 bool dropReferences);
+  // The two halves of ObjectFromText, for a caller that makes many objects of
+  // one text: the class the text names (nullptr for a blank text, the same
+  // exceptions) with the attributes after its name, and the object made of a
+  // class so found.
+  static const TClassInfo *ClassOfObjectText(std::string_view text, std::string_view &attributes);
+  TqlxComponent *ObjectOfClass(const TClassInfo &cls, TqlxComponent *owner, std::string_view attributes,
+                               std::string_view moreAttributes, bool dropReferences);
   // Applies an attribute text to a collection item and resolves its references at once.
   void ReadPersistentStr(TqlxComponent *root, TPersistent *item, const AnsiString &text);
 

@@ -670,11 +670,18 @@ TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, const Ans
 TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, std::string_view text,
                                                  std::string_view moreAttributes, bool dropReferences) {
   owner_ = owner;
+  std::string_view attributes;
+  const TClassInfo *cls = ClassOfObjectText(text, attributes);
+  return cls ? ObjectOfClass(*cls, owner, attributes, moreAttributes, dropReferences) : nullptr;
+}
+
+const TClassInfo *TqlxXMLSerializer::ClassOfObjectText(std::string_view text, std::string_view &attributes) {
   size_t start = 0, end = text.size();
   while (start < end && static_cast<unsigned char>(text[start]) <= ' ')
     ++start;
   while (end > start && static_cast<unsigned char>(text[end - 1]) <= ' ')
     --end;
+  attributes = {};
   if (start == end)
     return nullptr;
   const std::string_view trimmed = text.substr(start, end - start);
@@ -682,6 +689,15 @@ TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, std::stri
   const TClassInfo &cls = FindClass(FromBytes(trimmed.substr(0, blank)));
   if (!cls.InheritsFrom(TqlxComponent::StaticClassInfo()))
     throw EInvalidOperation(QString("%1 is not a report object class").arg(cls.ClassName()));
+  if (blank != std::string_view::npos)
+    attributes = trimmed.substr(blank + 1);
+  return &cls;
+}
+
+TqlxComponent *TqlxXMLSerializer::ObjectOfClass(const TClassInfo &cls, TqlxComponent *owner,
+                                                std::string_view attributes, std::string_view moreAttributes,
+                                                bool dropReferences) {
+  owner_ = owner;
   auto *object = static_cast<TqlxComponent *>(cls.Create(owner));
   StartReferences();
   TLoadingMarks loading;
@@ -697,8 +713,7 @@ TqlxComponent *TqlxXMLSerializer::ObjectFromText(TqlxComponent *owner, std::stri
   };
   try {
     TqlxComponent *component = AsReportObject(object);
-    if (blank != std::string_view::npos)
-      ApplyAttributes(trimmed.substr(blank + 1), object, component);
+    ApplyAttributes(attributes, object, component);
     ApplyAttributes(moreAttributes, object, component);
   } catch (...) {
     finish();

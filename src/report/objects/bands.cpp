@@ -5,6 +5,7 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "report/components/class_kind_cache.h"
 #include "report/components/class_kinds.h"
 #include "report/data/data_set.h"
 #include "report/objects/column_bounds.h"
@@ -46,7 +47,7 @@ void TqlxBand::SetChild(TqlxChild *value) {
     FreeNotification(value);
 }
 
-bool TqlxBand::OnDotMatrixPage() const { return qlx::IsKindOf(Parent(), qlx::DotMatrixPageKind); }
+bool TqlxBand::OnDotMatrixPage() const { return qlx::IsOfKnownKind(Parent(), qlx::DotMatrixPageKind); }
 
 void TqlxBand::SetLeft(double value) {
   if (OnDotMatrixPage())

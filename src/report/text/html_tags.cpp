@@ -171,9 +171,27 @@ TqlxHTMLTag TqlxHTMLTagsList::Record(int sourcePos) {
 }
 
 QString TqlxHTMLTagsList::ParseLine(const QString &line, std::vector<TqlxHTMLTag> *records) {
+  const qsizetype n = line.size();
+  if (n > 0 && (!tagsOn_ || !line.contains(u'<'))) {
+    // No tag can start: the line is the text and the state stays as it is, so
+    // every record after the first differs from it only in its position.
+    if (records) {
+      TqlxHTMLTag record = Record(position_);
+      records->push_back(record);
+      if (n > 1) {
+        record.SameAsPrevious = true;
+        for (qsizetype i = 1; i < n; ++i) {
+          record.SourcePos = position_ + int(i);
+          records->push_back(record);
+        }
+        previous_ = record;
+      }
+    }
+    position_ += int(n) + 2;
+    return line;
+  }
   QString text;
   text.reserve(line.size());
-  qsizetype n = line.size();
   for (qsizetype i = 0; i < n;) {
     if (tagsOn_ && line[i] == '<') {
       if (int length = MatchTag(line, i, state_)) {

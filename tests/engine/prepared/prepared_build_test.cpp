@@ -116,6 +116,26 @@ TEST(PreparedBuild, PagesStoreDifferencesAndRebuildAsPrinted) {
   EXPECT_EQ(Texts(pages.PageAt(1)), "Title;Row 2.1;Row 2.2;loose;");
 }
 
+// Every page rebuilt from a source page starts as a copy of it, made once;
+// a page that grows with its content resizes its source page while it is built.
+TEST(PreparedBuild, PagesRebuiltAfterTheirSourcePageWasResizedTakeItsNewSize) {
+  TPreparedFixture f;
+  TqlxPreviewPages &pages = f.Pages();
+  pages.PrepareStorage();
+  pages.RegisterSourcePage(f.page);
+  pages.StartPass();
+  pages.AppendPage(f.page);
+  pages.AppendObject(f.header);
+  ASSERT_DOUBLE_EQ(pages.PageAt(0)->PaperHeight(), 297);
+
+  pages.ResizeSourcePage(f.page, 210 * qx01cm, 400 * qx01cm);
+  pages.ClearPageCache();
+  TqlxReportPage *resized = pages.PageAt(0);
+  EXPECT_DOUBLE_EQ(resized->PaperHeight(), 400);
+  EXPECT_EQ(resized->PaperSize(), CustomPaperSize);
+  EXPECT_EQ(Texts(resized), "Title;");
+}
+
 // Finished pages leave memory as they are built: to the swap file with the
 // file cache, kept as their text without it. Rebuilding a page object reads
 // its page back only for the time it takes.
