@@ -46,15 +46,8 @@ TqlxGroupEditorModel::TqlxGroupEditorModel(TqlxGroupHeader &band) : band_(band),
 }
 
 QStringList TqlxGroupEditorModel::Fields(const QString &dataSet) const {
-  QStringList fields;
   TqlxDataSet *found = report_ && !dataSet.isEmpty() ? report_->GetDataset(dataSet) : nullptr;
-  if (!found)
-    return fields;
-  TStringList list;
-  found->GetFieldList(list);
-  for (int i = 0; i < list.Count(); ++i)
-    fields << list.Strings(i);
-  return fields;
+  return found ? found->ListedFieldNames() : QStringList();
 }
 
 QString TqlxGroupEditorModel::Condition() const {

@@ -68,10 +68,8 @@ QStringList TqlxChartEditorModel::FieldItems(const QString &dataSetName) const {
   TqlxDataSet *dataSet = report_ && !dataSetName.isEmpty() ? FindDataSetByName(report_, nullptr, dataSetName) : nullptr;
   if (!dataSet)
     return items;
-  TStringList fields;
-  dataSet->GetFieldList(fields);
-  for (int i = 0; i < fields.Count(); ++i)
-    items << dataSet->UserName() + QStringLiteral(".\"") + fields.Strings(i) + QLatin1Char('"');
+  for (const QString &field : dataSet->ListedFieldNames())
+    items << dataSet->UserName() + QStringLiteral(".\"") + field + QLatin1Char('"');
   return items;
 }
 

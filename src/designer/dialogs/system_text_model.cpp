@@ -74,12 +74,5 @@ QString DataSetOfBand(TqlxReport &report, TqlxComponent *page, const QString &ba
 
 QStringList FieldsOf(TqlxReport &report, const QString &dataSet) {
   TqlxDataSet *found = dataSet.isEmpty() ? nullptr : report.GetDataset(dataSet);
-  if (!found)
-    return {};
-  TStringList fields;
-  found->GetFieldList(fields);
-  QStringList names;
-  for (int i = 0; i < fields.Count(); ++i)
-    names << fields.Strings(i);
-  return names;
+  return found ? found->ListedFieldNames() : QStringList();
 }

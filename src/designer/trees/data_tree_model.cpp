@@ -139,9 +139,10 @@ void TqlxDataTreeModel::BuildDataTree() {
     TStringList fields;
     try {
       dataSet->GetFieldList(fields);
-    } catch (const std::exception &) {
-      // Listed without fields.
-      fields.Clear();
+    } catch (const std::exception &e) {
+      // Why the fields are missing stands in their place; the line is no field to insert.
+      nodes.push_back({.Text = QString::fromUtf8(e.what()), .Level = 2, .Image = -1});
+      continue;
     }
     if (SortByName)
       fields.Sort();

@@ -94,12 +94,8 @@ void TqlxStdWizardModel::SelectDataSet(int index) {
 void TqlxStdWizardModel::LoadFields() {
   available_.clear();
   selected_.clear();
-  if (TqlxDataSet *dataSet = DataSet()) {
-    TStringList fields;
-    dataSet->GetFieldList(fields);
-    for (int i = 0; i < fields.Count(); ++i)
-      available_.append(fields.Strings(i));
-  }
+  if (TqlxDataSet *dataSet = DataSet())
+    available_ = dataSet->ListedFieldNames();
   ResetGroups();
 }
 

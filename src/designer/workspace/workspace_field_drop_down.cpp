@@ -87,16 +87,7 @@ QStringList TqlxDesignerWorkspace::DropDownFields() const {
   TqlxDataSet *dataSet = BandDataSet(dropDownMemo_);
   if (!dataSet)
     return {};
-  TStringList fields;
-  try {
-    dataSet->GetFieldList(fields);
-  } catch (const std::exception &) {
-    return {};
-  }
-  QStringList names;
-  for (int i = 0; i < fields.Count(); ++i)
-    names << fields.Strings(i);
-  return names;
+  return dataSet->ListedFieldNames();
 }
 
 QString TqlxDesignerWorkspace::DropDownCurrentField() const {

@@ -267,8 +267,10 @@ void TqlxDBDataset::GetFieldList(TStrings &list) {
     }
     for (int i = 0; i < dataSet->AggFields().Count(); ++i)
       list.Add(dataSet->AggFields()[i]->FieldName());
-  } catch (const Exception &) {
-    // A data set that cannot list its fields offers those it gave.
+  } catch (const Exception &e) {
+    // A statement that fails must not look like a data set without fields.
+    list.Clear();
+    throw EDatabaseError(QStringLiteral("Cannot list the fields of %1: %2").arg(UserName(), e.Message()));
   }
 }
 

@@ -346,14 +346,7 @@ void TqlxCrossEditorForm::FillFields() {
   auto *dataSet = static_cast<TqlxDataSet *>(dataSets_->currentData().value<void *>());
   if (model_.UsesFields())
     cross_.SetDataSet(dataSet);
-  QStringList fields;
-  if (dataSet) {
-    TStringList names;
-    dataSet->GetFieldList(names);
-    for (int i = 0; i < names.Count(); ++i)
-      fields << names.Strings(i);
-  }
-  model_.SetFields(fields);
+  model_.SetFields(dataSet ? dataSet->ListedFieldNames() : QStringList());
 }
 
 void TqlxCrossEditorForm::Refresh() {

@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qlx::objects_ui {
 
@@ -23,7 +25,6 @@ TqlxParamsEditorForm::TqlxParamsEditorForm(TqlxParams &params, TqlxCustomDesigne
       {qlxResources().Get("qpName"), qlxResources().Get("qpDataType"), qlxResources().Get("qpValue")});
   list_->setRootIsDecorated(false);
   list_->setColumnWidth(0, 100);
-  list_->setColumnWidth(1, 80);
   // The value column takes the rest of the width, so that its button stays in sight.
   list_->header()->setStretchLastSection(true);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -32,6 +33,9 @@ TqlxParamsEditorForm::TqlxParamsEditorForm(TqlxParams &params, TqlxCustomDesigne
     new QTreeWidgetItem(list_, {row.Name, row.TypeName, row.Expression});
   type_ = Named(new QComboBox(list_->viewport()), "TypeCB");
   type_->addItems(TqlxQueryParamsModel::TypeNames());
+  // 80 px cuts the type names with this system's fonts: the column takes the width the list needs.
+  const int typeWidth = std::max(80, type_->sizeHint().width());
+  list_->setColumnWidth(1, typeWidth);
   // The rows take the controls' height, so that the controls cover one row exactly.
   for (int i = 0; i < list_->topLevelItemCount(); ++i)
     list_->topLevelItem(i)->setSizeHint(0, QSize(0, type_->sizeHint().height()));
@@ -54,7 +58,7 @@ TqlxParamsEditorForm::TqlxParamsEditorForm(TqlxParams &params, TqlxCustomDesigne
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(OkCancelRow(*this, "OkB", [this] { Confirm(); }));
-  resize(392, 381);
+  resize(392 + typeWidth - 80, 381);
   if (list_->topLevelItemCount() > 0)
     list_->setCurrentItem(list_->topLevelItem(0));
   Enter(list_->currentItem());
@@ -95,7 +99,8 @@ void TqlxParamsEditorForm::PlaceControls() {
 
 void TqlxParamsEditorForm::resizeEvent(QResizeEvent *event) {
   QDialog::resizeEvent(event);
-  PlaceControls();
+  // The list stretches its last column only after it has taken its new size.
+  QTimer::singleShot(0, this, [this] { PlaceControls(); });
 }
 
 void TqlxParamsEditorForm::Confirm() {

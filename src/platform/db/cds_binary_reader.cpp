@@ -221,6 +221,6 @@ TDataPacket ReadBinaryPacket(std::string bytes, int codePage) {
     ReadDataSetProperty(ReadProperty(cursor), packet);
   packet.records.Reset(int(fieldCount));
   ReadRecords(cursor, packet, recordCount);
-  packet.records.Bytes() = std::move(bytes);
+  packet.records.SetBytes(bytes);
   return packet;
 }

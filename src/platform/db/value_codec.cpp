@@ -18,9 +18,15 @@ std::uint64_t ReadLE(const char *p, int size) {
   return value;
 }
 
-void AppendLE(std::string &out, std::uint64_t value, int size) {
+void WriteLE(char *out, std::uint64_t value, int size) {
   for (int i = 0; i < size; ++i, value >>= 8)
-    out.push_back(char(value & 0xFF));
+    out[i] = char(value & 0xFF);
+}
+
+void AppendLE(std::string &out, std::uint64_t value, int size) {
+  const std::size_t at = out.size();
+  out.resize(at + std::size_t(size));
+  WriteLE(out.data() + at, value, size);
 }
 
 // An 80-bit extended value: 64-bit mantissa with explicit integer bit, 15-bit
@@ -37,7 +43,7 @@ double ReadExtended(const char *p) {
   return sign * std::ldexp(double(mantissa), exponent - 16383 - 63);
 }
 
-void AppendExtended(std::string &out, double value) {
+void WriteExtended(char *out, double value) {
   std::uint64_t mantissa = 0;
   unsigned se = std::signbit(value) ? 0x8000 : 0;
   if (std::isnan(value)) {
@@ -52,8 +58,8 @@ void AppendExtended(std::string &out, double value) {
     mantissa = std::uint64_t(std::ldexp(fraction, 64));
     se |= unsigned(exp - 1 + 16383) & 0x7FFF;
   }
-  AppendLE(out, mantissa, 8);
-  AppendLE(out, se, 2);
+  WriteLE(out, mantissa, 8);
+  WriteLE(out + 8, se, 2);
 }
 
 } // namespace
@@ -206,10 +212,15 @@ void CheckCellDecodes(const TFieldLayout &layout, const char *cell) {
   }
 }
 
+void WriteIntCell(const TFieldLayout &layout, Int64 value, char *out) {
+  const int size = layout.size > 8 ? 8 : layout.size;
+  WriteLE(out, std::uint64_t(value), size);
+  std::memset(out + size, 0, std::size_t(layout.size - size));
+}
+
 std::string IntCell(const TFieldLayout &layout, Int64 value) {
-  std::string out;
-  AppendLE(out, std::uint64_t(value), layout.size > 8 ? 8 : layout.size);
-  out.resize(layout.size, '\0');
+  std::string out(std::size_t(layout.size), '\0');
+  WriteIntCell(layout, value, out.data());
   return out;
 }
 
@@ -219,14 +230,20 @@ float ToSingle(double value) {
   return float(value);
 }
 
-std::string FloatCell(const TFieldLayout &layout, double value) {
-  std::string out;
+int FloatCellSize(const TFieldLayout &layout) { return layout.size == 4 || layout.size == 10 ? layout.size : 8; }
+
+void WriteFloatCell(const TFieldLayout &layout, double value, char *out) {
   if (layout.size == 4)
-    AppendLE(out, std::bit_cast<std::uint32_t>(ToSingle(value)), 4);
+    WriteLE(out, std::bit_cast<std::uint32_t>(ToSingle(value)), 4);
   else if (layout.size == 10)
-    AppendExtended(out, value);
+    WriteExtended(out, value);
   else
-    AppendLE(out, std::bit_cast<std::uint64_t>(value), 8);
+    WriteLE(out, std::bit_cast<std::uint64_t>(value), 8);
+}
+
+std::string FloatCell(const TFieldLayout &layout, double value) {
+  std::string out(std::size_t(FloatCellSize(layout)), '\0');
+  WriteFloatCell(layout, value, out.data());
   return out;
 }
 

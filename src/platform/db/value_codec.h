@@ -32,6 +32,11 @@ void CheckCellDecodes(const TFieldLayout &layout, const char *cell);
 
 std::string IntCell(const TFieldLayout &layout, Int64 value);
 std::string FloatCell(const TFieldLayout &layout, double value);
+// The bytes of IntCell (layout.size of them) and FloatCell (FloatCellSize)
+// written straight to out, for callers that fill a buffer of their own.
+void WriteIntCell(const TFieldLayout &layout, Int64 value, char *out);
+int FloatCellSize(const TFieldLayout &layout);
+void WriteFloatCell(const TFieldLayout &layout, double value, char *out);
 // The single-precision value nearest to value; infinite beyond its range.
 float ToSingle(double value);
 // Truncates data to what the layout's length prefix (or fixed size) can hold.

@@ -116,6 +116,19 @@ int TqlxDataSet::RecordCount() {
   return rangeBegin_ == rbFirst && rangeEnd_ == reCount ? rangeEndCount_ : 0;
 }
 
+QStringList TqlxDataSet::ListedFieldNames() {
+  TStringList list;
+  try {
+    GetFieldList(list);
+  } catch (const std::exception &) {
+    return {};
+  }
+  QStringList names;
+  for (int i = 0; i < list.Count(); ++i)
+    names << list.Strings(i);
+  return names;
+}
+
 bool TqlxDataSet::HasField(const QString &fieldName) {
   TStringList list;
   GetFieldList(list);

@@ -59,8 +59,12 @@ public:
   virtual int RecordCount();
   virtual void CopyBlobTo(const QString &fieldName, TStream &target) {}
   virtual void CopyBlobTo(const QString &fieldName, TqlxWideStrings &target) {}
-  // The field names; the base clears the list.
+  // The field names; the base clears the list. May raise when the data set
+  // cannot tell them (a statement that fails).
   virtual void GetFieldList(TStrings &list);
+  // The names GetFieldList gives, for a designer's choice lists: none when
+  // listing fails (the data tree shows why).
+  QStringList ListedFieldNames();
   // Whether GetFieldList names the field (case-insensitive).
   bool HasField(const QString &fieldName);
 

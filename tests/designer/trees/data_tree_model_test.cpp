@@ -4,6 +4,7 @@
 // and every node inserts the text an expression needs.
 #include "designer/trees/data_tree_model.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
@@ -117,6 +118,24 @@ TEST_F(DataTreeFixture, FunctionsSkipHiddenOnesAndClassesListMembersWhenOpened) 
   EXPECT_NE(tree.Nodes(dtTabClasses)[2].Text, "more...");
   EXPECT_GE(tree.Nodes(dtTabClasses).size(), before);
   EXPECT_FALSE(tree.SetTab(4));
+}
+
+TEST_F(DataTreeFixture, ADataSetThatCannotListItsFieldsShowsWhy) {
+  struct TFailingDataSet : TqlxUserDataSet {
+    using TqlxUserDataSet::TqlxUserDataSet;
+    void GetFieldList(TStrings &) override { throw Exception("no such table: orders"); }
+  } failing{nullptr};
+  failing.SetUserName("Orders");
+  report.DataSets().AddDataSet(&failing);
+  tree.UpdateTrees();
+  const int node = NodeOf(dtTabData, "Orders");
+  ASSERT_GE(node, 0);
+  EXPECT_EQ(tree.Nodes(dtTabData)[node + 1].Text, "no such table: orders");
+  // The message is no field: it inserts nothing, and the other data sets keep their fields.
+  EXPECT_EQ(tree.InsertText(dtTabData, node + 1), "");
+  EXPECT_EQ(tree.InsertText(dtTabData, NodeOf(dtTabData, "Name")), "<Cust.\"Name\">");
+  EXPECT_TRUE(failing.ListedFieldNames().isEmpty());
+  report.DataSets().Clear();
 }
 
 TEST_F(DataTreeFixture, WithoutDataSetsTheTreeExplainsHowToAddThem) {

@@ -164,6 +164,30 @@ void BuildShopReport(TqlxReport &report) {
   item->SetText("[Orders.\"item\"] [Orders.\"amount\"]");
 }
 
+TEST(ADOQueryFields, AFailingStatementSaysWhyItHasNoFields) {
+  if (!HaveTool("sqlite3"))
+    GTEST_SKIP() << "the sqlite3 program is not installed";
+  ScratchDir dir;
+  ASSERT_EQ(RunTool("sqlite3", {dir.File("shop.db")}, Shop).exitCode, 0);
+  TqlxADODatabase database(nullptr);
+  database.SetConnectionText("Provider=SQLite;Data Source=" + dir.File("shop.db"));
+  TqlxADOQuery query(nullptr);
+  query.SetDatabase(&database);
+  query.SetUserName("Orders");
+  query.SQL()->SetText("SELECT item FROM nowhere");
+  TStringList fields;
+  try {
+    query.GetFieldList(fields);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &e) {
+    EXPECT_TRUE(e.Message().startsWith("Cannot list the fields of Orders: ")) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains("nowhere")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(fields.Count(), 0);
+  query.SQL()->SetText("SELECT item, amount FROM orders");
+  EXPECT_EQ(query.ListedFieldNames(), QStringList({"item", "amount"}));
+}
+
 TEST(ADOTemplate, PrintsTheDatabaseRowsThroughTheDriver) {
   if (!HaveTool("sqlite3"))
     GTEST_SKIP() << "the sqlite3 program is not installed";

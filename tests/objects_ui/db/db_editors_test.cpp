@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -111,12 +112,17 @@ TEST_F(DatabaseEditors, AliasesResetHideRenameAndUpdate) {
   again.Reset();
   EXPECT_EQ(Rows(again), QStringList({"no>no", "cust>cust", "item>item", "amount>amount"}));
 
-  // An empty data-set name is refused; a table that cannot list its fields keeps its aliases.
+  // An empty data-set name is refused; a table that cannot list its fields says so and keeps its aliases.
   again.DataSetAlias = "";
   EXPECT_THROW(again.Apply(), Exception);
   orders->SetTableName("missing");
-  again.Update();
-  EXPECT_TRUE(again.Rows.empty());
+  try {
+    again.Update();
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &e) {
+    EXPECT_TRUE(e.Message().contains("no such table: missing")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(again.Rows.size(), 4u);
   EXPECT_EQ(orders->FieldAliases()->Count(), 4);
 }
 
@@ -181,6 +187,13 @@ TEST_F(DatabaseEditors, SQLEditorCancelPutsTextParametersAndSchemaBack) {
       QWidget *dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
       shown = dialog->objectName();
+      // The type list shows a whole name ("Unknown") in its row.
+      auto *types = dialog->findChild<QComboBox *>("TypeCB");
+      ASSERT_NE(types, nullptr);
+      EXPECT_EQ(types->currentText(), "Unknown");
+      EXPECT_GE(types->width(), types->sizeHint().width());
+      QTest::qWait(100);
+      EXPECT_TRUE(dialog->grab().save(qlx::test::ArtifactPath("params_editor.png")));
       static_cast<QDialog *>(dialog)->accept();
     });
     form.EditParams();

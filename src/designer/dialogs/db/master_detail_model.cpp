@@ -4,16 +4,7 @@
 #include "platform/rtl/string_lists.h"
 
 namespace {
-QStringList FieldsOf(TqlxDataSet *dataSet) {
-  QStringList names;
-  if (!dataSet)
-    return names;
-  TStringList list;
-  dataSet->GetFieldList(list);
-  for (int i = 0; i < list.Count(); ++i)
-    names << list.Get(i);
-  return names;
-}
+QStringList FieldsOf(TqlxDataSet *dataSet) { return dataSet ? dataSet->ListedFieldNames() : QStringList(); }
 } // namespace
 
 TqlxMasterDetailModel::TqlxMasterDetailModel(TqlxCustomTable &table)

@@ -284,9 +284,28 @@ TADOQuery::TADOQuery(TComponent *owner) : TCustomADODataSet(owner), sql_(std::ma
   sql_->SetOnChange([this](TObject *) {
     Close();
     ForgetFieldDefs();
-    if (paramCheck_)
+    if (paramCheck_) {
       parameters_.ParseSQL(sql_->Text());
+      DescribeParameters();
+    }
   });
+}
+
+void TADOQuery::DescribeParameters() {
+  // Only an open connection is asked: editing the text must not connect.
+  if (!Connection() || !Connection()->Connected() || parameters_.Count() == 0)
+    return;
+  std::vector<TFieldType> types;
+  try {
+    types = Connection()->Driver().ParamTypes(sql_->Text());
+  } catch (const EDatabaseError &) {
+    return; // text that does not prepare (yet) has parameters of no known type
+  }
+  if (int(types.size()) != parameters_.Count())
+    return;
+  for (int i = 0; i < parameters_.Count(); ++i)
+    if (parameters_.Items(i).DataType == ftUnknown)
+      parameters_.Items(i).DataType = types[std::size_t(i)];
 }
 
 TADOQuery::~TADOQuery() { sql_->SetOnChange(nullptr); }

@@ -140,7 +140,9 @@ public:
   explicit TADOQuery(TComponent *owner);
   ~TADOQuery() override;
 
-  // Changing the text closes the query and parses its parameters again.
+  // Changing the text closes the query and parses its parameters again; on
+  // an open connection, parameters of unknown type take the types the server
+  // gives them.
   TStringList *SQL() const { return sql_.get(); }
   void SetSQL(TStrings *value) { sql_->Assign(value); }
   TParameters &Parameters() { return parameters_; }
@@ -159,6 +161,8 @@ protected:
   void MasterChanged() override;
 
 private:
+  void DescribeParameters();
+
   std::unique_ptr<TStringList> sql_;
   TParameters parameters_;
   bool paramCheck_ = true;

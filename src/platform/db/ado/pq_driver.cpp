@@ -16,7 +16,32 @@ enum : Oid {
   oidBpchar = 1042, oidVarchar = 1043
 };
 
+// A parameter whose type the server could not infer is "unknown".
+constexpr Oid oidUnknown = 705;
+
 using TResultPtr = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+
+// The field type of a type oid (numeric as BCD, text and types without a field type of their own as strings).
+TFieldType FieldTypeOfOid(Oid type) {
+  switch (type) {
+  case oidBool: return ftBoolean;
+  case oidInt2: return ftSmallint;
+  case oidInt4: return ftInteger;
+  case oidInt8: case oidOid: return ftLargeint;
+  case oidFloat4: case oidFloat8: return ftFloat;
+  case oidNumeric: return ftFMTBcd;
+  case oidDate: return ftDate;
+  case oidTime: return ftTime;
+  case oidTimestamp: case oidTimestampTz: return ftDateTime;
+  case oidBytea: return ftBlob;
+  default: return ftString;
+  }
+}
+
+// Each ":name" reference of sql as its "$n" marker.
+QByteArray NumberedParamsText(const QString &sql, const std::vector<TSqlParamRef> &refs) {
+  return ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8();
+}
 
 class TPostgreSQLDriver : public TSqlDriver {
 public:
@@ -59,8 +84,7 @@ public:
       // Several statements may stand in the text; the result is the last one's.
       result.reset(PQexec(conn_, sql.toUtf8().constData()));
     } else {
-      const QByteArray text =
-          ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8();
+      const QByteArray text = NumberedParamsText(sql, refs);
       std::vector<QByteArray> values(params.size());
       std::vector<const char *> pointers(params.size(), nullptr);
       for (std::size_t i = 0; i < params.size(); ++i)
@@ -71,14 +95,29 @@ public:
       result.reset(PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
                                 nullptr, 0));
     }
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-      throw EDatabaseError(QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn_)).trimmed());
+    const ExecStatusType status = Check(result.get());
     affected_ = QByteArray(PQcmdTuples(result.get())).toInt();
     return status == PGRES_TUPLES_OK ? Fetch(result.get()) : TSqlResult();
   }
 
   int RowsAffected() const override { return affected_; }
+
+  std::vector<TFieldType> ParamTypes(const QString &sql) override {
+    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql);
+    if (refs.empty())
+      return {};
+    // The unnamed statement: preparing it again replaces it.
+    TResultPtr prepared(PQprepare(conn_, "", NumberedParamsText(sql, refs).constData(), 0, nullptr), PQclear);
+    Check(prepared.get());
+    TResultPtr described(PQdescribePrepared(conn_, ""), PQclear);
+    Check(described.get());
+    std::vector<TFieldType> types;
+    for (int i = 0; i < PQnparams(described.get()); ++i) {
+      const Oid type = PQparamtype(described.get(), i);
+      types.push_back(type == oidUnknown ? ftUnknown : FieldTypeOfOid(type));
+    }
+    return types;
+  }
 
   QStringList TableNames() override {
     // Tables of the default schema go by their bare names.
@@ -117,6 +156,14 @@ public:
   }
 
 private:
+  // The result's status; EDatabaseError with the server's message when it failed.
+  ExecStatusType Check(PGresult *result) const {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+      throw EDatabaseError(QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)).trimmed());
+    return status;
+  }
+
   static QString ParamText(const TSqlParamValue &param) {
     const Variant &v = param.value;
     if (v.VarType() == varBoolean)
@@ -141,25 +188,14 @@ private:
       const int modifier = PQfmod(result, c);
       types.push_back(type);
       const QString name = QString::fromUtf8(PQfname(result, c));
-      switch (type) {
-      case oidBool: builder.AddColumn(name, ftBoolean); break;
-      case oidInt2: builder.AddColumn(name, ftSmallint); break;
-      case oidInt4: builder.AddColumn(name, ftInteger); break;
-      case oidInt8: case oidOid: builder.AddColumn(name, ftLargeint); break;
-      case oidFloat4: case oidFloat8: builder.AddColumn(name, ftFloat); break;
-      case oidNumeric:
-        if (modifier >= 4)
-          builder.AddColumn(name, ftFMTBcd, (modifier - 4) & 0xffff, ((modifier - 4) >> 16) & 0xffff);
-        else
-          builder.AddColumn(name, ftFloat);
-        break;
-      case oidDate: builder.AddColumn(name, ftDate); break;
-      case oidTime: builder.AddColumn(name, ftTime); break;
-      case oidTimestamp: case oidTimestampTz: builder.AddColumn(name, ftDateTime); break;
-      case oidBytea: builder.AddColumn(name, ftBlob); break;
-      case oidBpchar: case oidVarchar: builder.AddColumn(name, ftString, modifier > 4 ? modifier - 4 : 0); break;
-      default: builder.AddColumn(name, ftString); break;
-      }
+      if (type == oidNumeric && modifier >= 4)
+        builder.AddColumn(name, ftFMTBcd, (modifier - 4) & 0xffff, ((modifier - 4) >> 16) & 0xffff);
+      else if (type == oidNumeric)
+        builder.AddColumn(name, ftFloat); // no precision declared
+      else if (type == oidBpchar || type == oidVarchar)
+        builder.AddColumn(name, ftString, modifier > 4 ? modifier - 4 : 0);
+      else
+        builder.AddColumn(name, FieldTypeOfOid(type));
     }
     builder.Reserve(rows);
     for (int r = 0; r < rows; ++r) {

@@ -12,6 +12,10 @@ QString TSqlDriver::QuoteIdentifier(const QString &name) const {
   return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
+std::vector<TFieldType> TSqlDriver::ParamTypes(const QString &sql) {
+  return std::vector<TFieldType>(ScanSqlParams(sql).size(), ftUnknown);
+}
+
 std::vector<TSqlIndexColumn> CheckedIndexColumns(const QString &index, std::vector<TSqlIndexColumn> columns) {
   if (columns.empty() ||
       std::any_of(columns.begin(), columns.end(), [](const TSqlIndexColumn &column) { return column.Name.isEmpty(); }))

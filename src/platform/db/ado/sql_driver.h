@@ -37,6 +37,11 @@ public:
   // The columns of the table's index, in the index's order; EDatabaseError
   // when the table has no such index or it is built on expressions.
   virtual std::vector<TSqlIndexColumn> IndexColumns(const QString &table, const QString &index) = 0;
+  // The types the server gives the ":name" references of sql, one per
+  // reference in order; ftUnknown where it gives none (for every reference on
+  // a server that does not describe parameters, as SQLite). Raises
+  // EDatabaseError when the statement cannot be prepared.
+  virtual std::vector<TFieldType> ParamTypes(const QString &sql);
   // The name quoted as an identifier of this server's SQL.
   virtual QString QuoteIdentifier(const QString &name) const;
 };

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -101,26 +102,41 @@ void TSqlResultBuilder::Widen(int column, TFieldType type, int size) {
   for (const auto &[r, content] : contents) {
     if (type == ftFloat)
       records.SetCell(r, column, FloatCell(layout, std::stod(content)));
+    else if (type == ftLargeint)
+      records.SetCell(r, column, IntCell(layout, std::stoll(content)));
     else
       records.SetCell(r, column, BytesCell(layout, content));
   }
 }
 
 void TSqlResultBuilder::PutVarying(int column, std::string_view data) {
-  // The length prefix (little-endian, as wide as the layout says) and the data, with no copy between.
-  char prefix[4];
-  const int width = layouts_[column].layout.size;
-  for (int i = 0; i < width; ++i)
-    prefix[i] = char((data.size() >> (8 * i)) & 0xFF);
-  result_.records.SetCell(row_, column, {prefix, std::size_t(width)}, data);
+  // The length prefix (little-endian, as wide as the layout says) and the data, written in place.
+  const TFieldLayout &layout = layouts_[column].layout;
+  char *cell = result_.records.NewCell(row_, column, std::size_t(layout.size) + data.size());
+  WriteIntCell({pktUInt, layout.size, false}, Int64(data.size()), cell);
+  if (!data.empty())
+    std::memcpy(cell + layout.size, data.data(), data.size());
+}
+
+void TSqlResultBuilder::PutFloat(int column, double value) {
+  const TFieldLayout &layout = layouts_[column].layout;
+  WriteFloatCell(layout, value, result_.records.NewCell(row_, column, std::size_t(FloatCellSize(layout))));
 }
 
 void TSqlResultBuilder::SetInt(int column, Int64 value) {
   const TFieldType type = ColumnType(column);
-  if (IsIntegerType(type))
-    return Put(column, IntCell(layouts_[column].layout, value));
+  const TFieldLayout &layout = layouts_[column].layout;
+  if (IsIntegerType(type)) {
+    char *cell = result_.records.NewCell(row_, column, std::size_t(layout.size));
+    WriteIntCell(layout, value, cell);
+    if (CellInt(layout, cell) == value)
+      return;
+    result_.records.SetCellNull(row_, column); // the value outgrew the column's integer type
+    Widen(column, ftLargeint);
+    return WriteIntCell(layouts_[column].layout, value, result_.records.NewCell(row_, column, 8));
+  }
   if (type == ftFloat)
-    return Put(column, FloatCell(layouts_[column].layout, double(value)));
+    return PutFloat(column, double(value));
   SetText(column, std::to_string(value));
 }
 
@@ -133,7 +149,7 @@ void TSqlResultBuilder::SetFloat(int column, double value) {
     type = ftFloat;
   }
   if (type == ftFloat)
-    return Put(column, FloatCell(layouts_[column].layout, value));
+    return PutFloat(column, value);
   SetText(column, NumberText(value));
 }
 

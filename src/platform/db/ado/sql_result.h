@@ -1,7 +1,7 @@
 // The rows of a query as a driver fetches them, written straight into a
 // record store in the packet layout the data set reads. A value that does not
-// fit its column's type widens the column (integer to float to text to memo,
-// any to blob for bytes) and re-encodes the values already fetched, so no
+// fit its column's type widens the column (a narrow integer to a large one,
+// integer to float to text to memo, any to blob for bytes) and re-encodes the values already fetched, so no
 // value is lost to the first rows' guess.
 #pragma once
 
@@ -59,6 +59,7 @@ private:
   void Put(int column, const std::string &bytes) { result_.records.SetCell(row_, column, bytes); }
   // A value of a varying layout that fits it.
   void PutVarying(int column, std::string_view data);
+  void PutFloat(int column, double value);
 
   TSqlResult result_;
   std::vector<TColumn> layouts_;

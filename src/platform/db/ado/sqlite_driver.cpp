@@ -17,7 +17,9 @@ public:
     if (target.database.isEmpty())
       throw EDatabaseError(QStringLiteral("The SQLite connection names no database file"));
     // An existing file only: a mistyped name must not leave an empty database behind.
-    const int flags = target.database == ":memory:" ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    int flags = target.database == ":memory:" ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    // A connection serves one thread at a time: no lock around every column read.
+    flags |= SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
       const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
       sqlite3_close(db_);
@@ -50,6 +52,8 @@ public:
         Fail(QStringLiteral("Cannot run the statement"));
       changes_ += sqlite3_changes(db_);
     }
+    // The rows are in the record store now: the pages cached to read them are not needed.
+    sqlite3_db_release_memory(db_);
     return result;
   }
 
@@ -125,14 +129,18 @@ private:
   }
 
   // The field type of a declared column type, by SQLite's affinity rules;
-  // ftUnknown when the first value decides.
+  // ftUnknown when the first value decides. Integers are 32-bit unless
+  // declared wider (as SQLite's ODBC driver reports them too); a larger value
+  // widens the column when it comes.
   static TFieldType DeclaredType(const char *declared, int &size) {
     size = 0;
     if (!declared || !*declared)
       return ftUnknown;
     const QString type = QString::fromUtf8(declared).toUpper();
-    if (type.contains("INT"))
+    if (type.contains("BIGINT") || type.contains("INT8"))
       return ftLargeint;
+    if (type.contains("INT"))
+      return ftInteger;
     if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT")) {
       const qsizetype open = type.indexOf('(');
       if (open > 0)
@@ -148,7 +156,7 @@ private:
 
   static TFieldType StoredType(int storage) {
     switch (storage) {
-    case SQLITE_INTEGER: return ftLargeint;
+    case SQLITE_INTEGER: return ftInteger;
     case SQLITE_FLOAT: return ftFloat;
     case SQLITE_BLOB: return ftBlob;
     default: return ftString;

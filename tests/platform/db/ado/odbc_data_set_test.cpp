@@ -22,7 +22,7 @@ protected:
     file_ = dir_.File("stock.db");
     ASSERT_EQ(RunTool("sqlite3", {file_},
                       "CREATE TABLE stock(code TEXT, qty INTEGER, price REAL);"
-                      "INSERT INTO stock VALUES ('a;b', 3, 1.5), ('Žica', 10, 0.25), (NULL, 0, NULL);"
+                      "INSERT INTO stock VALUES ('a;b', 3, 1.5), ('Žica', 10, 0.25), (NULL, 0, NULL), ('big', 5000000000, 2.5);"
                       "CREATE INDEX stock_qty ON stock(qty, code);")
                   .exitCode,
               0);
@@ -51,7 +51,7 @@ TEST_F(ODBCDataSet, RowsMatchTheSqlite3Program) {
   // isql takes the rewritten string through SQLDriverConnect as well.
   const ToolResult isql = RunTool("isql", {"-k", target.odbc, "-b", "-d|", "-x0x09"}, "SELECT count(*) FROM stock\n");
   EXPECT_EQ(isql.exitCode, 0) << isql.out << isql.err;
-  EXPECT_NE(isql.out.find('3'), std::string::npos) << isql.out;
+  EXPECT_NE(isql.out.find('4'), std::string::npos) << isql.out;
 
   TADOConnection connection(nullptr);
   connection.SetConnectionString(connectionString);
@@ -70,7 +70,7 @@ TEST_F(ODBCDataSet, RowsMatchTheSqlite3Program) {
   const QString expected = QString::fromStdString(
       RunTool("sqlite3", {file_, "SELECT code, qty, price FROM stock ORDER BY qty DESC"}).out);
   EXPECT_EQ(rows, expected.split('\n', Qt::SkipEmptyParts));
-  EXPECT_EQ(query.RecordCount(), 3);
+  EXPECT_EQ(query.RecordCount(), 4); // the driver says the qty column is 32-bit: the large value widens it
 
   TStringList tables;
   connection.GetTableNames(tables);
@@ -85,7 +85,7 @@ TEST_F(ODBCDataSet, RowsMatchTheSqlite3Program) {
   QStringList quantities;
   for (; !table.Eof(); table.Next())
     quantities.append(table.FieldByName("qty")->AsString());
-  EXPECT_EQ(quantities, QStringList({"0", "3", "10"}));
+  EXPECT_EQ(quantities, QStringList({"0", "3", "10", "5000000000"}));
 
   TADOConnection missing(nullptr);
   missing.SetConnectionString("DSN=NoSuchSource");

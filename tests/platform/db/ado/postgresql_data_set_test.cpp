@@ -153,6 +153,32 @@ TEST_F(PostgreSQLDataSet, ValuesTypesAndParameters) {
   EXPECT_EQ(Psql("SELECT count(*) FROM item").out, "3\n");
 }
 
+TEST_F(PostgreSQLDataSet, ParametersOfUnknownTypeTakeTheServersTypes) {
+  const auto typesOf = [](TADOQuery &query) {
+    std::vector<TFieldType> types;
+    for (int i = 0; i < query.Parameters().Count(); ++i)
+      types.push_back(query.Parameters().Items(i).DataType);
+    return types;
+  };
+  const QString sql = "SELECT id FROM item WHERE id >= :low AND name <> :skip AND born < :day AND price = :low";
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  // A closed connection is not opened to ask.
+  query.SQL()->SetText(sql);
+  EXPECT_EQ(typesOf(query), std::vector<TFieldType>(4, ftUnknown));
+  EXPECT_FALSE(connection_.Connected());
+
+  connection_.Open();
+  query.Parameters().Items(1).DataType = ftMemo; // a type already chosen stays
+  query.SQL()->SetText(sql + " ");
+  // Each reference is described on its own: the second :low compares with a numeric column.
+  EXPECT_EQ(typesOf(query), (std::vector<TFieldType>{ftInteger, ftMemo, ftDate, ftFMTBcd}));
+
+  // Text the server cannot prepare leaves the types unknown, and says nothing until opened.
+  query.SQL()->SetText("SELECT id FROM nowhere WHERE id = :id");
+  EXPECT_EQ(typesOf(query), std::vector<TFieldType>{ftUnknown});
+}
+
 TEST_F(PostgreSQLDataSet, TablesBytesAndErrors) {
   TStringList tables;
   connection_.GetTableNames(tables);

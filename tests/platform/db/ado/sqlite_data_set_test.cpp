@@ -96,7 +96,7 @@ TEST_F(SQLiteDataSet, ValuesAndTypesMatchTheDatabase) {
   query.Open();
   EXPECT_EQ(Rows(query), Sqlite3("SELECT no, cust, amount, item FROM orders ORDER BY no"));
   EXPECT_EQ(query.RecordCount(), 5);
-  EXPECT_EQ(query.FieldByName("no")->DataType(), ftLargeint);
+  EXPECT_EQ(query.FieldByName("no")->DataType(), ftInteger);
   EXPECT_EQ(query.FieldByName("amount")->DataType(), ftFloat);
   EXPECT_EQ(query.FieldByName("item")->DataType(), ftString);
   // Prior and bookmarks work on the fetched rows.
@@ -140,6 +140,19 @@ TEST_F(SQLiteDataSet, LongTextWidensItsColumn) {
   EXPECT_EQ(query.FieldByName("name")->AsString(), longText);
   query.First();
   EXPECT_EQ(query.FieldByName("name")->AsString(), "Ana");
+}
+
+TEST_F(SQLiteDataSet, ALargeIntegerWidensItsColumn) {
+  // An INTEGER column is fetched 32-bit until a value needs more; the values before it keep theirs.
+  ASSERT_EQ(RunTool("sqlite3", {file_}, "INSERT INTO orders(no) VALUES (5000000000), (-3000000000), (-2147483648);")
+                .exitCode,
+            0);
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT no FROM orders ORDER BY rowid");
+  query.Open();
+  EXPECT_EQ(query.FieldByName("no")->DataType(), ftLargeint);
+  EXPECT_EQ(Rows(query), Sqlite3("SELECT no FROM orders ORDER BY rowid"));
 }
 
 TEST_F(SQLiteDataSet, LocateAndFilters) {
