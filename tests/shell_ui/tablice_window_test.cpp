@@ -8,6 +8,7 @@
 #include "platform/forms/ui_services.h"
 #include "support/test_support.h"
 #include "support/qt_print.h"
+#include "shell_ui/next_dialog.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using qlx::test::OnNextDialog;
 
 using qlx::test::FixturePath;
 
@@ -62,14 +65,6 @@ QStringList TabliceColumn(const QAbstractItemModel *model, int column) {
 }
 
 // Runs act on the modal dialog that opens next, once it shows.
-void OnNextDialog(std::function<void(QDialog *)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    act(dialog);
-  });
-}
-
 class TabliceWindow : public testing::Test {
 protected:
   void SetUp() override {
@@ -187,7 +182,7 @@ TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
     dialog->accept();
   });
   modifyAll->trigger();
-  EXPECT_EQ(Column(records->model(), 0), QStringList({"Isti", "Isti", "Isti", "Isti", "Isti", "Isti", ""}));
+  EXPECT_EQ(TabliceColumn(records->model(), 0), QStringList({"Isti", "Isti", "Isti", "Isti", "Isti", "Isti", ""}));
   EXPECT_EQ(cds.RecordCount(), 6);
 
   // The toolbar's delete asks, then frees the table; the tree follows.

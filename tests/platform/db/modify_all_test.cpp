@@ -31,7 +31,7 @@ std::unique_ptr<TClientDataSet> TownsByName() {
   return table;
 }
 
-QString Walk(TDataSet &table, const char *field) {
+QString WalkModified(TDataSet &table, const char *field) {
   QStringList values;
   for (table.First(); !table.Eof(); table.Next())
     values << table.FieldByName(field)->AsString();
@@ -53,7 +53,7 @@ TEST(ModifyAll, ChangesEveryRecordOnceAndComesBack) {
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(table->FieldByName("Size")->AsString(), QString(c.field) == QString("Size") ? c.text : "2")
         << "the cursor is back on Pula";
-    EXPECT_EQ(Walk(*table, c.field), c.expected);
+    EXPECT_EQ(WalkModified(*table, c.field), c.expected);
   }
 }
 
@@ -61,7 +61,7 @@ TEST(ModifyAll, ARefusedRecordStopsItAndKeepsItsValue) {
   auto table = TownsByName();
   EXPECT_THROW(ModifyAllRecords(*table, "Size", "many"), Exception);
   EXPECT_EQ(table->State(), dsBrowse);
-  EXPECT_EQ(Walk(*table, "Size"), "3 2 4 1");
+  EXPECT_EQ(WalkModified(*table, "Size"), "3 2 4 1");
 
   // The third record in index order (Split) refuses its post.
   table->BeforePost = [](TDataSet *dataSet) {
@@ -71,7 +71,7 @@ TEST(ModifyAll, ARefusedRecordStopsItAndKeepsItsValue) {
   table->Locate("Town", "Zadar", {});
   EXPECT_EQ(MessageOf<EDatabaseError>([&] { ModifyAllRecords(*table, "Size", "0"); }), "Split stays");
   EXPECT_EQ(table->State(), dsBrowse);
-  EXPECT_EQ(Walk(*table, "Size"), "0 0 4 1");
+  EXPECT_EQ(WalkModified(*table, "Size"), "0 0 4 1");
 
   table->FieldByName("Size")->SetReadOnly(true);
   EXPECT_EQ(MessageOf<EDatabaseError>([&] { ModifyAllRecords(*table, "Size", "0"); }),

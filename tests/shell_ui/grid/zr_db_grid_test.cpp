@@ -12,6 +12,7 @@
 #include "shell_ui/grid/field_mapper_dialog.h"
 #include "support/test_support.h"
 #include "support/qt_print.h"
+#include "shell_ui/next_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using qlx::test::OnNextDialog;
 
 std::unique_ptr<TClientDataSet> Customers() {
   auto table = std::make_unique<TClientDataSet>(nullptr);
@@ -65,14 +68,6 @@ void ClickTitle(TzrDBGrid &grid, int logical, Qt::KeyboardModifiers modifiers = 
 }
 
 // Runs check on the modal dialog that opens next, once it shows.
-void OnNextDialog(std::function<void(QDialog *)> check) {
-  QTimer::singleShot(0, [check = std::move(check)] {
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    check(dialog);
-  });
-}
-
 void Shot(QWidget *widget, const char *name) {
   const QByteArray folder = qgetenv("QLX_GRID_SHOTS");
   if (!folder.isEmpty())
