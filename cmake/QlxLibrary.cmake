@@ -11,6 +11,45 @@ function(qlx_precompile_headers target header)
   endif()
 endfunction()
 
+# Batches (QLX_UNITY_BUILD): each generated file includes up to 16 of the
+# target's sources by a path relative to itself, where CMake's own unity files
+# name absolute paths, so the batches of two clones are the same text and the
+# compiler cache serves one clone's objects to the other.
+function(qlx_compile_in_batches target)
+  if(NOT QLX_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources total)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.batches)
+  set(batches "")
+  set(text "")
+  set(count 0)
+  set(done 0)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${dir} ${source})
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR done "${done} + 1")
+    if(count EQUAL CMAKE_UNITY_BUILD_BATCH_SIZE OR done EQUAL total)
+      list(LENGTH batches index)
+      set(batch ${dir}/batch_${index}.cpp)
+      # Rewritten only when its text changes, so a configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
+      list(APPEND batches ${batch})
+      set(text "")
+      set(count 0)
+    endif()
+  endforeach()
+  # The batches take the sources' place in the target (a source property would
+  # reach every target of the folder, and some files serve several binaries).
+  get_target_property(kept ${target} SOURCES)
+  list(FILTER kept EXCLUDE REGEX "\\.cpp$")
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batches})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
 function(qlx_add_library name dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -20,6 +59,7 @@ function(qlx_add_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   qlx_precompile_headers(${name} library.h)
+  qlx_compile_in_batches(${name})
 endfunction()
 
 # Processes per test binary under ctest: enough to keep eight cores busy.
@@ -40,6 +80,7 @@ function(qlx_add_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qlx_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QLX_TEST_LAYER=${ARG_LAYER})
   qlx_precompile_headers(${name} test.h)
+  qlx_compile_in_batches(${name})
   # Starting Qt and the libraries costs a test process more than most tests
   # take, so ctest runs each binary as a few processes, each with a share of
   # its tests (<binary>/<shard>); the binary's watchdog stops a stalled test.
