@@ -349,6 +349,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   addDockWidget(Qt::LeftDockWidgetArea, reportTree_);
   splitDockWidget(reportTree_, inspectorDock, Qt::Vertical);
   dataTree_ = new TqlxDataTreeForm(form_.Report(), this);
+  dataTree_->ShowOptions();
   addDockWidget(Qt::RightDockWidgetArea, dataTree_);
   AcceptFieldDrops(form_, *sheet_);
   // Without data sets a double click leads to where they are chosen.
@@ -435,9 +436,6 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     if (!form_.Page())
       actions_[dcUndo]->setEnabled(code->Model().UndoCount() > 0);
   };
-  addDockWidget(Qt::BottomDockWidgetArea, codeHost_->WatchForm());
-  resizeDocks({codeHost_->WatchForm()}, {120}, Qt::Vertical);
-  codeHost_->WatchForm()->hide();
   codeHost_->OnShowCodePage = [this] {
     if (!form_.Page())
       return;

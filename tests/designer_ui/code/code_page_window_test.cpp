@@ -49,6 +49,37 @@ struct TScriptedUser {
   }
 };
 
+TEST(CodePageWindow, TheWatchListStandsUnderTheEditorOfTheCodePageOnly) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  ASSERT_TRUE(form.Commands().NewReport());
+  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  window->setWindowState(Qt::WindowNoState);
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->Tabs()->setCurrentIndex(0);
+  auto *code = window->findChild<TqlxSyntaxMemo *>("CodePage");
+  TqlxWatchForm *watches = window->CodeHost()->WatchForm();
+  // Watches can be set up before the first run, right under the script.
+  ASSERT_TRUE(watches->isVisible());
+  const QRect editor(code->mapTo(window, QPoint()), code->size());
+  const QRect list(watches->mapTo(window, QPoint()), watches->size());
+  EXPECT_GE(list.top(), editor.bottom());
+  EXPECT_EQ(list.left(), editor.left());
+  EXPECT_EQ(list.width(), editor.width());
+  EXPECT_GE(list.height(), 60);
+  // A report page has no use for them.
+  window->Tabs()->setCurrentIndex(2);
+  ASSERT_TRUE(form.Page());
+  EXPECT_FALSE(watches->isVisible());
+  ui->messageAnswers = {IDNO};
+}
+
 TEST(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
