@@ -444,10 +444,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     RefreshPage();
   };
   codeHost_->OnStateChanged = [this] { RefreshControls(); };
-  code->OnChangePos = [this, code] {
-    const qlx::designer::TqlxTextPos caret = code->Model().CaretPos();
-    coordinates_->SetTexts(QString("%1; %2").arg(caret.line).arg(caret.column), {}, {});
-  };
+  code->OnChangePos = [this] { ShowCaretPosition(); };
   BuildToolbarsMenu();
   clipboardTimer_ = new QTimer(this);
   clipboardTimer_->setInterval(1000);
@@ -767,6 +764,7 @@ void TDesignerWindow::RefreshPage() {
     ShowScript();
     codeHost_->ShowLanguage();
     stack->setCurrentWidget(codeHost_);
+    ShowCaretPosition();
   }
   refreshingTabs_ = true;
   if (tabs_->count() == form_.TabTexts().size())
@@ -788,9 +786,22 @@ void TDesignerWindow::ClearTrees() {
   reportTree_->Clear();
 }
 
+void TDesignerWindow::ShowCaretPosition() {
+  // The window may still be building its status bar.
+  if (!coordinates_)
+    return;
+  const qlx::designer::TqlxTextPos caret = codePage_->Model().CaretPos();
+  coordinates_->SetTexts(QString("%1; %2").arg(caret.line).arg(caret.column), {}, {});
+}
+
 void TDesignerWindow::RefreshStatus() {
-  const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
-  coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
+  // On the code page the caret's place stands where an object's would.
+  if (form_.Page()) {
+    const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
+    coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
+  } else {
+    ShowCaretPosition();
+  }
   info_->setText(OneLine(form_.SelectionInfo()));
   FeedRulers(form_, *scrollPanel_, *sheet_);
 }

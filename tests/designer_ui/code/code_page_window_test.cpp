@@ -49,7 +49,7 @@ struct TScriptedUser {
   }
 };
 
-TEST(CodePageWindow, TheWatchListStandsUnderTheEditorOfTheCodePageOnly) {
+TEST(CodePageWindow, TheWatchListAndTheCaretsPlaceShowWithTheCodePageOnly) {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
   TqlxReport report;
@@ -73,10 +73,18 @@ TEST(CodePageWindow, TheWatchListStandsUnderTheEditorOfTheCodePageOnly) {
   EXPECT_EQ(list.left(), editor.left());
   EXPECT_EQ(list.width(), editor.width());
   EXPECT_GE(list.height(), 60);
+  // The status bar shows the caret, not the coordinates of the page left.
+  qlx::designer_ui::TCoordinatesPanel *status = nullptr;
+  for (QWidget *child : window->findChildren<QWidget *>())
+    if (!status)
+      status = dynamic_cast<qlx::designer_ui::TCoordinatesPanel *>(child);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Texts(), (QStringList{"1; 1", "", ""}));
   // A report page has no use for them.
   window->Tabs()->setCurrentIndex(2);
   ASSERT_TRUE(form.Page());
   EXPECT_FALSE(watches->isVisible());
+  EXPECT_NE(status->Texts().front(), "1; 1");
   ui->messageAnswers = {IDNO};
 }
 
