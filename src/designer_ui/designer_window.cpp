@@ -123,7 +123,14 @@ void TCoordinatesPanel::SetTexts(const QString &position, const QString &size, c
   position_ = position;
   size_ = size;
   scale_ = scale;
+  // The panel widens rather than cut off a long size.
+  setMinimumWidth(std::max(230, SecondLeft() + 20 + fontMetrics().horizontalAdvance(scale_.isEmpty() ? size_ : scale_)));
   update();
+}
+
+int TCoordinatesPanel::SecondLeft() const {
+  // 110 pixels in, or further right where the position's text needs the room.
+  return std::max(110, 20 + fontMetrics().horizontalAdvance(position_) + 8);
 }
 
 void TCoordinatesPanel::paintEvent(QPaintEvent *) {
@@ -135,11 +142,12 @@ void TCoordinatesPanel::paintEvent(QPaintEvent *) {
     painter.drawPixmap(2, imageTop, ImageListIcon(images, 62).pixmap(16, 16));
     painter.drawText(20, baseline, position_);
   }
+  const int second = SecondLeft();
   if (!scale_.isEmpty()) {
-    painter.drawText(110, baseline, scale_);
+    painter.drawText(second, baseline, scale_);
   } else if (!size_.isEmpty()) {
-    painter.drawPixmap(110, imageTop, ImageListIcon(images, 63).pixmap(16, 16));
-    painter.drawText(130, baseline, size_);
+    painter.drawPixmap(second, imageTop, ImageListIcon(images, 63).pixmap(16, 16));
+    painter.drawText(second + 20, baseline, size_);
   }
 }
 

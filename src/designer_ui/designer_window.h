@@ -51,6 +51,8 @@ public:
   explicit TCoordinatesPanel(QWidget *parent);
   void SetTexts(const QString &position, const QString &size, const QString &scale);
   QStringList Texts() const { return {position_, size_, scale_}; }
+  // Where the size's picture (or the scale) starts: clear of the position's text.
+  int SecondLeft() const;
 
 protected:
   void paintEvent(QPaintEvent *event) override;
