@@ -122,6 +122,19 @@ TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
 
 // Its command buttons are pictures (the menus show the same ones), and so are
 // the code page's.
+TEST_F(ToolbarsFixture, EveryButtonOfTheShownToolbarsFitsAWindowAsWideAsTheScreen) {
+  window->resize(1280, 800);
+  QApplication::processEvents();
+  for (const char *name : {"StandardTB", "AlignTB", "TextTB", "FrameTB"}) {
+    auto *bar = window->findChild<QToolBar *>(name);
+    ASSERT_TRUE(bar && bar->isVisible()) << name;
+    for (QAction *action : bar->actions())
+      if (!action->isSeparator() && action->isVisible())
+        EXPECT_TRUE(bar->widgetForAction(action) && bar->widgetForAction(action)->isVisible())
+            << name << " hides " << action->toolTip().toStdString() << " behind its arrow";
+  }
+}
+
 TEST_F(ToolbarsFixture, TheStandardAndCodeToolbarsShowTheirPictures) {
   auto *bar = window->findChild<QToolBar *>("StandardTB");
   const TImageList &images = qlxResources().DesgnButtonsList();
