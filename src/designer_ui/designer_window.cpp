@@ -3,6 +3,7 @@
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer/commands/dialog_commands.h"
+#include "designer/workspace/workspace_objects.h"
 #include "designer_ui/code/code_page.h"
 #include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/code/watch_form.h"
@@ -827,6 +828,9 @@ void TDesignerWindow::RefreshControls() {
   dataTree_->SelectDataSetNode(form_.SelectedObjects());
   FeedRulers(form_, *scrollPanel_, *sheet_);
   zoom_->setEditText(form_.ZoomText());
+  // Dialog and data pages are shown at their own size.
+  const bool reportPage = form_.Page() && (PageKindOf(form_.Page()) == pkReport || PageKindOf(form_.Page()) == pkDotMatrix);
+  zoom_->setEnabled(reportPage);
   if (form_.Report())
     setWindowTitle(form_.Commands().Caption());
   RefreshRecentFiles();

@@ -116,8 +116,14 @@ TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
   EXPECT_TRUE(bars->Button(ftFrameTop)->isChecked());
   EXPECT_EQ(bars->FontSizeCombo()->currentText(), "10");
   EXPECT_EQ(bars->StyleCombo()->currentText(), "No style");
+  auto *zoom = window->findChild<QToolBar *>("StandardTB")->findChild<QComboBox *>();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(zoom->isEnabled());
   form.SelectTab(0);
   EXPECT_FALSE(bars->Button(ftBold)->isEnabled());
+  EXPECT_FALSE(zoom->isEnabled()) << "the code page has nothing to zoom";
+  form.SelectTab(1);
+  EXPECT_FALSE(zoom->isEnabled()) << "the data page is shown at its own size";
 }
 
 // Its command buttons are pictures (the menus show the same ones), and so are
