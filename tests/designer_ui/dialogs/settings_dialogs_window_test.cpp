@@ -129,6 +129,17 @@ TEST_F(SettingsDialogsWindow, AStylesFrameComesFromTheFrameEditor) {
   EXPECT_EQ(report.Styles().Items(0)->Frame()->Typ(), (TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
 }
 
+TEST_F(SettingsDialogsWindow, TheEmptyVariablesListSaysSoWhole) {
+  RunAndAnswer(dcVariables, "TqlxVarEditorForm", [](QDialog &dialog) {
+    auto *tree = dialog.findChild<QTreeWidget *>("VarTree");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "(no variables defined)");
+    const QModelIndex root = tree->model()->index(0, 0);
+    EXPECT_LE(tree->visualRect(root).left() + tree->sizeHintForIndex(root).width(), tree->viewport()->width());
+    dialog.reject();
+  });
+}
+
 TEST_F(SettingsDialogsWindow, RestoreDefaultsLeavesTheDefaultsInForce) {
   RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
     dialog.findChild<QLineEdit *>("Grid1E")->setText("3");
