@@ -49,21 +49,32 @@ struct TScriptedUser {
   }
 };
 
-TEST(CodePageWindow, TheWatchListAndTheCaretsPlaceShowWithTheCodePageOnly) {
+// A new report in the designer window, its code page shown.
+struct CodePageWindow : testing::Test {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
   TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  ASSERT_TRUE(form.Commands().NewReport());
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
-  window->setWindowState(Qt::WindowNoState);
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->Tabs()->setCurrentIndex(0);
-  auto *code = window->findChild<TqlxSyntaxMemo *>("CodePage");
+  TqlxDesignerForm form{nullptr};
+  TDesignerWindow *window = nullptr;
+  TqlxSyntaxMemo *code = nullptr;
+
+  void SetUp() override {
+    report.SetIniFile(dir.File("designer.ini"));
+    form.Setup(&report, false);
+    ASSERT_TRUE(form.Commands().NewReport());
+    window = static_cast<TDesignerWindow *>(form.Window());
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->Tabs()->setCurrentIndex(0);
+    code = window->findChild<TqlxSyntaxMemo *>("CodePage");
+    ASSERT_NE(code, nullptr);
+  }
+  void TearDown() override { ui->messageAnswers = {IDNO}; }
+};
+
+TEST_F(CodePageWindow, TheWatchListAndTheCaretsPlaceShowWithTheCodePageOnly) {
   TqlxWatchForm *watches = window->CodeHost()->WatchForm();
   // Watches can be set up before the first run, right under the script.
   ASSERT_TRUE(watches->isVisible());
@@ -85,25 +96,9 @@ TEST(CodePageWindow, TheWatchListAndTheCaretsPlaceShowWithTheCodePageOnly) {
   ASSERT_TRUE(form.Page());
   EXPECT_FALSE(watches->isVisible());
   EXPECT_NE(status->Texts().front(), "1; 1");
-  ui->messageAnswers = {IDNO};
 }
 
-TEST(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
-  TScopedHeadlessUI ui;
-  qlx::test::ScratchDir dir;
-  TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  ASSERT_TRUE(form.Commands().NewReport());
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
-  window->setWindowState(Qt::WindowNoState);
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->Tabs()->setCurrentIndex(0);
-  auto *code = window->findChild<TqlxSyntaxMemo *>("CodePage");
-  ASSERT_NE(code, nullptr);
+TEST_F(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
   ASSERT_TRUE(code->isVisible());
   code->setFocus();
 
