@@ -3,6 +3,7 @@
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer/commands/dialog_commands.h"
+#include "designer/workspace/workspace_objects.h"
 #include "designer_ui/code/code_page.h"
 #include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/code/watch_form.h"
@@ -123,7 +124,14 @@ void TCoordinatesPanel::SetTexts(const QString &position, const QString &size, c
   position_ = position;
   size_ = size;
   scale_ = scale;
+  // The panel widens rather than cut off a long size.
+  setMinimumWidth(std::max(230, SecondLeft() + 20 + fontMetrics().horizontalAdvance(scale_.isEmpty() ? size_ : scale_)));
   update();
+}
+
+int TCoordinatesPanel::SecondLeft() const {
+  // 110 pixels in, or further right where the position's text needs the room.
+  return std::max(110, 20 + fontMetrics().horizontalAdvance(position_) + 8);
 }
 
 void TCoordinatesPanel::paintEvent(QPaintEvent *) {
@@ -135,11 +143,12 @@ void TCoordinatesPanel::paintEvent(QPaintEvent *) {
     painter.drawPixmap(2, imageTop, ImageListIcon(images, 62).pixmap(16, 16));
     painter.drawText(20, baseline, position_);
   }
+  const int second = SecondLeft();
   if (!scale_.isEmpty()) {
-    painter.drawText(110, baseline, scale_);
+    painter.drawText(second, baseline, scale_);
   } else if (!size_.isEmpty()) {
-    painter.drawPixmap(110, imageTop, ImageListIcon(images, 63).pixmap(16, 16));
-    painter.drawText(130, baseline, size_);
+    painter.drawPixmap(second, imageTop, ImageListIcon(images, 63).pixmap(16, 16));
+    painter.drawText(second + 20, baseline, size_);
   }
 }
 
@@ -349,6 +358,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   addDockWidget(Qt::LeftDockWidgetArea, reportTree_);
   splitDockWidget(reportTree_, inspectorDock, Qt::Vertical);
   dataTree_ = new TqlxDataTreeForm(form_.Report(), this);
+  dataTree_->ShowOptions();
   addDockWidget(Qt::RightDockWidgetArea, dataTree_);
   AcceptFieldDrops(form_, *sheet_);
   // Without data sets a double click leads to where they are chosen.
@@ -435,9 +445,6 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     if (!form_.Page())
       actions_[dcUndo]->setEnabled(code->Model().UndoCount() > 0);
   };
-  addDockWidget(Qt::BottomDockWidgetArea, codeHost_->WatchForm());
-  resizeDocks({codeHost_->WatchForm()}, {120}, Qt::Vertical);
-  codeHost_->WatchForm()->hide();
   codeHost_->OnShowCodePage = [this] {
     if (!form_.Page())
       return;
@@ -446,10 +453,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     RefreshPage();
   };
   codeHost_->OnStateChanged = [this] { RefreshControls(); };
-  code->OnChangePos = [this, code] {
-    const qlx::designer::TqlxTextPos caret = code->Model().CaretPos();
-    coordinates_->SetTexts(QString("%1; %2").arg(caret.line).arg(caret.column), {}, {});
-  };
+  code->OnChangePos = [this] { ShowCaretPosition(); };
   BuildToolbarsMenu();
   clipboardTimer_ = new QTimer(this);
   clipboardTimer_->setInterval(1000);
@@ -769,6 +773,7 @@ void TDesignerWindow::RefreshPage() {
     ShowScript();
     codeHost_->ShowLanguage();
     stack->setCurrentWidget(codeHost_);
+    ShowCaretPosition();
   }
   refreshingTabs_ = true;
   if (tabs_->count() == form_.TabTexts().size())
@@ -790,9 +795,22 @@ void TDesignerWindow::ClearTrees() {
   reportTree_->Clear();
 }
 
+void TDesignerWindow::ShowCaretPosition() {
+  // The window may still be building its status bar.
+  if (!coordinates_)
+    return;
+  const qlx::designer::TqlxTextPos caret = codePage_->Model().CaretPos();
+  coordinates_->SetTexts(QString("%1; %2").arg(caret.line).arg(caret.column), {}, {});
+}
+
 void TDesignerWindow::RefreshStatus() {
-  const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
-  coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
+  // On the code page the caret's place stands where an object's would.
+  if (form_.Page()) {
+    const TqlxStatusTexts &texts = form_.CurrentStatusTexts();
+    coordinates_->SetTexts(texts.Position, texts.Size, texts.Scale);
+  } else {
+    ShowCaretPosition();
+  }
   info_->setText(OneLine(form_.SelectionInfo()));
   FeedRulers(form_, *scrollPanel_, *sheet_);
 }
@@ -810,6 +828,9 @@ void TDesignerWindow::RefreshControls() {
   dataTree_->SelectDataSetNode(form_.SelectedObjects());
   FeedRulers(form_, *scrollPanel_, *sheet_);
   zoom_->setEditText(form_.ZoomText());
+  // Dialog and data pages are shown at their own size.
+  const bool reportPage = form_.Page() && (PageKindOf(form_.Page()) == pkReport || PageKindOf(form_.Page()) == pkDotMatrix);
+  zoom_->setEnabled(reportPage);
   if (form_.Report())
     setWindowTitle(form_.Commands().Caption());
   RefreshRecentFiles();

@@ -50,6 +50,9 @@ class TCoordinatesPanel : public QWidget {
 public:
   explicit TCoordinatesPanel(QWidget *parent);
   void SetTexts(const QString &position, const QString &size, const QString &scale);
+  QStringList Texts() const { return {position_, size_, scale_}; }
+  // Where the size's picture (or the scale) starts: clear of the position's text.
+  int SecondLeft() const;
 
 protected:
   void paintEvent(QPaintEvent *event) override;
@@ -95,6 +98,8 @@ public:
   void PlaceCodeCaret(int line, int column);
   void RefreshControls();
   void RefreshStatus();
+  // The code editor's caret as line and column in the status bar.
+  void ShowCaretPosition();
   // Feeds the inspector with the page's objects and the selection.
   void RefreshInspector();
   // Before the objects it shows are freed.

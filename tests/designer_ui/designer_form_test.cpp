@@ -178,6 +178,20 @@ TEST(DesignerForm, AStoredWindowPlaceOffEveryScreenComesBackOnAScreen) {
   EXPECT_EQ(form.ZoomText(), "150%");
 }
 
+TEST(DesignerForm, TheStatusBarsSizeStandsClearOfALongPosition) {
+  TScopedHeadlessUI ui;
+  qlx::designer_ui::TCoordinatesPanel panel(nullptr);
+  const QFontMetrics metrics = panel.fontMetrics();
+  panel.SetTexts("1.00; 2.00", "3.00; 4.00", {});
+  EXPECT_EQ(panel.SecondLeft(), 110) << "short texts keep their places";
+  for (const QString &position : {QString("188.00; 144.00"), QString("11188.00; 11144.00")}) {
+    const QString size = "10028.00; 10028.00";
+    panel.SetTexts(position, size, {});
+    EXPECT_GT(panel.SecondLeft(), 20 + metrics.horizontalAdvance(position)) << position.toStdString();
+    EXPECT_GE(panel.minimumWidth(), panel.SecondLeft() + 20 + metrics.horizontalAdvance(size));
+  }
+}
+
 TEST(DesignerForm, TheReportOpensItModallyAndOnItsOwn) {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;

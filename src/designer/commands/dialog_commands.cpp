@@ -61,6 +61,14 @@ bool TqlxDialogCommands::Available(TqlxDesignerCommandId id) {
   case dcDeleteGuides: return dynamic_cast<TqlxReportPage *>(designer_.Page()) != nullptr;
   case dcEdit: return CanEditSelectedObject(designer_);
   case dcGroup: return designer_.Workspace().SelectedCount() >= 2;
+  // The page alone is nothing to cut, delete or reorder; the code page's
+  // editor cuts and copies its own text.
+  case dcCut:
+  case dcCopy: return !designer_.Page() || designer_.Workspace().SelectedCount() > 0;
+  case dcDelete:
+  case dcBringToFront:
+  case dcSendToBack: return designer_.Page() && designer_.Workspace().SelectedCount() > 0;
+  case dcSelectAll: return !designer_.Page() || !designer_.Page()->AllObjects().empty();
   case dcUngroup: return AnyGrouped(designer_);
   default: return true;
   }

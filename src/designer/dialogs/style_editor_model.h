@@ -13,6 +13,7 @@ class TqlxStyles;
 class TqlxStyleEditorModel {
 public:
   explicit TqlxStyleEditorModel(TqlxReport &report);
+  TqlxReport &Report() const { return report_; }
   ~TqlxStyleEditorModel();
 
   TqlxStyles &Styles() { return *styles_; }

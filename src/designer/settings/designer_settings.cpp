@@ -126,9 +126,9 @@ void WriteDesignerSettings(TCustomIniFile &store, const TqlxDesignerSettingsValu
   store.WriteBool(s, kValidKey, true);
 }
 
-std::unique_ptr<TMemIniFile> DefaultDesignerLayout() {
+std::unique_ptr<TMemIniFile> DefaultDesignerLayout(int inspectorWidth) {
   static const char *const kLines[] = {
-      "[Form4.TqlxObjectInspector]", "Width=159", "SplitPos=75", "Split1Pos=65", "Dock4=LeftDockSite2",
+      "[Form4.TqlxObjectInspector]", "Width=159", "Split1Pos=65", "Dock4=LeftDockSite2",
       "[Form4.TqlxDesignerForm]", "EditAfterInsert=1", "Maximized=1",
       "[Form4.TqlxDataTreeForm]", "Width=143", "Dock4=RightDockSite",
       "[Form4.TqlxReportTreeForm]", "Width=159", "Dock4=LeftDockSite2",
@@ -145,6 +145,7 @@ std::unique_ptr<TMemIniFile> DefaultDesignerLayout() {
     lines.Add(QString::fromLatin1(line));
   auto layout = std::make_unique<TMemIniFile>(QString());
   layout->SetStrings(lines);
+  layout->WriteInteger(kInspectorSection, "SplitPos", int(std::lround(75.0 * inspectorWidth / 159)));
   return layout;
 }
 
@@ -170,7 +171,7 @@ void TqlxDesignerSettings::Load(bool useDefaults, bool positionsOnly) {
   }
   // Stored settings, else the default layout, else the built-in values: each
   // tried once, so a layout that cannot be read never loops.
-  if (!(store && TryRead(*store, positionsOnly)) && !TryRead(*DefaultDesignerLayout(), positionsOnly) &&
+  if (!(store && TryRead(*store, positionsOnly)) && !TryRead(*DefaultDesignerLayout(host_.InspectorWidth()), positionsOnly) &&
       !positionsOnly) {
     TqlxDesignerSettingsValues builtIn;
     builtIn.SplitPos = host_.InspectorWidth() / 2;

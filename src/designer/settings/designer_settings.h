@@ -71,8 +71,10 @@ TqlxDesignerSettingsValues ReadDesignerSettings(TCustomIniFile &store, int inspe
 void WriteDesignerSettings(TCustomIniFile &store, const TqlxDesignerSettingsValues &values, bool asText);
 // Whether store holds settings written by a designer (else the default layout is used).
 bool HasValidDesignerSettings(TCustomIniFile &store);
-// The built-in layout of a first start.
-std::unique_ptr<TMemIniFile> DefaultDesignerLayout();
+// The built-in layout of a first start, for an inspector inspectorWidth wide:
+// its name/value divider keeps the share of the width it has in the layout's
+// own 159-pixel inspector, so a wider inspector shows the names whole.
+std::unique_ptr<TMemIniFile> DefaultDesignerLayout(int inspectorWidth = 159);
 
 class TqlxDesignerSettings {
 public:

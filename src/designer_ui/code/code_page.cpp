@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMainWindow>
+#include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -55,9 +56,14 @@ TqlxCodePage::TqlxCodePage(TqlxDesignerForm &form, QMainWindow &window, QWidget 
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName("CodeTB");
   layout->addWidget(toolBar_);
-  memo_ = new TqlxSyntaxMemo(this);
+  // The watch list sits under the editor, so it comes and goes with the code page.
+  auto *dockSite = new QSplitter(Qt::Vertical, this);
+  dockSite->setObjectName("CodeDockSite");
+  dockSite->setChildrenCollapsible(false);
+  layout->addWidget(dockSite, 1);
+  memo_ = new TqlxSyntaxMemo(dockSite);
   memo_->setObjectName("CodePage");
-  layout->addWidget(memo_, 1);
+  dockSite->addWidget(memo_);
   debugger_ = std::make_unique<TqlxScriptDebugger>(memo_->Model());
 
   memo_->OnCodeCompletion = [this](const QString &expression) {
@@ -90,7 +96,11 @@ TqlxCodePage::TqlxCodePage(TqlxDesignerForm &form, QMainWindow &window, QWidget 
   };
   form_.OnTerminateDebugger = [this] { debugger_->Terminate(); };
 
-  watchForm_ = new TqlxWatchForm(debugger.Watches(), &window_);
+  watchForm_ = new TqlxWatchForm(debugger.Watches(), dockSite);
+  watchForm_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  dockSite->addWidget(watchForm_);
+  dockSite->setStretchFactor(0, 1);
+  dockSite->setSizes({600, 100});
   watchForm_->Rows = [this] { return debugger_->UpdateWatches(); };
   watchForm_->AskExpression = [this](const QString &expression) {
     TqlxEvaluateForm dialog(&window_, true);
@@ -196,7 +206,6 @@ void TqlxCodePage::Pause() {
   focusBeforePause_ = QApplication::focusWidget();
   window_.setEnabled(true);
   window_.activateWindow();
-  watchForm_->show();
   memo_->setFocus();
 }
 

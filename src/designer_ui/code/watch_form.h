@@ -1,4 +1,4 @@
-// TqlxWatchForm: the dock window "qlxWatchForm" listing the debugger's
+// TqlxWatchForm: the window "qlxWatchForm" under the code editor listing the debugger's
 // watches with a check box each (enabled), and Add, Delete and Edit. It
 // cannot be closed.
 #pragma once

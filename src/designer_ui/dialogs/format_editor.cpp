@@ -2,6 +2,7 @@
 
 #include "designer_ui/dialogs/dialog_placement.h"
 #include "engine_ui/dialogs/dialog_parts.h"
+#include "report/resources/resources.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,9 +10,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace qlx::designer_ui {
+
+namespace {
+
+// Wide enough for its longest text, so that no entry is cut at the right.
+void FitFormatListToTexts(QListWidget &list, const QStringList &texts) {
+  int widest = 0;
+  for (const QString &text : texts)
+    widest = std::max(widest, list.fontMetrics().horizontalAdvance(text));
+  const int itemMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  list.setMinimumWidth(widest + itemMargins + 2 * list.frameWidth() + 4);
+}
+
+// The samples of every category, so the list keeps its width when the category changes.
+QStringList AllPresetSamples() {
+  QStringList samples;
+  for (TqlxFormatKind kind : {fkText, fkNumeric, fkDateTime, fkBoolean})
+    for (const TqlxFormatPreset &preset : TqlxFormatEditorModel::PresetsOf(kind, qlxResources()))
+      samples << preset.Sample;
+  return samples;
+}
+
+} // namespace
 
 TqlxFormatEditorForm::TqlxFormatEditorForm(TqlxReport *report, const TqlxFormat &format, QWidget *parent)
     : QDialog(parent), model_(format) {
@@ -46,6 +70,8 @@ TqlxFormatEditorForm::TqlxFormatEditorForm(TqlxReport *report, const TqlxFormat 
   layout->addLayout(OkCancelRow(*this, "OkB", [this] { accept(); }));
   resize(420, 330);
 
+  FitFormatListToTexts(*categories_, TqlxFormatEditorModel::Categories());
+  FitFormatListToTexts(*presets_, AllPresetSamples());
   filling_ = true;
   categories_->addItems(TqlxFormatEditorModel::Categories());
   categories_->setCurrentRow(model_.Category());

@@ -37,7 +37,6 @@ TqlxMemoEditorForm::TqlxMemoEditorForm(TqlxCustomDesigner &designer, TqlxCustomM
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   resize(338, 372);
   tabs_ = Named(new QTabWidget(this), "PageControl1");
-  tabs_->setMinimumSize(324, 252);
 
   auto *textTab = Named(new QWidget, "TextTS");
   auto *textLayout = new QVBoxLayout(textTab);
@@ -73,6 +72,8 @@ TqlxMemoEditorForm::TqlxMemoEditorForm(TqlxCustomDesigner &designer, TqlxCustomM
   highlight_ = std::make_unique<TqlxHighlightEditorForm>(&designer, memo, this);
   highlight_->EmbedInto(highlightTab);
   tabs_->addTab(highlightTab, UIText("3907"));
+  // Never smaller than what the tabs' controls need to show their texts whole.
+  tabs_->setMinimumSize(tabs_->minimumSizeHint().expandedTo(QSize(324, 252)));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);

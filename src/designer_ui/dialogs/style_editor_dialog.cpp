@@ -3,6 +3,7 @@
 
 #include "designer/settings/designer_component.h"
 #include "designer_ui/dialogs/dialog_placement.h"
+#include "designer_ui/dialogs/frame_editor.h"
 #include "designer_ui/selectors/color_selector.h"
 #include "engine_ui/dialogs/dialog_parts.h"
 #include "platform/forms/ui_services.h"
@@ -150,6 +151,15 @@ TStyleEditorDialog::TStyleEditorDialog(TqlxStyleEditorModel &model, QWidget *par
       sample_->update();
     });
   });
+  connect(frameB_, &QPushButton::clicked, this, [this] {
+    RunGuarded(*this, [&] {
+      TqlxFrame frame;
+      frame.Assign(model_.SelectedItem()->Frame());
+      if (EditFrame(&model_.Report(), frame, this))
+        model_.SelectedItem()->SetFrame(&frame);
+      sample_->update();
+    });
+  });
   RefreshStyleTree();
 }
 
@@ -170,8 +180,7 @@ void TStyleEditorDialog::UpdateStyleButtons() {
   const bool selected = model_.SelectedItem() != nullptr;
   colorB_->setEnabled(selected);
   fontB_->setEnabled(selected);
-  // The frame editor is not part of this designer yet.
-  frameB_->setEnabled(false);
+  frameB_->setEnabled(selected);
   sample_->update();
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -69,8 +70,17 @@ TVariablesEditorDialog::TVariablesEditorDialog(TqlxVariablesEditorModel &model, 
 
   tree_ = Named(new QTreeWidget(this), "VarTree");
   tree_->setHeaderHidden(true);
+  // The root is always open: no expand mark (nor its room) in front of it.
+  tree_->setRootIsDecorated(false);
+  connect(tree_, &QTreeWidget::itemCollapsed, tree_, [](QTreeWidgetItem *item) {
+    if (!item->parent())
+      item->setExpanded(true);
+  });
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed);
-  tree_->setMinimumWidth(160);
+  // Wide enough for the empty list's "(no variables defined)" beside its picture.
+  const int picture = tree_->style()->pixelMetric(QStyle::PM_SmallIconSize);
+  tree_->setMinimumWidth(
+      std::max(160, tree_->fontMetrics().horizontalAdvance(qlxResources().Get("vaNoVar")) + 2 * picture + 16));
   dataTree_ = new TqlxDataTreeForm(&report, this);
   dataTree_->setFeatures(QDockWidget::NoDockWidgetFeatures);
   dataTree_->setTitleBarWidget(new QWidget(dataTree_));

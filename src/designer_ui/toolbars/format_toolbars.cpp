@@ -42,11 +42,12 @@ struct TButtonSpec {
 
 TFormatToolbars::TFormatToolbars(TqlxDesignerForm &form, QMainWindow &window)
     : QObject(&window), form_(form), window_(window) {
-  // Text and Frame in a row of their own under the Standard toolbar.
+  // The Align palette (hidden at first) beside the Standard toolbar, where a
+  // maximized window has room for it; Text and Frame fill a row of their own.
+  window.addToolBar(Qt::TopToolBarArea, BuildAlignBar(window));
   window.addToolBarBreak(Qt::TopToolBarArea);
   window.addToolBar(Qt::TopToolBarArea, BuildTextBar(window));
   window.addToolBar(Qt::TopToolBarArea, BuildFrameBar(window));
-  window.addToolBar(Qt::TopToolBarArea, BuildAlignBar(window));
   RefreshStyles();
 }
 

@@ -69,8 +69,12 @@ TqlxDataTreeForm::TqlxDataTreeForm(TqlxReport *report, QWidget *parent)
   layout->setSpacing(0);
   tabs_ = new QTabBar(body);
   tabs_->setObjectName("DataTreeTabs");
+  // The four tabs share the window's width rather than hide behind scroll
+  // arrows in a narrow tool window.
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setElideMode(Qt::ElideRight);
   for (const char *key : {"2101", "2102", "2103", "2106"})
-    tabs_->addTab(UIText(key));
+    tabs_->setTabToolTip(tabs_->addTab(UIText(key)), UIText(key));
   layout->addWidget(tabs_);
   pages_ = new QStackedWidget(body);
   layout->addWidget(pages_, 1);
@@ -107,8 +111,10 @@ TqlxDataTreeForm::TqlxDataTreeForm(TqlxReport *report, QWidget *parent)
   insertField_->setChecked(true);
   insertCaption_ = new QCheckBox(UIText("2105"), body);
   sortByName_ = new QCheckBox(UIText("6004"), body);
-  for (QCheckBox *box : {insertField_, insertCaption_, sortByName_})
+  for (QCheckBox *box : {insertField_, insertCaption_, sortByName_}) {
     dataLayout->addWidget(box);
+    box->hide();
+  }
   connect(insertField_, &QCheckBox::toggled, this, [this](bool on) { model_.InsertField = on; });
   connect(insertCaption_, &QCheckBox::toggled, this, [this](bool on) { model_.InsertCaption = on; });
   connect(sortByName_, &QCheckBox::toggled, this, [this](bool on) {
@@ -197,6 +203,11 @@ void TqlxDataTreeForm::Clear() {
   for (QTreeWidget *tree : trees_)
     tree->clear();
   updating_ = false;
+}
+
+void TqlxDataTreeForm::ShowOptions() {
+  for (QCheckBox *box : {insertField_, insertCaption_, sortByName_})
+    box->show();
 }
 
 void TqlxDataTreeForm::SetColor(const QColor &colour) {

@@ -42,6 +42,9 @@ public:
   QTabBar *Tabs() const { return tabs_; }
   // A double click on a tree or on the "no data" text.
   std::function<void()> OnDblClick;
+  // The check boxes for dropped fields and the sort order, which only the
+  // designer's own tree offers (they are hidden otherwise).
+  void ShowOptions();
   // The four trees' background (the designer's ToolsColor).
   void SetColor(const QColor &colour);
   // On the data tab: selects the node of the data set the designer has selected alone, else nothing.

@@ -4,6 +4,7 @@
 
 #include "engine/layout_state.h"
 #include "engine_ui/docking/dock_site.h"
+#include "platform/rtl/ini_files.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -86,6 +87,11 @@ TqlxFormState FormStateOf(const QWidget &form) {
           form.isVisible(), site ? site->objectName() : QString()};
 }
 
+bool HasStoredPlace(TCustomIniFile &store, const QWidget &form) {
+  const QString section = "Form4." + form.objectName();
+  return store.ValueExists(section, "Left") || store.ValueExists(section, "Top");
+}
+
 } // namespace
 
 void SaveToolbarLayout(TCustomIniFile &store, const QToolBar &toolbar) {
@@ -145,8 +151,16 @@ void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool keepVisibility
   if (!qobject_cast<QMdiSubWindow *>(form.parentWidget())) {
     if (state.Maximized)
       form.setWindowState(form.windowState() | Qt::WindowMaximized);
-    else if (form.isWindow())
-      form.setGeometry(FitOnScreens({state.Left, state.Top, state.Width, state.Height}, AvailableScreens()));
+    else if (form.isWindow()) {
+      const QRect bounds = FitOnScreens({state.Left, state.Top, state.Width, state.Height}, AvailableScreens());
+      // A window that was never placed has no place of its own yet: moving it
+      // would pin it to the screen's corner, where the window system would
+      // have centred it over its owner.
+      if (form.testAttribute(Qt::WA_Moved) || HasStoredPlace(store, form))
+        form.setGeometry(bounds);
+      else
+        form.resize(bounds.size());
+    }
     else
       form.resize(state.Width, state.Height);
   }

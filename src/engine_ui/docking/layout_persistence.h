@@ -3,7 +3,9 @@
 // object name. A toolbar docked in a main window names its area ("DockTop",
 // "DockBottom", "DockLeft", "DockRight"); a window names the dock site that
 // hosts it. Restored window bounds are fitted onto the screens that exist;
-// stored values that name nothing leave the object where it is.
+// stored values that name nothing leave the object where it is, and a window
+// without a stored place is left for the window system to place (a dialog
+// opens centred over its owner).
 #pragma once
 
 class QToolBar;

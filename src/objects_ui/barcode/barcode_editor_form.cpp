@@ -24,6 +24,8 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,7 +107,16 @@ TqlxBarcodeEditorForm::TqlxBarcodeEditorForm(TqlxBarCodeView &barcode, TqlxCusto
   upDown_ = Named(new QSpinBox(options), "UpDown1");
   upDown_->setRange(0, 32767);
   upDown_->setValue(1);
-  upDown_->setFixedWidth(upDown_->sizeHint().height());
+  // Only the spin box's arrows stand beside the edit: its own text box would
+  // show as a sliver.
+  if (auto *text = upDown_->findChild<QLineEdit *>())
+    text->hide();
+  QStyleOptionSpinBox arrowsOption;
+  arrowsOption.initFrom(upDown_);
+  arrowsOption.rect = QRect(QPoint(), upDown_->sizeHint());
+  const QRect arrows =
+      upDown_->style()->subControlRect(QStyle::CC_SpinBox, &arrowsOption, QStyle::SC_SpinBoxUp, upDown_);
+  upDown_->setFixedWidth(arrows.width() + 2 * upDown_->style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth));
   optionsLayout->addWidget(calcCheckSum_, 0, 0, 1, 3);
   optionsLayout->addWidget(viewText_, 1, 0, 1, 3);
   optionsLayout->addWidget(zoomLabel, 2, 0);

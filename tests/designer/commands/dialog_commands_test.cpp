@@ -205,6 +205,28 @@ TEST_F(DialogCommandsFixture, GroupAndUngroupTheSelection) {
   SetEditorDialogs(installed);
 }
 
+TEST_F(DialogCommandsFixture, EditCommandsNeedSomethingBesideThePageToActOn) {
+  const TqlxDesignerCommandId onObjects[] = {dcCut, dcCopy, dcDelete, dcBringToFront, dcSendToBack};
+  designer.ReloadPageObjects();
+  ASSERT_EQ(designer.SelectedObjects(), std::vector<TqlxComponent *>{designer.Page()});
+  for (TqlxDesignerCommandId id : onObjects)
+    EXPECT_FALSE(CommandEnabled(designer, id, false)) << int(id);
+  EXPECT_TRUE(CommandEnabled(designer, dcSelectAll, false)) << "the page holds a band";
+  TqlxMemoView *memo = AddMemo("A");
+  designer.ReloadPageObjects();
+  designer.SelectedObjects() = {memo};
+  for (TqlxDesignerCommandId id : onObjects)
+    EXPECT_TRUE(CommandEnabled(designer, id, false)) << int(id);
+  // On the code page the editor's text is what is cut, copied and selected.
+  designer.SelectTab(0);
+  for (TqlxDesignerCommandId id : {dcCut, dcCopy, dcSelectAll})
+    EXPECT_TRUE(CommandEnabled(designer, id, false)) << int(id);
+  for (TqlxDesignerCommandId id : {dcDelete, dcBringToFront, dcSendToBack})
+    EXPECT_FALSE(CommandEnabled(designer, id, false)) << int(id);
+  TqlxReportCommands(designer).NewPage();
+  EXPECT_FALSE(CommandEnabled(designer, dcSelectAll, false)) << "an empty page";
+}
+
 TEST_F(DialogCommandsFixture, HelpNamesTheTopicOfWhatIsShown) {
   EXPECT_EQ(HelpTopicClass(designer), "TqlxDesignerForm");
   designer.SelectTab(0);

@@ -25,7 +25,8 @@ public:
   explicit TFakeHost(QString fileName) : fileName_(std::move(fileName)) {}
   bool IsPreviewDesigner() const override { return preview; }
   std::unique_ptr<TCustomIniFile> OpenSettingsStore() override { return std::make_unique<TIniFile>(fileName_); }
-  int InspectorWidth() const override { return 160; }
+  int InspectorWidth() const override { return inspectorWidth; }
+  int inspectorWidth = 160;
   TqlxDesignerSettingsValues SettingsToSave() const override { return toSave; }
   void ApplySettings(const TqlxDesignerSettingsValues &values) override {
     applied = values;
@@ -209,6 +210,16 @@ TEST_F(DesignerSettings, FallbackRules) {
     EXPECT_EQ(reader.restored.Maximized, c.defaultLayout) << c.name;
     EXPECT_EQ(reader.applied.SplitPos, c.defaultLayout ? 75 : 80) << c.name;
     EXPECT_EQ(reader.applied.Scale, c.defaultLayout ? 1 : 2) << c.name;
+  }
+}
+
+TEST_F(DesignerSettings, TheDefaultLayoutsDividerKeepsItsShareOfTheInspectorsWidth) {
+  // 75 of 159 pixels: about half, so that a wider inspector shows longer names whole.
+  for (const auto &[width, divider] : {std::pair{159, 75}, {240, 113}, {318, 150}}) {
+    TFakeHost reader(file);
+    reader.inspectorWidth = width;
+    TqlxDesignerSettings(reader).Load(true, false);
+    EXPECT_EQ(reader.applied.SplitPos, divider) << width;
   }
 }
 

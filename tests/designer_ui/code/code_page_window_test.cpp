@@ -49,22 +49,56 @@ struct TScriptedUser {
   }
 };
 
-TEST(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
+// A new report in the designer window, its code page shown.
+struct CodePageWindow : testing::Test {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
   TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  ASSERT_TRUE(form.Commands().NewReport());
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
-  window->setWindowState(Qt::WindowNoState);
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->Tabs()->setCurrentIndex(0);
-  auto *code = window->findChild<TqlxSyntaxMemo *>("CodePage");
-  ASSERT_NE(code, nullptr);
+  TqlxDesignerForm form{nullptr};
+  TDesignerWindow *window = nullptr;
+  TqlxSyntaxMemo *code = nullptr;
+
+  void SetUp() override {
+    report.SetIniFile(dir.File("designer.ini"));
+    form.Setup(&report, false);
+    ASSERT_TRUE(form.Commands().NewReport());
+    window = static_cast<TDesignerWindow *>(form.Window());
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->Tabs()->setCurrentIndex(0);
+    code = window->findChild<TqlxSyntaxMemo *>("CodePage");
+    ASSERT_NE(code, nullptr);
+  }
+  void TearDown() override { ui->messageAnswers = {IDNO}; }
+};
+
+TEST_F(CodePageWindow, TheWatchListAndTheCaretsPlaceShowWithTheCodePageOnly) {
+  TqlxWatchForm *watches = window->CodeHost()->WatchForm();
+  // Watches can be set up before the first run, right under the script.
+  ASSERT_TRUE(watches->isVisible());
+  const QRect editor(code->mapTo(window, QPoint()), code->size());
+  const QRect list(watches->mapTo(window, QPoint()), watches->size());
+  EXPECT_GE(list.top(), editor.bottom());
+  EXPECT_EQ(list.left(), editor.left());
+  EXPECT_EQ(list.width(), editor.width());
+  EXPECT_GE(list.height(), 60);
+  // The status bar shows the caret, not the coordinates of the page left.
+  qlx::designer_ui::TCoordinatesPanel *status = nullptr;
+  for (QWidget *child : window->findChildren<QWidget *>())
+    if (!status)
+      status = dynamic_cast<qlx::designer_ui::TCoordinatesPanel *>(child);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Texts(), (QStringList{"1; 1", "", ""}));
+  // A report page has no use for them.
+  window->Tabs()->setCurrentIndex(2);
+  ASSERT_TRUE(form.Page());
+  EXPECT_FALSE(watches->isVisible());
+  EXPECT_NE(status->Texts().front(), "1; 1");
+}
+
+TEST_F(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
   ASSERT_TRUE(code->isVisible());
   code->setFocus();
 

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -102,6 +103,29 @@ TEST_F(MemoEditorFixture, CancelLeavesTextFormatAndHighlight) {
   EXPECT_EQ(memo->Text().trimmed(), "kept");
   EXPECT_EQ(memo->DisplayFormat()->Kind(), fkText);
   EXPECT_FALSE(memo->Highlight()->Font()->Style().Contains(fsItalic));
+}
+
+TEST_F(MemoEditorFixture, TheFormatTabShowsEveryCategoryAndSampleWhole) {
+  TqlxMemoEditorForm dialog(form, *Cust(), window);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.Tabs()->setCurrentIndex(1);
+  auto *categories = dialog.findChild<QListWidget *>("CategoryLB");
+  auto *samples = dialog.findChild<QListWidget *>("FormatLB");
+  for (int category = fkText; category <= fkBoolean; ++category) {
+    categories->setCurrentRow(category);
+    QApplication::processEvents();
+    for (const QListWidget *list : {categories, samples})
+      for (int row = 0; row < list->count(); ++row)
+        EXPECT_LE(list->visualItemRect(list->item(row)).width(), list->viewport()->width())
+            << list->item(row)->text().toStdString();
+    for (const QListWidget *list : {categories, samples}) {
+      EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << category;
+      // Nor does the dialog cut off the list.
+      EXPECT_LE(list->mapTo(&dialog, list->rect().bottomRight()).x(), dialog.width()) << category;
+    }
+  }
+  dialog.reject();
 }
 
 TEST_F(MemoEditorFixture, TheAggregateDialogRefusesATotalWithoutFunction) {

@@ -4,6 +4,7 @@
 // build folder) for whoever changes a dialog to look at.
 #include "designer_ui/dialogs/band_dialogs.h"
 #include "designer_ui/dialogs/designer_options_dialog.h"
+#include "designer_ui/dialogs/frame_editor.h"
 #include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_settings_dialog.h"
 #include "designer_ui/dialogs/style_editor_dialog.h"
@@ -102,6 +103,41 @@ TEST_F(SettingsDialogsWindow, TheFourMenuItemsEditReportStylesVariablesAndOption
                   dir.File("designer.ini")});
   ASSERT_EQ(read.exitCode, 0) << read.err;
   EXPECT_EQ(QString::fromStdString(read.out).trimmed(), "0.25");
+}
+
+TEST_F(SettingsDialogsWindow, AStylesFrameComesFromTheFrameEditor) {
+  TqlxStyleEditorModel styles(report);
+  qlx::designer_ui::TStyleEditorDialog dialog(styles, window);
+  dialog.show();
+  auto *frameB = dialog.findChild<QPushButton *>("FrameB");
+  EXPECT_FALSE(frameB->isEnabled()) << "no style chosen yet";
+  Trigger(dialog, "AddB");
+  ASSERT_TRUE(frameB->isEnabled());
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    auto *editor = dynamic_cast<qlx::designer_ui::TqlxFrameEditorForm *>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    seen = true;
+    editor->Click(feAllLines);
+    editor->accept();
+  });
+  frameB->click();
+  ASSERT_TRUE(seen);
+  Trigger(dialog, "OkB");
+  styles.Apply();
+  ASSERT_EQ(report.Styles().Count(), 1);
+  EXPECT_EQ(report.Styles().Items(0)->Frame()->Typ(), (TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+}
+
+TEST_F(SettingsDialogsWindow, TheEmptyVariablesListSaysSoWhole) {
+  RunAndAnswer(dcVariables, "TqlxVarEditorForm", [](QDialog &dialog) {
+    auto *tree = dialog.findChild<QTreeWidget *>("VarTree");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "(no variables defined)");
+    const QModelIndex root = tree->model()->index(0, 0);
+    EXPECT_LE(tree->visualRect(root).left() + tree->sizeHintForIndex(root).width(), tree->viewport()->width());
+    dialog.reject();
+  });
 }
 
 TEST_F(SettingsDialogsWindow, RestoreDefaultsLeavesTheDefaultsInForce) {

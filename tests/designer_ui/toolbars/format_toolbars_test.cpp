@@ -116,12 +116,31 @@ TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
   EXPECT_TRUE(bars->Button(ftFrameTop)->isChecked());
   EXPECT_EQ(bars->FontSizeCombo()->currentText(), "10");
   EXPECT_EQ(bars->StyleCombo()->currentText(), "No style");
+  auto *zoom = window->findChild<QToolBar *>("StandardTB")->findChild<QComboBox *>();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(zoom->isEnabled());
   form.SelectTab(0);
   EXPECT_FALSE(bars->Button(ftBold)->isEnabled());
+  EXPECT_FALSE(zoom->isEnabled()) << "the code page has nothing to zoom";
+  form.SelectTab(1);
+  EXPECT_FALSE(zoom->isEnabled()) << "the data page is shown at its own size";
 }
 
 // Its command buttons are pictures (the menus show the same ones), and so are
 // the code page's.
+TEST_F(ToolbarsFixture, EveryButtonOfTheShownToolbarsFitsAWindowAsWideAsTheScreen) {
+  window->resize(1280, 800);
+  QApplication::processEvents();
+  for (const char *name : {"StandardTB", "AlignTB", "TextTB", "FrameTB"}) {
+    auto *bar = window->findChild<QToolBar *>(name);
+    ASSERT_TRUE(bar && bar->isVisible()) << name;
+    for (QAction *action : bar->actions())
+      if (!action->isSeparator() && action->isVisible())
+        EXPECT_TRUE(bar->widgetForAction(action) && bar->widgetForAction(action)->isVisible())
+            << name << " hides " << action->toolTip().toStdString() << " behind its arrow";
+  }
+}
+
 TEST_F(ToolbarsFixture, TheStandardAndCodeToolbarsShowTheirPictures) {
   auto *bar = window->findChild<QToolBar *>("StandardTB");
   const TImageList &images = qlxResources().DesgnButtonsList();

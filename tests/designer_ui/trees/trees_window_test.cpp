@@ -2,6 +2,7 @@
 // the report tree selects the object, the trees follow a change and are
 // emptied while the report is replaced, and a field drags out as its insert
 // text with the payload.
+#include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/orders_window_fixture.h"
 #include "designer_ui/trees/data_tree_form.h"
 #include "designer_ui/trees/report_tree_form.h"
@@ -13,9 +14,11 @@
 #include "report/objects/memo_view.h"
 #include "support/test_support.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -49,6 +52,26 @@ TEST_F(TreesWindowFixture, AClickInTheReportTreeSelectsTheObjectAndDeleteRemoves
   // The tree follows the change.
   EXPECT_EQ(TreeItemOf(tree, "Cust"), nullptr);
   EXPECT_TRUE(TreeItemOf(tree, "Amt"));
+}
+
+TEST_F(TreesWindowFixture, EveryTabFitsTheDockedTreeAndOnlyTheDesignersTreeOffersTheFieldOptions) {
+  TqlxDataTreeForm *docked = window->DataTree();
+  const QTabBar *tabs = docked->Tabs();
+  ASSERT_EQ(tabs->count(), 4);
+  for (int tab = 0; tab < tabs->count(); ++tab)
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab)))
+        << tabs->tabText(tab).toStdString() << " lies outside a tab bar " << tabs->width() << " wide";
+  const QList<QCheckBox *> options = docked->findChildren<QCheckBox *>();
+  ASSERT_EQ(options.size(), 3);
+  for (const QCheckBox *box : options)
+    EXPECT_TRUE(box->isVisible()) << box->text().toStdString();
+  // Fields are dropped on the page only from the designer's own tree.
+  qlx::designer_ui::TqlxExprEditorForm editor(&report, window);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  for (const QCheckBox *box : editor.findChildren<QCheckBox *>())
+    EXPECT_FALSE(box->isVisible()) << box->text().toStdString();
+  editor.reject();
 }
 
 TEST_F(TreesWindowFixture, AFieldDragsOutAsItsInsertTextAndTheTreesEmptyWhileTheReportIsReplaced) {

@@ -8,6 +8,7 @@
 #include "platform/forms/ui_services.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,6 +69,10 @@ TEST(PrintDialog, ShowsTheOptionsAndWritesTheChoices) {
   f.report.PrintOptions()->SetPageNumbers("2-4");
   TqlxPrintDialogModel model(f.report, SharedPrinters());
   TqlxPrintDialog dialog(model);
+  // The picture is kept beside the tests (tests/artifacts in the build folder).
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_TRUE(dialog.grab().save(qlx::test::ArtifactPath("print_dialog.png")));
   EXPECT_TRUE(PrintDialogControl<QRadioButton>(dialog, "PageNumbersRB")->isChecked());
   EXPECT_EQ(PrintDialogControl<QLineEdit>(dialog, "PageNumbersE")->text(), "2-4");
   auto *paper = PrintDialogControl<QComboBox>(dialog, "PagPageSizeCB");

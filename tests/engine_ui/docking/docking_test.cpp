@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScreen>
@@ -181,6 +182,30 @@ TEST(LayoutPersistence, AWindowComesBackWhereItWasAndWhereItWasDocked) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(placed->geometry())) << "off every screen";
   EXPECT_EQ(placed->size(), QSize(300, 200));
+}
+
+TEST(LayoutPersistence, ADialogWithoutAStoredPlaceOpensOverItsOwnerNotInTheCorner) {
+  TMemIniFile store{QString()};
+  QMainWindow owner;
+  owner.setGeometry(300, 200, 600, 400);
+  owner.show();
+  QDialog dialog(&owner);
+  dialog.setObjectName("TqlxReportDataForm");
+  store.WriteInteger("Form4.TqlxReportDataForm", "Width", 260);
+  store.WriteInteger("Form4.TqlxReportDataForm", "Height", 280);
+  RestoreFormLayout(store, dialog, true);
+  dialog.show();
+  EXPECT_EQ(dialog.size(), QSize(260, 280));
+  EXPECT_LT((dialog.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 40)
+      << "at " << dialog.x() << "," << dialog.y();
+  dialog.hide();
+  // Once it has a place of its own it opens there.
+  qlxSaveFormState(store, "TqlxReportDataForm", {40, 50, 260, 280, false, true, ""});
+  QDialog again(&owner);
+  again.setObjectName("TqlxReportDataForm");
+  RestoreFormLayout(store, again, true);
+  again.show();
+  EXPECT_EQ(again.geometry().topLeft(), QPoint(40, 50));
 }
 
 TEST(TBPanel, StacksFromTheTopInAVerticalToolbar) {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -95,6 +96,10 @@ TEST_F(BarcodeEditorFixture, TheDialogShowsTheBarcodeAndWritesItBackOnOKOnly) {
     EXPECT_TRUE(dialog.findChild<QRadioButton *>("Rotation90RB")->isChecked());
     EXPECT_TRUE(dialog.findChild<QCheckBox *>("ViewTextCB")->isChecked());
     EXPECT_EQ(dialog.findChild<QLineEdit *>("ZoomE")->text(), "1.5");
+    // The up-down beside the zoom shows its arrows, not a text box of its own.
+    const auto *upDown = dialog.findChild<QSpinBox *>("UpDown1");
+    ASSERT_NE(upDown, nullptr);
+    EXPECT_FALSE(upDown->findChild<QLineEdit *>()->isVisible());
     // The picture is kept beside the tests (tests/artifacts in the build folder).
     EXPECT_TRUE(dialog.grab().save(qlx::test::ArtifactPath("barcode_editor.png")));
     dialog.findChild<QLineEdit *>("CodeE")->setText("999");
