@@ -86,8 +86,9 @@ TEST(QxScriptTest, ExitCodesTellUsageCompileAndRunTimeErrorsApart) {
 TEST(QxScriptTest, OnlyWhatTheScriptUsesIsLoaded) {
   ScratchDir folder;
   WriteFile(folder.File("plain.pas"), "begin WriteLn('plain') end.");
-  WriteFile(folder.File("text.pas"),
-            "var b: TBitmap;\nbegin\n  b := TBitmap.Create;\n  WriteLn(b.Canvas.TextWidth('Wide') > 0);\n  b.Free\nend.");
+  WriteFile(
+      folder.File("text.pas"),
+      "var b: TBitmap;\nbegin\n  b := TBitmap.Create;\n  WriteLn(b.Canvas.TextWidth('Wide') > 0);\n  b.Free\nend.");
   const ScopedEnvironment platform("QT_QPA_PLATFORM", QByteArray("offscreen"));
   const ScopedEnvironment loaderLog("LD_DEBUG", QByteArray("files"));
 

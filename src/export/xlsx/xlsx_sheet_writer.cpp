@@ -23,16 +23,12 @@ namespace {
   F(worksheet_set_h_pagebreaks) F(worksheet_set_landscape) F(worksheet_set_margins) F(worksheet_set_portrait)       \
   F(worksheet_set_row) F(worksheet_write_blank) F(worksheet_write_number) F(worksheet_write_string)
 
-struct TXlsxFunctions {
-  QLX_XLSX_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-  explicit TXlsxFunctions(const TSystemLibrary &library) { QLX_XLSX_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-};
+QLX_SYSTEM_FUNCTION_TABLE(TXlsxFunctions, QLX_XLSX_FUNCTIONS)
 
 // libxlsxwriter (with the zip and crypto libraries it needs), loaded by the
 // first workbook.
 const TXlsxFunctions &Xlsx() {
-  static const TXlsxFunctions functions(TSystemLibrary(QStringLiteral("the xlsx writer library"), {"libxlsxwriter.so.4"}));
-  return functions;
+  return LoadedFunctions<TXlsxFunctions>("the xlsx writer library", {"libxlsxwriter.so.4"});
 }
 
 // The library takes 0 for "no colour", so black has a value of its own.
@@ -152,12 +148,12 @@ int TqlxXlsxSheetWriter::AddFormat(const TqlxSheetFormat &format) {
 
 void TqlxXlsxSheetWriter::MergeRange(const TqlxSheetRange &range, int format) {
   Check(Xlsx().worksheet_merge_range(sheet_, lxw_row_t(range.Row), lxw_col_t(range.Column), lxw_row_t(range.LastRow),
-                              lxw_col_t(range.LastColumn), "", Format(format)));
+                                     lxw_col_t(range.LastColumn), "", Format(format)));
 }
 
 void TqlxXlsxSheetWriter::WriteText(int row, int column, const QString &text, int format) {
   Check(Xlsx().worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
-                               Format(format)));
+                                      Format(format)));
 }
 
 void TqlxXlsxSheetWriter::WriteNumber(int row, int column, double value, int format) {
@@ -177,8 +173,8 @@ void TqlxXlsxSheetWriter::InsertPicture(int row, int column, const TqlxSheetPict
   options.x_scale = picture.Width / picture.PixelWidth;
   options.y_scale = picture.Height / picture.PixelHeight;
   Check(Xlsx().worksheet_insert_image_buffer_opt(sheet_, lxw_row_t(row), lxw_col_t(column),
-                                          reinterpret_cast<const unsigned char *>(picture.Png.constData()),
-                                          std::size_t(picture.Png.size()), &options));
+                                                 reinterpret_cast<const unsigned char *>(picture.Png.constData()),
+                                                 std::size_t(picture.Png.size()), &options));
 }
 
 void TqlxXlsxSheetWriter::Close() {

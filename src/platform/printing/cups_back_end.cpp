@@ -16,20 +16,10 @@ namespace {
   F(cupsServer) F(cupsStartDocument) F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout)         \
   F(ippGetCount) F(ippGetInteger) F(ippGetResolution) F(ippGetString) F(ippGetValueTag) F(ippPort)
 
-struct TCupsFunctions {
-  QLX_CUPS_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-  explicit TCupsFunctions(const TSystemLibrary &library) { QLX_CUPS_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-};
+QLX_SYSTEM_FUNCTION_TABLE(TCupsFunctions, QLX_CUPS_FUNCTIONS)
 
 // libcups, loaded by the first request to the spooler.
-const TCupsFunctions &Cups() {
-  try {
-    static const TCupsFunctions functions(TSystemLibrary(QStringLiteral("the CUPS library"), {"libcups.so.2"}));
-    return functions;
-  } catch (const ESystemLibraryError &e) {
-    throw EPrinter(e.Message());
-  }
-}
+const TCupsFunctions &Cups() { return LoadedFunctions<TCupsFunctions, EPrinter>("the CUPS library", {"libcups.so.2"}); }
 
 // Without the library the printer lists are those of an unreachable
 // scheduler; starting a job says why it cannot be printed.
@@ -85,8 +75,8 @@ THttp Connect(const QString &server) {
       host.truncate(colon);
     }
   }
-  http_t *http = Cups().httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1, ConnectTimeoutMs,
-                              nullptr);
+  http_t *http = Cups().httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
+                                     ConnectTimeoutMs, nullptr);
   if (http)
     Cups().httpSetTimeout(http, RequestTimeoutSeconds, nullptr, nullptr);
   return THttp(http);
@@ -131,11 +121,14 @@ public:
   ipp_attribute_t *Supported(const char *name) const {
     return Cups().cupsFindDestSupported(http_, dest_, info_.get(), name);
   }
-  ipp_attribute_t *Default(const char *name) const { return Cups().cupsFindDestDefault(http_, dest_, info_.get(), name); }
+  ipp_attribute_t *Default(const char *name) const {
+    return Cups().cupsFindDestDefault(http_, dest_, info_.get(), name);
+  }
 
   TMediaInfo Medium(cups_size_t &size) const {
     const char *display = Cups().cupsLocalizeDestMedia(http_, dest_, info_.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size);
-    return TMediaInfo{QString::fromUtf8(size.media), QString::fromUtf8(display ? display : size.media),
+    return TMediaInfo{QString::fromUtf8(size.media),
+                      QString::fromUtf8(display ? display : size.media),
                       size.width,
                       size.length,
                       size.left,
@@ -151,7 +144,7 @@ public:
         continue;
       cups_size_t size;
       if (Cups().cupsGetDestMediaByName(http_, dest_, info_.get(), name.toUtf8().constData(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                 &size))
+                                        &size))
         media.push_back(Medium(size));
     }
     if (!media.empty())
@@ -309,7 +302,8 @@ std::unique_ptr<TSpoolJob> TCupsBackEnd::StartJob(const QString &printer, const 
     TDestination destination(http.get(), printer);
     if (cups_dest_t *dest = destination.Dest())
       for (int i = 0; i < dest->num_options; ++i)
-        options.count = Cups().cupsAddOption(dest->options[i].name, dest->options[i].value, options.count, &options.options);
+        options.count =
+            Cups().cupsAddOption(dest->options[i].name, dest->options[i].value, options.count, &options.options);
   }
   if (ticket.copies > 1)
     options.Add("copies", QString::number(ticket.copies));

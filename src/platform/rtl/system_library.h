@@ -33,14 +33,27 @@ private:
   void *handle_ = nullptr;
 };
 
-// A table of a library's functions is a struct with one member per function,
-// typed by the function's declaration in the library's own header:
-//   #define QLX_Z_FUNCTIONS(F) F(zlibVersion) F(crc32)
-//   struct TZFunctions {
-//     QLX_Z_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-//     explicit TZFunctions(const TSystemLibrary &library) { QLX_Z_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-//   };
-// and one function-local static of it, made on the first call, serves all
-// callers (a failed load is tried again by the next call).
+// A table of a library's functions: QLX_SYSTEM_FUNCTION_TABLE(TZFunctions,
+// QLX_Z_FUNCTIONS) with #define QLX_Z_FUNCTIONS(F) F(zlibVersion) F(crc32)
+// makes a struct with one member per function, typed by the function's
+// declaration in the library's own header, filled from a loaded library.
 #define QLX_SYSTEM_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
 #define QLX_SYSTEM_FUNCTION_RESOLVE(name) library.Resolve(name, #name);
+#define QLX_SYSTEM_FUNCTION_TABLE(Table, FUNCTIONS)                                                                 \
+  struct Table {                                                                                                   \
+    FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)                                                                         \
+    explicit Table(const TSystemLibrary &library) { FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }                       \
+  };
+
+// The table of a library's functions, the library loaded by the first call;
+// a failed load raises TError with the loader's message and is tried again by
+// the next call.
+template <class TTable, class TError = ESystemLibraryError>
+const TTable &LoadedFunctions(const char *what, std::initializer_list<const char *> fileNames) {
+  try {
+    static const TTable table(TSystemLibrary(QString::fromUtf8(what), fileNames));
+    return table;
+  } catch (const ESystemLibraryError &e) {
+    throw TError(e.Message());
+  }
+}

@@ -19,15 +19,11 @@ namespace {
   F(EVP_CIPHER_CTX_free) F(EVP_CIPHER_CTX_new) F(EVP_CIPHER_CTX_set_padding) F(EVP_CipherFinal_ex)                  \
   F(EVP_CipherInit_ex) F(EVP_CipherUpdate) F(EVP_Digest) F(EVP_aes_128_cbc) F(EVP_sha256)
 
-struct TCryptoFunctions {
-  QLX_CRYPTO_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-  explicit TCryptoFunctions(const TSystemLibrary &library) { QLX_CRYPTO_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-};
+QLX_SYSTEM_FUNCTION_TABLE(TCryptoFunctions, QLX_CRYPTO_FUNCTIONS)
 
 // libcrypto, loaded by the first encrypted template or password.
 const TCryptoFunctions &Crypto() {
-  static const TCryptoFunctions functions(TSystemLibrary(QStringLiteral("the OpenSSL crypto library"), {"libcrypto.so.3"}));
-  return functions;
+  return LoadedFunctions<TCryptoFunctions>("the OpenSSL crypto library", {"libcrypto.so.3"});
 }
 
 constexpr std::size_t kBlock = 16;
@@ -48,7 +44,9 @@ public:
   TAesCbcStage(TStream &sink, const TRijBlock &key, bool encrypt)
       : sink_(sink), ctx_(Crypto().EVP_CIPHER_CTX_new()), encrypt_(encrypt) {
     const TRijBlock iv = RijInitVector();
-    if (!ctx_ || Crypto().EVP_CipherInit_ex(ctx_.get(), Crypto().EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt) != 1 ||
+    if (!ctx_ ||
+        Crypto().EVP_CipherInit_ex(ctx_.get(), Crypto().EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt) !=
+            1 ||
         Crypto().EVP_CIPHER_CTX_set_padding(ctx_.get(), 0) != 1)
       throw Exception(kKeyError);
   }
@@ -148,7 +146,8 @@ AnsiString RijPasswordBytes(const QString &password) {
     text.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (Crypto().EVP_Digest(text.constData(), std::size_t(text.size()), digest, &length, Crypto().EVP_sha256(), nullptr) != 1 ||
+  if (Crypto().EVP_Digest(text.constData(), std::size_t(text.size()), digest, &length, Crypto().EVP_sha256(),
+                          nullptr) != 1 ||
       length < kBlock)
     throw Exception(kKeyError);
   return AnsiString(reinterpret_cast<const char *>(digest), kBlock);

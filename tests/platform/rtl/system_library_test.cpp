@@ -1,5 +1,5 @@
 // Libraries opened on first use: a function table filled from the library's
-// own header, the fallback to a later run-time name, and the messages that say
+// own header, the fallback to a later run-time name, and the errors that say
 // what is missing.
 #include "platform/rtl/system_library.h"
 
@@ -9,16 +9,14 @@
 namespace {
 
 #define QLX_TEST_Z_FUNCTIONS(F) F(zlibVersion) F(crc32)
+QLX_SYSTEM_FUNCTION_TABLE(TZFunctions, QLX_TEST_Z_FUNCTIONS)
+// A table whose library is missing.
+QLX_SYSTEM_FUNCTION_TABLE(TMissingFunctions, QLX_TEST_Z_FUNCTIONS)
 
-struct TZFunctions {
-  QLX_TEST_Z_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-  explicit TZFunctions(const TSystemLibrary &library) { QLX_TEST_Z_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-};
-
-QString SystemLibraryError(const std::function<void()> &action) {
+template <class TError> QString ErrorOf(const std::function<void()> &action) {
   try {
     action();
-  } catch (const ESystemLibraryError &e) {
+  } catch (const TError &e) {
     return e.Message();
   }
   return QString();
@@ -29,16 +27,24 @@ TEST(SystemLibrary, FillsAFunctionTableFromTheFirstNameThatLoads) {
   EXPECT_STREQ(z.zlibVersion(), zlibVersion());
   const unsigned char text[] = "123456789";
   EXPECT_EQ(z.crc32(0, text, 9), 0xCBF43926u);
+  // Loaded once: every caller gets the same table.
+  const TZFunctions &loaded = LoadedFunctions<TZFunctions>("zlib", {"libz.so.1"});
+  EXPECT_EQ(&loaded, &LoadedFunctions<TZFunctions>("zlib", {"libz.so.1"}));
+  EXPECT_EQ(loaded.crc32, z.crc32);
 }
 
 TEST(SystemLibrary, SaysWhichLibraryOrFunctionIsMissing) {
-  const QString missingLibrary = SystemLibraryError(
-      [] { TSystemLibrary(QStringLiteral("the test client library"), {"libqlx-no-such-library.so.7"}); });
-  EXPECT_TRUE(missingLibrary.startsWith("Cannot load the test client library: ")) << missingLibrary.toStdString();
-  EXPECT_TRUE(missingLibrary.contains("libqlx-no-such-library.so.7")) << missingLibrary.toStdString();
-
+  const auto missing = [] {
+    LoadedFunctions<TMissingFunctions, EConvertError>("the test client library", {"libqlx-no-such-library.so.7"});
+  };
+  // Each use tries again and raises the caller's error class.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const QString message = ErrorOf<EConvertError>(missing);
+    EXPECT_TRUE(message.startsWith("Cannot load the test client library: ")) << message.toStdString();
+    EXPECT_TRUE(message.contains("libqlx-no-such-library.so.7")) << message.toStdString();
+  }
   const TSystemLibrary z(QStringLiteral("zlib"), {"libz.so.1"});
-  EXPECT_EQ(SystemLibraryError([&] { z.Function("qlx_no_such_function"); }),
+  EXPECT_EQ(ErrorOf<ESystemLibraryError>([&] { z.Function("qlx_no_such_function"); }),
             "The function qlx_no_such_function is missing from zlib (libz.so.1): a newer version is needed");
 }
 

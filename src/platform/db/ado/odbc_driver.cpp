@@ -24,19 +24,11 @@ namespace {
   F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare) F(SQLRowCount)      \
   F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
 
-struct TOdbcFunctions {
-  QLX_ODBC_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-  explicit TOdbcFunctions(const TSystemLibrary &library) { QLX_ODBC_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-};
+QLX_SYSTEM_FUNCTION_TABLE(TOdbcFunctions, QLX_ODBC_FUNCTIONS)
 
 // The unixODBC driver manager, loaded by the first connection.
 const TOdbcFunctions &Odbc() {
-  try {
-    static const TOdbcFunctions functions(TSystemLibrary(QStringLiteral("the ODBC driver manager"), {"libodbc.so.2"}));
-    return functions;
-  } catch (const ESystemLibraryError &e) {
-    throw EDatabaseError(e.Message());
-  }
+  return LoadedFunctions<TOdbcFunctions, EDatabaseError>("the ODBC driver manager", {"libodbc.so.2"});
 }
 
 QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
@@ -44,8 +36,8 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   SQLCHAR state[6], message[1024];
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
-  for (SQLSMALLINT i = 1; Odbc().SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) ==
-                          SQL_SUCCESS; ++i)
+  for (SQLSMALLINT i = 1;
+       Odbc().SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) == SQL_SUCCESS; ++i)
     lines.append(QString::fromUtf8(reinterpret_cast<const char *>(message)));
   return lines.isEmpty() ? QStringLiteral("unknown ODBC error") : lines.join(QStringLiteral("; "));
 }
@@ -87,7 +79,7 @@ public:
       __lsan::ScopedDisabler driverAllocations;
 #endif
       rc = Odbc().SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, out, sizeof out,
-                            &outLength, SQL_DRIVER_NOPROMPT);
+                                   &outLength, SQL_DRIVER_NOPROMPT);
     }
     if (!SQL_SUCCEEDED(rc)) {
       const QString message = Diagnostics(SQL_HANDLE_DBC, dbc_);
@@ -102,8 +94,9 @@ public:
     const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
     QByteArray text = ReplaceSqlParams(sql, refs, [](int) { return QStringLiteral("?"); }).toUtf8();
     TStatement statement(dbc_);
-    statement.Check(Odbc().SQLPrepare(statement.Get(), reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size())),
-                    QStringLiteral("Cannot prepare the statement"));
+    statement.Check(
+        Odbc().SQLPrepare(statement.Get(), reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size())),
+        QStringLiteral("Cannot prepare the statement"));
     // The bound buffers live until the statement ran.
     std::vector<QByteArray> texts(params.size());
     std::vector<SQLBIGINT> integers(params.size());
@@ -115,22 +108,22 @@ public:
       SQLRETURN rc;
       if (v.IsNull() || v.IsEmpty()) {
         indicators[i] = SQL_NULL_DATA;
-        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
-                              &indicators[i]);
+        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr,
+                                     0, &indicators[i]);
       } else if (VarIsOrdinal(v) || v.VarType() == varBoolean) {
         integers[i] = v.VarType() == varBoolean ? (v.ToBool() ? 1 : 0) : v.ToInt64();
-        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integers[i],
-                              0, nullptr);
+        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                     &integers[i], 0, nullptr);
       } else if (VarIsFloat(v) && v.VarType() != varDate) {
         doubles[i] = v.ToDouble();
-        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &doubles[i], 0,
-                              nullptr);
+        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                     &doubles[i], 0, nullptr);
       } else {
         texts[i] = (v.VarType() == varDate ? SqlDateTimeText(v.ToDate()) : v.ToString()).toUtf8();
         indicators[i] = SQLLEN(texts[i].size());
         rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                              std::max<SQLULEN>(1, SQLULEN(texts[i].size())), 0, texts[i].data(), indicators[i],
-                              &indicators[i]);
+                                     std::max<SQLULEN>(1, SQLULEN(texts[i].size())), 0, texts[i].data(), indicators[i],
+                                     &indicators[i]);
       }
       statement.Check(rc, QStringLiteral("Cannot bind the parameter \"%1\"").arg(refs[i].name));
     }
@@ -148,7 +141,7 @@ public:
   QStringList TableNames() override {
     TStatement statement(dbc_);
     statement.Check(Odbc().SQLTables(statement.Get(), nullptr, 0, nullptr, 0, nullptr, 0,
-                              reinterpret_cast<SQLCHAR *>(const_cast<char *>("TABLE,VIEW")), SQL_NTS),
+                                     reinterpret_cast<SQLCHAR *>(const_cast<char *>("TABLE,VIEW")), SQL_NTS),
                     QStringLiteral("Cannot list the tables"));
     QStringList names;
     while (SQL_SUCCEEDED(Odbc().SQLFetch(statement.Get()))) {
@@ -161,8 +154,9 @@ public:
   std::vector<TSqlIndexColumn> IndexColumns(const QString &table, const QString &index) override {
     TStatement statement(dbc_);
     QByteArray name = table.toUtf8();
-    statement.Check(Odbc().SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
-                                  SQLSMALLINT(name.size()), SQL_INDEX_ALL, SQL_QUICK),
+    statement.Check(Odbc().SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0,
+                                         reinterpret_cast<SQLCHAR *>(name.data()), SQLSMALLINT(name.size()),
+                                         SQL_INDEX_ALL, SQL_QUICK),
                     QStringLiteral("Cannot list the indexes"));
     std::map<int, TSqlIndexColumn> columns;
     bool found = false;
@@ -183,8 +177,9 @@ public:
   QStringList IndexNames(const QString &table) override {
     TStatement statement(dbc_);
     QByteArray name = table.toUtf8();
-    statement.Check(Odbc().SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
-                                  SQLSMALLINT(name.size()), SQL_INDEX_ALL, SQL_QUICK),
+    statement.Check(Odbc().SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0,
+                                         reinterpret_cast<SQLCHAR *>(name.data()), SQLSMALLINT(name.size()),
+                                         SQL_INDEX_ALL, SQL_QUICK),
                     QStringLiteral("Cannot list the indexes"));
     QStringList names;
     while (SQL_SUCCEEDED(Odbc().SQLFetch(statement.Get()))) {
@@ -221,7 +216,8 @@ private:
         return std::nullopt;
       // Character data ends in a terminating zero that is not part of the value.
       const std::size_t room = cType == SQL_C_CHAR ? sizeof buffer - 1 : sizeof buffer;
-      const std::size_t got = indicator == SQL_NO_TOTAL || std::size_t(indicator) > room ? room : std::size_t(indicator);
+      const std::size_t got =
+          indicator == SQL_NO_TOTAL || std::size_t(indicator) > room ? room : std::size_t(indicator);
       data.append(buffer, got);
       if (rc == SQL_SUCCESS)
         break;
@@ -230,7 +226,8 @@ private:
   }
 
   // A column's value of a fixed-size C type; nullopt for null.
-  template <class T> static std::optional<T> Fixed(const TStatement &statement, SQLUSMALLINT column, SQLSMALLINT cType) {
+  template <class T>
+  static std::optional<T> Fixed(const TStatement &statement, SQLUSMALLINT column, SQLSMALLINT cType) {
     T value{};
     SQLLEN indicator = 0;
     statement.Check(Odbc().SQLGetData(statement.Get(), column, cType, &value, 0, &indicator),

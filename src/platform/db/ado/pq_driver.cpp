@@ -10,25 +10,17 @@
 
 namespace {
 
-#define QLX_PQ_FUNCTIONS(F)                                                                                       \
-  F(PQclear) F(PQcmdTuples) F(PQconnectdbParams) F(PQdescribePrepared) F(PQerrorMessage) F(PQexec)               \
-  F(PQexecParams) F(PQfinish) F(PQfmod) F(PQfname) F(PQfreemem) F(PQftype) F(PQgetisnull) F(PQgetlength)         \
-  F(PQgetvalue) F(PQnfields) F(PQnparams) F(PQntuples) F(PQparamtype) F(PQprepare) F(PQresultErrorMessage)       \
+#define QLX_PQ_FUNCTIONS(F)                                                                                         \
+  F(PQclear) F(PQcmdTuples) F(PQconnectdbParams) F(PQdescribePrepared) F(PQerrorMessage) F(PQexec)                  \
+  F(PQexecParams) F(PQfinish) F(PQfmod) F(PQfname) F(PQfreemem) F(PQftype) F(PQgetisnull) F(PQgetlength)            \
+  F(PQgetvalue) F(PQnfields) F(PQnparams) F(PQntuples) F(PQparamtype) F(PQprepare) F(PQresultErrorMessage)          \
   F(PQresultStatus) F(PQstatus) F(PQunescapeBytea)
 
-struct TPqFunctions {
-  QLX_PQ_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-  explicit TPqFunctions(const TSystemLibrary &library) { QLX_PQ_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-};
+QLX_SYSTEM_FUNCTION_TABLE(TPqFunctions, QLX_PQ_FUNCTIONS)
 
 // libpq, loaded by the first connection.
 const TPqFunctions &Pq() {
-  try {
-    static const TPqFunctions functions(TSystemLibrary(QStringLiteral("the PostgreSQL client library"), {"libpq.so.5"}));
-    return functions;
-  } catch (const ESystemLibraryError &e) {
-    throw EDatabaseError(e.Message());
-  }
+  return LoadedFunctions<TPqFunctions, EDatabaseError>("the PostgreSQL client library", {"libpq.so.5"});
 }
 
 // Type oids of the built-in types (pg_type.h).
@@ -115,7 +107,7 @@ public:
           pointers[i] = values[i].constData();
         }
       result.reset(Pq().PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
-                                nullptr, 0));
+                                     nullptr, 0));
     }
     const ExecStatusType status = Check(result.get());
     affected_ = QByteArray(Pq().PQcmdTuples(result.get())).toInt();
@@ -182,7 +174,8 @@ private:
   ExecStatusType Check(PGresult *result) const {
     const ExecStatusType status = result ? Pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-      throw EDatabaseError(QString::fromUtf8(result ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(conn_)).trimmed());
+      throw EDatabaseError(
+          QString::fromUtf8(result ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(conn_)).trimmed());
     return status;
   }
 

@@ -19,19 +19,11 @@ namespace {
   F(sqlite3_column_text) F(sqlite3_column_type) F(sqlite3_db_release_memory) F(sqlite3_errmsg)                      \
   F(sqlite3_finalize) F(sqlite3_open_v2) F(sqlite3_prepare_v2) F(sqlite3_step)
 
-struct TSqliteFunctions {
-  QLX_SQLITE_FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)
-  explicit TSqliteFunctions(const TSystemLibrary &library) { QLX_SQLITE_FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }
-};
+QLX_SYSTEM_FUNCTION_TABLE(TSqliteFunctions, QLX_SQLITE_FUNCTIONS)
 
 // libsqlite3, loaded by the first connection.
 const TSqliteFunctions &Sqlite() {
-  try {
-    static const TSqliteFunctions functions(TSystemLibrary(QStringLiteral("the SQLite library"), {"libsqlite3.so.0"}));
-    return functions;
-  } catch (const ESystemLibraryError &e) {
-    throw EDatabaseError(e.Message());
-  }
+  return LoadedFunctions<TSqliteFunctions, EDatabaseError>("the SQLite library", {"libsqlite3.so.0"});
 }
 
 class TSQLiteDriver : public TSqlDriver {
@@ -56,7 +48,8 @@ public:
 
   TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
     const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
-    const QByteArray text = ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("?%1").arg(i + 1); }).toUtf8();
+    const QByteArray text =
+        ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("?%1").arg(i + 1); }).toUtf8();
     TSqlResult result;
     const char *tail = text.constData();
     const char *end = tail + text.size();
@@ -211,12 +204,14 @@ private:
         case SQLITE_FLOAT: builder.SetFloat(c, Sqlite().sqlite3_column_double(statement, c)); break;
         case SQLITE_BLOB: {
           const void *data = Sqlite().sqlite3_column_blob(statement, c);
-          builder.SetBytes(c, {static_cast<const char *>(data), std::size_t(Sqlite().sqlite3_column_bytes(statement, c))});
+          builder.SetBytes(c,
+                           {static_cast<const char *>(data), std::size_t(Sqlite().sqlite3_column_bytes(statement, c))});
           break;
         }
         default: {
           const unsigned char *data = Sqlite().sqlite3_column_text(statement, c);
-          builder.SetText(c, {reinterpret_cast<const char *>(data), std::size_t(Sqlite().sqlite3_column_bytes(statement, c))});
+          builder.SetText(
+              c, {reinterpret_cast<const char *>(data), std::size_t(Sqlite().sqlite3_column_bytes(statement, c))});
         }
         }
       }
