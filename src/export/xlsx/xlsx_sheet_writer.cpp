@@ -23,7 +23,7 @@ namespace {
   F(worksheet_set_h_pagebreaks) F(worksheet_set_landscape) F(worksheet_set_margins) F(worksheet_set_portrait)       \
   F(worksheet_set_row) F(worksheet_write_blank) F(worksheet_write_number) F(worksheet_write_string)
 
-QLX_SYSTEM_FUNCTION_TABLE(TXlsxFunctions, QLX_XLSX_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TXlsxFunctions, QLX_XLSX_FUNCTIONS);
 
 // libxlsxwriter (with the zip and crypto libraries it needs), loaded by the
 // first workbook.

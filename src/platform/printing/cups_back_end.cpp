@@ -16,7 +16,7 @@ namespace {
   F(cupsServer) F(cupsStartDocument) F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout)         \
   F(ippGetCount) F(ippGetInteger) F(ippGetResolution) F(ippGetString) F(ippGetValueTag) F(ippPort)
 
-QLX_SYSTEM_FUNCTION_TABLE(TCupsFunctions, QLX_CUPS_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TCupsFunctions, QLX_CUPS_FUNCTIONS);
 
 // libcups, loaded by the first request to the spooler.
 const TCupsFunctions &Cups() { return LoadedFunctions<TCupsFunctions, EPrinter>("the CUPS library", {"libcups.so.2"}); }

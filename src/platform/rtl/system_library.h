@@ -34,7 +34,7 @@ private:
 };
 
 // A table of a library's functions: QLX_SYSTEM_FUNCTION_TABLE(TZFunctions,
-// QLX_Z_FUNCTIONS) with #define QLX_Z_FUNCTIONS(F) F(zlibVersion) F(crc32)
+// QLX_Z_FUNCTIONS); with #define QLX_Z_FUNCTIONS(F) F(zlibVersion) F(crc32)
 // makes a struct with one member per function, typed by the function's
 // declaration in the library's own header, filled from a loaded library.
 #define QLX_SYSTEM_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
@@ -43,7 +43,7 @@ private:
   struct Table {                                                                                                   \
     FUNCTIONS(QLX_SYSTEM_FUNCTION_POINTER)                                                                         \
     explicit Table(const TSystemLibrary &library) { FUNCTIONS(QLX_SYSTEM_FUNCTION_RESOLVE) }                       \
-  };
+  }
 
 // The table of a library's functions, the library loaded by the first call;
 // a failed load raises TError with the loader's message and is tried again by

@@ -19,7 +19,7 @@ namespace {
   F(EVP_CIPHER_CTX_free) F(EVP_CIPHER_CTX_new) F(EVP_CIPHER_CTX_set_padding) F(EVP_CipherFinal_ex)                  \
   F(EVP_CipherInit_ex) F(EVP_CipherUpdate) F(EVP_Digest) F(EVP_aes_128_cbc) F(EVP_sha256)
 
-QLX_SYSTEM_FUNCTION_TABLE(TCryptoFunctions, QLX_CRYPTO_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TCryptoFunctions, QLX_CRYPTO_FUNCTIONS);
 
 // libcrypto, loaded by the first encrypted template or password.
 const TCryptoFunctions &Crypto() {

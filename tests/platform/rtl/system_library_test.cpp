@@ -9,9 +9,9 @@
 namespace {
 
 #define QLX_TEST_Z_FUNCTIONS(F) F(zlibVersion) F(crc32)
-QLX_SYSTEM_FUNCTION_TABLE(TZFunctions, QLX_TEST_Z_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TZFunctions, QLX_TEST_Z_FUNCTIONS);
 // A table whose library is missing.
-QLX_SYSTEM_FUNCTION_TABLE(TMissingFunctions, QLX_TEST_Z_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TMissingFunctions, QLX_TEST_Z_FUNCTIONS);
 
 template <class TError> QString ErrorOf(const std::function<void()> &action) {
   try {

@@ -24,7 +24,7 @@ namespace {
   F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare) F(SQLRowCount)      \
   F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
 
-QLX_SYSTEM_FUNCTION_TABLE(TOdbcFunctions, QLX_ODBC_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TOdbcFunctions, QLX_ODBC_FUNCTIONS);
 
 // The unixODBC driver manager, loaded by the first connection.
 const TOdbcFunctions &Odbc() {

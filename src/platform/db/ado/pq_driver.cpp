@@ -16,7 +16,7 @@ namespace {
   F(PQgetvalue) F(PQnfields) F(PQnparams) F(PQntuples) F(PQparamtype) F(PQprepare) F(PQresultErrorMessage)          \
   F(PQresultStatus) F(PQstatus) F(PQunescapeBytea)
 
-QLX_SYSTEM_FUNCTION_TABLE(TPqFunctions, QLX_PQ_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TPqFunctions, QLX_PQ_FUNCTIONS);
 
 // libpq, loaded by the first connection.
 const TPqFunctions &Pq() {

@@ -19,7 +19,7 @@ namespace {
   F(sqlite3_column_text) F(sqlite3_column_type) F(sqlite3_db_release_memory) F(sqlite3_errmsg)                      \
   F(sqlite3_finalize) F(sqlite3_open_v2) F(sqlite3_prepare_v2) F(sqlite3_step)
 
-QLX_SYSTEM_FUNCTION_TABLE(TSqliteFunctions, QLX_SQLITE_FUNCTIONS)
+QLX_SYSTEM_FUNCTION_TABLE(TSqliteFunctions, QLX_SQLITE_FUNCTIONS);
 
 // libsqlite3, loaded by the first connection.
 const TSqliteFunctions &Sqlite() {
