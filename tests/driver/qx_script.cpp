@@ -20,6 +20,7 @@
 #include "script/methods.h"
 #include "script/script.h"
 #include "platform/db/startup.h"
+#include "platform/graphics/gui_application.h"
 #include "platform/graphics/startup.h"
 #include "platform/rtl/startup.h"
 #include "report/document/startup.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -112,21 +114,27 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   EnsureRuntimeDir();
-  // Never destroyed: freeing it frees the platform's font database, which
-  // first reads the whole font configuration when no script measured text
-  // (a quarter of an empty script's run); the process ends right after.
-  const auto *application = new QApplication(argc, argv);
-  const QStringList arguments = application->arguments();
+  // What the application would set up at once: the user's locale and the
+  // name message boxes show.
+  std::setlocale(LC_ALL, "");
+  QCoreApplication::setApplicationName(QStringLiteral("qx-script"));
+  // Most scripts open no window and measure no text: the application (its
+  // platform plugin, screens and fonts) is made when a font, a text document or
+  // a control first needs it. Never destroyed: freeing it frees the platform's
+  // font database, which first reads the whole font configuration when no
+  // script measured text; the process ends right after.
+  MakeGuiApplicationOnFirstUse([&argc, argv] { new QApplication(argc, argv); });
   QString fileName;
   QString language;
   bool usage = false;
-  for (int i = 1; i < arguments.size() && !usage; ++i) {
-    if (arguments[i] == "--language" && i + 1 < arguments.size())
-      language = arguments[++i];
-    else if (arguments[i].startsWith("--") || !fileName.isEmpty())
+  for (int i = 1; i < argc && !usage; ++i) {
+    const QString argument = QString::fromLocal8Bit(argv[i]);
+    if (argument == "--language" && i + 1 < argc)
+      language = QString::fromLocal8Bit(argv[++i]);
+    else if (argument.startsWith("--") || !fileName.isEmpty())
       usage = true;
     else
-      fileName = arguments[i];
+      fileName = argument;
   }
   if (usage || fileName.isEmpty()) {
     PrintTo(stderr, "usage: qx-script FILE [--language NAME]");

@@ -8,6 +8,7 @@
 namespace {
 
 using qlx::test::RunQxScript;
+using qlx::test::ScopedEnvironment;
 using qlx::test::ScratchDir;
 using qlx::test::ToolResult;
 using qlx::test::WriteFile;
@@ -77,6 +78,30 @@ TEST(QxScriptTest, ExitCodesTellUsageCompileAndRunTimeErrorsApart) {
   run = RunQxScript({folder.File("runtime.pas"), "--language", "Klingon"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(HasLine(run.err, "Language 'Klingon' not found")) << run.err;
+}
+
+// The dynamic loader lists every library it loads (LD_DEBUG=files): a script
+// that opens no window and measures no text loads neither the database and
+// printing clients nor a Qt platform plugin; measuring text brings the plugin.
+TEST(QxScriptTest, OnlyWhatTheScriptUsesIsLoaded) {
+  ScratchDir folder;
+  WriteFile(folder.File("plain.pas"), "begin WriteLn('plain') end.");
+  WriteFile(
+      folder.File("text.pas"),
+      "var b: TBitmap;\nbegin\n  b := TBitmap.Create;\n  WriteLn(b.Canvas.TextWidth('Wide') > 0);\n  b.Free\nend.");
+  const ScopedEnvironment platform("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  const ScopedEnvironment loaderLog("LD_DEBUG", QByteArray("files"));
+
+  ToolResult run = RunQxScript({folder.File("plain.pas")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "plain\n");
+  for (const char *library : {"libpq.so", "libodbc.so", "libsqlite3.so", "libcups.so", "libcrypto.so", "libqoffscreen"})
+    EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+
+  run = RunQxScript({folder.File("text.pas")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "True\n");
+  EXPECT_NE(run.err.find("libqoffscreen"), std::string::npos);
 }
 
 } // namespace

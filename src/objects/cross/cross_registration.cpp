@@ -14,7 +14,7 @@ void AddEventType(const char *typeName, std::initializer_list<const char *> dial
   QStringList lines;
   for (const char *line : dialects)
     lines << QString::fromUtf8(line);
-  qlxResources().Add(QString::fromUtf8(typeName), lines.join(QStringLiteral("\r\n")));
+  AddResourceWhenLoaded(QString::fromUtf8(typeName), lines.join(QStringLiteral("\r\n")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/forms/ui_services.h"
 #include "platform/forms/widget_application.h"
+#include "platform/rtl/executable_file.h"
 #include "platform/rtl/property_metadata.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ const TClassInfo &TApplication::StaticClassInfo() {
   return info;
 }
 
-QString TApplication::ExeName() const { return QCoreApplication::applicationFilePath(); }
+QString TApplication::ExeName() const { return ExecutableFileName(); }
 
 void TApplication::ProcessMessages() { UIServices().ProcessMessages(); }
 

@@ -1,11 +1,15 @@
 // The check for a widget application.
 #include "platform/forms/widget_application.h"
 
+#include "platform/graphics/gui_application.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QApplication>
 
-bool WidgetsAvailable() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+bool WidgetsAvailable() {
+  EnsureGuiApplication();
+  return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
 
 void RequireWidgetApplication(const QString &what) {
   if (!WidgetsAvailable())

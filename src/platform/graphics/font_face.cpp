@@ -2,13 +2,13 @@
 // font's tables, cached design advances, and the face cache.
 #include "platform/graphics/font_face.h"
 
+#include "platform/graphics/gui_application.h"
 #include "platform/graphics/text_shaping.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,7 +58,7 @@ TFaceCache &FaceCache() {
 constexpr std::uint32_t FaceStyleBits = (1u << fsBold) | (1u << fsItalic);
 
 QRawFont LoadFace(const TFontMatch &match, bool bold, bool italic) {
-  if (!QGuiApplication::instance())
+  if (!EnsureGuiApplication())
     throw EInvalidGraphic(QStringLiteral("Fonts cannot be loaded before the GUI application is created"));
   std::unordered_map<QString, QRawFont> &loaded = FaceCache().files;
   if (match.index != 0) {

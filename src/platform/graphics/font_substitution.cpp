@@ -1,11 +1,11 @@
 // Family substitution table and fontconfig matching with a cache.
 #include "platform/graphics/font_substitution.h"
 
+#include "platform/graphics/gui_application.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHash>
 #include <fontconfig/fontconfig.h>
 #include <memory>
@@ -165,7 +165,7 @@ QString QtFontFamily(const QString &name) {
   static std::mutex mutex;
   static bool registered = false;
   std::lock_guard lock(mutex);
-  if (!registered && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+  if (!registered && EnsureGuiApplication()) {
     registered = true;
     for (const QString &file : WineFontFiles())
       QFontDatabase::addApplicationFont(file);

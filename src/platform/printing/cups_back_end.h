@@ -1,7 +1,9 @@
 // The system's spooler through CUPS: destinations, their media, trays, sides and
 // resolution from the printer's IPP attributes, and jobs streamed to the queue.
 // Every request runs on its own connection with a connect and a read timeout,
-// so an unreachable scheduler answers "no printers" instead of hanging.
+// so an unreachable scheduler answers "no printers" instead of hanging. libcups
+// is opened by the first request; without it there are no printers either, and
+// starting a job raises EPrinter saying the library is missing.
 #pragma once
 
 #include "platform/printing/printer_back_end.h"

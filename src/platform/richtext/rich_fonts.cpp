@@ -2,9 +2,9 @@
 #include "platform/richtext/rich_fonts.h"
 
 #include "platform/graphics/font_substitution.h"
+#include "platform/graphics/gui_application.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QSet>
 #include <mutex>
 
@@ -13,7 +13,7 @@ namespace qlx::richtext {
 void SubstituteForLayout(const QString &family) {
   static std::mutex lock;
   static QSet<QString> done;
-  if (family.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+  if (family.isEmpty() || !EnsureGuiApplication())
     return;
   std::lock_guard guard(lock);
   if (done.contains(family))

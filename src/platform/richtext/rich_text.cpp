@@ -1,6 +1,7 @@
 // The rich text engine: loading, saving, editing ranges and laying out.
 #include "platform/richtext/rich_text.h"
 
+#include "platform/graphics/gui_application.h"
 #include "platform/richtext/rich_fonts.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
@@ -43,6 +44,8 @@ QPaintDevice *LayoutDevice(int dotsPerInch) {
 // A document without a layout yet: text goes in without being laid out on
 // the way, the layout comes when it is first needed.
 std::unique_ptr<QTextDocument> TRichText::NewDocument() {
+  // Its layout reads fonts.
+  EnsureGuiApplication();
   auto document = std::make_unique<QTextDocument>();
   // A null page keeps the layout from laying out when it is made, before it
   // has its device (see Layout).

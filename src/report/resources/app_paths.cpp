@@ -1,14 +1,11 @@
 // Executable and temporary-file paths.
 #include "report/resources/app_paths.h"
 
-#include <QCoreApplication>
+#include "platform/rtl/executable_file.h"
+
 #include <QFileInfo>
 
-QString AppFileName() {
-  if (QCoreApplication::instance())
-    return QCoreApplication::applicationFilePath();
-  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-}
+QString AppFileName() { return ExecutableFileName(); }
 
 QString GetAppPath() {
   QString folder = QFileInfo(AppFileName()).absolutePath();

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -197,14 +198,32 @@ void ShowHtmlHelp(const QString &helpPath) {
     ShowErrorBox(QStringLiteral("No program could open the help file %1").arg(fileName));
 }
 
+namespace {
+
+std::vector<std::pair<QString, QString>> &TextsAddedWhenLoaded() {
+  static std::vector<std::pair<QString, QString>> texts;
+  return texts;
+}
+
+} // namespace
+
 TqlxResources &qlxResources() {
   // The built-in tables are read with the store, on first use: a run that
   // shows no text (a script, an export) never parses them.
   if (!sharedResources) {
     sharedResources = std::make_unique<TqlxResources>();
     LoadBuiltinStringTables(*sharedResources);
+    for (const auto &[key, text] : std::exchange(TextsAddedWhenLoaded(), {}))
+      sharedResources->Add(key, text);
   }
   return *sharedResources;
+}
+
+void AddResourceWhenLoaded(const QString &key, const QString &text) {
+  if (sharedResources)
+    sharedResources->Add(key, text);
+  else
+    TextsAddedWhenLoaded().emplace_back(key, text);
 }
 
 namespace qlx::report {

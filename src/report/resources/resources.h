@@ -134,6 +134,10 @@ void ShowHtmlHelp(const QString &helpPath);
 // The store with the built-in string tables loaded; made by its first caller
 // and freed at shutdown.
 TqlxResources &qlxResources();
+// Adds the key's text to the store once it is made (at once when it is):
+// registering a text does not read the built-in tables in a run that never
+// shows one. Added after the tables, so it replaces a table's text of the key.
+void AddResourceWhenLoaded(const QString &key, const QString &text);
 
 // The text of a UI string key in the current language.
 inline QString UIText(const char *key) { return qlxResources().Get(QString::fromLatin1(key)); }

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/system_library.h"
 #include "report/streams/flate_stage.h"
 #include "report/streams/layer_streams.h"
 
@@ -14,6 +15,17 @@
 
 namespace {
 
+#define QLX_CRYPTO_FUNCTIONS(F)                                                                                     \
+  F(EVP_CIPHER_CTX_free) F(EVP_CIPHER_CTX_new) F(EVP_CIPHER_CTX_set_padding) F(EVP_CipherFinal_ex)                  \
+  F(EVP_CipherInit_ex) F(EVP_CipherUpdate) F(EVP_Digest) F(EVP_aes_128_cbc) F(EVP_sha256)
+
+QLX_SYSTEM_FUNCTION_TABLE(TCryptoFunctions, QLX_CRYPTO_FUNCTIONS);
+
+// libcrypto, loaded by the first encrypted template or password.
+const TCryptoFunctions &Crypto() {
+  return LoadedFunctions<TCryptoFunctions>("the OpenSSL crypto library", {"libcrypto.so.3"});
+}
+
 constexpr std::size_t kBlock = 16;
 
 const QString kKeyError = QStringLiteral("Key error.");
@@ -22,7 +34,7 @@ const QString kDecryptError = QStringLiteral("DeCrypt error.");
 const QString kWrongLength = QStringLiteral("Wrong message length.");
 
 struct TCipherContextFree {
-  void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
+  void operator()(EVP_CIPHER_CTX *ctx) const { Crypto().EVP_CIPHER_CTX_free(ctx); }
 };
 
 // AES-128-CBC over whole blocks: bytes written in, cipher (or plain) text
@@ -30,10 +42,12 @@ struct TCipherContextFree {
 class TAesCbcStage {
 public:
   TAesCbcStage(TStream &sink, const TRijBlock &key, bool encrypt)
-      : sink_(sink), ctx_(EVP_CIPHER_CTX_new()), encrypt_(encrypt) {
+      : sink_(sink), ctx_(Crypto().EVP_CIPHER_CTX_new()), encrypt_(encrypt) {
     const TRijBlock iv = RijInitVector();
-    if (!ctx_ || EVP_CipherInit_ex(ctx_.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx_.get(), 0) != 1)
+    if (!ctx_ ||
+        Crypto().EVP_CipherInit_ex(ctx_.get(), Crypto().EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt) !=
+            1 ||
+        Crypto().EVP_CIPHER_CTX_set_padding(ctx_.get(), 0) != 1)
       throw Exception(kKeyError);
   }
 
@@ -42,7 +56,7 @@ public:
     while (count > 0) {
       int piece = int(std::min(count, sizeof out_ - kBlock));
       int produced = 0;
-      if (EVP_CipherUpdate(ctx_.get(), out_, &produced, in, piece) != 1)
+      if (Crypto().EVP_CipherUpdate(ctx_.get(), out_, &produced, in, piece) != 1)
         Fail();
       Emit(produced);
       in += piece;
@@ -53,7 +67,7 @@ public:
 
   void Finish() {
     int produced = 0;
-    if (EVP_CipherFinal_ex(ctx_.get(), out_, &produced) != 1)
+    if (Crypto().EVP_CipherFinal_ex(ctx_.get(), out_, &produced) != 1)
       Fail();
     Emit(produced);
     if (produced_ != consumed_)
@@ -132,7 +146,8 @@ AnsiString RijPasswordBytes(const QString &password) {
     text.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(text.constData(), std::size_t(text.size()), digest, &length, EVP_sha256(), nullptr) != 1 ||
+  if (Crypto().EVP_Digest(text.constData(), std::size_t(text.size()), digest, &length, Crypto().EVP_sha256(),
+                          nullptr) != 1 ||
       length < kBlock)
     throw Exception(kKeyError);
   return AnsiString(reinterpret_cast<const char *>(digest), kBlock);

@@ -1,6 +1,8 @@
 // Objects in lists, constructing for scripts, and which objects a script may free.
 #include "script/bindings/binding_support.h"
 
+#include "platform/forms/controls.h"
+#include "platform/forms/widget_application.h"
 #include "platform/rtl/ini_files.h"
 #include "report/document/custom_engine.h"
 #include "report/document/report.h"
@@ -59,6 +61,9 @@ TObject *ConstructForScript(const TvnMethodHelper &caller, TComponent *owner) {
   if (IsAbstractForScripts(*cls))
     throw EInvalidOperation(QString("Cannot create an instance of the abstract class %1")
                                 .arg(QString::fromStdString(cls->ClassName())));
+  // A control makes its widget as it is constructed.
+  if (const TClassInfo *info = cls->Metadata(); info && info->InheritsFrom(TControl::StaticClassInfo()))
+    RequireWidgetApplication(QString::fromStdString(cls->ClassName()));
   return AdoptByScript(caller.CreateInstance(owner), caller);
 }
 

@@ -133,6 +133,22 @@ TEST(UIStringTables, StartupLoadsTheEnglishTexts) {
   }
 }
 
+// Registrations add their texts without reading the tables; once the store is
+// made the texts are there, after the tables.
+TEST(UIStringTables, TextsAddedBeforeTheStoreIsMadeFollowTheTables) {
+  qlx::report::FreeResources();
+  AddResourceWhenLoaded("qlxAddedBeforeLoad", "added");
+  AddResourceWhenLoaded("mbError", "Replaced");
+  EXPECT_EQ(qlxResources().Get("qlxAddedBeforeLoad"), "added");
+  EXPECT_EQ(qlxResources().Get("mbError"), "Replaced");
+  EXPECT_EQ(qlxResources().Get("2"), "Cancel");
+  AddResourceWhenLoaded("qlxAddedAfterLoad", "at once");
+  EXPECT_EQ(qlxResources().Get("qlxAddedAfterLoad"), "at once");
+  // The next store is read from the tables alone.
+  qlx::report::FreeResources();
+  EXPECT_EQ(qlxResources().Get("mbError"), "Error");
+}
+
 TEST(UIStringTables, TablesAreWellFormedForAnIndependentParser) {
   if (!qlx::test::HaveTool("xmllint"))
     GTEST_SKIP() << "xmllint is not installed";

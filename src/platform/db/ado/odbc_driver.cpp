@@ -7,6 +7,7 @@
 #include "platform/db/db_errors.h"
 #include "platform/db/sql_params.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/system_library.h"
 
 #include <map>
 #include <sql.h>
@@ -18,13 +19,25 @@
 
 namespace {
 
+#define QLX_ODBC_FUNCTIONS(F)                                                                                       \
+  F(SQLAllocHandle) F(SQLBindParameter) F(SQLDescribeCol) F(SQLDisconnect) F(SQLDriverConnect) F(SQLExecute)        \
+  F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare) F(SQLRowCount)      \
+  F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
+
+QLX_SYSTEM_FUNCTION_TABLE(TOdbcFunctions, QLX_ODBC_FUNCTIONS);
+
+// The unixODBC driver manager, loaded by the first connection.
+const TOdbcFunctions &Odbc() {
+  return LoadedFunctions<TOdbcFunctions, EDatabaseError>("the ODBC driver manager", {"libodbc.so.2"});
+}
+
 QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   QStringList lines;
   SQLCHAR state[6], message[1024];
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
-  for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) ==
-                          SQL_SUCCESS; ++i)
+  for (SQLSMALLINT i = 1;
+       Odbc().SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) == SQL_SUCCESS; ++i)
     lines.append(QString::fromUtf8(reinterpret_cast<const char *>(message)));
   return lines.isEmpty() ? QStringLiteral("unknown ODBC error") : lines.join(QStringLiteral("; "));
 }
@@ -33,10 +46,10 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 class TStatement {
 public:
   explicit TStatement(SQLHDBC dbc) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_)))
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_)))
       throw EDatabaseError(QStringLiteral("ODBC: ") + Diagnostics(SQL_HANDLE_DBC, dbc));
   }
-  ~TStatement() { SQLFreeHandle(SQL_HANDLE_STMT, handle_); }
+  ~TStatement() { Odbc().SQLFreeHandle(SQL_HANDLE_STMT, handle_); }
   TStatement(const TStatement &) = delete;
   TStatement &operator=(const TStatement &) = delete;
   SQLHSTMT Get() const { return handle_; }
@@ -52,9 +65,9 @@ private:
 class TODBCDriver : public TSqlDriver {
 public:
   explicit TODBCDriver(const TSqlConnectionTarget &target) {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+    Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+    Odbc().SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    Odbc().SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
     QByteArray text = target.odbc.toUtf8();
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
@@ -65,8 +78,8 @@ public:
       // that disconnecting does not free; they are theirs, not ours.
       __lsan::ScopedDisabler driverAllocations;
 #endif
-      rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, out, sizeof out,
-                            &outLength, SQL_DRIVER_NOPROMPT);
+      rc = Odbc().SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, out, sizeof out,
+                                   &outLength, SQL_DRIVER_NOPROMPT);
     }
     if (!SQL_SUCCEEDED(rc)) {
       const QString message = Diagnostics(SQL_HANDLE_DBC, dbc_);
@@ -81,8 +94,9 @@ public:
     const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
     QByteArray text = ReplaceSqlParams(sql, refs, [](int) { return QStringLiteral("?"); }).toUtf8();
     TStatement statement(dbc_);
-    statement.Check(SQLPrepare(statement.Get(), reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size())),
-                    QStringLiteral("Cannot prepare the statement"));
+    statement.Check(
+        Odbc().SQLPrepare(statement.Get(), reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size())),
+        QStringLiteral("Cannot prepare the statement"));
     // The bound buffers live until the statement ran.
     std::vector<QByteArray> texts(params.size());
     std::vector<SQLBIGINT> integers(params.size());
@@ -94,31 +108,31 @@ public:
       SQLRETURN rc;
       if (v.IsNull() || v.IsEmpty()) {
         indicators[i] = SQL_NULL_DATA;
-        rc = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
-                              &indicators[i]);
+        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr,
+                                     0, &indicators[i]);
       } else if (VarIsOrdinal(v) || v.VarType() == varBoolean) {
         integers[i] = v.VarType() == varBoolean ? (v.ToBool() ? 1 : 0) : v.ToInt64();
-        rc = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integers[i],
-                              0, nullptr);
+        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                     &integers[i], 0, nullptr);
       } else if (VarIsFloat(v) && v.VarType() != varDate) {
         doubles[i] = v.ToDouble();
-        rc = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &doubles[i], 0,
-                              nullptr);
+        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                     &doubles[i], 0, nullptr);
       } else {
         texts[i] = (v.VarType() == varDate ? SqlDateTimeText(v.ToDate()) : v.ToString()).toUtf8();
         indicators[i] = SQLLEN(texts[i].size());
-        rc = SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                              std::max<SQLULEN>(1, SQLULEN(texts[i].size())), 0, texts[i].data(), indicators[i],
-                              &indicators[i]);
+        rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                     std::max<SQLULEN>(1, SQLULEN(texts[i].size())), 0, texts[i].data(), indicators[i],
+                                     &indicators[i]);
       }
       statement.Check(rc, QStringLiteral("Cannot bind the parameter \"%1\"").arg(refs[i].name));
     }
-    statement.Check(SQLExecute(statement.Get()), QStringLiteral("Cannot run the statement"));
+    statement.Check(Odbc().SQLExecute(statement.Get()), QStringLiteral("Cannot run the statement"));
     SQLLEN rows = 0;
-    SQLRowCount(statement.Get(), &rows);
+    Odbc().SQLRowCount(statement.Get(), &rows);
     affected_ = int(rows);
     SQLSMALLINT columns = 0;
-    SQLNumResultCols(statement.Get(), &columns);
+    Odbc().SQLNumResultCols(statement.Get(), &columns);
     return columns > 0 ? Fetch(statement) : TSqlResult();
   }
 
@@ -126,11 +140,11 @@ public:
 
   QStringList TableNames() override {
     TStatement statement(dbc_);
-    statement.Check(SQLTables(statement.Get(), nullptr, 0, nullptr, 0, nullptr, 0,
-                              reinterpret_cast<SQLCHAR *>(const_cast<char *>("TABLE,VIEW")), SQL_NTS),
+    statement.Check(Odbc().SQLTables(statement.Get(), nullptr, 0, nullptr, 0, nullptr, 0,
+                                     reinterpret_cast<SQLCHAR *>(const_cast<char *>("TABLE,VIEW")), SQL_NTS),
                     QStringLiteral("Cannot list the tables"));
     QStringList names;
-    while (SQL_SUCCEEDED(SQLFetch(statement.Get()))) {
+    while (SQL_SUCCEEDED(Odbc().SQLFetch(statement.Get()))) {
       const QString schema = Text(statement, 2).trimmed(), name = Text(statement, 3);
       names.append(schema.isEmpty() ? name : schema + '.' + name);
     }
@@ -140,12 +154,13 @@ public:
   std::vector<TSqlIndexColumn> IndexColumns(const QString &table, const QString &index) override {
     TStatement statement(dbc_);
     QByteArray name = table.toUtf8();
-    statement.Check(SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
-                                  SQLSMALLINT(name.size()), SQL_INDEX_ALL, SQL_QUICK),
+    statement.Check(Odbc().SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0,
+                                         reinterpret_cast<SQLCHAR *>(name.data()), SQLSMALLINT(name.size()),
+                                         SQL_INDEX_ALL, SQL_QUICK),
                     QStringLiteral("Cannot list the indexes"));
     std::map<int, TSqlIndexColumn> columns;
     bool found = false;
-    while (SQL_SUCCEEDED(SQLFetch(statement.Get())))
+    while (SQL_SUCCEEDED(Odbc().SQLFetch(statement.Get())))
       if (Text(statement, 6) == index) {
         found = true;
         // ASC_OR_DESC: "D" for a descending key part.
@@ -162,11 +177,12 @@ public:
   QStringList IndexNames(const QString &table) override {
     TStatement statement(dbc_);
     QByteArray name = table.toUtf8();
-    statement.Check(SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
-                                  SQLSMALLINT(name.size()), SQL_INDEX_ALL, SQL_QUICK),
+    statement.Check(Odbc().SQLStatistics(statement.Get(), nullptr, 0, nullptr, 0,
+                                         reinterpret_cast<SQLCHAR *>(name.data()), SQLSMALLINT(name.size()),
+                                         SQL_INDEX_ALL, SQL_QUICK),
                     QStringLiteral("Cannot list the indexes"));
     QStringList names;
-    while (SQL_SUCCEEDED(SQLFetch(statement.Get()))) {
+    while (SQL_SUCCEEDED(Odbc().SQLFetch(statement.Get()))) {
       const QString index = Text(statement, 6);
       if (!index.isEmpty() && !names.contains(index))
         names.append(index);
@@ -177,12 +193,12 @@ public:
 private:
   void Free() {
     if (connected_)
-      SQLDisconnect(dbc_);
+      Odbc().SQLDisconnect(dbc_);
     connected_ = false;
     if (dbc_)
-      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+      Odbc().SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     if (env_)
-      SQLFreeHandle(SQL_HANDLE_ENV, env_);
+      Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env_);
     dbc_ = env_ = nullptr;
   }
 
@@ -192,7 +208,7 @@ private:
     char buffer[4096];
     for (;;) {
       SQLLEN indicator = 0;
-      const SQLRETURN rc = SQLGetData(statement.Get(), column, cType, buffer, sizeof buffer, &indicator);
+      const SQLRETURN rc = Odbc().SQLGetData(statement.Get(), column, cType, buffer, sizeof buffer, &indicator);
       if (rc == SQL_NO_DATA)
         break;
       statement.Check(rc, QStringLiteral("Cannot read a value"));
@@ -200,7 +216,8 @@ private:
         return std::nullopt;
       // Character data ends in a terminating zero that is not part of the value.
       const std::size_t room = cType == SQL_C_CHAR ? sizeof buffer - 1 : sizeof buffer;
-      const std::size_t got = indicator == SQL_NO_TOTAL || std::size_t(indicator) > room ? room : std::size_t(indicator);
+      const std::size_t got =
+          indicator == SQL_NO_TOTAL || std::size_t(indicator) > room ? room : std::size_t(indicator);
       data.append(buffer, got);
       if (rc == SQL_SUCCESS)
         break;
@@ -209,10 +226,11 @@ private:
   }
 
   // A column's value of a fixed-size C type; nullopt for null.
-  template <class T> static std::optional<T> Fixed(const TStatement &statement, SQLUSMALLINT column, SQLSMALLINT cType) {
+  template <class T>
+  static std::optional<T> Fixed(const TStatement &statement, SQLUSMALLINT column, SQLSMALLINT cType) {
     T value{};
     SQLLEN indicator = 0;
-    statement.Check(SQLGetData(statement.Get(), column, cType, &value, 0, &indicator),
+    statement.Check(Odbc().SQLGetData(statement.Get(), column, cType, &value, 0, &indicator),
                     QStringLiteral("Cannot read a value"));
     return indicator == SQL_NULL_DATA ? std::nullopt : std::optional<T>(value);
   }
@@ -224,14 +242,14 @@ private:
 
   static TSqlResult Fetch(const TStatement &statement) {
     SQLSMALLINT columns = 0;
-    SQLNumResultCols(statement.Get(), &columns);
+    Odbc().SQLNumResultCols(statement.Get(), &columns);
     TSqlResultBuilder builder;
     std::vector<SQLSMALLINT> types;
     for (SQLUSMALLINT c = 1; c <= columns; ++c) {
       SQLCHAR name[256];
       SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
       SQLULEN size = 0;
-      SQLDescribeCol(statement.Get(), c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+      Odbc().SQLDescribeCol(statement.Get(), c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
       types.push_back(type);
       const QString fieldName = QString::fromUtf8(reinterpret_cast<const char *>(name));
       switch (type) {
@@ -254,7 +272,7 @@ private:
       }
     }
     SQLRETURN rc;
-    while (SQL_SUCCEEDED(rc = SQLFetch(statement.Get()))) {
+    while (SQL_SUCCEEDED(rc = Odbc().SQLFetch(statement.Get()))) {
       builder.AddRow();
       for (SQLUSMALLINT c = 1; c <= columns; ++c) {
         const int column = c - 1;

@@ -4,10 +4,24 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/db/sql_params.h"
+#include "platform/rtl/system_library.h"
 
 #include <libpq-fe.h>
 
 namespace {
+
+#define QLX_PQ_FUNCTIONS(F)                                                                                         \
+  F(PQclear) F(PQcmdTuples) F(PQconnectdbParams) F(PQdescribePrepared) F(PQerrorMessage) F(PQexec)                  \
+  F(PQexecParams) F(PQfinish) F(PQfmod) F(PQfname) F(PQfreemem) F(PQftype) F(PQgetisnull) F(PQgetlength)            \
+  F(PQgetvalue) F(PQnfields) F(PQnparams) F(PQntuples) F(PQparamtype) F(PQprepare) F(PQresultErrorMessage)          \
+  F(PQresultStatus) F(PQstatus) F(PQunescapeBytea)
+
+QLX_SYSTEM_FUNCTION_TABLE(TPqFunctions, QLX_PQ_FUNCTIONS);
+
+// libpq, loaded by the first connection.
+const TPqFunctions &Pq() {
+  return LoadedFunctions<TPqFunctions, EDatabaseError>("the PostgreSQL client library", {"libpq.so.5"});
+}
 
 // Type oids of the built-in types (pg_type.h).
 enum : Oid {
@@ -67,22 +81,22 @@ public:
     }
     keyPointers.push_back(nullptr);
     valuePointers.push_back(nullptr);
-    conn_ = PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
-    if (PQstatus(conn_) != CONNECTION_OK) {
-      const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-      PQfinish(conn_);
+    conn_ = Pq().PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
+    if (Pq().PQstatus(conn_) != CONNECTION_OK) {
+      const QString message = QString::fromUtf8(Pq().PQerrorMessage(conn_)).trimmed();
+      Pq().PQfinish(conn_);
       conn_ = nullptr;
       throw EDatabaseError(QStringLiteral("Cannot connect to PostgreSQL: %1").arg(message));
     }
   }
-  ~TPostgreSQLDriver() override { PQfinish(conn_); }
+  ~TPostgreSQLDriver() override { Pq().PQfinish(conn_); }
 
   TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
     const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
-    TResultPtr result(nullptr, PQclear);
+    TResultPtr result(nullptr, Pq().PQclear);
     if (refs.empty()) {
       // Several statements may stand in the text; the result is the last one's.
-      result.reset(PQexec(conn_, sql.toUtf8().constData()));
+      result.reset(Pq().PQexec(conn_, sql.toUtf8().constData()));
     } else {
       const QByteArray text = NumberedParamsText(sql, refs);
       std::vector<QByteArray> values(params.size());
@@ -92,11 +106,11 @@ public:
           values[i] = ParamText(params[i]).toUtf8();
           pointers[i] = values[i].constData();
         }
-      result.reset(PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
-                                nullptr, 0));
+      result.reset(Pq().PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
+                                     nullptr, 0));
     }
     const ExecStatusType status = Check(result.get());
-    affected_ = QByteArray(PQcmdTuples(result.get())).toInt();
+    affected_ = QByteArray(Pq().PQcmdTuples(result.get())).toInt();
     return status == PGRES_TUPLES_OK ? Fetch(result.get()) : TSqlResult();
   }
 
@@ -107,13 +121,13 @@ public:
     if (refs.empty())
       return {};
     // The unnamed statement: preparing it again replaces it.
-    TResultPtr prepared(PQprepare(conn_, "", NumberedParamsText(sql, refs).constData(), 0, nullptr), PQclear);
+    TResultPtr prepared(Pq().PQprepare(conn_, "", NumberedParamsText(sql, refs).constData(), 0, nullptr), Pq().PQclear);
     Check(prepared.get());
-    TResultPtr described(PQdescribePrepared(conn_, ""), PQclear);
+    TResultPtr described(Pq().PQdescribePrepared(conn_, ""), Pq().PQclear);
     Check(described.get());
     std::vector<TFieldType> types;
-    for (int i = 0; i < PQnparams(described.get()); ++i) {
-      const Oid type = PQparamtype(described.get(), i);
+    for (int i = 0; i < Pq().PQnparams(described.get()); ++i) {
+      const Oid type = Pq().PQparamtype(described.get(), i);
       types.push_back(type == oidUnknown ? ftUnknown : FieldTypeOfOid(type));
     }
     return types;
@@ -158,9 +172,10 @@ public:
 private:
   // The result's status; EDatabaseError with the server's message when it failed.
   ExecStatusType Check(PGresult *result) const {
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? Pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-      throw EDatabaseError(QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)).trimmed());
+      throw EDatabaseError(
+          QString::fromUtf8(result ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(conn_)).trimmed());
     return status;
   }
 
@@ -180,14 +195,14 @@ private:
   }
 
   static TSqlResult Fetch(PGresult *result) {
-    const int columns = PQnfields(result), rows = PQntuples(result);
+    const int columns = Pq().PQnfields(result), rows = Pq().PQntuples(result);
     TSqlResultBuilder builder;
     std::vector<Oid> types;
     for (int c = 0; c < columns; ++c) {
-      const Oid type = PQftype(result, c);
-      const int modifier = PQfmod(result, c);
+      const Oid type = Pq().PQftype(result, c);
+      const int modifier = Pq().PQfmod(result, c);
       types.push_back(type);
-      const QString name = QString::fromUtf8(PQfname(result, c));
+      const QString name = QString::fromUtf8(Pq().PQfname(result, c));
       if (type == oidNumeric && modifier >= 4)
         builder.AddColumn(name, ftFMTBcd, (modifier - 4) & 0xffff, ((modifier - 4) >> 16) & 0xffff);
       else if (type == oidNumeric)
@@ -201,9 +216,9 @@ private:
     for (int r = 0; r < rows; ++r) {
       builder.AddRow();
       for (int c = 0; c < columns; ++c) {
-        if (PQgetisnull(result, r, c))
+        if (Pq().PQgetisnull(result, r, c))
           continue;
-        const std::string_view text(PQgetvalue(result, r, c), std::size_t(PQgetlength(result, r, c)));
+        const std::string_view text(Pq().PQgetvalue(result, r, c), std::size_t(Pq().PQgetlength(result, r, c)));
         switch (types[c]) {
         case oidBool: builder.SetBoolean(c, text == "t"); break;
         case oidInt2: case oidInt4: case oidInt8: case oidOid: builder.SetInt(c, std::stoll(std::string(text))); break;
@@ -218,9 +233,9 @@ private:
         }
         case oidBytea: {
           std::size_t length = 0;
-          unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text.data()), &length);
+          unsigned char *bytes = Pq().PQunescapeBytea(reinterpret_cast<const unsigned char *>(text.data()), &length);
           builder.SetBytes(c, {reinterpret_cast<const char *>(bytes), length});
-          PQfreemem(bytes);
+          Pq().PQfreemem(bytes);
           break;
         }
         default: builder.SetText(c, text);

@@ -5,10 +5,26 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/db/sql_params.h"
+#include "platform/rtl/system_library.h"
 
 #include <sqlite3.h>
 
 namespace {
+
+#define QLX_SQLITE_FUNCTIONS(F)                                                                                     \
+  F(sqlite3_bind_double) F(sqlite3_bind_int) F(sqlite3_bind_int64) F(sqlite3_bind_null)                             \
+  F(sqlite3_bind_parameter_count) F(sqlite3_bind_parameter_name) F(sqlite3_bind_text) F(sqlite3_busy_timeout)       \
+  F(sqlite3_changes) F(sqlite3_close) F(sqlite3_column_blob) F(sqlite3_column_bytes) F(sqlite3_column_count)        \
+  F(sqlite3_column_decltype) F(sqlite3_column_double) F(sqlite3_column_int64) F(sqlite3_column_name)                \
+  F(sqlite3_column_text) F(sqlite3_column_type) F(sqlite3_db_release_memory) F(sqlite3_errmsg)                      \
+  F(sqlite3_finalize) F(sqlite3_open_v2) F(sqlite3_prepare_v2) F(sqlite3_step)
+
+QLX_SYSTEM_FUNCTION_TABLE(TSqliteFunctions, QLX_SQLITE_FUNCTIONS);
+
+// libsqlite3, loaded by the first connection.
+const TSqliteFunctions &Sqlite() {
+  return LoadedFunctions<TSqliteFunctions, EDatabaseError>("the SQLite library", {"libsqlite3.so.0"});
+}
 
 class TSQLiteDriver : public TSqlDriver {
 public:
@@ -20,19 +36,20 @@ public:
     int flags = target.database == ":memory:" ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
     // A connection serves one thread at a time: no lock around every column read.
     flags |= SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-      const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-      sqlite3_close(db_);
+    if (Sqlite().sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+      const QString message = db_ ? QString::fromUtf8(Sqlite().sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+      Sqlite().sqlite3_close(db_);
       db_ = nullptr;
       throw EDatabaseError(QStringLiteral("Cannot open the SQLite database \"%1\": %2").arg(target.database, message));
     }
-    sqlite3_busy_timeout(db_, 5000);
+    Sqlite().sqlite3_busy_timeout(db_, 5000);
   }
-  ~TSQLiteDriver() override { sqlite3_close(db_); }
+  ~TSQLiteDriver() override { Sqlite().sqlite3_close(db_); }
 
   TSqlResult Execute(const QString &sql, const std::vector<TSqlParamValue> &params) override {
     const std::vector<TSqlParamRef> refs = ScanSqlParams(sql, params.size());
-    const QByteArray text = ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("?%1").arg(i + 1); }).toUtf8();
+    const QByteArray text =
+        ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("?%1").arg(i + 1); }).toUtf8();
     TSqlResult result;
     const char *tail = text.constData();
     const char *end = tail + text.size();
@@ -40,20 +57,20 @@ public:
     // Runs every statement of the text; the rows are those of the last one that has columns.
     while (tail < end) {
       sqlite3_stmt *statement = nullptr;
-      if (sqlite3_prepare_v2(db_, tail, int(end - tail), &statement, &tail) != SQLITE_OK)
+      if (Sqlite().sqlite3_prepare_v2(db_, tail, int(end - tail), &statement, &tail) != SQLITE_OK)
         Fail(QStringLiteral("Cannot prepare the statement"));
       if (!statement)
         break; // only blanks or comments were left
-      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, Sqlite().sqlite3_finalize);
       BindAll(statement, params, refs, sql);
-      if (sqlite3_column_count(statement) > 0)
+      if (Sqlite().sqlite3_column_count(statement) > 0)
         result = Fetch(statement);
-      else if (sqlite3_step(statement) != SQLITE_DONE)
+      else if (Sqlite().sqlite3_step(statement) != SQLITE_DONE)
         Fail(QStringLiteral("Cannot run the statement"));
-      changes_ += sqlite3_changes(db_);
+      changes_ += Sqlite().sqlite3_changes(db_);
     }
     // The rows are in the record store now: the pages cached to read them are not needed.
-    sqlite3_db_release_memory(db_);
+    Sqlite().sqlite3_db_release_memory(db_);
     return result;
   }
 
@@ -85,7 +102,7 @@ public:
 
 private:
   [[noreturn]] void Fail(const QString &what) const {
-    throw EDatabaseError(what + ": " + QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw EDatabaseError(what + ": " + QString::fromUtf8(Sqlite().sqlite3_errmsg(db_)));
   }
 
   QStringList Column(const char *sql, const std::vector<TSqlParamValue> &params) {
@@ -95,10 +112,10 @@ private:
 
   void BindAll(sqlite3_stmt *statement, const std::vector<TSqlParamValue> &params,
                const std::vector<TSqlParamRef> &refs, const QString &sql) {
-    const int count = sqlite3_bind_parameter_count(statement);
+    const int count = Sqlite().sqlite3_bind_parameter_count(statement);
     for (int i = 1; i <= count; ++i) {
       // "?N" names the reference's place in the whole text.
-      const char *name = sqlite3_bind_parameter_name(statement, i);
+      const char *name = Sqlite().sqlite3_bind_parameter_name(statement, i);
       const int index = name ? std::atoi(name + 1) - 1 : -1;
       if (index < 0 || index >= int(params.size()))
         throw EDatabaseError(QStringLiteral("Unexpected parameter in \"%1\"").arg(sql));
@@ -110,19 +127,19 @@ private:
     const Variant &v = param.value;
     int rc;
     if (v.IsNull() || v.IsEmpty())
-      rc = sqlite3_bind_null(statement, i);
+      rc = Sqlite().sqlite3_bind_null(statement, i);
     else if (v.VarType() == varBoolean)
-      rc = sqlite3_bind_int(statement, i, v.ToBool() ? 1 : 0);
+      rc = Sqlite().sqlite3_bind_int(statement, i, v.ToBool() ? 1 : 0);
     else if (VarIsOrdinal(v))
-      rc = sqlite3_bind_int64(statement, i, v.ToInt64());
+      rc = Sqlite().sqlite3_bind_int64(statement, i, v.ToInt64());
     else if (v.VarType() == varDate) {
       const QByteArray text = SqlDateTimeText(v.ToDate()).toUtf8();
-      rc = sqlite3_bind_text(statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+      rc = Sqlite().sqlite3_bind_text(statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     } else if (VarIsFloat(v)) {
-      rc = sqlite3_bind_double(statement, i, v.ToDouble());
+      rc = Sqlite().sqlite3_bind_double(statement, i, v.ToDouble());
     } else {
       const QByteArray text = v.ToString().toUtf8();
-      rc = sqlite3_bind_text(statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+      rc = Sqlite().sqlite3_bind_text(statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK)
       Fail(QStringLiteral("Cannot bind the parameter \"%1\"").arg(name));
@@ -164,35 +181,37 @@ private:
   }
 
   TSqlResult Fetch(sqlite3_stmt *statement) {
-    const int columns = sqlite3_column_count(statement);
-    int rc = sqlite3_step(statement);
+    const int columns = Sqlite().sqlite3_column_count(statement);
+    int rc = Sqlite().sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
       Fail(QStringLiteral("Cannot run the query"));
     TSqlResultBuilder builder;
     for (int c = 0; c < columns; ++c) {
       int size = 0;
-      TFieldType type = DeclaredType(sqlite3_column_decltype(statement, c), size);
+      TFieldType type = DeclaredType(Sqlite().sqlite3_column_decltype(statement, c), size);
       if (type == ftUnknown)
-        type = rc == SQLITE_ROW && sqlite3_column_type(statement, c) != SQLITE_NULL
-                   ? StoredType(sqlite3_column_type(statement, c))
+        type = rc == SQLITE_ROW && Sqlite().sqlite3_column_type(statement, c) != SQLITE_NULL
+                   ? StoredType(Sqlite().sqlite3_column_type(statement, c))
                    : ftString;
-      builder.AddColumn(QString::fromUtf8(sqlite3_column_name(statement, c)), type, size);
+      builder.AddColumn(QString::fromUtf8(Sqlite().sqlite3_column_name(statement, c)), type, size);
     }
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
+    for (; rc == SQLITE_ROW; rc = Sqlite().sqlite3_step(statement)) {
       builder.AddRow();
       for (int c = 0; c < columns; ++c) {
-        switch (sqlite3_column_type(statement, c)) {
+        switch (Sqlite().sqlite3_column_type(statement, c)) {
         case SQLITE_NULL: break;
-        case SQLITE_INTEGER: builder.SetInt(c, sqlite3_column_int64(statement, c)); break;
-        case SQLITE_FLOAT: builder.SetFloat(c, sqlite3_column_double(statement, c)); break;
+        case SQLITE_INTEGER: builder.SetInt(c, Sqlite().sqlite3_column_int64(statement, c)); break;
+        case SQLITE_FLOAT: builder.SetFloat(c, Sqlite().sqlite3_column_double(statement, c)); break;
         case SQLITE_BLOB: {
-          const void *data = sqlite3_column_blob(statement, c);
-          builder.SetBytes(c, {static_cast<const char *>(data), std::size_t(sqlite3_column_bytes(statement, c))});
+          const void *data = Sqlite().sqlite3_column_blob(statement, c);
+          builder.SetBytes(c,
+                           {static_cast<const char *>(data), std::size_t(Sqlite().sqlite3_column_bytes(statement, c))});
           break;
         }
         default: {
-          const unsigned char *data = sqlite3_column_text(statement, c);
-          builder.SetText(c, {reinterpret_cast<const char *>(data), std::size_t(sqlite3_column_bytes(statement, c))});
+          const unsigned char *data = Sqlite().sqlite3_column_text(statement, c);
+          builder.SetText(
+              c, {reinterpret_cast<const char *>(data), std::size_t(Sqlite().sqlite3_column_bytes(statement, c))});
         }
         }
       }
