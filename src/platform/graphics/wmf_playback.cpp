@@ -59,6 +59,10 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
   case 0x0127: // RESTOREDC
     RestoreState(1);
     break;
+  case 0x0416: // INTERSECTCLIPRECT (bottom, right, top, left)
+    if (r.Has(0, 8))
+      IntersectClip(MapRect(r.S16(6), r.S16(4), r.S16(2), r.S16(0)));
+    break;
   case 0x02FA: // CREATEPENINDIRECT
     AddObject(TMetaPen{r.U16(0), r.S16(2), ColorRef(r.U32(6))}, -1);
     break;
