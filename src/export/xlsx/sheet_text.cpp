@@ -84,3 +84,78 @@ std::optional<double> WorkbookNumber(const QString &text, const QString &decimal
   const double value = number->toDouble();
   return parenthesised ? -value : value;
 }
+
+QString WorkbookDateFormatFor(const QString &format, const TFormatSettings &settings) {
+  const QString source = format.isEmpty() ? settings.ShortDateFormat : format;
+  QString result;
+  const auto literal = [&result](const QString &text) {
+    if (!text.isEmpty())
+      result += QLatin1Char('"') + QString(text).remove(QLatin1Char('"')) + QLatin1Char('"');
+  };
+  bool afterHour = false;
+  for (qsizetype i = 0; i < source.size();) {
+    const QChar c = source[i].toLower();
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      const qsizetype end = source.indexOf(source[i], i + 1);
+      literal(source.mid(i + 1, (end < 0 ? source.size() : end) - i - 1));
+      i = end < 0 ? source.size() : end + 1;
+      continue;
+    }
+    qsizetype run = 1;
+    while (i + run < source.size() && source[i + run].toLower() == c)
+      ++run;
+    const int count = int(run);
+    switch (c.unicode()) {
+    case 'd': case 'm': case 'h': case 's':
+      if (count > 2)
+        return {}; // names of days or months
+      result += QString(count, c);
+      afterHour = afterHour || c == QLatin1Char('h');
+      break;
+    case 'n': // minutes, which the workbook writes as months after an hour
+      if (count > 2 || !afterHour)
+        return {};
+      result += QString(count, QLatin1Char('m'));
+      break;
+    case 'y':
+      if (count != 2 && count != 4)
+        return {};
+      result += QString(count, c);
+      break;
+    case 'z':
+      if (count != 3)
+        return {};
+      result += QStringLiteral("000");
+      break;
+    case '/': literal(QString(settings.DateSeparator).repeated(count)); break;
+    case ':': literal(QString(settings.TimeSeparator).repeated(count)); break;
+    default:
+      if (c.isLetter())
+        return {};
+      literal(source.mid(i, run));
+    }
+    i += run;
+  }
+  return result;
+}
+
+std::optional<TDateTime> WorkbookDate(const QString &text, const QString &format, const TFormatSettings &settings) {
+  const QString shown = format.isEmpty() ? settings.ShortDateFormat : format;
+  if (text.isEmpty() || WorkbookDateFormatFor(shown, settings).isEmpty())
+    return std::nullopt;
+  // Read in the format's order, with the separator it writes between the
+  // parts of a date ("/" stands for the settings' own).
+  TFormatSettings reading = settings;
+  reading.ShortDateFormat = shown;
+  for (const QChar c : shown)
+    if (!c.isLetterOrNumber() && c != QLatin1Char(' ') && c != QLatin1Char('/') && c != QLatin1Char(':')) {
+      reading.DateSeparator = c;
+      break;
+    }
+  TDateTime value = 0;
+  // 61 is 1 March 1900, from which on the workbook's day numbers are these.
+  if (!TryStrToDateTime(text, value, reading) || value < 0 || (value >= 1 && value < 61) ||
+      FormatDateTime(shown, value, settings) != text)
+    return std::nullopt;
+  return value;
+}

@@ -2,6 +2,7 @@
 // formats of numeric display formats.
 #pragma once
 
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 
 #include <QString>
@@ -35,3 +36,16 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
 // negatives.
 std::optional<double> WorkbookNumber(const QString &text, const QString &decimalSeparator,
                                      const TFormatSettings &settings);
+
+// The workbook number format of a date-time display format made of numbers
+// and separators only ("dd.mm.yyyy hh:nn" gives dd"."mm"."yyyy hh":"mm; an
+// empty one is the settings' short date format); empty for any other (names
+// of months or days, twelve-hour clocks, letters that stand for whole
+// formats), whose cells stay text.
+QString WorkbookDateFormatFor(const QString &format, const TFormatSettings &settings);
+
+// The date and time a date cell's text stands for: read in the display
+// format's order and separators, and only when the format shows that value as
+// exactly the text; nothing for a text that is no such date, or a date before
+// 1 March 1900 (the workbook's days count differently before it).
+std::optional<TDateTime> WorkbookDate(const QString &text, const QString &format, const TFormatSettings &settings);

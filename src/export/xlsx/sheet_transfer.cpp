@@ -76,6 +76,7 @@ int SheetRotation(int rotation) {
 }
 
 bool NumericCell(const TqlxIEMStyle *style) { return style && style->DisplayFormat.Kind() == fkNumeric; }
+bool DateCell(const TqlxIEMStyle *style) { return style && style->DisplayFormat.Kind() == fkDateTime; }
 
 TqlxSheetFormat SheetFormatOf(const TqlxIEMStyle &style, bool asText) {
   TqlxSheetFormat format;
@@ -96,6 +97,8 @@ TqlxSheetFormat SheetFormatOf(const TqlxIEMStyle &style, bool asText) {
   format.Borders = style.FrameSides;
   if (!asText && NumericCell(&style) && !style.DisplayFormat.FormatStr().isEmpty())
     format.NumberFormat = WorkbookNumberFormatFor(style.DisplayFormat.FormatStr(), FormatSettings());
+  if (!asText && DateCell(&style))
+    format.NumberFormat = WorkbookDateFormatFor(style.DisplayFormat.FormatStr(), FormatSettings());
   return format;
 }
 
@@ -242,8 +245,9 @@ private:
     sheet_.InsertPicture(range.Row, range.Column, picture);
   }
 
-  // Numeric display formats give numbers (currency amounts included) unless
-  // every value is text; text that is no number stays text.
+  // Numeric display formats give numbers (currency amounts included), and
+  // date-time ones dates, unless every value is text; text that is no number
+  // or date stays text.
   void Values() {
     for (const TValueCell &cell : values_) {
       const TqlxIEMObject &object = *cell.object;
@@ -251,6 +255,12 @@ private:
       if (!options_.AsText && NumericCell(object.Style))
         if (auto number = WorkbookNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings())) {
           sheet_.WriteNumber(cell.row, cell.column, *number, cell.format);
+          continue;
+        }
+      // A date needs its cell's date format, which only styles give.
+      if (!options_.AsText && options_.ExportStyles && DateCell(object.Style))
+        if (auto date = WorkbookDate(text, object.Style->DisplayFormat.FormatStr(), FormatSettings())) {
+          sheet_.WriteNumber(cell.row, cell.column, *date, cell.format);
           continue;
         }
       if (text.isEmpty())

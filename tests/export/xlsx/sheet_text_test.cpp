@@ -47,4 +47,41 @@ TEST(SheetText, CurrencyAmountsAreNumbersInTheSettingsCurrencyFormat) {
     EXPECT_EQ(WorkbookNumber(t.text, "", settings), t.number) << t.text;
 }
 
+TEST(SheetText, DatesOfNumericFormatsAreDatesTheOthersStayText) {
+  TFormatSettings settings;
+  settings.DateSeparator = '/';
+  settings.TimeSeparator = ':';
+  settings.ShortDateFormat = "m/d/yyyy";
+  settings.TwoDigitYearCenturyWindow = 50;
+  const std::pair<const char *, const char *> formats[] = {
+      {"dd.mm.yyyy", "dd\".\"mm\".\"yyyy"}, {"", "m\"/\"d\"/\"yyyy"},
+      {"yyyy-mm-dd hh:nn:ss", "yyyy\"-\"mm\"-\"dd\" \"hh\":\"mm\":\"ss"},
+      {"d 'of' m", "d\" \"\"of\"\" \"m"},
+      {"dd mmmm yyyy", ""}, {"ddd", ""}, {"c", ""}, {"hh:nn am/pm", ""}, {"nn", ""},
+  };
+  for (const auto &[format, expected] : formats)
+    EXPECT_EQ(WorkbookDateFormatFor(format, settings), expected) << format;
+
+  const struct {
+    const char *text, *format;
+    std::optional<TDateTime> date;
+  } texts[] = {
+      {"01.05.2024", "dd.mm.yyyy", 45413},
+      {"5/1/2024", "", 45413},
+      {"2024-05-01 12:00:00", "yyyy-mm-dd hh:nn:ss", 45413.5},
+      {"12:30", "hh:nn", 0.5208333333333334},
+      {"1.5.2024", "dd.mm.yyyy", std::nullopt},   // not as the format shows it
+      {"31.02.2024", "dd.mm.yyyy", std::nullopt}, // no such day
+      {"28.02.1900", "dd.mm.yyyy", std::nullopt}, // before the workbook's days agree
+      {"01 May 2024", "dd mmm yyyy", std::nullopt},
+      {"", "dd.mm.yyyy", std::nullopt},
+  };
+  for (const auto &t : texts) {
+    const std::optional<TDateTime> date = WorkbookDate(t.text, t.format, settings);
+    ASSERT_EQ(date.has_value(), t.date.has_value()) << t.text;
+    if (date)
+      EXPECT_NEAR(*date, *t.date, 1e-9) << t.text;
+  }
+}
+
 } // namespace
