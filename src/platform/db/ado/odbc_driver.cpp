@@ -18,6 +18,15 @@
 
 namespace {
 
+// Drivers keep allocations that neither freeing a statement nor disconnecting
+// gives back (the SQLite one when connecting, the PostgreSQL one when it
+// describes a statement's parameters); they are theirs, not ours.
+#if defined(__SANITIZE_ADDRESS__)
+using TDriverAllocations = __lsan::ScopedDisabler;
+#else
+struct TDriverAllocations {};
+#endif
+
 QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   QStringList lines;
   SQLCHAR state[6], message[1024];
@@ -83,11 +92,7 @@ public:
     SQLSMALLINT outLength = 0;
     SQLRETURN rc;
     {
-#if defined(__SANITIZE_ADDRESS__)
-      // Drivers (the SQLite one among them) keep allocations of a connection
-      // that disconnecting does not free; they are theirs, not ours.
-      __lsan::ScopedDisabler driverAllocations;
-#endif
+      [[maybe_unused]] TDriverAllocations driverAllocations;
       rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, out, sizeof out,
                             &outLength, SQL_DRIVER_NOPROMPT);
     }
@@ -153,6 +158,7 @@ public:
     if (refs.empty())
       return types;
     QByteArray text = ReplaceSqlParams(sql, refs, [](int) { return QStringLiteral("?"); }).toUtf8();
+    [[maybe_unused]] TDriverAllocations driverAllocations;
     TStatement statement(dbc_);
     statement.Check(SQLPrepare(statement.Get(), reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size())),
                     QStringLiteral("Cannot prepare the statement"));
