@@ -3,9 +3,10 @@
 // and fonts, lines, rectangles, ellipses, arcs, chords and pies, polygons
 // (inner rings as holes), Bézier curves, paths (stroked, filled, or their
 // bounds as clip), filled regions, clipping to rectangles (a region clips by
-// its bounds), text and stretched device-independent bitmaps. Other records
-// (raster operations, text in paths, excluded rectangles) are passed over.
-// Every record is checked against its size, and so is every count in it.
+// its bounds), text (8-bit text in its font's code page) and stretched
+// device-independent bitmaps. Other records (raster operations, text in
+// paths, excluded rectangles) are passed over. Every record is checked against
+// its size, and so is every count in it.
 #pragma once
 
 #include "platform/graphics/geometry.h"

@@ -227,6 +227,28 @@ TEST(MetafilePlayer, AWmfIsDrawnFromItsWindowOntoTheTarget) {
   EXPECT_TRUE(all.contains("TextOut 30,100 \"Hi\" font(\"Arial\" -20 [fsBold] clLime)")) << all.toStdString();
 }
 
+TEST(MetafilePlayer, EightBitTextIsReadInItsFontsCodePage) {
+  TMetaBytes wmf;
+  wmf.U16(1).U16(9).U16(0x0300).U32(0).U16(0).U32(0).U16(0);
+  QByteArray face("Arial");
+  face.resize(32, '\0');
+  wmf.Wmf(0x020B, {0, 0}).Wmf(0x020C, {100, 100});
+  const struct {
+    int charset;
+    QByteArray bytes;
+    const char *text;
+  } cases[] = {{204, "\xC0\xC1", "\u0410\u0411"}, {161, "\xC0\xC1", "\u0390\u0391"}, {0, "\xC0\xC1", "\u00C0\u00C1"}};
+  for (const auto &c : cases) {
+    TMetaBytes text = wmf;
+    text.Wmf(0x02FB, {quint16(-20), 0, 0, 0, 400, 0, c.charset << 8, 0, 0}, face) // font in that character set
+        .Wmf(0x012D, {0})
+        .Wmf(0x0521, {2, uchar(c.bytes[0]) | (uchar(c.bytes[1]) << 8), 10, 10}) // TEXTOUT
+        .Wmf(0, {});
+    const QString all = Play(text.Bytes(), Rect(0, 0, 100, 100)).join('\n');
+    EXPECT_TRUE(all.contains("\"" + QString::fromUtf8(c.text) + "\"")) << c.charset << all.toStdString();
+  }
+}
+
 TEST(MetafilePlayer, AnEmfIsDrawnThroughItsMappingFromItsFrame) {
   bool drawn = false;
   const QStringList lines = Play(SampleEmf(), Rect(0, 0, 192, 96), &drawn);
