@@ -261,7 +261,11 @@ int RunPrepared(TqlxReport &report, const TOptions &options) {
     if (options.fileCache)
       report.EngineOptions().SetUseFileCache(true);
     if (!report.Prepare(true)) {
-      PrintTo(stderr, report.Errors().Text().trimmed());
+      const QString errors = report.Errors().Text().trimmed();
+      // A dialog page closed without OK stops the report without an error.
+      PrintTo(stderr, !errors.isEmpty() ? errors
+                                        : QStringLiteral("the report was stopped before it was built (a dialog page "
+                                                         "not closed with OK: --dialogs ok answers them)"));
       return 6;
     }
   }

@@ -72,4 +72,17 @@ TEST(ExportDriver, EveryFormatWritesItsFileAndUnknownOptionsFail) {
   EXPECT_FALSE(QFileInfo::exists(refused));
 }
 
+TEST(ExportDriver, ADialogPageNotAnsweredOkStopsTheRunAndSaysWhy) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("dialog.pdf");
+  const QString templateName = FixturePath("report/templates/dialog_page.qx3");
+  const auto stopped = RunTool(qlx::test::ReportDriverPath(), {templateName, "--export", "pdf", pdf});
+  EXPECT_EQ(stopped.exitCode, 6);
+  EXPECT_NE(stopped.err.find("--dialogs ok"), std::string::npos) << stopped.err;
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+  const auto answered = RunTool(qlx::test::ReportDriverPath(), {templateName, "--dialogs", "ok", "--export", "pdf", pdf});
+  EXPECT_EQ(answered.exitCode, 0) << answered.err;
+  EXPECT_TRUE(QFileInfo::exists(pdf));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The papers a dialog offers for a printer: each with its number, which
 // identifies it, and a name to show. A paper the printer leaves unnamed (the
-// virtual printer names none) shows its size.
+// virtual printer names none) shows its size; a name an earlier paper has
+// already is followed by the paper's number ("215.9 x 279.4 mm (18)").
 #pragma once
 
 #include <QString>

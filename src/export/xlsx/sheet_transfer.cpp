@@ -6,7 +6,6 @@
 #include "export/grid/export_matrix.h"
 #include "export/xlsx/sheet_text.h"
 #include "export/xlsx/sheet_writer.h"
-#include "export/xml_spreadsheet/spreadsheet_text.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -77,6 +76,7 @@ int SheetRotation(int rotation) {
 }
 
 bool NumericCell(const TqlxIEMStyle *style) { return style && style->DisplayFormat.Kind() == fkNumeric; }
+bool DateCell(const TqlxIEMStyle *style) { return style && style->DisplayFormat.Kind() == fkDateTime; }
 
 TqlxSheetFormat SheetFormatOf(const TqlxIEMStyle &style, bool asText) {
   TqlxSheetFormat format;
@@ -96,7 +96,9 @@ TqlxSheetFormat SheetFormatOf(const TqlxIEMStyle &style, bool asText) {
   format.Rotation = SheetRotation(style.Rotation);
   format.Borders = style.FrameSides;
   if (!asText && NumericCell(&style) && !style.DisplayFormat.FormatStr().isEmpty())
-    format.NumberFormat = WorkbookNumberFormatFor(style.DisplayFormat.FormatStr());
+    format.NumberFormat = WorkbookNumberFormatFor(style.DisplayFormat.FormatStr(), FormatSettings());
+  if (!asText && DateCell(&style))
+    format.NumberFormat = WorkbookDateFormatFor(style.DisplayFormat.FormatStr(), FormatSettings());
   return format;
 }
 
@@ -243,15 +245,22 @@ private:
     sheet_.InsertPicture(range.Row, range.Column, picture);
   }
 
-  // Numeric display formats give numbers unless every value is text; text
-  // that is no number stays text.
+  // Numeric display formats give numbers (currency amounts included), and
+  // date-time ones dates, unless every value is text; text that is no number
+  // or date stays text.
   void Values() {
     for (const TValueCell &cell : values_) {
       const TqlxIEMObject &object = *cell.object;
       const QString text = CleanCellText(object.Memo);
-      if (!options_.AsText && NumericCell(object.Style) && IsNumericText(text))
-        if (auto number = SpreadsheetNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings())) {
-          sheet_.WriteNumber(cell.row, cell.column, number->toDouble(), cell.format);
+      if (!options_.AsText && NumericCell(object.Style))
+        if (auto number = WorkbookNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings())) {
+          sheet_.WriteNumber(cell.row, cell.column, *number, cell.format);
+          continue;
+        }
+      // A date needs its cell's date format, which only styles give.
+      if (!options_.AsText && options_.ExportStyles && DateCell(object.Style))
+        if (auto date = WorkbookDate(text, object.Style->DisplayFormat.FormatStr(), FormatSettings())) {
+          sheet_.WriteNumber(cell.row, cell.column, *date, cell.format);
           continue;
         }
       if (text.isEmpty())

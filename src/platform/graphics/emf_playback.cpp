@@ -67,7 +67,76 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
     break;
   case 27: // MOVETOEX
     state_.penX = r.S32(0), state_.penY = r.S32(4);
+    if (MakingPath())
+      PathPoint(Map(state_.penX, state_.penY), true);
     break;
+  case 30: // INTERSECTCLIPRECT
+    if (r.Has(0, 16))
+      IntersectClip(MapRect(r.S32(0), r.S32(4), r.S32(8), r.S32(12)));
+    break;
+  case 75: // EXTSELECTCLIPRGN
+    EmfClipRegion(r);
+    break;
+  case 74: // PAINTRGN: bounds, region size, region
+    EmfRegionFill(r, 20, r.U32(16), state_.brush);
+    break;
+  case 71: { // FILLRGN: bounds, region size, brush, region
+    TMetaBrush brush = state_.brush;
+    const quint32 index = r.U32(20);
+    if (index & 0x80000000u) {
+      const TMetaState kept = state_;
+      SelectStock(int(index & 0x7FFFFFFF));
+      brush = state_.brush;
+      state_ = kept;
+    } else if (auto found = emfObjects_.find(index); found != emfObjects_.end()) {
+      if (const auto *own = std::get_if<TMetaBrush>(&found->second))
+        brush = *own;
+    }
+    EmfRegionFill(r, 24, r.U32(16), brush);
+    break;
+  }
+  case 59: // BEGINPATH
+    path_.emplace();
+    pathOpen_ = true;
+    break;
+  case 60: // ENDPATH
+    pathOpen_ = false;
+    break;
+  case 61: // CLOSEFIGURE
+    if (MakingPath() && !path_->empty())
+      path_->back().closed = true;
+    break;
+  case 68: // ABORTPATH
+    path_.reset();
+    pathOpen_ = false;
+    break;
+  case 62: // FILLPATH
+  case 63: // STROKEANDFILLPATH
+  case 64: // STROKEPATH
+    DrawPath(type != 62, type != 64);
+    break;
+  case 67: { // SELECTCLIPPATH: the path's bounds narrow the clip or replace it
+    const quint32 mode = r.U32(0);
+    if (!path_ || pathOpen_ || (mode != 1 && mode != 5))
+      break;
+    bool any = false;
+    TRect bounds;
+    for (const TPathFigure &figure : *path_)
+      for (const TPoint &point : figure.points) {
+        bounds = any ? Rect(std::min(bounds.Left, point.X), std::min(bounds.Top, point.Y),
+                            std::max(bounds.Right, point.X + 1), std::max(bounds.Bottom, point.Y + 1))
+                     : Rect(point.X, point.Y, point.X + 1, point.Y + 1);
+        any = true;
+      }
+    path_.reset();
+    if (mode == 5)
+      state_.clips.clear();
+    if (any)
+      IntersectClip(bounds);
+    else
+      ApplyClip();
+    break;
+  }
   case 33: // SAVEDC
     SaveState();
     break;
@@ -113,6 +182,16 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
     if (r.Has(0, 24))
       DrawBox(RoundedBox, r.S32(0), r.S32(4), r.S32(8), r.S32(12), r.S32(16), r.S32(20));
     break;
+  case 2:  // POLYBEZIER
+  case 85: // POLYBEZIER16
+    PolyBezier(EmfPoints(r, type == 85));
+    break;
+  case 5:  // POLYBEZIERTO
+  case 88: // POLYBEZIERTO16
+  case 6:  // POLYLINETO
+  case 89: // POLYLINETO16
+    PolylineTo(EmfPoints(r, type >= 88), type == 5 || type == 88);
+    break;
   case 3:    // POLYGON
   case 4:    // POLYLINE
   case 7:    // POLYPOLYLINE
@@ -145,8 +224,9 @@ void TMetafilePlayer::EmfRecord(quint32 type, const TRecordBytes &r) {
       DrawArc(type == 45 ? OpenArc : type == 46 ? Chord : Pie, r.S32(0), r.S32(4), r.S32(8), r.S32(12), r.S32(16),
               r.S32(20), r.S32(24), r.S32(28));
     break;
-  case 84: // EXTTEXTOUTW
-    EmfText(r);
+  case 84: // EXTTEXTOUTW (text adds nothing to a path here)
+    if (!MakingPath())
+      EmfText(r);
     break;
   default:
     break;
@@ -184,6 +264,75 @@ void TMetafilePlayer::EmfPolygons(const TRecordBytes &r, bool shortPoints, bool 
         return shortPoints ? Map(r.S16(p), r.S16(p + 2)) : Map(r.S32(p), r.S32(p + 4));
       },
       closed);
+}
+
+std::vector<QPointF> TMetafilePlayer::EmfPoints(const TRecordBytes &r, bool shortPoints) {
+  // After the bounds (16 bytes): the number of points, then the points.
+  const quint32 count = r.U32(16);
+  const size_t pointSize = shortPoints ? 4 : 8;
+  std::vector<QPointF> points;
+  if (!r.Has(20, size_t(count) * pointSize))
+    return points;
+  for (quint32 i = 0; i < count; ++i) {
+    const size_t p = 20 + size_t(i) * pointSize;
+    points.emplace_back(shortPoints ? r.S16(p) : r.S32(p), shortPoints ? r.S16(p + 2) : r.S32(p + 4));
+  }
+  return points;
+}
+
+std::vector<TRect> TMetafilePlayer::EmfRegionRects(const TRecordBytes &r, size_t at, quint32 size, bool device) const {
+  // The region: a 32-byte header (its size, its kind, the number of
+  // rectangles, their bytes, the bounds), then the rectangles.
+  std::vector<TRect> rects;
+  const quint32 header = r.U32(at), count = r.U32(at + 8);
+  if (header != 32 || size < 32 || count > (size - 32) / 16 || !r.Has(at, size))
+    return rects;
+  for (quint32 i = 0; i < count; ++i) {
+    const size_t p = at + 32 + size_t(i) * 16;
+    if (device) {
+      const TPoint a = MapDevice(r.S32(p), r.S32(p + 4)), b = MapDevice(r.S32(p + 8), r.S32(p + 12));
+      rects.push_back(Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)));
+    } else {
+      rects.push_back(MapRect(r.S32(p), r.S32(p + 4), r.S32(p + 8), r.S32(p + 12)));
+    }
+  }
+  return rects;
+}
+
+void TMetafilePlayer::EmfRegionFill(const TRecordBytes &r, size_t dataAt, quint32 dataSize, const TMetaBrush &brush) {
+  const std::vector<TRect> rects = EmfRegionRects(r, dataAt, dataSize, false);
+  if (rects.empty())
+    return;
+  const TMetaBrush kept = state_.brush;
+  state_.brush = brush;
+  UseBrush();
+  state_.brush = kept;
+  for (const TRect &rect : rects)
+    canvas_.FillRect(rect);
+  drawn_ = true;
+}
+
+void TMetafilePlayer::EmfClipRegion(const TRecordBytes &r) {
+  // The region's size and how it combines with the clip (RGN_AND 1, RGN_COPY
+  // 5); without a region, RGN_COPY gives the whole picture back. A region
+  // clips by its bounds.
+  const quint32 size = r.U32(0), mode = r.U32(4);
+  if (mode != 1 && mode != 5)
+    return;
+  const std::vector<TRect> rects = EmfRegionRects(r, 8, size, true);
+  if (mode == 5)
+    state_.clips.clear();
+  if (rects.empty()) {
+    if (size != 0 && mode == 1)
+      return;
+    ApplyClip();
+    return;
+  }
+  TRect bounds = rects.front();
+  for (const TRect &rect : rects)
+    bounds = Rect(std::min(bounds.Left, rect.Left), std::min(bounds.Top, rect.Top), std::max(bounds.Right, rect.Right),
+                  std::max(bounds.Bottom, rect.Bottom));
+  IntersectClip(bounds);
 }
 
 void TMetafilePlayer::EmfBitmap(const TRecordBytes &r, size_t infoField, size_t bitsField, const TDibPlacement &place) {

@@ -7,9 +7,11 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/graphic_data.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -78,6 +80,14 @@ struct TMetaState {
   double viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
   bool windowSet = false;
   double penX = 0, penY = 0;
+  // The clip: the target narrowed by each of these rectangles (target pixels).
+  std::vector<TRect> clips;
+};
+
+// A figure of a path, in target pixels.
+struct TPathFigure {
+  std::vector<TPoint> points;
+  bool closed = false;
 };
 
 inline TColor ColorRef(quint32 value) { return TColor(value & 0xFFFFFF); }
@@ -92,6 +102,10 @@ inline bool IsEnhancedMetafile(const uchar *data, size_t size) {
 class TMetafilePlayer {
 public:
   TMetafilePlayer(TCanvas &canvas, const TRect &target) : canvas_(canvas), target_(target) {}
+  // Gives the canvas back the clip it had.
+  ~TMetafilePlayer();
+  TMetafilePlayer(const TMetafilePlayer &) = delete;
+  TMetafilePlayer &operator=(const TMetafilePlayer &) = delete;
 
   // Both return whether anything was drawn.
   bool PlayWmf(const uchar *data, size_t size);
@@ -116,6 +130,8 @@ private:
   double DeviceY(double y) const;
   TPoint Map(double x, double y) const;
   TRect MapRect(double left, double top, double right, double bottom) const;
+  // A point of the reference device (regions are given in its pixels).
+  TPoint MapDevice(double x, double y) const;
   double ScaleX() const;
   double ScaleY() const;
 
@@ -133,6 +149,36 @@ private:
   void DrawBox(TBoxKind kind, double left, double top, double right, double bottom, double cornerWidth = 0,
                double cornerHeight = 0);
   void LineTo(double x, double y);
+  // Lines (or cubic Bézier curves, three points each) from the pen position
+  // through the points; the pen ends at the last one.
+  void PolylineTo(const std::vector<QPointF> &points, bool curves);
+  // Bézier curves from points[0], three points each, as a line.
+  void PolyBezier(const std::vector<QPointF> &points);
+  // The curve from from through the control points c1, c2 to to as points on
+  // the target, from excluded.
+  void FlattenBezier(QPointF from, QPointF c1, QPointF c2, QPointF to, std::vector<TPoint> &out) const;
+  // A line or an outline: drawn with the pen, or added to the path being made.
+  void StrokePoints(std::vector<TPoint> points, bool closed);
+  // Shapes filled with the brush and outlined with the pen; several rings
+  // fill as one, so that an inner ring is a hole.
+  void FillRings(const std::vector<std::vector<TPoint>> &rings, bool outline);
+  // Paths: figures collected between BEGINPATH and ENDPATH, then drawn,
+  // filled or used as clip.
+  bool MakingPath() const { return path_.has_value() && pathOpen_; }
+  void PathPoint(TPoint point, bool newFigure);
+  void DrawPath(bool stroke, bool fill);
+  // The clip: the target narrowed by the state's rectangles.
+  void IntersectClip(const TRect &rect);
+  void ApplyClip();
+  // Region records: a region's rectangles filled with a brush, or the region
+  // (its bounds) as clip.
+  // The rectangles of the region at byte at of size bytes, on the target;
+  // device: given in the reference device's pixels, not logical units.
+  std::vector<TRect> EmfRegionRects(const TRecordBytes &r, size_t at, quint32 size, bool device) const;
+  void EmfRegionFill(const TRecordBytes &r, size_t dataAt, quint32 dataSize, const TMetaBrush &brush);
+  void EmfClipRegion(const TRecordBytes &r);
+  // The points of an EMF poly record (after its bounds and count).
+  static std::vector<QPointF> EmfPoints(const TRecordBytes &r, bool shortPoints);
   // An arc of the ellipse in the box, counter-clockwise from the ray through
   // (startX, startY) to the ray through (endX, endY): alone, closed by its
   // chord, or as a pie slice.
@@ -141,17 +187,20 @@ private:
                double endX, double endY);
   // Polygons or polylines of counts[i] points each from the points read by point(i).
   template <typename TPointAt> void DrawPolygons(const std::vector<quint32> &counts, TPointAt point, bool closed) {
-    closed ? Shape() : UsePen();
+    std::vector<std::vector<TPoint>> rings;
     quint64 next = 0;
     for (const quint32 count : counts) {
       std::vector<TPoint> points;
       for (quint32 i = 0; i < count; ++i)
         points.push_back(point(next++));
-      if (points.size() < 2)
-        continue;
-      closed ? canvas_.Polygon(points) : canvas_.Polyline(points);
-      drawn_ = true;
+      if (points.size() >= 2)
+        rings.push_back(std::move(points));
     }
+    if (closed && !MakingPath())
+      FillRings(rings, true);
+    else
+      for (std::vector<TPoint> &ring : rings)
+        StrokePoints(std::move(ring), closed);
   }
   void SaveState();
   void RestoreState(qint64 count);
@@ -175,6 +224,9 @@ private:
   double frameX_ = 0, frameY_ = 0, frameWidth_ = 1, frameHeight_ = 1;
   bool enhanced_ = false;
   bool drawn_ = false;
+  std::optional<std::vector<TPathFigure>> path_;
+  bool pathOpen_ = false;
+  bool clipSaved_ = false; // the canvas's clip is saved while the state narrows it
 };
 
 } // namespace qlx::graphics::playback

@@ -53,6 +53,12 @@ TPoint TMetafilePlayer::Map(double x, double y) const {
   return Point(clamp(px), clamp(py));
 }
 
+TPoint TMetafilePlayer::MapDevice(double x, double y) const {
+  const auto clamp = [](double v) { return int(std::lround(std::clamp(v, -1e6, 1e6))); };
+  return Point(clamp(target_.Left + (x - frameX_) * target_.Width() / frameWidth_),
+               clamp(target_.Top + (y - frameY_) * target_.Height() / frameHeight_));
+}
+
 TRect TMetafilePlayer::MapRect(double left, double top, double right, double bottom) const {
   const TPoint a = Map(left, top), b = Map(right, bottom);
   return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
@@ -198,8 +204,18 @@ void TMetafilePlayer::Text(double x, double y, const QString &text, const std::v
 
 void TMetafilePlayer::DrawBox(TBoxKind kind, double left, double top, double right, double bottom, double cornerWidth,
                               double cornerHeight) {
-  Shape();
   const TRect box = MapRect(left, top, right, bottom);
+  if (MakingPath()) {
+    // A rounded box joins the path as a plain one.
+    if (kind == Oval)
+      DrawArc(Chord, left, top, right, bottom, right, (top + bottom) / 2, right, (top + bottom) / 2);
+    else
+      StrokePoints({Point(box.Left, box.Top), Point(box.Right, box.Top), Point(box.Right, box.Bottom),
+                    Point(box.Left, box.Bottom)},
+                   true);
+    return;
+  }
+  Shape();
   if (kind == Box)
     canvas_.Rectangle(box);
   else if (kind == Oval)
@@ -229,23 +245,155 @@ void TMetafilePlayer::DrawArc(TArcKind kind, double left, double top, double rig
     const double a = start + sweep * i / steps;
     points.push_back(Map(cx + rx * std::cos(a), cy - ry * std::sin(a)));
   }
-  if (kind == OpenArc) {
-    UsePen();
-    canvas_.Polyline(points);
+  if (kind == OpenArc || MakingPath()) {
+    StrokePoints(std::move(points), kind != OpenArc);
   } else {
     Shape();
     canvas_.Polygon(points);
   }
-  drawn_ = true;
 }
 
 void TMetafilePlayer::LineTo(double x, double y) {
-  UsePen();
   const TPoint from = Map(state_.penX, state_.penY), to = Map(x, y);
+  state_.penX = x, state_.penY = y;
+  if (MakingPath()) {
+    PathPoint(from, false);
+    PathPoint(to, false);
+    return;
+  }
+  UsePen();
   canvas_.MoveTo(from.X, from.Y);
   canvas_.LineTo(to.X, to.Y);
-  state_.penX = x, state_.penY = y;
   drawn_ = true;
+}
+
+void TMetafilePlayer::PolylineTo(const std::vector<QPointF> &points, bool curves) {
+  std::vector<TPoint> line{Map(state_.penX, state_.penY)};
+  QPointF from(state_.penX, state_.penY);
+  const size_t step = curves ? 3 : 1;
+  for (size_t i = 0; i + step <= points.size(); i += step) {
+    if (curves)
+      FlattenBezier(from, points[i], points[i + 1], points[i + 2], line);
+    else
+      line.push_back(Map(points[i].x(), points[i].y()));
+    from = points[i + step - 1];
+  }
+  state_.penX = from.x(), state_.penY = from.y();
+  if (MakingPath()) {
+    for (const TPoint &point : line)
+      PathPoint(point, false);
+    return;
+  }
+  StrokePoints(std::move(line), false);
+}
+
+void TMetafilePlayer::PolyBezier(const std::vector<QPointF> &points) {
+  if (points.empty())
+    return;
+  std::vector<TPoint> line{Map(points[0].x(), points[0].y())};
+  for (size_t i = 1; i + 3 <= points.size(); i += 3)
+    FlattenBezier(points[i - 1], points[i], points[i + 1], points[i + 2], line);
+  StrokePoints(std::move(line), false);
+}
+
+void TMetafilePlayer::FlattenBezier(QPointF from, QPointF c1, QPointF c2, QPointF to, std::vector<TPoint> &out) const {
+  // Enough steps that no chord is much longer than a few pixels on the target.
+  const auto length = [this](QPointF a, QPointF b) {
+    const TPoint p = Map(a.x(), a.y()), q = Map(b.x(), b.y());
+    return std::hypot(double(q.X - p.X), double(q.Y - p.Y));
+  };
+  const double hull = length(from, c1) + length(c1, c2) + length(c2, to);
+  const int steps = std::clamp(int(std::ceil(hull / 4)), 1, 100);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = double(i) / steps, u = 1 - t;
+    const QPointF p = u * u * u * from + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * to;
+    out.push_back(Map(p.x(), p.y()));
+  }
+}
+
+void TMetafilePlayer::StrokePoints(std::vector<TPoint> points, bool closed) {
+  if (points.size() < 2)
+    return;
+  if (MakingPath()) {
+    path_->push_back({std::move(points), closed});
+    return;
+  }
+  if (closed)
+    points.push_back(points.front());
+  UsePen();
+  canvas_.Polyline(points);
+  drawn_ = true;
+}
+
+void TMetafilePlayer::FillRings(const std::vector<std::vector<TPoint>> &rings, bool outline) {
+  if (rings.empty())
+    return;
+  Shape();
+  if (rings.size() == 1 && outline) {
+    canvas_.Polygon(rings.front());
+    return;
+  }
+  // One polygon through every ring, each joined to the first point and back:
+  // the joins are crossed twice, so the alternate fill leaves inner rings as
+  // holes; the outlines are drawn apart, without the joins.
+  std::vector<TPoint> joined;
+  for (const std::vector<TPoint> &ring : rings) {
+    joined.insert(joined.end(), ring.begin(), ring.end());
+    joined.push_back(ring.front());
+    joined.push_back(rings.front().front());
+  }
+  TPenData pen = canvas_.Pen()->Data();
+  pen.style = psClear;
+  canvas_.Pen()->SetData(pen);
+  canvas_.Polygon(joined);
+  if (outline)
+    for (const std::vector<TPoint> &ring : rings)
+      StrokePoints(ring, true);
+}
+
+void TMetafilePlayer::PathPoint(TPoint point, bool newFigure) {
+  if (newFigure || path_->empty() || path_->back().closed)
+    path_->push_back({});
+  std::vector<TPoint> &points = path_->back().points;
+  if (points.empty() || points.back() != point)
+    points.push_back(point);
+}
+
+void TMetafilePlayer::DrawPath(bool stroke, bool fill) {
+  if (!path_ || pathOpen_)
+    return;
+  std::vector<std::vector<TPoint>> rings;
+  for (const TPathFigure &figure : *path_)
+    if (figure.points.size() >= 2)
+      rings.push_back(figure.points);
+  std::vector<TPathFigure> figures = std::move(*path_);
+  path_.reset();
+  if (fill)
+    FillRings(rings, false);
+  if (stroke)
+    for (TPathFigure &figure : figures)
+      StrokePoints(std::move(figure.points), figure.closed);
+}
+
+void TMetafilePlayer::IntersectClip(const TRect &rect) {
+  state_.clips.push_back(rect);
+  ApplyClip();
+}
+
+void TMetafilePlayer::ApplyClip() {
+  if (clipSaved_)
+    canvas_.RestoreClip();
+  clipSaved_ = !state_.clips.empty();
+  if (!clipSaved_)
+    return;
+  canvas_.SaveClip();
+  for (const TRect &rect : state_.clips)
+    canvas_.IntersectClipRect(rect);
+}
+
+TMetafilePlayer::~TMetafilePlayer() {
+  if (clipSaved_)
+    canvas_.RestoreClip();
 }
 
 void TMetafilePlayer::DrawDib(const QByteArray &info, const QByteArray &bits, const TDibPlacement &place) {
@@ -309,10 +457,13 @@ void TMetafilePlayer::SaveState() {
 }
 
 void TMetafilePlayer::RestoreState(qint64 count) {
+  const std::vector<TRect> clips = state_.clips;
   for (qint64 i = 0; i < std::max<qint64>(1, count) && !saved_.empty(); ++i) {
     state_ = saved_.back();
     saved_.pop_back();
   }
+  if (state_.clips != clips)
+    ApplyClip();
 }
 
 } // namespace qlx::graphics::playback

@@ -1,9 +1,12 @@
 // Playing Windows metafiles onto a canvas: the common records of a WMF
 // (placeable or plain) or an EMF: window and viewport mapping, pens, brushes
-// and fonts, lines, rectangles, ellipses, arcs, chords and pies, polygons,
-// text and stretched device-independent bitmaps. Other records (paths,
-// regions, clipping, Bézier curves, raster operations) are passed over. Every
-// record is checked against its size, and so is every count in it.
+// and fonts, lines, rectangles, ellipses, arcs, chords and pies, polygons
+// (inner rings as holes), Bézier curves, paths (stroked, filled, or their
+// bounds as clip), filled regions, clipping to rectangles (a region clips by
+// its bounds), text (8-bit text in its font's code page) and stretched
+// device-independent bitmaps. Other records (raster operations, text in
+// paths, excluded rectangles) are passed over. Every record is checked against
+// its size, and so is every count in it.
 #pragma once
 
 #include "platform/graphics/geometry.h"

@@ -5,6 +5,17 @@
 
 namespace qlx::graphics::playback {
 
+namespace {
+
+// 8-bit text in the code page of a font's character set; the symbol set's
+// bytes stand for themselves.
+QString WmfFontText(const std::string &bytes, int charset) {
+  const int codePage = CharsetCodePage(charset, SystemCodePage());
+  return codePage == 0 ? QString::fromLatin1(bytes.data(), qsizetype(bytes.size())) : AnsiToWideCP(bytes, codePage);
+}
+
+} // namespace
+
 bool TMetafilePlayer::PlayWmf(const uchar *data, size_t size) {
   size_t at = 0;
   if (size >= 22 && LittleEndian32(data) == PlaceableMetafileKey) {
@@ -59,6 +70,10 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
   case 0x0127: // RESTOREDC
     RestoreState(1);
     break;
+  case 0x0416: // INTERSECTCLIPRECT (bottom, right, top, left)
+    if (r.Has(0, 8))
+      IntersectClip(MapRect(r.S16(6), r.S16(4), r.S16(2), r.S16(0)));
+    break;
   case 0x02FA: // CREATEPENINDIRECT
     AddObject(TMetaPen{r.U16(0), r.S16(2), ColorRef(r.U32(6))}, -1);
     break;
@@ -70,7 +85,7 @@ void TMetafilePlayer::WmfRecord(int function, const TRecordBytes &r) {
     QByteArray face;
     for (size_t i = 18; i < r.Size() && i < 50 && r.U8(i) != 0; ++i)
       face += char(r.U8(i));
-    font.face = font.charset == 2 ? QString::fromLatin1(face) : SystemToWide(face.toStdString());
+    font.face = WmfFontText(face.toStdString(), font.charset);
     AddObject(font, -1);
     break;
   }
@@ -191,9 +206,7 @@ void TMetafilePlayer::WmfText(const TRecordBytes &r, bool extended) {
   }
   if (!r.Has(textAt, count))
     return;
-  const std::string bytes(reinterpret_cast<const char *>(r.At(textAt)), count);
-  const QString text = state_.font.charset == 2 ? QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))
-                                                : SystemToWide(bytes);
+  const QString text = WmfFontText(std::string(reinterpret_cast<const char *>(r.At(textAt)), count), state_.font.charset);
   std::vector<int> dx;
   const size_t dxAt = textAt + (count + 1) / 2 * 2;
   if (extended && r.Has(dxAt, count * 2) && text.size() == qsizetype(count))

@@ -1,17 +1,16 @@
-// What the RTF reader and writer share: the code page of a font's character
-// set, single-byte decoding and encoding through it, and the names of the
+// What the RTF reader and writer share (with CharsetCodePage of the code
+// pages): single-byte decoding and encoding through it, and the names of the
 // extra format properties that carry RTF details a QTextDocument has no
 // field for.
 #pragma once
+
+#include "platform/rtl/code_pages.h"
 
 #include <QChar>
 #include <QTextFormat>
 
 namespace qlx::richtext {
 
-// The code page of an RTF \fcharset (0 ANSI takes ansiCodePage); 0 for the
-// symbol character set, whose bytes are the font's own glyph numbers.
-int CharsetCodePage(int charset, int ansiCodePage);
 // The character of a single byte in codePage (0: the byte as Latin-1).
 QChar DecodeByte(unsigned char byte, int codePage);
 // The byte of c in codePage (lead byte * 256 + second byte on a double-byte

@@ -373,3 +373,43 @@ bool IsDBCSLeadByteEx(int codePage, unsigned char byte) {
       return true;
   return false;
 }
+
+int CharsetCodePage(int charset, int ansiCodePage) {
+  switch (charset) {
+  case 0:
+  case 1:
+    return ansiCodePage;
+  case 2:
+    return 0;
+  case 77:
+    return 10000;
+  case 128:
+    return 932;
+  case 129:
+    return 949;
+  case 134:
+    return 936;
+  case 136:
+    return 950;
+  case 161:
+    return 1253;
+  case 162:
+    return 1254;
+  case 163:
+    return 1258;
+  case 177:
+    return 1255;
+  case 178:
+    return 1256;
+  case 186:
+    return 1257;
+  case 204:
+    return 1251;
+  case 222:
+    return 874;
+  case 238:
+    return 1250;
+  default:
+    return ansiCodePage;
+  }
+}

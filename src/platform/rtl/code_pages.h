@@ -47,6 +47,11 @@ void SetThreadLocale(int locale);
 // True for the code pages listed above and their aliases.
 bool IsSupportedCodePage(int codePage);
 
+// The code page of a font's character set (0 ANSI and 1 default take
+// ansiCodePage, as does a set not known here); 0 for the symbol character set,
+// whose bytes are the font's own glyph numbers.
+int CharsetCodePage(int charset, int ansiCodePage);
+
 QString AnsiToWideCP(const AnsiString &text, int codePage);
 AnsiString WideToAnsiCP(const QString &text, int codePage);
 QString SystemToWide(const AnsiString &text);

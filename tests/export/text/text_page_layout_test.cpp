@@ -102,6 +102,18 @@ TEST(TextPageLayout, LeadingColumnsEmptyLinesAndNoBreakSpaces) {
   EXPECT_EQ(page.Text, Rows({"", "      a\xFF" "b", "", "        c", "", ""}));
 }
 
+TEST(TextPageLayout, AnObjectOneRowHighShowsItsFirstLine) {
+  // Rows of 10 pixels, a row and a quarter of the grid each; a text of two
+  // lines in such a row shows its first.
+  TqlxTextObject rows[3] = {Box(0, 0, 8, 1, "1", {}), Box(0, 0, 8, 1, "2", {}), Box(0, 0, 8, 1, "3\r\nhidden", {})};
+  for (int i = 0; i < 3; ++i) {
+    rows[i].Top = 10.0 * i;
+    rows[i].Height = 10;
+  }
+  TqlxTextLayoutOptions options;
+  EXPECT_EQ(LayoutTextPage({rows[0], rows[1], rows[2]}, 56, 30, options).Text, Rows({"1", "2", "3"}));
+}
+
 TEST(TextPageLayout, ObjectsAtOnePlaceAreDrawnShorterTextFirst) {
   TqlxTextLayoutOptions options;
   const TqlxTextPage page =

@@ -16,10 +16,72 @@ TEST(SheetText, ColumnLettersCountOnPastTwoLetters) {
 TEST(SheetText, NumberFormatsUseTheFileFormatsSeparators) {
   const std::pair<const char *, const char *> cases[] = {
       {"%2.2n", "#,##0.00"}, {"%2.0n", "#,##0"}, {"%n", "#,##0"}, {"%2.2f", "0.00"}, {"%10.3f", "0.000"},
-      {"%2.0f", "0"},        {"%2.3d", "#.###"}, {"%g", ""},      {"%2.2m", ""},     {"", ""},
+      {"%2.0f", "0"},        {"%2.3d", "#.###"}, {"%g", ""},      {"", ""},
   };
+  TFormatSettings settings;
   for (const auto &[format, expected] : cases)
-    EXPECT_EQ(WorkbookNumberFormatFor(format), expected) << format;
+    EXPECT_EQ(WorkbookNumberFormatFor(format, settings), expected) << format;
+}
+
+TEST(SheetText, CurrencyAmountsAreNumbersInTheSettingsCurrencyFormat) {
+  TFormatSettings settings;
+  settings.CurrencyString = "kn";
+  settings.CurrencyFormat = 3; // "1 kn"
+  settings.NegCurrFormat = 8;  // "-1 kn"
+  settings.CurrencyDecimals = 3;
+  settings.ThousandSeparator = '.';
+  settings.DecimalSeparator = ',';
+  EXPECT_EQ(WorkbookNumberFormatFor("%2.2m", settings), "#,##0.00 \"kn\"");
+  EXPECT_EQ(WorkbookNumberFormatFor("%m", settings), "#,##0.000 \"kn\"");
+  settings.CurrencyString = "$";
+  settings.CurrencyFormat = 0; // "$1"
+  settings.NegCurrFormat = 0;  // "($1)"
+  EXPECT_EQ(WorkbookNumberFormatFor("%2.0m", settings), "\"$\"#,##0;(\"$\"#,##0)");
+
+  const struct {
+    const char *text;
+    std::optional<double> number;
+  } texts[] = {{"$1.234,50", 1234.5}, {"($1.234,50)", -1234.5}, {"-$7", -7.0},
+               {"(-$7)", std::nullopt}, {"($)", std::nullopt},  {"12 and more", std::nullopt}};
+  for (const auto &t : texts)
+    EXPECT_EQ(WorkbookNumber(t.text, "", settings), t.number) << t.text;
+}
+
+TEST(SheetText, DatesOfNumericFormatsAreDatesTheOthersStayText) {
+  TFormatSettings settings;
+  settings.DateSeparator = '/';
+  settings.TimeSeparator = ':';
+  settings.ShortDateFormat = "m/d/yyyy";
+  settings.TwoDigitYearCenturyWindow = 50;
+  const std::pair<const char *, const char *> formats[] = {
+      {"dd.mm.yyyy", "dd\".\"mm\".\"yyyy"}, {"", "m\"/\"d\"/\"yyyy"},
+      {"yyyy-mm-dd hh:nn:ss", "yyyy\"-\"mm\"-\"dd\" \"hh\":\"mm\":\"ss"},
+      {"d 'of' m", "d\" \"\"of\"\" \"m"},
+      {"dd mmmm yyyy", ""}, {"ddd", ""}, {"c", ""}, {"hh:nn am/pm", ""}, {"nn", ""},
+  };
+  for (const auto &[format, expected] : formats)
+    EXPECT_EQ(WorkbookDateFormatFor(format, settings), expected) << format;
+
+  const struct {
+    const char *text, *format;
+    std::optional<TDateTime> date;
+  } texts[] = {
+      {"01.05.2024", "dd.mm.yyyy", 45413},
+      {"5/1/2024", "", 45413},
+      {"2024-05-01 12:00:00", "yyyy-mm-dd hh:nn:ss", 45413.5},
+      {"12:30", "hh:nn", 0.5208333333333334},
+      {"1.5.2024", "dd.mm.yyyy", std::nullopt},   // not as the format shows it
+      {"31.02.2024", "dd.mm.yyyy", std::nullopt}, // no such day
+      {"28.02.1900", "dd.mm.yyyy", std::nullopt}, // before the workbook's days agree
+      {"01 May 2024", "dd mmm yyyy", std::nullopt},
+      {"", "dd.mm.yyyy", std::nullopt},
+  };
+  for (const auto &t : texts) {
+    const std::optional<TDateTime> date = WorkbookDate(t.text, t.format, settings);
+    ASSERT_EQ(date.has_value(), t.date.has_value()) << t.text;
+    if (date)
+      EXPECT_NEAR(*date, *t.date, 1e-9) << t.text;
+  }
 }
 
 } // namespace

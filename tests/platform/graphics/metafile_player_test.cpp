@@ -1,6 +1,7 @@
 // Playing metafile records: WMF and EMF pictures made here record by record
 // are drawn mapped from their frame onto the target with their pens,
 // brushes and fonts; damaged data never reads beyond its bytes.
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/metafile_player.h"
 #include "platform/graphics/recording_surface.h"
@@ -158,7 +159,61 @@ QStringList Play(const QByteArray &data, const TRect &target, bool *drawn = null
   return recorder->Lines();
 }
 
+// An EMF of 96 x 96 pixels of its device (at 96 dpi) holding body, whose
+// logical units are those pixels.
+QByteArray MetafilePixelEmf(const TMetaBytes &body) {
+  TMetaBytes emf;
+  emf.U32(1).U32(88).U32(0).U32(0).U32(95).U32(95);   // type, size, bounds
+  emf.U32(0).U32(0).U32(2540).U32(2540);              // frame (0.01 mm)
+  emf.U32(0x464D4520).U32(0x10000).U32(quint32(88 + body.Bytes().size() + 20)).U32(0);
+  emf.U16(0).U16(0).U32(0).U32(0).U32(0);             // handles, reserved, description, palette
+  emf.U32(960).U32(960).U32(254).U32(254);            // device pixels and millimetres
+  TMetaBytes end;
+  end.Emf(14, {0, 16, 20});
+  return emf.Bytes() + body.Bytes() + end.Bytes();
+}
+
+// Short points as the records' 16-bit pairs.
+QByteArray MetafileShortPoints(std::initializer_list<std::pair<int, int>> points) {
+  TMetaBytes bytes;
+  for (auto [x, y] : points)
+    bytes.U16(x).U16(y);
+  return bytes.Bytes();
+}
+
+// Red shapes on a 96 x 96 picture: a square ring, a path closed by a curve,
+// a rectangle clipped while the state is saved, one after the restore, a
+// painted region, and a clip left in place at the end.
+QByteArray ShapesPathsAndClipsEmf() {
+  TMetaBytes body;
+  body.Emf(39, {1, 0, 0x0000FF, 0})         // CREATEBRUSHINDIRECT 1: solid red
+      .Emf(37, {1})                         // SELECTOBJECT
+      .Emf(37, {qint32(0x80000008)})        // NULL_PEN
+      // A square ring: the inner square is a hole.
+      .Emf(91, {0, 0, 0, 0, 2, 8, 4, 4},
+           MetafileShortPoints({{8, 8}, {40, 8}, {40, 40}, {8, 40}, {16, 16}, {32, 16}, {32, 32}, {16, 32}}))
+      // A path: a straight edge closed by a curve bulging to x = 80.
+      .Emf(59, {})                                                        // BEGINPATH
+      .Emf(27, {56, 8})                                                   // MOVETOEX
+      .Emf(88, {0, 0, 0, 0, 3}, MetafileShortPoints({{88, 8}, {88, 40}, {56, 40}})) // POLYBEZIERTO16
+      .Emf(61, {})                                                        // CLOSEFIGURE
+      .Emf(60, {})                                                        // ENDPATH
+      .Emf(62, {0, 0, 0, 0})                                              // FILLPATH
+      // The bottom half clipped to its left half while the state is saved.
+      .Emf(33, {})                                // SAVEDC
+      .Emf(30, {0, 48, 48, 96})                   // INTERSECTCLIPRECT
+      .Emf(43, {0, 48, 96, 64})                   // RECTANGLE
+      .Emf(34, {-1})                              // RESTOREDC
+      .Emf(43, {0, 84, 96, 96})                   // RECTANGLE, unclipped again
+      // A region of one rectangle painted with the brush.
+      .Emf(74, {0, 0, 0, 0, 48, 32, 1, 1, 16, 60, 66, 70, 76, 60, 66, 70, 76})
+      // A clip left in place at the end.
+      .Emf(30, {0, 0, 1, 1});
+  return MetafilePixelEmf(body);
+}
+
 } // namespace
+
 
 TEST(MetafilePlayer, AWmfIsDrawnFromItsWindowOntoTheTarget) {
   bool drawn = false;
@@ -170,6 +225,28 @@ TEST(MetafilePlayer, AWmfIsDrawnFromItsWindowOntoTheTarget) {
   EXPECT_TRUE(lines.contains("Line 10,20 -> 210,120 pen(clRed 2 psSolid)")) << all.toStdString();
   EXPECT_TRUE(all.contains("Polygon 10,20 110,20 110,70 ")) << all.toStdString();
   EXPECT_TRUE(all.contains("TextOut 30,100 \"Hi\" font(\"Arial\" -20 [fsBold] clLime)")) << all.toStdString();
+}
+
+TEST(MetafilePlayer, EightBitTextIsReadInItsFontsCodePage) {
+  TMetaBytes wmf;
+  wmf.U16(1).U16(9).U16(0x0300).U32(0).U16(0).U32(0).U16(0);
+  QByteArray face("Arial");
+  face.resize(32, '\0');
+  wmf.Wmf(0x020B, {0, 0}).Wmf(0x020C, {100, 100});
+  const struct {
+    int charset;
+    QByteArray bytes;
+    const char *text;
+  } cases[] = {{204, "\xC0\xC1", "\u0410\u0411"}, {161, "\xC0\xC1", "\u0390\u0391"}, {0, "\xC0\xC1", "\u00C0\u00C1"}};
+  for (const auto &c : cases) {
+    TMetaBytes text = wmf;
+    text.Wmf(0x02FB, {quint16(-20), 0, 0, 0, 400, 0, c.charset << 8, 0, 0}, face) // font in that character set
+        .Wmf(0x012D, {0})
+        .Wmf(0x0521, {2, uchar(c.bytes[0]) | (uchar(c.bytes[1]) << 8), 10, 10}) // TEXTOUT
+        .Wmf(0, {});
+    const QString all = Play(text.Bytes(), Rect(0, 0, 100, 100)).join('\n');
+    EXPECT_TRUE(all.contains("\"" + QString::fromUtf8(c.text) + "\"")) << c.charset << all.toStdString();
+  }
 }
 
 TEST(MetafilePlayer, AnEmfIsDrawnThroughItsMappingFromItsFrame) {
@@ -226,7 +303,7 @@ TEST(MetafilePlayer, NothingToPlayOrDamagedDataNeverReadsBeyondItsBytes) {
   EXPECT_FALSE(drawn);
 
   std::mt19937 random(45);
-  for (const QByteArray &sample : {SampleWmf(), SampleEmf(), BitmapWmf(), BitmapEmf()}) {
+  for (const QByteArray &sample : {SampleWmf(), SampleEmf(), BitmapWmf(), BitmapEmf(), ShapesPathsAndClipsEmf()}) {
     for (qsizetype length = 0; length < sample.size(); ++length)
       Play(sample.left(length), Rect(0, 0, 100, 50));
     for (int round = 0; round < 300; ++round) {
@@ -237,4 +314,27 @@ TEST(MetafilePlayer, NothingToPlayOrDamagedDataNeverReadsBeyondItsBytes) {
       Play(QByteArray(damaged.constData(), damaged.size()), Rect(0, 0, 100, 50));
     }
   }
+}
+
+TEST(MetafilePlayer, HolesCurvesPathsRegionsAndClipsDrawAsTheyShould) {
+  const QByteArray emf = ShapesPathsAndClipsEmf();
+  TBitmap bitmap;
+  bitmap.SetSize(96, 96);
+  TCanvas &canvas = *bitmap.Canvas();
+  canvas.Brush()->SetColor(clWhite);
+  canvas.FillRect(Rect(0, 0, 96, 96));
+  ASSERT_TRUE(PlayMetafile(canvas, std::string_view(emf.constData(), size_t(emf.size())), Rect(0, 0, 96, 96)));
+  const struct {
+    int x, y;
+    TColor colour;
+    const char *what;
+  } pixels[] = {
+      {12, 12, clRed, "the ring"},          {24, 24, clWhite, "the hole"},
+      {62, 24, clRed, "inside the curve"},  {84, 24, clWhite, "beyond the curve"},
+      {24, 56, clRed, "inside the clip"},   {72, 56, clWhite, "clipped away"},
+      {72, 90, clRed, "after the restore"}, {65, 71, clRed, "the painted region"},
+  };
+  for (const auto &pixel : pixels)
+    EXPECT_EQ(canvas.Pixels(pixel.x, pixel.y), pixel.colour) << pixel.what;
+  EXPECT_EQ(canvas.ClipRect(), Rect(0, 0, 96, 96)) << "the canvas gets its clip back";
 }

@@ -20,7 +20,7 @@
 namespace {
 
 #define QLX_ODBC_FUNCTIONS(F)                                                                                       \
-  F(SQLAllocHandle) F(SQLBindParameter) F(SQLDescribeCol) F(SQLDisconnect) F(SQLDriverConnect) F(SQLExecute)        \
+  F(SQLAllocHandle) F(SQLBindParameter) F(SQLDescribeCol) F(SQLDescribeParam) F(SQLDisconnect) F(SQLDriverConnect) F(SQLExecute)        \
   F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare) F(SQLRowCount)      \
   F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
 
@@ -31,6 +31,15 @@ const TOdbcFunctions &Odbc() {
   return LoadedFunctions<TOdbcFunctions, EDatabaseError>("the ODBC driver manager", {"libodbc.so.2"});
 }
 
+// Drivers keep allocations that neither freeing a statement nor disconnecting
+// gives back (the SQLite one when connecting, the PostgreSQL one when it
+// describes a statement's parameters); they are theirs, not ours.
+#if defined(__SANITIZE_ADDRESS__)
+using TDriverAllocations = __lsan::ScopedDisabler;
+#else
+struct TDriverAllocations {};
+#endif
+
 QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   QStringList lines;
   SQLCHAR state[6], message[1024];
@@ -40,6 +49,29 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
        Odbc().SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) == SQL_SUCCESS; ++i)
     lines.append(QString::fromUtf8(reinterpret_cast<const char *>(message)));
   return lines.isEmpty() ? QStringLiteral("unknown ODBC error") : lines.join(QStringLiteral("; "));
+}
+
+// The field type of an SQL type of the given column size, and the size a
+// string field takes.
+struct TOdbcFieldType {
+  TFieldType type;
+  int size = 0;
+};
+
+TOdbcFieldType FieldTypeOfSqlType(SQLSMALLINT type, SQLULEN size) {
+  switch (type) {
+  case SQL_BIT: return {ftBoolean};
+  case SQL_TINYINT: case SQL_SMALLINT: return {ftSmallint};
+  case SQL_INTEGER: return {ftInteger};
+  case SQL_BIGINT: return {ftLargeint};
+  case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: return {ftFloat};
+  case SQL_NUMERIC: case SQL_DECIMAL: return {size > 0 && size <= 64 ? ftFMTBcd : ftFloat};
+  case SQL_TYPE_DATE: return {ftDate};
+  case SQL_TYPE_TIME: return {ftTime};
+  case SQL_TYPE_TIMESTAMP: return {ftDateTime};
+  case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: return {ftBlob};
+  default: return {ftString, size > 0 && size < 8192 ? int(size) : 0};
+  }
 }
 
 // A statement handle freed with its scope.
@@ -73,11 +105,7 @@ public:
     SQLSMALLINT outLength = 0;
     SQLRETURN rc;
     {
-#if defined(__SANITIZE_ADDRESS__)
-      // Drivers (the SQLite one among them) keep allocations of a connection
-      // that disconnecting does not free; they are theirs, not ours.
-      __lsan::ScopedDisabler driverAllocations;
-#endif
+      [[maybe_unused]] TDriverAllocations driverAllocations;
       rc = Odbc().SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, out, sizeof out,
                                    &outLength, SQL_DRIVER_NOPROMPT);
     }
@@ -137,6 +165,29 @@ public:
   }
 
   int RowsAffected() const override { return affected_; }
+
+  std::vector<TFieldType> ParamTypes(const QString &sql) override {
+    const std::vector<TSqlParamRef> refs = ScanSqlParams(sql);
+    std::vector<TFieldType> types(refs.size(), ftUnknown);
+    if (refs.empty())
+      return types;
+    QByteArray text = ReplaceSqlParams(sql, refs, [](int) { return QStringLiteral("?"); }).toUtf8();
+    [[maybe_unused]] TDriverAllocations driverAllocations;
+    TStatement statement(dbc_);
+    statement.Check(Odbc().SQLPrepare(statement.Get(), reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size())),
+                    QStringLiteral("Cannot prepare the statement"));
+    // A driver that cannot describe a parameter leaves its type unknown; so
+    // does long text, which is what drivers that cannot tell say of every
+    // parameter (the SQLite one among them).
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+      SQLSMALLINT type = 0, digits = 0, nullable = 0;
+      SQLULEN size = 0;
+      if (SQL_SUCCEEDED(Odbc().SQLDescribeParam(statement.Get(), SQLUSMALLINT(i + 1), &type, &size, &digits, &nullable)) &&
+          type != SQL_LONGVARCHAR && type != SQL_WLONGVARCHAR)
+        types[i] = FieldTypeOfSqlType(type, size).type;
+    }
+    return types;
+  }
 
   QStringList TableNames() override {
     TStatement statement(dbc_);
@@ -251,25 +302,12 @@ private:
       SQLULEN size = 0;
       Odbc().SQLDescribeCol(statement.Get(), c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
       types.push_back(type);
+      const TOdbcFieldType field = FieldTypeOfSqlType(type, size);
       const QString fieldName = QString::fromUtf8(reinterpret_cast<const char *>(name));
-      switch (type) {
-      case SQL_BIT: builder.AddColumn(fieldName, ftBoolean); break;
-      case SQL_TINYINT: case SQL_SMALLINT: builder.AddColumn(fieldName, ftSmallint); break;
-      case SQL_INTEGER: builder.AddColumn(fieldName, ftInteger); break;
-      case SQL_BIGINT: builder.AddColumn(fieldName, ftLargeint); break;
-      case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: builder.AddColumn(fieldName, ftFloat); break;
-      case SQL_NUMERIC: case SQL_DECIMAL:
-        if (size > 0 && size <= 64)
-          builder.AddColumn(fieldName, ftFMTBcd, digits, int(size));
-        else
-          builder.AddColumn(fieldName, ftFloat);
-        break;
-      case SQL_TYPE_DATE: builder.AddColumn(fieldName, ftDate); break;
-      case SQL_TYPE_TIME: builder.AddColumn(fieldName, ftTime); break;
-      case SQL_TYPE_TIMESTAMP: builder.AddColumn(fieldName, ftDateTime); break;
-      case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: builder.AddColumn(fieldName, ftBlob); break;
-      default: builder.AddColumn(fieldName, ftString, size > 0 && size < 8192 ? int(size) : 0);
-      }
+      if (field.type == ftFMTBcd)
+        builder.AddColumn(fieldName, ftFMTBcd, digits, int(size));
+      else
+        builder.AddColumn(fieldName, field.type, field.size);
     }
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = Odbc().SQLFetch(statement.Get()))) {

@@ -71,6 +71,9 @@ TEST_F(ODBCDataSet, RowsMatchTheSqlite3Program) {
       RunTool("sqlite3", {file_, "SELECT code, qty, price FROM stock ORDER BY qty DESC"}).out);
   EXPECT_EQ(rows, expected.split('\n', Qt::SkipEmptyParts));
   EXPECT_EQ(query.RecordCount(), 4); // the driver says the qty column is 32-bit: the large value widens it
+  // This driver calls every parameter long text, which tells nothing.
+  query.SQL()->SetText("SELECT code FROM stock WHERE qty >= :least");
+  EXPECT_EQ(query.Parameters().ParamByName("least").DataType, ftUnknown);
 
   TStringList tables;
   connection.GetTableNames(tables);

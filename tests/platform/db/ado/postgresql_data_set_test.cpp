@@ -153,14 +153,19 @@ TEST_F(PostgreSQLDataSet, ValuesTypesAndParameters) {
   EXPECT_EQ(Psql("SELECT count(*) FROM item").out, "3\n");
 }
 
+std::vector<TFieldType> ParameterTypesOf(TADOQuery &query) {
+  std::vector<TFieldType> types;
+  for (int i = 0; i < query.Parameters().Count(); ++i)
+    types.push_back(query.Parameters().Items(i).DataType);
+  return types;
+}
+
+const char *const TypedParametersSql =
+    "SELECT id FROM item WHERE id >= :low AND name <> :skip AND born < :day AND price = :low";
+
 TEST_F(PostgreSQLDataSet, ParametersOfUnknownTypeTakeTheServersTypes) {
-  const auto typesOf = [](TADOQuery &query) {
-    std::vector<TFieldType> types;
-    for (int i = 0; i < query.Parameters().Count(); ++i)
-      types.push_back(query.Parameters().Items(i).DataType);
-    return types;
-  };
-  const QString sql = "SELECT id FROM item WHERE id >= :low AND name <> :skip AND born < :day AND price = :low";
+  const auto typesOf = ParameterTypesOf;
+  const QString sql = TypedParametersSql;
   TADOQuery query(nullptr);
   query.SetConnection(&connection_);
   // A closed connection is not opened to ask.
@@ -177,6 +182,22 @@ TEST_F(PostgreSQLDataSet, ParametersOfUnknownTypeTakeTheServersTypes) {
   // Text the server cannot prepare leaves the types unknown, and says nothing until opened.
   query.SQL()->SetText("SELECT id FROM nowhere WHERE id = :id");
   EXPECT_EQ(typesOf(query), std::vector<TFieldType>{ftUnknown});
+}
+
+TEST_F(PostgreSQLDataSet, ParametersThroughODBCTakeTheDriversTypes) {
+  if (!QFile::exists("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"))
+    GTEST_SKIP() << "the PostgreSQL ODBC driver (odbc-postgresql) is not installed";
+  TADOConnection odbc(nullptr);
+  odbc.SetConnectionString("Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=" + server_->Socket() +
+                           ";Database=" + database_ + ";Username=qlx");
+  odbc.Open();
+  TADOQuery query(nullptr);
+  query.SetConnection(&odbc);
+  query.SQL()->SetText(TypedParametersSql);
+  // The driver gives the text column's parameter no length: long text, which says too little.
+  EXPECT_EQ(ParameterTypesOf(query), (std::vector<TFieldType>{ftInteger, ftUnknown, ftDate, ftFMTBcd}));
+  query.SQL()->SetText("SELECT id FROM nowhere WHERE id = :id");
+  EXPECT_EQ(ParameterTypesOf(query), std::vector<TFieldType>{ftUnknown});
 }
 
 TEST_F(PostgreSQLDataSet, TablesBytesAndErrors) {
