@@ -31,7 +31,7 @@ public:
   bool IsFunction() const { return isFunction_; }
   TvnScript *LocalProgram() const { return localProgram_.get(); }
   // The function's Result variable; nullptr for a procedure.
-  TvnCustomVariable *ResultVariable() const { return LinkedItem(); }
+  TvnCustomVariable *ResultVariable() const { return result_; }
 
   // Appends a parameter (owned by the procedure) and enters it in the local
   // program under its name, where the body finds it.
@@ -54,6 +54,7 @@ private:
 
   bool running_ = false;
   bool isFunction_;
+  TvnVariable *result_ = nullptr;
   Variant resultStart_;
   std::unique_ptr<TvnScript> localProgram_;
   std::vector<TvnCustomVariable *> frameItems_;
@@ -121,14 +122,15 @@ inline Variant TvnProcVariable::ReadValue() {
   } restore{*this, local, main, previousRunning, wasRunning};
 
   // As writing Empty would, without converting it on every call.
-  if (isFunction_ && !ResultVariable()->ReadOnly())
-    ResultVariable()->StoredValueRef() = resultStart_;
+  if (isFunction_ && !result_->ReadOnly())
+    result_->StoredValueRef() = resultStart_;
   if (main)
     main->SetRunningProgram(local);
   local->RunFlags() = TvnRunFlags();
   local->SetInExecution(true);
-  local->MainBlock().ExecuteBody();
-  return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
+  // The flags were cleared above and are cleared again by restore.
+  local->MainBlock().ExecuteClearedBody();
+  return isFunction_ ? result_->TvnVariable::ReadValue() : Variant::Null();
 }
 
 inline void TvnProcFrame::Save(TvnProcVariable *procedure) {
