@@ -68,6 +68,8 @@ void TvnAssignmentStmt::PrepareOperands() {
   source_ = direct ? direct : root ? root : expression_.get();
   // Only TvnVariable itself: its WriteValue stores an Integer unchanged for an
   // Integer or untyped variable (the other kinds convert it).
+  TvnExpressionNode *rootNode = expression_->Root();
+  integerSource_ = rootNode && rootNode->MayReadInteger() ? rootNode : nullptr;
   setTyped_ = target_ && source_ && target_->ValueType() == fvtEnum && source_->ValueType() == fvtEnum;
   plainTarget_ = nullptr;
   if (target_ && typeid(*target_) == typeid(TvnVariable)) {
@@ -100,14 +102,22 @@ void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integ
   }
   // Read before the source runs, as the general way reads it.
   const int current = place->RawInt();
+  // Stores current op operand when it stays an Integer.
+  const auto storedInPlace = [&](int operand) {
+    const Int64 result = integerOp(Int64(current), Int64(operand));
+    if (result < INT32_MIN || result > INT32_MAX)
+      return false;
+    *place = Variant(static_cast<int>(result));
+    return true;
+  };
+  // A source that gives an Integer without a variant runs nothing: the
+  // general way may read it again.
+  int integer;
+  if (integerSource_ && integerSource_->ReadInteger(integer) && storedInPlace(integer))
+    return;
   const Variant operand = source_->ReadValue();
-  if (operand.VarType() == varInteger && !plainTarget_->ReadOnly()) {
-    const Int64 result = integerOp(Int64(current), Int64(operand.RawInt()));
-    if (result >= INT32_MIN && result <= INT32_MAX) {
-      *place = Variant(static_cast<int>(result));
-      return;
-    }
-  }
+  if (operand.VarType() == varInteger && !plainTarget_->ReadOnly() && storedInPlace(operand.RawInt()))
+    return;
   target_->WriteValue(combine(Variant(current), operand));
 }
 

@@ -22,6 +22,7 @@
 class TvnCustomVariable;
 class TvnDesignator;
 class TvnExpression;
+class TvnExpressionNode;
 class TvnSetExpression;
 class TvnVariable;
 
@@ -63,6 +64,8 @@ private:
   Variant *IntegerInPlace() const;
   // target_ when it is a plain variable whose writes store an Integer as it is.
   TvnVariable *plainTarget_ = nullptr;
+  // The expression's root when it may give its value as an Integer without a variant.
+  TvnExpressionNode *integerSource_ = nullptr;
   // Target and source are both of set type: "+", "-" and "*" are set operations.
   bool setTyped_ = false;
 };
