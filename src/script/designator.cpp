@@ -304,7 +304,7 @@ Variant TvnProcedureCallDesignator::ReadValue() {
     PassArguments(step, *procedure);
   }
   procedure->SetResultWanted(ResultWanted());
-  return procedure->ReadValue();
+  return procedure->Run();
 }
 
 std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator> designator) {

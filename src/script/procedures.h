@@ -23,7 +23,9 @@ public:
   // starts empty (0, False, 0.0 or '' by its kind), the main program records the
   // local program as running, the body runs, and the flags are reset also when
   // an error leaves the body. The value is Result for a function, Null otherwise.
-  Variant ReadValue() override;
+  Variant ReadValue() override { return Run(); }
+  // ReadValue, inline: what a call designator runs on every call.
+  [[gnu::always_inline]] inline Variant Run();
   // Procedures are read-only: writes do nothing.
   void WriteValue(const Variant &) override {}
 
@@ -98,7 +100,7 @@ private:
 };
 
 // Inline, as they run on every call of a script procedure.
-inline Variant TvnProcVariable::ReadValue() {
+inline Variant TvnProcVariable::Run() {
   const bool wasRunning = running_;
   running_ = true;
   TvnScript *local = localProgram_.get();
