@@ -57,6 +57,11 @@ protected:
   // setOperation instead.
   template <typename IntegerOp, typename VariantOp>
   void UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp);
+  // UpdateTarget when the source gives no Integer without a variant: out of
+  // line, so that the Integer way saves no registers for it.
+  template <typename IntegerOp, typename VariantOp>
+  [[gnu::noinline]] void UpdateTargetWithVariants(TSetOperation setOperation, IntegerOp integerOp,
+                                                  VariantOp variantOp);
 
 private:
   // The target's stored Integer when ReadValue would return it unchanged and
