@@ -76,6 +76,11 @@ public:
   // for blocks that run inside a statement of the same body (branches of a
   // condition), which is never a program's main block and takes no more stack.
   void ExecuteChildren() {
+    if (children_.size() == 1) { // the usual branch or loop body: nothing to test after it
+      if (!flags_->stopRequested)
+        children_.front()->Execute();
+      return;
+    }
     for (const auto &child : children_) {
       if (flags_->stopRequested)
         return;
