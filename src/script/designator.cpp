@@ -3,6 +3,7 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "script/expression.h"
 #include "script/helpers.h"
 #include "script/procedures.h"
 #include "script/script.h"
@@ -275,16 +276,35 @@ void TvnArrayDesignator::WriteValue(const Variant &value) {
   IndexSource()->WriteValue(value);
 }
 
-Variant TvnProcedureCallDesignator::ReadValue() {
+void TvnProcedureCallDesignator::Prepare() {
   const TvnDesignatorItem &step = *Items(0);
   TvnProcVariable *procedure = step.ItemAsProcedure();
-  if (HasByRefParams(*procedure))
+  byRefParams_ = HasByRefParams(*procedure);
+  if (std::min(step.Count(), procedure->ParamCount()) == 1 && !procedure->SourceArguments())
+    if (auto *expression = dynamic_cast<TvnExpression *>(step.Args(0)))
+      singleArgument_ = expression->Root();
+  prepared_ = true;
+}
+
+Variant TvnProcedureCallDesignator::ReadValue() {
+  if (!prepared_)
+    Prepare();
+  const TvnDesignatorItem &step = *Items(0);
+  TvnProcVariable *procedure = step.ItemAsProcedure();
+  if (byRefParams_)
     return Evaluate(nullptr);
   TvnProcFrame frame(procedure);
-  if (procedure->ParamCount() > 0)
+  if (singleArgument_) {
+    // As the parameter's WriteValue stores it, without copying the value.
+    TvnParamItem *param = procedure->Params(0);
+    Variant value = singleArgument_->ReadValue();
+    if (!param->ReadOnly())
+      param->StoredValueRef() = std::move(value);
+  } else if (procedure->ParamCount() > 0) {
     PassArguments(step, *procedure);
+  }
   procedure->SetResultWanted(ResultWanted());
-  return procedure->ReadValue();
+  return procedure->Run();
 }
 
 std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator> designator) {

@@ -161,6 +161,16 @@ class TvnProcedureCallDesignator : public TvnDesignator {
 public:
   using TvnDesignator::TvnDesignator;
   Variant ReadValue() override;
+
+private:
+  // Learns once, at the first call (when the procedure's parameters and the
+  // arguments are complete), what every call needs of them.
+  void Prepare();
+
+  bool prepared_ = false;
+  bool byRefParams_ = false;
+  // The root of the argument expression when exactly one value is passed.
+  TvnCustomVariable *singleArgument_ = nullptr;
 };
 
 // Completes designator and, for shapes 1 to 4, returns the specialised

@@ -192,6 +192,12 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
       firstError = node->DeclPos();
     return;
   }
+  const bool integerOperands = left && right && left->MayReadInteger() && right->MayReadInteger();
+  op->SetIntegerOperands(integerOperands);
+  // Two sets held as masks are Integers too, but their "+", "-" and "*" are no
+  // sums; two Integers of any other kinds are never sets.
+  node->integerPure_ = integerOperands && node->ComputesIntegers() &&
+                       op->SetOperands() != TvnOperatorNode::TSetOperands::Always;
   const int code = op->Code();
   TvnVarType kind = leftKind;
   AnsiString type = left ? left->DeclType() : AnsiString();

@@ -174,8 +174,86 @@ Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::CombineAsSets(con
     return Variant(SetsEqual(l, r) == (OpCode == 6));
 }
 
+namespace {
+
+// The operators ComputeInteger works out on two Integers: "+", "-", "*", div and mod.
+template <int Code, bool JoinsTexts> constexpr bool IsIntegerArithmetic() {
+  return !JoinsTexts && (Code == 7 || Code == 8 || Code == 11 || Code == 13 || Code == 14);
+}
+
+// What the comparison Code answers for two Integers.
+template <int Code> [[gnu::always_inline]] inline bool CompareIntegers(int l, int r) {
+  if constexpr (Code == 1)
+    return l > r;
+  else if constexpr (Code == 2)
+    return l < r;
+  else if constexpr (Code == 3)
+    return l <= r;
+  else if constexpr (Code == 4)
+    return l >= r;
+  else if constexpr (Code == 5)
+    return l != r;
+  else
+    return l == r;
+}
+
+} // namespace
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ComputesIntegers() const {
+  return IsIntegerArithmetic<OpCode, JoinsTexts>();
+}
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ComputeInteger(int &value) {
+  return IntegerResult(value);
+}
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+[[gnu::always_inline]] inline bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::IntegerResult(int &value) {
+  if constexpr (IsIntegerArithmetic<OpCode, JoinsTexts>()) {
+    int l, r;
+    if (!Left()->ReadInteger(l) || !Right()->ReadInteger(r))
+      return false;
+    // As the variant operators compute two Integers; what they would widen or
+    // raise is left to them.
+    Int64 result;
+    if constexpr (OpCode == 7)
+      result = Int64(l) + r;
+    else if constexpr (OpCode == 8)
+      result = Int64(l) - r;
+    else if constexpr (OpCode == 11)
+      result = Int64(l) * r;
+    else {
+      if (r == 0 || r == -1)
+        return false;
+      result = OpCode == 13 ? l / r : l % r;
+    }
+    if (result < INT32_MIN || result > INT32_MAX)
+      return false;
+    value = int(result);
+    return true;
+  } else {
+    return false;
+  }
+}
+
 template <int OpCode, int OpPriority, bool JoinsTexts>
 Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadValue() {
+  if constexpr (IsIntegerArithmetic<OpCode, JoinsTexts>()) {
+    int value;
+    if (IntegerPure() && IntegerResult(value))
+      return Variant(value);
+  } else if constexpr (OpCode <= 6) {
+    int l, r;
+    if (IntegerOperands() && Left()->ReadInteger(l) && Right()->ReadInteger(r))
+      return Variant(CompareIntegers<OpCode>(l, r));
+  }
+  return ReadVariants();
+}
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadVariants() {
   return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) {
     if (IsSetOperationOn(l, r)) [[unlikely]]
       return CombineAsSets(l, r);
@@ -185,6 +263,16 @@ Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadValue() {
 
 template <int OpCode, int OpPriority, bool JoinsTexts>
 bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadBool() {
+  if constexpr (OpCode <= 6) {
+    int l, r;
+    if (IntegerOperands() && Left()->ReadInteger(l) && Right()->ReadInteger(r))
+      return CompareIntegers<OpCode>(l, r);
+  }
+  return ReadVariantsAsBool();
+}
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadVariantsAsBool() {
   return WithOperands([this](const Variant &l, const Variant &r) __attribute__((always_inline)) {
     if (IsSetOperationOn(l, r)) [[unlikely]]
       return CombineAsSets(l, r).ToBool();

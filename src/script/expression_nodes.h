@@ -30,24 +30,46 @@ public:
   // nothing (a constant, a parameter, a variable without value hook); nullptr
   // when the value must be computed with ReadValue.
   const Variant *ValueInPlace() const {
-    switch (place_) {
-    case TPlace::Constant:
-    case TPlace::Stored: return &placeSource_->StoredValue();
-    case TPlace::UnlessHooked: return placeSource_->ValueHook() ? nullptr : &placeSource_->StoredValue();
-    default: return nullptr;
-    }
+    if (placeHook_ && *placeHook_)
+      return nullptr;
+    return placeValue_;
   }
 
   // A constant: its value in place never changes while an expression runs.
   bool IsConstant() const { return place_ == TPlace::Constant; }
 
+  // The node's value when it is an Integer that can be had without making a
+  // variant: an operand read in place, or an integer operator over such
+  // operands (IntegerPure), whose reading runs nothing and changes nothing.
+  // False, having run nothing, for any other value, for one that would not
+  // fit an Integer and for an operation that would fail: ReadValue then gives
+  // the value, or the error.
+  bool ReadInteger(int &value) {
+    if (const Variant *inPlace = ValueInPlace()) {
+      if (inPlace->VarType() != varInteger)
+        return false;
+      value = inPlace->RawInt();
+      return true;
+    }
+    return integerPure_ && ComputeInteger(value);
+  }
+  // Whether ReadInteger may give the value (it never runs anything).
+  bool MayReadInteger() const { return place_ != TPlace::None || integerPure_; }
+  bool IntegerPure() const { return integerPure_; }
+
 protected:
+  // ReadInteger of an IntegerPure node.
+  virtual bool ComputeInteger(int &) { return false; }
+  // Whether ComputeInteger works out the node's operation on two Integers.
+  virtual bool ComputesIntegers() const { return false; }
+
   // What ValueInPlace gives: source's stored value (Constant, Stored), the
   // same unless source has a value hook (UnlessHooked), or nothing (None).
   enum class TPlace : std::uint8_t { None, Constant, Stored, UnlessHooked };
   void SetPlace(TPlace place, const TvnCustomVariable *source) {
     place_ = place;
-    placeSource_ = source;
+    placeValue_ = place == TPlace::None ? nullptr : &source->StoredValue();
+    placeHook_ = place == TPlace::UnlessHooked ? &source->ValueHook() : nullptr;
   }
 
 private:
@@ -56,7 +78,12 @@ private:
   std::unique_ptr<TvnExpressionNode> right_;
   TvnExpressionNode *parent_ = nullptr;
   TPlace place_ = TPlace::None;
-  const TvnCustomVariable *placeSource_ = nullptr;
+  // Set by TvnExpression::Infer: an operator ComputeInteger handles, not of
+  // two sets, whose operands MayReadInteger.
+  bool integerPure_ = false;
+  // Where ValueInPlace finds the value, and the hook that must be empty for it.
+  const Variant *placeValue_ = nullptr;
+  const TvnGetVariableValueEvent *placeHook_ = nullptr;
 };
 
 // A constant; its kind follows the value: Boolean, Float (single, double,
@@ -109,11 +136,15 @@ public:
   enum class TSetOperands : std::uint8_t { None, Possible, Always };
   TSetOperands SetOperands() const { return setOperands_; }
   void SetSetOperands(TSetOperands value) { setOperands_ = value; }
+  // Both operands MayReadInteger: a comparison tries them as Integers first.
+  bool IntegerOperands() const { return integerOperands_; }
+  void SetIntegerOperands(bool value) { integerOperands_ = value; }
 
 private:
   int code_;
   int priority_;
   bool shortcut_ = false;
+  bool integerOperands_ = false;
   TSetOperands setOperands_ = TSetOperands::None;
 };
 
@@ -139,7 +170,17 @@ public:
   Variant ReadValue() override;
   bool ReadBool() override;
 
+protected:
+  bool ComputeInteger(int &value) override;
+  bool ComputesIntegers() const override;
+
 private:
+  // ReadValue and ReadBool on the operands' variants: out of line, so that
+  // the Integer way saves no registers for them.
+  [[gnu::noinline]] Variant ReadVariants();
+  [[gnu::noinline]] bool ReadVariantsAsBool();
+  // ComputeInteger's work, inline in ReadValue.
+  bool IntegerResult(int &value);
   // "+", "-" and "*" of sets, or "=" and "<>" of a set constructor and a mask.
   bool IsSetOperationOn(const Variant &l, const Variant &r) const;
   // Kept out of line, so that the common operators carry none of its cost.

@@ -15,7 +15,8 @@ TvnProcVariable::TvnProcVariable(const AnsiString &name, bool isFunction, TvnScr
     TvnVariable empty(AnsiString(), declType, valueType);
     empty.WriteValue(Variant());
     resultStart_ = empty.StoredValue();
-    SetLinkedItem(localProgram_->Add("Result", std::move(result)));
+    result_ = localProgram_->Add("Result", std::move(result));
+    SetLinkedItem(result_);
   }
 }
 

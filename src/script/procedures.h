@@ -23,7 +23,9 @@ public:
   // starts empty (0, False, 0.0 or '' by its kind), the main program records the
   // local program as running, the body runs, and the flags are reset also when
   // an error leaves the body. The value is Result for a function, Null otherwise.
-  Variant ReadValue() override;
+  Variant ReadValue() override { return Run(); }
+  // ReadValue, inline: what a call designator runs on every call.
+  [[gnu::always_inline]] inline Variant Run();
   // Procedures are read-only: writes do nothing.
   void WriteValue(const Variant &) override {}
 
@@ -31,7 +33,7 @@ public:
   bool IsFunction() const { return isFunction_; }
   TvnScript *LocalProgram() const { return localProgram_.get(); }
   // The function's Result variable; nullptr for a procedure.
-  TvnCustomVariable *ResultVariable() const { return LinkedItem(); }
+  TvnCustomVariable *ResultVariable() const { return result_; }
 
   // Appends a parameter (owned by the procedure) and enters it in the local
   // program under its name, where the body finds it.
@@ -54,6 +56,7 @@ private:
 
   bool running_ = false;
   bool isFunction_;
+  TvnVariable *result_ = nullptr;
   Variant resultStart_;
   std::unique_ptr<TvnScript> localProgram_;
   std::vector<TvnCustomVariable *> frameItems_;
@@ -97,7 +100,7 @@ private:
 };
 
 // Inline, as they run on every call of a script procedure.
-inline Variant TvnProcVariable::ReadValue() {
+inline Variant TvnProcVariable::Run() {
   const bool wasRunning = running_;
   running_ = true;
   TvnScript *local = localProgram_.get();
@@ -121,14 +124,15 @@ inline Variant TvnProcVariable::ReadValue() {
   } restore{*this, local, main, previousRunning, wasRunning};
 
   // As writing Empty would, without converting it on every call.
-  if (isFunction_ && !ResultVariable()->ReadOnly())
-    ResultVariable()->StoredValueRef() = resultStart_;
+  if (isFunction_ && !result_->ReadOnly())
+    result_->StoredValueRef() = resultStart_;
   if (main)
     main->SetRunningProgram(local);
   local->RunFlags() = TvnRunFlags();
   local->SetInExecution(true);
-  local->MainBlock().ExecuteBody();
-  return isFunction_ ? ResultVariable()->ReadValue() : Variant::Null();
+  // The flags were cleared above and are cleared again by restore.
+  local->MainBlock().ExecuteClearedBody();
+  return isFunction_ ? result_->TvnVariable::ReadValue() : Variant::Null();
 }
 
 inline void TvnProcFrame::Save(TvnProcVariable *procedure) {

@@ -36,6 +36,9 @@ struct TvnRunFlags {
   static inline std::atomic<int> hookedPrograms{0};
 };
 
+// Raises EStackOverflow when the stack is nearly used up (below).
+inline void CheckStackRoom();
+
 class TvnStatement {
 public:
   TvnStatement(TvnScript *program, const AnsiString &pos, const AnsiString &sourceUnit);
@@ -61,10 +64,23 @@ public:
   // procedure body), as Execute does for that block.
   void ExecuteBody();
 
+  // ExecuteBody for a caller that clears the program's break and continue
+  // flags itself before the block runs and after it ends, however it ends (a
+  // procedure's call).
+  void ExecuteClearedBody() {
+    CheckStackRoom();
+    ExecuteChildren();
+  }
+
   // Runs the children as a block does, without the checks Execute makes first:
   // for blocks that run inside a statement of the same body (branches of a
   // condition), which is never a program's main block and takes no more stack.
   void ExecuteChildren() {
+    if (children_.size() == 1) { // the usual branch or loop body: nothing to test after it
+      if (!flags_->stopRequested)
+        children_.front()->Execute();
+      return;
+    }
     for (const auto &child : children_) {
       if (flags_->stopRequested)
         return;

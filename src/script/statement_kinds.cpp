@@ -42,6 +42,14 @@ private:
 
 bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 
+// A folded assignment's result, stored when it stays an Integer.
+[[gnu::always_inline]] inline bool StoreIntegerInPlace(Variant &place, Int64 result) {
+  if (result < INT32_MIN || result > INT32_MAX)
+    return false;
+  place = Variant(static_cast<int>(result));
+  return true;
+}
+
 std::unique_ptr<TvnStatement> NewBlock(TvnScript *program, const AnsiString &pos, const AnsiString &unit) {
   return std::make_unique<TvnStatement>(program, pos, unit);
 }
@@ -68,6 +76,8 @@ void TvnAssignmentStmt::PrepareOperands() {
   source_ = direct ? direct : root ? root : expression_.get();
   // Only TvnVariable itself: its WriteValue stores an Integer unchanged for an
   // Integer or untyped variable (the other kinds convert it).
+  TvnExpressionNode *rootNode = expression_->Root();
+  integerSource_ = rootNode && rootNode->MayReadInteger() ? rootNode : nullptr;
   setTyped_ = target_ && source_ && target_->ValueType() == fvtEnum && source_->ValueType() == fvtEnum;
   plainTarget_ = nullptr;
   if (target_ && typeid(*target_) == typeid(TvnVariable)) {
@@ -85,12 +95,24 @@ inline Variant *TvnAssignmentStmt::IntegerInPlace() const {
 }
 
 template <typename IntegerOp, typename VariantOp>
-void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp) {
+inline void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp) {
+  // A set held as a mask is no number to add to. A source that gives an
+  // Integer without a variant runs nothing: the general way may read it again.
+  Variant *place = setTyped_ || !integerSource_ ? nullptr : IntegerInPlace();
+  int operand;
+  if (place && integerSource_->ReadInteger(operand) &&
+      StoreIntegerInPlace(*place, integerOp(Int64(place->RawInt()), Int64(operand))))
+    return;
+  UpdateTargetWithVariants(setOperation, integerOp, variantOp);
+}
+
+template <typename IntegerOp, typename VariantOp>
+void TvnAssignmentStmt::UpdateTargetWithVariants(TSetOperation setOperation, IntegerOp integerOp,
+                                                 VariantOp variantOp) {
   auto combine = [&](const Variant &current, const Variant &operand) {
     return IsSetOperation(setTyped_, current, operand) ? CombineSets(setOperation, current, operand)
                                                        : variantOp(current, operand);
   };
-  // A set held as a mask is no number to add to.
   Variant *place = setTyped_ ? nullptr : IntegerInPlace();
   if (!place) {
     // The target is read before the source runs, as in the unfolded expression.
@@ -101,13 +123,9 @@ void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integ
   // Read before the source runs, as the general way reads it.
   const int current = place->RawInt();
   const Variant operand = source_->ReadValue();
-  if (operand.VarType() == varInteger && !plainTarget_->ReadOnly()) {
-    const Int64 result = integerOp(Int64(current), Int64(operand.RawInt()));
-    if (result >= INT32_MIN && result <= INT32_MAX) {
-      *place = Variant(static_cast<int>(result));
-      return;
-    }
-  }
+  if (operand.VarType() == varInteger && !plainTarget_->ReadOnly() &&
+      StoreIntegerInPlace(*place, integerOp(Int64(current), Int64(operand.RawInt()))))
+    return;
   target_->WriteValue(combine(Variant(current), operand));
 }
 

@@ -22,6 +22,7 @@
 class TvnCustomVariable;
 class TvnDesignator;
 class TvnExpression;
+class TvnExpressionNode;
 class TvnSetExpression;
 class TvnVariable;
 
@@ -56,6 +57,11 @@ protected:
   // setOperation instead.
   template <typename IntegerOp, typename VariantOp>
   void UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp);
+  // UpdateTarget when the source gives no Integer without a variant: out of
+  // line, so that the Integer way saves no registers for it.
+  template <typename IntegerOp, typename VariantOp>
+  [[gnu::noinline]] void UpdateTargetWithVariants(TSetOperation setOperation, IntegerOp integerOp,
+                                                  VariantOp variantOp);
 
 private:
   // The target's stored Integer when ReadValue would return it unchanged and
@@ -63,6 +69,8 @@ private:
   Variant *IntegerInPlace() const;
   // target_ when it is a plain variable whose writes store an Integer as it is.
   TvnVariable *plainTarget_ = nullptr;
+  // The expression's root when it may give its value as an Integer without a variant.
+  TvnExpressionNode *integerSource_ = nullptr;
   // Target and source are both of set type: "+", "-" and "*" are set operations.
   bool setTyped_ = false;
 };

@@ -93,8 +93,6 @@ void TvnVariable::WriteValue(const Variant &value) {
   }
 }
 
-Variant TvnVariable::ReadValue() { return ValueHook() ? HookedValue(StoredValue()) : StoredValue(); }
-
 // --- TvnStringVariable -----------------------------------------------------------
 
 TvnStringVariable::TvnStringVariable(const AnsiString &name, const AnsiString &declType, TvnVarType valueType)

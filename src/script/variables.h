@@ -112,7 +112,7 @@ class TvnVariable : public TvnCustomVariable {
 public:
   using TvnCustomVariable::TvnCustomVariable;
   void WriteValue(const Variant &value) override;
-  Variant ReadValue() override;
+  Variant ReadValue() override { return ValueHook() ? HookedValue(StoredValue()) : StoredValue(); }
 };
 
 // A Char or String variable that keeps its value as text.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <sstream>
 
@@ -276,6 +277,49 @@ TEST_F(ExpressionTest, DirectItemAndWritingThroughAnExpression) {
   EXPECT_EQ(constant->ReadValue().ToInt(), 5);
 
   EXPECT_EQ(BuildExpression(script, "x + 1")->DirectItem(), nullptr);
+}
+
+// What an expression over Integer variables gives, or the error it raises:
+// "type value" or "error: message".
+std::string Outcome(TvnScript &program, const std::string &text) {
+  try {
+    const Variant value = Eval(program, text);
+    return std::to_string(value.VarType()) + " " + Text(value);
+  } catch (const Exception &e) {
+    return "error: " + e.Message().toStdString();
+  }
+}
+
+// Operators over Integers read in place take a way of their own; variables
+// with a value hook are read through the variant operators. Both give the
+// same values, types (an Int64 where an Integer would overflow) and errors.
+TEST_F(ExpressionTest, IntegerOperatorsGiveWhatTheVariantOperatorsGive) {
+  TvnScript hooked(nullptr);
+  qlx::test::AddCoreVocabulary(hooked);
+  hooked.SetOnGetVarValue([](const AnsiString &, TvnVarType, const Variant &) { return Variant::Null(); });
+  const std::vector<std::array<Variant, 3>> values = {
+      {Variant(7), Variant(3), Variant(2)},
+      {Variant(2147483647), Variant(1), Variant(-1)},
+      {Variant(-2147483647 - 1), Variant(-1), Variant(3)},
+      {Variant(100000), Variant(100000), Variant(7)},
+      {Variant(5), Variant(0), Variant(-3)},
+      {Variant(4), Variant::Null(), Variant(true)},
+  };
+  const char *const texts[] = {"a + b", "a - b * c", "a * b", "a div b", "a mod b", "(a * b) mod c", "a mod c = 1",
+                               "a div c < b", "(a + b) * c >= a", "a - 1 <> b + 1", "a > b", "a <= c"};
+  for (const auto &row : values) {
+    for (TvnScript *program : {&script, &hooked}) {
+      for (int i = 0; i < 3; ++i) {
+        const char name[] = {char('a' + i), 0};
+        if (TvnCustomVariable *variable = program->FindLocal(name))
+          variable->SetStoredValue(row[std::size_t(i)]);
+        else
+          program->AddVariable(name, "Variant", row[std::size_t(i)]);
+      }
+    }
+    for (const char *text : texts)
+      EXPECT_EQ(Outcome(script, text), Outcome(hooked, text)) << text << " with a = " << Text(row[0]);
+  }
 }
 
 } // namespace

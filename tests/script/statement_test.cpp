@@ -57,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "n := 7; n := n - Bump; WriteLn(n); v := 7; v := v + Bump; WriteLn(v);\n"
                  "n := 3; n := n * 4; WriteLn(n) end.",
                  "2147483648\n20\n-2147483649\n4294967296\n5.5\n2\n6\n8\n12\n"},
+        // A source computed in Integers gives what the variant operators give,
+        // also where a step of it or the result leaves the 32-bit range.
+        TRunCase{"FoldedAssignmentsOfIntegerExpressions", "PascalScript",
+                 "var n, k: Integer; v: Variant;\n"
+                 "begin n := 10; k := 3; n := n - k * 2; WriteLn(n); n := n + (k + 1) div 2; WriteLn(n);\n"
+                 "v := 1; v := v + 65536 * 65536; WriteLn(v); v := 2147483647; v := v + k mod 2; WriteLn(v);\n"
+                 "v := 7; v := v * (k - 4); WriteLn(v) end.",
+                 "4\n6\n4294967297\n2147483648\n-7\n"},
         // As unfolded, the target is read before the source runs for every kind.
         TRunCase{"FoldedAssignmentsReadTheTargetFirst", "PascalScript",
                  "var s: String; d: Double;\n"
