@@ -145,7 +145,7 @@ std::unique_ptr<TqlxTablica> TQXDesController::BuildPlaceholder(const QString &n
 bool TQXDesController::InsertDummyCDS(const QString &name) {
   try {
     std::unique_ptr<TqlxTablica> table = BuildPlaceholder(name);
-    table->SetName(name);
+    table->SetDataSetName(name);
     const bool added = AddTable(std::move(table));
     Changed();
     return added;
@@ -255,10 +255,8 @@ void TQXDesController::DesignNow() {
 }
 
 void TQXDesController::InsertPlaceholders(const QStringList &names) {
-  // A name that is no identifier can never name a table: it is passed over.
   for (const QString &name : names)
-    if (IsValidIdent(name))
-      InsertDummyCDS(name);
+    InsertDummyCDS(name);
   if (!tables_.empty())
     tablesShown_ = true;
   Changed();

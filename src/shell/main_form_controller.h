@@ -45,7 +45,8 @@ public:
   bool InsertCDSFile(const QString &path);
   // Adds an empty table with the fields the requirements give for name (text
   // as strings of 20, numbers as floats; "DummyCol" when none); false when the
-  // name is listed already, an error box when it is no identifier.
+  // name is listed already. A name that is no identifier ("Order Lines")
+  // still names the table and its data set; only its component name differs.
   bool InsertDummyCDS(const QString &name);
   // Whether a table of that name (ignoring case) is in the list.
   bool CDSExists(const QString &name) const;
@@ -111,8 +112,7 @@ private:
   std::unique_ptr<TqlxTablica> BuildPlaceholder(const QString &name);
   // Whether the tables may go: yes when none has unsaved changes, else the user decides.
   bool MayDrop(const std::vector<const TqlxTablica *> &tables) const;
-  // Placeholders for the data sets named, those that can be tables; the list
-  // shows them.
+  // Placeholders for the data sets named; the list shows them.
   void InsertPlaceholders(const QStringList &names);
   // Reads the template into the report; false when no template could be read.
   bool LoadTemplate();

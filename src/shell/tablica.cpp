@@ -2,6 +2,7 @@
 #include "shell/tablica.h"
 
 #include "platform/rtl/streams.h"
+#include "platform/rtl/string_utils.h"
 
 #include <QFileInfo>
 
@@ -66,6 +67,21 @@ void TqlxTablica::MarkSaved() { savedPacket_ = Packet(); }
 
 void TqlxTablica::SetName(const QString &value) {
   dbDataset_->SetName(value);
+  name_ = value;
+}
+
+void TqlxTablica::SetDataSetName(const QString &value) {
+  if (IsValidIdent(value))
+    return SetName(value);
+  QString ident = value;
+  for (QChar &c : ident)
+    if (c.unicode() >= 128 || !(c.isLetterOrNumber() || c == u'_'))
+      c = u'_';
+  if (ident.isEmpty() || ident[0].isDigit())
+    ident.prepend(u'_');
+  // The user name first: a blank one raises before anything changed.
+  dbDataset_->SetUserName(value);
+  dbDataset_->SetName(ident);
   name_ = value;
 }
 

@@ -33,6 +33,10 @@ public:
   // Names the adapter too; a name that is no identifier raises EComponentError
   // and leaves both names as they were.
   void SetName(const QString &value);
+  // Names the table by the data-set name a template uses, which may hold
+  // blanks or other characters no component name can: the adapter's component
+  // name is value with each of those made "_", its user name value itself.
+  void SetDataSetName(const QString &value);
   const QString &FileName() const { return fileName_; }
   // Stores the path and takes its file name without folder and extension as Name.
   void SetFileName(const QString &path);

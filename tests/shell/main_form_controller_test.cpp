@@ -209,11 +209,18 @@ TEST_F(MainFormController, PlaceholdersTakeTheRequiredFields) {
   EXPECT_EQ(structure(3), QStringList({"DummyCol ftString 20"}));
   EXPECT_EQ(controller_.Tables(0)->CDS()->RecordCount(), 0);
   EXPECT_TRUE(ui_->messages.empty());
-  // A name that is no identifier cannot become a table: said, not skipped in silence.
-  EXPECT_FALSE(controller_.InsertDummyCDS("Order Lines"));
-  ASSERT_EQ(ui_->messages.size(), 1u);
-  EXPECT_TRUE(ui_->messages[0].text.contains("Order Lines")) << ui_->messages[0].text.toStdString();
-  EXPECT_EQ(controller_.TableCount(), 4);
+  // A data-set name with a blank is no component name, yet templates find the
+  // placeholder by it: without it the preview says the data set does not exist.
+  EXPECT_TRUE(controller_.InsertDummyCDS("Order Lines"));
+  ASSERT_EQ(controller_.TableCount(), 5);
+  const TqlxTablica &lines = *controller_.Tables(4);
+  EXPECT_EQ(lines.Name(), "Order Lines");
+  EXPECT_EQ(lines.DBDataset()->UserName(), "Order Lines");
+  EXPECT_EQ(lines.DBDataset()->Name(), "Order_Lines");
+  TqlxReport report(nullptr);
+  EXPECT_EQ(FindGlobalDataSet(nullptr, "Order Lines", &report), lines.DBDataset());
+  EXPECT_FALSE(controller_.InsertDummyCDS("order lines"));
+  EXPECT_TRUE(ui_->messages.empty());
 }
 
 TEST_F(MainFormController, SavesXmlForXmlInAnyCaseElseBinary) {
@@ -263,8 +270,7 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
   } cases[] = {
       {IDCANCEL, 0, {"Orders", "Customers"}, 1},
       {IDNO, 1, {"Orders", "Customers"}, 1},
-      // "Order Lines" cannot be a table: it is passed over without a word.
-      {IDYES, 2, {"Orders", "Customers", "Invoices", "Order_Lines"}, 1},
+      {IDYES, 2, {"Orders", "Customers", "Order Lines", "Invoices", "Order_Lines"}, 1},
   };
   for (const Case &c : cases) {
     ui_->messages.clear();
@@ -279,7 +285,7 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
   const TDesignerVisit &visit = visits_.back();
   EXPECT_EQ(visit.fileName, Template());
   EXPECT_EQ(visit.pages, 2);
-  EXPECT_EQ(visit.liveTables, QStringList({"qlxDBDataset1", "Orders", "Customers", "Invoices", "Order_Lines", "Orders", "Order Lines"}));
+  EXPECT_EQ(visit.liveTables, QStringList({"qlxDBDataset1", "Orders", "Customers", "Order Lines", "Invoices", "Order_Lines", "Orders", "Order Lines"}));
   EXPECT_TRUE(controller_.TablesShown()); // every table made is listed
 }
 

@@ -52,6 +52,26 @@ TEST(Tablica, NameThatIsNoIdentifierIsRefusedAndChangesNothing) {
   EXPECT_THROW(TqlxTablica::CreateFromFile(dir.File("bad name.cds")), EComponentError);
 }
 
+TEST(Tablica, ADataSetNameThatIsNoIdentifierNamesTheTableAndItsUserName) {
+  struct Case {
+    const char *name, *component;
+  } cases[] = {{"Kupci", "Kupci"}, {"Order Lines", "Order_Lines"}, {"1kupci", "_1kupci"}, {"Računi-2", "Ra_uni_2"}};
+  for (const Case &c : cases) {
+    auto table = TqlxTablica::Create();
+    table->SetDataSetName(c.name);
+    EXPECT_EQ(table->Name(), c.name);
+    EXPECT_EQ(table->DBDataset()->UserName(), c.name);
+    EXPECT_EQ(table->DBDataset()->Name(), c.component);
+  }
+  // A blank name is no data-set name either: refused, nothing changed.
+  auto table = TqlxTablica::Create();
+  table->SetName("Kupci");
+  EXPECT_ANY_THROW(table->SetDataSetName("  "));
+  EXPECT_EQ(table->Name(), "Kupci");
+  EXPECT_EQ(table->DBDataset()->Name(), "Kupci");
+  EXPECT_EQ(table->DBDataset()->UserName(), "Kupci");
+}
+
 TEST(Tablica, EmptyTableAndCopyOfADataSet) {
   auto empty = TqlxTablica::Create();
   EXPECT_TRUE(empty->Name().isEmpty());
