@@ -20,9 +20,9 @@
 namespace {
 
 #define QLX_ODBC_FUNCTIONS(F)                                                                                       \
-  F(SQLAllocHandle) F(SQLBindParameter) F(SQLDescribeCol) F(SQLDescribeParam) F(SQLDisconnect) F(SQLDriverConnect) F(SQLExecute)        \
-  F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare) F(SQLRowCount)      \
-  F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
+  F(SQLAllocHandle) F(SQLBindParameter) F(SQLDescribeCol) F(SQLDescribeParam) F(SQLDisconnect) F(SQLDriverConnect) \
+  F(SQLExecute) F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare)      \
+  F(SQLRowCount) F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
 
 QLX_SYSTEM_FUNCTION_TABLE(TOdbcFunctions, QLX_ODBC_FUNCTIONS);
 
