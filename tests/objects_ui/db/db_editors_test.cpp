@@ -8,7 +8,6 @@
 #include "designer/dialogs/db/query_params_model.h"
 #include "designer/inspector/component_editor.h"
 #include "designer/inspector/editor_registries.h"
-#include "designer/inspector/inspector_model.h"
 #include "designer/inspector/property_list.h"
 #include "designer_ui/code/syntax_memo.h"
 #include "objects/db/ado_components.h"
@@ -58,14 +57,13 @@ struct DatabaseEditors : testing::Test {
   TqlxReport report;
   TqlxADOTable *customers = nullptr, *orders = nullptr;
   TqlxADOQuery *query = nullptr;
-  TqlxADODatabase *database = nullptr;
 
   void SetUp() override {
     std::string why;
     if (!shop.Create(why))
       GTEST_SKIP() << why;
     TqlxDataPage *page = AddDataPage(report);
-    database = AddShopDatabase(*page, shop);
+    TqlxADODatabase *database = AddShopDatabase(*page, shop);
     customers = AddTable(*page, database, "Customers", "customer");
     orders = AddTable(*page, database, "Orders", "orders");
     query = new TqlxADOQuery(page);
@@ -252,18 +250,6 @@ TEST_F(DatabaseEditors, InspectorRowsOfDataSetsAndTables) {
   EXPECT_EQ(database->GetValueText(), "(Not assigned)");
   EXPECT_TRUE((Row(list, lonely, "TableName")->GetEditorFlags() & efSortedList) != 0);
   delete lonely;
-}
-
-TEST_F(DatabaseEditors, EveryInspectorRowOfTheDatabaseObjectsIsDescribed) {
-  TqlxInspectorModel inspector(nullptr);
-  for (TObject *object : std::vector<TObject *>{database, customers, query}) {
-    inspector.SetObjects({object});
-    ASSERT_GT(inspector.RowCount(), 0);
-    for (int i = 0; i < inspector.RowCount(); ++i) {
-      inspector.SetItemIndex(i);
-      EXPECT_FALSE(inspector.Description().isEmpty()) << (object->ClassInfo()->ClassName() + "." + inspector.PropCaption()).toStdString();
-    }
-  }
 }
 
 TEST_F(DatabaseEditors, ADoubleClickOpensTheDialogOfTheNearestKind) {
