@@ -130,6 +130,10 @@ public:
   int RunStartPage = 0;
   TqlxPageAddMode PageAddMode = pamReuse;
   int ShownPage = 0;
+  // Threads an export may use beside the one that runs it (rebuilding pages
+  // ahead, compressing PDF content): -1 as many as the machine's cores allow,
+  // 0 none. The output is the same whatever the number.
+  int ExportThreads = -1;
 
 private:
   TqlxReport *report_;

@@ -1,0 +1,71 @@
+// Page objects rebuilt ahead of an export on worker threads: the workers take
+// the pages in the order given, each with a rebuild function of its own (its
+// own rebuild context), while the exporting thread takes the finished pages in
+// that same order. At most a window of pages is rebuilt and not yet taken,
+// which bounds the memory they take.
+#pragma once
+
+#include <QStringList>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TqlxReportPage;
+
+class TqlxPagesRebuiltAhead {
+public:
+  // A rebuilt page with the error lines its rebuilding gave; page is nullptr
+  // when the worker leaves the page to the exporting thread.
+  struct TRebuilt {
+    std::unique_ptr<TqlxReportPage> page;
+    QStringList errors;
+    int worker = -1; // the worker that rebuilt the page
+  };
+  // Rebuilds page index on the worker that calls it (0 .. workers - 1).
+  using TRebuild = std::function<TRebuilt(int index, int worker)>;
+
+  // workers: at least one; window: how many pages may wait (at least workers).
+  TqlxPagesRebuiltAhead(std::vector<int> indexes, int workers, int window, TRebuild rebuild);
+  // Waits for the pages being rebuilt; what was not taken is dropped.
+  ~TqlxPagesRebuiltAhead();
+  TqlxPagesRebuiltAhead(const TqlxPagesRebuiltAhead &) = delete;
+  TqlxPagesRebuiltAhead &operator=(const TqlxPagesRebuiltAhead &) = delete;
+
+  // Threads the machine's cores allow beside the exporting one for setting
+  // (an export's thread count: -1 for the machine's choice).
+  static int WorkersFor(int setting);
+
+  // The page of the next index in the order given, once it is rebuilt; a
+  // rebuild that failed raises its error here. Past the last index: nothing.
+  TRebuilt TakeNext();
+  // Hands a page taken back to the worker that rebuilt it, to be freed there
+  // (by the thread whose memory it took) while this thread goes on.
+  void Dispose(TRebuilt rebuilt);
+
+private:
+  struct TSlot {
+    TRebuilt rebuilt;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  void Work(int worker);
+  void Stop();
+
+  std::vector<int> indexes_;
+  TRebuild rebuild_;
+  std::mutex mutex_;
+  std::condition_variable roomMade_;
+  std::condition_variable slotDone_;
+  // Position i of indexes_ lands in slots_[i % size].
+  std::vector<TSlot> slots_;
+  std::size_t claimed_ = 0; // the next position a worker takes
+  std::size_t taken_ = 0;   // the next position TakeNext hands out
+  bool stopping_ = false;
+  // Pages to free, by the worker that rebuilt them.
+  std::vector<std::vector<std::unique_ptr<TqlxReportPage>>> disposals_;
+  std::vector<std::thread> workers_;
+};
