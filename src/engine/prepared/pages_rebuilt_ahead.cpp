@@ -5,18 +5,10 @@
 
 #include <algorithm>
 
-namespace {
-
-// More rebuilding threads than this gain nothing: the exporting thread, which
-// lays out and writes each page, is then the slower side.
-constexpr int kMostRebuildWorkers = 4;
-
-} // namespace
-
 TqlxPagesRebuiltAhead::TqlxPagesRebuiltAhead(std::vector<int> indexes, int workers, int window, TRebuild rebuild)
-    : indexes_(std::move(indexes)), rebuild_(std::move(rebuild)) {
+    : indexes_(std::move(indexes)), rebuild_(std::move(rebuild)),
+      window_(std::size_t(std::max({window, workers, 1}))), slots_(std::make_unique<TSlot[]>(window_)) {
   workers = std::max(workers, 1);
-  slots_.resize(std::size_t(std::max(window, workers)));
   disposals_.resize(std::size_t(workers));
   workers_.reserve(std::size_t(workers));
   try {
@@ -31,38 +23,39 @@ TqlxPagesRebuiltAhead::TqlxPagesRebuiltAhead(std::vector<int> indexes, int worke
 TqlxPagesRebuiltAhead::~TqlxPagesRebuiltAhead() { Stop(); }
 
 void TqlxPagesRebuiltAhead::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  roomMade_.notify_all();
+  stopping_ = true;
+  // Room for every position, so that no worker waits for it any more.
+  taken_ = indexes_.size() + window_;
+  taken_.notify_all();
   for (std::thread &worker : workers_)
     worker.join();
   workers_.clear();
 }
 
 int TqlxPagesRebuiltAhead::WorkersFor(int setting) {
-  if (setting >= 0)
-    return setting;
-  const int cores = int(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 0, kMostRebuildWorkers);
+  // Not by default: on the shared machines measured so far a page rebuilt on
+  // a worker took two to three times the processor time it takes on the
+  // exporting thread, which ate what the workers gained.
+  return std::max(setting, 0);
 }
 
 TqlxPagesRebuiltAhead::TRebuilt TqlxPagesRebuiltAhead::TakeNext() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (taken_ >= indexes_.size())
+  const std::size_t position = taken_;
+  if (position >= indexes_.size())
     return {};
-  TSlot &slot = slots_[taken_ % slots_.size()];
-  slotDone_.wait(lock, [&] { return slot.done; });
-  TSlot finished = std::move(slot);
-  slot = TSlot();
-  ++taken_;
-  lock.unlock();
-  // Room for one more page: one worker is enough to take it.
-  roomMade_.notify_one();
-  if (finished.error)
-    std::rethrow_exception(finished.error);
-  return std::move(finished.rebuilt);
+  TSlot &slot = slots_[position % window_];
+  slot.done.wait(false);
+  TRebuilt rebuilt = std::move(slot.rebuilt);
+  const std::exception_ptr error = std::move(slot.error);
+  slot.rebuilt = {};
+  slot.error = nullptr;
+  slot.done = false;
+  // Room for one more page; every waiting worker looks whether it is its own.
+  taken_ = position + 1;
+  taken_.notify_all();
+  if (error)
+    std::rethrow_exception(error);
+  return rebuilt;
 }
 
 void TqlxPagesRebuiltAhead::Dispose(TRebuilt rebuilt) {
@@ -72,44 +65,36 @@ void TqlxPagesRebuiltAhead::Dispose(TRebuilt rebuilt) {
     rebuilt.page.reset();
     return;
   }
-  // The worker frees it when it wakes for its next page: waking it for this
-  // alone would cost more than the freeing.
-  std::lock_guard<std::mutex> lock(mutex_);
+  // The worker frees it before its next page.
+  std::lock_guard<std::mutex> lock(disposalLock_);
   disposals_[std::size_t(rebuilt.worker)].push_back(std::move(rebuilt.page));
 }
 
 void TqlxPagesRebuiltAhead::Work(int worker) {
-  std::vector<std::unique_ptr<TqlxReportPage>> &disposals = disposals_[std::size_t(worker)];
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    roomMade_.wait(lock, [&] {
-      return stopping_ || !disposals.empty() || (claimed_ < indexes_.size() && claimed_ < taken_ + slots_.size());
-    });
-    if (!disposals.empty() && !stopping_) {
+    {
       std::vector<std::unique_ptr<TqlxReportPage>> freed;
-      freed.swap(disposals);
-      lock.unlock();
-      freed.clear();
-      lock.lock();
-      continue;
+      {
+        std::lock_guard<std::mutex> lock(disposalLock_);
+        freed.swap(disposals_[std::size_t(worker)]);
+      }
     }
+    const std::size_t position = claimed_++;
+    if (position >= indexes_.size())
+      return;
+    // The slot is free once the page window_ positions earlier was taken.
+    for (std::size_t taken = taken_; position >= taken + window_; taken = taken_)
+      taken_.wait(taken);
     if (stopping_)
       return;
-    const std::size_t position = claimed_++;
-    lock.unlock();
-    TSlot result;
+    TSlot &slot = slots_[position % window_];
     try {
-      result.rebuilt = rebuild_(indexes_[position], worker);
-      result.rebuilt.worker = worker;
+      slot.rebuilt = rebuild_(indexes_[std::size_t(position)], worker);
+      slot.rebuilt.worker = worker;
     } catch (...) {
-      result.error = std::current_exception();
+      slot.error = std::current_exception();
     }
-    result.done = true;
-    lock.lock();
-    // The slot is free: a position is claimed only within the window after
-    // the last one taken, so the slot's earlier page was taken already.
-    slots_[position % slots_.size()] = std::move(result);
-    // Only the exporting thread waits for pages.
-    slotDone_.notify_one();
+    slot.done = true;
+    slot.done.notify_one();
   }
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QStringList>
-#include <condition_variable>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -35,8 +35,7 @@ public:
   TqlxPagesRebuiltAhead(const TqlxPagesRebuiltAhead &) = delete;
   TqlxPagesRebuiltAhead &operator=(const TqlxPagesRebuiltAhead &) = delete;
 
-  // Threads the machine's cores allow beside the exporting one for setting
-  // (an export's thread count: -1 for the machine's choice).
+  // The workers for setting (an export's thread count; -1, the default, for none).
   static int WorkersFor(int setting);
 
   // The page of the next index in the order given, once it is rebuilt; a
@@ -48,24 +47,26 @@ public:
 
 private:
   struct TSlot {
+    std::atomic<bool> done = false;
     TRebuilt rebuilt;
     std::exception_ptr error;
-    bool done = false;
   };
   void Work(int worker);
   void Stop();
 
   std::vector<int> indexes_;
   TRebuild rebuild_;
-  std::mutex mutex_;
-  std::condition_variable roomMade_;
-  std::condition_variable slotDone_;
-  // Position i of indexes_ lands in slots_[i % size].
-  std::vector<TSlot> slots_;
-  std::size_t claimed_ = 0; // the next position a worker takes
-  std::size_t taken_ = 0;   // the next position TakeNext hands out
-  bool stopping_ = false;
+  // Position i of indexes_ lands in slots_[i % window_]. The workers and the
+  // exporting thread meet through atomics alone: a condition variable's
+  // signal may wait for descheduled waiters, which on a busy machine costs
+  // more than the page.
+  std::size_t window_;
+  std::unique_ptr<TSlot[]> slots_;
+  std::atomic<std::size_t> claimed_ = 0; // the next position a worker takes
+  std::atomic<std::size_t> taken_ = 0;   // the next position TakeNext hands out
+  std::atomic<bool> stopping_ = false;
   // Pages to free, by the worker that rebuilt them.
+  std::mutex disposalLock_;
   std::vector<std::vector<std::unique_ptr<TqlxReportPage>>> disposals_;
   std::vector<std::thread> workers_;
 };

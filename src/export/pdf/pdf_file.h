@@ -93,8 +93,8 @@ public:
   QString PageRangeText;
   int PageCount = 0;
   TqlxCustomOutline *OutlineSource = nullptr;
-  // Threads that compress page content beside the one that builds pages: -1
-  // as many as the machine's cores allow, 0 none.
+  // Threads that compress page content beside the one that builds pages (one
+  // at most, which keeps up): -1 one where the machine has a core to spare, 0 none.
   int ContentThreads = -1;
   bool Protected = false;
   QString OwnerPassword;

@@ -130,9 +130,11 @@ public:
   int RunStartPage = 0;
   TqlxPageAddMode PageAddMode = pamReuse;
   int ShownPage = 0;
-  // Threads an export may use beside the one that runs it (rebuilding pages
-  // ahead, compressing PDF content): -1 as many as the machine's cores allow,
-  // 0 none. The output is the same whatever the number.
+  // Threads an export may use beside the one that runs it: N rebuild pages
+  // ahead and one of them compresses PDF content; 0 none; -1 (the default)
+  // one compressing PDF content where the machine has a core to spare, the
+  // pages rebuilt by the exporting thread. The files are the same whatever
+  // the number.
   int ExportThreads = -1;
 
 private:
