@@ -1,8 +1,10 @@
 // Export from the prepared-page store: the 100,000-row customer list
 // (list_report/customers.qx3) is built into the store once (not timed), then
 // its pages are rebuilt from the store on their own, and exported to a
-// compressed PDF with embedded fonts as qx-report does. Prints pages/s of each
-// against the export target.
+// compressed PDF with embedded fonts as qx-report does, with no threads beside
+// the exporting one and with four (rebuilding pages ahead, compressing page
+// content). Prints pages/s of each against the export targets; run it pinned
+// to one core for the first figure and to five for the second.
 #include "bench_run.h"
 #include "engine/prepared/preview_pages.h"
 #include "export/pdf/pdf_export.h"
@@ -17,8 +19,10 @@ namespace {
 using qlx::bench::TListReport;
 
 constexpr int kRows = 100000;
-// Pages per second of the list report exported to PDF on one worker.
+// Pages per second of the list report exported to PDF on one worker, and how
+// many times that four workers should give.
 constexpr double kExportTarget = 3500;
+constexpr double kFourWorkersGain = 2.5;
 
 TListReport &Built() {
   static std::unique_ptr<TListReport> list = [] {
@@ -47,8 +51,10 @@ void BM_RebuildPages(benchmark::State &state) {
 }
 BENCHMARK(BM_RebuildPages)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-void BM_PdfFromStore(benchmark::State &state) {
+void BM_PdfFromStore(benchmark::State &state, int threads) {
   QTemporaryDir folder;
+  TqlxCustomPreviewPages *pages = Built().report->PreviewPages();
+  pages->ExportThreads = threads;
   for (auto _ : state) {
     TqlxPDFExport filter(nullptr);
     filter.SetShowDialog(false);
@@ -56,12 +62,15 @@ void BM_PdfFromStore(benchmark::State &state) {
     filter.SetCompressed(true);
     filter.SetEmbeddedFonts(true);
     filter.SetFileName(folder.filePath("list.pdf"));
-    if (!Built().report->PreviewPages()->ExportTo(&filter))
+    if (!pages->ExportTo(&filter))
       state.SkipWithError("the export failed");
   }
+  pages->ExportThreads = -1;
   CountPages(state);
 }
-BENCHMARK(BM_PdfFromStore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_PdfFromStore, one_worker, 0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_PdfFromStore, two_workers, 2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_PdfFromStore, four_workers, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
 
@@ -75,8 +84,16 @@ int main(int argc, char **argv) {
   std::printf("\n%d pages of %d rows\n", PageCount(), kRows);
   if (auto seconds = reporter.Seconds("BM_RebuildPages"))
     std::printf("pages rebuilt from the store %8.0f pages/s\n", PageCount() / *seconds);
-  if (auto seconds = reporter.Seconds("BM_PdfFromStore"))
-    std::printf("PDF from the store           %8.0f pages/s (target: at least %.0f)\n", PageCount() / *seconds,
+  const auto one = reporter.Seconds("BM_PdfFromStore/one_worker");
+  const auto four = reporter.Seconds("BM_PdfFromStore/four_workers");
+  if (one)
+    std::printf("PDF from the store, 1 worker  %8.0f pages/s (target: at least %.0f)\n", PageCount() / *one,
                 kExportTarget);
+  if (four)
+    std::printf("PDF from the store, 4 workers %8.0f pages/s (target: at least %.0f)\n", PageCount() / *four,
+                kFourWorkersGain * kExportTarget);
+  if (one && four)
+    std::printf("four workers against one       %8.2f x (target: at least %.1f x)\n", *one / *four,
+                kFourWorkersGain);
   return 0;
 }

@@ -108,6 +108,8 @@ struct TOptions {
   QString loadPreparedName;
   QString preparedName;
   bool fileCache = false;
+  // Threads an export may use beside the main one; none given: the machine's choice.
+  std::optional<int> exportThreads;
   bool dump = false;
   QString exportFormat, exportName;
   QList<std::pair<QString, QString>> exportOptions;
@@ -159,6 +161,9 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
       options.preparedName = arguments[++i];
     else if (argument == "--file-cache")
       options.fileCache = true;
+    else if (argument == "--export-threads" && hasValue && arguments[i + 1].toInt() >= 0 &&
+             arguments[i + 1] == QString::number(arguments[i + 1].toInt()))
+      options.exportThreads = arguments[++i].toInt();
     else if (argument == "--dump")
       options.dump = true;
     else if (argument == "--export" && i + 2 < arguments.size() && IsExportFormat(arguments[i + 1])) {
@@ -485,6 +490,8 @@ int Run(const TOptions &options) {
   if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump ||
                     exporting || options.preview))
     code = RunPrepared(report, options);
+  if (code == 0 && exporting && options.exportThreads && report.PreviewPages())
+    report.PreviewPages()->ExportThreads = *options.exportThreads;
   if (code == 0 && exporting)
     code = ExportPreparedReport(report, options.exportFormat, options.exportName, options.exportOptions);
   if (code == 0 && (options.preview || options.design)) {

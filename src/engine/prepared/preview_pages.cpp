@@ -3,6 +3,7 @@
 #include "engine/prepared/preview_pages.h"
 
 #include "engine/prepared/outline.h"
+#include "engine/prepared/rebuild_context.h"
 #include "engine/prepared/section_values.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
@@ -107,7 +108,7 @@ bool IsBandElementCounted(const TqlxComponent *source, double columnX, double le
 
 TqlxPreviewPages::TqlxPreviewPages(TqlxReport *report)
     : TqlxCustomPreviewPages(report), document_(std::make_unique<TqlxXMLDocument>()),
-      rebuildReader_(std::make_unique<TqlxXMLSerializer>()), pictureCache_(std::make_unique<TqlxPictureCache>()) {
+      rebuild_(std::make_unique<TRebuildContext>()), pictureCache_(std::make_unique<TqlxPictureCache>()) {
   document_->Root()->SetName("preparedreport");
   // The report hands the pictures of its picture objects to the store it makes.
   if (report)

@@ -24,6 +24,7 @@
 #include "report/xml/xml_document.h"
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,7 @@ class TStrings;
 class TqlxCustomPrinter;
 struct TqlxPrintSettings;
 class TqlxOutline;
+class TqlxPagesRebuiltAhead;
 
 // It also takes the pictures of the report's picture objects while they are
 // stored (the report hands them on), so each picture is kept once.
@@ -135,11 +137,22 @@ private:
   QString SourceNameOf(const TqlxComponent &object) const;
   void ResetOutline();
 
-  // The file (preview_pages_file.cpp).
+  // What rebuilding pages learns and keeps from page to page: the store's
+  // own, and one for each thread that rebuilds pages ahead of an export.
+  struct TRebuildContext;
+  // The file (preview_pages_file.cpp). A context other than the store's own
+  // touches nothing else the store has but the document (read only), the
+  // dictionary and the source pages (read only) and the picture cache (under
+  // pictureLock_): what lets threads rebuild pages side by side.
   std::unique_ptr<TqlxReportPage> RebuildPage(int index);
-  void RebuildObjects(TqlxXMLElementSource &events, TqlxComponent *page);
+  std::unique_ptr<TqlxReportPage> RebuildBuiltPage(TqlxXMLItem &element, TRebuildContext &context);
+  // Whether a thread with its own context may rebuild the page of element:
+  // a page built from a source page whose stored copy is at hand in memory.
+  bool RebuildsAside(const TqlxXMLItem &element) const;
+  void RebuildObjects(TqlxXMLElementSource &events, TqlxComponent *page, TRebuildContext &context);
   // The object of one stored element under parent; nullptr when none is made.
-  TqlxComponent *RebuildObject(std::string_view alias, std::string_view differences, TqlxComponent *parent);
+  TqlxComponent *RebuildObject(std::string_view alias, std::string_view differences, TqlxComponent *parent,
+                               TRebuildContext &context);
   // What rebuilding needs of an element's alias, looked up once per alias:
   // the source object, the alias as a string, the source's text ("ClassName
   // attributes"), the class it names (nullptr for none) and the attributes
@@ -153,10 +166,10 @@ private:
     std::string_view attributes;
     bool picture = false;
   };
-  const TRebuildSource *RebuildSourceOf(const AnsiString &alias);
+  const TRebuildSource *RebuildSourceOf(const AnsiString &alias, TRebuildContext &context);
   // What Assign copies of a source page (its own attributes, written whole),
   // written once: every page built from the source starts as a copy of it.
-  const AnsiString &SourcePageCopy(TqlxReportPage &source);
+  const AnsiString &SourcePageCopy(TqlxReportPage &source, TRebuildContext &context);
   // The aliases' sources and the source pages change only while source pages
   // are registered, read or resized, and until the build completes.
   void ForgetRebuildSources();
@@ -169,7 +182,13 @@ private:
   // Output (preview_pages_output.cpp).
   // False when the filter could not start.
   bool ExportPages(TqlxCustomExportFilter &filter, const TStrings &pageList, TBitmap &workBitmap);
-  void ExportPage(TqlxCustomExportFilter &filter, int index, TBitmap &workBitmap);
+  // Workers that rebuild the pages of indexes ahead of their export, or
+  // nullptr where pages are rebuilt as they are exported (no threads to
+  // spare, fewer than two pages, a preview that keeps the pages, a build
+  // still running).
+  std::unique_ptr<TqlxPagesRebuiltAhead> RebuildAhead(const std::vector<int> &indexes);
+  // page: the page object of index, from the page cache or rebuilt ahead.
+  void ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &page, TBitmap &workBitmap);
   void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, TBitmap &workBitmap);
   void FollowURL(const QString &url);
 
@@ -177,12 +196,9 @@ private:
   std::vector<std::unique_ptr<TqlxReportPage>> sourcePages_;
   TqlxDictionary dictionary_;
   std::vector<TCachedPage> pageCache_;
-  std::unordered_map<AnsiString, TRebuildSource> rebuildSources_;
-  std::unordered_map<const TqlxReportPage *, AnsiString> sourcePageCopies_;
-  // One reader for every page rebuilt, so that what it learns of each class's
-  // attributes (their routes and last values) serves all the pages.
-  std::unique_ptr<TqlxXMLSerializer> rebuildReader_;
+  std::unique_ptr<TRebuildContext> rebuild_;
   std::unique_ptr<TqlxPictureCache> pictureCache_;
+  std::mutex pictureLock_;
   int firstPassPage_ = -1;
   int firstPassObjects_ = 0;
   int firstPassOutline_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/prepared/preview_pages.h"
 
 #include "engine/prepared/outline.h"
+#include "engine/prepared/rebuild_context.h"
 #include "engine/prepared/section_values.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
@@ -261,26 +262,36 @@ TqlxReportPage *TqlxPreviewPages::SourcePageOfElement(const TqlxXMLItem &element
 
 std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
   TqlxXMLItem *element = PageElement(index);
-  std::unique_ptr<TqlxReportPage> page;
-  if (IsWholePage(*element)) {
-    if (element->Deferred())
-      document_->ReloadItem(element);
-    page = NewPageLike(SameText(element->Name(), kDotMatrixPageClass));
-    TqlxXMLSerializer serializer;
-    serializer.SetOwner(page.get());
-    serializer.ReadRoot(page.get(), element);
-    TakeErrors(Report(), serializer);
+  if (!IsWholePage(*element)) {
+    std::unique_ptr<TqlxReportPage> page = RebuildBuiltPage(*element, *rebuild_);
+    TakeErrors(Report(), rebuild_->reader);
+    rebuild_->reader.Errors().Clear();
     return page;
   }
-  TqlxReportPage *source = SourcePageOfElement(*element);
-  page = NewPageLike(dynamic_cast<TqlxDMPPage *>(source) != nullptr);
-  TMemoryStream copy(SourcePageCopy(*source));
+  if (element->Deferred())
+    document_->ReloadItem(element);
+  std::unique_ptr<TqlxReportPage> page = NewPageLike(SameText(element->Name(), kDotMatrixPageClass));
+  TqlxXMLSerializer serializer;
+  serializer.SetOwner(page.get());
+  serializer.ReadRoot(page.get(), element);
+  TakeErrors(Report(), serializer);
+  return page;
+}
+
+bool TqlxPreviewPages::RebuildsAside(const TqlxXMLItem &element) const {
+  return !IsWholePage(element) && (!element.Deferred() || TqlxXMLDocument::StoredCopyInMemory(element));
+}
+
+std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildBuiltPage(TqlxXMLItem &element, TRebuildContext &context) {
+  TqlxReportPage *source = SourcePageOfElement(element);
+  std::unique_ptr<TqlxReportPage> page = NewPageLike(dynamic_cast<TqlxDMPPage *>(source) != nullptr);
+  TMemoryStream copy(SourcePageCopy(*source, context));
   page->LoadFromStream(copy);
   // A page out of memory is read from its stored copy as it stands, without
   // building its elements again.
-  const auto rebuild = [&](TqlxXMLElementSource &events) { RebuildObjects(events, page.get()); };
-  if (!document_->ReadStoredCopy(*element, rebuild)) {
-    TqlxXMLItemSource events(element);
+  const auto rebuild = [&](TqlxXMLElementSource &events) { RebuildObjects(events, page.get(), context); };
+  if (!document_->ReadStoredCopy(element, rebuild)) {
+    TqlxXMLItemSource events(&element);
     rebuild(events);
   }
   return page;
@@ -289,9 +300,8 @@ std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildPage(int index) {
 // The events start with the page element's own; each object is made under the
 // object of the enclosing element, the source's attributes first, then the
 // differences stored for the page. The subtree of an element that makes no
-// object is skipped.
-void TqlxPreviewPages::RebuildObjects(TqlxXMLElementSource &events, TqlxComponent *page) {
-  TqlxXMLSerializer &serializer = *rebuildReader_;
+// object is skipped. Errors stay in the context's reader.
+void TqlxPreviewPages::RebuildObjects(TqlxXMLElementSource &events, TqlxComponent *page, TRebuildContext &context) {
   std::vector<TqlxComponent *> parents;
   for (auto event = events.Next(); event != TqlxXMLElementSource::kDone; event = events.Next()) {
     if (event == TqlxXMLElementSource::kEnd) {
@@ -303,16 +313,14 @@ void TqlxPreviewPages::RebuildObjects(TqlxXMLElementSource &events, TqlxComponen
       continue;
     }
     TqlxComponent *parent = parents.back();
-    parents.push_back(parent ? RebuildObject(events.Name(), events.Text(), parent) : nullptr);
+    parents.push_back(parent ? RebuildObject(events.Name(), events.Text(), parent, context) : nullptr);
   }
-  TakeErrors(Report(), serializer);
-  serializer.Errors().Clear();
 }
 
 TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::string_view differences,
-                                               TqlxComponent *parent) {
-  TqlxXMLSerializer &serializer = *rebuildReader_;
-  const TRebuildSource *source = RebuildSourceOf(AnsiString(alias));
+                                               TqlxComponent *parent, TRebuildContext &context) {
+  TqlxXMLSerializer &serializer = context.reader;
+  const TRebuildSource *source = RebuildSourceOf(AnsiString(alias), context);
   if (!source)
     return serializer.ObjectFromText(parent, AnsiString(alias) + " " + AnsiString(differences), true);
   if (!source->cls)
@@ -322,13 +330,16 @@ TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::stri
   object->SetAliasName(source->alias);
   if (source->picture)
     if (auto *picture = dynamic_cast<TqlxPictureView *>(object);
-        picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty()))
+        picture && (!picture->Picture()->Graphic() || picture->Picture()->Graphic()->Empty())) {
+      std::lock_guard<std::mutex> lock(pictureLock_);
       pictureCache_->RestorePicture(picture);
+    }
   return object;
 }
 
-const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const AnsiString &alias) {
-  if (auto found = rebuildSources_.find(alias); found != rebuildSources_.end())
+const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const AnsiString &alias,
+                                                                          TRebuildContext &context) {
+  if (auto found = context.sources.find(alias); found != context.sources.end())
     return &found->second;
   const QString aliasText = SystemToWide(alias);
   TqlxComponent *source = dictionary_.ObjectOf(aliasText);
@@ -339,22 +350,22 @@ const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const 
   // rebuild as the joined text would. A text naming no class raises here, as
   // it would when the object is made, and is not kept. The map's entries stay
   // in place, so the attributes may refer into the entry's text.
-  TRebuildSource &entry = rebuildSources_[alias];
+  TRebuildSource &entry = context.sources[alias];
   entry.source = source;
   entry.alias = aliasText;
   entry.text = source->BaseName().toLatin1().toStdString();
   try {
     entry.cls = TqlxXMLSerializer::ClassOfObjectText(entry.text, entry.attributes);
   } catch (...) {
-    rebuildSources_.erase(alias);
+    context.sources.erase(alias);
     throw;
   }
   entry.picture = dynamic_cast<TqlxPictureView *>(source) != nullptr;
   return &entry;
 }
 
-const AnsiString &TqlxPreviewPages::SourcePageCopy(TqlxReportPage &source) {
-  auto [entry, added] = sourcePageCopies_.try_emplace(&source);
+const AnsiString &TqlxPreviewPages::SourcePageCopy(TqlxReportPage &source, TRebuildContext &context) {
+  auto [entry, added] = context.sourcePageCopies.try_emplace(&source);
   if (added) {
     TMemoryStream copy;
     source.SaveToStream(copy, false, true);
@@ -364,8 +375,8 @@ const AnsiString &TqlxPreviewPages::SourcePageCopy(TqlxReportPage &source) {
 }
 
 void TqlxPreviewPages::ForgetRebuildSources() {
-  rebuildSources_.clear();
-  sourcePageCopies_.clear();
+  rebuild_->sources.clear();
+  rebuild_->sourcePageCopies.clear();
 }
 
 QSizeF TqlxPreviewPages::PageSizeAt(int index) {

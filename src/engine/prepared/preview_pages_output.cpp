@@ -4,6 +4,8 @@
 #include "engine/prepared/preview_pages.h"
 
 #include "engine/class_test.h"
+#include "engine/prepared/pages_rebuilt_ahead.h"
+#include "engine/prepared/rebuild_context.h"
 #include "engine/prepared/section_values.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/ui_services.h"
@@ -189,9 +191,28 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
     // an empty range means every page.
     const bool selected = !filter.PageRange.trimmed().isEmpty();
     const int count = PageCount();
-    for (int i = 0; i < count; ++i) {
+    std::vector<int> chosen;
+    for (int i = 0; i < count; ++i)
       if (!selected || pageList.IndexOf(QString::number(i + 1)) >= 0)
-        ExportPage(filter, i, workBitmap);
+        chosen.push_back(i);
+    std::unique_ptr<TqlxPagesRebuiltAhead> ahead = RebuildAhead(chosen);
+    for (int i : chosen) {
+      if (!ahead) {
+        if (TqlxReportPage *page = PageAt(i))
+          ExportPage(filter, i, *page, workBitmap);
+      } else {
+        TqlxPagesRebuiltAhead::TRebuilt rebuilt = ahead->TakeNext();
+        for (const QString &line : rebuilt.errors)
+          report->Errors().Add(line);
+        // A page the workers leave to this thread is rebuilt (and freed) here.
+        if (!rebuilt.page && (rebuilt.page = RebuildPage(i))) {
+          rebuilt.page->ArrangeChildren();
+          rebuilt.worker = -1;
+        }
+        if (rebuilt.page)
+          ExportPage(filter, i, *rebuilt.page, workBitmap);
+        ahead->Dispose(std::move(rebuilt));
+      }
       if (report->Terminated())
         break;
       UIServices().ProcessMessages();
@@ -204,10 +225,48 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
   return true;
 }
 
-void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, TBitmap &workBitmap) {
-  TqlxReportPage *page = PageAt(index);
-  if (!page)
-    return;
+std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std::vector<int> &indexes) {
+  const int workers = TqlxPagesRebuiltAhead::WorkersFor(ExportThreads);
+  // A preview shows the exported pages again from the page cache, and pages
+  // being built may still change.
+  if (workers == 0 || indexes.size() < 2 || Report()->Preview() || (Engine() && Engine()->Running()))
+    return nullptr;
+  // Every worker starts with the source pages' copies written here: writing
+  // a source page is no work for several threads at once.
+  for (const std::unique_ptr<TqlxReportPage> &source : sourcePages_)
+    SourcePageCopy(*source, *rebuild_);
+  std::vector<TqlxXMLItem *> elements;
+  for (int index : indexes)
+    elements.push_back(PageElement(index));
+  auto contexts = std::make_shared<std::vector<std::unique_ptr<TRebuildContext>>>();
+  for (int i = 0; i < workers; ++i) {
+    contexts->push_back(std::make_unique<TRebuildContext>());
+    contexts->back()->sourcePageCopies = rebuild_->sourcePageCopies;
+  }
+  // Position by page index: the workers are handed the chosen indexes in order.
+  auto positions = std::make_shared<std::unordered_map<int, TqlxXMLItem *>>();
+  for (std::size_t i = 0; i < indexes.size(); ++i)
+    (*positions)[indexes[i]] = elements[i];
+  return std::make_unique<TqlxPagesRebuiltAhead>(
+      indexes, workers, 2 * workers, [this, contexts, positions](int index, int worker) {
+        TqlxPagesRebuiltAhead::TRebuilt rebuilt;
+        TqlxXMLItem &element = *positions->at(index);
+        if (!RebuildsAside(element))
+          return rebuilt;
+        TRebuildContext &context = *(*contexts)[std::size_t(worker)];
+        rebuilt.page = RebuildBuiltPage(element, context);
+        rebuilt.page->ArrangeChildren();
+        TStringList &errors = context.reader.Errors();
+        for (int i = 0; i < errors.Count(); ++i)
+          rebuilt.errors.append(errors.Strings(i));
+        errors.Clear();
+        return rebuilt;
+      });
+}
+
+void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &pageObject,
+                                  TBitmap &workBitmap) {
+  TqlxReportPage *page = &pageObject;
   TqlxReport *report = Report();
   if (filter.ShowProgress())
     report->StepProgress(pkExporting, index + 1);

@@ -8,8 +8,8 @@
 namespace {
 
 // More workers than this gain nothing: compressing a page takes a fraction of
-// the time building it does.
-constexpr int kMostWorkers = 4;
+// the time building it does, even where threads rebuild the pages ahead.
+constexpr int kMostWorkers = 1;
 
 } // namespace
 
@@ -40,7 +40,9 @@ void TqlxPDFContentCompressor::Stop() {
     worker.join();
 }
 
-int TqlxPDFContentCompressor::WorkersForThisMachine() {
+int TqlxPDFContentCompressor::WorkersFor(int setting) {
+  if (setting >= 0)
+    return std::min(setting, kMostWorkers);
   const int cores = int(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 0, kMostWorkers);
 }

@@ -25,9 +25,10 @@ public:
   TqlxPDFContentCompressor(const TqlxPDFContentCompressor &) = delete;
   TqlxPDFContentCompressor &operator=(const TqlxPDFContentCompressor &) = delete;
 
-  // The workers a machine's cores allow beside the thread that builds pages; 0
-  // where there is no spare core (compress in the building thread then).
-  static int WorkersForThisMachine();
+  // The workers for setting (a thread count, -1 for the machine's choice): what
+  // a machine's cores allow beside the thread that builds pages; 0 where there
+  // is no spare core (compress in the building thread then).
+  static int WorkersFor(int setting);
 
   void Submit(std::string content);
   // Contents submitted and not yet taken.

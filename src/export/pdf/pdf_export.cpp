@@ -140,6 +140,7 @@ bool TqlxPDFExport::BeginExport() {
   file.HTMLTags = htmlTags_;
   file.PageRangeText = PageRange;
   file.PageCount = pageCount;
+  file.ContentThreads = prepared ? prepared->ExportThreads : -1;
   file.OutlineSource = outline_ && prepared ? prepared->Outline() : nullptr;
   file.Protected = !ownerPassword_.isEmpty() || !userPassword_.isEmpty();
   file.OwnerPassword = ownerPassword_;

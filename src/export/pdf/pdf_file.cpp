@@ -98,15 +98,16 @@ TqlxPDFPage *TqlxPDFFile::AddPage(TqlxReportPage *page) {
 
 bool TqlxPDFFile::QueueContent(TqlxPDFPage &page, std::string &content) {
   if (!contentCompressor_) {
-    const int workers = TqlxPDFContentCompressor::WorkersForThisMachine();
+    const int workers = TqlxPDFContentCompressor::WorkersFor(ContentThreads);
     if (workers == 0)
       return false;
     contentCompressor_ = std::make_unique<TqlxPDFContentCompressor>(kPageCompressionLevel, workers);
+    contentWorkers_ = workers;
   }
   contentCompressor_->Submit(std::move(content));
   queuedPages_.push_back(&page);
   // Two contents a worker keep every worker busy while pages are built.
-  FinishQueuedContent(2 * std::size_t(TqlxPDFContentCompressor::WorkersForThisMachine()));
+  FinishQueuedContent(2 * std::size_t(contentWorkers_));
   return true;
 }
 

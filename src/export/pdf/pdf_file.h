@@ -93,6 +93,9 @@ public:
   QString PageRangeText;
   int PageCount = 0;
   TqlxCustomOutline *OutlineSource = nullptr;
+  // Threads that compress page content beside the one that builds pages (one
+  // at most, which keeps up): -1 one where the machine has a core to spare, 0 none.
+  int ContentThreads = -1;
   bool Protected = false;
   QString OwnerPassword;
   QString UserPassword;
@@ -131,4 +134,5 @@ private:
   std::unique_ptr<TqlxPDFDeflater> pageDeflater_;
   std::unique_ptr<TqlxPDFContentCompressor> contentCompressor_;
   std::deque<TqlxPDFPage *> queuedPages_;
+  int contentWorkers_ = 0; // of the compressor, once made
 };

@@ -111,9 +111,6 @@ TFontFace::TFontFace(const QString &name, int height, TFontStyles style) {
   fallback_.setItalic(italic);
   fallback_.setKerning(false);
   fallback_.setHintingPreference(QFont::PreferNoHinting);
-
-  for (char32_t c = 0; c < latin_.size(); ++c)
-    latin_[c] = Lookup(c);
 }
 
 void TFontFace::ReadMetrics(int height) {
@@ -188,6 +185,12 @@ TFontFace::TGlyphInfo TFontFace::Lookup(char32_t codePoint) const {
   if (syntheticBold_)
     info.advance += 1;
   return info;
+}
+
+const TFontFace::TGlyphInfo &TFontFace::LatinInfo(char32_t codePoint) const {
+  latin_[codePoint] = Lookup(codePoint);
+  latinKnown_.set(codePoint);
+  return latin_[codePoint];
 }
 
 const TFontFace::TGlyphInfo &TFontFace::OtherInfo(char32_t codePoint) const {

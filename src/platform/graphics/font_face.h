@@ -23,6 +23,7 @@
 #include <optional>
 #include <QStringView>
 #include <array>
+#include <bitset>
 #include <vector>
 
 // The platform's text metrics of a realised font, in pixels.
@@ -88,8 +89,11 @@ private:
     double advance = 0;
   };
   const TGlyphInfo &Info(char32_t codePoint) const {
-    return codePoint < latin_.size() ? latin_[codePoint] : OtherInfo(codePoint);
+    if (codePoint >= latin_.size())
+      return OtherInfo(codePoint);
+    return latinKnown_[codePoint] ? latin_[codePoint] : LatinInfo(codePoint);
   }
+  const TGlyphInfo &LatinInfo(char32_t codePoint) const;
   const TGlyphInfo &OtherInfo(char32_t codePoint) const;
   TGlyphInfo Lookup(char32_t codePoint) const;
   void ReadMetrics(int height);
@@ -110,7 +114,10 @@ private:
   QRawFont raw_;
   mutable std::optional<QRawFont> deviceFont_;
   QFont fallback_;
-  std::array<TGlyphInfo, 256> latin_;
+  // The first 256 code points, looked up on first use: a text touches few of
+  // them, and one without a glyph goes the slow way through the fallback font.
+  mutable std::array<TGlyphInfo, 256> latin_;
+  mutable std::bitset<256> latinKnown_;
   mutable QHash<char32_t, TGlyphInfo> others_;
 };
 

@@ -130,6 +130,12 @@ public:
   int RunStartPage = 0;
   TqlxPageAddMode PageAddMode = pamReuse;
   int ShownPage = 0;
+  // Threads an export may use beside the one that runs it: N rebuild pages
+  // ahead and one of them compresses PDF content; 0 none; -1 (the default)
+  // one compressing PDF content where the machine has a core to spare, the
+  // pages rebuilt by the exporting thread. The files are the same whatever
+  // the number.
+  int ExportThreads = -1;
 
 private:
   TqlxReport *report_;

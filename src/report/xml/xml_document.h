@@ -85,6 +85,12 @@ public:
   // (the element's own start first), read without building the subtree. False,
   // calling nothing, for any other element or when its stream is gone.
   bool ReadStoredCopy(const TqlxXMLItem &element, const std::function<void(TqlxXMLElementSource &)> &read);
+  // Whether ReadStoredCopy reads element's copy from memory the element owns,
+  // touching no stream of the document: threads may then read copies of
+  // different elements at once.
+  static bool StoredCopyInMemory(const TqlxXMLItem &element) {
+    return element.Deferred() && element.swapPlace_ == TqlxXMLItem::TSwapPlace::Memory;
+  }
 
 private:
   bool ReadDeferred(TqlxXMLItem &element) override;
