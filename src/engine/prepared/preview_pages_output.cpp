@@ -11,6 +11,7 @@
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/recording_surface.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
@@ -84,6 +85,40 @@ QString LongHint(const QString &hint) {
 double MarginOffset(const TqlxReportPage &page, int index) {
   const bool mirrored = page.MirrorMargins() && index % 2 == 1;
   return (mirrored ? page.RightMargin() : page.LeftMargin()) * qx01cm;
+}
+
+// Puts the page of index where an export has it: every object's AbsLeft and
+// AbsTop then count from the paper's corner.
+void PlaceOnPaper(TqlxReportPage &page, int index) {
+  page.SetLeft(MarginOffset(page, index));
+  page.SetTop(page.TopMargin() * qx01cm);
+}
+
+void LayOutTextAhead(TqlxComponent *object, TqlxDrawText &renderer) {
+  auto *memo = ClassAs<TqlxCustomMemoView>(object);
+  if (!memo)
+    return;
+  try {
+    memo->LayOutAhead(renderer);
+  } catch (const EFaceNotKnown &) {
+    // Its font is the exporting thread's to load; that thread lays it out.
+  }
+}
+
+// The text objects of page index laid out where its export lays them out, by
+// a renderer of the calling thread, a worker that ends before the font faces
+// do. The page is left where it was.
+void LayOutTextsAhead(TqlxReportPage &page, int index, TqlxDrawText &renderer) {
+  TKnownFacesOnly knownFaces;
+  const double left = page.Left(), top = page.Top();
+  PlaceOnPaper(page, index);
+  for (TqlxComponent *child : page.Objects()) {
+    LayOutTextAhead(child, renderer);
+    for (TqlxComponent *object : child->Objects())
+      LayOutTextAhead(object, renderer);
+  }
+  page.SetLeft(left);
+  page.SetTop(top);
 }
 
 } // namespace
@@ -256,6 +291,9 @@ std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std:
         TRebuildContext &context = *(*contexts)[std::size_t(worker)];
         rebuilt.page = RebuildBuiltPage(element, context);
         rebuilt.page->ArrangeChildren();
+        // Laying the texts out is the larger part of exporting them: done
+        // here, the exporting thread takes the layouts over.
+        LayOutTextsAhead(*rebuilt.page, index, context.renderer);
         TStringList &errors = context.reader.Errors();
         for (int i = 0; i < errors.Count(); ++i)
           rebuilt.errors.append(errors.Strings(i));
@@ -272,9 +310,7 @@ void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, Tql
     report->StepProgress(pkExporting, index + 1);
   filter.BeginPage(page, index);
   try {
-    // Every object's AbsLeft and AbsTop then count from the paper's corner.
-    page->SetLeft(MarginOffset(*page, index));
-    page->SetTop(page->TopMargin() * qx01cm);
+    PlaceOnPaper(*page, index);
     {
       // Filters recognise the page background by this name.
       TqlxPictureView background(nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/prepared/preview_pages.h"
 #include "report/components/xml_serializer.h"
+#include "report/text/draw_text.h"
 
 #include <unordered_map>
 
@@ -13,4 +14,6 @@ struct TqlxPreviewPages::TRebuildContext {
   // One reader for every page rebuilt, so that what it learns of each class's
   // attributes (their routes and last values) serves all the pages.
   TqlxXMLSerializer reader;
+  // The text renderer of the thread that rebuilds pages ahead of an export.
+  TqlxDrawText renderer;
 };

@@ -11,8 +11,10 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -32,13 +34,36 @@ int TableS16(const QByteArray &table, int offset, int fallback) {
 
 int RoundToInt(double value) { return int(std::nearbyint(value)); }
 
+// What the faces share; everything in it is used under FaceLock().
 struct TFaceCache {
   std::unordered_map<QString, std::unique_ptr<TFontFace>> faces;
   // One loaded copy of each font file; faces of other sizes are made from it.
   std::unordered_map<QString, QRawFont> files;
-  // The faces handed out last, checked first: layout asks for one font many
-  // times, and drawing a page switches between a few (sizes of one font at
-  // several scales, bold captions among plain rows).
+  bool postRoutineAdded = false;
+};
+
+TFaceCache &FaceCache() {
+  static TFaceCache cache;
+  return cache;
+}
+
+// Held while a face is made or looks a code point up: faces of one font file
+// share the file's Qt font engine, which is not made for several threads.
+std::mutex &FaceLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Set inside a TKnownFacesOnly scope.
+thread_local bool knownFacesOnly = false;
+
+// Raised when the cached faces are freed, which empties every thread's recent faces.
+std::atomic<std::uint64_t> faceGeneration{1};
+
+// The faces a thread was handed last, checked first: layout asks for one font
+// many times, and drawing a page switches between a few (sizes of one font at
+// several scales, bold captions among plain rows).
+struct TRecentFaces {
   struct TRecent {
     const TFontFace *face = nullptr;
     QString name;
@@ -46,13 +71,18 @@ struct TFaceCache {
     std::uint32_t style = 0;
   };
   std::array<TRecent, 8> recent;
-  std::size_t nextRecent = 0;
-  bool postRoutineAdded = false;
+  std::size_t next = 0;
+  std::uint64_t generation = 0;
 };
 
-TFaceCache &FaceCache() {
-  static TFaceCache cache;
-  return cache;
+TRecentFaces &RecentFaces() {
+  thread_local TRecentFaces recent;
+  const std::uint64_t generation = faceGeneration.load(std::memory_order_acquire);
+  if (recent.generation != generation) {
+    recent.recent = {};
+    recent.generation = generation;
+  }
+  return recent;
 }
 
 constexpr std::uint32_t FaceStyleBits = (1u << fsBold) | (1u << fsItalic);
@@ -151,7 +181,8 @@ void TFontFace::ReadMetrics(int height) {
 }
 
 const QRawFont &TFontFace::DeviceFont() const {
-  if (!deviceFont_) {
+  std::call_once(deviceFontMade_, [this] {
+    std::lock_guard lock(FaceLock());
     deviceFont_ = raw_;
     // A face read from memory has no file: Qt's PDF engine then draws every
     // glyph as a filled outline. The same face loaded by name carries its file.
@@ -167,7 +198,7 @@ const QRawFont &TFontFace::DeviceFont() const {
         byName.fontTable("maxp") == raw_.fontTable("maxp")) {
       deviceFont_ = byName;
     }
-  }
+  });
   return *deviceFont_;
 }
 
@@ -187,17 +218,37 @@ TFontFace::TGlyphInfo TFontFace::Lookup(char32_t codePoint) const {
   return info;
 }
 
-const TFontFace::TGlyphInfo &TFontFace::LatinInfo(char32_t codePoint) const {
-  latin_[codePoint] = Lookup(codePoint);
-  latinKnown_.set(codePoint);
+TFontFace::TGlyphInfo TFontFace::LatinInfo(char32_t codePoint) const {
+  if (knownFacesOnly) {
+    if (!latinKnown_[codePoint].load(std::memory_order_acquire))
+      throw EFaceNotKnown();
+    return latin_[codePoint];
+  }
+  std::lock_guard lock(FaceLock());
+  if (!latinKnown_[codePoint].load(std::memory_order_relaxed)) {
+    latin_[codePoint] = Lookup(codePoint);
+    latinKnown_[codePoint].store(true, std::memory_order_release);
+  }
   return latin_[codePoint];
 }
 
-const TFontFace::TGlyphInfo &TFontFace::OtherInfo(char32_t codePoint) const {
-  auto it = others_.find(codePoint);
-  if (it == others_.end())
-    it = others_.insert(codePoint, Lookup(codePoint));
-  return it.value();
+TFontFace::TGlyphInfo TFontFace::OtherInfo(char32_t codePoint) const {
+  {
+    std::lock_guard lock(othersLock_);
+    if (auto it = others_.constFind(codePoint); it != others_.cend())
+      return it.value();
+  }
+  if (knownFacesOnly)
+    throw EFaceNotKnown();
+  TGlyphInfo info;
+  {
+    std::lock_guard lock(FaceLock());
+    info = Lookup(codePoint);
+  }
+  std::lock_guard lock(othersLock_);
+  // A thread that looked the same code point up meanwhile found the same.
+  others_.insert(codePoint, info);
+  return info;
 }
 
 template <typename F> void TFontFace::Walk(QStringView text, F visit) const {
@@ -253,31 +304,46 @@ void TFontFace::Advances(QStringView text, int *advances) const {
 
 // --- The face cache ----------------------------------------------------------
 
+EFaceNotKnown::EFaceNotKnown() : Exception(QStringLiteral("The font is not loaded on this thread")) {}
+
+TKnownFacesOnly::TKnownFacesOnly() : previous_(knownFacesOnly) { knownFacesOnly = true; }
+
+TKnownFacesOnly::~TKnownFacesOnly() { knownFacesOnly = previous_; }
+
 const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style) {
-  TFaceCache &cache = FaceCache();
+  TRecentFaces &recent = RecentFaces();
   std::uint32_t styleBits = style.Mask() & FaceStyleBits;
-  for (const TFaceCache::TRecent &recent : cache.recent)
-    if (recent.face && recent.height == height && recent.style == styleBits && recent.name == name)
-      return *recent.face;
+  for (const TRecentFaces::TRecent &entry : recent.recent)
+    if (entry.face && entry.height == height && entry.style == styleBits && entry.name == name)
+      return *entry.face;
   QString key = QStringLiteral("%1|%2|%3").arg(name.toUpper()).arg(height).arg(styleBits);
-  auto it = cache.faces.find(key);
-  if (it == cache.faces.end()) {
-    auto face = std::make_unique<TFontFace>(name, height, style);
-    it = cache.faces.emplace(key, std::move(face)).first;
-    if (!cache.postRoutineAdded) {
-      // Faces hold Qt font engines, which must go before the application does.
-      qAddPostRoutine(ClearFontFaces);
-      cache.postRoutineAdded = true;
+  const TFontFace *face = nullptr;
+  {
+    std::lock_guard lock(FaceLock());
+    TFaceCache &cache = FaceCache();
+    auto it = cache.faces.find(key);
+    if (it == cache.faces.end()) {
+      if (knownFacesOnly)
+        throw EFaceNotKnown();
+      auto made = std::make_unique<TFontFace>(name, height, style);
+      it = cache.faces.emplace(key, std::move(made)).first;
+      if (!cache.postRoutineAdded) {
+        // Faces hold Qt font engines, which must go before the application does.
+        qAddPostRoutine(ClearFontFaces);
+        cache.postRoutineAdded = true;
+      }
     }
+    face = it->second.get();
   }
-  cache.recent[cache.nextRecent] = {it->second.get(), name, height, styleBits};
-  cache.nextRecent = (cache.nextRecent + 1) % cache.recent.size();
-  return *it->second;
+  recent.recent[recent.next] = {face, name, height, styleBits};
+  recent.next = (recent.next + 1) % recent.recent.size();
+  return *face;
 }
 
 void ClearFontFaces() {
+  std::lock_guard lock(FaceLock());
   TFaceCache &cache = FaceCache();
-  cache.recent = {};
+  faceGeneration.fetch_add(1, std::memory_order_acq_rel);
   cache.faces.clear();
   cache.files.clear();
   ClearShapingFaces();

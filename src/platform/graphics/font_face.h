@@ -11,11 +11,19 @@
 // shaping (text_shaping.h) is measured by its shaped clusters: the first unit of
 // a cluster takes the cluster's advance, its other units none.
 //
-// Faces need a running QGuiApplication and are used from the UI thread only.
+// Faces need a running QGuiApplication. Measuring (the metrics, advances,
+// glyphs, widths and extents) and GetFontFace may run on several threads at
+// once: a code point is looked up once under the faces' lock and read without
+// it afterwards. RawFont, DeviceFont and FallbackFont hand out Qt fonts, which
+// one thread at a time draws with. Qt frees the font engines a thread loaded
+// when that thread ends: faces are made, and code points looked up, only by
+// threads that outlive them; a shorter-lived thread measures inside a
+// TKnownFacesOnly scope.
 #pragma once
 
 #include "platform/graphics/font_substitution.h"
 #include "platform/graphics/graphics_objects.h"
+#include "platform/rtl/exceptions.h"
 
 #include <QFont>
 #include <QHash>
@@ -23,7 +31,8 @@
 #include <optional>
 #include <QStringView>
 #include <array>
-#include <bitset>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 // The platform's text metrics of a realised font, in pixels.
@@ -88,13 +97,13 @@ private:
     quint32 glyph = 0;
     double advance = 0;
   };
-  const TGlyphInfo &Info(char32_t codePoint) const {
+  TGlyphInfo Info(char32_t codePoint) const {
     if (codePoint >= latin_.size())
       return OtherInfo(codePoint);
-    return latinKnown_[codePoint] ? latin_[codePoint] : LatinInfo(codePoint);
+    return latinKnown_[codePoint].load(std::memory_order_acquire) ? latin_[codePoint] : LatinInfo(codePoint);
   }
-  const TGlyphInfo &LatinInfo(char32_t codePoint) const;
-  const TGlyphInfo &OtherInfo(char32_t codePoint) const;
+  TGlyphInfo LatinInfo(char32_t codePoint) const;
+  TGlyphInfo OtherInfo(char32_t codePoint) const;
   TGlyphInfo Lookup(char32_t codePoint) const;
   void ReadMetrics(int height);
   // Calls visit(index, running sum) for every UTF-16 unit of text.
@@ -113,12 +122,35 @@ private:
   double unitScale_ = 1;
   QRawFont raw_;
   mutable std::optional<QRawFont> deviceFont_;
+  mutable std::once_flag deviceFontMade_;
   QFont fallback_;
   // The first 256 code points, looked up on first use: a text touches few of
   // them, and one without a glyph goes the slow way through the fallback font.
+  // An entry is written once, before its flag is set.
   mutable std::array<TGlyphInfo, 256> latin_;
-  mutable std::bitset<256> latinKnown_;
+  mutable std::array<std::atomic<bool>, 256> latinKnown_{};
+  mutable std::mutex othersLock_;
   mutable QHash<char32_t, TGlyphInfo> others_;
+};
+
+// Raised inside a TKnownFacesOnly scope where measuring needs a face that is
+// not made yet or a code point its face has not looked up yet.
+class EFaceNotKnown : public Exception {
+public:
+  EFaceNotKnown();
+};
+
+// While it lives, the calling thread measures only with what the faces already
+// know (EFaceNotKnown for anything else) and so loads no font engine.
+class TKnownFacesOnly {
+public:
+  TKnownFacesOnly();
+  ~TKnownFacesOnly();
+  TKnownFacesOnly(const TKnownFacesOnly &) = delete;
+  TKnownFacesOnly &operator=(const TKnownFacesOnly &) = delete;
+
+private:
+  bool previous_;
 };
 
 // The cached face for a font; valid until ClearFontFaces().

@@ -12,6 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -114,9 +115,18 @@ std::unordered_map<QString, TShapingFont> &ShapingFonts() {
   return fonts;
 }
 
+// Held while the fonts are looked up, added or freed. A font once made is
+// never changed: HarfBuzz shapes with it on several threads at once.
+std::mutex &ShapingFontsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // The font file's face at one unit per font unit; nullptr when it cannot be read.
+// The entry stays where it is until ClearShapingFaces.
 const TShapingFont &ShapingFont(const TFontMatch &match) {
   QString key = match.file + '|' + QString::number(match.index);
+  std::lock_guard lock(ShapingFontsLock());
   auto &fonts = ShapingFonts();
   auto it = fonts.find(key);
   if (it != fonts.end())
@@ -128,6 +138,7 @@ const TShapingFont &ShapingFont(const TFontMatch &match) {
     unsigned upem = hb_face_get_upem(face);
     hb_font_t *font = hb_font_create(face);
     hb_font_set_scale(font, int(upem), int(upem));
+    hb_font_make_immutable(font);
     shaping.font.reset(font);
     shaping.unitsPerEm = std::max(1u, upem);
     hb_face_destroy(face);
@@ -401,4 +412,7 @@ TShapedText ShapeText(const TFontFace &face, QStringView text, bool rightToLeftR
   return out;
 }
 
-void ClearShapingFaces() { ShapingFonts().clear(); }
+void ClearShapingFaces() {
+  std::lock_guard lock(ShapingFontsLock());
+  ShapingFonts().clear();
+}

@@ -18,6 +18,7 @@
 class IqlxReportHooks;
 class TqlxDrawText;
 class TqlxExpressionParts;
+class TqlxKeptLayout;
 class TqlxSplitText;
 class TqlxStyleItem;
 
@@ -69,6 +70,11 @@ public:
   void ApplyStyleItem(TqlxStyleItem *item);
   // The renderer's wrapped lines, or the plain text without tags.
   QString WrappedText(bool wrapped);
+  // Lays the text out as WrappedText does, on a renderer that only the calling
+  // thread uses, and keeps the layout for the next WrappedText or Draw that
+  // would make the very same one (an export has its pages laid out ahead on
+  // other threads). A text that sets its own width is left alone.
+  void LayOutAhead(TqlxDrawText &renderer);
 
   double TotalGapWidth() const;
   double TotalGapHeight() const;
@@ -172,6 +178,10 @@ protected:
   // the text out; the caller holds the renderer's lock.
   void PrepareRenderer(TqlxDrawText &renderer, TCanvas *canvas, double scaleX, double scaleY, double offsetX,
                        double offsetY);
+  // PrepareRenderer up to the layout itself, and the layout.
+  void PrepareLayout(TqlxDrawText &renderer, TCanvas *canvas, double scaleX, double scaleY, double offsetX,
+                     double offsetY);
+  void LayOutPrepared(TqlxDrawText &renderer);
 
 private:
   // Whether texts go through the code page of the font's character set.
@@ -234,6 +244,8 @@ private:
   QString pendingText_;
   // The layout the pieces are taken from, from the first DrawPart after InitPart.
   std::unique_ptr<TqlxSplitText> split_;
+  // The layout made by LayOutAhead.
+  std::unique_ptr<TqlxKeptLayout> keptLayout_;
   int totalPages_ = 0;
   int copyNumber_ = 0;
   double outputScale_ = 1;

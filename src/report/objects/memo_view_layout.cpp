@@ -93,6 +93,17 @@ void TqlxCustomMemoView::AutoFitWidth(TqlxDrawText &renderer) {
 
 void TqlxCustomMemoView::PrepareRenderer(TqlxDrawText &renderer, TCanvas *canvas, double scaleX, double scaleY,
                                          double offsetX, double offsetY) {
+  PrepareLayout(renderer, canvas, scaleX, scaleY, offsetX, offsetY);
+  LayOutPrepared(renderer);
+}
+
+void TqlxCustomMemoView::LayOutPrepared(TqlxDrawText &renderer) {
+  renderer.LayoutText(memo_, firstParaBreak_, keptLayout_.get());
+  renderer.SetParagraphEnds(firstParaBreak_, lastParaBreak_);
+}
+
+void TqlxCustomMemoView::PrepareLayout(TqlxDrawText &renderer, TCanvas *canvas, double scaleX, double scaleY,
+                                       double offsetX, double offsetY) {
   SetRendererLook(renderer);
   if (highlight_.Active())
     SetColor(highlight_.Color());
@@ -107,8 +118,6 @@ void TqlxCustomMemoView::PrepareRenderer(TqlxDrawText &renderer, TCanvas *canvas
   if (!IsPrinting())
     outputScale_ = 1;
   renderer.SetGeometry(layoutRect, drawRect, scaleX, scaleY, outputScale_);
-  renderer.LayoutText(memo_, firstParaBreak_);
-  renderer.SetParagraphEnds(firstParaBreak_, lastParaBreak_);
 }
 
 void TqlxCustomMemoView::Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
@@ -200,6 +209,19 @@ QString TqlxCustomMemoView::WrappedText(bool wrapped) {
   TqlxDrawText &renderer = Renderer();
   TqlxTextLock lock(renderer);
   TColorGuard color(*this);
-  PrepareRenderer(renderer, nullptr, 1, 1, 0, 0);
+  PrepareLayout(renderer, nullptr, 1, 1, 0, 0);
+  // The lines laid out ahead for this very text are the renderer's lines.
+  if (wrapped && keptLayout_ && keptLayout_->Fits(renderer, memo_, firstParaBreak_))
+    return keptLayout_->WrappedText();
+  LayOutPrepared(renderer);
   return wrapped ? renderer.WrappedText() : renderer.StripTags(memo_.Text());
+}
+
+void TqlxCustomMemoView::LayOutAhead(TqlxDrawText &renderer) {
+  // Fitting its width moves the object, which is the exporting thread's to do.
+  if (autoWidth_)
+    return;
+  TColorGuard color(*this);
+  PrepareLayout(renderer, nullptr, 1, 1, 0, 0);
+  keptLayout_ = renderer.LayoutTextToKeep(memo_, firstParaBreak_);
 }

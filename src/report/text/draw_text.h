@@ -32,6 +32,7 @@
 #include <vector>
 
 class TCanvas;
+class TqlxKeptLayout;
 
 // Paragraph flags kept in the tag slot of each wrapped line.
 inline constexpr int pfFirstLine = 1;
@@ -65,6 +66,12 @@ public:
   // continuesParagraph: the text goes on from a paragraph of another piece, so
   // its first line, which gets no indent, is wrapped at the full width.
   void LayoutText(const TqlxWideStrings &lines, bool continuesParagraph = false);
+  // LayoutText, handing what it made over with what it was made from, for a
+  // renderer that lays the same text out later (on another thread) to take
+  // over; this renderer is left without lines.
+  std::unique_ptr<TqlxKeptLayout> LayoutTextToKeep(const TqlxWideStrings &lines, bool continuesParagraph = false);
+  // LayoutText, copying kept's lines instead where kept fits (TqlxKeptLayout::Fits).
+  void LayoutText(const TqlxWideStrings &lines, bool continuesParagraph, const TqlxKeptLayout *kept);
   // first: the text continues a paragraph (its first line is no paragraph start);
   // last: the text goes on in another piece (its last line is no paragraph end).
   void SetParagraphEnds(bool first, bool last);
@@ -126,6 +133,34 @@ public:
 
 private:
   struct TDrawContext;
+  friend class TqlxKeptLayout;
+
+  // Everything LayoutText reads besides the lines it is given.
+  struct TLayoutSettings {
+    TFontData measureFont;
+    int baseSize = 0;
+    bool tagsOn = true;
+    int rotation = 0;
+    unsigned options = 0;
+    bool wordWrap = false;
+    bool wordBreak = false;
+    bool wysiwyg = true;
+    bool rtlReading = false;
+    bool useDefaultCharset = false;
+    double lineSpacing = 0;
+    double charSpacing = 0;
+    double paragraphGap = 0;
+    TRect layoutRect;
+    TRect drawRect;
+    double horzScale = 1;
+    double vertScale = 1;
+    double printerScale = 1;
+    friend bool operator==(const TLayoutSettings &, const TLayoutSettings &) = default;
+  };
+  TLayoutSettings LayoutSettings() const;
+  // Only layouts measured by the font faces, which every renderer shares, can
+  // pass from one renderer to another.
+  bool FaceMetrics() const;
 
   // Layout (draw_text_layout.cpp).
   void WrapLine(const QString &line, int width, int spacing, int firstWidth);
@@ -177,4 +212,25 @@ private:
   std::vector<long long> cumulative_;
   std::vector<int> runExtents_;
   std::vector<int> styleExtents_[4];
+};
+
+// A layout one renderer made for another (TqlxDrawText::LayoutTextToKeep).
+class TqlxKeptLayout {
+public:
+  // Whether LayoutText(lines, continuesParagraph) on renderer, as it is set
+  // now, would make this very layout.
+  bool Fits(const TqlxDrawText &renderer, const TqlxWideStrings &lines, bool continuesParagraph) const;
+  // TqlxDrawText::WrappedText of the layout.
+  const QString &WrappedText() const { return wrappedText_; }
+
+private:
+  friend class TqlxDrawText;
+  TqlxDrawText::TLayoutSettings settings_;
+  bool faceMetrics_ = false;
+  QString wrappedText_;
+  std::vector<QString> source_;
+  bool continuesParagraph_ = false;
+  QString rawText_;
+  TqlxWideStrings lines_;
+  TqlxHTMLTagsList tags_;
 };

@@ -7,6 +7,8 @@
 #include "report/text/hyphenation.h"
 #include "report/text/layout_rounding.h"
 
+#include <typeinfo>
+
 using qlx::layout::RoundInt;
 
 namespace {
@@ -47,6 +49,77 @@ long long TqlxDrawText::MeasureAdvances(const TqlxHTMLTag *records, int recordCo
     total += advance;
   }
   return total;
+}
+
+TqlxDrawText::TLayoutSettings TqlxDrawText::LayoutSettings() const {
+  TLayoutSettings settings;
+  settings.measureFont = measureFont_;
+  settings.baseSize = baseSize_;
+  settings.tagsOn = tags_.TagsOn();
+  settings.rotation = rotation_;
+  settings.options = options_;
+  settings.wordWrap = wordWrap_;
+  settings.wordBreak = wordBreak_;
+  settings.wysiwyg = wysiwyg_;
+  settings.rtlReading = rtlReading_;
+  settings.useDefaultCharset = useDefaultCharset_;
+  settings.lineSpacing = lineSpacing_;
+  settings.charSpacing = charSpacing_;
+  settings.paragraphGap = paragraphGap_;
+  settings.layoutRect = layoutRect_;
+  settings.drawRect = drawRect_;
+  settings.horzScale = horzScale_;
+  settings.vertScale = vertScale_;
+  settings.printerScale = printerScale_;
+  return settings;
+}
+
+bool TqlxDrawText::FaceMetrics() const {
+  const TqlxTextMetrics &metrics = *metrics_;
+  return typeid(metrics) == typeid(TqlxFaceTextMetrics);
+}
+
+bool TqlxKeptLayout::Fits(const TqlxDrawText &renderer, const TqlxWideStrings &lines, bool continuesParagraph) const {
+  if (!faceMetrics_ || !renderer.FaceMetrics() || continuesParagraph != continuesParagraph_ ||
+      lines.Count() != int(source_.size()) || !(renderer.LayoutSettings() == settings_))
+    return false;
+  for (int k = 0; k < lines.Count(); ++k)
+    if (lines.Get(k) != source_[std::size_t(k)])
+      return false;
+  return true;
+}
+
+std::unique_ptr<TqlxKeptLayout> TqlxDrawText::LayoutTextToKeep(const TqlxWideStrings &lines,
+                                                              bool continuesParagraph) {
+  std::lock_guard<std::recursive_mutex> guard(measureLock_);
+  LayoutText(lines, continuesParagraph);
+  auto kept = std::make_unique<TqlxKeptLayout>();
+  kept->settings_ = LayoutSettings();
+  kept->faceMetrics_ = FaceMetrics();
+  kept->source_.reserve(std::size_t(lines.Count()));
+  for (int k = 0; k < lines.Count(); ++k)
+    kept->source_.push_back(lines.Get(k));
+  kept->continuesParagraph_ = continuesParagraph;
+  kept->wrappedText_ = WrappedText();
+  kept->rawText_ = std::move(rawText_);
+  rawText_.clear();
+  kept->lines_.Assign(lines_);
+  lines_.Clear();
+  kept->tags_ = std::move(tags_);
+  tags_ = TqlxHTMLTagsList();
+  tags_.SetTagsOn(kept->settings_.tagsOn);
+  return kept;
+}
+
+void TqlxDrawText::LayoutText(const TqlxWideStrings &lines, bool continuesParagraph, const TqlxKeptLayout *kept) {
+  std::lock_guard<std::recursive_mutex> guard(measureLock_);
+  if (!kept || !kept->Fits(*this, lines, continuesParagraph)) {
+    LayoutText(lines, continuesParagraph);
+    return;
+  }
+  rawText_ = kept->rawText_;
+  lines_.Assign(kept->lines_);
+  tags_ = kept->tags_;
 }
 
 void TqlxDrawText::LayoutText(const TqlxWideStrings &lines, bool continuesParagraph) {

@@ -149,6 +149,32 @@ TEST_F(MemoLayout, SplitPiecesShowTheLinesOfTheWholeText) {
   }
 }
 
+TEST_F(MemoLayout, TextLaidOutAheadIsWhatItsRendererLaysOutUntilSomethingChanges) {
+  // Layouts pass between renderers only where both measure with the font faces.
+  report.renderer = std::make_unique<TqlxDrawText>();
+  memo->SetAllowHTMLTags(true);
+  memo->Memo()->SetText("aaaa <b>bbbb</b> cccc dddd eeee ffff gggg hhhh");
+  // The same text in an object that was not laid out ahead.
+  auto laidOutNow = [this] {
+    TqlxMemoView *reference = Reference();
+    reference->SetAllowHTMLTags(true);
+    reference->Memo()->SetText(memo->Memo()->Text());
+    return reference->WrappedText(true);
+  };
+  TqlxDrawText ahead;
+  memo->LayOutAhead(ahead);
+  const QString wrapped = laidOutNow();
+  ASSERT_GT(wrapped.count("\r\n"), 2);
+  EXPECT_EQ(memo->WrappedText(true), wrapped);
+  EXPECT_EQ(memo->WrappedText(true), wrapped);
+  memo->SetWidth(160);
+  EXPECT_EQ(memo->WrappedText(true), laidOutNow()) << "wider";
+  memo->Memo()->SetText("one two");
+  EXPECT_EQ(memo->WrappedText(true), "one two\r\n") << "another text";
+  memo->Font()->SetSize(30);
+  EXPECT_EQ(memo->WrappedText(true), laidOutNow()) << "a larger font";
+}
+
 TEST_F(MemoLayout, WriteDiffGoldenTexts) {
   TqlxMemoView *reference = Reference();
   memo->Memo()->Clear();
