@@ -39,6 +39,10 @@ constexpr int crHandPoint = -21;
 // Objects are drawn when they come this close to the visible region, so that
 // frames and shadows at their edges are not cut off.
 constexpr int kVisibilityMargin = 20;
+// Pages each export worker may have rebuilt ahead of the exporting thread: a
+// worker the machine stops for a moment holds one page back, and the others
+// go on until the window is full (a page of a list takes about a megabyte).
+constexpr int kPagesAheadPerWorker = 4;
 
 int RoundToInt(double value) { return int(Round(value)); }
 
@@ -283,7 +287,7 @@ std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std:
   for (std::size_t i = 0; i < indexes.size(); ++i)
     (*positions)[indexes[i]] = elements[i];
   return std::make_unique<TqlxPagesRebuiltAhead>(
-      indexes, workers, 2 * workers, [this, contexts, positions](int index, int worker) {
+      indexes, workers, kPagesAheadPerWorker * workers, [this, contexts, positions](int index, int worker) {
         TqlxPagesRebuiltAhead::TRebuilt rebuilt;
         TqlxXMLItem &element = *positions->at(index);
         if (!RebuildsAside(element))
