@@ -33,9 +33,10 @@ void TqlxPagesRebuiltAhead::Stop() {
 }
 
 int TqlxPagesRebuiltAhead::WorkersFor(int setting) {
-  // Not by default: on the shared machines measured so far a page rebuilt on
-  // a worker took two to three times the processor time it takes on the
-  // exporting thread, which ate what the workers gained.
+  // Not by default: with workers an export takes about twice the processor
+  // time it takes on one thread (each page is built in one core's caches and
+  // written from another's), so it gains only where cores stand idle, and on
+  // the shared machines measured so far it was no faster.
   return std::max(setting, 0);
 }
 
