@@ -856,10 +856,19 @@ void TqlxXMLSerializer::WorkOutStep(TqlxAttributeTable::TStep &step, const TClas
     break;
   case pkString:
   case pkEvent:
-  case pkVariant:
-    step.string = DecodeString(value);
+  case pkVariant: {
+    // Through the route's last value, as ApplyValue reads it: the tables of
+    // many aliases then share one string (a font name compared by its data).
+    TqlxAttributeRoute::TLastValue &last = route->last;
+    if (!last.Is(value) || last.oldFormat != oldFormat_) {
+      last.string = DecodeString(value);
+      last.oldFormat = oldFormat_;
+      last.Remember(value);
+    }
+    step.string = last.string;
     step.kind = TStep::kString;
     break;
+  }
   case pkObject:
   case pkInt64:
     step.kind = TStep::kNothing;
