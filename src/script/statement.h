@@ -135,11 +135,16 @@ private:
 };
 } // namespace qlx::script
 
-// Raises EStackOverflow when less room than one statement may need is left on
-// the stack of the calling thread.
-inline void CheckStackRoom() {
+// True when less room than one statement may need is left on the stack of the
+// calling thread.
+inline bool StackRoomRunsOut() {
   if (!qlx::script::stackLimitKnown)
     qlx::script::FindStackLimit();
-  if (qlx::script::stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < qlx::script::stackLimit)
+  return qlx::script::stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < qlx::script::stackLimit;
+}
+
+// Raises EStackOverflow when StackRoomRunsOut.
+inline void CheckStackRoom() {
+  if (StackRoomRunsOut())
     qlx::script::RaiseStackOverflow();
 }
