@@ -194,6 +194,7 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
   }
   const bool integerOperands = left && right && left->MayReadInteger() && right->MayReadInteger();
   op->SetIntegerOperands(integerOperands);
+  op->NoteRightConstant();
   // Two sets held as masks are Integers too, but their "+", "-" and "*" are no
   // sums; two Integers of any other kinds are never sets.
   node->integerPure_ = integerOperands && node->ComputesIntegers() &&

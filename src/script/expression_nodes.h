@@ -37,6 +37,13 @@ public:
 
   // A constant: its value in place never changes while an expression runs.
   bool IsConstant() const { return place_ == TPlace::Constant; }
+  // A constant Integer: its value, which nothing changes once the node is made.
+  bool IsIntegerConstant(int &value) const {
+    if (!IsConstant() || placeValue_->VarType() != varInteger)
+      return false;
+    value = placeValue_->RawInt();
+    return true;
+  }
 
   // The node's value when it is an Integer that can be had without making a
   // variant: an operand read in place, or an integer operator over such
@@ -139,12 +146,27 @@ public:
   // Both operands MayReadInteger: a comparison tries them as Integers first.
   bool IntegerOperands() const { return integerOperands_; }
   void SetIntegerOperands(bool value) { integerOperands_ = value; }
+  // Notes a right operand that is a constant Integer (Right()->IsIntegerConstant),
+  // so that reading it as an Integer needs no visit to the operand.
+  void NoteRightConstant() { rightConstant_ = Right() && Right()->IsIntegerConstant(rightValue_); }
+
+protected:
+  // Right()->ReadInteger(value), without the visit for a constant.
+  bool ReadRightInteger(int &value) {
+    if (rightConstant_) {
+      value = rightValue_;
+      return true;
+    }
+    return Right()->ReadInteger(value);
+  }
 
 private:
   int code_;
   int priority_;
   bool shortcut_ = false;
   bool integerOperands_ = false;
+  bool rightConstant_ = false;
+  int rightValue_ = 0;
   TSetOperands setOperands_ = TSetOperands::None;
 };
 
