@@ -194,11 +194,11 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
   }
   const bool integerOperands = left && right && left->MayReadInteger() && right->MayReadInteger();
   op->SetIntegerOperands(integerOperands);
-  op->NoteRightConstant();
   // Two sets held as masks are Integers too, but their "+", "-" and "*" are no
   // sums; two Integers of any other kinds are never sets.
   node->integerPure_ = integerOperands && node->ComputesIntegers() &&
                        op->SetOperands() != TvnOperatorNode::TSetOperands::Always;
+  op->NoteOperands();
   const int code = op->Code();
   TvnVarType kind = leftKind;
   AnsiString type = left ? left->DeclType() : AnsiString();
