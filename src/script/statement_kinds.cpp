@@ -46,7 +46,9 @@ bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 [[gnu::always_inline]] inline bool StoreIntegerInPlace(Variant &place, Int64 result) {
   if (result < INT32_MIN || result > INT32_MAX)
     return false;
-  place = Variant(static_cast<int>(result));
+  // Copied rather than moved: a copy of a number skips the moved-from reset.
+  const Variant value(static_cast<int>(result));
+  place = value;
   return true;
 }
 
