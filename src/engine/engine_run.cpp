@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -643,6 +644,20 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTop
 
 // --- Vertical data levels ------------------------------------------------------------------------------
 
+namespace {
+
+// Where the page's first vertical band stands: its cells start there, right
+// of what the horizontal band prints before them (row labels), as designed.
+double LeftOfFirstVerticalBand(TqlxReportPage &page) {
+  double left = std::numeric_limits<double>::infinity();
+  for (TqlxComponent *object : page.Objects())
+    if (auto *band = ClassAs<TqlxBand>(object); band && band->Vertical())
+      left = std::min(left, band->Left());
+  return std::isfinite(left) ? std::max(left, 0.0) : 0.0;
+}
+
+} // namespace
+
 // Runs the vertical levels of band's page for one output of band: every
 // vertical data row adds the cells of band's objects in its column.
 void TqlxEngine::ShowVerticalBands(TqlxBand *band) {
@@ -653,8 +668,10 @@ void TqlxEngine::ShowVerticalBands(TqlxBand *band) {
   vReprintList_.clear();
   crossPageMarks_ = {0};
   SetCurVColumn(0);
-  if (auto *page = ClassAs<TqlxReportPage>(band->Page()))
+  if (auto *page = ClassAs<TqlxReportPage>(band->Page())) {
+    SetCurX(CurX() + LeftOfFirstVerticalBand(*page));
     RunVerticalBands(page->VMasterBands());
+  }
   crossPageMarks_.push_back(int(band->Objects().size()));
   PreviewPages()->CurrentPageIndex = pageIndex;
 }
@@ -672,7 +689,11 @@ void TqlxEngine::RunVerticalBands(const std::vector<TqlxBand *> &level) {
     dataSet->First();
     band->RecordNo = 1;
     band->RecordNoThrough = 1;
+    // A vertical band has no columns: it keeps its place on the page, where
+    // the cells start.
+    const double left = band->Left();
     band->SetCurColumn(1);
+    band->SetLeft(left);
     SetCurLine(1);
     SetCurLineThrough(1);
     bool first = true;

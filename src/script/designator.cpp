@@ -281,8 +281,11 @@ void TvnProcedureCallDesignator::Prepare() {
   TvnProcVariable *procedure = step.ItemAsProcedure();
   byRefParams_ = HasByRefParams(*procedure);
   if (std::min(step.Count(), procedure->ParamCount()) == 1 && !procedure->SourceArguments())
-    if (auto *expression = dynamic_cast<TvnExpression *>(step.Args(0)))
+    if (auto *expression = dynamic_cast<TvnExpression *>(step.Args(0))) {
       singleArgument_ = expression->Root();
+      if (singleArgument_ && expression->Root()->IntegerPure())
+        integerArgument_ = expression->Root();
+    }
   prepared_ = true;
 }
 
@@ -297,9 +300,16 @@ Variant TvnProcedureCallDesignator::ReadValue() {
   if (singleArgument_) {
     // As the parameter's WriteValue stores it, without copying the value.
     TvnParamItem *param = procedure->Params(0);
-    Variant value = singleArgument_->ReadValue();
-    if (!param->ReadOnly())
-      param->StoredValueRef() = std::move(value);
+    int integer;
+    if (integerArgument_ && integerArgument_->ReadPureInteger(integer)) {
+      const Variant value(integer); // copied: a copy of a number skips the moved-from reset
+      if (!param->ReadOnly())
+        param->StoredValueRef() = value;
+    } else {
+      Variant value = singleArgument_->ReadValue();
+      if (!param->ReadOnly())
+        param->StoredValueRef() = std::move(value);
+    }
   } else if (procedure->ParamCount() > 0) {
     PassArguments(step, *procedure);
   }

@@ -15,6 +15,7 @@ class TvnProcVariable;
 class TvnScript;
 class TvnXMLItem;
 class TvnDesignator;
+class TvnExpressionNode;
 
 // A base of expressions, so that designator arguments and set elements can hold
 // any expression; TvnExpression (expression.h) is the one the builder makes.
@@ -171,6 +172,8 @@ private:
   bool byRefParams_ = false;
   // The root of the argument expression when exactly one value is passed.
   TvnCustomVariable *singleArgument_ = nullptr;
+  // That root when it computes an Integer without a variant (IntegerPure).
+  TvnExpressionNode *integerArgument_ = nullptr;
 };
 
 // Completes designator and, for shapes 1 to 4, returns the specialised

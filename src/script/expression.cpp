@@ -198,6 +198,7 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
   // sums; two Integers of any other kinds are never sets.
   node->integerPure_ = integerOperands && node->ComputesIntegers() &&
                        op->SetOperands() != TvnOperatorNode::TSetOperands::Always;
+  op->NoteOperands();
   const int code = op->Code();
   TvnVarType kind = leftKind;
   AnsiString type = left ? left->DeclType() : AnsiString();

@@ -213,7 +213,7 @@ template <int OpCode, int OpPriority, bool JoinsTexts>
 [[gnu::always_inline]] inline bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::IntegerResult(int &value) {
   if constexpr (IsIntegerArithmetic<OpCode, JoinsTexts>()) {
     int l, r;
-    if (!Left()->ReadInteger(l) || !Right()->ReadInteger(r))
+    if (!ReadLeftInteger(l) || !ReadRightInteger(r))
       return false;
     // As the variant operators compute two Integers; what they would widen or
     // raise is left to them.
@@ -246,7 +246,7 @@ Variant TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadValue() {
       return Variant(value);
   } else if constexpr (OpCode <= 6) {
     int l, r;
-    if (IntegerOperands() && Left()->ReadInteger(l) && Right()->ReadInteger(r))
+    if (IntegerOperands() && ReadLeftInteger(l) && ReadRightInteger(r))
       return Variant(CompareIntegers<OpCode>(l, r));
   }
   return ReadVariants();
@@ -265,7 +265,7 @@ template <int OpCode, int OpPriority, bool JoinsTexts>
 bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ReadBool() {
   if constexpr (OpCode <= 6) {
     int l, r;
-    if (IntegerOperands() && Left()->ReadInteger(l) && Right()->ReadInteger(r))
+    if (IntegerOperands() && ReadLeftInteger(l) && ReadRightInteger(r))
       return CompareIntegers<OpCode>(l, r);
   }
   return ReadVariantsAsBool();

@@ -37,6 +37,13 @@ public:
 
   // A constant: its value in place never changes while an expression runs.
   bool IsConstant() const { return place_ == TPlace::Constant; }
+  // A constant Integer: its value, which nothing changes once the node is made.
+  bool IsIntegerConstant(int &value) const {
+    if (!IsConstant() || placeValue_->VarType() != varInteger)
+      return false;
+    value = placeValue_->RawInt();
+    return true;
+  }
 
   // The node's value when it is an Integer that can be had without making a
   // variant: an operand read in place, or an integer operator over such
@@ -53,6 +60,8 @@ public:
     }
     return integerPure_ && ComputeInteger(value);
   }
+  // ReadInteger of an IntegerPure node, which has no value in place to look for.
+  bool ReadPureInteger(int &value) { return ComputeInteger(value); }
   // Whether ReadInteger may give the value (it never runs anything).
   bool MayReadInteger() const { return place_ != TPlace::None || integerPure_; }
   bool IntegerPure() const { return integerPure_; }
@@ -139,12 +148,35 @@ public:
   // Both operands MayReadInteger: a comparison tries them as Integers first.
   bool IntegerOperands() const { return integerOperands_; }
   void SetIntegerOperands(bool value) { integerOperands_ = value; }
+  // Notes what the operands are once the tree's kinds are known: a right
+  // operand that is a constant Integer is read without a visit, an IntegerPure
+  // operand without looking for a value in place.
+  void NoteOperands() {
+    leftPure_ = Left() && Left()->IntegerPure();
+    rightPure_ = Right() && Right()->IntegerPure();
+    rightConstant_ = Right() && Right()->IsIntegerConstant(rightValue_);
+  }
+
+protected:
+  // Left()->ReadInteger(value) and Right()->ReadInteger(value), by what NoteOperands learnt.
+  bool ReadLeftInteger(int &value) { return leftPure_ ? Left()->ReadPureInteger(value) : Left()->ReadInteger(value); }
+  bool ReadRightInteger(int &value) {
+    if (rightConstant_) {
+      value = rightValue_;
+      return true;
+    }
+    return rightPure_ ? Right()->ReadPureInteger(value) : Right()->ReadInteger(value);
+  }
 
 private:
   int code_;
   int priority_;
   bool shortcut_ = false;
   bool integerOperands_ = false;
+  bool leftPure_ = false;
+  bool rightPure_ = false;
+  bool rightConstant_ = false;
+  int rightValue_ = 0;
   TSetOperands setOperands_ = TSetOperands::None;
 };
 

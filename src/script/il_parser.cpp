@@ -10,6 +10,7 @@
 #include "script/lexer.h"
 #include "script/messages.h"
 #include "script/names.h"
+#include "script/statement.h"
 #include "script/program_builder.h"
 #include "script/script.h"
 #include "script/xml_document.h"
@@ -300,7 +301,10 @@ bool TvnILParser::Visit(const TGrammarItem &item) {
   if (aborted_)
     return false;
   TDepth depth(depth_);
-  if (depth_ + baseDepth_ > MaxWalkDepth) {
+  // The count keeps nesting within what a program's document holds; the stack
+  // check keeps it within the thread's stack, whose frames an optimising or
+  // instrumenting compiler may make several times larger.
+  if (depth_ + baseDepth_ > MaxWalkDepth || StackRoomRunsOut()) {
     RecordFatal(kNestingTooDeep, TokenPosText(lexer_->Position()));
     return false;
   }

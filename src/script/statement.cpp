@@ -101,6 +101,7 @@ void TvnStatement::ExecuteBody() {
 
 TvnStatement *TvnStatement::Add(std::unique_ptr<TvnStatement> statement) {
   children_.push_back(std::move(statement));
+  onlyChild_ = children_.size() == 1 ? children_.front().get() : nullptr;
   return children_.back().get();
 }
 

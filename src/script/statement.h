@@ -58,7 +58,10 @@ public:
   int Count() const { return int(children_.size()); }
   TvnStatement *Items(int index) const { return children_[std::size_t(index)].get(); }
   TvnStatement *Add(std::unique_ptr<TvnStatement> statement);
-  void Clear() { children_.clear(); }
+  void Clear() {
+    children_.clear();
+    onlyChild_ = nullptr;
+  }
 
   // Runs the block as its program's main block (the main program or a
   // procedure body), as Execute does for that block.
@@ -76,9 +79,9 @@ public:
   // for blocks that run inside a statement of the same body (branches of a
   // condition), which is never a program's main block and takes no more stack.
   void ExecuteChildren() {
-    if (children_.size() == 1) { // the usual branch or loop body: nothing to test after it
+    if (onlyChild_) { // the usual branch or loop body: nothing to test after it
       if (!flags_->stopRequested)
-        children_.front()->Execute();
+        onlyChild_->Execute();
       return;
     }
     for (const auto &child : children_) {
@@ -108,6 +111,7 @@ private:
   AnsiString pos_;
   AnsiString sourceUnit_;
   std::vector<std::unique_ptr<TvnStatement>> children_;
+  TvnStatement *onlyChild_ = nullptr; // the child of a block of one statement
 };
 
 namespace qlx::script {
@@ -135,11 +139,16 @@ private:
 };
 } // namespace qlx::script
 
-// Raises EStackOverflow when less room than one statement may need is left on
-// the stack of the calling thread.
-inline void CheckStackRoom() {
+// True when less room than one statement may need is left on the stack of the
+// calling thread.
+inline bool StackRoomRunsOut() {
   if (!qlx::script::stackLimitKnown)
     qlx::script::FindStackLimit();
-  if (qlx::script::stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < qlx::script::stackLimit)
+  return qlx::script::stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < qlx::script::stackLimit;
+}
+
+// Raises EStackOverflow when StackRoomRunsOut.
+inline void CheckStackRoom() {
+  if (StackRoomRunsOut())
     qlx::script::RaiseStackOverflow();
 }

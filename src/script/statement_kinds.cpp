@@ -46,7 +46,9 @@ bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 [[gnu::always_inline]] inline bool StoreIntegerInPlace(Variant &place, Int64 result) {
   if (result < INT32_MIN || result > INT32_MAX)
     return false;
-  place = Variant(static_cast<int>(result));
+  // Copied rather than moved: a copy of a number skips the moved-from reset.
+  const Variant value(static_cast<int>(result));
+  place = value;
   return true;
 }
 
@@ -78,6 +80,7 @@ void TvnAssignmentStmt::PrepareOperands() {
   // Integer or untyped variable (the other kinds convert it).
   TvnExpressionNode *rootNode = expression_->Root();
   integerSource_ = rootNode && rootNode->MayReadInteger() ? rootNode : nullptr;
+  constantSource_ = integerSource_ && integerSource_->IsIntegerConstant(constantValue_);
   setTyped_ = target_ && source_ && target_->ValueType() == fvtEnum && source_->ValueType() == fvtEnum;
   plainTarget_ = nullptr;
   if (target_ && typeid(*target_) == typeid(TvnVariable)) {
@@ -94,13 +97,21 @@ inline Variant *TvnAssignmentStmt::IntegerInPlace() const {
   return stored.VarType() == varInteger ? &stored : nullptr;
 }
 
+inline bool TvnAssignmentStmt::ReadSourceInteger(int &value) {
+  if (constantSource_) {
+    value = constantValue_;
+    return true;
+  }
+  return integerSource_->ReadInteger(value);
+}
+
 template <typename IntegerOp, typename VariantOp>
 inline void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp) {
   // A set held as a mask is no number to add to. A source that gives an
   // Integer without a variant runs nothing: the general way may read it again.
   Variant *place = setTyped_ || !integerSource_ ? nullptr : IntegerInPlace();
   int operand;
-  if (place && integerSource_->ReadInteger(operand) &&
+  if (place && ReadSourceInteger(operand) &&
       StoreIntegerInPlace(*place, integerOp(Int64(place->RawInt()), Int64(operand))))
     return;
   UpdateTargetWithVariants(setOperation, integerOp, variantOp);

@@ -71,6 +71,11 @@ private:
   TvnVariable *plainTarget_ = nullptr;
   // The expression's root when it may give its value as an Integer without a variant.
   TvnExpressionNode *integerSource_ = nullptr;
+  // The root is a constant Integer, its value this (read without visiting it).
+  bool constantSource_ = false;
+  int constantValue_ = 0;
+  // integerSource_->ReadInteger, without the visit for a constant.
+  bool ReadSourceInteger(int &value);
   // Target and source are both of set type: "+", "-" and "*" are set operations.
   bool setTyped_ = false;
 };

@@ -112,16 +112,19 @@ TEST_F(PagesAndColumns, CrossCellsFollowTheVerticalRowsAndContinueOnAPageToTheRi
   Report().EngineOptions().SetDestroyForms(false);
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   EXPECT_EQ(Placed(0), (QStringList{"r1|c1|c2|c3@0,0", "r2|c1|c2|c3@0,20"}));
+  // The cells start where the vertical band stands, right of the row's label.
+  EXPECT_EQ(Pages().Entries(0).at(0).lefts, (std::vector<double>{0, 100, 160, 220}));
 
-  // Eight columns of 60 pixels: six fit the page, two go on the page to its right.
+  // Eight columns of 60 pixels: four fit the page right of the labels, the
+  // others go on the page to its right, from its left edge.
   Find<TqlxDataBand>("Columns")->SetRowCount(8);
   for (int build = 0; build < 2; ++build) {
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     ASSERT_EQ(Pages().PageCount(), 2) << "build " << build;
-    EXPECT_EQ(Pages().Texts(0),
-              (QStringList{"r1", "c1", "c2", "c3", "c4", "c5", "c6", "r2", "c1", "c2", "c3", "c4", "c5", "c6"}))
+    EXPECT_EQ(Pages().Texts(0), (QStringList{"r1", "c1", "c2", "c3", "c4", "r2", "c1", "c2", "c3", "c4"}))
         << "build " << build;
-    EXPECT_EQ(Pages().Texts(1), (QStringList{"c7", "c8", "c7", "c8"})) << "build " << build;
+    EXPECT_EQ(Pages().Texts(1), (QStringList{"c5", "c6", "c7", "c8", "c5", "c6", "c7", "c8"})) << "build " << build;
+    EXPECT_EQ(Pages().Entries(1).at(0).lefts, (std::vector<double>{0, 60, 120, 180})) << "build " << build;
   }
 }
 

@@ -72,6 +72,7 @@ void TRecordingPages::AppendObject(TqlxComponent *object) {
   entry.height = object->Height();
   for (TqlxComponent *child : object->Objects()) {
     entry.objects << child->Name() + " " + Number(child->Top()) + " " + Number(child->Height());
+    entry.lefts.push_back(child->Left());
     if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(child))
       entry.texts << memo->Text().trimmed();
   }

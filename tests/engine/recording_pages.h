@@ -23,6 +23,8 @@ public:
     QStringList texts;
     // "Name top height" of every object of the band.
     QStringList objects;
+    // The Left of every object of the band, in the same order.
+    std::vector<double> lefts;
     // "Name top height: text|text"
     QString Line() const;
   };

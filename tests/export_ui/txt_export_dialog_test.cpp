@@ -4,6 +4,7 @@
 
 #include "export/text/txt_export.h"
 #include "export_ui/text/prn_init_dialog.h"
+#include "report/document/custom_preview.h"
 #include "report/document/report.h"
 #include "support/test_support.h"
 
@@ -73,6 +74,36 @@ TEST(TXTExportDialog, PreviewShowsThePageAsTheExportWritesIt) {
   EXPECT_EQ(memo->font().pointSize(), size + 1);
   Child<QToolButton>(dialog, "BtnPreview")->click();
   EXPECT_FALSE(dialog.PreviewShown());
+}
+
+// The preview window a report shows its pages in, locked or not.
+class TLockablePreview : public TqlxCustomPreview {
+public:
+  TLockablePreview() : TqlxCustomPreview(nullptr) {}
+  void AttachReport() override {}
+  void Lock() override { locked = true; }
+  void Unlock() override { locked = false; }
+  void Rebuild() override {}
+  void ProgressStart(TqlxReport *, int, int) override {}
+  void ProgressStep(TqlxReport *, int, int) override {}
+  void ProgressStop(TqlxReport *, int, int) override {}
+  bool locked = false;
+};
+
+TEST(TXTExportDialog, ThePreviewWindowBehindKeepsShowingItsPageWhileTheTextPreviewRefreshes) {
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(qlx::test::FixturePath("report/templates/text_objects.qx3")));
+  ASSERT_TRUE(report.Prepare(true));
+  TLockablePreview window;
+  report.SetPreview(&window);
+  TqlxTXTExportDialog dialog(nullptr, {}, &report);
+  dialog.show();
+  Child<QToolButton>(dialog, "BtnPreview")->click();
+  ASSERT_FALSE(Child<QPlainTextEdit>(dialog, "PreviewMemo")->toPlainText().isEmpty());
+  EXPECT_FALSE(window.locked);
+  Child<QSpinBox>(dialog, "E_ScaleX")->setValue(200);
+  EXPECT_FALSE(window.locked);
+  report.SetPreview(nullptr);
 }
 
 TEST(PrnInitDialog, TypesAndTickedCommandsGoIntoTheFilterAndOKKeepsTheCopies) {

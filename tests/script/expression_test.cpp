@@ -306,7 +306,9 @@ TEST_F(ExpressionTest, IntegerOperatorsGiveWhatTheVariantOperatorsGive) {
       {Variant(4), Variant::Null(), Variant(true)},
   };
   const char *const texts[] = {"a + b", "a - b * c", "a * b", "a div b", "a mod b", "(a * b) mod c", "a mod c = 1",
-                               "a div c < b", "(a + b) * c >= a", "a - 1 <> b + 1", "a > b", "a <= c"};
+                               "a div c < b", "(a + b) * c >= a", "a - 1 <> b + 1", "a > b", "a <= c",
+                               // constant right operands, read without their nodes
+                               "a div 0", "a mod -1", "a + 2147483647", "a * -1 < 0", "a - 1 = 6"};
   for (const auto &row : values) {
     for (TvnScript *program : {&script, &hooked}) {
       for (int i = 0; i < 3; ++i) {

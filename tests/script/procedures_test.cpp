@@ -75,6 +75,27 @@ TEST_F(ProcedureTest, RecursiveFunctionSeesItsOwnParameterAtEveryLevel) {
   EXPECT_FALSE(fact->Running());
 }
 
+// An argument computed as an Integer reaches the parameter as the variant
+// operators would give it, also where it leaves the 32-bit range or fails.
+TEST_F(ProcedureTest, IntegerArgumentsArriveAsTheVariantOperatorsGiveThem) {
+  TvnProcVariable *same = DeclareProcedure(script, "Same", "Variant", {{"v", "Variant"}});
+  AddAssignment(*same->LocalProgram(), "Result", "v");
+  const auto outcome = [this](const std::string &text) {
+    try {
+      const Variant value = Eval(script, text);
+      return std::to_string(value.VarType()) + ":" + value.ToString().toStdString();
+    } catch (const Exception &e) {
+      return "error: " + e.Message().toStdString();
+    }
+  };
+  TvnCustomVariable *a = script.AddVariable("a", "Integer", Variant(0));
+  for (const int value : {5, 2147483647, -2147483647 - 1}) {
+    a->SetStoredValue(Variant(value));
+    for (const char *text : {"a + 1", "a - 1", "a * 2", "a div 0", "a mod -1", "(a mod 7) * 3"})
+      EXPECT_EQ(outcome(std::string("Same(") + text + ")"), outcome(text)) << text << " with a = " << value;
+  }
+}
+
 // Frames learn the procedure's items once; a local declared after the
 // procedure has run is kept for the running calls as the others are.
 TEST_F(ProcedureTest, LocalAddedAfterARunIsKeptAcrossRecursiveCalls) {

@@ -282,16 +282,23 @@ def overlay():
     return p.pages
 
 
-def across(rows, cells, width=PAGE):
+def across(rows, cells, width=PAGE, first_left=100):
     """Vertical bands: each horizontal row "r<n>" and then its cells, 60
-    pixels wide from the page's left edge; the cells past the page's width go
-    on pages to its right, row after row."""
-    per_page = len(cells) if width == float("inf") else int(width // 60)
+    pixels wide, from where the first vertical band stands (right of the row
+    labels); the cells past the page's width go on pages to its right, from
+    their left edge, row after row."""
+    slices, x = [[]], first_left
+    for cell in cells:
+        if x + 60 > width:
+            slices.append([])
+            x = 0
+        slices[-1].append(cell)
+        x += 60
     pages = []
-    for start in range(0, len(cells), per_page):
+    for number, cut in enumerate(slices):
         page = []
         for row in range(1, rows + 1):
-            page += (["r%d" % row] if start == 0 else []) + cells[start:start + per_page]
+            page += (["r%d" % row] if number == 0 else []) + cut
         pages.append(page)
     return pages
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,44 @@ template <class Work> auto Safely(Work work) -> decltype(work()) {
   }
   return decltype(work())();
 }
+
+// Whether the pointer is over the visible part of area.
+bool PointerIsOver(const QWidget *area) { return area->rect().contains(area->mapFromGlobal(QCursor::pos())); }
+
+// The hint that shows a cut name or value whole lies over it, under the
+// pointer. It lets the pointer through to the grid as a hint window should:
+// the row under it can be clicked, and the grid's hover does not end on it.
+class TInspectorHintLabel : public QLabel {
+public:
+  TInspectorHintLabel(QWidget *owner, QWidget *grid, QWidget *visibleArea)
+      : QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint), grid_(grid), visibleArea_(visibleArea) {}
+
+protected:
+  bool event(QEvent *event) override {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      const auto *mouse = static_cast<QMouseEvent *>(event);
+      QMouseEvent passed(mouse->type(), grid_->mapFromGlobal(mouse->globalPosition()), mouse->globalPosition(),
+                         mouse->button(), mouse->buttons(), mouse->modifiers());
+      QApplication::sendEvent(grid_, &passed);
+      return true;
+    }
+    case QEvent::Leave:
+      if (!PointerIsOver(visibleArea_))
+        hide();
+      return true;
+    default:
+      return QLabel::event(event);
+    }
+  }
+
+private:
+  QWidget *grid_;
+  QWidget *visibleArea_;
+};
 
 } // namespace
 
@@ -75,7 +114,11 @@ protected:
     if (event->button() == Qt::LeftButton)
       Safely([&] { inspector_->GridDoubleClick(); });
   }
-  void leaveEvent(QEvent *) override { inspector_->HideHint(); }
+  // Onto the hint over the pointer is no leaving.
+  void leaveEvent(QEvent *) override {
+    if (!PointerIsOver(inspector_->box_->viewport()))
+      inspector_->HideHint();
+  }
   // One row per wheel step.
   void wheelEvent(QWheelEvent *event) override {
     const int steps = event->angleDelta().y() / 120;
@@ -170,7 +213,7 @@ TqlxObjectInspector::TqlxObjectInspector(TqlxCustomDesigner *designer, QWidget *
   splitter_->setChildrenCollapsible(false);
   SetHintPanelHeight(65);
 
-  hint_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+  hint_ = new TInspectorHintLabel(this, grid_, box_->viewport());
   hint_->setAutoFillBackground(true);
   hint_->setPalette(infoPalette);
   hint_->setFrameShape(QFrame::Box);

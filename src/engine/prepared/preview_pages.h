@@ -31,6 +31,7 @@
 
 class TBitmap;
 class TClassInfo;
+class TqlxAttributeTable;
 class TqlxXMLElementSource;
 class TqlxXMLSerializer;
 class TStrings;
@@ -164,6 +165,8 @@ private:
     AnsiString text;
     const TClassInfo *cls = nullptr;
     std::string_view attributes;
+    // The attributes worked out once for all the alias's objects (text outlives it).
+    std::shared_ptr<TqlxAttributeTable> table;
     bool picture = false;
   };
   const TRebuildSource *RebuildSourceOf(const AnsiString &alias, TRebuildContext &context);
@@ -189,7 +192,7 @@ private:
   std::unique_ptr<TqlxPagesRebuiltAhead> RebuildAhead(const std::vector<int> &indexes);
   // page: the page object of index, from the page cache or rebuilt ahead.
   void ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &page, TBitmap &workBitmap);
-  void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, TBitmap &workBitmap);
+  void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, int pageCount, TBitmap &workBitmap);
   void FollowURL(const QString &url);
 
   std::unique_ptr<TqlxXMLDocument> document_;

@@ -325,7 +325,7 @@ TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::stri
     return serializer.ObjectFromText(parent, AnsiString(alias) + " " + AnsiString(differences), true);
   if (!source->cls)
     return nullptr;
-  TqlxComponent *object = serializer.ObjectOfClass(*source->cls, parent, source->attributes, differences, true);
+  TqlxComponent *object = serializer.ObjectOfClass(*source->table, parent, differences, true);
   object->SetName(source->source->Name());
   object->SetAliasName(source->alias);
   if (source->picture)
@@ -360,6 +360,8 @@ const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const 
     context.sources.erase(alias);
     throw;
   }
+  if (entry.cls)
+    entry.table = std::make_shared<TqlxAttributeTable>(*entry.cls, entry.attributes);
   entry.picture = dynamic_cast<TqlxPictureView *>(source) != nullptr;
   return &entry;
 }

@@ -329,14 +329,14 @@ void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, Tql
                            page->Height() - (page->TopMargin() + page->BottomMargin()) * qx01cm);
       filter.ExportView(&background);
     }
-    const int lastPage = PageCount() - 1;
+    const int pageCount = PageCount();
     for (TqlxComponent *child : std::vector<TqlxComponent *>(page->Objects())) {
       if (filter.OmitInnerHeadersFooters && ((dynamic_cast<TqlxPageHeader *>(child) && index != 0) ||
-                                             (dynamic_cast<TqlxPageFooter *>(child) && index != lastPage)))
+                                             (dynamic_cast<TqlxPageFooter *>(child) && index != pageCount - 1)))
         continue;
-      ExportOneObject(filter, child, workBitmap);
+      ExportOneObject(filter, child, pageCount, workBitmap);
       for (TqlxComponent *object : std::vector<TqlxComponent *>(child->Objects()))
-        ExportOneObject(filter, object, workBitmap);
+        ExportOneObject(filter, object, pageCount, workBitmap);
     }
   } catch (...) {
     filter.EndPage(page, index);
@@ -352,11 +352,12 @@ void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, Tql
   }
 }
 
-void TqlxPreviewPages::ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, TBitmap &workBitmap) {
+void TqlxPreviewPages::ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, int pageCount,
+                                       TBitmap &workBitmap) {
   if (auto *memo = ClassAs<TqlxCustomMemoView>(object)) {
     if (memo->Highlight()->Active())
       memo->SetFont(memo->Highlight()->Font());
-    memo->SetTotalPages(PageCount());
+    memo->SetTotalPages(pageCount);
     memo->SetCopyNumber(1);
     memo->ExpandPageMacros();
     // Drawn once so that the width it takes is final.

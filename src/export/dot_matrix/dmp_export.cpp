@@ -127,7 +127,15 @@ void TqlxDotMatrixExport::ExportView(TqlxComponent *object) {
   else if (auto *line = dynamic_cast<TqlxDMPLineView *>(object))
     ExportLine(*line);
   else if (auto *command = dynamic_cast<TqlxDMPCommand *>(object))
-    PlaceText(Column(command->AbsLeft()), Row(command->AbsTop()), CommandBytes(*command).toStdString());
+    PlaceCommand(Column(command->AbsLeft()), Row(command->AbsTop()), CommandBytes(*command).toStdString());
+}
+
+void TqlxDotMatrixExport::PlaceCommand(int column, int row, AnsiString bytes) {
+  if (row < 0 || row >= grid_->Rows() || column < 0 || column >= grid_->Columns())
+    return;
+  if (OnTranslate)
+    OnTranslate(*this, bytes);
+  grid_->PlaceCommand(column, row, bytes);
 }
 
 void TqlxDotMatrixExport::PlaceText(int column, int row, AnsiString text) {

@@ -65,6 +65,7 @@ private:
   void ExportMemo(TqlxDMPMemoView &memo);
   void ExportLine(const TqlxDMPLineView &line);
   void PlaceText(int column, int row, AnsiString text);
+  void PlaceCommand(int column, int row, AnsiString bytes);
 
   QString customFrameSet_;
   int escModel_ = 0;

@@ -40,6 +40,11 @@ void TqlxDMPPageGrid::PlaceText(int column, int row, const AnsiString &text) {
     characters_[Cell(column + int(i), row)] = text[i];
 }
 
+void TqlxDMPPageGrid::PlaceCommand(int column, int row, const AnsiString &bytes) {
+  if (Inside(column, row))
+    commands_[Cell(column, row)] += bytes;
+}
+
 void TqlxDMPPageGrid::SetStyle(int column, int row, int width, int height, TqlxDMPFontStyles style) {
   for (int y = std::max(row, 0); y < std::min(row + height, rows_); ++y)
     for (int x = std::max(column, 0); x < std::min(column + width, columns_); ++x)
@@ -75,6 +80,8 @@ QByteArray TqlxDMPPageGrid::Write(const TqlxDMPrinter &printer, const char *line
     QByteArray text = DMPStyleOn(printer, current);
     for (int column = 0; column < columns_; ++column) {
       const std::size_t cell = Cell(column, row);
+      if (const auto command = commands_.find(cell); command != commands_.end())
+        text += QByteArray::fromStdString(command->second);
       if (styles_[cell] != current) {
         text += DMPStyleOff(printer, current);
         text += DMPStyleOn(printer, styles_[cell]);

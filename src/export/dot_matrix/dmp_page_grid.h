@@ -9,6 +9,7 @@
 #include "report/objects/dot_matrix_objects.h"
 
 #include <QByteArray>
+#include <map>
 #include <vector>
 
 // The 15 line-drawing characters, indexed by mask - 1.
@@ -33,6 +34,9 @@ public:
   // Writes text from column rightwards, up to the grid's right edge; nothing
   // for a row outside the grid or a negative column.
   void PlaceText(int column, int row, const AnsiString &text);
+  // Printer command bytes sent just before the cell's character: they take
+  // no column, the printer prints nothing for them. Nothing outside the grid.
+  void PlaceCommand(int column, int row, const AnsiString &bytes);
   // Gives every cell of the rectangle inside the grid the style.
   void SetStyle(int column, int row, int width, int height, TqlxDMPFontStyles style);
   // A vertical line when width is 1, else a horizontal one; its cells take
@@ -56,4 +60,6 @@ private:
   AnsiString characters_;
   std::vector<TqlxDMPFontStyles> styles_;
   std::vector<unsigned char> masks_;
+  // By cell, in the order the commands were placed.
+  std::map<std::size_t, AnsiString> commands_;
 };

@@ -3,9 +3,32 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <libdeflate.h>
 #include <vector>
+
+namespace {
+
+// "00" to "99": numbers are written two digits at a time.
+constexpr auto kPdfDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[std::size_t(2 * i)] = char('0' + i / 10);
+    pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the two digits of value (below 100) before p.
+char *PutDigitPair(char *p, unsigned long long value) {
+  p -= 2;
+  std::memcpy(p, kPdfDigitPairs.data() + 2 * value, 2);
+  return p;
+}
+
+} // namespace
 
 char *WritePdfFloat(char *out, double value) {
   // Page coordinates are far below the range where hundredths stop being
@@ -15,18 +38,17 @@ char *WritePdfFloat(char *out, double value) {
   long long hundredths = std::llround(value * 100);
   char text[PdfFloatMaxSize];
   char *end = text + sizeof text;
-  char *p = end;
   const bool negative = hundredths < 0;
   unsigned long long magnitude = negative ? 0ULL - (unsigned long long)hundredths : (unsigned long long)hundredths;
-  *--p = char('0' + magnitude % 10);
-  magnitude /= 10;
-  *--p = char('0' + magnitude % 10);
-  magnitude /= 10;
+  char *p = PutDigitPair(end, magnitude % 100);
+  magnitude /= 100;
   *--p = '.';
-  do {
-    *--p = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
+  for (; magnitude >= 100; magnitude /= 100)
+    p = PutDigitPair(p, magnitude % 100);
+  if (magnitude >= 10)
+    p = PutDigitPair(p, magnitude);
+  else
+    *--p = char('0' + magnitude);
   if (negative)
     *--p = '-';
   return std::copy(p, end, out);

@@ -46,7 +46,10 @@ public:
     int x = int(Round(left));
     const int y = int(Round(top));
     int w = int(Round(width));
-    const int h = int(Round(height));
+    // The bottom row is the bottom edge's, so an object that starts where
+    // another ends shares that one's last row instead of rounding apart
+    // from it (its frame would be drawn twice, one row under the other).
+    const int h = int(Round(top + height)) - y;
     if (options_.Borders && !object.Frame.Empty())
       DrawFrame(object.Frame, x, y, w, h);
     DrawText(object, x, y, w, h);

@@ -44,6 +44,41 @@ class TqlxXMLElementSource;
 class TqlxXMLItem;
 class TqlxWideStrings;
 
+// An attribute text that many objects of one class take (a source object's
+// attributes on every prepared page), worked out once by the serializer that
+// first applies it: each attribute's target property and converted value, so
+// that applying it again only calls the setters. It refers into the text, which
+// must outlive it.
+class TqlxAttributeTable {
+public:
+  TqlxAttributeTable(const TClassInfo &cls, std::string_view attributes) : cls_(&cls), text_(attributes) {}
+  const TClassInfo &Class() const { return *cls_; }
+
+private:
+  friend class TqlxXMLSerializer;
+  struct TStep {
+    // kGeneric: applied as the text says, every time; kNothing: sets nothing;
+    // kBound: Left, Top, Width or Height by key; the others set prop of the
+    // object reached through path (each sub-object of the class noted).
+    enum TKind { kGeneric, kNothing, kBound, kOrdinal, kFloat, kString, kTextLines } kind = kGeneric;
+    std::string_view name, value;
+    std::vector<std::pair<const TPropInfo *, const TClassInfo *>> path;
+    const TPropInfo *prop = nullptr;
+    char key = 0;
+    Int64 ordinal = 0;
+    double number = 0;
+    QString string;
+    std::u16string lines;
+    bool unbroken = false;
+  };
+  const TClassInfo *cls_;
+  std::string_view text_;
+  bool built_ = false;
+  // The format flag the strings were decoded under.
+  bool oldFormat_ = true;
+  std::vector<TStep> steps_;
+};
+
 // A pending object reference: Property of Object is to refer to the component named Value.
 struct TqlxFixupItem {
   TPersistent *Object = nullptr;
@@ -116,6 +151,9 @@ public:
   static const TClassInfo *ClassOfObjectText(std::string_view text, std::string_view &attributes);
   TqlxComponent *ObjectOfClass(const TClassInfo &cls, TqlxComponent *owner, std::string_view attributes,
                                std::string_view moreAttributes, bool dropReferences);
+  // The same with the class and its attributes from a table, worked out at its first use.
+  TqlxComponent *ObjectOfClass(TqlxAttributeTable &table, TqlxComponent *owner, std::string_view moreAttributes,
+                               bool dropReferences);
   // Applies an attribute text to a collection item and resolves its references at once.
   void ReadPersistentStr(TqlxComponent *root, TPersistent *item, const AnsiString &text);
 
@@ -145,6 +183,18 @@ private:
   // cls is the object's class metadata, component the object when it is a report object.
   void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
                       std::string_view value);
+  // Works table out on object, a new object of its class, and applies it; a
+  // table made under another format flag is applied as text.
+  void ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component);
+  void BuildTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component);
+  // One step on object; false when object does not fit the step (a sub-object of another class).
+  bool ApplyStep(const TqlxAttributeTable::TStep &step, TPersistent *object, TqlxComponent *component);
+  // Fills step for objects of class cls from object; raises where converting the value raises.
+  void WorkOutStep(TqlxAttributeTable::TStep &step, const TClassInfo *cls, TPersistent *object,
+                   TqlxComponent *component);
+  // ObjectOfClass with the attributes from table when there is one.
+  TqlxComponent *NewObject(const TClassInfo &cls, TqlxComponent *owner, TqlxAttributeTable *table,
+                           std::string_view attributes, std::string_view moreAttributes, bool dropReferences);
   bool ApplyShortKey(TPersistent *object, TqlxComponent *component, char key, std::string_view value);
   // route.prop was found in the metadata of object's own class. mayRepeat: the
   // value may well equal the last one the route read.

@@ -697,6 +697,17 @@ const TClassInfo *TqlxXMLSerializer::ClassOfObjectText(std::string_view text, st
 TqlxComponent *TqlxXMLSerializer::ObjectOfClass(const TClassInfo &cls, TqlxComponent *owner,
                                                 std::string_view attributes, std::string_view moreAttributes,
                                                 bool dropReferences) {
+  return NewObject(cls, owner, nullptr, attributes, moreAttributes, dropReferences);
+}
+
+TqlxComponent *TqlxXMLSerializer::ObjectOfClass(TqlxAttributeTable &table, TqlxComponent *owner,
+                                                std::string_view moreAttributes, bool dropReferences) {
+  return NewObject(table.Class(), owner, &table, {}, moreAttributes, dropReferences);
+}
+
+TqlxComponent *TqlxXMLSerializer::NewObject(const TClassInfo &cls, TqlxComponent *owner, TqlxAttributeTable *table,
+                                            std::string_view attributes, std::string_view moreAttributes,
+                                            bool dropReferences) {
   owner_ = owner;
   auto *object = static_cast<TqlxComponent *>(cls.Create(owner));
   StartReferences();
@@ -713,7 +724,10 @@ TqlxComponent *TqlxXMLSerializer::ObjectOfClass(const TClassInfo &cls, TqlxCompo
   };
   try {
     TqlxComponent *component = AsReportObject(object);
-    ApplyAttributes(attributes, object, component);
+    if (table)
+      ApplyTable(*table, object, component);
+    else
+      ApplyAttributes(attributes, object, component);
     ApplyAttributes(moreAttributes, object, component);
   } catch (...) {
     finish();
@@ -723,6 +737,197 @@ TqlxComponent *TqlxXMLSerializer::ObjectOfClass(const TClassInfo &cls, TqlxCompo
   }
   finish();
   return object;
+}
+
+// --- Attribute tables -----------------------------------------------------------------
+
+void TqlxXMLSerializer::ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component) {
+  if (object->ClassInfo() != table.cls_ || (table.built_ && table.oldFormat_ != oldFormat_)) {
+    ApplyAttributes(table.text_, object, component);
+    return;
+  }
+  if (!table.built_)
+    BuildTable(table, object, component);
+  for (const TqlxAttributeTable::TStep &step : table.steps_) {
+    try {
+      if (!ApplyStep(step, object, component))
+        ApplyAttribute(object, component, table.cls_, step.name, step.value);
+    } catch (const Exception &error) {
+      errors_.Add(error.Message());
+    }
+  }
+}
+
+// Each step does what ApplyAttribute does with its attribute, decided where
+// ApplyAttribute decides by the class alone; what depends on the object or
+// raises an error stays a generic step, applied as text every time.
+void TqlxXMLSerializer::BuildTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component) {
+  using TStep = TqlxAttributeTable::TStep;
+  table.steps_.clear();
+  table.oldFormat_ = oldFormat_;
+  TqlxAttributeScanner scanner(table.text_);
+  TqlxAttribute attribute;
+  while (scanner.Next(attribute)) {
+    TStep &step = table.steps_.emplace_back();
+    step.name = attribute.name;
+    step.value = attribute.value;
+    try {
+      WorkOutStep(step, table.cls_, object, component);
+    } catch (const Exception &) {
+      step = TStep{};
+      step.name = attribute.name;
+      step.value = attribute.value;
+    }
+  }
+  table.built_ = true;
+}
+
+void TqlxXMLSerializer::WorkOutStep(TqlxAttributeTable::TStep &step, const TClassInfo *cls, TPersistent *object,
+                                    TqlxComponent *component) {
+  using TStep = TqlxAttributeTable::TStep;
+  const std::string_view name = step.name, value = step.value;
+  if (name.size() == 1) {
+    const char key = name[0];
+    if (key == 'u' || key == 'x')
+      return;
+    if (component && (key == 'l' || key == 't' || key == 'w' || key == 'h')) {
+      step.number = ParseFloat(value);
+      step.key = key;
+      step.kind = TStep::kBound;
+      return;
+    }
+  }
+  TPersistent *target = object;
+  TqlxAttributeRoute *route = &RouteOf(cls, name);
+  while (route->kind == TqlxAttributeRoute::kPath) {
+    if (!route->prop) {
+      step.kind = TStep::kNothing;
+      return;
+    }
+    target = route->prop->GetObjectUnchecked(*target);
+    const TClassInfo *targetClass = target ? target->ClassInfo() : nullptr;
+    if (!targetClass)
+      return;
+    step.path.emplace_back(route->prop, targetClass);
+    if (targetClass != route->restClass) {
+      route->restRoute = &RouteOf(targetClass, route->rest);
+      route->restClass = targetClass;
+    }
+    route = route->restRoute;
+  }
+  switch (route->kind) {
+  case TqlxAttributeRoute::kText: {
+    bool mayBreak = true;
+    if (TextTargetOf(target).kind != TTextTarget::kTextObject || !TextObjectLinesOf(TextTargetOf(target), *target) ||
+        !XMLUnescapeUtf8Into(value, utf16_, mayBreak))
+      return;
+    step.lines = utf16_;
+    step.unbroken = !mayBreak;
+    step.kind = TStep::kTextLines;
+    return;
+  }
+  case TqlxAttributeRoute::kPropData:
+    return;
+  case TqlxAttributeRoute::kName:
+    // A sub-object's name ("Font.Name") is a value like any other.
+    if (target == object)
+      return;
+    break;
+  default:
+    break;
+  }
+  if (!route->prop) {
+    step.kind = TStep::kNothing;
+    return;
+  }
+  const TPropInfo &prop = *route->prop;
+  switch (prop.Kind()) {
+  case pkBoolean:
+  case pkEnumeration:
+  case pkInteger:
+  case pkChar:
+  case pkSet:
+    step.ordinal = OrdinalValue(prop, value);
+    step.kind = TStep::kOrdinal;
+    break;
+  case pkFloat:
+    step.number = ParseFloat(value);
+    step.kind = TStep::kFloat;
+    break;
+  case pkString:
+  case pkEvent:
+  case pkVariant: {
+    // Through the route's last value, as ApplyValue reads it: the tables of
+    // many aliases then share one string (a font name compared by its data).
+    TqlxAttributeRoute::TLastValue &last = route->last;
+    if (!last.Is(value) || last.oldFormat != oldFormat_) {
+      last.string = DecodeString(value);
+      last.oldFormat = oldFormat_;
+      last.Remember(value);
+    }
+    step.string = last.string;
+    step.kind = TStep::kString;
+    break;
+  }
+  case pkObject:
+  case pkInt64:
+    step.kind = TStep::kNothing;
+    return;
+  case pkReference:
+    return;
+  }
+  step.prop = &prop;
+}
+
+bool TqlxXMLSerializer::ApplyStep(const TqlxAttributeTable::TStep &step, TPersistent *object,
+                                  TqlxComponent *component) {
+  using TStep = TqlxAttributeTable::TStep;
+  switch (step.kind) {
+  case TStep::kGeneric:
+    return false;
+  case TStep::kNothing:
+    return true;
+  case TStep::kBound:
+    if (step.key == 'l')
+      component->SetLeft(step.number);
+    else if (step.key == 't')
+      component->SetTop(step.number);
+    else if (step.key == 'w')
+      component->SetWidth(step.number);
+    else
+      component->SetHeight(step.number);
+    return true;
+  default:
+    break;
+  }
+  TPersistent *target = object;
+  for (const auto &[holder, targetClass] : step.path) {
+    target = holder->GetObjectUnchecked(*target);
+    if (!target || target->ClassInfo() != targetClass)
+      return false;
+  }
+  switch (step.kind) {
+  case TStep::kOrdinal:
+    step.prop->SetOrdValueUnchecked(*target, step.ordinal);
+    return true;
+  case TStep::kFloat:
+    step.prop->SetFloatValueUnchecked(*target, step.number);
+    return true;
+  case TStep::kString:
+    step.prop->SetStringValueUnchecked(*target, step.string);
+    return true;
+  case TStep::kTextLines:
+    if (TqlxWideStrings *lines = TextObjectLinesOf(TextTargetOf(target), *target)) {
+      if (step.unbroken)
+        lines->SetUnbrokenText(step.lines);
+      else
+        lines->SetTextUtf16(step.lines);
+      return true;
+    }
+    return false;
+  default:
+    return false;
+  }
 }
 
 void TqlxXMLSerializer::ReadPersistentStr(TqlxComponent *root, TPersistent *item, const AnsiString &text) {

@@ -13,6 +13,7 @@
 #include "report/objects/memo_view.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,6 +162,37 @@ TEST_F(ObjectInspector, ClicksToggleBooleansAndExpandRows) {
   // ...but a double-click on the caption does.
   QTest::mouseDClick(inspector.Grid(), Qt::LeftButton, {}, RowPoint(font, 60));
   EXPECT_EQ(inspector.Model().RowCount(), rows);
+}
+
+TEST_F(ObjectInspector, ACutNameShowsWholeInAHintThatPassesThePointerToItsRow) {
+  inspector.SetObjects({&memo1});
+  inspector.SetSplitPos(40);
+  const int row = IndexOf("AllowExpressions");
+  QWidget *grid = inspector.Grid();
+  const QPoint onName = RowPoint(row, 20), global = grid->mapToGlobal(onName);
+  QCursor::setPos(global);
+  QMouseEvent move(QEvent::MouseMove, onName, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &move);
+  QLabel *hint = inspector.HintWindow();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text(), "AllowExpressions");
+
+  // The hint lies under the pointer, so the pointer leaves the grid for it:
+  // the hint stays, and a click on it reaches the row.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(grid, &leave);
+  ASSERT_NE(inspector.HintWindow(), nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, hint->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(hint, &press);
+  EXPECT_EQ(inspector.Model().ItemIndex(), row);
+
+  // Leaving the hint for a place off the grid hides it.
+  QApplication::sendEvent(grid, &move);
+  ASSERT_NE(inspector.HintWindow(), nullptr);
+  QCursor::setPos(grid->mapToGlobal(QPoint(-40, -40)));
+  QApplication::sendEvent(inspector.HintWindow(), &leave);
+  EXPECT_EQ(inspector.HintWindow(), nullptr);
 }
 
 TEST_F(ObjectInspector, LongValuesShowInAHintExceptOnTheCurrentRow) {

@@ -146,6 +146,21 @@ TEST_F(DMPExportTest, PrintingSendsTheBytesOncePerCopyNamedByTheReport) {
   EXPECT_FALSE(QFileInfo::exists(filter.FileName()));
 }
 
+TEST_F(DMPExportTest, ACommandTakesNoColumnOfTheTextBesideIt) {
+  // The printer reads a command's bytes and prints nothing for them: the
+  // text keeps every character and its columns.
+  TqlxDMPPage *page = NewPage();
+  for (const int column : {0, 3}) {
+    auto *command = new TqlxDMPCommand(page);
+    command->SetParent(page);
+    command->SetBounds(column * qx1CharX, 0, qx1CharX, qx1CharY);
+    command->SetCommand("1B45");
+  }
+  AddMemo(page, 1, 0, 4, 1, "Line");
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), "\x1B" "E Li\x1B" "Ene\r\n\x0C"); // "None": no reset
+}
+
 TEST_F(DMPExportTest, EveryPlacedTextCanBeTranslated) {
   AddMemo(NewPage(), 0, 0, 6, 1, "quiet");
   filter.OnTranslate = [](TqlxDotMatrixExport &, AnsiString &text) {
@@ -171,7 +186,7 @@ TEST_F(DMPExportTest, PrintingADotMatrixReportGoesThroughTheProgramsDotMatrixExp
   EXPECT_EQ(announced, 1);
   ASSERT_EQ(spooler->Jobs().size(), 1u);
   EXPECT_EQ(spooler->Jobs()[0].format, FormatRaw);
-  EXPECT_TRUE(spooler->Jobs()[0].data.contains("ine 3\r\n"));
+  EXPECT_TRUE(spooler->Jobs()[0].data.contains("Line 3\r\n"));
 }
 
 } // namespace

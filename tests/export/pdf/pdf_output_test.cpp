@@ -15,7 +15,9 @@ TEST(PdfOutput, NumbersHaveTwoDecimalsOrNone) {
   const std::pair<double, const char *> floats[] = {{0, "0.00"},           {1.5, "1.50"},
                                                     {-2.25, "-2.25"},      {-0.001, "0.00"},
                                                     {1234567.891, "1234567.89"}, {std::nan(""), "0.00"},
-                                                    {1e20, "0.00"},        {-999999999999.99, "-999999999999.99"}};
+                                                    {1e20, "0.00"},        {-999999999999.99, "-999999999999.99"},
+                                                    {0.07, "0.07"},        {99.999, "100.00"},
+                                                    {-10, "-10.00"},       {123.4, "123.40"}};
   for (const auto &[value, text] : floats)
     EXPECT_EQ(PdfFloat(value), text) << value;
 

@@ -59,6 +59,24 @@ TEST(TextPageLayout, AFrameBesideAnotherMovesOntoItsSide) {
   EXPECT_EQ(page.Text, Rows({"+---+----+", "|   |    |", "+---+----+"}));
 }
 
+TEST(TextPageLayout, FramedRowsOneUnderAnotherShareTheLineBetweenThem) {
+  // Rows of 20 pixels (two and a half grid rows) below a page margin and a
+  // header of 77.8 pixels: each row starts where the one above ends, so no
+  // line between them may be doubled, whatever the rounding of each row.
+  std::vector<TqlxTextObject> rows;
+  for (const char *text : {"a", "b", "c", "d"}) {
+    TqlxTextObject row = Box(0, 0, 6, 1, text);
+    row.Top = 77.8 + 20.0 * double(rows.size());
+    row.Height = 20;
+    rows.push_back(row);
+  }
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  EXPECT_EQ(LayoutTextPage(rows, 42, 160, options).Text,
+            Rows({"+-----+", "|a    |", "+-----+", "|b    |", "|     |", "+-----+", "|c    |", "+-----+", "|d    |",
+                  "|     |", "+-----+"}));
+}
+
 TEST(TextPageLayout, ACustomSetShorterThanElevenTakesTheSimpleCharactersBeyondItsEnd) {
   TqlxTextLayoutOptions options;
   options.Borders = true;

@@ -911,6 +911,58 @@ TEST_F(SerializerTest, ObjectFromText) {
   EXPECT_THROW(serializer.ObjectFromText(&report, "TqlxNoSuchView Name=\"Z\"", false), EClassNotFound);
 }
 
+// A table sets what the text sets: every kind of value, paths, short keys,
+// texts, references, names, values that convert with an error and names that
+// mean nothing; the first object it is worked out on and the next alike, and
+// the same after the format flag changed.
+TEST_F(SerializerTest, ObjectsOfATableAreThoseOfItsText) {
+  struct TCase {
+    const char *cls;
+    std::string attributes;
+  };
+  const TCase cases[] = {
+      {"TqlxTestShapeView",
+       "l=\"1.5\" t=\"2\" w=\"3,5\" Height=\"4\" Shape=\"skEllipse\" Curve=\"$10\" Color=\"$FFFFFFFF\" "
+       "Ratio=\"0.25\" Caption=\"Gr\xC3\xB6&amp;&#60;\" Symbol=\"66\" Value=\"v\" Counter=\"7\" Kind=\"4\" "
+       "Frame.Typ=\"3\" Frame.Width=\"2.5\" Frame.LeftLine.Width=\"1\" Font.Name=\"Tahoma\" Font.Style=\"1\" "
+       "Link=\"Memo1\" Name=\"S9\" Hidden=\"h\" Nosuch=\"1\" Frame.Nosuch=\"1\" Nosuch.Name=\"x\" "
+       "Shape=\"skNoSuch\" Curve=\"x\" Ratio=\"abc\" Align=\"7\" Visible=\"False\" ParentFont=\"True\""},
+      {"TqlxTestMemoView", "Text=\"a&#13;&#10;b\xC3\xB6\" AutoWidth=\"True\" u=\"c&#13;d\" Left=\"2\""},
+      {"TqlxTestMemoView", "x=\"plain\" Memo.Text=\"m\" Text=\"one line\" Font.Height=\"-12\""},
+      {"TqlxTestListView", "Items.Text=\"x&#13;&#10;y\" Text=\"z\" l=\"3\""},
+  };
+  for (const TCase &c : cases)
+    for (bool switchFormat : {false, true}) {
+      SCOPED_TRACE(c.attributes + (switchFormat ? " (format switched)" : ""));
+      const TClassInfo &cls = FindClass(c.cls);
+      auto made = [&](TqlxXMLSerializer &serializer, TTestReport &owner, TqlxAttributeTable *table) {
+        Make<TTestMemoView>(&owner, "Memo1");
+        TqlxComponent *object = table ? serializer.ObjectOfClass(*table, &owner, "Curve=\"9\"", false)
+                                      : serializer.ObjectOfClass(cls, &owner, c.attributes, "Curve=\"9\"", false);
+        return std::pair(SaveText(*object, true), Lines(serializer.Errors()));
+      };
+      TTestReport byText;
+      TqlxXMLSerializer textReader;
+      const auto expected = made(textReader, byText, nullptr);
+      TqlxAttributeTable table(cls, c.attributes);
+      TqlxXMLSerializer tableReader;
+      for (int use = 0; use < 3; ++use) {
+        if (switchFormat && use == 2) {
+          tableReader.SetOldFormat(false);
+          tableReader.Errors().Clear();
+          TTestReport switched, other;
+          TqlxXMLSerializer otherReader;
+          otherReader.SetOldFormat(false);
+          EXPECT_EQ(made(tableReader, switched, &table), made(otherReader, other, nullptr));
+          continue;
+        }
+        TTestReport byTable;
+        tableReader.Errors().Clear();
+        EXPECT_EQ(made(tableReader, byTable, &table), expected) << "use " << use;
+      }
+    }
+}
+
 TEST_F(SerializerTest, ObjectTagAndComponentText) {
   auto *band = Make<TTestBand>(&report, "Band1");
   band->SetBounds(1, 2, 3, 4);
