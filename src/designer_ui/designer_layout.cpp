@@ -2,6 +2,7 @@
 #include "designer_ui/designer_layout.h"
 
 #include "engine/layout_state.h"
+#include "engine_ui/docking/layout_persistence.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -44,6 +45,7 @@ void SaveWindowLayout(QMainWindow &window, TCustomIniFile &store) {
   TqlxFormState form;
   form.Left = normal.left(), form.Top = normal.top(), form.Width = normal.width(), form.Height = normal.height();
   form.Maximized = window.isMaximized();
+  form.Placed = HasOwnPlace(window);
   qlxSaveFormState(store, FormClassName, form);
   for (QToolBar *bar : window.findChildren<QToolBar *>()) {
     TqlxToolbarState state;
@@ -63,7 +65,12 @@ void RestoreWindowLayout(QMainWindow &window, TCustomIniFile &store, bool positi
   const QRect now = window.geometry();
   current.Left = now.left(), current.Top = now.top(), current.Width = now.width(), current.Height = now.height();
   const TqlxFormState form = qlxRestoreFormState(store, FormClassName, current, true);
-  window.setGeometry(ClampToScreens(QRect(form.Left, form.Top, form.Width, form.Height)));
+  // Without a stored place the window system places the window: moving it
+  // would pin it to the corner it stands in before it is shown.
+  if (HasStoredPlace(store, FormClassName))
+    window.setGeometry(ClampToScreens(QRect(form.Left, form.Top, form.Width, form.Height)));
+  else
+    window.resize(ClampToScreens(QRect(form.Left, form.Top, form.Width, form.Height)).size());
   if (form.Maximized)
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
   if (positionsOnly)

@@ -11,8 +11,13 @@ QString DockSection(const QString &name) { return "Dock4." + name; }
 
 void qlxSaveFormState(TCustomIniFile &store, const QString &formClassName, const TqlxFormState &state) {
   const QString section = FormSection(formClassName);
-  store.WriteInteger(section, "Left", state.Left);
-  store.WriteInteger(section, "Top", state.Top);
+  if (state.Placed) {
+    store.WriteInteger(section, "Left", state.Left);
+    store.WriteInteger(section, "Top", state.Top);
+  } else {
+    store.DeleteKey(section, "Left");
+    store.DeleteKey(section, "Top");
+  }
   store.WriteInteger(section, "Width", state.Width);
   store.WriteInteger(section, "Height", state.Height);
   store.WriteBool(section, "Maximized", state.Maximized);

@@ -14,6 +14,9 @@ struct TqlxFormState {
   bool Visible = true;
   // The name of the dock site hosting the form; empty when it floats.
   QString Dock4;
+  // False for a form that has no place of its own yet: its Left and Top are
+  // then not stored (a stored one is removed), so that it is not pinned later.
+  bool Placed = true;
 };
 
 struct TqlxToolbarState {

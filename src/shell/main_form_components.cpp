@@ -56,6 +56,52 @@ void ReadFilterValues(TComponent &filter, TStoredValues values) {
 
 } // namespace
 
+void AddExportFilters(TComponent &owner) {
+  ReadFilterValues(*Add<TqlxTXTExport>(owner, "qlxTXTExport1"), {{"ScaleWidth", 1.0},
+                                                                  {"ScaleHeight", 1.0},
+                                                                  {"Borders", false},
+                                                                  {"Pseudogrpahic", false},
+                                                                  {"PageBreaks", true},
+                                                                  {"OEMCodepage", false},
+                                                                  {"EmptyLines", false},
+                                                                  {"LeadSpaces", false},
+                                                                  {"PrintAfter", false},
+                                                                  {"PrinterDialog", true},
+                                                                  {"UseSavedProps", true}});
+  ReadFilterValues(*Add<TqlxHTMLExport>(owner, "qlxHTMLExport1"),
+                   {{"FixedWidth", true}, {"Background", false}, {"Centered", false}, {"EmptyLines", true}});
+  ReadFilterValues(*Add<TqlxXLSExport>(owner, "qlxXLSExport1"), {{"ExportEMF", true},
+                                                                  {"AsText", false},
+                                                                  {"Background", true},
+                                                                  {"FastExport", true},
+                                                                  {"PageBreaks", true},
+                                                                  {"EmptyLines", true},
+                                                                  {"SuppressPageHeadersFooters", false}});
+  auto *pdf = Add<TqlxPDFExport>(owner, "qlxPDFExport1");
+  pdf->SetProtectionFlags(AllPdfPermissions());
+  ReadFilterValues(*pdf,
+                   {{"PrintOptimized", false},
+                    {"Outline", false},
+                    {"Background", false},
+                    {"HTMLTags", true},
+                    {"Author", QStringLiteral("Quillax®")},
+                    {"Subject", QStringLiteral("Quillax® PDF export")},
+                    {"Creator", QStringLiteral("Quillax®")},
+                    {"HideToolbar", false},
+                    {"HideMenubar", false},
+                    {"HideWindowUI", false},
+                    {"FitWindow", false},
+                    {"CenterWindow", false},
+                    {"PrintScaling", false}});
+  ReadFilterValues(*Add<TqlxXMLExport>(owner, "qlxXMLExport1"), {{"Background", true},
+                                                                  {"Creator", QStringLiteral("Quillax®")},
+                                                                  {"EmptyLines", true},
+                                                                  {"SuppressPageHeadersFooters", false}});
+  ReadFilterValues(*Add<TqlxJPEGExport>(owner, "qlxJPEGExport1"), {});
+  ReadFilterValues(*Add<TqlxDotMatrixExport>(owner, "qlxDotMatrixExport1"),
+                   {{"EscModel", 0}, {"GraphicFrames", false}, {"SaveToFile", false}, {"UseIniSettings", true}});
+}
+
 TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullptr)) {
   form_->SetName("fmQX_Des");
   report_ = Add<TqlxReport>(*form_, "qlxReport1");
@@ -79,49 +125,7 @@ TQXDesComponents::TQXDesComponents() : form_(std::make_unique<TComponent>(nullpt
   Add<TqlxGZipCompressor>(*form_, "qlxGZipCompressor1");
   Add<TqlxCrypt>(*form_, "qlxCrypt1");
 
-  ReadFilterValues(*Add<TqlxTXTExport>(*form_, "qlxTXTExport1"), {{"ScaleWidth", 1.0},
-                                                                   {"ScaleHeight", 1.0},
-                                                                   {"Borders", false},
-                                                                   {"Pseudogrpahic", false},
-                                                                   {"PageBreaks", true},
-                                                                   {"OEMCodepage", false},
-                                                                   {"EmptyLines", false},
-                                                                   {"LeadSpaces", false},
-                                                                   {"PrintAfter", false},
-                                                                   {"PrinterDialog", true},
-                                                                   {"UseSavedProps", true}});
-  ReadFilterValues(*Add<TqlxHTMLExport>(*form_, "qlxHTMLExport1"),
-                   {{"FixedWidth", true}, {"Background", false}, {"Centered", false}, {"EmptyLines", true}});
-  ReadFilterValues(*Add<TqlxXLSExport>(*form_, "qlxXLSExport1"), {{"ExportEMF", true},
-                                                                   {"AsText", false},
-                                                                   {"Background", true},
-                                                                   {"FastExport", true},
-                                                                   {"PageBreaks", true},
-                                                                   {"EmptyLines", true},
-                                                                   {"SuppressPageHeadersFooters", false}});
-  auto *pdf = Add<TqlxPDFExport>(*form_, "qlxPDFExport1");
-  pdf->SetProtectionFlags(AllPdfPermissions());
-  ReadFilterValues(*pdf,
-                   {{"PrintOptimized", false},
-                    {"Outline", false},
-                    {"Background", false},
-                    {"HTMLTags", true},
-                    {"Author", QStringLiteral("Quillax®")},
-                    {"Subject", QStringLiteral("Quillax® PDF export")},
-                    {"Creator", QStringLiteral("Quillax®")},
-                    {"HideToolbar", false},
-                    {"HideMenubar", false},
-                    {"HideWindowUI", false},
-                    {"FitWindow", false},
-                    {"CenterWindow", false},
-                    {"PrintScaling", false}});
-  ReadFilterValues(*Add<TqlxXMLExport>(*form_, "qlxXMLExport1"), {{"Background", true},
-                                                                   {"Creator", QStringLiteral("Quillax®")},
-                                                                   {"EmptyLines", true},
-                                                                   {"SuppressPageHeadersFooters", false}});
-  ReadFilterValues(*Add<TqlxJPEGExport>(*form_, "qlxJPEGExport1"), {});
-  ReadFilterValues(*Add<TqlxDotMatrixExport>(*form_, "qlxDotMatrixExport1"),
-                   {{"EscModel", 0}, {"GraphicFrames", false}, {"SaveToFile", false}, {"UseIniSettings", true}});
+  AddExportFilters(*form_);
 }
 
 // The form frees its components newest first, so the compressor and crypter

@@ -16,6 +16,11 @@ class TqlxDBDataset;
 class TqlxDesigner;
 class TqlxReport;
 
+// One component of each export filter, owned by owner, with the settings the
+// window stores for them. Creating them registers the filters (the preview's
+// Export button lists them); freeing them unregisters them.
+void AddExportFilters(TComponent &owner);
+
 class TQXDesComponents {
 public:
   TQXDesComponents();

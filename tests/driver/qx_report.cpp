@@ -48,7 +48,8 @@
 // backslashes and control characters, "<blob N bytes crc32 XXXXXXXX>" for a
 // binary blob or graphic and "<null>" for a null, the items of a line separated
 // by tabs. --preview opens the prepared pages in the preview window as the
-// report shows them and --design opens the template in the designer window,
+// report shows them and --design opens the template in the designer window
+// (with the program's export filters registered, as its preview lists them),
 // both modally with real message boxes and dialogs; the driver exits when the
 // window closes. They are how a person looks at a report through the driver.
 // Exit codes:
@@ -72,6 +73,7 @@
 #include "report/document/report.h"
 #include "engine/prepared/page_dump.h"
 #include "shell/grid/zr_grid.h"
+#include "shell/main_form_components.h"
 
 #include <QHash>
 #include "report/document/custom_preview_pages.h"
@@ -502,8 +504,12 @@ int Run(const TOptions &options) {
         report.PreviewOptions()->SetModal(true);
         report.ShowPrepared();
       }
-      if (options.design)
+      if (options.design) {
+        // The program's export filters, so that the designer's preview can export.
+        TComponent exportFilters(nullptr);
+        AddExportFilters(exportFilters);
         report.OpenDesigner(true);
+      }
     } catch (const std::exception &e) {
       PrintTo(stderr, QString::fromUtf8(e.what()));
       code = 6;

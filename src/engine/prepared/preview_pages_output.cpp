@@ -216,10 +216,12 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
   const bool showProgress = filter.ShowProgress();
   if (showProgress)
     report->BeginProgress(pkExporting);
+  // The window repaints again however the export ends and whoever started it:
+  // a host calling ExportTo has no preview command to release it afterwards.
   auto finish = [&] {
     if (preview) {
       preview->HideMessage();
-      preview->Repaint();
+      preview->Unlock();
     }
     if (showProgress)
       report->EndProgress(pkExporting);

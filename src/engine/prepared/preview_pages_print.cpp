@@ -164,14 +164,19 @@ bool TqlxPreviewPages::PrintToPrinter() {
   const bool building = Engine() && Engine()->Running();
   if (!report->OnReportPrint().isEmpty() && (building || !report->EngineOptions().DestroyForms()))
     report->RunScriptEvent(report, report->OnReportPrint(), false);
-  if (TqlxCustomPreview *preview = report->Preview()) {
+  TqlxCustomPreview *preview = report->Preview();
+  if (preview) {
     preview->Lock();
     preview->Repaint();
   }
 
-  // The host hears of the end however the run ends; an error still reaches the caller.
+  // The host hears of the end however the run ends, and the preview window
+  // repaints again (a host calling this has no preview command to release it);
+  // an error still reaches the caller.
   auto finish = [&] {
     CurrentCopy = 0;
+    if (preview)
+      preview->Unlock();
     if (report->OnAfterPrintReport)
       report->OnAfterPrintReport(report);
   };

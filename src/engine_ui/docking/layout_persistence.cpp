@@ -79,20 +79,30 @@ TqlxToolbarState ToolbarStateOf(const QToolBar &toolbar) {
   return state;
 }
 
-TqlxFormState FormStateOf(const QWidget &form) {
-  // A maximized or full-screen window is stored with the bounds it returns to.
-  const QRect bounds = form.isMaximized() || form.isFullScreen() ? form.normalGeometry() : form.geometry();
-  const TqlxDockSite *site = HostSite(form);
-  return {bounds.left(),      bounds.top(),       bounds.width(), bounds.height(), form.isMaximized(),
-          form.isVisible(), site ? site->objectName() : QString()};
+// A maximized or full-screen window is stored with the bounds it returns to.
+QRect NormalBounds(const QWidget &form) {
+  return form.isMaximized() || form.isFullScreen() ? form.normalGeometry() : form.geometry();
 }
 
-bool HasStoredPlace(TCustomIniFile &store, const QWidget &form) {
-  const QString section = "Form4." + form.objectName();
-  return store.ValueExists(section, "Left") || store.ValueExists(section, "Top");
+TqlxFormState FormStateOf(const QWidget &form) {
+  const QRect bounds = NormalBounds(form);
+  const TqlxDockSite *site = HostSite(form);
+  return {bounds.left(),    bounds.top(),   bounds.width(), bounds.height(), form.isMaximized(),
+          form.isVisible(), site ? site->objectName() : QString(), HasOwnPlace(form)};
 }
 
 } // namespace
+
+bool HasStoredPlace(TCustomIniFile &store, const QString &formClassName) {
+  const QString section = "Form4." + formClassName;
+  return store.ValueExists(section, "Left") || store.ValueExists(section, "Top");
+}
+
+bool HasOwnPlace(const QWidget &window) {
+  // Nobody drags a window's inside into the very corner (its frame would leave
+  // the screen), and a window system places an unplaced window elsewhere.
+  return window.testAttribute(Qt::WA_Moved) || NormalBounds(window).topLeft() != QPoint(0, 0);
+}
 
 void SaveToolbarLayout(TCustomIniFile &store, const QToolBar &toolbar) {
   qlxSaveToolbarState(store, toolbar.objectName(), ToolbarStateOf(toolbar));
@@ -156,7 +166,7 @@ void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool keepVisibility
       // A window that was never placed has no place of its own yet: moving it
       // would pin it to the screen's corner, where the window system would
       // have centred it over its owner.
-      if (form.testAttribute(Qt::WA_Moved) || HasStoredPlace(store, form))
+      if (form.testAttribute(Qt::WA_Moved) || HasStoredPlace(store, form.objectName()))
         form.setGeometry(bounds);
       else
         form.resize(bounds.size());

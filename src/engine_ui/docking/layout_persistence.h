@@ -18,6 +18,12 @@ void RestoreToolbarLayout(TCustomIniFile &store, QToolBar &toolbar);
 void SaveDockSiteLayout(TCustomIniFile &store, const TqlxDockSite &site);
 // A docking tree that cannot be read is ignored; the sizes still apply.
 void RestoreDockSiteLayout(TCustomIniFile &store, TqlxDockSite &site);
+// Whether the store holds a place (Left, Top) for the window of that class.
+bool HasStoredPlace(TCustomIniFile &store, const QString &formClassName);
+// Whether the window has a place of its own to return to: a window shown
+// maximized or full screen from the start was never placed, its normal bounds
+// still stand in the screen's corner where nobody put it.
+bool HasOwnPlace(const QWidget &window);
 // The window's section is named after its object name (its class name).
 void SaveFormLayout(TCustomIniFile &store, const QWidget &form);
 // A window that shows itself when its owner asks (the designer, the preview)

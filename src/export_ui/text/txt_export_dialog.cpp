@@ -5,7 +5,6 @@
 #include "export_ui/export_dialog_parts.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/code_pages.h"
-#include "report/document/custom_preview.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/resources/resources.h"
@@ -258,10 +257,6 @@ void TqlxTXTExportDialog::RefreshPreview() {
   } catch (const std::exception &) {
     exported = false; // an export error shows as an empty preview
   }
-  // Exporting locks the report's preview window until the export it belongs
-  // to ends; this one ends here, so the window behind shows its page again.
-  if (TqlxCustomPreview *window = report_->Preview())
-    window->Unlock();
   QByteArray bytes = exported ? preview.Output() : QByteArray();
   bytes.replace('\f', QByteArray());
   const AnsiString text(bytes.constData(), std::size_t(bytes.size()));

@@ -59,7 +59,7 @@ public:
   TRecordingPreview() : TqlxCustomPreview(nullptr) {}
   void AttachReport() override {}
   void Lock() override { log << "Lock"; }
-  void Unlock() override {}
+  void Unlock() override { log << "Unlock"; }
   void Rebuild() override { log << "Rebuild"; }
   void ProgressStart(TqlxReport *, int, int) override {}
   void ProgressStep(TqlxReport *, int, int) override {}
@@ -153,6 +153,24 @@ TEST(PreparedExport, AnExportThatCannotStartOrFailsReportsFailure) {
   EXPECT_EQ(f.report.Errors().Text().trimmed(), "the target is full");
 
   EXPECT_FALSE(f.Pages().ExportTo(nullptr));
+}
+
+TEST(PreparedExport, ThePreviewWindowRepaintsAgainHoweverAnExportEnds) {
+  TPreparedFixture f;
+  f.report.EngineOptions().SetNewSilentMode(simSilent);
+  f.Build(2, 1);
+  TRecordingPreview preview;
+  f.report.SetPreview(&preview);
+  for (const char *failOn : {"", "Memo1"}) {
+    SCOPED_TRACE(failOn);
+    preview.log.clear();
+    TRecordingFilter filter;
+    filter.failOn = failOn;
+    EXPECT_EQ(f.Pages().ExportTo(&filter), QString(failOn).isEmpty());
+    ASSERT_TRUE(preview.log.contains("Lock"));
+    EXPECT_EQ(preview.log.lastIndexOf("Unlock"), preview.log.size() - 1) << preview.log.join('|').toStdString();
+  }
+  f.report.SetPreview(nullptr);
 }
 
 TEST(PreparedHitTest, LinksHintsAndDrillDownGroupsAnswerTheMouse) {

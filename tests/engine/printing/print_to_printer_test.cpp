@@ -5,6 +5,7 @@
 #include "engine/dialogs/print_dialog_runner.h"
 #include "platform/forms/ui_services.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_preview.h"
 #include "scoped_spooler.h"
 #include "support/test_support.h"
 
@@ -69,6 +70,40 @@ TEST(PrintToPrinter, TheSpoolerGetsTheSelectedPagesAndCopies) {
     EXPECT_EQ(options.PageNumbers(), c.pageNumbers) << "the options are as before";
     EXPECT_TRUE((*ui).messages.empty());
   }
+}
+
+namespace {
+
+// The report's preview window, locked or not.
+class TPrintLockedPreview : public TqlxCustomPreview {
+public:
+  TPrintLockedPreview() : TqlxCustomPreview(nullptr) {}
+  void AttachReport() override {}
+  void Lock() override { ++locks; locked = true; }
+  void Unlock() override { locked = false; }
+  void Rebuild() override {}
+  void ProgressStart(TqlxReport *, int, int) override {}
+  void ProgressStep(TqlxReport *, int, int) override {}
+  void ProgressStop(TqlxReport *, int, int) override {}
+  int locks = 0;
+  bool locked = false;
+};
+
+} // namespace
+
+TEST(PrintToPrinter, ThePreviewWindowRepaintsAgainAfterAHostsPrint) {
+  TScopedHeadlessUI ui;
+  TScopedSpooler spooler(true);
+  TPreparedFixture f;
+  f.Build(2);
+  f.report.PrintOptions()->SetShowDialog(false);
+  TPrintLockedPreview preview;
+  f.report.SetPreview(&preview);
+  EXPECT_TRUE(f.Pages().PrintToPrinter());
+  EXPECT_EQ(spooler.spooler->Jobs().size(), 1u);
+  EXPECT_EQ(preview.locks, 1);
+  EXPECT_FALSE(preview.locked);
+  f.report.SetPreview(nullptr);
 }
 
 TEST(PrintToPrinter, NothingIsPrintedForARangeOutsideTheDocumentOrWithoutPrinters) {

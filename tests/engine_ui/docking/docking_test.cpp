@@ -208,6 +208,29 @@ TEST(LayoutPersistence, ADialogWithoutAStoredPlaceOpensOverItsOwnerNotInTheCorne
   EXPECT_EQ(again.geometry().topLeft(), QPoint(40, 50));
 }
 
+TEST(LayoutPersistence, AWindowShownMaximizedStoresNoPlaceItNeverHad) {
+  TMemIniFile store{QString()};
+  const QString section = "Form4.TqlxPreviewForm";
+  store.WriteInteger(section, "Left", 0);
+  store.WriteInteger(section, "Top", 0);
+  QMainWindow window;
+  window.setObjectName("TqlxPreviewForm");
+  window.resize(500, 400);
+  window.setWindowState(Qt::WindowMaximized);
+  window.show();
+  SaveFormLayout(store, window);
+  EXPECT_TRUE(store.ReadBool(section, "Maximized", false));
+  EXPECT_EQ(store.ReadInteger(section, "Width", 0), 500);
+  EXPECT_FALSE(store.ValueExists(section, "Left")) << "its normal bounds were never placed";
+  EXPECT_FALSE(store.ValueExists(section, "Top"));
+  // Once it has a place of its own, that place is kept.
+  window.showNormal();
+  window.setGeometry(120, 90, 500, 400);
+  SaveFormLayout(store, window);
+  EXPECT_EQ(store.ReadInteger(section, "Left", -1), 120);
+  EXPECT_EQ(store.ReadInteger(section, "Top", -1), 90);
+}
+
 TEST(TBPanel, StacksFromTheTopInAVerticalToolbar) {
   QToolBar toolbar;
   toolbar.setOrientation(Qt::Vertical);
