@@ -11,6 +11,7 @@
 #include "script/procedures.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <typeindex>
 
@@ -100,6 +101,8 @@ TvnScript::~TvnScript() {
   ClearRTTI();
   // What Clear keeps when the modules were never added (marked items) goes too.
   items_.clear();
+  pendingKeys_.clear();
+  pendingNames_.clear();
   ++itemsRevision_;
 }
 
@@ -115,14 +118,50 @@ void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<
   auto *variable = dynamic_cast<TvnCustomVariable *>(object);
   if (variable)
     variable->SetOwnerTag(currentOwner_);
-  auto at = std::lower_bound(items_.begin(), items_.end(), name, NameBefore);
-  items_.insert(at, std::make_unique<Entry>(Entry{name, object, variable, std::move(owned)}));
+  auto entry = std::make_unique<Entry>(Entry{name, object, variable, std::move(owned)});
+  if (appendPending_) {
+    pendingKeys_.push_back(UpperName(name));
+    pendingNames_[pendingKeys_.back()] = entry.get();
+    items_.push_back(std::move(entry));
+  } else {
+    SortPending();
+    auto at = std::lower_bound(items_.begin(), items_.end(), name, NameBefore);
+    items_.insert(at, std::move(entry));
+  }
   ++itemsRevision_;
+}
+
+void TvnScript::SortPending() const {
+  const std::size_t count = pendingKeys_.size();
+  if (count == 0)
+    return;
+  const auto sortedEnd = items_.end() - std::ptrdiff_t(count);
+  // Newest first among equal names, where one-at-a-time insertion puts them.
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i)
+    order[i] = count - 1 - i;
+  // Upper-case keys in byte order sort as CompareNames does.
+  std::stable_sort(order.begin(), order.end(),
+                   [this](std::size_t a, std::size_t b) { return pendingKeys_[a] < pendingKeys_[b]; });
+  std::vector<std::unique_ptr<Entry>> merged;
+  merged.reserve(items_.size());
+  auto sorted = items_.begin();
+  for (std::size_t i : order) {
+    std::unique_ptr<Entry> &entry = *(sortedEnd + std::ptrdiff_t(i));
+    while (sorted != sortedEnd && CompareNames((*sorted)->name, entry->name) < 0)
+      merged.push_back(std::move(*sorted++));
+    merged.push_back(std::move(entry));
+  }
+  std::move(sorted, sortedEnd, std::back_inserter(merged));
+  items_ = std::move(merged);
+  pendingKeys_.clear();
+  pendingNames_.clear();
 }
 
 void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { Insert(name, item, nullptr); }
 
 std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
+  SortPending();
   for (auto it = items_.begin(); it != items_.end(); ++it)
     if ((*it)->object == item) {
       std::unique_ptr<TObject> owned = std::move((*it)->owned);
@@ -134,8 +173,15 @@ std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
 }
 
 TvnCustomVariable *TvnScript::FindLocal(const AnsiString &name) const {
-  auto at = std::lower_bound(items_.begin(), items_.end(), name, NameBefore);
-  if (at == items_.end() || CompareNames((*at)->name, name) != 0)
+  // What is pending is newer than anything sorted.
+  if (!pendingNames_.empty()) {
+    auto pending = pendingNames_.find(UpperName(name));
+    if (pending != pendingNames_.end())
+      return pending->second->variable;
+  }
+  const auto sortedEnd = items_.end() - std::ptrdiff_t(pendingKeys_.size());
+  auto at = std::lower_bound(items_.begin(), sortedEnd, name, NameBefore);
+  if (at == sortedEnd || CompareNames((*at)->name, name) != 0)
     return nullptr;
   return (*at)->variable;
 }
@@ -160,6 +206,7 @@ void TvnScript::SetVariable(const AnsiString &name, const Variant &value) {
 
 template <class Pred> void TvnScript::RemoveWhere(Pred pred) {
   // Last first; each removed object is freed after it left the list.
+  SortPending();
   for (std::size_t i = items_.size(); i-- > 0;) {
     if (i >= items_.size() || !pred(*items_[i]))
       continue;
@@ -308,9 +355,15 @@ void TvnScript::AddRTTI() {
     return;
   struct ResetOwner {
     TvnScript &script;
-    ~ResetOwner() { script.currentOwner_ = nullptr; }
+    ~ResetOwner() {
+      script.currentOwner_ = nullptr;
+      script.appendPending_ = false;
+      script.SortPending();
+    }
   } reset{*this};
   currentOwner_ = RegistrationMark();
+  // Thousands of names: appended, then sorted in once.
+  appendPending_ = true;
   for (TvnRTTIModuleClass moduleClass : ModuleList())
     Add(AnsiString(), moduleClass(*this));
   modulesAdded_ = true;
@@ -386,6 +439,7 @@ void TvnScript::Execute() {
 void TvnScript::Terminate() {
   SetExitRequested(true);
   flags_.stopRequested = true;
+  SortPending();
   for (const std::unique_ptr<Entry> &entry : items_)
     if (auto *procedure = dynamic_cast<TvnProcVariable *>(entry->object))
       procedure->LocalProgram()->Terminate();

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TvnScript;
@@ -94,10 +95,10 @@ public:
   // Takes the pair of item out of the list; returns the item when it was owned.
   std::unique_ptr<TObject> Remove(TObject *item);
   int Count() const { return int(items_.size()); }
-  const AnsiString &Names(int index) const { return items_[std::size_t(index)]->name; }
-  TObject *Items(int index) const { return items_[std::size_t(index)]->object; }
+  const AnsiString &Names(int index) const { return SortedEntry(index).name; }
+  TObject *Items(int index) const { return SortedEntry(index).object; }
   // The item at index when it is a variable-kind item, else nullptr.
-  TvnCustomVariable *Variables(int index) const { return items_[std::size_t(index)]->variable; }
+  TvnCustomVariable *Variables(int index) const { return SortedEntry(index).variable; }
   // Changes whenever an item enters or leaves the list: what was learnt of the
   // list holds while it stays the same.
   std::uint64_t ItemsRevision() const { return itemsRevision_; }
@@ -262,6 +263,13 @@ private:
   };
 
   static bool NameBefore(const std::unique_ptr<Entry> &entry, const AnsiString &name);
+  const Entry &SortedEntry(int index) const {
+    SortPending();
+    return *items_[std::size_t(index)];
+  }
+  // Sorts the entries appended while registering in bulk into the list, as if
+  // each had been inserted on its own.
+  void SortPending() const;
   void Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned);
   std::unique_ptr<TvnVariable> MakeVariable(const AnsiString &name, const AnsiString &typeName) const;
   void AddEnumValues(const AnsiString &typeName, const AnsiString &names, bool asSet);
@@ -282,8 +290,16 @@ private:
   AnsiString errorUnitName_;
   bool nationalIdentChars_ = false;
   // Sorted by name. The entries stay where they were made, so that entering
-  // one among thousands (the bindings) moves pointers, not names.
-  std::vector<std::unique_ptr<Entry>> items_;
+  // one among thousands (the bindings) moves pointers, not names. While the
+  // modules register (thousands of names), entries from pendingFrom_ on are
+  // appended unsorted, each newest of a name found through pendingNames_ (by
+  // its upper-case name), and sorted in once at the end or before the list is
+  // read by index.
+  mutable std::vector<std::unique_ptr<Entry>> items_;
+  mutable std::size_t pendingFrom_ = 0;
+  mutable std::vector<AnsiString> pendingKeys_;
+  mutable std::unordered_map<AnsiString, Entry *> pendingNames_;
+  bool appendPending_ = false;
   std::uint64_t itemsRevision_ = 0;
   bool inExecution_ = false;
   TStringList lines_;

@@ -6,11 +6,16 @@
 #include "platform/rtl/property_metadata.h"
 #include "script/host_class.h"
 #include "script/messages.h"
+#include "script/names.h"
 #include "script_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TMockButton : public TComponent {
   QLX_CLASS_INFO(TMockButton)
@@ -498,6 +503,77 @@ TEST(RegistrationLaterTest, MembersRegisteredForLaterComeOutAsAtOnce) {
   panel->AddMembersLater([call](TvnClassVariable &c) { c.AddMethod("procedure Open", call); });
   panel->AddMethod("procedure Close", call);
   EXPECT_EQ(namesOf(*panel), (std::vector<AnsiString>{"Name", "Tag", "Open", "Close"}));
+}
+
+// Names out of order, with entries that differ only in case: which of a name is
+// found, and the order the list holds them in, depend on when each was entered.
+const char *const kOrderProbeNames[] = {"Beta", "alpha", "ALPHA", "gamma", "Zeta", "Alpha", "beta", "a", "Delta", "alphabet"};
+
+void AddOrderProbeNames(TvnScript &script) {
+  int value = 0;
+  for (const char *name : kOrderProbeNames)
+    script.Add(name, std::make_unique<TvnVariable>(name, "Integer", fvtInt))->WriteValue(Variant(value++));
+}
+
+// The probe names entered as a binding module, with what lookups answered
+// in the middle of the registration.
+class TOrderProbeBindings : public TvnRTTIModule {
+public:
+  explicit TOrderProbeBindings(TvnScript &script) : TvnRTTIModule(script) {
+    AddOrderProbeNames(script);
+    for (const char *name : {"ALPHA", "delta", "epsilon", "Omega"}) {
+      TvnCustomVariable *item = script.FindLocal(name);
+      foundDuringRegistration.push_back(item ? item->ReadValue().ToInt() : -1);
+    }
+  }
+  inline static std::vector<int> foundDuringRegistration;
+};
+
+// (name, value) of the probe's entries (the other modules' left out), in list order.
+std::vector<std::pair<AnsiString, int>> OrderProbeListing(const TvnScript &script) {
+  auto isProbeName = [](const AnsiString &name) {
+    return std::any_of(std::begin(kOrderProbeNames), std::end(kOrderProbeNames),
+                       [&name](const char *probe) { return SameName(name, probe); }) ||
+           SameName(name, "epsilon");
+  };
+  std::vector<std::pair<AnsiString, int>> listing;
+  for (int i = 0; i < script.Count(); ++i)
+    if (isProbeName(script.Names(i)))
+      listing.emplace_back(script.Names(i), script.Variables(i)->ReadValue().ToInt());
+  return listing;
+}
+
+TEST(RegistrationOrderTest, ModulesEnterTheirNamesAsIfOneAtATime) {
+  auto enterEarlier = [](TvnScript &script) {
+    for (const char *name : {"alpha", "DELTA", "Epsilon"})
+      script.Add(name, std::make_unique<TvnVariable>(name, "Integer", fvtInt))->WriteValue(Variant(100));
+  };
+  TvnScript oneAtATime(nullptr);
+  enterEarlier(oneAtATime);
+  AddOrderProbeNames(oneAtATime);
+
+  AddRTTIModule(&RTTIModuleClass<TOrderProbeBindings>);
+  TvnScript modules(nullptr);
+  enterEarlier(modules);
+  TOrderProbeBindings::foundDuringRegistration.clear();
+  modules.AddRTTI();
+  RemoveRTTIModule(&RTTIModuleClass<TOrderProbeBindings>);
+
+  // The newest of a name, an earlier entry, and a name nobody entered.
+  EXPECT_EQ(TOrderProbeBindings::foundDuringRegistration, (std::vector<int>{5, 8, 100, -1}));
+  EXPECT_EQ(OrderProbeListing(modules), OrderProbeListing(oneAtATime));
+  for (const char *name : {"alpha", "BETA", "delta", "epsilon", "zeta", "A", "alphabet", "none"}) {
+    TvnCustomVariable *expected = oneAtATime.FindLocal(name);
+    TvnCustomVariable *found = modules.FindLocal(name);
+    ASSERT_EQ(found == nullptr, expected == nullptr) << name;
+    if (found)
+      EXPECT_EQ(found->ReadValue().ToInt(), expected->ReadValue().ToInt()) << name;
+  }
+  // Entries made after the registration still go where they belong.
+  modules.Add("alpha", std::make_unique<TvnVariable>("alpha", "Integer", fvtInt))->WriteValue(Variant(200));
+  EXPECT_EQ(modules.FindLocal("ALPHA")->ReadValue().ToInt(), 200);
+  EXPECT_EQ(OrderProbeListing(modules)[0], (std::pair<AnsiString, int>{"a", 7}));
+  EXPECT_EQ(OrderProbeListing(modules)[1], (std::pair<AnsiString, int>{"alpha", 200}));
 }
 
 } // namespace

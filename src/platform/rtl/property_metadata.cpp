@@ -324,25 +324,22 @@ TClassInfo::TClassInfo(qlx::meta::TClassDecl decl)
   lineage_.push_back(this);
   if (parent_)
     all_ = parent_->all_;
-  QHash<QString, std::size_t> position;
-  for (std::size_t i = 0; i < all_.size(); ++i)
-    position.insert(UpperCase(all_[i]->Name()), i);
-  QHash<QString, bool> declared;
+  QHash<TNameKey, bool> declared;
   for (qlx::meta::TPropDecl &propDecl : decl.properties) {
-    QString key = UpperCase(propDecl.name);
+    TNameKey key(propDecl.name);
     if (declared.contains(key))
       qlx::meta::ThrowDeclarationError(name_, propDecl.name + " is declared twice");
     declared.insert(key, true);
+    // A redeclared inherited property takes the inherited one's place (found
+    // through the parent's table, which holds exactly the parent's all_).
+    const TPropInfo *inherited = parent_ ? parent_->FindProperty(propDecl.name) : nullptr;
     own_.push_back(std::make_unique<TPropInfo>(std::move(propDecl), *this));
     const TPropInfo *prop = own_.back().get();
     declared_.push_back(prop);
-    auto found = position.find(key);
-    if (found != position.end()) {
-      all_[found.value()] = prop;
-    } else {
-      position.insert(key, all_.size());
+    if (inherited)
+      *std::find(all_.begin(), all_.end(), inherited) = prop;
+    else
       all_.push_back(prop);
-    }
   }
   for (const TPropInfo *prop : all_)
     byName_.insert(TNameKey{prop->Name()}, prop);
