@@ -48,9 +48,9 @@
 // backslashes and control characters, "<blob N bytes crc32 XXXXXXXX>" for a
 // binary blob or graphic and "<null>" for a null, the items of a line separated
 // by tabs. --preview opens the prepared pages in the preview window as the
-// report shows them and --design opens the template in the designer window
-// (with the program's export filters registered, as its preview lists them),
-// both modally with real message boxes and dialogs; the driver exits when the
+// report shows them and --design opens the template in the designer window,
+// both with the program's export filters registered (as their preview lists
+// them) and modally with real message boxes and dialogs; the driver exits when the
 // window closes. They are how a person looks at a report through the driver.
 // Exit codes:
 // 0 success, 1 usage, 2 the template or a packet cannot be loaded (the reason
@@ -499,17 +499,17 @@ int Run(const TOptions &options) {
   if (code == 0 && (options.preview || options.design)) {
     // A person answers from here on.
     SetUIServices(&windowedUi);
+    // The program's export filters, so that the preview (shown here or from
+    // the designer) offers the program's exports.
+    TComponent exportFilters(nullptr);
+    AddExportFilters(exportFilters);
     try {
       if (options.preview) {
         report.PreviewOptions()->SetModal(true);
         report.ShowPrepared();
       }
-      if (options.design) {
-        // The program's export filters, so that the designer's preview can export.
-        TComponent exportFilters(nullptr);
-        AddExportFilters(exportFilters);
+      if (options.design)
         report.OpenDesigner(true);
-      }
     } catch (const std::exception &e) {
       PrintTo(stderr, QString::fromUtf8(e.what()));
       code = 6;
