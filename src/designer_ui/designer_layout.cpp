@@ -65,12 +65,15 @@ void RestoreWindowLayout(QMainWindow &window, TCustomIniFile &store, bool positi
   const QRect now = window.geometry();
   current.Left = now.left(), current.Top = now.top(), current.Width = now.width(), current.Height = now.height();
   const TqlxFormState form = qlxRestoreFormState(store, FormClassName, current, true);
+  // A maximized window gets the stored bounds to return to when the user restores it.
+  const TqlxFormState normal = form.Maximized ? qlxRestoreFormBounds(store, FormClassName, current) : form;
+  const QRect bounds = ClampToScreens(QRect(normal.Left, normal.Top, normal.Width, normal.Height));
   // Without a stored place the window system places the window: moving it
   // would pin it to the corner it stands in before it is shown.
   if (HasStoredPlace(store, FormClassName))
-    window.setGeometry(ClampToScreens(QRect(form.Left, form.Top, form.Width, form.Height)));
+    window.setGeometry(bounds);
   else
-    window.resize(ClampToScreens(QRect(form.Left, form.Top, form.Width, form.Height)).size());
+    window.resize(bounds.size());
   if (form.Maximized)
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
   if (positionsOnly)

@@ -25,20 +25,31 @@ void qlxSaveFormState(TCustomIniFile &store, const QString &formClassName, const
   store.WriteString(section, "Dock4", state.Dock4);
 }
 
+namespace {
+void ReadFormBounds(TCustomIniFile &store, const QString &section, TqlxFormState &state) {
+  state.Width = store.ReadInteger(section, "Width", state.Width);
+  state.Height = store.ReadInteger(section, "Height", state.Height);
+  state.Top = store.ReadInteger(section, "Top", state.Top);
+  state.Left = store.ReadInteger(section, "Left", state.Left);
+}
+} // namespace
+
 TqlxFormState qlxRestoreFormState(TCustomIniFile &store, const QString &formClassName, const TqlxFormState &current,
                                   bool isDesignerWindow) {
   const QString section = FormSection(formClassName);
   TqlxFormState state = current;
   state.Maximized = store.ReadBool(section, "Maximized", false);
-  if (!state.Maximized) {
-    state.Width = store.ReadInteger(section, "Width", current.Width);
-    state.Height = store.ReadInteger(section, "Height", current.Height);
-    state.Top = store.ReadInteger(section, "Top", current.Top);
-    state.Left = store.ReadInteger(section, "Left", current.Left);
-  }
+  if (!state.Maximized)
+    ReadFormBounds(store, section, state);
   state.Dock4 = store.ReadString(section, "Dock4", QString());
   if (!isDesignerWindow)
     state.Visible = store.ReadBool(section, "Visible", true);
+  return state;
+}
+
+TqlxFormState qlxRestoreFormBounds(TCustomIniFile &store, const QString &formClassName, const TqlxFormState &current) {
+  TqlxFormState state = current;
+  ReadFormBounds(store, FormSection(formClassName), state);
   return state;
 }
 

@@ -41,6 +41,9 @@ void qlxSaveFormState(TCustomIniFile &store, const QString &formClassName, const
 // Maximized as False. The designer window's own visibility is not read.
 TqlxFormState qlxRestoreFormState(TCustomIniFile &store, const QString &formClassName, const TqlxFormState &current,
                                   bool isDesignerWindow = false);
+// The stored bounds (missing values current's), also of a form stored
+// maximized: they are where it goes when the user restores it.
+TqlxFormState qlxRestoreFormBounds(TCustomIniFile &store, const QString &formClassName, const TqlxFormState &current);
 
 // "Dock4" is written only for a docked toolbar.
 void qlxSaveToolbarState(TCustomIniFile &store, const QString &toolbarName, const TqlxToolbarState &state);

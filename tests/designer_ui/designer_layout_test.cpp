@@ -30,6 +30,22 @@ TEST(DesignerLayout, AWindowWithoutAPlaceOfItsOwnIsNotPinnedToTheCorner) {
   QMainWindow placed;
   qlx::designer_ui::RestoreWindowLayout(placed, store, true);
   EXPECT_EQ(placed.geometry(), QRect(40, 50, 600, 400));
+
+  // Older builds stored the corner for a window they never placed.
+  qlxSaveFormState(store, "TqlxDesignerForm", {0, 0, 600, 400, false, true, ""});
+  QMainWindow corner;
+  qlx::designer_ui::RestoreWindowLayout(corner, store, true);
+  EXPECT_FALSE(corner.testAttribute(Qt::WA_Moved)) << "pinned to the corner";
+  EXPECT_EQ(corner.size(), QSize(600, 400));
+}
+
+TEST(DesignerLayout, AWindowStoredMaximizedIsRestoredByTheUserToItsStoredBounds) {
+  TMemIniFile store{QString()};
+  qlxSaveFormState(store, "TqlxDesignerForm", {140, 97, 600, 400, true, true, ""});
+  QMainWindow window;
+  qlx::designer_ui::RestoreWindowLayout(window, store, true);
+  EXPECT_TRUE(window.isMaximized());
+  EXPECT_EQ(window.normalGeometry(), QRect(140, 97, 600, 400));
 }
 
 } // namespace

@@ -95,7 +95,11 @@ TqlxFormState FormStateOf(const QWidget &form) {
 
 bool HasStoredPlace(TCustomIniFile &store, const QString &formClassName) {
   const QString section = "Form4." + formClassName;
-  return store.ValueExists(section, "Left") || store.ValueExists(section, "Top");
+  if (!store.ValueExists(section, "Left") && !store.ValueExists(section, "Top"))
+    return false;
+  // Older builds stored the corner for windows they never placed; nobody puts
+  // a window there (see HasOwnPlace).
+  return store.ReadInteger(section, "Left", 0) != 0 || store.ReadInteger(section, "Top", 0) != 0;
 }
 
 bool HasOwnPlace(const QWidget &window) {
@@ -159,10 +163,12 @@ void SaveFormLayout(TCustomIniFile &store, const QWidget &form) {
 void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool keepVisibility) {
   const TqlxFormState state = qlxRestoreFormState(store, form.objectName(), FormStateOf(form), keepVisibility);
   if (!qobject_cast<QMdiSubWindow *>(form.parentWidget())) {
-    if (state.Maximized)
-      form.setWindowState(form.windowState() | Qt::WindowMaximized);
-    else if (form.isWindow()) {
-      const QRect bounds = FitOnScreens({state.Left, state.Top, state.Width, state.Height}, AvailableScreens());
+    if (form.isWindow()) {
+      // A maximized window gets the stored bounds to return to when the user
+      // restores it; without them it would return to wherever it stands now.
+      const TqlxFormState normal =
+          state.Maximized ? qlxRestoreFormBounds(store, form.objectName(), FormStateOf(form)) : state;
+      const QRect bounds = FitOnScreens({normal.Left, normal.Top, normal.Width, normal.Height}, AvailableScreens());
       // A window that was never placed has no place of its own yet: moving it
       // would pin it to the screen's corner, where the window system would
       // have centred it over its owner.
@@ -170,9 +176,10 @@ void RestoreFormLayout(TCustomIniFile &store, QWidget &form, bool keepVisibility
         form.setGeometry(bounds);
       else
         form.resize(bounds.size());
-    }
-    else
+    } else if (!state.Maximized)
       form.resize(state.Width, state.Height);
+    if (state.Maximized)
+      form.setWindowState(form.windowState() | Qt::WindowMaximized);
   }
   if (!state.Dock4.isEmpty())
     if (TqlxDockSite *site = FindDockSite(form, state.Dock4); site && site != HostSite(form))

@@ -189,16 +189,23 @@ TEST(LayoutPersistence, ADialogWithoutAStoredPlaceOpensOverItsOwnerNotInTheCorne
   QMainWindow owner;
   owner.setGeometry(300, 200, 600, 400);
   owner.show();
-  QDialog dialog(&owner);
-  dialog.setObjectName("TqlxReportDataForm");
   store.WriteInteger("Form4.TqlxReportDataForm", "Width", 260);
   store.WriteInteger("Form4.TqlxReportDataForm", "Height", 280);
-  RestoreFormLayout(store, dialog, true);
-  dialog.show();
-  EXPECT_EQ(dialog.size(), QSize(260, 280));
-  EXPECT_LT((dialog.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 40)
-      << "at " << dialog.x() << "," << dialog.y();
-  dialog.hide();
+  // No place stored, or the corner that older builds stored for a window
+  // they never placed.
+  for (const bool cornerStored : {false, true}) {
+    if (cornerStored) {
+      store.WriteInteger("Form4.TqlxReportDataForm", "Left", 0);
+      store.WriteInteger("Form4.TqlxReportDataForm", "Top", 0);
+    }
+    QDialog dialog(&owner);
+    dialog.setObjectName("TqlxReportDataForm");
+    RestoreFormLayout(store, dialog, true);
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(260, 280));
+    EXPECT_LT((dialog.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 40)
+        << "at " << dialog.x() << "," << dialog.y() << (cornerStored ? " with 0,0 stored" : "");
+  }
   // Once it has a place of its own it opens there.
   qlxSaveFormState(store, "TqlxReportDataForm", {40, 50, 260, 280, false, true, ""});
   QDialog again(&owner);
@@ -229,6 +236,25 @@ TEST(LayoutPersistence, AWindowShownMaximizedStoresNoPlaceItNeverHad) {
   SaveFormLayout(store, window);
   EXPECT_EQ(store.ReadInteger(section, "Left", -1), 120);
   EXPECT_EQ(store.ReadInteger(section, "Top", -1), 90);
+}
+
+TEST(LayoutPersistence, AWindowStoredMaximizedIsRestoredByTheUserToItsStoredBounds) {
+  TMemIniFile store{QString()};
+  qlxSaveFormState(store, "TqlxPreviewForm", {140, 97, 600, 400, true, true, ""});
+  QMainWindow placed;
+  placed.setObjectName("TqlxPreviewForm");
+  RestoreFormLayout(store, placed, true);
+  EXPECT_TRUE(placed.isMaximized());
+  EXPECT_EQ(placed.normalGeometry(), QRect(140, 97, 600, 400));
+
+  // Stored without a place of its own: the size only, the window system places it.
+  qlxSaveFormState(store, "TqlxPreviewForm", {0, 0, 600, 400, true, true, "", false});
+  QMainWindow unplaced;
+  unplaced.setObjectName("TqlxPreviewForm");
+  RestoreFormLayout(store, unplaced, true);
+  EXPECT_TRUE(unplaced.isMaximized());
+  EXPECT_EQ(unplaced.normalGeometry().size(), QSize(600, 400));
+  EXPECT_FALSE(unplaced.testAttribute(Qt::WA_Moved));
 }
 
 TEST(TBPanel, StacksFromTheTopInAVerticalToolbar) {
