@@ -16,6 +16,18 @@ namespace {
 constexpr char FormClassName[] = "TqlxDesignerForm";
 constexpr char DockSiteName[] = "LeftDockSite1";
 
+// The toolbars the View menu shows and hides. Others (the palette, the code
+// page's and the watch list's) always show with their place: stored hidden
+// while their page was, nothing could show them again.
+QList<QToolBar *> LaidOutToolBars(QMainWindow &window) {
+  static const QStringList names{"StandardTB", "TextTB", "FrameTB", "AlignTB", "ExtraToolsTB"};
+  QList<QToolBar *> bars;
+  for (QToolBar *bar : window.findChildren<QToolBar *>())
+    if (names.contains(bar->objectName()))
+      bars.push_back(bar);
+  return bars;
+}
+
 } // namespace
 
 QRect ClampToScreens(const QRect &rect) {
@@ -47,10 +59,10 @@ void SaveWindowLayout(QMainWindow &window, TCustomIniFile &store) {
   form.Maximized = window.isMaximized();
   form.Placed = HasOwnPlace(window);
   qlxSaveFormState(store, FormClassName, form);
-  for (QToolBar *bar : window.findChildren<QToolBar *>()) {
+  for (QToolBar *bar : LaidOutToolBars(window)) {
     TqlxToolbarState state;
     state.Float = bar->isFloating();
-    state.Visible = bar->isVisible();
+    state.Visible = !bar->isHidden();
     state.Left = bar->x(), state.Top = bar->y(), state.Width = bar->width(), state.Height = bar->height();
     state.Dock4 = "DockTop";
     qlxSaveToolbarState(store, bar->objectName(), state);
@@ -81,7 +93,7 @@ void RestoreWindowLayout(QMainWindow &window, TCustomIniFile &store, bool positi
   const TqlxDockState dock = qlxRestoreDockState(store, DockSiteName, {});
   if (!dock.Data2005.isEmpty())
     window.restoreState(QByteArray::fromHex(dock.Data2005.toLatin1()));
-  for (QToolBar *bar : window.findChildren<QToolBar *>()) {
+  for (QToolBar *bar : LaidOutToolBars(window)) {
     TqlxToolbarState current;
     current.Visible = true;
     bar->setVisible(qlxRestoreToolbarState(store, bar->objectName(), current).Visible);

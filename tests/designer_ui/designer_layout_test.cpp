@@ -6,6 +6,8 @@
 #include "platform/rtl/ini_files.h"
 
 #include <QMainWindow>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,44 @@ TEST(DesignerLayout, AWindowStoredMaximizedIsRestoredByTheUserToItsStoredBounds)
   qlx::designer_ui::RestoreWindowLayout(window, store, true);
   EXPECT_TRUE(window.isMaximized());
   EXPECT_EQ(window.normalGeometry(), QRect(140, 97, 600, 400));
+}
+
+TEST(DesignerLayout, OnlyTheWindowsOwnToolbarsKeepTheirVisibility) {
+  // The code page's toolbar and the watch list's unnamed one sit on a page
+  // that is hidden while the report page shows; nothing in the window can
+  // show them again once stored hidden.
+  QMainWindow window;
+  auto *text = window.addToolBar("Text");
+  text->setObjectName("TextTB");
+  auto *align = window.addToolBar("Align");
+  align->setObjectName("AlignTB");
+  auto *codePage = new QWidget;
+  auto *code = new QToolBar(codePage);
+  code->setObjectName("CodeTB");
+  auto *watches = new QToolBar(codePage);
+  auto *pageLayout = new QVBoxLayout(codePage);
+  pageLayout->addWidget(code);
+  pageLayout->addWidget(watches);
+  window.setCentralWidget(codePage);
+  window.show();
+  align->hide();
+  codePage->hide();
+
+  TMemIniFile store{QString()};
+  qlx::designer_ui::SaveWindowLayout(window, store);
+  EXPECT_TRUE(store.ReadBool("ToolBar4.TextTB", "Visible", false));
+  EXPECT_FALSE(store.ReadBool("ToolBar4.AlignTB", "Visible", true));
+  EXPECT_FALSE(store.SectionExists("ToolBar4.CodeTB"));
+  EXPECT_FALSE(store.SectionExists("ToolBar4."));
+
+  // Stored hidden by older builds, they still show with their page.
+  store.WriteBool("ToolBar4.CodeTB", "Visible", false);
+  store.WriteBool("ToolBar4.", "Visible", false);
+  store.WriteBool("ToolBar4.AlignTB", "Visible", true);
+  qlx::designer_ui::RestoreWindowLayout(window, store, false);
+  EXPECT_FALSE(code->isHidden());
+  EXPECT_FALSE(watches->isHidden());
+  EXPECT_FALSE(align->isHidden());
 }
 
 } // namespace
