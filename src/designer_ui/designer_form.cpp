@@ -19,7 +19,9 @@
 #include "designer_ui/trees/data_tree_form.h"
 #include "designer_ui/trees/report_tree_form.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <algorithm>
 #include <QTabBar>
 #include <QTimer>
@@ -72,12 +74,27 @@ void TqlxDesignerForm::QueueStartupScreen() {
 
 void TqlxDesignerForm::ShowModal() {
   QMainWindow *window = Window();
-  window->setWindowModality(Qt::ApplicationModal);
+  // The windows open before wait, disabled, until the designer closes. The
+  // window is not made modal: that would also block every window opened later
+  // beside it, such as the preview the debugger runs the report in. Over a
+  // modal window (the preview's designer) only another modal one takes input.
+  std::vector<QPointer<QWidget>> waiting;
+  if (QApplication::activeModalWidget())
+    window->setWindowModality(Qt::ApplicationModal);
+  else
+    for (QWidget *other : QApplication::topLevelWidgets())
+      if (other != window && other->isVisible() && other->isEnabled()) {
+        other->setEnabled(false);
+        waiting.emplace_back(other);
+      }
   QEventLoop loop;
   modalLoop_ = &loop;
   window->show();
   loop.exec();
   modalLoop_ = nullptr;
+  for (const QPointer<QWidget> &other : waiting)
+    if (other)
+      other->setEnabled(true);
 }
 
 void TqlxDesignerForm::Show(std::unique_ptr<TqlxCustomDesigner> self, bool) {

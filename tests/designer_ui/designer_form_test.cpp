@@ -11,7 +11,9 @@
 #include "report/document/report.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPointer>
@@ -220,6 +222,34 @@ TEST(DesignerForm, TheReportOpensItModallyAndOnItsOwn) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.isNull());
   EXPECT_EQ(report.Designer(), nullptr);
+}
+
+TEST(DesignerForm, AWindowOpenedBesideTheModalDesignerTakesClicksWhileTheOthersWait) {
+  // The debugger's preview opens beside the modal designer and must take the
+  // user's clicks (to close it at least); the windows from before the
+  // designer wait until it closes.
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  QPushButton before("Main window");
+  before.show();
+  bool beforeWaited = false, besideClicked = false;
+  QTimer::singleShot(0, [&] {
+    auto *form = dynamic_cast<TqlxDesignerForm *>(report.Designer());
+    ASSERT_NE(form, nullptr);
+    beforeWaited = !before.isEnabled() || QApplication::activeModalWidget() == form->Window();
+    QPushButton beside("Preview");
+    QObject::connect(&beside, &QPushButton::clicked, [&] { besideClicked = true; });
+    beside.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&beside));
+    QTest::mouseClick(beside.windowHandle(), Qt::LeftButton, {}, beside.rect().center());
+    form->Window()->close();
+  });
+  DesignTemplate(&report);
+  EXPECT_TRUE(beforeWaited);
+  EXPECT_TRUE(besideClicked) << "blocked by the designer";
+  EXPECT_TRUE(before.isEnabled());
 }
 
 } // namespace
