@@ -58,6 +58,23 @@ struct TLegendEntry {
   QString text;
 };
 
+// The stretches along an axis that its labels already take: a label that
+// would overlap one is left out, as written over each other neither is read.
+class TAxisLabelRoom {
+public:
+  // True (and the stretch taken) when from..to overlaps no label taken before.
+  bool Take(int from, int to) {
+    for (const auto &[takenFrom, takenTo] : taken_)
+      if (from <= takenTo && takenFrom <= to)
+        return false;
+    taken_.emplace_back(from, to);
+    return true;
+  }
+
+private:
+  std::vector<std::pair<int, int>> taken_;
+};
+
 class TPainter {
 public:
   TPainter(TCustomChart &chart, TCanvas &canvas, const TRect &rect) : chart_(chart), c_(canvas), rect_(rect) {}
@@ -475,6 +492,7 @@ void TPainter::PaintAxes() {
     }
   };
   if (left.Visible()) {
+    TAxisLabelRoom room;
     ticks(vertical_, [&](double v, QString text) {
       const int y = Round(YPos(v));
       if (left.Grid()->Style() != psClear) {
@@ -489,8 +507,9 @@ void TPainter::PaintAxes() {
         if (text.isEmpty())
           text = AxisLabel(left, vertical_, v);
         c_.Font()->Assign(left.LabelsFont());
-        Text(plot_.Left - left.TickLength() - 2 - c_.TextWidth(text), y - c_.TextHeight(text) / 2, text,
-             *left.LabelsFont());
+        const int top = y - c_.TextHeight(text) / 2;
+        if (room.Take(top, top + c_.TextHeight(text) - 1))
+          Text(plot_.Left - left.TickLength() - 2 - c_.TextWidth(text), top, text, *left.LabelsFont());
       }
     });
     c_.Pen()->Assign(left.Axis());
@@ -498,6 +517,7 @@ void TPainter::PaintAxes() {
     c_.LineTo(plot_.Left, plot_.Bottom);
   }
   if (bottom.Visible()) {
+    TAxisLabelRoom room;
     ticks(horizontal_, [&](double v, QString text) {
       const int x = Round(XPos(v));
       if (bottom.Grid()->Style() != psClear) {
@@ -512,7 +532,9 @@ void TPainter::PaintAxes() {
         if (text.isEmpty())
           text = AxisLabel(bottom, horizontal_, v);
         c_.Font()->Assign(bottom.LabelsFont());
-        Text(x - c_.TextWidth(text) / 2, plot_.Bottom + bottom.TickLength() + 1, text, *bottom.LabelsFont());
+        const int from = x - c_.TextWidth(text) / 2;
+        if (room.Take(from, from + c_.TextWidth(text) - 1))
+          Text(from, plot_.Bottom + bottom.TickLength() + 1, text, *bottom.LabelsFont());
       }
     });
     c_.Pen()->Assign(bottom.Axis());

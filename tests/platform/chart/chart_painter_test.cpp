@@ -327,3 +327,27 @@ TEST_F(ChartPainting, PointersOnThePlotsEdgesShowWhole) {
     EXPECT_NEAR(run.bottom - run.top, runs[1].bottom - runs[1].top, 1);
   }
 }
+
+// Category labels too long for their place are left out rather than written
+// over each other.
+TEST_F(ChartPainting, AxisLabelsWithoutRoomAreLeftOutNotWrittenOverEachOther) {
+  chart.SetView3D(false);
+  TChartSeries *bars = chart.CreateSeries(TBarSeries::StaticClassInfo());
+  const QStringList names{"Kauai Dive Shoppe", "Unisco & Co", "Cayman Divers", "Tom Sawyer", "Action Club"};
+  for (const QString &name : names)
+    bars->Add(1000 + 100 * names.indexOf(name), name);
+  recorder->Clear();
+  chart.Paint(canvas, Rect(0, 0, 300, 90));
+  const QStringList lines = recorder->Lines();
+  canvas.Font()->Assign(chart.BottomAxis()->LabelsFont());
+  std::vector<std::pair<int, int>> spans; // left and right of each category label under the plot
+  for (const QString &name : names)
+    for (const QString &line : Matching(lines, "TextOut", "\"" + name + "\""))
+      if (!line.contains("\"1"))
+        spans.emplace_back(TextPlace(line).X, TextPlace(line).X + canvas.TextWidth(name));
+  ASSERT_FALSE(spans.empty()) << lines.join('\n').toStdString();
+  EXPECT_LT(spans.size(), names.size());
+  std::sort(spans.begin(), spans.end());
+  for (size_t i = 1; i < spans.size(); ++i)
+    EXPECT_LT(spans[i - 1].second, spans[i].first) << lines.join('\n').toStdString();
+}
