@@ -306,6 +306,9 @@ TDesignerWindow::~TDesignerWindow() {
 }
 
 TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
+  // Before any text is set: the window opens in the language chosen last
+  // (a file that cannot be read says so and leaves the texts as they are).
+  Guarded(this, [] { LoadRememberedLanguage(); });
   setObjectName("TqlxDesignerForm");
   setWindowTitle("Designer");
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);

@@ -31,4 +31,12 @@ void AddLanguageMenu(QMenu &view, std::function<void()> onLanguageChosen) {
   }
 }
 
+void LoadRememberedLanguage() {
+  TqlxResources &resources = qlxResources();
+  const QString stored = TqlxResources::StoredLanguage();
+  for (const QString &name : resources.LanguageList())
+    if (name.compare(stored, Qt::CaseInsensitive) == 0)
+      resources.LoadLanguage(name);
+}
+
 } // namespace qlx::designer_ui

@@ -75,4 +75,21 @@ TEST_F(LanguageFixture, AChosenLanguageShowsItsCaptionsAndHintsAndIsRemembered) 
   EXPECT_EQ(TqlxResources::StoredLanguage(), "German");
 }
 
+// The language chosen in an earlier run, its item checked, shows when the window opens.
+struct RememberedLanguageFixture : LanguageFixture {
+  void BeforeDesigning() override {
+    LanguageFixture::BeforeDesigning();
+    TqlxResources::SetStoredLanguage("german");
+  }
+};
+
+TEST_F(RememberedLanguageFixture, TheRememberedLanguageShowsWhenTheWindowOpens) {
+  QMenu *languages = window->findChild<QMenu *>("LanguageMenu");
+  ASSERT_TRUE(languages);
+  EXPECT_TRUE(languages->actions().front()->isChecked());
+  EXPECT_EQ(window->menuBar()->actions().front()->text(), "Datei");
+  EXPECT_EQ(window->ReportTree()->windowTitle(), "Berichtsbaum");
+  EXPECT_EQ(window->FormatToolbars()->StyleCombo()->itemText(0), "Kein Stil");
+}
+
 } // namespace
