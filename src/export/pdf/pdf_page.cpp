@@ -11,7 +11,9 @@
 #include "report/objects/shape_view.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -47,13 +49,26 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
 }
 
 void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
+  // Gathered in one piece: appending to the content costs more than writing a number.
+  char text[6 * (PdfFloatMaxSize + 1) + 16];
+  char *end = text;
   for (double number : numbers) {
-    char text[PdfFloatMaxSize + 1];
-    char *end = WritePdfFloat(text, number);
+    if (end + PdfFloatMaxSize + 1 > text + sizeof text) {
+      content_.append(text, std::size_t(end - text));
+      end = text;
+    }
+    end = WritePdfFloat(end, number);
     *end++ = ' ';
-    content_.append(text, std::size_t(end - text));
   }
-  content_.append(op).append("\r\n");
+  const std::size_t opLength = std::strlen(op);
+  if (end + opLength + 2 <= text + sizeof text) {
+    end = std::copy(op, op + opLength, end);
+    *end++ = '\r';
+    *end++ = '\n';
+    content_.append(text, std::size_t(end - text));
+    return;
+  }
+  content_.append(text, std::size_t(end - text)).append(op, opLength).append("\r\n");
 }
 
 void TqlxPDFPage::PutColor(TColor color, const char *op) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/graphics/colors.h"
+#include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/types.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class TFont;
 class TqlxCustomLineView;
 class TqlxCustomMemoView;
 class TqlxPDFFile;
@@ -56,6 +56,20 @@ private:
   void AddImage(TqlxView &view);
   void AddText(TqlxCustomMemoView &memo);
   void AddTextLines(TqlxCustomMemoView &memo, double left, double top, double boxWidth, double boxHeight);
+  // What a text font gives the texts written in it: the operators selecting it
+  // with its colour, its code page and measures (report units).
+  struct TTextFont {
+    TFontData data;
+    int pixelsPerInch = 0;
+    int size = 0;
+    int codePage = 0;
+    int fontIndex = 0;
+    double fontHeight = 0;
+    double ascent = 0;
+    std::string selection;
+  };
+  // The text font of font, worked out once for the texts after it in the same font.
+  const TTextFont &TextFont(const TFont &font);
   // A line beyond its font's code page: the glyphs the canvas draws, in runs of
   // the Type0 font of each glyph's face; the text font is set again after.
   void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex);
@@ -83,4 +97,6 @@ private:
   // QByteArray's general append does, and a page appends thousands of pieces.
   std::string content_;
   std::vector<int> extents_; // measuring work array, kept between lines
+  TTextFont textFont_;
+  bool textFontKnown_ = false;
 };

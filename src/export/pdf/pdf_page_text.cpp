@@ -154,33 +154,32 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     top = memo.AbsTop();
   }
   const TFont &font = memo.Highlight()->Active() ? *memo.Highlight()->Font() : *memo.Font();
-  const int charset = PdfCharset(font.Charset());
-  const int codePage = PDFCharsetToCodePage(charset);
-  const int fontIndex = file_.AddFont(font.Name(), font.Style() * TFontStyles{fsBold, fsItalic}, charset);
-  const int size = font.Size();
-  content_.append("/F");
-  AppendPdfInt(content_, fontIndex);
-  content_ += ' ';
-  AppendPdfInt(content_, size);
-  content_.append(" Tf\r\n");
+  const TTextFont &textFont = TextFont(font);
+  content_ += textFont.selection;
+  const int codePage = textFont.codePage, fontIndex = textFont.fontIndex, size = textFont.size;
   const TColor fontColor = font.Color() == clNone ? TColor(0) : font.Color();
-  PutColor(fontColor, "rg");
   const double charSpacing = memo.CharSpacing();
   if (charSpacing != 0)
     PutOp({charSpacing * 0.75}, "Tc");
 
-  TqlxDrawText &renderer = *SharedDrawText();
-  TqlxTextLock lock(renderer);
-  renderer.SetFont(font);
-  renderer.SetSpacing(memo.LineSpacing(), 0, 0);
-  const double lineHeight = renderer.LineHeight(), fontHeight = renderer.FontHeight();
-  const double ascent = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics().Ascent;
+  // As the text renderer has them: a line's height is the font's and the spacing.
+  const double fontHeight = textFont.fontHeight, lineHeight = fontHeight + memo.LineSpacing();
+  const double ascent = textFont.ascent;
+  // Only aligned and underlined texts are measured: the shared renderer is
+  // taken for them alone.
+  std::optional<TqlxTextLock> lock;
+  TqlxDrawText *renderer = nullptr;
   auto measure = [&](QStringView text) {
     if (text.isEmpty())
       return 0.0;
+    if (!renderer) {
+      renderer = SharedDrawText();
+      lock.emplace(*renderer);
+      renderer->SetFont(font);
+    }
     if (extents_.size() < std::size_t(text.size()))
       extents_.resize(std::size_t(text.size()));
-    renderer.Metrics().Extents(renderer.MeasureFont(), text, extents_.data());
+    renderer->Metrics().Extents(renderer->MeasureFont(), text, extents_.data());
     return extents_[std::size_t(text.size()) - 1] / TqlxDrawText::MeasureFactor;
   };
 
@@ -260,6 +259,35 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       Put("S");
     }
   }
+}
+
+const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
+  if (textFontKnown_ && textFont_.data == font.Data() && textFont_.pixelsPerInch == font.PixelsPerInch())
+    return textFont_;
+  TTextFont &known = textFont_;
+  known.data = font.Data();
+  known.pixelsPerInch = font.PixelsPerInch();
+  known.size = font.Size();
+  const int charset = PdfCharset(font.Charset());
+  known.codePage = PDFCharsetToCodePage(charset);
+  known.fontIndex = file_.AddFont(font.Name(), font.Style() * TFontStyles{fsBold, fsItalic}, charset);
+  TqlxDrawText &renderer = *SharedDrawText();
+  {
+    TqlxTextLock lock(renderer);
+    renderer.SetFont(font);
+    known.fontHeight = renderer.FontHeight();
+  }
+  known.ascent = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics().Ascent;
+  std::string &selection = known.selection;
+  selection.assign("/F");
+  AppendPdfInt(selection, known.fontIndex);
+  selection += ' ';
+  AppendPdfInt(selection, known.size);
+  selection.append(" Tf\r\n");
+  const QByteArray color = ColorText(font.Color() == clNone ? TColor(0) : font.Color());
+  selection.append(color.constData(), std::size_t(color.size())).append(" rg\r\n");
+  textFontKnown_ = true;
+  return known;
 }
 
 void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex) {

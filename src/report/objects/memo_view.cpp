@@ -332,9 +332,13 @@ void ReplaceEvery(QString &text, QLatin1String marker, const QString &replacemen
 // Both macros end in "#]" and hold no line break: a text without that pair on
 // any line has nothing to expand. Exports ask this of every text object.
 bool HasPageMacro(const TqlxWideStrings &lines) {
-  for (int i = 0; i < lines.GetCount(); ++i)
-    if (lines.Get(i).contains(QLatin1String("#]")))
-      return true;
+  for (int i = 0; i < lines.GetCount(); ++i) {
+    const QString line = lines.Get(i);
+    // A plain scan: the general search costs more than these short texts.
+    for (qsizetype k = 1; k < line.size(); ++k)
+      if (line[k] == u']' && line[k - 1] == u'#')
+        return true;
+  }
   return false;
 }
 

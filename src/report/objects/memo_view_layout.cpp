@@ -213,6 +213,10 @@ QString TqlxCustomMemoView::WrappedText(bool wrapped) {
   // The lines laid out ahead for this very text are the renderer's lines.
   if (wrapped && keptLayout_ && keptLayout_->Fits(renderer, memo_, firstParaBreak_))
     return keptLayout_->WrappedText();
+  // Most texts of a list are one line that fits: no layout needed for them.
+  if (wrapped)
+    if (std::optional<QString> line = renderer.UnwrappedLine(memo_, firstParaBreak_))
+      return *std::move(line);
   LayOutPrepared(renderer);
   return wrapped ? renderer.WrappedText() : renderer.StripTags(memo_.Text());
 }

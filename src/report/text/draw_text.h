@@ -29,6 +29,7 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TCanvas;
@@ -72,6 +73,11 @@ public:
   std::unique_ptr<TqlxKeptLayout> LayoutTextToKeep(const TqlxWideStrings &lines, bool continuesParagraph = false);
   // LayoutText, copying kept's lines instead where kept fits (TqlxKeptLayout::Fits).
   void LayoutText(const TqlxWideStrings &lines, bool continuesParagraph, const TqlxKeptLayout *kept);
+  // What WrappedText would give after LayoutText(lines, continuesParagraph),
+  // where it follows from one measurement: a single line without tags that
+  // needs no wrapping comes out as it is. Nothing for any other text. The
+  // renderer's lines are left as they were.
+  std::optional<QString> UnwrappedLine(const TqlxWideStrings &lines, bool continuesParagraph);
   // first: the text continues a paragraph (its first line is no paragraph start);
   // last: the text goes on in another piece (its last line is no paragraph end).
   void SetParagraphEnds(bool first, bool last);
@@ -163,6 +169,14 @@ private:
   bool FaceMetrics() const;
 
   // Layout (draw_text_layout.cpp).
+  // Measuring units: the room of a line, of a paragraph's first line, and the
+  // spacing added to every character.
+  struct TWrapWidths {
+    int width = 0;
+    int firstWidth = 0;
+    int spacing = 0;
+  };
+  TWrapWidths WrapWidths() const;
   void WrapLine(const QString &line, int width, int spacing, int firstWidth);
   // Adds the output line text with the records [from, to) of records (and a
   // hyphen record when hyphen) as a new tag line.

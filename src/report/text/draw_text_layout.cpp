@@ -122,6 +122,44 @@ void TqlxDrawText::LayoutText(const TqlxWideStrings &lines, bool continuesParagr
   tags_ = kept->tags_;
 }
 
+TqlxDrawText::TWrapWidths TqlxDrawText::WrapWidths() const {
+  bool sideways = (rotation_ >= 90 && rotation_ <= 179) || (rotation_ >= 270 && rotation_ <= 359);
+  double wrapWidth = sideways ? layoutRect_.Bottom - layoutRect_.Top : layoutRect_.Right - layoutRect_.Left;
+  return {RoundInt(MeasureFactor * wrapWidth), RoundInt(MeasureFactor * (wrapWidth - paragraphGap_)),
+          RoundInt(MeasureFactor * charSpacing_)};
+}
+
+std::optional<QString> TqlxDrawText::UnwrappedLine(const TqlxWideStrings &lines, bool continuesParagraph) {
+  if (lines.Count() != 1)
+    return std::nullopt;
+  const QString line = lines.Get(0);
+  const qsizetype n = line.size();
+  // An empty line is laid out as a blank, and tags change what is measured.
+  if (n == 0 || (tags_.TagsOn() && line.contains(u'<')))
+    return std::nullopt;
+  // As WrapLine decides: a single character or a text without wrapping stays
+  // whole, any other stays whole when all of it is narrower than its first line.
+  if (n >= 2 && wordWrap_) {
+    std::lock_guard<std::recursive_mutex> guard(measureLock_);
+    const QString device = DeviceText(line);
+    if (device.size() != n)
+      return std::nullopt;
+    const TWrapWidths widths = WrapWidths();
+    TFontData font = measureFont_;
+    font.style = TFontStyles::FromMask(font.style.Mask() & FaceStyleBits);
+    advances_.resize(std::size_t(n));
+    metrics_->Extents(font, device, advances_.data());
+    const long long total = advances_.back() + n * widths.spacing;
+    if (total >= (continuesParagraph ? widths.width : widths.firstWidth))
+      return std::nullopt;
+  }
+  QString wrapped(n + 2, Qt::Uninitialized);
+  QChar *out = std::copy(line.cbegin(), line.cend(), wrapped.data());
+  out[0] = u'\r';
+  out[1] = u'\n';
+  return wrapped;
+}
+
 void TqlxDrawText::LayoutText(const TqlxWideStrings &lines, bool continuesParagraph) {
   std::lock_guard<std::recursive_mutex> guard(measureLock_);
   rawText_.clear();
@@ -130,12 +168,7 @@ void TqlxDrawText::LayoutText(const TqlxWideStrings &lines, bool continuesParagr
   if (lines.Count() == 0)
     return;
 
-  bool sideways = (rotation_ >= 90 && rotation_ <= 179) || (rotation_ >= 270 && rotation_ <= 359);
-  double wrapWidth = sideways ? layoutRect_.Bottom - layoutRect_.Top : layoutRect_.Right - layoutRect_.Left;
-  int width = RoundInt(MeasureFactor * wrapWidth);
-  int spacing = RoundInt(MeasureFactor * charSpacing_);
-  int firstWidth = RoundInt(MeasureFactor * (wrapWidth - paragraphGap_));
-
+  const auto [width, firstWidth, spacing] = WrapWidths();
   for (int k = 0; k < lines.Count(); ++k) {
     QString line = lines.Get(k);
     rawText_ += line;

@@ -57,6 +57,47 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+// A page works out a text font once for the texts after it in the same font:
+// each text still writes what it writes on a page of its own.
+TEST(PdfPageContent, TextsAfterOneAnotherWriteWhatEachWritesAlone) {
+  const struct {
+    const char *change;
+    void (*apply)(TqlxMemoView &);
+  } changes[] = {
+      {"none", [](TqlxMemoView &) {}},
+      {"size", [](TqlxMemoView &m) { m.Font()->SetSize(14); }},
+      {"bold", [](TqlxMemoView &m) { m.Font()->SetStyle({fsBold}); }},
+      {"underline", [](TqlxMemoView &m) { m.Font()->SetStyle({fsUnderline}); }},
+      {"colour", [](TqlxMemoView &m) { m.Font()->SetColor(clRed); }},
+      {"name", [](TqlxMemoView &m) { m.Font()->SetName("Courier New"); }},
+      {"character set", [](TqlxMemoView &m) { m.Font()->SetCharset(204); }},
+      {"pixels per inch", [](TqlxMemoView &m) { m.Font()->SetPixelsPerInch(120); }},
+      {"line spacing", [](TqlxMemoView &m) { m.SetLineSpacing(7); }},
+      {"highlight", [](TqlxMemoView &m) {
+         m.Highlight()->SetActive(true);
+         m.Highlight()->Font()->SetColor(clBlue);
+       }},
+  };
+  for (const auto &change : changes) {
+    SCOPED_TRACE(change.change);
+    auto first = MakeMemo("first line\r\nand a second", 10, 10, 200, 40);
+    auto second = MakeMemo("second text", 10, 60, 200, 40);
+    Memo(second).SetHAlign(haRight);
+    change.apply(Memo(second));
+    TqlxPDFFile file(false, {}), pageEach(false, {});
+    TqlxPDFPage &page = *file.AddPage(nullptr);
+    QByteArray alone;
+    for (TqlxView *view : {first.get(), second.get(), first.get()}) {
+      page.AddObject(view);
+      // The same file's fonts, so that the fonts have the same numbers.
+      TqlxPDFPage &own = *pageEach.AddPage(nullptr);
+      own.AddObject(view);
+      alone += own.Content();
+    }
+    EXPECT_EQ(page.Content().toStdString(), alone.toStdString());
+  }
+}
+
 TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
   struct Case {
     QString text;

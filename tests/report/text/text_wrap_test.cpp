@@ -74,6 +74,74 @@ TEST(TextWrapTest, LinesAndParagraphFlags) {
   }
 }
 
+// A single line needing no wrapping is given without a layout, as the layout
+// would give it; every other text is left to the layout.
+TEST(TextWrapTest, AnUnwrappedLineIsTheLineTheLayoutMakes) {
+  struct TUnwrappedRow {
+    const char *name;
+    QString text;
+    TLayoutCase settings;
+    bool continues;
+    bool given;
+  };
+  std::vector<TUnwrappedRow> rows = {
+      {"fits", "abcdefghi", {}, false, true},
+      {"tags off, a tag shown as it is", "<b>ab</b>", {}, false, true},
+      {"tags on, no tag", "abc", With([](TLayoutCase &c) { c.tags = true; }), false, true},
+      {"tags on, a tag", "<b>ab</b>", With([](TLayoutCase &c) { c.tags = true; }), false, false},
+      {"empty line", "", {}, false, false},
+      {"paragraph gap of a continued paragraph", "aaaa bbb",
+       With([](TLayoutCase &c) { c.paragraphGap = 16; }), true, true},
+      {"character spacing that still fits", "abcdefgh", With([](TLayoutCase &c) { c.charSpacing = 2; }), false,
+       true},
+      {"character spacing that makes it wrap", "abcdefghi", With([](TLayoutCase &c) { c.charSpacing = 2; }),
+       false, false},
+      {"sideways, along the height", "abcd",
+       With([](TLayoutCase &c) {
+         c.rotation = 270;
+         c.layoutRect = Rect(0, 0, 10, 40);
+       }),
+       false, true},
+  };
+  // Every wrapping case: those that stay one line only where nothing is measured.
+  for (const TWrapRow &row : WrapRows())
+    rows.push_back({row.name, row.text, row.settings, false,
+                    row.lines.size() == 1 && (row.text.size() < 2 || !row.settings.wordWrap)});
+  for (const TUnwrappedRow &row : rows) {
+    SCOPED_TRACE(row.name);
+    TLayoutFixture f;
+    f.Layout("left from before");
+    const QString before = f.renderer->WrappedText();
+    TqlxWideStrings lines;
+    for (const QString &line : row.text.split('\n'))
+      lines.Add(line);
+    f.renderer->SetLayoutOptions(row.settings.wordWrap, row.settings.tags, row.settings.rotation, true, false,
+                                 row.settings.wordBreak, false);
+    f.renderer->SetSpacing(row.settings.lineSpacing, row.settings.charSpacing, row.settings.paragraphGap);
+    f.renderer->SetGeometry(row.settings.layoutRect, row.settings.layoutRect, 1, 1, 1);
+    const std::optional<QString> line = f.renderer->UnwrappedLine(lines, row.continues);
+    EXPECT_EQ(f.renderer->WrappedText(), before);
+    EXPECT_EQ(line.has_value(), row.given);
+    f.renderer->LayoutText(lines, row.continues);
+    if (line) {
+      EXPECT_EQ(*line, f.renderer->WrappedText());
+    }
+  }
+}
+
+TEST(TextWrapTest, AnUnwrappedLineIsMeasuredInTheFontsCodePage) {
+  TLayoutFixture f;
+  f.metrics->SetRatio(QChar(0x03A9), 0.1);
+  f.font.SetCharset(204);
+  f.Layout("x");
+  TqlxWideStrings lines;
+  lines.Add(QString(10, QChar(0x03A9)));
+  // Shown as "?" in the Cyrillic code page: ten of them fill the line exactly.
+  EXPECT_FALSE(f.renderer->UnwrappedLine(lines, false));
+  f.renderer->SetUseDefaultCharset(true);
+  EXPECT_EQ(f.renderer->UnwrappedLine(lines, false), lines.Get(0) + "\r\n");
+}
+
 const std::vector<TWrapRow> &HyphenationRows() {
   static const std::vector<TWrapRow> rows = {
       {"word after a blank", QString::fromUtf8("аааа молоко"), {}, {QString::fromUtf8("аааа моло-"), QString::fromUtf8("ко")},
