@@ -115,6 +115,7 @@ bool TvnScript::NameBefore(const std::unique_ptr<Entry> &entry, const AnsiString
 }
 
 void TvnScript::Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned) {
+  RegisterPendingModules();
   auto *variable = dynamic_cast<TvnCustomVariable *>(object);
   if (variable)
     variable->SetOwnerTag(currentOwner_);
@@ -161,6 +162,7 @@ void TvnScript::SortPending() const {
 void TvnScript::AddReference(const AnsiString &name, TvnCustomVariable *item) { Insert(name, item, nullptr); }
 
 std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
+  RegisterPendingModules();
   SortPending();
   for (auto it = items_.begin(); it != items_.end(); ++it)
     if ((*it)->object == item) {
@@ -173,6 +175,19 @@ std::unique_ptr<TObject> TvnScript::Remove(TObject *item) {
 }
 
 TvnCustomVariable *TvnScript::FindLocal(const AnsiString &name) const {
+  if (!modulesWaiting_.empty() && !registeringModules_) {
+    // What the built-in library registers no other module registers again
+    // (the binding tests check it): its answer stands without the others.
+    RegisterPendingModules(1);
+    TvnCustomVariable *item = FindRegistered(name);
+    if (item && item->OwnerTag() == RegistrationMark())
+      return item;
+    RegisterPendingModules();
+  }
+  return FindRegistered(name);
+}
+
+TvnCustomVariable *TvnScript::FindRegistered(const AnsiString &name) const {
   // What is pending is newer than anything sorted.
   if (!pendingNames_.empty()) {
     auto pending = pendingNames_.find(UpperName(name));
@@ -353,23 +368,36 @@ TvnMethodHelper *TvnScript::AddMethod(const AnsiString &syntax, TvnArrayMethodCa
 void TvnScript::AddRTTI() {
   if (modulesAdded_)
     return;
-  struct ResetOwner {
+  modulesAdded_ = true;
+  modulesWaiting_ = ModuleList();
+}
+
+void TvnScript::RegisterModules(std::size_t count) const {
+  // Reached from lookups, which are const; the list is mutable for them already.
+  TvnScript &self = const_cast<TvnScript &>(*this);
+  count = std::min(count, modulesWaiting_.size());
+  const std::vector<TvnRTTIModuleClass> now(modulesWaiting_.begin(), modulesWaiting_.begin() + std::ptrdiff_t(count));
+  modulesWaiting_.erase(modulesWaiting_.begin(), modulesWaiting_.begin() + std::ptrdiff_t(count));
+  struct Restore {
     TvnScript &script;
-    ~ResetOwner() {
-      script.currentOwner_ = nullptr;
+    const void *owner;
+    ~Restore() {
+      script.currentOwner_ = owner;
+      script.registeringModules_ = false;
       script.appendPending_ = false;
       script.SortPending();
     }
-  } reset{*this};
-  currentOwner_ = RegistrationMark();
+  } restore{self, currentOwner_};
+  self.currentOwner_ = RegistrationMark();
+  self.registeringModules_ = true;
   // Thousands of names: appended, then sorted in once.
-  appendPending_ = true;
-  for (TvnRTTIModuleClass moduleClass : ModuleList())
-    Add(AnsiString(), moduleClass(*this));
-  modulesAdded_ = true;
+  self.appendPending_ = true;
+  for (TvnRTTIModuleClass moduleClass : now)
+    self.Add(AnsiString(), moduleClass(self));
 }
 
 void TvnScript::ClearRTTI() {
+  modulesWaiting_.clear();
   if (!modulesAdded_)
     return;
   RemoveWhere([](const Entry &entry) {
@@ -392,6 +420,7 @@ void TvnScript::Clear() {
 }
 
 void TvnScript::RemoveItems(const void *owner) {
+  RegisterPendingModules();
   RemoveWhere([owner](const Entry &entry) {
     return entry.variable && entry.variable->OwnerTag() == owner;
   });

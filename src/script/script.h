@@ -94,7 +94,10 @@ public:
   void AddReference(const AnsiString &name, TvnCustomVariable *item);
   // Takes the pair of item out of the list; returns the item when it was owned.
   std::unique_ptr<TObject> Remove(TObject *item);
-  int Count() const { return int(items_.size()); }
+  int Count() const {
+    RegisterPendingModules();
+    return int(items_.size());
+  }
   const AnsiString &Names(int index) const { return SortedEntry(index).name; }
   TObject *Items(int index) const { return SortedEntry(index).object; }
   // The item at index when it is a variable-kind item, else nullptr.
@@ -142,7 +145,12 @@ public:
 
   // --- Modules and clearing ---------------------------------------------------------
   // Once per script: one instance of every module class, registering with the
-  // registration mark as owner tag.
+  // registration mark as owner tag. The modules register when the list is first
+  // used, so that a program that never reaches them (an empty script) does not
+  // pay for thousands of names: a lookup registers the first module (the
+  // built-in library) and, unless that module has the name, the others; a
+  // listing or a new entry registers them all. The list is what it would have
+  // been had they registered here.
   void AddRTTI();
   // Frees the module instances and everything carrying the registration mark.
   void ClearRTTI();
@@ -264,12 +272,20 @@ private:
 
   static bool NameBefore(const std::unique_ptr<Entry> &entry, const AnsiString &name);
   const Entry &SortedEntry(int index) const {
+    RegisterPendingModules();
     SortPending();
     return *items_[std::size_t(index)];
   }
   // Sorts the entries appended while registering in bulk into the list, as if
   // each had been inserted on its own.
   void SortPending() const;
+  // Registers the first count of the modules still waiting (all by default).
+  void RegisterPendingModules(std::size_t count = SIZE_MAX) const {
+    if (!modulesWaiting_.empty() && !registeringModules_)
+      RegisterModules(count);
+  }
+  void RegisterModules(std::size_t count) const;
+  TvnCustomVariable *FindRegistered(const AnsiString &name) const;
   void Insert(const AnsiString &name, TObject *object, std::unique_ptr<TObject> owned);
   std::unique_ptr<TvnVariable> MakeVariable(const AnsiString &name, const AnsiString &typeName) const;
   void AddEnumValues(const AnsiString &typeName, const AnsiString &names, bool asSet);
@@ -312,6 +328,10 @@ private:
   TvnScript *parentScript_ = nullptr;
   TvnScript *runningProgram_ = nullptr;
   bool modulesAdded_ = false;
+  // The module classes AddRTTI took that have not registered yet, in order.
+  mutable std::vector<TvnRTTIModuleClass> modulesWaiting_;
+  // While modules register, lookups see what is registered so far.
+  mutable bool registeringModules_ = false;
   std::unique_ptr<TvnStatement> mainBlock_;
   TvnExecutableLines executableLines_;
   TStringList unitSearchPaths_;

@@ -33,6 +33,7 @@
 #include <QStringDecoder>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -151,6 +152,14 @@ int main(int argc, char **argv) {
   qlx::bindings::Startup();
   const int code = Run(fileName, language);
   std::fflush(stdout);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The scripts are freed (what they made and left open is closed and
+  // written); the process ends now rather than freeing every registry and
+  // running each library's static destructors. The sanitizer build shuts
+  // down in full, so that its leak check sees what the libraries still hold.
+  std::fflush(stderr);
+  std::_Exit(code);
+#endif
   qlx::bindings::Shutdown();
   qlx::report::Shutdown();
   qlx::script::Shutdown();

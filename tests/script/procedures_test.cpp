@@ -190,7 +190,7 @@ TEST_F(ProcedureTest, EvaluateInsideARunningProcedureUsesItsScopeAndTheExistingM
   SetScriptCompiler(&CompileEvaluateFunction);
   gModuleInstances = 0;
   script.AddRTTI();
-  EXPECT_EQ(gModuleInstances, 1);
+  EXPECT_EQ(gModuleInstances, 0); // until the list is first used
 
   std::vector<Variant> answers;
   script.AddMethod("procedure Probe", [&](TObject *, const TvnHostClass *, const AnsiString &, TvnMethodHelper &) {
@@ -199,6 +199,7 @@ TEST_F(ProcedureTest, EvaluateInsideARunningProcedureUsesItsScopeAndTheExistingM
     answers.push_back(script.Evaluate("n *"));
     return Variant(0);
   });
+  EXPECT_EQ(gModuleInstances, 1);
   TvnProcVariable *p = DeclareProcedure(script, "P", "", {{"n", "Integer"}});
   AddCall(*p->LocalProgram(), "Probe");
   AddCall(script, "P(4)");

@@ -558,6 +558,7 @@ TEST(RegistrationOrderTest, ModulesEnterTheirNamesAsIfOneAtATime) {
   TOrderProbeBindings::foundDuringRegistration.clear();
   modules.AddRTTI();
   RemoveRTTIModule(&RTTIModuleClass<TOrderProbeBindings>);
+  modules.Count(); // the modules AddRTTI took register when the list is first used
 
   // The newest of a name, an earlier entry, and a name nobody entered.
   EXPECT_EQ(TOrderProbeBindings::foundDuringRegistration, (std::vector<int>{5, 8, 100, -1}));
@@ -574,6 +575,56 @@ TEST(RegistrationOrderTest, ModulesEnterTheirNamesAsIfOneAtATime) {
   EXPECT_EQ(modules.FindLocal("ALPHA")->ReadValue().ToInt(), 200);
   EXPECT_EQ(OrderProbeListing(modules)[0], (std::pair<AnsiString, int>{"a", 7}));
   EXPECT_EQ(OrderProbeListing(modules)[1], (std::pair<AnsiString, int>{"alpha", 200}));
+}
+
+std::vector<AnsiString> RegisteredNames(const TvnScript &script) {
+  std::vector<AnsiString> names;
+  for (int i = 0; i < script.Count(); ++i)
+    names.push_back(script.Names(i));
+  return names;
+}
+
+// The modules register when the list is first used: a lookup the built-in
+// library answers leaves the others waiting; a miss, an entry or a listing
+// registers them; the list is then what registering at once would have made.
+TEST(RegistrationOrderTest, ModulesRegisterOnFirstUseAsIfAtOnce) {
+  AddRTTIModule(&RTTIModuleClass<TOrderProbeBindings>);
+  auto addLate = [](TvnScript &script) {
+    script.Add("alpha", std::make_unique<TvnVariable>("alpha", "Integer", fvtInt))->WriteValue(Variant(200));
+  };
+  TvnScript atOnce(nullptr);
+  atOnce.AddRTTI();
+  atOnce.Count();
+  addLate(atOnce);
+
+  TOrderProbeBindings::foundDuringRegistration.clear();
+  TvnScript lookedUp(nullptr);
+  lookedUp.AddRTTI();
+  EXPECT_NE(lookedUp.FindLocal("integer"), nullptr);
+  EXPECT_TRUE(TOrderProbeBindings::foundDuringRegistration.empty());
+  EXPECT_EQ(lookedUp.FindLocal("ALPHABET")->ReadValue().ToInt(), 9);
+  EXPECT_FALSE(TOrderProbeBindings::foundDuringRegistration.empty());
+  addLate(lookedUp);
+
+  TvnScript missed(nullptr);
+  missed.AddRTTI();
+  EXPECT_EQ(missed.FindLocal("none"), nullptr);
+  addLate(missed);
+
+  TvnScript enteredFirst(nullptr);
+  enteredFirst.AddRTTI();
+  TvnScript neverUsed(nullptr);
+  neverUsed.AddRTTI();
+  RemoveRTTIModule(&RTTIModuleClass<TOrderProbeBindings>);
+  addLate(enteredFirst); // the modules of the AddRTTI call, not of the list now
+  for (const TvnScript *script : {&lookedUp, &missed, &enteredFirst}) {
+    EXPECT_EQ(RegisteredNames(*script), RegisteredNames(atOnce));
+    EXPECT_EQ(OrderProbeListing(*script), OrderProbeListing(atOnce));
+    EXPECT_EQ(script->FindLocal("alpha")->ReadValue().ToInt(), 200);
+  }
+  neverUsed.ClearRTTI();
+  EXPECT_EQ(neverUsed.Count(), 0);
+  EXPECT_FALSE(neverUsed.ModulesAdded());
 }
 
 } // namespace

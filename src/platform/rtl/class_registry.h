@@ -17,6 +17,16 @@ void RegisterClasses(std::initializer_list<const TClassInfo *> infos);
 void UnRegisterClass(const TClassInfo &info);
 void UnRegisterClasses(std::initializer_list<const TClassInfo *> infos);
 
+// Registration that runs when the registry is next used (a lookup, a listing,
+// a registration or a removal), so that a run that never looks a class up does
+// not build the metadata of a whole library. Waiting registrations run in the
+// order given, before whatever used the registry; registries kept beside this
+// one run them before they are read (RunWaitingClassRegistrations).
+void RegisterClassesOnFirstUse(void (*registration)());
+void RunWaitingClassRegistrations();
+// Forgets the registrations still waiting (a library shutting down).
+void DropWaitingClassRegistrations();
+
 // The registered class of that name; EClassNotFound "Class X not found" when none.
 const TClassInfo &FindClass(const QString &className);
 // The registered class of that name; nullptr when none.

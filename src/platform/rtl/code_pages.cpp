@@ -28,6 +28,10 @@ struct CodePageDef {
   int number;
   const char *iconvName;
   std::vector<LeadRange> leadRanges; // empty for single-byte pages
+  // Every ASCII byte decodes to its own character and back, so pure ASCII text
+  // converts without the page's table (all pages but Johab, whose 0x5C is the
+  // won sign). The tests check each page against iconv.
+  bool keepsAscii = true;
 };
 
 const std::vector<CodePageDef> &CodePageDefs() {
@@ -50,7 +54,7 @@ const std::vector<CodePageDef> &CodePageDefs() {
       {1256, "CP1256", {}},
       {1257, "CP1257", {}},
       {1258, "CP1258", {}},
-      {1361, "CP1361", {{0x84, 0xD3}, {0xD8, 0xDE}, {0xE0, 0xF9}}},
+      {1361, "CP1361", {{0x84, 0xD3}, {0xD8, 0xDE}, {0xE0, 0xF9}}, false},
       {10000, "MACINTOSH", {}},
       {28591, "ISO-8859-1", {}},
   };
@@ -129,7 +133,6 @@ struct CodePageTable {
   std::array<char16_t, 256> single{};
   std::vector<char16_t> pairs;  // index lead << 8 | trail
   std::vector<std::uint16_t> encode; // index UTF-16 unit; a byte, or lead << 8 | trail
-  bool keepsAscii = false;           // every ASCII character encodes as its own byte
 
   char16_t Decode(unsigned code) const { return code <= 0xFF ? single[code] : pairs[code]; }
 };
@@ -190,9 +193,6 @@ void FillEncoding(CodePageTable &table, const CodePageDef &def) {
     if (table.Decode(chosen) == unit)
       table.encode[unit] = std::uint16_t(chosen);
   }
-  table.keepsAscii = true;
-  for (char16_t unit = 0; unit < 0x80; ++unit)
-    table.keepsAscii = table.keepsAscii && table.encode[unit] == unit;
 }
 
 const CodePageTable &LockedTableFor(int codePage) {
@@ -302,6 +302,35 @@ AnsiString EncodeSymbol(const QString &text) {
   return out;
 }
 
+// Pure ASCII text in a page that keeps ASCII needs no table: building one
+// costs hundreds of iconv calls and loads the page's converter.
+bool IsAscii(const char *bytes, size_t size) {
+  unsigned char any = 0;
+  for (size_t i = 0; i < size; ++i)
+    any |= static_cast<unsigned char>(bytes[i]);
+  return any < 0x80;
+}
+
+bool IsAscii(const QString &text) {
+  char16_t any = 0;
+  for (const QChar c : text)
+    any |= c.unicode();
+  return any < 0x80;
+}
+
+AnsiString AsciiBytes(const QString &text) {
+  AnsiString out(size_t(text.size()), '\0');
+  const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = char(units[i]);
+  return out;
+}
+
+bool PageKeepsAscii(int codePage) {
+  const CodePageDef *def = FindDef(codePage);
+  return def && def->keepsAscii;
+}
+
 // A page with a table made is one of the defined pages.
 bool IsEightBitPage(int codePage) { return (lastTable && codePage == lastCodePage) || FindDef(codePage) != nullptr; }
 
@@ -309,7 +338,7 @@ bool IsEightBitPage(int codePage) { return (lastTable && codePage == lastCodePag
 
 int SystemCodePage() { return systemCodePage; }
 
-bool SystemCodePageKeepsAscii() { return TableFor(systemCodePage).keepsAscii; }
+bool SystemCodePageKeepsAscii() { return PageKeepsAscii(systemCodePage); }
 
 void SetSystemCodePage(int codePage) {
   if (!IsEightBitPage(codePage))
@@ -343,6 +372,8 @@ QString AnsiToWideCP(const AnsiString &text, int codePage) {
     Unsupported(codePage);
   if (text.empty())
     return QString();
+  if (IsAscii(text.data(), text.size()) && PageKeepsAscii(resolved))
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
   return DecodeWithTable(TableFor(resolved), text);
 }
 
@@ -356,6 +387,8 @@ AnsiString WideToAnsiCP(const QString &text, int codePage) {
     Unsupported(codePage);
   if (text.isEmpty())
     return AnsiString();
+  if (IsAscii(text) && PageKeepsAscii(resolved))
+    return AsciiBytes(text);
   return EncodeWithTable(TableFor(resolved), text);
 }
 

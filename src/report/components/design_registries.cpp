@@ -1,6 +1,7 @@
 // The object, export-filter and wizard registries.
 #include "report/components/design_registries.h"
 
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "report/components/class_kinds.h"
 #include "report/components/report_classes.h"
@@ -97,6 +98,8 @@ void TqlxWizardCollection::UnregisterWizard(const TClassInfo *wizardClass) {
 // --- Accessors ------------------------------------------------------------------------
 
 TqlxObjectCollection &ObjectRegistry() {
+  // Libraries that register their classes on first use put palette entries too.
+  RunWaitingClassRegistrations();
   if (!Objects())
     Objects() = std::make_unique<TqlxObjectCollection>();
   return *Objects();

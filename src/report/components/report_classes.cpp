@@ -27,10 +27,14 @@ void RegisterReportClasses(std::initializer_list<const TClassInfo *> classes) {
 }
 
 void UnRegisterReportClasses() {
+  DropWaitingClassRegistrations();
   while (!Classes().empty()) {
     UnRegisterClass(*Classes().back());
     Classes().pop_back();
   }
 }
 
-const std::vector<const TClassInfo *> &RegisteredReportClasses() { return Classes(); }
+const std::vector<const TClassInfo *> &RegisteredReportClasses() {
+  RunWaitingClassRegistrations();
+  return Classes();
+}

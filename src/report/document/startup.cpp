@@ -1,6 +1,7 @@
 // Registrations of this library, made explicitly at start-up and freed at shutdown.
 #include "report/document/startup.h"
 
+#include "platform/rtl/class_registry.h"
 #include "report/components/design_registries.h"
 #include "report/components/report_classes.h"
 #include "report/data/model_globals.h"
@@ -21,9 +22,13 @@ void Startup() {
   SetScriptMessagesRefresh([] { qlxResources(); });
   StartupModelGlobals();
   CreateSharedDrawText();
-  RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
-  RegisterReportObjectClasses();
-  RegisterTextObjectClasses();
+  // Building the classes' metadata is most of this library's start-up; a run
+  // that never looks a class up (a script that loads no template) skips it.
+  RegisterClassesOnFirstUse([] {
+    RegisterReportClasses({&TqlxFrame::StaticClassInfo(), &TqlxStyleItem::StaticClassInfo()});
+    RegisterReportObjectClasses();
+    RegisterTextObjectClasses();
+  });
 }
 
 void Shutdown() {

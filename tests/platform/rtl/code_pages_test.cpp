@@ -272,6 +272,19 @@ TEST(CodePages, AliasesAndSettings) {
   EXPECT_EQ(SystemCodePage(), 1250);
 }
 
+// ASCII text converts without the page's table where every ASCII byte is its
+// own character; Johab's backslash byte is the won sign both ways.
+TEST(CodePages, AsciiIsItsOwnBytesButInJohab) {
+  SystemCodePageScope scope(1361);
+  EXPECT_FALSE(SystemCodePageKeepsAscii());
+  EXPECT_EQ(SystemToWide("a\\b"), QString("a") + QChar(0x20A9) + "b");
+  EXPECT_EQ(WideToSystem("a\\b"), "a?b");
+  SetSystemCodePage(932);
+  EXPECT_TRUE(SystemCodePageKeepsAscii());
+  EXPECT_EQ(SystemToWide("a\\b~"), "a\\b~");
+  EXPECT_EQ(WideToSystem("a\\b~"), "a\\b~");
+}
+
 TEST(CodePages, UnknownCodePageRaisesNamingIt) {
   for (int codePage : {1200, 20127, 99999, -1}) {
     try {

@@ -233,4 +233,45 @@ TEST(ClassRegistryListing, ListsClassesInRegistrationOrderUntilUnregistered) {
   EXPECT_EQ(RegisteredClasses(), before);
 }
 
+int gFirstUseRuns = 0;
+bool gFontSeenWhileRegistering = false;
+
+// Registrations left for the first use run, in the order given, before
+// whatever uses the registry next; dropped ones never run.
+TEST(ClassRegistryListing, RegistrationsLeftForFirstUseRunBeforeTheNextUse) {
+  const TClassInfo *added[] = {&TTestMemo::StaticClassInfo(), &TTestFont::StaticClassInfo(),
+                               &TTestView::StaticClassInfo()};
+  for (const TClassInfo *info : added)
+    if (GetClass(info->ClassName()))
+      GTEST_SKIP() << "another test left " << info->ClassName().toStdString() << " registered";
+  const std::vector<const TClassInfo *> before = RegisteredClasses();
+  gFirstUseRuns = 0;
+  RegisterClassesOnFirstUse([] {
+    ++gFirstUseRuns;
+    RegisterClass(TTestMemo::StaticClassInfo());
+    gFontSeenWhileRegistering = GetClass("TTestFont") != nullptr;
+  });
+  RegisterClassesOnFirstUse([] {
+    ++gFirstUseRuns;
+    RegisterClass(TTestFont::StaticClassInfo());
+  });
+  EXPECT_EQ(gFirstUseRuns, 0);
+  RegisterClass(*added[2]);
+  EXPECT_EQ(gFirstUseRuns, 2);
+  EXPECT_FALSE(gFontSeenWhileRegistering);
+  std::vector<const TClassInfo *> expected = before;
+  expected.insert(expected.end(), std::begin(added), std::end(added));
+  EXPECT_EQ(RegisteredClasses(), expected);
+  UnRegisterClasses({added[0], added[1], added[2]});
+
+  RegisterClassesOnFirstUse([] { RegisterClass(TTestMemo::StaticClassInfo()); });
+  EXPECT_EQ(GetClass("ttestmemo"), added[0]); // a lookup is a use too
+  UnRegisterClass(*added[0]);
+  RegisterClassesOnFirstUse([] { ++gFirstUseRuns; });
+  DropWaitingClassRegistrations();
+  EXPECT_EQ(GetClass("TTestMemo"), nullptr);
+  EXPECT_EQ(gFirstUseRuns, 2);
+  EXPECT_EQ(RegisteredClasses(), before);
+}
+
 } // namespace
