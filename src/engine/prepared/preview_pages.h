@@ -190,9 +190,12 @@ private:
   // spare, fewer than two pages, a preview that keeps the pages, a build
   // still running).
   std::unique_ptr<TqlxPagesRebuiltAhead> RebuildAhead(const std::vector<int> &indexes);
-  // page: the page object of index, from the page cache or rebuilt ahead.
-  void ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &page, TBitmap &workBitmap);
-  void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, int pageCount, TBitmap &workBitmap);
+  // page: the page object of index, from the page cache or rebuilt ahead;
+  // textsPrepared: a worker prepared its text objects for export.
+  void ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &page, TBitmap &workBitmap,
+                  bool textsPrepared = false);
+  void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, int pageCount, TBitmap &workBitmap,
+                       bool textPrepared);
   void FollowURL(const QString &url);
 
   std::unique_ptr<TqlxXMLDocument> document_;
