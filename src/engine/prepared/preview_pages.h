@@ -169,7 +169,7 @@ private:
     std::shared_ptr<TqlxAttributeTable> table;
     bool picture = false;
   };
-  const TRebuildSource *RebuildSourceOf(const AnsiString &alias, TRebuildContext &context);
+  const TRebuildSource *RebuildSourceOf(std::string_view alias, TRebuildContext &context);
   // What Assign copies of a source page (its own attributes, written whole),
   // written once: every page built from the source starts as a copy of it.
   const AnsiString &SourcePageCopy(TqlxReportPage &source, TRebuildContext &context);

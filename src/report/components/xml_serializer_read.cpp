@@ -748,9 +748,10 @@ void TqlxXMLSerializer::ApplyTable(TqlxAttributeTable &table, TPersistent *objec
   }
   if (!table.built_)
     BuildTable(table, object, component);
+  TPersistent *pathTarget = nullptr;
   for (const TqlxAttributeTable::TStep &step : table.steps_) {
     try {
-      if (!ApplyStep(step, object, component))
+      if (!ApplyStep(step, object, component, pathTarget))
         ApplyAttribute(object, component, table.cls_, step.name, step.value);
     } catch (const Exception &error) {
       errors_.Add(error.Message());
@@ -779,6 +780,8 @@ void TqlxXMLSerializer::BuildTable(TqlxAttributeTable &table, TPersistent *objec
       step.value = attribute.value;
     }
   }
+  for (size_t i = 1; i < table.steps_.size(); ++i)
+    table.steps_[i].pathAsBefore = !table.steps_[i].path.empty() && table.steps_[i].path == table.steps_[i - 1].path;
   table.built_ = true;
 }
 
@@ -880,8 +883,12 @@ void TqlxXMLSerializer::WorkOutStep(TqlxAttributeTable::TStep &step, const TClas
 }
 
 bool TqlxXMLSerializer::ApplyStep(const TqlxAttributeTable::TStep &step, TPersistent *object,
-                                  TqlxComponent *component) {
+                                  TqlxComponent *component, TPersistent *&pathTarget) {
   using TStep = TqlxAttributeTable::TStep;
+  // Whatever a step does, the next one finds its path's sub-object again
+  // unless this step reaches it below.
+  TPersistent *const previousTarget = pathTarget;
+  pathTarget = nullptr;
   switch (step.kind) {
   case TStep::kGeneric:
     return false;
@@ -901,11 +908,17 @@ bool TqlxXMLSerializer::ApplyStep(const TqlxAttributeTable::TStep &step, TPersis
     break;
   }
   TPersistent *target = object;
-  for (const auto &[holder, targetClass] : step.path) {
-    target = holder->GetObjectUnchecked(*target);
-    if (!target || target->ClassInfo() != targetClass)
-      return false;
+  if (step.pathAsBefore && previousTarget) {
+    target = previousTarget;
+  } else {
+    for (const auto &[holder, targetClass] : step.path) {
+      target = holder->GetObjectUnchecked(*target);
+      if (!target || target->ClassInfo() != targetClass)
+        return false;
+    }
   }
+  if (!step.path.empty())
+    pathTarget = target;
   switch (step.kind) {
   case TStep::kOrdinal:
     step.prop->SetOrdValueUnchecked(*target, step.ordinal);
