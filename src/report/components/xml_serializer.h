@@ -187,8 +187,10 @@ private:
   void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
                       std::string_view value);
   // Works table out on object, a new object of its class, and applies it; a
-  // table made under another format flag is applied as text.
-  void ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component);
+  // table made under another format flag is applied as text. textFollows:
+  // attributes applied next set the object's whole text, so the table's text
+  // lines are not set first.
+  void ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component, bool textFollows);
   void BuildTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component);
   // One step on object; false when object does not fit the step (a sub-object
   // of another class). pathTarget: the sub-object the step's path reached

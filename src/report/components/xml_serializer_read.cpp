@@ -70,6 +70,17 @@ int DescendantCount(const TqlxXMLItem *element) {
 // A float as written in templates: "," or "." as the decimal separator. The
 // plain form (sign, digits, one separator, digits) is read directly, anything
 // else by the general conversion with its error for text that is no number.
+// Whether attributes set the whole text of a text object: its "u" or "x"
+// short key, or "Text".
+bool SetsWholeText(std::string_view attributes) {
+  TqlxAttributeScanner scanner(attributes);
+  TqlxAttribute attribute;
+  while (scanner.Next(attribute))
+    if (attribute.name == "u" || attribute.name == "x" || attribute.name == "Text")
+      return true;
+  return false;
+}
+
 double ParseFloat(std::string_view text) {
   // Digits that form an integer exact in a double, divided by an exact power of
   // ten: one correctly rounded division, the same value the full conversion gives.
@@ -725,7 +736,7 @@ TqlxComponent *TqlxXMLSerializer::NewObject(const TClassInfo &cls, TqlxComponent
   try {
     TqlxComponent *component = AsReportObject(object);
     if (table)
-      ApplyTable(*table, object, component);
+      ApplyTable(*table, object, component, SetsWholeText(moreAttributes));
     else
       ApplyAttributes(attributes, object, component);
     ApplyAttributes(moreAttributes, object, component);
@@ -741,7 +752,8 @@ TqlxComponent *TqlxXMLSerializer::NewObject(const TClassInfo &cls, TqlxComponent
 
 // --- Attribute tables -----------------------------------------------------------------
 
-void TqlxXMLSerializer::ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component) {
+void TqlxXMLSerializer::ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component,
+                                   bool textFollows) {
   if (object->ClassInfo() != table.cls_ || (table.built_ && table.oldFormat_ != oldFormat_)) {
     ApplyAttributes(table.text_, object, component);
     return;
@@ -750,6 +762,12 @@ void TqlxXMLSerializer::ApplyTable(TqlxAttributeTable &table, TPersistent *objec
     BuildTable(table, object, component);
   TPersistent *pathTarget = nullptr;
   for (const TqlxAttributeTable::TStep &step : table.steps_) {
+    // Text lines set again later leave nothing of these behind: every way of
+    // setting them clears the lines first.
+    if (textFollows && step.kind == TqlxAttributeTable::TStep::kTextLines && step.path.empty()) {
+      pathTarget = nullptr;
+      continue;
+    }
     try {
       if (!ApplyStep(step, object, component, pathTarget))
         ApplyAttribute(object, component, table.cls_, step.name, step.value);
