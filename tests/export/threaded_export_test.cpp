@@ -9,6 +9,7 @@
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
 #include "support/test_support.h"
 
 #include <regex>
@@ -21,11 +22,14 @@ using qlx::test::ReadFile;
 using qlx::test::ScratchDir;
 
 // The engine's list over rows whose names mix Latin, Greek and CJK text, so
-// that pages also need Type0 fonts whose glyphs are gathered page by page.
+// that pages also need Type0 fonts whose glyphs are gathered page by page; its
+// page numbers also carry the page total only an export fills in.
 struct TThreadedList {
   TThreadedList(int rowCount) {
     report.EngineOptions().SetNewSilentMode(simSilent);
     EXPECT_TRUE(report.LoadFromFile(FixturePath("engine/list.qx3"), true));
+    if (auto *pageNo = dynamic_cast<TqlxCustomMemoView *>(report.FindObject("PageNo")))
+      pageNo->Memo()->SetText(pageNo->Memo()->Text() + " / [TotalPages#]");
     rows.SetUserName("Rows");
     rows.SetRangeEnd(reCount);
     rows.SetRangeEndCount(rowCount);
@@ -88,6 +92,8 @@ TEST(ThreadedExport, FilesAreTheSameWithAnyNumberOfThreads) {
           << threads << " threads, pages \"" << range.toStdString() << "\"";
   }
   const std::string text = ExportText(list.report, 0, dir.File("alone.txt"));
+  EXPECT_NE(text.find(" / " + std::to_string(list.report.PreviewPages()->PageCount())), std::string::npos)
+      << "the page total is filled in";
   EXPECT_EQ(ExportText(list.report, 3, dir.File("threads.txt")), text);
 }
 

@@ -7,7 +7,8 @@
 
 TqlxPagesRebuiltAhead::TqlxPagesRebuiltAhead(std::vector<int> indexes, int workers, int window, TRebuild rebuild)
     : indexes_(std::move(indexes)), rebuild_(std::move(rebuild)),
-      window_(std::size_t(std::max({window, workers, 1}))), slots_(std::make_unique<TSlot[]>(window_)) {
+      window_(std::size_t(std::max({window, workers, 1}))), wakeBatch_(std::max<std::size_t>(window_ / 4, 1)),
+      slots_(std::make_unique<TSlot[]>(window_)) {
   workers = std::max(workers, 1);
   disposals_.resize(std::size_t(workers));
   workers_.reserve(std::size_t(workers));
@@ -45,15 +46,23 @@ TqlxPagesRebuiltAhead::TRebuilt TqlxPagesRebuiltAhead::TakeNext() {
   if (position >= indexes_.size())
     return {};
   TSlot &slot = slots_[position % window_];
-  slot.done.wait(false);
+  if (!slot.done) {
+    // The page's worker may be waiting for room that earlier takes made
+    // without waking it.
+    taken_.notify_all();
+    slot.done.wait(false);
+  }
   TRebuilt rebuilt = std::move(slot.rebuilt);
   const std::exception_ptr error = std::move(slot.error);
   slot.rebuilt = {};
   slot.error = nullptr;
   slot.done = false;
-  // Room for one more page; every waiting worker looks whether it is its own.
+  // Room for one more page. Waking the waiting workers costs this thread a
+  // system call, so they are woken once a batch of slots is free: each then
+  // finds room, and the pages still waiting keep them ahead meanwhile.
   taken_ = position + 1;
-  taken_.notify_all();
+  if ((position + 1) % wakeBatch_ == 0)
+    taken_.notify_all();
   if (error)
     std::rethrow_exception(error);
   return rebuilt;

@@ -24,6 +24,8 @@ public:
     std::unique_ptr<TqlxReportPage> page;
     QStringList errors;
     int worker = -1; // the worker that rebuilt the page
+    // The worker also prepared the page's text objects for export.
+    bool textsPrepared = false;
   };
   // Rebuilds page index on the worker that calls it (0 .. workers - 1).
   using TRebuild = std::function<TRebuilt(int index, int worker)>;
@@ -61,6 +63,8 @@ private:
   // signal may wait for descheduled waiters, which on a busy machine costs
   // more than the page.
   std::size_t window_;
+  // Waiting workers are woken each time this many more pages were taken.
+  std::size_t wakeBatch_;
   std::unique_ptr<TSlot[]> slots_;
   std::atomic<std::size_t> claimed_ = 0; // the next position a worker takes
   std::atomic<std::size_t> taken_ = 0;   // the next position TakeNext hands out

@@ -169,7 +169,7 @@ private:
     std::shared_ptr<TqlxAttributeTable> table;
     bool picture = false;
   };
-  const TRebuildSource *RebuildSourceOf(const AnsiString &alias, TRebuildContext &context);
+  const TRebuildSource *RebuildSourceOf(std::string_view alias, TRebuildContext &context);
   // What Assign copies of a source page (its own attributes, written whole),
   // written once: every page built from the source starts as a copy of it.
   const AnsiString &SourcePageCopy(TqlxReportPage &source, TRebuildContext &context);
@@ -190,9 +190,12 @@ private:
   // spare, fewer than two pages, a preview that keeps the pages, a build
   // still running).
   std::unique_ptr<TqlxPagesRebuiltAhead> RebuildAhead(const std::vector<int> &indexes);
-  // page: the page object of index, from the page cache or rebuilt ahead.
-  void ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &page, TBitmap &workBitmap);
-  void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, int pageCount, TBitmap &workBitmap);
+  // page: the page object of index, from the page cache or rebuilt ahead;
+  // textsPrepared: a worker prepared its text objects for export.
+  void ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &page, TBitmap &workBitmap,
+                  bool textsPrepared = false);
+  void ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, int pageCount, TBitmap &workBitmap,
+                       bool textPrepared);
   void FollowURL(const QString &url);
 
   std::unique_ptr<TqlxXMLDocument> document_;

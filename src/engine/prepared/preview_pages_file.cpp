@@ -80,6 +80,25 @@ std::unique_ptr<TqlxReportPage> NewPageLike(bool dotMatrix) {
   return std::make_unique<TqlxReportPage>(nullptr);
 }
 
+// What page->LoadFromStream does with a copy of a source page, for a new page
+// of no report, by a reader kept from page to page: a new reader would work
+// the routes of every attribute of the page class out again. As for a page
+// of no report, the lines of what failed are dropped.
+void LoadPageCopy(TqlxReportPage &page, const AnsiString &copy, TMemoryStream &stream, TqlxXMLSerializer &reader) {
+  stream.Clear();
+  stream.WriteBuffer(copy.data(), Int64(copy.size()));
+  stream.SetPosition(0);
+  // The page itself, as for a page of no report, is what names resolve against.
+  reader.SetOwner(nullptr);
+  try {
+    reader.ReadRoot(&page);
+  } catch (...) {
+    reader.Errors().Clear();
+    throw;
+  }
+  reader.Errors().Clear();
+}
+
 } // namespace
 
 // --- Saving ---------------------------------------------------------------------------------------------------
@@ -285,8 +304,7 @@ bool TqlxPreviewPages::RebuildsAside(const TqlxXMLItem &element) const {
 std::unique_ptr<TqlxReportPage> TqlxPreviewPages::RebuildBuiltPage(TqlxXMLItem &element, TRebuildContext &context) {
   TqlxReportPage *source = SourcePageOfElement(element);
   std::unique_ptr<TqlxReportPage> page = NewPageLike(dynamic_cast<TqlxDMPPage *>(source) != nullptr);
-  TMemoryStream copy(SourcePageCopy(*source, context));
-  page->LoadFromStream(copy);
+  LoadPageCopy(*page, SourcePageCopy(*source, context), context.pageCopy, context.pageReader);
   // A page out of memory is read from its stored copy as it stands, without
   // building its elements again.
   const auto rebuild = [&](TqlxXMLElementSource &events) { RebuildObjects(events, page.get(), context); };
@@ -320,7 +338,7 @@ void TqlxPreviewPages::RebuildObjects(TqlxXMLElementSource &events, TqlxComponen
 TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::string_view differences,
                                                TqlxComponent *parent, TRebuildContext &context) {
   TqlxXMLSerializer &serializer = context.reader;
-  const TRebuildSource *source = RebuildSourceOf(AnsiString(alias), context);
+  const TRebuildSource *source = RebuildSourceOf(alias, context);
   if (!source)
     return serializer.ObjectFromText(parent, AnsiString(alias) + " " + AnsiString(differences), true);
   if (!source->cls)
@@ -337,11 +355,11 @@ TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::stri
   return object;
 }
 
-const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const AnsiString &alias,
+const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(std::string_view alias,
                                                                           TRebuildContext &context) {
   if (auto found = context.sources.find(alias); found != context.sources.end())
     return &found->second;
-  const QString aliasText = SystemToWide(alias);
+  const QString aliasText = SystemToWide(AnsiString(alias));
   TqlxComponent *source = dictionary_.ObjectOf(aliasText);
   // An element naming no source object stands for itself: its name is its class.
   if (!source)
@@ -350,14 +368,14 @@ const TqlxPreviewPages::TRebuildSource *TqlxPreviewPages::RebuildSourceOf(const 
   // rebuild as the joined text would. A text naming no class raises here, as
   // it would when the object is made, and is not kept. The map's entries stay
   // in place, so the attributes may refer into the entry's text.
-  TRebuildSource &entry = context.sources[alias];
+  TRebuildSource &entry = context.sources[AnsiString(alias)];
   entry.source = source;
   entry.alias = aliasText;
   entry.text = source->BaseName().toLatin1().toStdString();
   try {
     entry.cls = TqlxXMLSerializer::ClassOfObjectText(entry.text, entry.attributes);
   } catch (...) {
-    context.sources.erase(alias);
+    context.sources.erase(AnsiString(alias));
     throw;
   }
   if (entry.cls)

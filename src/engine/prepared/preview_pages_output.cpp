@@ -98,10 +98,21 @@ void PlaceOnPaper(TqlxReportPage &page, int index) {
   page.SetTop(page.TopMargin() * qx01cm);
 }
 
-void LayOutTextAhead(TqlxComponent *object, TqlxDrawText &renderer) {
+// What an export sets on a text object just before it is exported: the
+// highlight's font, the page total and the copy, and the page macros expanded.
+void PrepareTextForExport(TqlxCustomMemoView &memo, int pageCount) {
+  if (memo.Highlight()->Active())
+    memo.SetFont(memo.Highlight()->Font());
+  memo.SetTotalPages(pageCount);
+  memo.SetCopyNumber(1);
+  memo.ExpandPageMacros();
+}
+
+void LayOutTextAhead(TqlxComponent *object, int pageCount, TqlxDrawText &renderer) {
   auto *memo = ClassAs<TqlxCustomMemoView>(object);
   if (!memo)
     return;
+  PrepareTextForExport(*memo, pageCount);
   try {
     memo->LayOutAhead(renderer);
   } catch (const EFaceNotKnown &) {
@@ -109,17 +120,17 @@ void LayOutTextAhead(TqlxComponent *object, TqlxDrawText &renderer) {
   }
 }
 
-// The text objects of page index laid out where its export lays them out, by
-// a renderer of the calling thread, a worker that ends before the font faces
-// do. The page is left where it was.
-void LayOutTextsAhead(TqlxReportPage &page, int index, TqlxDrawText &renderer) {
+// The text objects of page index (of pageCount) prepared for export and laid
+// out where its export lays them out, by a renderer of the calling thread, a
+// worker that ends before the font faces do. The page is left where it was.
+void LayOutTextsAhead(TqlxReportPage &page, int index, int pageCount, TqlxDrawText &renderer) {
   TKnownFacesOnly knownFaces;
   const double left = page.Left(), top = page.Top();
   PlaceOnPaper(page, index);
   for (TqlxComponent *child : page.Objects()) {
-    LayOutTextAhead(child, renderer);
+    LayOutTextAhead(child, pageCount, renderer);
     for (TqlxComponent *object : child->Objects())
-      LayOutTextAhead(object, renderer);
+      LayOutTextAhead(object, pageCount, renderer);
   }
   page.SetLeft(left);
   page.SetTop(top);
@@ -251,7 +262,7 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
           rebuilt.worker = -1;
         }
         if (rebuilt.page)
-          ExportPage(filter, i, *rebuilt.page, workBitmap);
+          ExportPage(filter, i, *rebuilt.page, workBitmap, rebuilt.textsPrepared);
         ahead->Dispose(std::move(rebuilt));
       }
       if (report->Terminated())
@@ -288,8 +299,9 @@ std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std:
   auto positions = std::make_shared<std::unordered_map<int, TqlxXMLItem *>>();
   for (std::size_t i = 0; i < indexes.size(); ++i)
     (*positions)[indexes[i]] = elements[i];
+  const int pageCount = PageCount();
   return std::make_unique<TqlxPagesRebuiltAhead>(
-      indexes, workers, kPagesAheadPerWorker * workers, [this, contexts, positions](int index, int worker) {
+      indexes, workers, kPagesAheadPerWorker * workers, [this, contexts, positions, pageCount](int index, int worker) {
         TqlxPagesRebuiltAhead::TRebuilt rebuilt;
         TqlxXMLItem &element = *positions->at(index);
         if (!RebuildsAside(element))
@@ -299,7 +311,8 @@ std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std:
         rebuilt.page->ArrangeChildren();
         // Laying the texts out is the larger part of exporting them: done
         // here, the exporting thread takes the layouts over.
-        LayOutTextsAhead(*rebuilt.page, index, context.renderer);
+        LayOutTextsAhead(*rebuilt.page, index, pageCount, context.renderer);
+        rebuilt.textsPrepared = true;
         TStringList &errors = context.reader.Errors();
         for (int i = 0; i < errors.Count(); ++i)
           rebuilt.errors.append(errors.Strings(i));
@@ -309,7 +322,7 @@ std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std:
 }
 
 void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &pageObject,
-                                  TBitmap &workBitmap) {
+                                  TBitmap &workBitmap, bool textsPrepared) {
   TqlxReportPage *page = &pageObject;
   TqlxReport *report = Report();
   if (filter.ShowProgress())
@@ -336,9 +349,9 @@ void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, Tql
       if (filter.OmitInnerHeadersFooters && ((dynamic_cast<TqlxPageHeader *>(child) && index != 0) ||
                                              (dynamic_cast<TqlxPageFooter *>(child) && index != pageCount - 1)))
         continue;
-      ExportOneObject(filter, child, pageCount, workBitmap);
+      ExportOneObject(filter, child, pageCount, workBitmap, textsPrepared);
       for (TqlxComponent *object : std::vector<TqlxComponent *>(child->Objects()))
-        ExportOneObject(filter, object, pageCount, workBitmap);
+        ExportOneObject(filter, object, pageCount, workBitmap, textsPrepared);
     }
   } catch (...) {
     filter.EndPage(page, index);
@@ -355,13 +368,10 @@ void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, Tql
 }
 
 void TqlxPreviewPages::ExportOneObject(TqlxCustomExportFilter &filter, TqlxComponent *object, int pageCount,
-                                       TBitmap &workBitmap) {
+                                       TBitmap &workBitmap, bool textPrepared) {
   if (auto *memo = ClassAs<TqlxCustomMemoView>(object)) {
-    if (memo->Highlight()->Active())
-      memo->SetFont(memo->Highlight()->Font());
-    memo->SetTotalPages(pageCount);
-    memo->SetCopyNumber(1);
-    memo->ExpandPageMacros();
+    if (!textPrepared)
+      PrepareTextForExport(*memo, pageCount);
     // Drawn once so that the width it takes is final.
     if (memo->AutoWidth())
       memo->Draw(workBitmap.Canvas(), 1, 1, 0, 0);

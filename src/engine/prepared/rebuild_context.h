@@ -3,17 +3,28 @@
 #pragma once
 
 #include "engine/prepared/preview_pages.h"
+#include "platform/rtl/streams.h"
 #include "report/components/xml_serializer.h"
 #include "report/text/draw_text.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 struct TqlxPreviewPages::TRebuildContext {
-  std::unordered_map<AnsiString, TRebuildSource> sources;
+  // Looked up by the alias as the element names it, without a copy.
+  struct TAliasHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view alias) const { return std::hash<std::string_view>()(alias); }
+  };
+  std::unordered_map<AnsiString, TRebuildSource, TAliasHash, std::equal_to<>> sources;
   std::unordered_map<const TqlxReportPage *, AnsiString> sourcePageCopies;
   // One reader for every page rebuilt, so that what it learns of each class's
   // attributes (their routes and last values) serves all the pages.
   TqlxXMLSerializer reader;
+  // The same for the page objects, read from their source page's copy.
+  TMemoryStream pageCopy;
+  TqlxXMLSerializer pageReader{&pageCopy};
   // The text renderer of the thread that rebuilds pages ahead of an export.
   TqlxDrawText renderer;
 };

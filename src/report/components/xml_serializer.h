@@ -63,6 +63,9 @@ private:
     enum TKind { kGeneric, kNothing, kBound, kOrdinal, kFloat, kString, kTextLines } kind = kGeneric;
     std::string_view name, value;
     std::vector<std::pair<const TPropInfo *, const TClassInfo *>> path;
+    // The path is the previous step's ("Font.Name" after "Font.Color"): the
+    // sub-object that step reached serves this one.
+    bool pathAsBefore = false;
     const TPropInfo *prop = nullptr;
     char key = 0;
     Int64 ordinal = 0;
@@ -184,11 +187,16 @@ private:
   void ApplyAttribute(TPersistent *object, TqlxComponent *component, const TClassInfo *cls, std::string_view name,
                       std::string_view value);
   // Works table out on object, a new object of its class, and applies it; a
-  // table made under another format flag is applied as text.
-  void ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component);
+  // table made under another format flag is applied as text. textFollows:
+  // attributes applied next set the object's whole text, so the table's text
+  // lines are not set first.
+  void ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component, bool textFollows);
   void BuildTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component);
-  // One step on object; false when object does not fit the step (a sub-object of another class).
-  bool ApplyStep(const TqlxAttributeTable::TStep &step, TPersistent *object, TqlxComponent *component);
+  // One step on object; false when object does not fit the step (a sub-object
+  // of another class). pathTarget: the sub-object the step's path reached
+  // (nullptr when it reached none), which a next step on the same path reuses.
+  bool ApplyStep(const TqlxAttributeTable::TStep &step, TPersistent *object, TqlxComponent *component,
+                 TPersistent *&pathTarget);
   // Fills step for objects of class cls from object; raises where converting the value raises.
   void WorkOutStep(TqlxAttributeTable::TStep &step, const TClassInfo *cls, TPersistent *object,
                    TqlxComponent *component);

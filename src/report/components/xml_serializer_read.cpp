@@ -70,6 +70,17 @@ int DescendantCount(const TqlxXMLItem *element) {
 // A float as written in templates: "," or "." as the decimal separator. The
 // plain form (sign, digits, one separator, digits) is read directly, anything
 // else by the general conversion with its error for text that is no number.
+// Whether attributes set the whole text of a text object: its "u" or "x"
+// short key, or "Text".
+bool SetsWholeText(std::string_view attributes) {
+  TqlxAttributeScanner scanner(attributes);
+  TqlxAttribute attribute;
+  while (scanner.Next(attribute))
+    if (attribute.name == "u" || attribute.name == "x" || attribute.name == "Text")
+      return true;
+  return false;
+}
+
 double ParseFloat(std::string_view text) {
   // Digits that form an integer exact in a double, divided by an exact power of
   // ten: one correctly rounded division, the same value the full conversion gives.
@@ -725,7 +736,7 @@ TqlxComponent *TqlxXMLSerializer::NewObject(const TClassInfo &cls, TqlxComponent
   try {
     TqlxComponent *component = AsReportObject(object);
     if (table)
-      ApplyTable(*table, object, component);
+      ApplyTable(*table, object, component, SetsWholeText(moreAttributes));
     else
       ApplyAttributes(attributes, object, component);
     ApplyAttributes(moreAttributes, object, component);
@@ -741,16 +752,24 @@ TqlxComponent *TqlxXMLSerializer::NewObject(const TClassInfo &cls, TqlxComponent
 
 // --- Attribute tables -----------------------------------------------------------------
 
-void TqlxXMLSerializer::ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component) {
+void TqlxXMLSerializer::ApplyTable(TqlxAttributeTable &table, TPersistent *object, TqlxComponent *component,
+                                   bool textFollows) {
   if (object->ClassInfo() != table.cls_ || (table.built_ && table.oldFormat_ != oldFormat_)) {
     ApplyAttributes(table.text_, object, component);
     return;
   }
   if (!table.built_)
     BuildTable(table, object, component);
+  TPersistent *pathTarget = nullptr;
   for (const TqlxAttributeTable::TStep &step : table.steps_) {
+    // Text lines set again later leave nothing of these behind: every way of
+    // setting them clears the lines first.
+    if (textFollows && step.kind == TqlxAttributeTable::TStep::kTextLines && step.path.empty()) {
+      pathTarget = nullptr;
+      continue;
+    }
     try {
-      if (!ApplyStep(step, object, component))
+      if (!ApplyStep(step, object, component, pathTarget))
         ApplyAttribute(object, component, table.cls_, step.name, step.value);
     } catch (const Exception &error) {
       errors_.Add(error.Message());
@@ -779,6 +798,8 @@ void TqlxXMLSerializer::BuildTable(TqlxAttributeTable &table, TPersistent *objec
       step.value = attribute.value;
     }
   }
+  for (size_t i = 1; i < table.steps_.size(); ++i)
+    table.steps_[i].pathAsBefore = !table.steps_[i].path.empty() && table.steps_[i].path == table.steps_[i - 1].path;
   table.built_ = true;
 }
 
@@ -880,8 +901,12 @@ void TqlxXMLSerializer::WorkOutStep(TqlxAttributeTable::TStep &step, const TClas
 }
 
 bool TqlxXMLSerializer::ApplyStep(const TqlxAttributeTable::TStep &step, TPersistent *object,
-                                  TqlxComponent *component) {
+                                  TqlxComponent *component, TPersistent *&pathTarget) {
   using TStep = TqlxAttributeTable::TStep;
+  // Whatever a step does, the next one finds its path's sub-object again
+  // unless this step reaches it below.
+  TPersistent *const previousTarget = pathTarget;
+  pathTarget = nullptr;
   switch (step.kind) {
   case TStep::kGeneric:
     return false;
@@ -901,11 +926,17 @@ bool TqlxXMLSerializer::ApplyStep(const TqlxAttributeTable::TStep &step, TPersis
     break;
   }
   TPersistent *target = object;
-  for (const auto &[holder, targetClass] : step.path) {
-    target = holder->GetObjectUnchecked(*target);
-    if (!target || target->ClassInfo() != targetClass)
-      return false;
+  if (step.pathAsBefore && previousTarget) {
+    target = previousTarget;
+  } else {
+    for (const auto &[holder, targetClass] : step.path) {
+      target = holder->GetObjectUnchecked(*target);
+      if (!target || target->ClassInfo() != targetClass)
+        return false;
+    }
   }
+  if (!step.path.empty())
+    pathTarget = target;
   switch (step.kind) {
   case TStep::kOrdinal:
     step.prop->SetOrdValueUnchecked(*target, step.ordinal);

@@ -136,6 +136,42 @@ TEST(PreparedBuild, PagesRebuiltAfterTheirSourcePageWasResizedTakeItsNewSize) {
   EXPECT_EQ(Texts(resized), "Title;");
 }
 
+// The page objects of the pages built from two source pages, rebuilt in turn
+// (each read from its source page's copy by the one reader the store keeps),
+// are each a copy of their own source page.
+TEST(PreparedBuild, PagesOfTwoSourcePagesRebuiltInTurnEachCopyTheirOwn) {
+  TPreparedFixture f;
+  auto *wide = new TqlxReportPage(&f.report);
+  wide->SetName("Wide");
+  wide->SetDefaults();
+  wide->SetPaperSize(CustomPaperSize);
+  wide->SetPaperWidth(400);
+  wide->SetPaperHeight(150);
+  wide->SetLeftMargin(25);
+  TqlxPreviewPages &pages = f.Pages();
+  pages.PrepareStorage();
+  pages.RegisterSourcePage(f.page);
+  pages.RegisterSourcePage(wide);
+  pages.StartPass();
+  for (TqlxReportPage *source : {f.page, wide, f.page, wide}) {
+    pages.AppendPage(source);
+    pages.AppendObject(f.header);
+  }
+  pages.CompleteBuild();
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 4; ++i) {
+      pages.ClearPageCache();
+      const TqlxReportPage *page = pages.PageAt(i);
+      SCOPED_TRACE(testing::Message() << "page " << i + 1 << ", round " << round + 1);
+      const bool isWide = i % 2 == 1;
+      EXPECT_DOUBLE_EQ(page->PaperWidth(), isWide ? 400 : 210);
+      EXPECT_DOUBLE_EQ(page->PaperHeight(), isWide ? 150 : 297);
+      EXPECT_DOUBLE_EQ(page->LeftMargin(), isWide ? 25 : 10);
+      EXPECT_EQ(Texts(const_cast<TqlxReportPage *>(page)), "Title;");
+    }
+  EXPECT_TRUE(f.report.Errors().Text().isEmpty()) << f.report.Errors().Text().toStdString();
+}
+
 // Finished pages leave memory as they are built: to the swap file with the
 // file cache, kept as their text without it. Rebuilding a page object reads
 // its page back only for the time it takes.

@@ -914,7 +914,8 @@ TEST_F(SerializerTest, ObjectFromText) {
 // A table sets what the text sets: every kind of value, paths, short keys,
 // texts, references, names, values that convert with an error and names that
 // mean nothing; the first object it is worked out on and the next alike, and
-// the same after the format flag changed.
+// the same after the format flag changed; with more attributes after it that
+// set a text or not.
 TEST_F(SerializerTest, ObjectsOfATableAreThoseOfItsText) {
   struct TCase {
     const char *cls;
@@ -932,35 +933,36 @@ TEST_F(SerializerTest, ObjectsOfATableAreThoseOfItsText) {
       {"TqlxTestListView", "Items.Text=\"x&#13;&#10;y\" Text=\"z\" l=\"3\""},
   };
   for (const TCase &c : cases)
-    for (bool switchFormat : {false, true}) {
-      SCOPED_TRACE(c.attributes + (switchFormat ? " (format switched)" : ""));
-      const TClassInfo &cls = FindClass(c.cls);
-      auto made = [&](TqlxXMLSerializer &serializer, TTestReport &owner, TqlxAttributeTable *table) {
-        Make<TTestMemoView>(&owner, "Memo1");
-        TqlxComponent *object = table ? serializer.ObjectOfClass(*table, &owner, "Curve=\"9\"", false)
-                                      : serializer.ObjectOfClass(cls, &owner, c.attributes, "Curve=\"9\"", false);
-        return std::pair(SaveText(*object, true), Lines(serializer.Errors()));
-      };
-      TTestReport byText;
-      TqlxXMLSerializer textReader;
-      const auto expected = made(textReader, byText, nullptr);
-      TqlxAttributeTable table(cls, c.attributes);
-      TqlxXMLSerializer tableReader;
-      for (int use = 0; use < 3; ++use) {
-        if (switchFormat && use == 2) {
-          tableReader.SetOldFormat(false);
+    for (const std::string_view more : {"Curve=\"9\"", "Curve=\"9\" u=\"later&#13;&#10;text\" Tag=\"2\""})
+      for (bool switchFormat : {false, true}) {
+        SCOPED_TRACE(c.attributes + " + " + std::string(more) + (switchFormat ? " (format switched)" : ""));
+        const TClassInfo &cls = FindClass(c.cls);
+        auto made = [&](TqlxXMLSerializer &serializer, TTestReport &owner, TqlxAttributeTable *table) {
+          Make<TTestMemoView>(&owner, "Memo1");
+          TqlxComponent *object = table ? serializer.ObjectOfClass(*table, &owner, more, false)
+                                        : serializer.ObjectOfClass(cls, &owner, c.attributes, more, false);
+          return std::pair(SaveText(*object, true), Lines(serializer.Errors()));
+        };
+        TTestReport byText;
+        TqlxXMLSerializer textReader;
+        const auto expected = made(textReader, byText, nullptr);
+        TqlxAttributeTable table(cls, c.attributes);
+        TqlxXMLSerializer tableReader;
+        for (int use = 0; use < 3; ++use) {
+          if (switchFormat && use == 2) {
+            tableReader.SetOldFormat(false);
+            tableReader.Errors().Clear();
+            TTestReport switched, other;
+            TqlxXMLSerializer otherReader;
+            otherReader.SetOldFormat(false);
+            EXPECT_EQ(made(tableReader, switched, &table), made(otherReader, other, nullptr));
+            continue;
+          }
+          TTestReport byTable;
           tableReader.Errors().Clear();
-          TTestReport switched, other;
-          TqlxXMLSerializer otherReader;
-          otherReader.SetOldFormat(false);
-          EXPECT_EQ(made(tableReader, switched, &table), made(otherReader, other, nullptr));
-          continue;
+          EXPECT_EQ(made(tableReader, byTable, &table), expected) << "use " << use;
         }
-        TTestReport byTable;
-        tableReader.Errors().Clear();
-        EXPECT_EQ(made(tableReader, byTable, &table), expected) << "use " << use;
       }
-    }
 }
 
 TEST_F(SerializerTest, ObjectTagAndComponentText) {
