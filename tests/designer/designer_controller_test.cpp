@@ -526,7 +526,8 @@ TEST_F(DesignerFixture, TheStatusBarSpeaksTheDesignersUnits) {
 }
 
 // An object chosen in the report tree or the inspector, not on the page,
-// shows its own place in the status bar, not the last one dragged.
+// shows its own place in the status bar, not the last one dragged; a deleted
+// one's size does not stay behind.
 TEST_F(DesignerFixture, TheStatusBarFollowsASelectionMadeOutsideThePage) {
   Open("export/orders_list.qx3");
   for (const char *name : {"Cust", "No"}) {
@@ -537,6 +538,11 @@ TEST_F(DesignerFixture, TheStatusBarFollowsASelectionMadeOutsideThePage) {
     }
   }
   EXPECT_NE(designer.CurrentStatusTexts().Position, "") << "the last one shown is No's";
+
+  // Deleting it leaves the page selected: the bar no longer shows its size.
+  designer.DeleteSelection();
+  EXPECT_EQ(designer.SelectedObjects(), std::vector<TqlxComponent *>{designer.Page()});
+  EXPECT_EQ(designer.CurrentStatusTexts().Size.toStdString(), "");
 }
 
 TEST_F(DesignerFixture, AnEditedScriptIsAChangeWhenTheCodePageIsLeftOrTheWindowCloses) {

@@ -280,6 +280,7 @@ void TqlxDesignerWorkspace::DeleteObjects() {
   AdjustBands(true);
   modifyFlag_ = true;
   NotifyModified();
+  NotifyPosition(SelectionBounds());
   SelectionChanged();
 }
 

@@ -11,7 +11,10 @@ bool TqlxBarcodeEditor::Edit() {
   auto *barcode = static_cast<TqlxBarCodeView *>(Component());
   if (barcode->Restrictions().Contains(rfDontModify))
     return false;
-  return qlx::objects_ui::ShowBarcodeEditor(*barcode, Designer(), QApplication::activeWindow());
+  if (!qlx::objects_ui::ShowBarcodeEditor(*barcode, Designer(), QApplication::activeWindow()))
+    return false;
+  barcode->ConfigureAndSize();
+  return true;
 }
 
 void TqlxBarcodeEditor::BuildMenuItems() {
@@ -32,6 +35,7 @@ bool TqlxBarcodeEditor::ExecuteMenuItem(int tag, bool checked) {
         barcode->SetCalcCheckSum(checked);
       else
         barcode->SetShowText(checked);
+      barcode->ConfigureAndSize();
       changed = true;
     }
   return viewResult || changed;

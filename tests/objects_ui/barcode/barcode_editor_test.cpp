@@ -7,6 +7,7 @@
 #include "objects/barcode/barcode_view.h"
 #include "objects_ui/barcode/barcode_editor.h"
 #include "objects_ui/view_editor_fixture.h"
+#include "platform/graphics/bitmap.h"
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
 #include "support/test_support.h"
@@ -29,8 +30,8 @@ namespace {
 
 struct BarcodeEditorFixture : qlx::test::TViewEditorFixture {
   TqlxBarCodeView *AddBarcode(const char *name) { return AddView<TqlxBarCodeView>(name); }
-  // Runs the editor's Edit with answer acting on the dialog it shows.
-  bool EditWith(TqlxBarCodeView &barcode, const std::function<void(QDialog &)> &answer) {
+  // Runs edit while answer acts on the barcode dialog it shows.
+  bool AnswerBarcodeDialog(const std::function<bool()> &edit, const std::function<void(QDialog &)> &answer) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
       auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -39,11 +40,15 @@ struct BarcodeEditorFixture : qlx::test::TViewEditorFixture {
       seen = true;
       answer(*dialog);
     });
-    TqlxBarcodeEditor editor(&barcode, &designer, nullptr);
-    EXPECT_TRUE(editor.HasEditor());
-    const bool changed = editor.Edit();
+    const bool changed = edit();
     EXPECT_TRUE(seen);
     return changed;
+  }
+  // Runs the editor's Edit with answer acting on the dialog it shows.
+  bool EditWith(TqlxBarCodeView &barcode, const std::function<void(QDialog &)> &answer) {
+    TqlxBarcodeEditor editor(&barcode, &designer, nullptr);
+    EXPECT_TRUE(editor.HasEditor());
+    return AnswerBarcodeDialog([&] { return editor.Edit(); }, answer);
   }
 };
 
@@ -136,6 +141,43 @@ TEST_F(BarcodeEditorFixture, TheDialogShowsTheBarcodeAndWritesItBackOnOKOnly) {
   barcode.SetRestrictions(TqlxRestrictions{rfDontModify});
   TqlxBarcodeEditor editor(&barcode, &designer, nullptr);
   EXPECT_FALSE(editor.Edit());
+}
+
+// A barcode takes its size from its symbol: the designer's status bar and the
+// change's undo snapshot hold the size the edit gave it, not the one it had.
+TEST_F(BarcodeEditorFixture, AnEditedBarcodeShowsItsNewSizeAtOnce) {
+  TqlxBarCodeView &barcode = *AddBarcode("BarCode1");
+  barcode.SetBounds(10, 10, 100, 40);
+  designer.LoadReportIntoDesigner();
+  designer.SelectedObjects() = {&barcode};
+  const auto drawnBounds = [&] {
+    TBitmap sheet;
+    sheet.SetSize(400, 400);
+    barcode.Draw(sheet.Canvas(), 1, 1, 0, 0);
+    return designer.Workspace().SelectionBounds();
+  };
+  const auto statusText = [](const TqlxStatusTexts &texts) { return (texts.Position + " " + texts.Size).toStdString(); };
+  drawnBounds();
+  const double heightBefore = barcode.Height();
+
+  ASSERT_TRUE(AnswerBarcodeDialog([&] { return EditSelectedObject(designer, ComponentEditorRegistry()); },
+                                  [](QDialog &dialog) {
+                                    dialog.findChild<QRadioButton *>("Rotation90RB")->setChecked(true);
+                                    dialog.findChild<QPushButton *>("OkB")->click();
+                                  }));
+  const TqlxStatusTexts shown = designer.CurrentStatusTexts();
+  const double editedHeight = barcode.Height();
+  const TqlxFloatBounds drawn = drawnBounds();
+  EXPECT_NE(drawn.Height, heightBefore) << "turned upright, the symbol's length is its height";
+  EXPECT_EQ(statusText(shown), statusText(designer.StatusTexts(drawn)));
+  EXPECT_DOUBLE_EQ(editedHeight, drawn.Height);
+
+  // The menu's checksum switch adds a digit: a wider symbol at once too.
+  barcode.SetRotation(0);
+  drawnBounds();
+  ASSERT_TRUE(RunEditorMenuItem(designer, TqlxBarcodeEditor::CalcChecksumTag, true, ComponentEditorRegistry()));
+  const TqlxStatusTexts shownAfterMenu = designer.CurrentStatusTexts();
+  EXPECT_EQ(statusText(shownAfterMenu), statusText(designer.StatusTexts(drawnBounds())));
 }
 
 } // namespace
