@@ -278,11 +278,12 @@ void TvnArrayDesignator::WriteValue(const Variant &value) {
 
 void TvnProcedureCallDesignator::Prepare() {
   const TvnDesignatorItem &step = *Items(0);
-  TvnProcVariable *procedure = step.ItemAsProcedure();
-  byRefParams_ = HasByRefParams(*procedure);
-  if (std::min(step.Count(), procedure->ParamCount()) == 1 && !procedure->SourceArguments())
+  procedure_ = step.ItemAsProcedure();
+  byRefParams_ = HasByRefParams(*procedure_);
+  if (std::min(step.Count(), procedure_->ParamCount()) == 1 && !procedure_->SourceArguments())
     if (auto *expression = dynamic_cast<TvnExpression *>(step.Args(0))) {
       singleArgument_ = expression->Root();
+      singleParam_ = procedure_->Params(0);
       if (singleArgument_ && expression->Root()->IntegerPure())
         integerArgument_ = expression->Root();
     }
@@ -292,14 +293,13 @@ void TvnProcedureCallDesignator::Prepare() {
 Variant TvnProcedureCallDesignator::ReadValue() {
   if (!prepared_)
     Prepare();
-  const TvnDesignatorItem &step = *Items(0);
-  TvnProcVariable *procedure = step.ItemAsProcedure();
   if (byRefParams_)
     return Evaluate(nullptr);
+  TvnProcVariable *procedure = procedure_;
   TvnProcFrame frame(procedure);
   if (singleArgument_) {
     // As the parameter's WriteValue stores it, without copying the value.
-    TvnParamItem *param = procedure->Params(0);
+    TvnParamItem *param = singleParam_;
     int integer;
     if (integerArgument_ && integerArgument_->ReadPureInteger(integer)) {
       const Variant value(integer); // copied: a copy of a number skips the moved-from reset
@@ -311,7 +311,7 @@ Variant TvnProcedureCallDesignator::ReadValue() {
         param->StoredValueRef() = std::move(value);
     }
   } else if (procedure->ParamCount() > 0) {
-    PassArguments(step, *procedure);
+    PassArguments(*Items(0), *procedure);
   }
   procedure->SetResultWanted(ResultWanted());
   return procedure->Run();

@@ -170,6 +170,9 @@ private:
 
   bool prepared_ = false;
   bool byRefParams_ = false;
+  // The procedure called, and its parameter when exactly one value is passed.
+  TvnProcVariable *procedure_ = nullptr;
+  TvnParamItem *singleParam_ = nullptr;
   // The root of the argument expression when exactly one value is passed.
   TvnCustomVariable *singleArgument_ = nullptr;
   // That root when it computes an Integer without a variant (IntegerPure).

@@ -62,6 +62,10 @@ public:
   }
   // ReadInteger of an IntegerPure node, which has no value in place to look for.
   bool ReadPureInteger(int &value) { return ComputeInteger(value); }
+  // Where ValueInPlace looks: the value, and the hook that must be empty for
+  // it (nullptr when no hook can answer); no value for a computed node.
+  const Variant *PlaceValue() const { return placeValue_; }
+  const TvnGetVariableValueEvent *PlaceHook() const { return placeHook_; }
   // Whether ReadInteger may give the value (it never runs anything).
   bool MayReadInteger() const { return place_ != TPlace::None || integerPure_; }
   bool IntegerPure() const { return integerPure_; }
@@ -155,11 +159,17 @@ public:
     leftPure_ = Left() && Left()->IntegerPure();
     rightPure_ = Right() && Right()->IntegerPure();
     rightConstant_ = Right() && Right()->IsIntegerConstant(rightValue_);
+    leftPlace_ = Left() ? Left()->PlaceValue() : nullptr;
+    leftHook_ = Left() ? Left()->PlaceHook() : nullptr;
   }
 
 protected:
   // Left()->ReadInteger(value) and Right()->ReadInteger(value), by what NoteOperands learnt.
-  bool ReadLeftInteger(int &value) { return leftPure_ ? Left()->ReadPureInteger(value) : Left()->ReadInteger(value); }
+  bool ReadLeftInteger(int &value) {
+    if (leftPlace_)
+      return ReadPlacedInteger(leftPlace_, leftHook_, value);
+    return leftPure_ ? Left()->ReadPureInteger(value) : Left()->ReadInteger(value);
+  }
   bool ReadRightInteger(int &value) {
     if (rightConstant_) {
       value = rightValue_;
@@ -169,6 +179,17 @@ protected:
   }
 
 private:
+  // An operand with a place (a variable, parameter or constant) read there,
+  // without a visit, as its ReadInteger would read it. Only the left operand
+  // takes this way: a right one is mostly a constant, read before it, and
+  // testing its place too made the commonest operators slower.
+  static bool ReadPlacedInteger(const Variant *place, const TvnGetVariableValueEvent *hook, int &value) {
+    if ((hook && *hook) || place->VarType() != varInteger)
+      return false;
+    value = place->RawInt();
+    return true;
+  }
+
   int code_;
   int priority_;
   bool shortcut_ = false;
@@ -177,6 +198,9 @@ private:
   bool rightPure_ = false;
   bool rightConstant_ = false;
   int rightValue_ = 0;
+  // The left operand's place and hook (PlaceValue, PlaceHook).
+  const Variant *leftPlace_ = nullptr;
+  const TvnGetVariableValueEvent *leftHook_ = nullptr;
   TSetOperands setOperands_ = TSetOperands::None;
 };
 

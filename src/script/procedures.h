@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 class TvnProcVariable final : public TvnCustomVariable {
@@ -83,10 +84,10 @@ public:
   }
   TvnProcFrame(const TvnProcFrame &) = delete;
   TvnProcFrame &operator=(const TvnProcFrame &) = delete;
-  ~TvnProcFrame() { Restore(); }
+  [[gnu::always_inline]] ~TvnProcFrame() { Restore(); }
 
   // Writes the saved values back; later calls do nothing.
-  void Restore() {
+  [[gnu::always_inline]] void Restore() {
     if (procedure_)
       WriteBack();
   }
@@ -94,6 +95,22 @@ public:
 private:
   void Save(TvnProcVariable *procedure);
   void WriteBack();
+
+  // The values of a small procedure (a recursive function's parameters and
+  // Result, a local or two) stay in the frame itself, on the caller's stack:
+  // a call neither sizes nor counts the procedure's list, and writing them
+  // back is inlined where the call is made (out of line, the call it took
+  // cost what the frame saved). kInProcedure marks a frame whose values went
+  // to the procedure's list.
+  static constexpr std::size_t kOwnSlots = 4;
+  static constexpr std::size_t kInProcedure = SIZE_MAX;
+  std::size_t ownCount_ = 0;
+  TvnCustomVariable *ownItems_[kOwnSlots];
+  union TOwnValues {
+    TOwnValues() {}
+    ~TOwnValues() {}
+    Variant values[kOwnSlots];
+  } own_;
 
   TvnProcVariable *procedure_ = nullptr;
   std::size_t first_ = 0; // this frame's first entry in the procedure's saved values
@@ -137,6 +154,16 @@ inline Variant TvnProcVariable::Run() {
 
 inline void TvnProcFrame::Save(TvnProcVariable *procedure) {
   const std::vector<TvnCustomVariable *> &items = procedure->FrameItems();
+  procedure_ = procedure;
+  if (items.size() <= kOwnSlots) {
+    ownCount_ = items.size();
+    for (std::size_t i = 0; i < ownCount_; ++i) {
+      ownItems_[i] = items[i];
+      new (&own_.values[i]) Variant(items[i]->StoredValue());
+    }
+    return;
+  }
+  ownCount_ = kInProcedure;
   std::vector<TvnProcVariable::SavedValue> &saved = procedure->savedValues_;
   first_ = procedure->savedCount_;
   const std::size_t end = first_ + items.size();
@@ -149,12 +176,18 @@ inline void TvnProcFrame::Save(TvnProcVariable *procedure) {
     ++slot;
   }
   procedure->savedCount_ = end;
-  procedure_ = procedure;
 }
 
-inline void TvnProcFrame::WriteBack() {
+[[gnu::always_inline]] inline void TvnProcFrame::WriteBack() {
   TvnProcVariable &procedure = *procedure_;
   procedure_ = nullptr;
+  if (ownCount_ != kInProcedure) {
+    for (std::size_t i = 0; i < ownCount_; ++i) {
+      ownItems_[i]->StoredValueRef() = own_.values[i];
+      own_.values[i].~Variant();
+    }
+    return;
+  }
   TvnProcVariable::SavedValue *const end = procedure.savedValues_.data() + procedure.savedCount_;
   for (TvnProcVariable::SavedValue *slot = procedure.savedValues_.data() + first_; slot != end; ++slot)
     slot->item->StoredValueRef() = std::move(slot->value);

@@ -56,23 +56,27 @@ namespace qlx::script {
 
 [[gnu::noinline]] void FindStackLimit() {
   stackFloor = ComputeStackFloor();
-  stackLimit = stackFloor ? stackFloor + kHandlerRoom : nullptr;
-  stackLimitKnown = true;
+  stackLimit = stackFloor ? reinterpret_cast<std::uintptr_t>(stackFloor) + kHandlerRoom : 0;
+}
+
+bool StackRoomRunsOutBelow(std::uintptr_t frame) {
+  if (stackLimit == kStackLimitUnknown)
+    FindStackLimit();
+  return frame < stackLimit;
 }
 
 TStackRoomForHandler::TStackRoomForHandler() {
-  if (!stackLimitKnown)
+  if (stackLimit == kStackLimitUnknown)
     FindStackLimit();
   saved_ = stackLimit;
-  if (!stackLimit)
+  if (stackLimit == 0)
     return;
   // Compared as numbers: the room below this frame may lie below the floor.
   const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   const auto floor = reinterpret_cast<std::uintptr_t>(stackFloor);
-  const auto limit = reinterpret_cast<std::uintptr_t>(stackLimit);
   const std::uintptr_t wanted = frame > floor + kHandlerRoom ? frame - kHandlerRoom : floor;
-  if (wanted < limit)
-    stackLimit = stackFloor + (wanted - floor);
+  if (wanted < stackLimit)
+    stackLimit = wanted;
 }
 
 [[gnu::noinline, noreturn]] void RaiseStackOverflow() { throw EStackOverflow(QStringLiteral("Stack overflow")); }

@@ -115,10 +115,13 @@ private:
 };
 
 namespace qlx::script {
-// The lowest address of the calling thread's stack that scripts may reach
-// (nullptr when the stack cannot be found), set by FindStackLimit on first use.
-inline thread_local constinit const char *stackLimit = nullptr;
-inline thread_local constinit bool stackLimitKnown = false;
+// The lowest address of the calling thread's stack that scripts may reach, as
+// a number: kStackLimitUnknown (above every frame, so the first check of a
+// thread takes the slow way) until FindStackLimit has looked, 0 (below every
+// frame) when the stack cannot be found. One number, so that a block's check
+// is one comparison.
+inline constexpr std::uintptr_t kStackLimitUnknown = UINTPTR_MAX;
+inline thread_local constinit std::uintptr_t stackLimit = kStackLimitUnknown;
 void FindStackLimit();
 [[noreturn]] void RaiseStackOverflow();
 
@@ -135,16 +138,18 @@ public:
   TStackRoomForHandler &operator=(const TStackRoomForHandler &) = delete;
 
 private:
-  const char *saved_;
+  std::uintptr_t saved_;
 };
+
+// StackRoomRunsOut for a frame below the limit, or with the limit not yet known.
+[[gnu::noinline]] bool StackRoomRunsOutBelow(std::uintptr_t frame);
 } // namespace qlx::script
 
 // True when less room than one statement may need is left on the stack of the
 // calling thread.
 inline bool StackRoomRunsOut() {
-  if (!qlx::script::stackLimitKnown)
-    qlx::script::FindStackLimit();
-  return qlx::script::stackLimit && static_cast<const char *>(__builtin_frame_address(0)) < qlx::script::stackLimit;
+  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  return frame < qlx::script::stackLimit && qlx::script::StackRoomRunsOutBelow(frame);
 }
 
 // Raises EStackOverflow when StackRoomRunsOut.

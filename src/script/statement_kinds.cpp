@@ -42,13 +42,18 @@ private:
 
 bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 
+// Stores an Integer as assigning it would. Copied rather than moved: a copy
+// of a number skips the moved-from reset.
+[[gnu::always_inline]] inline void StoreInteger(Variant &place, int value) {
+  const Variant integer(value);
+  place = integer;
+}
+
 // A folded assignment's result, stored when it stays an Integer.
 [[gnu::always_inline]] inline bool StoreIntegerInPlace(Variant &place, Int64 result) {
   if (result < INT32_MIN || result > INT32_MAX)
     return false;
-  // Copied rather than moved: a copy of a number skips the moved-from reset.
-  const Variant value(static_cast<int>(result));
-  place = value;
+  StoreInteger(place, static_cast<int>(result));
   return true;
 }
 
@@ -291,20 +296,33 @@ void TvnForStmt::SetStartValue(std::unique_ptr<TvnExpression> value) { startValu
 
 void TvnForStmt::SetFinalValue(std::unique_ptr<TvnExpression> value) { finalValue_ = std::move(value); }
 
+namespace {
+
+// The loop of a for statement, its direction fixed when compiled so that an
+// iteration tests nothing else. The counter runs in 64 bits, so a loop up to
+// the last 32-bit value ends.
+template <int Step> void CountForLoop(TvnForStmt &loop, TLoopFlags &flags, Int64 start, Int64 final) {
+  Variant &counter = loop.Counter()->StoredValueRef();
+  for (Int64 i = start; Step > 0 ? i <= final : i >= final; i += Step) {
+    StoreInteger(counter, static_cast<int>(i));
+    loop.ExecuteChildren();
+    if (!flags.GoOn())
+      return;
+  }
+}
+
+} // namespace
+
 void TvnForStmt::Execute() {
   const int start = startValue_->ReadValue().ToInt();
   const int final = finalValue_->ReadValue().ToInt();
   if (!ReportLine())
     return;
-  TLoopFlags loop(HostProgram());
-  // The counter runs in 64 bits, so a loop up to the last 32-bit value ends.
-  const Int64 step = downward_ ? -1 : 1;
-  for (Int64 i = start; downward_ ? i >= final : i <= final; i += step) {
-    counter_->StoredValueRef() = Variant(int(i));
-    ExecuteChildren();
-    if (!loop.GoOn())
-      return;
-  }
+  TLoopFlags flags(HostProgram());
+  if (downward_)
+    CountForLoop<-1>(*this, flags, start, final);
+  else
+    CountForLoop<1>(*this, flags, start, final);
 }
 
 TvnVbForStmt::~TvnVbForStmt() = default;

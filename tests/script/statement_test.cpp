@@ -272,6 +272,20 @@ TEST(LateBindingTest, CompilingAsksNoHookAndMembersBindOnFirstUse) {
   EXPECT_GT(asked, 0);
 }
 
+// Operators that read an Integer where it lives still ask a host variable's
+// hook for its value, on either side and inside other operators.
+TEST(ValueHookTest, IntegerOperatorsReadAHostVariableThroughItsHook) {
+  TScriptHost host;
+  host.Script().SetOnGetVarValue([](const AnsiString &name, TvnVarType, const Variant &old) {
+    return name == "Live" ? Variant(old.ToInt() + 100) : Variant::Null();
+  });
+  host.Script().AddVariable("Live", "Integer", Variant(1));
+  ASSERT_TRUE(host.CompileAndRun("var n: Integer;\nbegin n := 2; WriteLn(Live + 1); WriteLn(Live * n); "
+                                 "WriteLn(n + Live); WriteLn(Live > 50); WriteLn((Live - n) mod 7 = 1) end."))
+      << host.CompileError();
+  EXPECT_EQ(host.Output(), "102\n202\n103\nTrue\nTrue\n");
+}
+
 TEST(LateBindingTest, AMemberOfNothingFailsWhenItRuns) {
   TScriptHost host;
   ASSERT_TRUE(host.Compile("var v: Variant;\nbegin WriteLn('before'); WriteLn(v.Caption) end.")) << host.CompileError();
