@@ -3,6 +3,7 @@
 #include "designer/designer_controller.h"
 
 #include "designer/settings/designer_component.h"
+#include "designer/workspace/workspace_painter.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
@@ -118,9 +119,20 @@ void TqlxDesignerController::SetModified(bool value) {
   // The snapshot holds the script as it is now: leaving the code page must
   // not record the same edit a second time.
   scriptModified_ = false;
+  // The changed objects take the size they will be drawn at before it is
+  // recorded and shown.
+  if (value)
+    TakeDrawnSizes(SelectedObjects());
   TqlxComponent *target;
   SnapshotFor(target);
-  undo_.AddUndo(target);
+  // Putting pasted objects down (or taking them away with Esc) finishes the
+  // paste: one step, which one Undo takes back.
+  const bool finishesPaste = pasteCarried_ && lastModifier_ == lmWorkspace;
+  pasteCarried_ = finishesPaste && workspace_.Carrying();
+  if (finishesPaste)
+    undo_.ReplaceNewestUndo(target);
+  else
+    undo_.AddUndo(target);
   undo_.ClearRedo();
   if (lastModifier_ != lmWindow)
     UpdateControls();
@@ -186,6 +198,8 @@ void TqlxDesignerController::SetPage(TqlxComponent *page) {
 }
 
 void TqlxDesignerController::SuspendEditing() {
+  // The workspace drops carried objects where they are.
+  pasteCarried_ = false;
   Objects().clear();
   SelectedObjects().clear();
   workspace_.DisableUpdates();
@@ -394,6 +408,7 @@ void TqlxDesignerController::Paste() {
     SetModified(true);
     // The pasted objects follow the mouse until they are put down.
     workspace_.StartCarry();
+    pasteCarried_ = workspace_.Carrying();
   }
 }
 

@@ -210,6 +210,8 @@ private:
   bool selectionLock_ = false;
   bool scriptModified_ = false;
   bool debuggerActive_ = false;
+  // Pasted objects follow the mouse: the change that puts them down belongs to the paste.
+  bool pasteCarried_ = false;
   // "horizontal:vertical" per tab index, empty where none was kept.
   QStringList pagePositions_ = QStringList(256, QString());
   int userUnits_ = 0;

@@ -13,6 +13,8 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
 #include "platform/rtl/string_lists.h"
+#include "objects/barcode/barcode_view.h"
+#include "objects/cross/cross_view.h"
 #include "objects/dialog_controls.h"
 #include "report/dialogs/dialog_page.h"
 #include "report/objects/bands.h"
@@ -257,25 +259,57 @@ TEST_F(DesignerFixture, CopiedObjectsPasteWithTheirDistancesAndFreshNames) {
   EXPECT_EQ(elsewhere.SelectedObjects()[0]->Parent(), elsewhere.Page());
 }
 
-TEST_F(DesignerFixture, PastedObjectsFollowTheMouseAndEscTakesThemAwayInOneStep) {
+// A paste is one step however the pasted objects are put down; Esc while
+// they follow the mouse takes them away and leaves the history as it was.
+TEST_F(DesignerFixture, APasteIsOneUndoStepAndEscLeavesNoneBehind) {
   Open("export/orders_list.qx3");
   auto &selection = designer.SelectedObjects();
+  TqlxDesignerWorkspace &ws = designer.Workspace();
+  const std::string original = Saved();
   selection = {Object("No")};
   designer.Copy();
   const size_t before = designer.Objects().size();
+  const int undoBefore = designer.UndoBuffer().UndoCount();
+
   designer.Paste();
   ASSERT_EQ(designer.Objects().size(), before + 1);
   TqlxComponent *pasted = selection.at(0);
   const double left = pasted->AbsLeft();
-  TqlxDesignerWorkspace &ws = designer.Workspace();
   EXPECT_TRUE(ws.Carrying());
   ws.MouseMove({}, int(left * ws.Scale()) + 120, 300);
   EXPECT_NEAR(pasted->AbsLeft(), left + 100, ws.GridX());
+  ws.MouseDown(mbLeft, {}, int(left * ws.Scale()) + 120, 300);
+  ws.MouseUp(mbLeft, {}, int(left * ws.Scale()) + 120, 300);
+  EXPECT_FALSE(ws.Carrying());
+  const QString name = pasted->Name();
+  const std::string putDown = Saved();
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undoBefore + 1);
+  designer.Undo();
+  EXPECT_TRUE(Saved() == original);
+  EXPECT_EQ(report.FindObject(name), nullptr);
+  designer.Redo();
+  EXPECT_TRUE(Saved() == putDown);
+
+  // Put down where it was pasted: still the paste's one step.
+  designer.Paste();
+  ws.MouseDown(mbLeft, {}, 0, 0);
+  ws.MouseUp(mbLeft, {}, 0, 0);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undoBefore + 2);
+  // A later change is a step of its own.
+  selection = {Object("No")};
+  designer.Workspace().KeyDown(Qt::Key_Right, {ssCtrl});
+  designer.Workspace().KeyUp(Qt::Key_Right, {ssCtrl});
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undoBefore + 3);
+
+  const AnsiString newest = designer.UndoBuffer().NewestUndo();
   const int undo = designer.UndoBuffer().UndoCount();
+  designer.Paste();
+  ws.MouseMove({}, 300, 300);
   ws.KeyDown(Qt::Key_Escape, {});
-  EXPECT_EQ(designer.Objects().size(), before);
+  EXPECT_EQ(designer.Objects().size(), before + 2);
   EXPECT_EQ(selection, std::vector<TqlxComponent *>{designer.Page()});
-  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo + 1);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo);
+  EXPECT_EQ(designer.UndoBuffer().NewestUndo(), newest);
 }
 
 TEST_F(DesignerFixture, HostileClipboardTextMakesNoPageNoReportAndNothingUnknown) {
@@ -543,6 +577,55 @@ TEST_F(DesignerFixture, TheStatusBarFollowsASelectionMadeOutsideThePage) {
   designer.DeleteSelection();
   EXPECT_EQ(designer.SelectedObjects(), std::vector<TqlxComponent *>{designer.Page()});
   EXPECT_EQ(designer.CurrentStatusTexts().Size.toStdString(), "");
+}
+
+// An object that works out its own size when it is drawn shows the size a
+// change in the inspector gave it at once: in the change's undo step, in the
+// status bar and in the selection, not only after the next paint.
+TEST_F(DesignerFixture, AnObjectThatSizesItselfShowsItsNewSizeAtOnce) {
+  Open();
+  auto *dialog = new TqlxDialogPage(&report);
+  dialog->SetName("Dialog1");
+  auto *barcode = new TqlxBarCodeView(designer.Page());
+  barcode->SetName("BarCode1");
+  barcode->SetZoom(3);
+  auto *cross = new TqlxCrossView(designer.Page());
+  cross->SetName("Cross1");
+  cross->SetTop(200);
+  auto *label = new TqlxLabelControl(dialog);
+  label->SetName("Label1");
+  label->SetCaption("Name");
+  struct Case {
+    TqlxComponent *object;
+    std::function<void()> change;
+  };
+  for (const Case &c : {Case{barcode, [&] { barcode->SetZoom(2); }}, Case{cross, [&] { cross->SetRowLevels(3); }},
+                        Case{label, [&] { label->SetCaption("A much longer name"); }}}) {
+    const QString name = c.object->Name();
+    designer.RebuildPageTabs(int(std::find(report.Objects().begin(), report.Objects().end(), c.object->Parent()) -
+                                 report.Objects().begin()));
+    designer.SelectedObjects() = {c.object};
+    designer.SelectionChanged(TqlxDesignerController::lmInspector);
+    TBitmap sheet;
+    sheet.SetSize(800, 800);
+    const auto drawnWidth = [&] {
+      auto *object = static_cast<TqlxReportComponent *>(report.FindObject(name));
+      object->Draw(sheet.Canvas(), 1, 1, 0, 0);
+      return object->Width();
+    };
+    const double before = drawnWidth();
+    c.change();
+    designer.ObjectModified(TqlxDesignerController::lmInspector);
+    const double changed = c.object->Width();
+    const TqlxStatusTexts shown = designer.CurrentStatusTexts();
+    EXPECT_EQ(changed, drawnWidth()) << name.toStdString();
+    EXPECT_NE(changed, before) << name.toStdString();
+    EXPECT_EQ(shown, designer.StatusTexts(designer.Workspace().SelectionBounds())) << name.toStdString();
+    // The step holds the new size: undone and redone without a paint between.
+    designer.Undo();
+    designer.Redo();
+    EXPECT_EQ(report.FindObject(name)->Width(), changed) << name.toStdString();
+  }
 }
 
 TEST_F(DesignerFixture, AnEditedScriptIsAChangeWhenTheCodePageIsLeftOrTheWindowCloses) {

@@ -73,6 +73,14 @@ void TqlxUndoBuffer::AddUndo(TqlxComponent *component) { Write(undo_, component)
 
 void TqlxUndoBuffer::AddRedo(TqlxComponent *component) { Write(redo_, component); }
 
+void TqlxUndoBuffer::ReplaceNewestUndo(TqlxComponent *component) {
+  if (!undo_.empty())
+    undo_.pop_back();
+  Write(undo_, component);
+  if (undo_.size() > 1 && undo_.back()->Bytes() == undo_[undo_.size() - 2]->Bytes())
+    undo_.pop_back();
+}
+
 void TqlxUndoBuffer::Load(TMemoryStream &stream, TqlxComponent *component) {
   stream.SetPosition(0);
   if (auto *report = dynamic_cast<TqlxReport *>(component))

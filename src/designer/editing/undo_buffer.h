@@ -27,6 +27,10 @@ public:
   void SetPictureCache(TqlxPictureCache *cache) { pictureCache_ = cache; }
   void AddUndo(TqlxComponent *component);
   void AddRedo(TqlxComponent *component);
+  // The newest undo snapshot gives way to the component's state now: the
+  // change it recorded is finished by this one, as one step. When that brings
+  // back the state before it (the change was taken back), no step is left.
+  void ReplaceNewestUndo(TqlxComponent *component);
   // Loads the snapshot before the newest into component and drops the newest.
   // Needs two snapshots.
   void RestoreUndo(TqlxComponent *component);

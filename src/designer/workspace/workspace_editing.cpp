@@ -474,11 +474,14 @@ void TqlxDesignerWorkspace::ScaleStep(double dx, double dy) {
 void TqlxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (disableUpdate_)
     return;
-  simulateMove_ = false;
+  const bool carried = std::exchange(simulateMove_, false);
   virtualGuideObjects_.clear();
   virtualGuides_.clear();
   if (ToolMouseUp(button, x, y) || button != mbLeft)
     return;
+  // Pasted objects put down are a change even where they were pasted.
+  if (carried)
+    modifyFlag_ = true;
   const std::vector<TqlxComponent *> before = *selection_;
   mouseDown_ = false;
   if (editAction_ == waMoveGuide)
@@ -648,7 +651,7 @@ void TqlxDesignerWorkspace::KeyDown(int key, TShiftState shift) {
   case Qt::Key_Escape:
     // Esc puts carried pasted objects away again: the carry is no change of its own.
     if (simulateMove_) {
-      modifyFlag_ = false;
+      simulateMove_ = modifyFlag_ = false;
       MouseUp(mbLeft, {}, 0, 0);
       DeleteObjects();
     }

@@ -3,6 +3,7 @@
 
 #include "designer/workspace/designer_workspace.h"
 #include "designer/workspace/workspace_objects.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/colors.h"
 #include "platform/rtl/string_lists.h"
@@ -413,4 +414,15 @@ void PaintMargins(TCanvas &canvas, const TqlxDesignerWorkspace &ws, int width, i
   const int r = width - RoundPixel(ws.Margins()[2] * s) + 1, b = height - RoundPixel(ws.Margins()[3] * s) + 1;
   SetPen(canvas, 0xC0C0C0, psDot);
   canvas.Polyline({Point(l - 1, t - 1), Point(l - 1, b), Point(r, b), Point(r, t - 1), Point(l - 1, t - 1)});
+}
+
+void TakeDrawnSizes(const std::vector<TqlxComponent *> &objects) {
+  TBitmap scratch;
+  scratch.SetSize(1, 1);
+  for (TqlxComponent *object : objects) {
+    if (auto *printable = dynamic_cast<TqlxReportComponent *>(object)) {
+      printable->SetIsDesigning(true);
+      printable->Draw(scratch.Canvas(), 1, 1, 0, 0);
+    }
+  }
 }

@@ -43,12 +43,10 @@ public:
   const TqlxBarcode &Generator() const { return generator_; }
   // The message shown in place of the symbol by the last drawing; empty when it drew one.
   const QString &ErrorText() const { return errorText_; }
-  // Configures the generator and takes the symbol's size now, as drawing
-  // would: an editor calls it so that the changed object's size is known
-  // before the designer shows it and records the change.
-  void ConfigureAndSize();
 
 private:
+  // Configures the generator and takes the symbol's size.
+  void ConfigureAndSize();
   void DrawError();
 
   TqlxBarcodeType barType_ = bcCode39;

@@ -11,10 +11,7 @@ bool TqlxBarcodeEditor::Edit() {
   auto *barcode = static_cast<TqlxBarCodeView *>(Component());
   if (barcode->Restrictions().Contains(rfDontModify))
     return false;
-  if (!qlx::objects_ui::ShowBarcodeEditor(*barcode, Designer(), QApplication::activeWindow()))
-    return false;
-  barcode->ConfigureAndSize();
-  return true;
+  return qlx::objects_ui::ShowBarcodeEditor(*barcode, Designer(), QApplication::activeWindow());
 }
 
 void TqlxBarcodeEditor::BuildMenuItems() {
@@ -35,7 +32,6 @@ bool TqlxBarcodeEditor::ExecuteMenuItem(int tag, bool checked) {
         barcode->SetCalcCheckSum(checked);
       else
         barcode->SetShowText(checked);
-      barcode->ConfigureAndSize();
       changed = true;
     }
   return viewResult || changed;
