@@ -325,8 +325,9 @@ bool TqlxReportCommands::PreviewReport() {
   previewOptions->SetMDIChild(mdiChild);
   report->EngineOptions().SetDestroyForms(destroyForms);
   if (pageIndex < 0) {
+    // Shown directly: a debugger run, still under way here, refuses tab changes.
     designer_.RebuildPageTabs(-2);
-    designer_.SelectTab(0);
+    designer_.SetPage(nullptr);
   } else {
     designer_.RebuildPageTabs(pageIndex);
   }

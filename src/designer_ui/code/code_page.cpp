@@ -204,6 +204,10 @@ void TqlxCodePage::Pause() {
   if (OnShowCodePage)
     OnShowCodePage();
   focusBeforePause_ = QApplication::focusWidget();
+  // The run's own window comes back when the script goes on, also when the
+  // designer was the active window as the run started.
+  QWidget *active = QApplication::activeWindow();
+  windowBeforePause_ = active && active != &window_ ? active : runPreview_.data();
   window_.setEnabled(true);
   window_.activateWindow();
   memo_->setFocus();
@@ -216,6 +220,7 @@ void TqlxCodePage::RunInPreview() {
   TqlxReportNotifyEvent previous = report->OnPreview;
   report->OnPreview = [this, previous](TqlxReport *sender) {
     if (auto *preview = dynamic_cast<TqlxPreviewForm *>(sender->PreviewForm())) {
+      runPreview_ = preview;
       preview->SetBlocksOtherWindows(false);
       preview->installEventFilter(new TCloseWatcher(preview, [this] {
         if (debugger_->Paused())
@@ -234,6 +239,12 @@ void TqlxCodePage::RunInPreview() {
 }
 
 void TqlxCodePage::Resume() {
-  if (focusBeforePause_)
+  // The pause brought the designer forward; under a window manager the run's
+  // window would otherwise stay behind it, out of the user's sight.
+  if (QWidget *window = windowBeforePause_) {
+    window->raise();
+    window->activateWindow();
+  }
+  if (focusBeforePause_ && focusBeforePause_->window() == windowBeforePause_)
     focusBeforePause_->setFocus();
 }

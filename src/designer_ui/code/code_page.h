@@ -54,7 +54,10 @@ private:
   TqlxWatchForm *watchForm_;
   std::unique_ptr<qlx::designer::TqlxScriptDebugger> debugger_;
   QEventLoop *waitLoop_ = nullptr;
-  // The window that had the focus when the script stopped; it may be gone
-  // when the script goes on.
+  // The widget that had the focus when the script stopped and the window
+  // that comes back in front when it goes on; either may be gone by then.
   QPointer<QWidget> focusBeforePause_;
+  QPointer<QWidget> windowBeforePause_;
+  // The preview the debugger's run shows its pages in.
+  QPointer<QWidget> runPreview_;
 };

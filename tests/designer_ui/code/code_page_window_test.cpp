@@ -49,6 +49,14 @@ struct TScriptedUser {
   }
 };
 
+// The run's preview window while it shows.
+QWidget *ShownPreview() {
+  for (QWidget *widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == "TqlxPreviewForm" && widget->isVisible())
+      return widget;
+  return nullptr;
+}
+
 // A new report in the designer window, its code page shown.
 struct CodePageWindow : testing::Test {
   TScopedHeadlessUI ui;
@@ -162,13 +170,7 @@ TEST_F(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
                           QTest::keyClick(code, Qt::Key_F2, Qt::ControlModifier);
                         }});
   // The preview stays open after the run has ended; the user closes it.
-  auto preview = [] {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-      if (widget->objectName() == "TqlxPreviewForm" && widget->isVisible())
-        return widget;
-    return static_cast<QWidget *>(nullptr);
-  };
-  user.steps.push_back({[&] { return !debugger.Paused() && preview(); }, [&] { preview()->close(); }});
+  user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
   QTest::keyClick(code, Qt::Key_F9);
   EXPECT_EQ(pausedAt, (std::vector<int>{3, 4}));
   EXPECT_TRUE(tookInput);
@@ -182,6 +184,41 @@ TEST_F(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
   ui->messageAnswers = {IDNO};
   window->close();
   EXPECT_FALSE(window->isVisible());
+}
+
+// The pause brings the designer forward; when the script goes on, its run's
+// preview comes back in front, so the finished report is not left behind it.
+// Closing it returns to the code page the run was started from.
+TEST_F(CodePageWindow, TheRunsPreviewComesBackInFrontWhenThePausedScriptGoesOn) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nbegin\n  n := 1;\n  n := 2;\nend.");
+  code->Model().SetCaret(1, 3);
+  QTest::keyClick(code, Qt::Key_F5);
+  TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
+  bool paused = false;
+  QString activeAfterRun;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          paused = true;
+                          EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                          QTest::keyClick(code, Qt::Key_F9);
+                        }});
+  user.steps.push_back({[&] { return paused && !debugger.Paused() && ShownPreview(); },
+                        [&] {
+                          QTest::qWaitForWindowActive(ShownPreview());
+                          if (QWidget *active = QApplication::activeWindow())
+                            activeAfterRun = active->objectName();
+                          ShownPreview()->close();
+                        }});
+  QTest::keyClick(code, Qt::Key_F9);
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(activeAfterRun.toStdString(), "TqlxPreviewForm");
+  EXPECT_FALSE(debugger.Active());
+  // The run started on the code page and leaves the designer there.
+  EXPECT_EQ(form.Page(), nullptr);
+  EXPECT_EQ(window->Tabs()->currentIndex(), 0);
+  EXPECT_TRUE(code->isVisible());
 }
 
 } // namespace
