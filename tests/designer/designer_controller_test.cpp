@@ -310,6 +310,17 @@ TEST_F(DesignerFixture, APasteIsOneUndoStepAndEscLeavesNoneBehind) {
   EXPECT_EQ(selection, std::vector<TqlxComponent *>{designer.Page()});
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo);
   EXPECT_EQ(designer.UndoBuffer().NewestUndo(), newest);
+
+  // Ctrl+Z while they follow the mouse takes the paste back; the key's
+  // release records nothing, so Redo brings the paste again.
+  designer.Paste();
+  ws.MouseMove({}, 320, 320);
+  designer.Undo();
+  ws.KeyUp(Qt::Key_Z, {ssCtrl});
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo);
+  EXPECT_TRUE(designer.CanRedo());
+  designer.Redo();
+  EXPECT_EQ(designer.Objects().size(), before + 3);
 }
 
 TEST_F(DesignerFixture, HostileClipboardTextMakesNoPageNoReportAndNothingUnknown) {

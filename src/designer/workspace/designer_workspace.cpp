@@ -83,6 +83,8 @@ void TqlxDesignerWorkspace::DisableUpdates() {
   virtualGuideObjects_.clear();
   virtualGuides_.clear();
   simulateMove_ = false;
+  // A change under way ends with the objects it changed.
+  modifyFlag_ = false;
   rulerGuidePreview_ = -1;
   if (editing && OnInplaceCancel)
     OnInplaceCancel();
