@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -235,6 +236,34 @@ TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWhenExported) {
   filter.SetExportPictures(false);
   Export();
   EXPECT_TRUE(sheet.pictures.empty());
+}
+
+TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
+  AddMemo(0, 0, 100, 20, "caption");
+  AddMemo(0, 20, 50, 40, "left");
+  AddMemo(50, 20, 50, 20, "top");
+  auto *shape = new TqlxShapeView(Page());
+  shape->SetParent(Page());
+  shape->SetShape(skEllipse);
+  shape->SetBounds(100, 20, 60, 40);
+  shape->SetColor(clYellow);
+  shape->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
+  Export();
+  ASSERT_EQ(sheet.pictures.size(), 1u);
+  EXPECT_EQ(sheet.pictures[0].first, "C2");
+  // The ellipse spans two rows; its frame is drawn by the merged cells, as around a text.
+  const auto merged = std::find_if(sheet.merges.begin(), sheet.merges.end(),
+                                   [](const auto &merge) { return merge.first == "C2:C3"; });
+  ASSERT_NE(merged, sheet.merges.end());
+  const TqlxSheetFormat &format = sheet.formats.at(std::size_t(merged->second));
+  EXPECT_EQ(format.Borders, 15);
+  EXPECT_TRUE(format.Filled);
+  EXPECT_EQ(sheet.cells.at("C2").kind, 'b');
+
+  filter.SetMergeCells(false);
+  Export();
+  EXPECT_TRUE(sheet.merges.empty());
+  EXPECT_EQ(sheet.FormatAt("C3").Borders, 15);
 }
 
 TEST_F(XLSTransferTest, StagesRunInOrder) {
