@@ -57,6 +57,13 @@ protected:
     memo->DisplayFormat()->SetFormatStr(format);
     return memo;
   }
+  TqlxShapeView *AddEllipse(double left, double top, double width, double height) {
+    auto *shape = new TqlxShapeView(Page()); // the page owns it
+    shape->SetParent(Page());
+    shape->SetShape(skEllipse);
+    shape->SetBounds(left, top, width, height);
+    return shape;
+  }
   void Export() {
     ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
     ASSERT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
@@ -219,10 +226,7 @@ TEST_F(XLSTransferTest, TextsAreCleanedAndCutAndFarColumnsKeepTheirPlace) {
 
 TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWhenExported) {
   AddMemo(0, 0, 100, 20, "caption");
-  auto *shape = new TqlxShapeView(Page());
-  shape->SetParent(Page());
-  shape->SetShape(skEllipse);
-  shape->SetBounds(100, 20, 138, 69);
+  AddEllipse(100, 20, 138, 69);
   Export();
   ASSERT_EQ(sheet.pictures.size(), 1u);
   const auto &[address, picture] = sheet.pictures[0];
@@ -242,10 +246,7 @@ TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
   AddMemo(0, 0, 100, 20, "caption");
   AddMemo(0, 20, 50, 40, "left");
   AddMemo(50, 20, 50, 20, "top");
-  auto *shape = new TqlxShapeView(Page());
-  shape->SetParent(Page());
-  shape->SetShape(skEllipse);
-  shape->SetBounds(100, 20, 60, 40);
+  TqlxShapeView *shape = AddEllipse(100, 20, 60, 40);
   shape->SetColor(clYellow);
   shape->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
   Export();
@@ -269,10 +270,7 @@ TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
 TEST_F(XLSTransferTest, StagesRunInOrder) {
   AddMemo(0, 0, 300, 20, "merged");
   AddMemo(0, 20, 100, 20, "a");
-  auto *shape = new TqlxShapeView(Page());
-  shape->SetParent(Page());
-  shape->SetShape(skEllipse);
-  shape->SetBounds(100, 20, 40, 20);
+  AddEllipse(100, 20, 40, 20);
   NewPage();
   AddMemo(0, 0, 100, 20, "b");
   Export();
