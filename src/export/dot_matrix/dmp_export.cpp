@@ -23,9 +23,12 @@ TqlxDMPExportDialogRunner dmpDialogRunner = nullptr;
 
 // Character cells of a position or size, held to a range in which sums of
 // cells stay integers (objects far off the page are cut by the grid).
-int Cells(double cells) { return std::isnan(cells) ? 0 : int(std::clamp(cells, -1e9, 1e9)); }
-int Column(double pixels) { return Cells(double(Round(Cells(pixels / qx1CharX)))); }
-int Row(double pixels) { return Cells(double(Round(Cells(pixels / qx1CharY)))); }
+double HeldCells(double cells) { return std::isnan(cells) ? 0 : std::clamp(cells, -1e9, 1e9); }
+int Cells(double cells) { return int(HeldCells(cells)); }
+// Rounded before any cut to whole cells: a sum of cell widths a hair short
+// of a whole cell (12.99999...) is that cell.
+int Column(double pixels) { return int(Round(HeldCells(pixels / qx1CharX))); }
+int Row(double pixels) { return int(Round(HeldCells(pixels / qx1CharY))); }
 
 // The part of a line aligned in width cells that falls into the first
 // visible cells: a box far wider than the page costs no more than the page.

@@ -250,8 +250,11 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);
     }
     Put("ET");
-    if (font.Style().Contains(fsUnderline) && rotation == 0) {
-      const double lineY = y - size * 0.12;
+    // Underline below the baseline, strike-out through the middle of the small letters.
+    for (const auto [style, rise] : {std::pair(fsUnderline, -0.12), std::pair(fsStrikeOut, 0.26)}) {
+      if (!font.Style().Contains(style) || rotation != 0)
+        continue;
+      const double lineY = y + size * rise;
       PutColor(fontColor, "RG");
       PutOp({size * 0.08}, "w");
       PutOp({x, lineY}, "m");

@@ -211,9 +211,9 @@ private:
         object->WrittenMark = 1;
         const TqlxIEMPlacementBox box = grid_.ObjectPlacement(index);
         const TqlxSheetRange range{y, x, std::min(y + box.DY, rows_) - 1, std::min(x + box.DX, columns_) - 1};
-        if (object->TextCell)
-          TextCell(*object, range);
-        else if (object->Image)
+        if (object->TextCell || object->Image)
+          StyledCells(*object, range);
+        if (!object->TextCell && object->Image)
           Picture(*object, range);
       }
       if (!progress_.Step())
@@ -221,7 +221,9 @@ private:
     }
   }
 
-  void TextCell(const TqlxIEMObject &object, const TqlxSheetRange &range) {
+  // A text's or a picture's cells: its frame and fill cover its whole
+  // rectangle, and its first cell holds its text (none for a picture).
+  void StyledCells(const TqlxIEMObject &object, const TqlxSheetRange &range) {
     const int format = FormatOf(object);
     const bool spans = range.LastRow > range.Row || range.LastColumn > range.Column;
     if (spans && options_.MergeCells)

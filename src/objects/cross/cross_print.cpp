@@ -17,6 +17,7 @@
 #include "report/objects/report_page.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -316,7 +317,10 @@ void TqlxCrossPrinter::ShowCellBand(TqlxCrossHeader &row, int position, const TS
     TqlxCustomMemoView *printed = memo;
     if (view_.JoinEqualCells()) {
       TqlxCustomMemoView *&before = previous[size_t(level)];
-      if (before && !row.IsTotal && !column.IsTotal && VarEquals(previousValue[size_t(level)], memoValue)) {
+      // Only a neighbour joins: with the levels side by side in the columns,
+      // the cell before of the same level has the other levels between them.
+      const bool neighbour = before && std::abs(before->Left() + before->Width() - memo->Left()) < 0.5;
+      if (neighbour && !row.IsTotal && !column.IsTotal && VarEquals(previousValue[size_t(level)], memoValue)) {
         before->SetWidth(before->Width() + memo->Width());
         before->SetHAlign(haCenter);
         memo->SetParent(nullptr);

@@ -1040,6 +1040,12 @@ void TPainter::PaintSeriesInDepth() {
       plotted.push_back({series, 0, slices++});
     }
   }
+  if (!chart_.View3D()) {
+    // Flat, there is no back: each series is painted over the ones before it.
+    for (const TPlotted &entry : plotted)
+      PaintSeries(*entry.series, entry.barIndex, barCount);
+    return;
+  }
   const TRect plot = plot_;
   const int depthX = dx_, depthY = dy_;
   if (slices > 1) {

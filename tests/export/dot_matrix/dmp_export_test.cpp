@@ -161,6 +161,23 @@ TEST_F(DMPExportTest, ACommandTakesNoColumnOfTheTextBesideIt) {
   EXPECT_EQ(ReadFile(filter.FileName()), "\x1B" "E Li\x1B" "Ene\r\n\x0C"); // "None": no reset
 }
 
+TEST_F(DMPExportTest, APositionAHairShortOfACellStartsInThatCell) {
+  // Sums of cell widths, as a cross-tab adds them up, may come out a hair
+  // short of a whole number of cells: 9.6 + 105.6 + 9.6 is 12.99999... cells.
+  TqlxDMPPage *page = NewPage();
+  auto *band = new TqlxNullBand(page);
+  band->SetParent(page);
+  band->SetBounds(9.6 + 105.6, 0, 400, 100);
+  TqlxDMPMemoView *memo = AddMemo(page, 0, 1, 4, 1, "Col0", {}, {ftLeft, ftRight, ftTop, ftBottom});
+  memo->SetParent(band);
+  memo->SetLeft(9.6);
+  memo->SetHAlign(haCenter);
+  Export();
+  const std::string indent(12, ' ');
+  EXPECT_EQ(ReadFile(filter.FileName()),
+            indent + "+----+\r\n" + indent + "|Col0|\r\n" + indent + "+----+\r\n\x0C");
+}
+
 TEST_F(DMPExportTest, EveryPlacedTextCanBeTranslated) {
   AddMemo(NewPage(), 0, 0, 6, 1, "quiet");
   filter.OnTranslate = [](TqlxDotMatrixExport &, AnsiString &text) {

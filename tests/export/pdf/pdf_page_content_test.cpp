@@ -57,6 +57,30 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+TEST(PdfPageContent, UnderlineAndStrikeOutAreLinesBelowAndThroughTheText) {
+  auto text = MakeMemo("word", 10, 10);
+  // The heights of the baseline and of each stroked line.
+  auto heights = [&](TFontStyles style) {
+    Memo(text).Font()->SetStyle(style);
+    const QString content = QString::fromLatin1(ContentOf(*text));
+    const double baseline = QRegularExpression("[\\d.]+ ([\\d.]+) Td").match(content).captured(1).toDouble();
+    std::vector<double> strokes;
+    auto it = QRegularExpression("[\\d.]+ ([\\d.]+) m\\r\\n[\\d.]+ [\\d.]+ l\\r\\nS").globalMatch(content);
+    while (it.hasNext())
+      strokes.push_back(it.next().captured(1).toDouble() - baseline);
+    return strokes;
+  };
+  const double size = Memo(text).Font()->Size();
+  const std::vector<double> underline = heights({fsUnderline}), strikeOut = heights({fsStrikeOut});
+  ASSERT_EQ(underline.size(), 1u);
+  EXPECT_NEAR(underline[0], -0.12 * size, 0.011);
+  ASSERT_EQ(strikeOut.size(), 1u);
+  EXPECT_GT(strikeOut[0], 0.2 * size);
+  EXPECT_LT(strikeOut[0], 0.4 * size);
+  EXPECT_EQ(heights({fsUnderline, fsStrikeOut}).size(), 2u);
+  EXPECT_TRUE(heights({fsBold}).empty());
+}
+
 // A page works out a text font once for the texts after it in the same font:
 // each text still writes what it writes on a page of its own.
 TEST(PdfPageContent, TextsAfterOneAnotherWriteWhatEachWritesAlone) {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,13 @@ protected:
     memo->DisplayFormat()->SetKind(kind);
     memo->DisplayFormat()->SetFormatStr(format);
     return memo;
+  }
+  TqlxShapeView *AddEllipse(double left, double top, double width, double height) {
+    auto *shape = new TqlxShapeView(Page()); // the page owns it
+    shape->SetParent(Page());
+    shape->SetShape(skEllipse);
+    shape->SetBounds(left, top, width, height);
+    return shape;
   }
   void Export() {
     ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
@@ -218,10 +226,7 @@ TEST_F(XLSTransferTest, TextsAreCleanedAndCutAndFarColumnsKeepTheirPlace) {
 
 TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWhenExported) {
   AddMemo(0, 0, 100, 20, "caption");
-  auto *shape = new TqlxShapeView(Page());
-  shape->SetParent(Page());
-  shape->SetShape(skEllipse);
-  shape->SetBounds(100, 20, 138, 69);
+  AddEllipse(100, 20, 138, 69);
   Export();
   ASSERT_EQ(sheet.pictures.size(), 1u);
   const auto &[address, picture] = sheet.pictures[0];
@@ -237,13 +242,35 @@ TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWhenExported) {
   EXPECT_TRUE(sheet.pictures.empty());
 }
 
+TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
+  AddMemo(0, 0, 100, 20, "caption");
+  AddMemo(0, 20, 50, 40, "left");
+  AddMemo(50, 20, 50, 20, "top");
+  TqlxShapeView *shape = AddEllipse(100, 20, 60, 40);
+  shape->SetColor(clYellow);
+  shape->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
+  Export();
+  ASSERT_EQ(sheet.pictures.size(), 1u);
+  EXPECT_EQ(sheet.pictures[0].first, "C2");
+  // The ellipse spans two rows; its frame is drawn by the merged cells, as around a text.
+  const auto merged = std::find_if(sheet.merges.begin(), sheet.merges.end(),
+                                   [](const auto &merge) { return merge.first == "C2:C3"; });
+  ASSERT_NE(merged, sheet.merges.end());
+  const TqlxSheetFormat &format = sheet.formats.at(std::size_t(merged->second));
+  EXPECT_EQ(format.Borders, 15);
+  EXPECT_TRUE(format.Filled);
+  EXPECT_EQ(sheet.cells.at("C2").kind, 'b');
+
+  filter.SetMergeCells(false);
+  Export();
+  EXPECT_TRUE(sheet.merges.empty());
+  EXPECT_EQ(sheet.FormatAt("C3").Borders, 15);
+}
+
 TEST_F(XLSTransferTest, StagesRunInOrder) {
   AddMemo(0, 0, 300, 20, "merged");
   AddMemo(0, 20, 100, 20, "a");
-  auto *shape = new TqlxShapeView(Page());
-  shape->SetParent(Page());
-  shape->SetShape(skEllipse);
-  shape->SetBounds(100, 20, 40, 20);
+  AddEllipse(100, 20, 40, 20);
   NewPage();
   AddMemo(0, 0, 100, 20, "b");
   Export();

@@ -223,6 +223,26 @@ TEST(CrossPrintJoin, EqualCellsJoinButNeverIntoATotal) {
   EXPECT_EQ(fives[2].left, fives[1].left + fives[1].width); // B/x stands after A's subtotal
 }
 
+TEST(CrossPrintJoin, CellsOfOneLevelInColumnsDoNotJoinOverTheCellsBetweenThem) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  // Two cell levels side by side in each column: A's 5 and 1, then B's 5 and 2.
+  const char *add = "TqlxCrossView(Sender).AddValue([&#39;r&#39;], [&#39;%1&#39;], [5, %2]); ";
+  text.replace("for i := 1 to 36 do", QString(add).arg("A", "1") + QString(add).arg("B", "2") + "if False then");
+  text.replace("<TqlxCrossView Name=\"Cross1\"",
+               "<TqlxCrossView Name=\"Cross1\" CellLevels=\"2\" PlainCells=\"True\" JoinEqualCells=\"True\"");
+  const QString file = dir.File("join_levels.qx3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Row r and the total row: A's 5 and B's 5 each keep their own cell, with A's 1 between them.
+  const std::vector<TDumpedMemo> fives = Dumped(run.out, "5"), ones = Dumped(run.out, "1");
+  ASSERT_EQ(fives.size(), 4u);
+  ASSERT_FALSE(ones.empty());
+  EXPECT_EQ(fives[0].left + fives[0].width, ones[0].left);
+  EXPECT_EQ(fives[1].width, fives[0].width);
+}
+
 } // namespace
 
 namespace {

@@ -233,6 +233,26 @@ TEST_F(ChartPainting, InThreeDEachSeriesTakesItsSliceOfTheDepthTheFirstInFront) 
             lines.indexOf(Matching(lines, "Polygon", "brush(clRed").value(0)));
 }
 
+TEST_F(ChartPainting, FlatEachSeriesIsPaintedOverTheOnesBeforeIt) {
+  chart.Legend()->SetVisible(false);
+  chart.SetView3D(false);
+  TChartSeries *bars = chart.CreateSeries(TBarSeries::StaticClassInfo());
+  bars->SetSeriesColor(clRed);
+  TChartSeries *line = chart.CreateSeries(TLineSeries::StaticClassInfo());
+  line->SetSeriesColor(clBlue);
+  for (double value : {10.0, 20.0}) {
+    bars->Add(value);
+    line->Add(value / 2);
+  }
+  // A line drawn to mark a level across the bars stays on top of them.
+  const QStringList lines = Paint();
+  const qsizetype bar = lines.indexOf(Matching(lines, "Polygon", "brush(clRed").value(0));
+  const qsizetype trace = lines.indexOf(Matching(lines, "Polyline", "clBlue").value(0));
+  ASSERT_GE(bar, 0) << lines.join('\n').toStdString();
+  ASSERT_GE(trace, 0) << lines.join('\n').toStdString();
+  EXPECT_LT(bar, trace);
+}
+
 TEST_F(ChartPainting, PieMarksStandOutsideTheirSlicesAndGanttTasksBesideTheirRows) {
   chart.Legend()->SetVisible(false);
   chart.SetView3D(false);
