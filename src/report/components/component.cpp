@@ -148,6 +148,10 @@ TqlxComponent::TqlxComponent(TComponent *owner, TqlxComponent *parent)
   parentFont_ = true;
   if (parent) {
     parent_ = parent;
+    // Room for a few children at once: a rebuilt page makes a band and its
+    // texts one after another, and would grow the list a step at a time.
+    if (parent->objects_.capacity() == 0)
+      parent->objects_.reserve(4);
     parent->objects_.push_back(this);
   }
 }
