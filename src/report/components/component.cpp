@@ -73,6 +73,25 @@ private:
 
 thread_local TNonReportTypes nonReportTypes;
 
+// Whether objects of class cls are dialog pages. Absolute positions ask it of
+// every parent they pass, several times for each object drawn or exported, and
+// a tree has few parent classes: the last few answers are kept here.
+bool IsDialogPageClass(const TClassInfo *cls) {
+  struct TKnown {
+    const TClassInfo *cls = nullptr;
+    bool answer = false;
+  };
+  thread_local std::array<TKnown, 4> known{};
+  thread_local size_t next = 0;
+  for (const TKnown &entry : known)
+    if (entry.cls == cls)
+      return entry.answer;
+  const bool answer = qlx::IsClassOfKnownKind(cls, qlx::DialogPageKind);
+  known[next] = {cls, answer};
+  next = (next + 1) % known.size();
+  return answer;
+}
+
 IqlxReportServices *CastToReportServices(TqlxComponent *object) {
   const std::type_info *type = &typeid(*object);
   if (nonReportTypes.Contains(type))
@@ -129,6 +148,10 @@ TqlxComponent::TqlxComponent(TComponent *owner, TqlxComponent *parent)
   parentFont_ = true;
   if (parent) {
     parent_ = parent;
+    // Room for a few children at once: a rebuilt page makes a band and its
+    // texts one after another, and would grow the list a step at a time.
+    if (parent->objects_.capacity() == 0)
+      parent->objects_.reserve(4);
     parent->objects_.push_back(this);
   }
 }
@@ -383,10 +406,13 @@ void TqlxComponent::SetBounds(double left, double top, double width, double heig
 // The sum of a coordinate over the object and its parents, up to an object
 // without parent or one lying on a dialog page.
 double TqlxComponent::AbsoluteSum(double (TqlxComponent::*coordinate)() const) const {
+  // Read in place: the two coordinates asked for are plain fields.
+  const double TqlxComponent::*field =
+      coordinate == &TqlxComponent::Left ? &TqlxComponent::left_ : &TqlxComponent::top_;
   double sum = 0;
   for (const TqlxComponent *p = this; p; p = p->parent_) {
-    sum += (p->*coordinate)();
-    if (qlx::IsOfKnownKind(p->parent_, qlx::DialogPageKind))
+    sum += p->*field;
+    if (p->parent_ && IsDialogPageClass(p->parent_->ClassInfo()))
       break;
   }
   return sum;

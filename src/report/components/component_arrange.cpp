@@ -41,8 +41,9 @@ const TArrangedClass &ArrangedClassOf(const TqlxComponent &object) {
 bool IsArrangedView(const TqlxComponent *object) { return object && ArrangedClassOf(*object).view; }
 
 int AlignOf(const TqlxComponent &view) {
+  // Found in the view's own class: read through the typed accessor, without a Variant.
   const TPropInfo *align = ArrangedClassOf(view).align;
-  return align ? int(align->GetOrdValue(&view)) : baNone;
+  return align ? int(align->GetOrdValueUnchecked(view)) : baNone;
 }
 
 // Sorts the views by their left edge; equal keys stay, the later one first, as

@@ -101,10 +101,7 @@ int TqlxBand::KindIndex() const {
 
 // --- TqlxDataBand --------------------------------------------------------------------
 
-TqlxDataBand::TqlxDataBand(TComponent *owner)
-    : TqlxBand(owner), virtualDataSet_(std::make_unique<TqlxUserDataSet>(nullptr)) {
-  virtualDataSet_->SetRangeEnd(reCount);
-}
+TqlxDataBand::TqlxDataBand(TComponent *owner) : TqlxBand(owner) {}
 
 TqlxDataBand::~TqlxDataBand() = default;
 
@@ -116,9 +113,22 @@ void TqlxDataBand::Notification(TComponent *component, TOperation operation) {
     dataSet_.Removed(component);
 }
 
-int TqlxDataBand::RowCount() const { return virtualDataSet_->RangeEndCount(); }
+int TqlxDataBand::RowCount() const { return virtualDataSet_ ? virtualDataSet_->RangeEndCount() : rowCount_; }
 
-void TqlxDataBand::SetRowCount(int value) { virtualDataSet_->SetRangeEndCount(value); }
+void TqlxDataBand::SetRowCount(int value) {
+  rowCount_ = value;
+  if (virtualDataSet_)
+    virtualDataSet_->SetRangeEndCount(value);
+}
+
+TqlxUserDataSet *TqlxDataBand::VirtualDataSet() {
+  if (!virtualDataSet_) {
+    virtualDataSet_ = std::make_unique<TqlxUserDataSet>(nullptr);
+    virtualDataSet_->SetRangeEnd(reCount);
+    virtualDataSet_->SetRangeEndCount(rowCount_);
+  }
+  return virtualDataSet_.get();
+}
 
 void TqlxDataBand::SetColumns(int value) {
   if (const TqlxComponent *page = Page())

@@ -214,8 +214,10 @@ public:
   const QString &OnMasterDetail() const { return onMasterDetail_; }
   void SetOnMasterDetail(const QString &value) { onMasterDetail_ = value; }
 
-  // The data set the engine runs when the band has none: RowCount rows.
-  TqlxUserDataSet *VirtualDataSet() const { return virtualDataSet_.get(); }
+  // The data set the engine runs when the band has none: RowCount rows. Made
+  // on first use: bands rebuilt for preview and export never run, and each data
+  // set joins the process-wide list.
+  TqlxUserDataSet *VirtualDataSet();
   // Run-time: the column being filled (1-based) and the lowest point its row reached.
   int ColumnNo() const { return columnNo_; }
   double RowBottom = 0;
@@ -230,6 +232,7 @@ private:
   bool footerAfterEach_ = false, keepFooter_ = false, keepHeader_ = false, keepTogether_ = false;
   bool printIfDetailEmpty_ = false;
   QString onMasterDetail_;
+  int rowCount_ = 0;
   std::unique_ptr<TqlxUserDataSet> virtualDataSet_;
   int columnNo_ = 0;
 };

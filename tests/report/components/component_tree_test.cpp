@@ -183,6 +183,9 @@ TEST_F(ComponentTreeTest, AbsolutePositionsAddUpToTheDialogPage) {
   control->SetBounds(12, 34, 10, 10);
   EXPECT_EQ(control->AbsLeft(), 12);
   EXPECT_EQ(control->AbsTop(), 34);
+  // Asked in turn, each still finds its own kind of page.
+  EXPECT_EQ(memo->AbsLeft(), 15);
+  EXPECT_EQ(control->AbsTop(), 34);
 }
 
 TEST_F(ComponentTreeTest, NewObjectsTakeTheDefaultFontAndFollowTheirParent) {

@@ -143,6 +143,12 @@ TEST(DataBand, RowCountDrivesThePrivateDataSet) {
     for (data->First(); !data->Eof() && printed < 10; data->Next())
       ++printed;
     EXPECT_EQ(printed, rows);
+    // Made on first use, the data set and the band still share one count.
+    band.SetRowCount(rows + 2);
+    EXPECT_EQ(data->RangeEndCount(), rows + 2);
+    data->SetRangeEndCount(rows + 4);
+    EXPECT_EQ(band.RowCount(), rows + 4);
+    EXPECT_EQ(band.VirtualDataSet(), data);
   }
 }
 
