@@ -34,10 +34,10 @@ void TqlxPagesRebuiltAhead::Stop() {
 }
 
 int TqlxPagesRebuiltAhead::WorkersFor(int setting) {
-  // Not by default: with workers an export takes about twice the processor
-  // time it takes on one thread (each page is built in one core's caches and
-  // written from another's), so it gains only where cores stand idle, and on
-  // the shared machines measured so far it was no faster.
+  // Not by default: with workers an export takes more processor time than on
+  // one thread (a tenth more instructions, and each page's memory taken and
+  // freed by threads of their own), so it gains only where cores stand idle,
+  // which on the shared machines measured so far they seldom did.
   return std::max(setting, 0);
 }
 

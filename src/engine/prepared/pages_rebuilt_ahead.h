@@ -5,6 +5,8 @@
 // which bounds the memory they take.
 #pragma once
 
+#include "report/document/export_filter.h"
+
 #include <QStringList>
 #include <atomic>
 #include <exception>
@@ -19,9 +21,11 @@ class TqlxReportPage;
 class TqlxPagesRebuiltAhead {
 public:
   // A rebuilt page with the error lines its rebuilding gave; page is nullptr
-  // when the worker leaves the page to the exporting thread.
+  // when the worker leaves the page to the exporting thread, or when it wrote
+  // the page for the export filter itself (written) and freed it.
   struct TRebuilt {
     std::unique_ptr<TqlxReportPage> page;
+    std::unique_ptr<TqlxPageWrittenAside> written;
     QStringList errors;
     int worker = -1; // the worker that rebuilt the page
     // The worker also prepared the page's text objects for export.

@@ -185,11 +185,13 @@ private:
   // Output (preview_pages_output.cpp).
   // False when the filter could not start.
   bool ExportPages(TqlxCustomExportFilter &filter, const TStrings &pageList, TBitmap &workBitmap);
-  // Workers that rebuild the pages of indexes ahead of their export, or
+  // Workers that rebuild the pages of indexes ahead of their export (and
+  // write them for filter where it has writers for other threads), or
   // nullptr where pages are rebuilt as they are exported (no threads to
   // spare, fewer than two pages, a preview that keeps the pages, a build
   // still running).
-  std::unique_ptr<TqlxPagesRebuiltAhead> RebuildAhead(const std::vector<int> &indexes);
+  std::unique_ptr<TqlxPagesRebuiltAhead> RebuildAhead(const std::vector<int> &indexes,
+                                                      TqlxCustomExportFilter &filter);
   // page: the page object of index, from the page cache or rebuilt ahead;
   // textsPrepared: a worker prepared its text objects for export.
   void ExportPage(TqlxCustomExportFilter &filter, int index, TqlxReportPage &page, TBitmap &workBitmap,

@@ -108,32 +108,90 @@ void PrepareTextForExport(TqlxCustomMemoView &memo, int pageCount) {
   memo.ExpandPageMacros();
 }
 
-void LayOutTextAhead(TqlxComponent *object, int pageCount, TqlxDrawText &renderer) {
-  auto *memo = ClassAs<TqlxCustomMemoView>(object);
-  if (!memo)
-    return;
-  PrepareTextForExport(*memo, pageCount);
-  try {
-    memo->LayOutAhead(renderer);
-  } catch (const EFaceNotKnown &) {
-    // Its font is the exporting thread's to load; that thread lays it out.
-  }
-}
-
-// The text objects of page index (of pageCount) prepared for export and laid
-// out where its export lays them out, by a renderer of the calling thread, a
-// worker that ends before the font faces do. The page is left where it was.
-void LayOutTextsAhead(TqlxReportPage &page, int index, int pageCount, TqlxDrawText &renderer) {
-  TKnownFacesOnly knownFaces;
+// Calls act with each text object an export of page index may write, the
+// page placed where its export places it and then left where it was.
+template <typename Act> void ForEachTextOnPaper(TqlxReportPage &page, int index, Act act) {
   const double left = page.Left(), top = page.Top();
   PlaceOnPaper(page, index);
+  auto visit = [&](TqlxComponent *object) {
+    if (auto *memo = ClassAs<TqlxCustomMemoView>(object))
+      act(*memo);
+  };
   for (TqlxComponent *child : page.Objects()) {
-    LayOutTextAhead(child, pageCount, renderer);
+    visit(child);
     for (TqlxComponent *object : child->Objects())
-      LayOutTextAhead(object, pageCount, renderer);
+      visit(object);
   }
   page.SetLeft(left);
   page.SetTop(top);
+}
+
+// The text objects of page index laid out where its export lays them out, by
+// a renderer of the calling thread, a worker that ends before the font faces
+// do (and measures with known faces only), for the exporting thread to take
+// the layouts over.
+void LayOutTextsAhead(TqlxReportPage &page, int index, TqlxDrawText &renderer) {
+  ForEachTextOnPaper(page, index, [&](TqlxCustomMemoView &memo) {
+    try {
+      memo.LayOutAhead(renderer);
+    } catch (const EFaceNotKnown &) {
+      // Its font is the exporting thread's to load; that thread lays it out.
+    }
+  });
+}
+
+// Hands visit the objects an export gives its filter of page index (of
+// pageCount) in their order, the page background first, with the page placed
+// on paper; false once a visit answers false.
+template <typename Visit>
+bool VisitExportedObjects(TqlxReportPage &page, int index, int pageCount, bool omitInnerHeadersFooters,
+                          Visit visit) {
+  PlaceOnPaper(page, index);
+  {
+    // Filters recognise the page background by this name.
+    TqlxPictureView background(nullptr);
+    background.SetName(QStringLiteral("_pagebackground"));
+    background.SetColor(page.Color());
+    background.SetFrame(page.Frame());
+    background.SetPicture(page.BackPicture());
+    background.SetStretched(true);
+    background.SetKeepAspectRatio(false);
+    background.SetBounds(page.Left(), page.Top(), page.Width() - (page.LeftMargin() + page.RightMargin()) * qx01cm,
+                         page.Height() - (page.TopMargin() + page.BottomMargin()) * qx01cm);
+    if (!visit(&background))
+      return false;
+  }
+  for (TqlxComponent *child : std::vector<TqlxComponent *>(page.Objects())) {
+    if (omitInnerHeadersFooters && ((dynamic_cast<TqlxPageHeader *>(child) && index != 0) ||
+                                    (dynamic_cast<TqlxPageFooter *>(child) && index != pageCount - 1)))
+      continue;
+    if (!visit(child))
+      return false;
+    for (TqlxComponent *object : std::vector<TqlxComponent *>(child->Objects()))
+      if (!visit(object))
+        return false;
+  }
+  return true;
+}
+
+// Page index (of pageCount), rebuilt and its texts prepared, written by the
+// writer of a worker that measures with known faces only; nullptr leaves it
+// to the exporting thread.
+std::unique_ptr<TqlxPageWrittenAside> WritePageAside(TqlxPageWriterAside &writer, TqlxReportPage &page, int index,
+                                                      int pageCount, bool omitInnerHeadersFooters) {
+  try {
+    writer.BeginPage(&page);
+    const bool written =
+        VisitExportedObjects(page, index, pageCount, omitInnerHeadersFooters, [&](TqlxComponent *object) {
+          // Fitting its width moves a text, which the exporting thread does.
+          auto *memo = ClassAs<TqlxCustomMemoView>(object);
+          return !(memo && memo->AutoWidth()) && writer.ExportView(object);
+        });
+    return written ? writer.EndPage() : nullptr;
+  } catch (const std::exception &) {
+    // The exporting thread writes the page again, and reports what fails then.
+    return nullptr;
+  }
 }
 
 } // namespace
@@ -247,7 +305,7 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
     for (int i = 0; i < count; ++i)
       if (!selected || pageList.IndexOf(QString::number(i + 1)) >= 0)
         chosen.push_back(i);
-    std::unique_ptr<TqlxPagesRebuiltAhead> ahead = RebuildAhead(chosen);
+    std::unique_ptr<TqlxPagesRebuiltAhead> ahead = RebuildAhead(chosen, filter);
     for (int i : chosen) {
       if (!ahead) {
         if (TqlxReportPage *page = PageAt(i))
@@ -256,13 +314,19 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
         TqlxPagesRebuiltAhead::TRebuilt rebuilt = ahead->TakeNext();
         for (const QString &line : rebuilt.errors)
           report->Errors().Add(line);
-        // A page the workers leave to this thread is rebuilt (and freed) here.
-        if (!rebuilt.page && (rebuilt.page = RebuildPage(i))) {
-          rebuilt.page->ArrangeChildren();
-          rebuilt.worker = -1;
+        if (rebuilt.written) {
+          if (filter.ShowProgress())
+            report->StepProgress(pkExporting, i + 1);
+          filter.AddPageWrittenAside(std::move(rebuilt.written), i);
+        } else {
+          // A page the workers leave to this thread is rebuilt (and freed) here.
+          if (!rebuilt.page && (rebuilt.page = RebuildPage(i))) {
+            rebuilt.page->ArrangeChildren();
+            rebuilt.worker = -1;
+          }
+          if (rebuilt.page)
+            ExportPage(filter, i, *rebuilt.page, workBitmap, rebuilt.textsPrepared);
         }
-        if (rebuilt.page)
-          ExportPage(filter, i, *rebuilt.page, workBitmap, rebuilt.textsPrepared);
         ahead->Dispose(std::move(rebuilt));
       }
       if (report->Terminated())
@@ -277,7 +341,8 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
   return true;
 }
 
-std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std::vector<int> &indexes) {
+std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std::vector<int> &indexes,
+                                                                      TqlxCustomExportFilter &filter) {
   const int workers = TqlxPagesRebuiltAhead::WorkersFor(ExportThreads);
   // A preview shows the exported pages again from the page cache, and pages
   // being built may still change.
@@ -299,9 +364,16 @@ std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std:
   auto positions = std::make_shared<std::unordered_map<int, TqlxXMLItem *>>();
   for (std::size_t i = 0; i < indexes.size(); ++i)
     (*positions)[indexes[i]] = elements[i];
+  // A writer for each worker, or none.
+  auto writers = std::make_shared<std::vector<std::unique_ptr<TqlxPageWriterAside>>>();
+  for (int i = 0; i < workers; ++i)
+    if (std::unique_ptr<TqlxPageWriterAside> writer = filter.NewPageWriterAside())
+      writers->push_back(std::move(writer));
+  const bool omitInnerHeadersFooters = filter.OmitInnerHeadersFooters;
   const int pageCount = PageCount();
   return std::make_unique<TqlxPagesRebuiltAhead>(
-      indexes, workers, kPagesAheadPerWorker * workers, [this, contexts, positions, pageCount](int index, int worker) {
+      indexes, workers, kPagesAheadPerWorker * workers,
+      [this, contexts, positions, writers, pageCount, omitInnerHeadersFooters](int index, int worker) {
         TqlxPagesRebuiltAhead::TRebuilt rebuilt;
         TqlxXMLItem &element = *positions->at(index);
         if (!RebuildsAside(element))
@@ -309,10 +381,21 @@ std::unique_ptr<TqlxPagesRebuiltAhead> TqlxPreviewPages::RebuildAhead(const std:
         TRebuildContext &context = *(*contexts)[std::size_t(worker)];
         rebuilt.page = RebuildBuiltPage(element, context);
         rebuilt.page->ArrangeChildren();
+        TKnownFacesOnly knownFaces;
+        ForEachTextOnPaper(*rebuilt.page, index,
+                           [&](TqlxCustomMemoView &memo) { PrepareTextForExport(memo, pageCount); });
+        rebuilt.textsPrepared = true;
+        if (std::size_t(worker) < writers->size()) {
+          rebuilt.written = WritePageAside(*(*writers)[std::size_t(worker)], *rebuilt.page, index, pageCount,
+                                           omitInnerHeadersFooters);
+          // Written: nothing is left to do with the page, which this thread frees.
+          if (rebuilt.written)
+            rebuilt.page.reset();
+        }
         // Laying the texts out is the larger part of exporting them: done
         // here, the exporting thread takes the layouts over.
-        LayOutTextsAhead(*rebuilt.page, index, pageCount, context.renderer);
-        rebuilt.textsPrepared = true;
+        if (rebuilt.page)
+          LayOutTextsAhead(*rebuilt.page, index, context.renderer);
         TStringList &errors = context.reader.Errors();
         for (int i = 0; i < errors.Count(); ++i)
           rebuilt.errors.append(errors.Strings(i));
@@ -329,30 +412,11 @@ void TqlxPreviewPages::ExportPage(TqlxCustomExportFilter &filter, int index, Tql
     report->StepProgress(pkExporting, index + 1);
   filter.BeginPage(page, index);
   try {
-    PlaceOnPaper(*page, index);
-    {
-      // Filters recognise the page background by this name.
-      TqlxPictureView background(nullptr);
-      background.SetName(QStringLiteral("_pagebackground"));
-      background.SetColor(page->Color());
-      background.SetFrame(page->Frame());
-      background.SetPicture(page->BackPicture());
-      background.SetStretched(true);
-      background.SetKeepAspectRatio(false);
-      background.SetBounds(page->Left(), page->Top(),
-                           page->Width() - (page->LeftMargin() + page->RightMargin()) * qx01cm,
-                           page->Height() - (page->TopMargin() + page->BottomMargin()) * qx01cm);
-      filter.ExportView(&background);
-    }
     const int pageCount = PageCount();
-    for (TqlxComponent *child : std::vector<TqlxComponent *>(page->Objects())) {
-      if (filter.OmitInnerHeadersFooters && ((dynamic_cast<TqlxPageHeader *>(child) && index != 0) ||
-                                             (dynamic_cast<TqlxPageFooter *>(child) && index != pageCount - 1)))
-        continue;
-      ExportOneObject(filter, child, pageCount, workBitmap, textsPrepared);
-      for (TqlxComponent *object : std::vector<TqlxComponent *>(child->Objects()))
-        ExportOneObject(filter, object, pageCount, workBitmap, textsPrepared);
-    }
+    VisitExportedObjects(*page, index, pageCount, filter.OmitInnerHeadersFooters, [&](TqlxComponent *object) {
+      ExportOneObject(filter, object, pageCount, workBitmap, textsPrepared);
+      return true;
+    });
   } catch (...) {
     filter.EndPage(page, index);
     throw;

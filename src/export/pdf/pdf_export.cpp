@@ -1,8 +1,8 @@
 #include "export/pdf/pdf_export.h"
 
-#include "engine/class_test.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_page.h"
+#include "export/pdf/pdf_page_writer.h"
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
@@ -156,10 +156,19 @@ void TqlxPDFExport::BeginPage(TqlxComponent *page, int) {
 }
 
 void TqlxPDFExport::ExportView(TqlxComponent *object) {
-  auto *view = ClassAs<TqlxView>(object);
-  if (!view || !page_ || !(view->Printable() || ExportNotPrintable()))
-    return;
-  page_->AddObject(view);
+  if (TqlxView *view = TqlxPDFPage::ExportedView(object, ExportNotPrintable()); view && page_)
+    page_->AddObject(view);
+}
+
+std::unique_ptr<TqlxPageWriterAside> TqlxPDFExport::NewPageWriterAside() {
+  if (!file_)
+    return nullptr;
+  return std::make_unique<TqlxPDFPageWriter>(*file_, ExportNotPrintable());
+}
+
+void TqlxPDFExport::AddPageWrittenAside(std::unique_ptr<TqlxPageWrittenAside> page, int) {
+  if (auto *written = dynamic_cast<TqlxPDFPageWritten *>(page.get()); written && file_)
+    page_ = file_->AddWrittenPage(*written);
 }
 
 void TqlxPDFExport::EndExport() {

@@ -37,6 +37,9 @@ public:
   void BeginPage(TqlxComponent *page, int index) override;
   void ExportView(TqlxComponent *object) override;
   void EndExport() override;
+  // Writers of whole pages' content on worker threads (pdf_page_writer.h).
+  std::unique_ptr<TqlxPageWriterAside> NewPageWriterAside() override;
+  void AddPageWrittenAside(std::unique_ptr<TqlxPageWrittenAside> page, int index) override;
 
   // The document of the running export (BeginExport to EndExport).
   TqlxPDFFile *Document() const { return file_.get(); }

@@ -5,6 +5,7 @@
 #include "export/pdf/pdf_outline.h"
 #include "export/pdf/pdf_output.h"
 #include "export/pdf/pdf_page.h"
+#include "export/pdf/pdf_page_writer.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_lists.h"
 #include "report/document/custom_preview_pages.h"
@@ -78,6 +79,10 @@ void TqlxPDFFile::Clear() {
   contentCompressor_.reset();
   pages_.clear();
   fonts_.clear();
+  {
+    std::lock_guard lock(numberedLock_);
+    numbered_.clear();
+  }
   offsets_.clear();
   SetProtectionFlags(AllPdfPermissions());
 }
@@ -85,16 +90,19 @@ void TqlxPDFFile::Clear() {
 TqlxPDFPage *TqlxPDFFile::AddPage(TqlxReportPage *page) {
   if (!pages_.empty())
     pages_.back()->StoreContent();
-  // Prepared pages carry their size in pixels; the margins (millimetres) move
-  // the content by 0.05 point per millimetre, as the report's own output does.
-  const double width = page ? page->Width() * 0.75 : 595.5;
-  const double height = page ? page->Height() * 0.75 : 842.25;
-  const double marginLeft = page ? page->LeftMargin() * 0.05 : 0;
-  const double marginTop = page ? page->TopMargin() * 0.05 : 0;
-  pages_.push_back(
-      std::make_unique<TqlxPDFPage>(*this, width, height, marginLeft, marginTop, int(pages_.size()) + 1));
+  pages_.push_back(std::make_unique<TqlxPDFPage>(*this, PdfPageSize(page), int(pages_.size()) + 1));
   return pages_.back().get();
 }
+
+TqlxPDFPage *TqlxPDFFile::AddWrittenPage(TqlxPDFPageWritten &written) {
+  if (!pages_.empty())
+    pages_.back()->StoreContent();
+  pages_.push_back(std::make_unique<TqlxPDFPage>(*this, written.size, int(pages_.size()) + 1));
+  pages_.back()->KeepStoredContent(std::move(written.content), written.plainLength);
+  return pages_.back().get();
+}
+
+int TqlxPDFFile::PageCompressionLevel() { return kPageCompressionLevel; }
 
 bool TqlxPDFFile::QueueContent(TqlxPDFPage &page, std::string &content) {
   if (!contentCompressor_) {
@@ -124,6 +132,8 @@ int TqlxPDFFile::AddFont(const QString &name, TFontStyles style, int charset) {
     if (fonts_[i]->Matches(name, style, charset))
       return int(i);
   fonts_.push_back(std::make_unique<TqlxPDFFont>(name, style, charset, int(fonts_.size()) + 1));
+  std::lock_guard lock(numberedLock_);
+  numbered_.push_back({name, style, charset});
   return int(fonts_.size()) - 1;
 }
 
@@ -132,7 +142,15 @@ int TqlxPDFFile::AddType0Font(const TFontFace &face) {
     if (fonts_[i]->MatchesFace(face))
       return int(i);
   fonts_.push_back(std::make_unique<TqlxPDFFont>(face, int(fonts_.size()) + 1));
+  std::lock_guard lock(numberedLock_);
+  numbered_.emplace_back();
   return int(fonts_.size()) - 1;
+}
+
+void TqlxPDFFile::CopyNumberedFonts(std::vector<TNumberedFont> &numbered) const {
+  std::lock_guard lock(numberedLock_);
+  numbered.insert(numbered.end(), numbered_.begin() + std::ptrdiff_t(std::min(numbered.size(), numbered_.size())),
+                  numbered_.end());
 }
 
 void TqlxPDFFile::SetProtectionFlags(TqlxPDFEncBits flags) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class TqlxPDFContentCompressor;
 class TqlxPDFDeflater;
 class TqlxPDFOutput;
 class TqlxPDFPage;
+class TqlxPDFPageWritten;
 struct TqlxPDFOutlineNode;
 class TqlxReportPage;
 
@@ -40,12 +42,27 @@ public:
   // A new page of the prepared page's size (pixels); page may be nullptr for
   // an A4 page without margins.
   TqlxPDFPage *AddPage(TqlxReportPage *page);
+  // The next page, written on another thread (pdf_page_writer.h).
+  TqlxPDFPage *AddWrittenPage(TqlxPDFPageWritten &written);
   // The 0-based position of the font in the font list; a font with the same
   // name, style (bold, italic) and character set shares one entry.
   int AddFont(const QString &name, TFontStyles style, int charset);
   // The position of the Type0 font of face's glyphs (text beyond a code page),
   // one per font file.
   int AddType0Font(const TFontFace &face);
+  // A text font as AddFont numbers it, known to any thread; the glyph fonts
+  // hold their places in the list without a name.
+  struct TNumberedFont {
+    QString name;
+    TFontStyles style;
+    int charset = -1;
+    bool Matches(const QString &otherName, TFontStyles otherStyle, int otherCharset) const {
+      return name == otherName && style == otherStyle && charset == otherCharset && charset >= 0;
+    }
+  };
+  // Appends the fonts numbered since the last call to numbered (which holds
+  // the first ones): any thread may ask while the exporting thread adds more.
+  void CopyNumberedFonts(std::vector<TNumberedFont> &numbered) const;
   // Writes the whole document.
   void SaveToStream(TStream &stream);
 
@@ -68,6 +85,8 @@ public:
   const QString &CacheFileName() const { return cacheFileName_; }
   // The compressor of page content.
   TqlxPDFDeflater &PageDeflater() { return *pageDeflater_; }
+  // The level page content is compressed at.
+  static int PageCompressionLevel();
 
   // Options, set by the filter before the first page.
   bool Compressed = true;
@@ -123,6 +142,9 @@ private:
 
   std::vector<std::unique_ptr<TqlxPDFPage>> pages_;
   std::vector<std::unique_ptr<TqlxPDFFont>> fonts_;
+  // What workers may read of fonts_.
+  mutable std::mutex numberedLock_;
+  std::vector<TNumberedFont> numbered_;
   std::vector<Int64> offsets_; // by object number; [0] unused
   std::unique_ptr<TStream> cache_;
   QString cacheFileName_;

@@ -3,11 +3,13 @@
 #include "engine/class_test.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_output.h"
+#include "export/pdf/pdf_page_writer.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/jpeg_codec.h"
 #include "platform/graphics/qt_surface.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
 
 #include <QImage>
@@ -28,10 +30,23 @@ bool IsLineArt(const TqlxView &view) {
 
 } // namespace
 
-TqlxPDFPage::TqlxPDFPage(TqlxPDFFile &file, double width, double height, double marginLeft, double marginTop,
-                         int index)
-    : file_(file), width_(width), height_(height), marginLeft_(marginLeft), marginTop_(marginTop), index_(index) {
+TqlxPDFPageSize PdfPageSize(const TqlxReportPage *page) {
+  // Prepared pages carry their size in pixels; the margins (millimetres) move
+  // the content by 0.05 point per millimetre, as the report's own output does.
+  if (!page)
+    return {595.5, 842.25, 0, 0};
+  return {page->Width() * 0.75, page->Height() * 0.75, page->LeftMargin() * 0.05, page->TopMargin() * 0.05};
+}
+
+TqlxPDFPage::TqlxPDFPage(TqlxPDFFile &file, const TqlxPDFPageSize &size, int index, TqlxPDFPageWriter *aside)
+    : file_(file), aside_(aside), width_(size.width), height_(size.height), marginLeft_(size.marginLeft),
+      marginTop_(size.marginTop), index_(index) {
   content_.reserve(16384);
+}
+
+TqlxView *TqlxPDFPage::ExportedView(TqlxComponent *object, bool exportNotPrintable) {
+  auto *view = ClassAs<TqlxView>(object);
+  return view && (view->Printable() || exportNotPrintable) ? view : nullptr;
 }
 
 QByteArray TqlxPDFPage::ColorText(TColor color) {
@@ -208,6 +223,9 @@ void TqlxPDFPage::AddFrame(TqlxView &view, double left, double top) {
 }
 
 void TqlxPDFPage::AddImage(TqlxView &view) {
+  // Drawing an object is the exporting thread's.
+  if (aside_)
+    throw TqlxPDFPageLeft();
   const double frameWidth = view.Frame()->Width();
   if (frameWidth > 0)
     view.Frame()->SetWidth(0);
@@ -273,6 +291,13 @@ void TqlxPDFPage::StoreContent() {
   QByteArray data = file_.Compressed ? file_.PageDeflater().Compress(content_.data(), plainLength_)
                                      : QByteArray(content_.data(), plainLength_);
   std::string().swap(content_); // assigning an empty string would keep the storage
+  KeepContent(std::move(data));
+}
+
+void TqlxPDFPage::KeepStoredContent(QByteArray data, qsizetype plainLength) {
+  stored_ = true;
+  plainLength_ = plainLength;
+  std::string().swap(content_);
   KeepContent(std::move(data));
 }
 

@@ -14,16 +14,36 @@
 #include <string>
 #include <vector>
 
+class TqlxComponent;
 class TqlxCustomLineView;
 class TqlxCustomMemoView;
+class TqlxDrawText;
 class TqlxPDFFile;
 class TqlxPDFOutput;
+class TqlxPDFPageWriter;
+class TqlxReportPage;
 class TqlxShapeView;
 class TqlxView;
 
+// A page's size and margins in points.
+struct TqlxPDFPageSize {
+  double width = 0;
+  double height = 0;
+  double marginLeft = 0;
+  double marginTop = 0;
+};
+// Of a prepared page; page may be nullptr for an A4 page without margins.
+TqlxPDFPageSize PdfPageSize(const TqlxReportPage *page);
+
 class TqlxPDFPage {
 public:
-  TqlxPDFPage(TqlxPDFFile &file, double width, double height, double marginLeft, double marginTop, int index);
+  // aside: the writer of a worker thread that writes the page (nullptr for
+  // the exporting thread). Such a page raises TqlxPDFPageLeft where it needs
+  // what only the exporting thread may do.
+  TqlxPDFPage(TqlxPDFFile &file, const TqlxPDFPageSize &size, int index, TqlxPDFPageWriter *aside = nullptr);
+
+  // The view of object that the export writes, or nullptr.
+  static TqlxView *ExportedView(TqlxComponent *object, bool exportNotPrintable);
 
   // Appends the operators of one object to the page content.
   void AddObject(TqlxView *view);
@@ -34,6 +54,11 @@ public:
   void StoreContent();
   // The stored (compressed) content, put aside as StoreContent does.
   void KeepContent(QByteArray data);
+  // The content written on another thread, stored as StoreContent stores it
+  // (plainLength: its length before compression).
+  void KeepStoredContent(QByteArray data, qsizetype plainLength);
+  // The finished content, taken from the page (for a page written aside).
+  std::string TakeContent() { return std::move(content_); }
   // Writes the page object and its content stream object.
   void SaveToStream(TqlxPDFOutput &out, int pageObject, int pagesObject);
 
@@ -70,6 +95,9 @@ private:
   };
   // The text font of font, worked out once for the texts after it in the same font.
   const TTextFont &TextFont(const TFont &font);
+  // The renderer that measures texts in the PDF fonts: the shared one, which
+  // needs the text lock, or the worker's own.
+  TqlxDrawText &MeasuringRenderer();
   // A line beyond its font's code page: the glyphs the canvas draws, in runs of
   // the Type0 font of each glyph's face; the text font is set again after.
   void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex);
@@ -81,6 +109,7 @@ private:
   void PutColor(TColor color, const char *op);
 
   TqlxPDFFile &file_;
+  TqlxPDFPageWriter *aside_;
   double width_;
   double height_;
   double marginLeft_;

@@ -6,6 +6,7 @@
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_output.h"
 #include "export/pdf/pdf_page.h"
+#include "export/pdf/pdf_page_writer.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/text_shaping.h"
 #include "platform/rtl/code_pages.h"
@@ -143,7 +144,10 @@ void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
 
 void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top, double boxWidth,
                                double boxHeight) {
-  const QString wrapped = memo.WrappedText(true);
+  // Glyphs in visual order are shaped by the exporting thread.
+  if (aside_ && memo.RTLReading())
+    throw TqlxPDFPageLeft();
+  const QString wrapped = aside_ ? memo.WrappedText(true, aside_->LayoutRenderer()) : memo.WrappedText(true);
   QVarLengthArray<QStringView, 16> lines;
   SplitWrappedLines(wrapped, lines);
   if (lines.isEmpty())
@@ -173,8 +177,9 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     if (text.isEmpty())
       return 0.0;
     if (!renderer) {
-      renderer = SharedDrawText();
-      lock.emplace(*renderer);
+      renderer = &MeasuringRenderer();
+      if (!aside_)
+        lock.emplace(*renderer);
       renderer->SetFont(font);
     }
     if (extents_.size() < std::size_t(text.size()))
@@ -273,10 +278,14 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
   known.size = font.Size();
   const int charset = PdfCharset(font.Charset());
   known.codePage = PDFCharsetToCodePage(charset);
-  known.fontIndex = file_.AddFont(font.Name(), font.Style() * TFontStyles{fsBold, fsItalic}, charset);
-  TqlxDrawText &renderer = *SharedDrawText();
+  const TFontStyles style = font.Style() * TFontStyles{fsBold, fsItalic};
+  known.fontIndex =
+      aside_ ? aside_->NumberedFont(font.Name(), style, charset) : file_.AddFont(font.Name(), style, charset);
   {
-    TqlxTextLock lock(renderer);
+    TqlxDrawText &renderer = MeasuringRenderer();
+    std::optional<TqlxTextLock> lock;
+    if (!aside_)
+      lock.emplace(renderer);
     renderer.SetFont(font);
     known.fontHeight = renderer.FontHeight();
   }
@@ -293,7 +302,12 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
   return known;
 }
 
+TqlxDrawText &TqlxPDFPage::MeasuringRenderer() { return aside_ ? aside_->MeasuringRenderer() : *SharedDrawText(); }
+
 void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex) {
+  // The glyphs a document's Type0 fonts gather are numbered in page order.
+  if (aside_)
+    throw TqlxPDFPageLeft();
   const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeft);
   int current = textFontIndex;
   std::string codes;

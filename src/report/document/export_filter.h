@@ -3,8 +3,9 @@
 // when it is made and leaves it when it goes, unless it was made for one job
 // only (Unregistered). The prepared pages drive it: the report is set, the
 // settings dialog must answer OK when ShowDialog is set, then BeginExport, for
-// every selected page BeginPage, ExportView of each object and EndPage, and
-// EndExport (also after an error or a stop).
+// every selected page BeginPage, ExportView of each object and EndPage (or the
+// page a writer of the filter wrote on another thread), and EndExport (also
+// after an error or a stop).
 #pragma once
 
 #include "platform/rtl/classes.h"
@@ -15,6 +16,27 @@
 
 class TqlxComponent;
 class TqlxReport;
+
+// What a filter wrote of one page on a worker thread, for the exporting thread
+// to add in the page's turn.
+class TqlxPageWrittenAside {
+public:
+  virtual ~TqlxPageWrittenAside() = default;
+};
+
+// Writes pages on one worker thread while the exporting thread adds the pages
+// before them: BeginPage, ExportView of each object, then EndPage gives what
+// was written. A page may be left to the exporting thread at any step; it then
+// goes through the filter's own BeginPage, ExportView and EndPage as usual.
+class TqlxPageWriterAside {
+public:
+  virtual ~TqlxPageWriterAside() = default;
+  virtual void BeginPage(TqlxComponent *page) = 0;
+  // False leaves the page to the exporting thread.
+  virtual bool ExportView(TqlxComponent *object) = 0;
+  // nullptr leaves the page to the exporting thread.
+  virtual std::unique_ptr<TqlxPageWrittenAside> EndPage() = 0;
+};
 
 class TqlxCustomExportFilter : public TComponent {
   QLX_CLASS_INFO(TqlxCustomExportFilter)
@@ -38,6 +60,12 @@ public:
   virtual void EndExport() {}
   virtual void EndPage(TqlxComponent *page, int index) {}
   virtual void BeginPage(TqlxComponent *page, int index) {}
+  // A writer of whole pages for one worker thread, made after BeginExport;
+  // nullptr for a filter that writes its pages on the exporting thread only.
+  virtual std::unique_ptr<TqlxPageWriterAside> NewPageWriterAside() { return nullptr; }
+  // A page one of its writers wrote, in that page's turn (instead of its
+  // BeginPage, ExportView and EndPage).
+  virtual void AddPageWrittenAside(std::unique_ptr<TqlxPageWrittenAside> page, int index) {}
 
   TqlxReport *Report() const { return report_; }
   void SetReport(TqlxReport *report) { report_ = report; }

@@ -70,6 +70,8 @@ public:
   void ApplyStyleItem(TqlxStyleItem *item);
   // The renderer's wrapped lines, or the plain text without tags.
   QString WrappedText(bool wrapped);
+  // The same on a renderer that only the calling thread uses.
+  QString WrappedText(bool wrapped, TqlxDrawText &renderer);
   // Lays the text out as WrappedText does, on a renderer that only the calling
   // thread uses, and keeps the layout for the next WrappedText or Draw that
   // would make the very same one (an export has its pages laid out ahead on

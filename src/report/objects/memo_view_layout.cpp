@@ -208,6 +208,10 @@ bool TqlxCustomMemoView::HasPendingText() const { return split_ ? !split_->Finis
 QString TqlxCustomMemoView::WrappedText(bool wrapped) {
   TqlxDrawText &renderer = Renderer();
   TqlxTextLock lock(renderer);
+  return WrappedText(wrapped, renderer);
+}
+
+QString TqlxCustomMemoView::WrappedText(bool wrapped, TqlxDrawText &renderer) {
   TColorGuard color(*this);
   PrepareLayout(renderer, nullptr, 1, 1, 0, 0);
   // The lines laid out ahead for this very text are the renderer's lines.
