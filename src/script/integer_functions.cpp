@@ -90,14 +90,27 @@ std::unique_ptr<Base> MakeForKinds(TIntegerOperand left, TIntegerOperand right) 
   }
 }
 
+// The two operands of a binary node, read by their kinds.
+template <TOperandKind L, TOperandKind R> class TIntegerOperandPair {
+public:
+  TIntegerOperandPair(TIntegerOperand left, TIntegerOperand right) : left_(std::move(left)), right_(std::move(right)) {}
+  [[gnu::always_inline]] bool Read(int *frame, int &l, int &r) const {
+    return left_.Read<L>(frame, l) && right_.Read<R>(frame, r);
+  }
+
+private:
+  TIntegerOperand left_;
+  TIntegerOperand right_;
+};
+
 enum class TArithmetic { Add, Subtract, Multiply, Divide, Modulus };
 
 template <TArithmetic Op, TOperandKind L, TOperandKind R> class TIntegerArithmetic final : public TIntegerExpr {
 public:
-  TIntegerArithmetic(TIntegerOperand left, TIntegerOperand right) : left_(std::move(left)), right_(std::move(right)) {}
+  TIntegerArithmetic(TIntegerOperand left, TIntegerOperand right) : operands_(std::move(left), std::move(right)) {}
   bool Eval(int *frame, int &value) const override {
     int l, r;
-    if (!left_.Read<L>(frame, l) || !right_.Read<R>(frame, r))
+    if (!operands_.Read(frame, l, r))
       return false;
     if constexpr (Op == TArithmetic::Add)
       return !__builtin_add_overflow(l, r, &value);
@@ -116,8 +129,7 @@ public:
   }
 
 private:
-  TIntegerOperand left_;
-  TIntegerOperand right_;
+  TIntegerOperandPair<L, R> operands_;
 };
 
 template <TArithmetic Op> struct TArithmeticNodes {
@@ -170,10 +182,10 @@ enum class TComparison { Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual
 
 template <TComparison Op, TOperandKind L, TOperandKind R> class TIntegerComparison final : public TBoolExpr {
 public:
-  TIntegerComparison(TIntegerOperand left, TIntegerOperand right) : left_(std::move(left)), right_(std::move(right)) {}
+  TIntegerComparison(TIntegerOperand left, TIntegerOperand right) : operands_(std::move(left), std::move(right)) {}
   bool Eval(int *frame, bool &value) const override {
     int l, r;
-    if (!left_.Read<L>(frame, l) || !right_.Read<R>(frame, r))
+    if (!operands_.Read(frame, l, r))
       return false;
     if constexpr (Op == TComparison::Less)
       value = l < r;
@@ -191,8 +203,7 @@ public:
   }
 
 private:
-  TIntegerOperand left_;
-  TIntegerOperand right_;
+  TIntegerOperandPair<L, R> operands_;
 };
 
 template <TComparison Op> struct TComparisonNodes {
