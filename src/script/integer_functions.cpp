@@ -522,12 +522,18 @@ private:
     return nullptr;
   }
 
-  template <TArithmetic Op> std::unique_ptr<TIntegerExpr> Arithmetic(TvnExpressionNode &node) {
+  // An operator node of two Integer operands, none of them a set.
+  template <template <TOperandKind, TOperandKind> class Node, class Base>
+  std::unique_ptr<Base> Binary(TvnExpressionNode &node) {
     if (static_cast<TvnOperatorNode &>(node).SetOperands() != TvnOperatorNode::TSetOperands::None)
       Fail();
     TIntegerOperand left = Operand(node.Left());
     TIntegerOperand right = Operand(node.Right());
-    return MakeForKinds<TArithmeticNodes<Op>::template Node, TIntegerExpr>(std::move(left), std::move(right));
+    return MakeForKinds<Node, Base>(std::move(left), std::move(right));
+  }
+
+  template <TArithmetic Op> std::unique_ptr<TIntegerExpr> Arithmetic(TvnExpressionNode &node) {
+    return Binary<TArithmeticNodes<Op>::template Node, TIntegerExpr>(node);
   }
 
   std::unique_ptr<TIntegerExpr> Call(TvnDesignator &designator) {
@@ -591,11 +597,7 @@ private:
   }
 
   template <TComparison Op> std::unique_ptr<TBoolExpr> Comparison(TvnExpressionNode &node) {
-    if (static_cast<TvnOperatorNode &>(node).SetOperands() != TvnOperatorNode::TSetOperands::None)
-      Fail();
-    TIntegerOperand left = Operand(node.Left());
-    TIntegerOperand right = Operand(node.Right());
-    return MakeForKinds<TComparisonNodes<Op>::template Node, TBoolExpr>(std::move(left), std::move(right));
+    return Binary<TComparisonNodes<Op>::template Node, TBoolExpr>(node);
   }
 
   TvnProcVariable &procedure_;
