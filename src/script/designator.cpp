@@ -36,7 +36,8 @@ public:
   ArgumentValues(const ArgumentValues &) = delete;
   ArgumentValues &operator=(const ArgumentValues &) = delete;
 
-  void Add(Variant &&value) {
+  // Inline: every call of a host function with several arguments adds them.
+  [[gnu::always_inline]] void Add(Variant &&value) {
     if (heap_.capacity() > 0)
       heap_.push_back(std::move(value));
     else
