@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "script/expression.h"
 #include "script/helpers.h"
+#include "script/integer_functions.h"
 #include "script/procedures.h"
 #include "script/script.h"
 #include "script/xml_document.h"
@@ -35,7 +36,8 @@ public:
   ArgumentValues(const ArgumentValues &) = delete;
   ArgumentValues &operator=(const ArgumentValues &) = delete;
 
-  void Add(Variant &&value) {
+  // Inline: every call of a host function with several arguments adds them.
+  [[gnu::always_inline]] void Add(Variant &&value) {
     if (heap_.capacity() > 0)
       heap_.push_back(std::move(value));
     else
@@ -77,6 +79,28 @@ inline void PassArguments(const TvnDesignatorItem &step, TvnCustomVariable &item
   }
   if (count > 1)
     PassSeveralArguments(step, item, count);
+}
+
+// While a call whose native run gave up runs the general way, the calls
+// inside it run the general way too: a run that ran out of native stack
+// would otherwise be tried again, and give up again, at every level below.
+thread_local constinit int callsAfterGivingUp = 0;
+
+class TGeneralWayAfterGivingUp {
+public:
+  TGeneralWayAfterGivingUp() { ++callsAfterGivingUp; }
+  ~TGeneralWayAfterGivingUp() { --callsAfterGivingUp; }
+  TGeneralWayAfterGivingUp(const TGeneralWayAfterGivingUp &) = delete;
+  TGeneralWayAfterGivingUp &operator=(const TGeneralWayAfterGivingUp &) = delete;
+};
+
+// A call of a script procedure the general way with its arguments' values.
+Variant CallWithArguments(TvnProcVariable &procedure, ArgumentValues &values, int count, bool resultWanted) {
+  TvnProcFrame frame(&procedure);
+  for (int i = 0; i < count; ++i)
+    procedure.Params(i)->WriteValue(values[i]);
+  procedure.SetResultWanted(resultWanted);
+  return procedure.Run();
 }
 
 bool HasByRefParams(const TvnCustomVariable &item) {
@@ -287,7 +311,37 @@ void TvnProcedureCallDesignator::Prepare() {
       if (singleArgument_ && expression->Root()->IntegerPure())
         integerArgument_ = expression->Root();
     }
+  if (!byRefParams_ && step.Count() == procedure_->ParamCount())
+    integerFunction_ = TvnIntegerFunction::Of(*procedure_);
   prepared_ = true;
+}
+
+Variant TvnProcedureCallDesignator::CallIntegerFunction() {
+  const TvnDesignatorItem &step = *Items(0);
+  const int count = step.Count();
+  ArgumentValues values(count);
+  TvnIntegerFunction::TFrame frame;
+  bool integers = true;
+  for (int i = 0; i < count; ++i) {
+    values.Add(step.Args(i)->ReadValue());
+    integers = integers && values[i].VarType() == varInteger;
+    frame[std::size_t(i)] = integers ? values[i].RawInt() : 0;
+  }
+  TvnProcVariable *procedure = procedure_;
+  if (!integers)
+    return CallWithArguments(*procedure, values, count, ResultWanted());
+  if (integerFunction_->Run(frame)) {
+    // What the general way leaves in the items, unless the call is nested in a
+    // running call of the same procedure, whose values its frame brings back.
+    if (!procedure->Running()) {
+      for (int i = 0; i < count; ++i)
+        procedure->Params(i)->StoredValueRef() = Variant(frame[std::size_t(i)]);
+      procedure->ResultVariable()->StoredValueRef() = Variant(frame[std::size_t(count)]);
+    }
+    return Variant(frame[std::size_t(count)]);
+  }
+  TGeneralWayAfterGivingUp generalWay;
+  return CallWithArguments(*procedure, values, count, ResultWanted());
 }
 
 Variant TvnProcedureCallDesignator::ReadValue() {
@@ -295,6 +349,8 @@ Variant TvnProcedureCallDesignator::ReadValue() {
     Prepare();
   if (byRefParams_)
     return Evaluate(nullptr);
+  if (integerFunction_ && TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0 && callsAfterGivingUp == 0)
+    return CallIntegerFunction();
   TvnProcVariable *procedure = procedure_;
   TvnProcFrame frame(procedure);
   if (singleArgument_) {

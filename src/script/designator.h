@@ -11,6 +11,7 @@
 
 class TvnCustomExpression;
 class TvnCustomHelper;
+class TvnIntegerFunction;
 class TvnProcVariable;
 class TvnScript;
 class TvnXMLItem;
@@ -167,6 +168,10 @@ private:
   // Learns once, at the first call (when the procedure's parameters and the
   // arguments are complete), what every call needs of them.
   void Prepare();
+  // A call of a function that runs on machine integers (integer_functions.h):
+  // the arguments are read once, the native run tried, and the general way
+  // taken with the same values when it gives up.
+  [[gnu::noinline]] Variant CallIntegerFunction();
 
   bool prepared_ = false;
   bool byRefParams_ = false;
@@ -177,6 +182,8 @@ private:
   TvnCustomVariable *singleArgument_ = nullptr;
   // That root when it computes an Integer without a variant (IntegerPure).
   TvnExpressionNode *integerArgument_ = nullptr;
+  // The procedure's native form when every call passes it all its arguments.
+  const TvnIntegerFunction *integerFunction_ = nullptr;
 };
 
 // Completes designator and, for shapes 1 to 4, returns the specialised

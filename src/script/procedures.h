@@ -4,6 +4,7 @@
 // entered again (recursion, or a host call-back or event that calls back in).
 #pragma once
 
+#include "script/integer_functions.h"
 #include "script/script.h"
 #include "script/variables.h"
 
@@ -35,6 +36,8 @@ public:
   TvnScript *LocalProgram() const { return localProgram_.get(); }
   // The function's Result variable; nullptr for a procedure.
   TvnCustomVariable *ResultVariable() const { return result_; }
+  // What Result holds when a call starts.
+  const Variant &ResultStart() const { return resultStart_; }
 
   // Appends a parameter (owned by the procedure) and enters it in the local
   // program under its name, where the body finds it.
@@ -42,6 +45,7 @@ public:
 
 private:
   friend class TvnProcFrame;
+  friend class TvnIntegerFunction;
   struct SavedValue {
     TvnCustomVariable *item = nullptr;
     Variant value;
@@ -68,6 +72,10 @@ private:
   // allocates nothing once the slots reach the deepest recursion.
   std::vector<SavedValue> savedValues_;
   std::size_t savedCount_ = 0;
+  // The native form (TvnIntegerFunction::Of), once looked for.
+  enum class TIntegerFormState : std::uint8_t { Unknown, Making, Made, None };
+  TIntegerFormState integerFormState_ = TIntegerFormState::Unknown;
+  std::unique_ptr<TvnIntegerFunction> integerForm_;
 };
 
 // Saves the stored values of every variable and parameter of a procedure's
