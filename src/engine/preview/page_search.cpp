@@ -58,6 +58,7 @@ bool TqlxPageSearch::FindNext(int pageCount, const TqlxPagePainter &paint) {
         state.found = true;
         state.lastMatch = i;
         state.matchRect = texts_[std::size_t(i)].bounds;
+        state.matchPage = searchPage_;
         return true;
       }
     }

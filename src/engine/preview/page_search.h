@@ -33,8 +33,10 @@ struct TqlxSearchState {
   bool found = false;
   // Index of the matched text output on the search page; -1 before the first.
   int lastMatch = -1;
-  // The match's bounds in page pixels at zoom 1.
+  // The match's bounds in page pixels at zoom 1, and its page index: every workspace
+  // of the preview (the thumbnail strip too) marks it there.
   TRect matchRect;
+  int matchPage = -1;
 };
 TqlxSearchState &SharedSearchState();
 

@@ -150,7 +150,7 @@ void TqlxPreviewWorkspace::DrawPage(QPainter &painter, int index, const TRect &r
     painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, number);
   }
   const TqlxSearchState &search = SharedSearchState();
-  if (search.found && index == search_.SearchPage()) {
+  if (search.found && index == search.matchPage) {
     const TRect m = search.matchRect;
     const int left = r.Left + int(Round(m.Left * zoom_)) - 1;
     const int top = r.Top + int(Round(m.Top * zoom_));

@@ -128,8 +128,17 @@ bool TQtUIServices::PasswordQuery(const TPasswordRequest &request, QString &valu
 QString QtFileFilter(const QString &filter) {
   QStringList parts = filter.split('|');
   QStringList entries;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    entries << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+    const QString shown = QString("(%1)").arg(patterns);
+    // Most filter texts already show their patterns ("Report (*.qx3)|*.qx3"); Qt reads the patterns from the
+    // last parentheses, so such a description keeps them once (space-separated, as Qt splits them).
+    const QString description = parts[i].trimmed();
+    if (QString(description).replace(';', ' ').endsWith(shown))
+      entries << description.chopped(shown.size()) + shown;
+    else
+      entries << QString("%1 %2").arg(parts[i], shown);
+  }
   return entries.join(";;");
 }
 

@@ -251,6 +251,41 @@ TEST_F(PreviewWindow, FindOutlineThumbnailsAndPageLinksMoveToTheirPage) {
   EXPECT_EQ(preview->CurrentPage(), 3);
 }
 
+TEST_F(PreviewWindow, TheThumbnailStripMarksTheMatchOnItsOwnPage) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  preview->SetThumbnailVisible(true);
+  TqlxPreviewWorkspace *thumbnails = preview->Thumbnails();
+  ASSERT_EQ(thumbnails->Layout().Count(), 3);
+  thumbnails->SetVScrollPos(0);
+  SharedSearchState().found = false;
+  preview->GoToPage(3); // the page the match is on, so that only the mark changes the strip
+  const auto strip = [&] {
+    Pump();
+    return thumbnails->viewport()->grab().toImage();
+  };
+  const QImage unmarked = strip();
+  ASSERT_TRUE(preview->FindText("row 25", false, true));
+  ASSERT_EQ(preview->Workspace()->Search().SearchPage(), 2);
+  thumbnails->viewport()->update();
+  const QImage marked = strip();
+  ASSERT_EQ(marked.size(), unmarked.size());
+
+  // Every pixel the mark changed lies on the third page's thumbnail.
+  const TqlxPageItem &third = thumbnails->Layout().Items(2);
+  const QRect thirdOnScreen(third.Left, third.Top - thumbnails->VScrollPos(), third.Width, third.Height);
+  int changed = 0, elsewhere = 0;
+  for (int y = 0; y < marked.height(); ++y)
+    for (int x = 0; x < marked.width(); ++x)
+      if (marked.pixel(x, y) != unmarked.pixel(x, y)) {
+        ++changed;
+        elsewhere += thirdOnScreen.contains(x, y) ? 0 : 1;
+      }
+  EXPECT_GT(changed, 0) << "the match is marked";
+  EXPECT_EQ(elsewhere, 0) << "no other page is marked";
+}
+
 TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);

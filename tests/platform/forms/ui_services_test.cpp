@@ -32,4 +32,9 @@ TEST(UIServices, ScopedGuardRestoresPrevious) {
 TEST(UIServices, QtFilterFromTemplateFilterText) {
   EXPECT_EQ(QtFileFilter("Report|*.qx3|All files|*.a;*.b"), "Report (*.qx3);;All files (*.a *.b)");
   EXPECT_EQ(QtFileFilter(""), "");
+  // A description that already shows its patterns keeps them once.
+  EXPECT_EQ(QtFileFilter("HTML file (*.html)|*.html"), "HTML file (*.html)");
+  EXPECT_EQ(QtFileFilter("Pascal files (*.pas)|*.pas|All files|*.*"), "Pascal files (*.pas);;All files (*.*)");
+  EXPECT_EQ(QtFileFilter("Pictures (*.png;*.jpg)|*.png;*.jpg"), "Pictures (*.png *.jpg)");
+  EXPECT_EQ(QtFileFilter("Text (plain)|*.txt"), "Text (plain) (*.txt)");
 }
