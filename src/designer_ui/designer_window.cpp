@@ -302,6 +302,8 @@ void TSheetWidget::leaveEvent(QEvent *) {
 
 TDesignerWindow::~TDesignerWindow() {
   form_.Workspace().OnEdit = nullptr;
+  form_.Finder().OnScriptMatch = nullptr;
+  form_.Finder().OnScriptReplace = nullptr;
   SilenceChildren(*this);
 }
 
@@ -448,6 +450,10 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     if (!form_.Page())
       actions_[dcUndo]->setEnabled(code->Model().UndoCount() > 0);
   };
+  // The question about a replacement is asked with its match in view, and the
+  // replacement is an edit of the editor, which its Undo takes back.
+  form_.Finder().OnScriptMatch = [this](int start, int length) { SelectInCode(start, length); };
+  form_.Finder().OnScriptReplace = [code](const QString &replacement) { code->Model().PasteText(replacement); };
   codeHost_->OnShowCodePage = [this] {
     if (!form_.Page())
       return;
@@ -483,14 +489,15 @@ bool TDesignerWindow::RunOnCodePage(TqlxDesignerCommandId id) {
 void TDesignerWindow::ShowCodeMatch() {
   if (form_.Page())
     return;
-  // A replacement changed the script under the editor.
+  if (form_.Finder().SelectionStart() >= 0)
+    SelectInCode(form_.Finder().SelectionStart(), form_.Finder().SelectionLength());
+}
+
+void TDesignerWindow::SelectInCode(int start, int length) {
   ShowScript();
-  const int start = form_.Finder().SelectionStart();
-  if (start < 0)
-    return;
   qlx::designer::TqlxSyntaxMemoModel &model = codePage_->Model();
   const qlx::designer::TqlxTextPos from = model.PosOfOffset(start, 1);
-  const qlx::designer::TqlxTextPos to = model.PosOfOffset(start + form_.Finder().SelectionLength(), 1);
+  const qlx::designer::TqlxTextPos to = model.PosOfOffset(start + length, 1);
   model.SetCaret(from.column, from.line);
   model.SetSelection(from, to);
 }

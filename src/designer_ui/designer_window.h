@@ -151,6 +151,8 @@ private:
   bool RunOnCodePage(TqlxDesignerCommandId id);
   // On the code page: the editor shows the script and selects what the search found last.
   void ShowCodeMatch();
+  // Selects a range of the script (offset and length) in the editor, the caret at its start.
+  void SelectInCode(int start, int length);
   // Puts the report's script into the code editor unless it shows it already.
   void ShowScript();
   void RunCommand(TqlxDesignerCommandId id);

@@ -285,10 +285,23 @@ TEST_F(DesignerWindowFixture, OnTheCodePageTheEditingCommandsActOnTheCodeEditor)
     dialog->findChild<QCheckBox *>("TopCB")->setChecked(true);
     dialog->findChild<QPushButton *>("OkB")->click();
   });
+  // The question is asked with the occurrence it is about selected.
+  QString selectedWhenAsked;
+  ui->onMessage = [&] { selectedWhenAsked = code->Model().SelectedText(); };
   ui->messageAnswers = {IDYES};
   window->Action(dcReplace)->trigger();
+  ui->onMessage = nullptr;
+  EXPECT_EQ(selectedWhenAsked, "end");
   EXPECT_EQ(text(), "begin\r\nfinish.");
   EXPECT_EQ(code->Model().SelectedText(), "finish");
+  // The replacement is an edit of the editor: its Undo takes it back, and the
+  // earlier edits stay undoable.
+  ASSERT_TRUE(window->Action(dcUndo)->isEnabled());
+  window->Action(dcUndo)->trigger();
+  EXPECT_EQ(text(), "begin\r\nend.");
+  EXPECT_EQ(form.ScriptLines(), (QStringList{"begin", "end."}));
+  window->Action(dcUndo)->trigger();
+  EXPECT_EQ(text(), "");
   ui->messageAnswers = {IDNO};
   window->close();
 }

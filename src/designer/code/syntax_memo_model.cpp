@@ -235,8 +235,11 @@ void TqlxSyntaxMemoModel::CutToClipboard() {
 
 void TqlxSyntaxMemoModel::PasteFromClipboard() {
   const QString text = UIServices().ClipboardText();
-  if (text.isEmpty())
-    return;
+  if (!text.isEmpty())
+    PasteText(text);
+}
+
+void TqlxSyntaxMemoModel::PasteText(const QString &text) {
   moved_ = true;
   InsertText(text);
 }

@@ -83,6 +83,8 @@ public:
   void CopyToClipboard() const;
   void CutToClipboard();
   void PasteFromClipboard();
+  // Inserts text as a paste does: an undo step of its own.
+  void PasteText(const QString &text);
   void UndoEdit();
   int UndoCount() const { return int(undo_.size()); }
 

@@ -69,10 +69,16 @@ bool TqlxFindReplace::FindInScript() {
     return false;
   selStart_ = at;
   selLength_ = int(text_.size());
+  if (OnScriptMatch)
+    OnScriptMatch(selStart_, selLength_);
   if (replace_ && AgreeToReplace()) {
-    script.replace(at, text_.size(), replacement_);
     selLength_ = int(replacement_.size());
-    designer_.ScriptEdited(script.split('\n'));
+    if (OnScriptReplace) {
+      OnScriptReplace(replacement_);
+    } else {
+      script.replace(at, text_.size(), replacement_);
+      designer_.ScriptEdited(script.split('\n'));
+    }
     Replaced();
   }
   // The search goes on after what was found or inserted, so a replacement

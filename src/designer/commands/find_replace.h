@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class TqlxDesignerController;
 
@@ -19,6 +20,13 @@ public:
   // On the code page: the text found or inserted last, as an offset and length into the script.
   int SelectionStart() const { return selStart_; }
   int SelectionLength() const { return selLength_; }
+
+  // The code editor, when it shows the script: shows a match (offset and
+  // length into the script) before its replacement is asked for, and puts a
+  // replacement in place of the match it shows, as an edit it can undo. Without
+  // them the script is changed directly.
+  std::function<void(int start, int length)> OnScriptMatch;
+  std::function<void(const QString &replacement)> OnScriptReplace;
 
 private:
   // One step: finds, selects and (when agreed) replaces; false when nothing more was found.

@@ -19,6 +19,8 @@ void SetUIServices(IUIServices *services) { current = services; }
 
 int THeadlessUIServices::MessageBox(const QString &text, const QString &caption, unsigned flags) {
   messages.push_back({text, caption, flags});
+  if (onMessage)
+    onMessage();
   if (messageAnswers.empty())
     return (flags & 0xF) == MB_YESNO ? IDNO : (flags & 0xF) == MB_OK ? IDOK : IDCANCEL;
   int answer = messageAnswers.front();

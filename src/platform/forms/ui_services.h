@@ -216,6 +216,8 @@ public:
   std::deque<std::function<void(TPrintDialogRequest &request)>> printAnswers;
   std::vector<TPrintDialogRequest> printRequests;
   std::vector<MessageRecord> messages;
+  // Called as each message box is shown, before it is answered.
+  std::function<void()> onMessage;
   std::vector<QString> inputPrompts;
   std::vector<TPasswordRequest> passwordRequests;
   std::vector<TFileDialogRequest> fileRequests;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QWidget>
+#include <type_traits>
 
 const TClassInfo &TqlxInheritErrorForm::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<TqlxInheritErrorForm, TForm>("TqlxInheritErrorForm");
@@ -22,6 +23,10 @@ template <class C> C *Place(TForm &form, const char *name, int left, int top, in
   auto *control = new C(&form);
   control->SetName(name);
   control->SetParent(&form);
+  // The message label keeps the place it is given: sized to its still empty
+  // caption, it would show a single letter.
+  if constexpr (std::is_same_v<C, TLabel>)
+    control->SetAutoSize(false);
   control->SetBounds(left, top, width, height);
   return control;
 }
@@ -40,7 +45,6 @@ TqlxInheritErrorForm::TqlxInheritErrorForm(TComponent *owner) : TForm(owner) {
   SetCaption(texts.Get("6000"));
 
   messageL_ = Place<TLabel>(*this, "MessageL", 60, 16, 185, 41);
-  messageL_->SetAutoSize(false);
   messageL_->SetWordWrap(true);
   messageL_->SetCaption(texts.Get("6001"));
   paintBox1_ = Place<TPaintBox>(*this, "PaintBox1", 12, 16, 32, 32);

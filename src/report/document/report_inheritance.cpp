@@ -3,6 +3,7 @@
 // another template (InheritFrom).
 #include "report/document/report.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/windows_paths.h"
@@ -104,6 +105,11 @@ QString TqlxReport::FreeName(const QString &base, TqlxReport &other) {
 }
 
 bool TqlxReport::InheritFrom(const QString &fileName, int duplicateMode) {
+  // Its own base, a template would be saved as nothing but its differences
+  // from itself, and its file would lose every object.
+  const QString ownFile = QFileInfo(fileName_).canonicalFilePath();
+  if (!ownFile.isEmpty() && ownFile == QFileInfo(fileName).canonicalFilePath())
+    throw EInvalidOperation(QStringLiteral("A report cannot inherit from its own file \"%1\"").arg(fileName));
   auto copy = std::make_unique<TqlxReport>(nullptr);
   CopyTreeInto(*copy);
   const QString ownFileName = fileName_;

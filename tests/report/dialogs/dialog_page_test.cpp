@@ -11,9 +11,12 @@
 #include "report/dialogs/dialog_page.h"
 #include "report/dialogs/inherit_error_form.h"
 #include "report/document/report.h"
+
+#include <array>
 #include "support/script_event_log.h"
 
 #include <QWidget>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +175,9 @@ TEST(InheritErrorForm, OkMeansDeleteUnlessRenameIsChosenAndCancelGivesUp) {
       auto &dialog = dynamic_cast<TqlxInheritErrorForm &>(form);
       EXPECT_EQ(dialog.Caption(), "Inherit error");
       EXPECT_EQ(dialog.MessageL()->Caption(), "Base and inherited reports have duplicate objects. What should we do?");
+      // The message wraps within its own place instead of shrinking to a letter.
+      const TLabel &message = *dialog.MessageL();
+      EXPECT_EQ((std::array{message.Left(), message.Top(), message.Width(), message.Height()}), (std::array{60, 16, 185, 41}));
       EXPECT_TRUE(dialog.DeleteRB()->Checked());
       if (c.chooseRename)
         dialog.RenameRB()->SetChecked(true);

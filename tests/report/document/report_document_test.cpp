@@ -550,6 +550,13 @@ TEST_F(ReportDocument, InheritFromRenamesDuplicatesAndCommentsOutTheParentsScrip
   EXPECT_FALSE(asked.InheritFrom(dir.File("base.qx3"), 0));
   EXPECT_EQ(asked.ParentReport(), "");
   EXPECT_EQ(Saved(asked), before);
+
+  // Its own file as the base is refused, and the report stays as it was.
+  asked.SaveToFile(dir.File("child.qx3"));
+  const AnsiString saved = Saved(asked);
+  EXPECT_THROW(asked.InheritFrom(dir.File("./child.qx3"), 1), EInvalidOperation);
+  EXPECT_EQ(asked.ParentReport(), "");
+  EXPECT_EQ(Saved(asked), saved);
 }
 
 // --- Data sets ------------------------------------------------------------------------------
