@@ -606,28 +606,35 @@ TEST_F(DesignerFixture, AnObjectThatSizesItselfShowsItsNewSizeAtOnce) {
   auto *label = new TqlxLabelControl(dialog);
   label->SetName("Label1");
   label->SetCaption("Name");
+  // Each case finds its object by name: an undo or redo reloads the report, so
+  // the objects made above do not outlive the first case.
   struct Case {
-    TqlxComponent *object;
-    std::function<void()> change;
+    QString name;
+    std::function<void(TqlxComponent *)> change;
   };
-  for (const Case &c : {Case{barcode, [&] { barcode->SetZoom(2); }}, Case{cross, [&] { cross->SetRowLevels(3); }},
-                        Case{label, [&] { label->SetCaption("A much longer name"); }}}) {
-    const QString name = c.object->Name();
-    designer.RebuildPageTabs(int(std::find(report.Objects().begin(), report.Objects().end(), c.object->Parent()) -
-                                 report.Objects().begin()));
-    designer.SelectedObjects() = {c.object};
+  for (const Case &c : {Case{"BarCode1", [](TqlxComponent *o) { static_cast<TqlxBarCodeView *>(o)->SetZoom(2); }},
+                        Case{"Cross1", [](TqlxComponent *o) { static_cast<TqlxCrossView *>(o)->SetRowLevels(3); }},
+                        Case{"Label1", [](TqlxComponent *o) {
+                               static_cast<TqlxLabelControl *>(o)->SetCaption("A much longer name");
+                             }}}) {
+    const QString &name = c.name;
+    TqlxComponent *object = report.FindObject(name);
+    ASSERT_NE(object, nullptr) << name.toStdString();
+    designer.RebuildPageTabs(
+        int(std::find(report.Objects().begin(), report.Objects().end(), object->Parent()) - report.Objects().begin()));
+    designer.SelectedObjects() = {object};
     designer.SelectionChanged(TqlxDesignerController::lmInspector);
     TBitmap sheet;
     sheet.SetSize(800, 800);
     const auto drawnWidth = [&] {
-      auto *object = static_cast<TqlxReportComponent *>(report.FindObject(name));
-      object->Draw(sheet.Canvas(), 1, 1, 0, 0);
-      return object->Width();
+      auto *drawn = static_cast<TqlxReportComponent *>(report.FindObject(name));
+      drawn->Draw(sheet.Canvas(), 1, 1, 0, 0);
+      return drawn->Width();
     };
     const double before = drawnWidth();
-    c.change();
+    c.change(object);
     designer.ObjectModified(TqlxDesignerController::lmInspector);
-    const double changed = c.object->Width();
+    const double changed = object->Width();
     const TqlxStatusTexts shown = designer.CurrentStatusTexts();
     EXPECT_EQ(changed, drawnWidth()) << name.toStdString();
     EXPECT_NE(changed, before) << name.toStdString();
