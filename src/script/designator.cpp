@@ -58,14 +58,18 @@ private:
   std::vector<Variant> heap_;
 };
 
+inline void WriteArguments(TvnCustomVariable &item, ArgumentValues &values, int count) {
+  for (int i = 0; i < count; ++i)
+    item.Params(i)->WriteValue(values[i]);
+}
+
 [[gnu::noinline]] void PassSeveralArguments(const TvnDesignatorItem &step, TvnCustomVariable &item, int count) {
   ArgumentValues values(count);
   for (int i = 0; i < count; ++i) {
     TvnCustomExpression *arg = step.Args(i);
     values.Add(item.SourceArguments() ? Variant(arg->SourceValue()) : arg->ReadValue());
   }
-  for (int i = 0; i < count; ++i)
-    item.Params(i)->WriteValue(values[i]);
+  WriteArguments(item, values, count);
 }
 
 // Evaluates the step's arguments (all of them, before any is written, since an
@@ -97,8 +101,7 @@ public:
 // A call of a script procedure the general way with its arguments' values.
 Variant CallWithArguments(TvnProcVariable &procedure, ArgumentValues &values, int count, bool resultWanted) {
   TvnProcFrame frame(&procedure);
-  for (int i = 0; i < count; ++i)
-    procedure.Params(i)->WriteValue(values[i]);
+  WriteArguments(procedure, values, count);
   procedure.SetResultWanted(resultWanted);
   return procedure.Run();
 }
