@@ -290,7 +290,11 @@ const TClassInfo &TChartShape::StaticClassInfo() {
   return info;
 }
 
-TGanttSeries::TGanttSeries(TComponent *owner) : TPointSeries(owner) { XValues()->SetName(QStringLiteral("Start")); }
+// Each task in a colour of its own, so that the legend tells them apart.
+TGanttSeries::TGanttSeries(TComponent *owner) : TPointSeries(owner) {
+  XValues()->SetName(QStringLiteral("Start"));
+  SetColorEachPoint(true);
+}
 
 int TGanttSeries::AddGantt(double start, double end, double y, const QString &label, TColor color) {
   return AddPoint({start, y, end, -1}, label, color);

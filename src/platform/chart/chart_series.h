@@ -272,6 +272,8 @@ public:
   std::vector<TChartValueList *> ValueLists() const override;
   std::vector<TChartValueList *> XValueLists() const override { return {XValues(), EndValues()}; }
   TChartValueList *StartValues() const { return XValues(); }
+  // A task is told by when it starts; its Y is only the row it is drawn on.
+  TChartValueList *MandatoryValueList() const override { return StartValues(); }
   QLX_CHART_PART(TChartValueList, EndValues, endValues_)
   QLX_CHART_PART(TChartValueList, NextTask, nextTask_)
   QLX_CHART_PART(TPen, ConnectingPen, connectingPen_)

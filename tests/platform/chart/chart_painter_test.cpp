@@ -371,3 +371,20 @@ TEST_F(ChartPainting, AxisLabelsWithoutRoomAreLeftOutNotWrittenOverEachOther) {
   for (size_t i = 1; i < spans.size(); ++i)
     EXPECT_LT(spans[i - 1].second, spans[i].first) << lines.join('\n').toStdString();
 }
+
+// A plan's tasks: each bar in a colour of its own, and the legend names each
+// task by its label and start, not by the row it is drawn on.
+TEST_F(ChartPainting, GanttTasksTakeTheirOwnColoursAndTheLegendShowsTheirStarts) {
+  chart.SetView3D(false);
+  auto *gantt = static_cast<TGanttSeries *>(chart.CreateSeries(TGanttSeries::StaticClassInfo()));
+  gantt->AddGantt(10, 13, 0, "Plan");
+  gantt->AddGantt(13, 20, 1, "Build");
+  const QStringList lines = Paint();
+  const QStringList bars = Matching(lines, "Polygon");
+  ASSERT_GE(bars.size(), 2) << lines.join('\n').toStdString();
+  const auto brush = [](const QString &line) { return line.section("brush(", 1).section(')', 0, 0); };
+  EXPECT_NE(brush(bars[0]), brush(bars[1])) << lines.join('\n').toStdString();
+  EXPECT_EQ(Matching(lines, "TextOut", "\"10 Plan\"").size(), 1) << lines.join('\n').toStdString();
+  EXPECT_EQ(Matching(lines, "TextOut", "\"13 Build\"").size(), 1) << lines.join('\n').toStdString();
+  EXPECT_TRUE(Matching(lines, "TextOut", "\"0 Plan\"").isEmpty());
+}
