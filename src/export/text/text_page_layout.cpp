@@ -168,6 +168,13 @@ private:
       --x;
       ++w;
     }
+    // The same for the right side and a neighbour drawn before it.
+    if (!isSide(Get(x + w, y))) {
+      if (isSide(Get(x + w + 1, y)))
+        ++w;
+      else if (w > 1 && isSide(Get(x + w - 1, y)))
+        --w;
+    }
     auto column = [&](int cx, TFramePart top, TFramePart bottom) {
       Set(cx, y, frame_[top]);
       for (int cy = y + 1; cy < y + h; ++cy)

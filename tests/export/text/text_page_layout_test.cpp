@@ -59,6 +59,21 @@ TEST(TextPageLayout, AFrameBesideAnotherMovesOntoItsSide) {
   EXPECT_EQ(page.Text, Rows({"+---+----+", "|   |    |", "+---+----+"}));
 }
 
+TEST(TextPageLayout, AFrameEndingWhereTheNextBeginsSharesItsSideWhateverTheRounding) {
+  // The left box ends at 4.8 columns, where the right one begins; the right
+  // one stands a tenth of a pixel higher, so it is drawn first.
+  TqlxTextObject left = Box(0, 1, 0, 2, ""), right = Box(0, 1, 4, 2, "");
+  left.Left = 0.4 * 7;
+  left.Width = 4.4 * 7;
+  right.Left = 4.8 * 7;
+  right.Top -= 0.1;
+  right.Height += 0.1;
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  EXPECT_EQ(LayoutTextPage({left, right}, 70, 32, options).Text,
+            Rows({"+----+---+", "|    |   |", "+----+---+"}));
+}
+
 TEST(TextPageLayout, FramedRowsOneUnderAnotherShareTheLineBetweenThem) {
   // Rows of 20 pixels (two and a half grid rows) below a page margin and a
   // header of 77.8 pixels: each row starts where the one above ends, so no
