@@ -102,6 +102,14 @@ void TqlxDesignerController::ShowScriptAt(const QStringList &lines, int line, in
   PlaceScriptCaret(line, column);
 }
 
+void TqlxDesignerController::ShowScriptError(const QString &place, const QString &message) {
+  SelectTab(0);
+  const QStringList parts = place.split(':');
+  if (parts.size() == 2)
+    PlaceScriptCaret(parts[0].toInt(), parts[1].toInt());
+  ShowScriptMessage(message);
+}
+
 void TqlxDesignerController::CommitScript() {
   if (!scriptModified_)
     return;

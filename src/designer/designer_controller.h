@@ -159,6 +159,10 @@ public:
   // Takes the edited script lines (a handler a component editor wrote), shows
   // the code page and puts its caret at the 1-based line and column.
   void ShowScriptAt(const QStringList &lines, int line, int column);
+  // A script that does not compile: the code page shows with its caret at the
+  // error's place (line and column joined by a colon) and the message in the
+  // editor's message band.
+  void ShowScriptError(const QString &place, const QString &message);
   // The window's dialogs, which component editors reach too (not owned; nullptr: none).
   const TqlxDesignerDialogs *Dialogs() const { return dialogs_; }
   void SetDialogs(const TqlxDesignerDialogs *dialogs) { dialogs_ = dialogs; }
@@ -182,6 +186,8 @@ protected:
   virtual QString AskExpression(const QString &expression) { return {}; }
   // The code page shows: its caret goes to the 1-based line and column.
   virtual void PlaceScriptCaret(int line, int column) {}
+  // The code page's editor shows the message until its caret is placed again.
+  virtual void ShowScriptMessage(const QString &message) {}
 
 private:
   void ConnectWorkspace();

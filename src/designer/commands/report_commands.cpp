@@ -293,7 +293,7 @@ bool TqlxReportCommands::PreviewReport() {
   if (!report->CompileScript()) {
     scriptError_ = report->Script().ErrorText();
     scriptErrorPos_ = QString::fromLatin1(report->Script().ErrorPlace());
-    designer_.SelectTab(0);
+    designer_.ShowScriptError(scriptErrorPos_, scriptError_);
     return false;
   }
   const int pageIndex = designer_.TabIndex() - 1;
