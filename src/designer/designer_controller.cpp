@@ -94,6 +94,12 @@ void TqlxDesignerController::ScriptEdited(const QStringList &lines) {
     return;
   scriptLines_ = lines;
   scriptModified_ = true;
+  // Recorded as one undo step when the code page is left; until then the
+  // edit already counts as a change, so that Save takes it.
+  if (!Modified()) {
+    TqlxCustomDesigner::SetModified(true);
+    UpdateControls();
+  }
 }
 
 void TqlxDesignerController::ShowScriptAt(const QStringList &lines, int line, int column) {

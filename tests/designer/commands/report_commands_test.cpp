@@ -438,6 +438,21 @@ TEST_F(CommandsFixture, AReplacementInTheScriptIsOneUndoStep) {
   EXPECT_EQ(designer.ScriptLines(), QStringList{"a b"});
 }
 
+TEST_F(CommandsFixture, AScriptEditOffersSaveBeforeTheCodePageIsLeft) {
+  Open();
+  designer.SelectTab(0);
+  ASSERT_FALSE(designer.Modified());
+  EXPECT_FALSE(CommandEnabled(designer, dcSave, false));
+  const int steps = designer.UndoBuffer().UndoCount();
+  designer.ScriptEdited({"begin", "  ShowMessage('saved');", "end."});
+  EXPECT_TRUE(designer.Modified());
+  EXPECT_TRUE(CommandEnabled(designer, dcSave, false));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps);
+  // Leaving the code page records the edit as one step.
+  designer.SelectTab(2);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 1);
+}
+
 TEST(DesignerCommands, CaptionsShortcutsAndRestrictions) {
   EXPECT_EQ(CommandCaption(dcOpen), "Open...");
   EXPECT_EQ(CommandCaption(dcSaveAs), "Save As...");
