@@ -145,9 +145,12 @@ public:
   TqlxClipboard &Clipboard() { return clipboard_; }
   TqlxPictureCache &PictureCache() { return pictureCache_; }
   const QStringList &ScriptLines() const { return scriptLines_; }
-  // The code page's text changed; it becomes a change of the report when the
-  // code page is left or the window closes.
+  // The code page's text changed: the report counts as modified at once, and
+  // the edit becomes one undo step when the code page is left, the window
+  // closes or CommitScript runs.
   void ScriptEdited(const QStringList &lines);
+  // Records a script edit not yet recorded as one undo step.
+  void CommitScript();
   // A debugger run is under way (its script possibly held in a pause): the
   // tabs stay, nothing reloads or frees report objects, and a close request
   // ends the run instead of closing (OnTerminateDebugger).
@@ -193,7 +196,6 @@ private:
   void ConnectWorkspace();
   void ApplyUnitsToGrid();
   void SnapshotFor(TqlxComponent *&target);
-  void CommitScript();
   // Suspends editing, loads a snapshot through load and shows the result, also
   // when the load fails (and raises again).
   void ReloadFromHistory(const std::function<void(TqlxComponent *)> &load);

@@ -451,6 +451,19 @@ TEST_F(CommandsFixture, AScriptEditOffersSaveBeforeTheCodePageIsLeft) {
   // Leaving the code page records the edit as one step.
   designer.SelectTab(2);
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 1);
+
+  // Saved from the code page, the edit is recorded by the save: leaving the
+  // page afterwards leaves the report unmodified.
+  report.SetFileName(dir.File("saved.qx3"));
+  designer.SelectTab(0);
+  designer.ScriptEdited({"begin", "end."});
+  ASSERT_TRUE(commands.SaveReport(false, true));
+  EXPECT_FALSE(designer.Modified());
+  designer.SelectTab(2);
+  EXPECT_FALSE(designer.Modified());
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 2);
+  designer.Undo();
+  EXPECT_EQ(designer.ScriptLines(), (QStringList{"begin", "  ShowMessage('saved');", "end."}));
 }
 
 TEST(DesignerCommands, CaptionsShortcutsAndRestrictions) {
