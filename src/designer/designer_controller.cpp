@@ -94,12 +94,26 @@ void TqlxDesignerController::ScriptEdited(const QStringList &lines) {
     return;
   scriptLines_ = lines;
   scriptModified_ = true;
+  // Recorded as one undo step when the code page is left; until then the
+  // edit already counts as a change, so that Save takes it.
+  if (!Modified()) {
+    TqlxCustomDesigner::SetModified(true);
+    UpdateControls();
+  }
 }
 
 void TqlxDesignerController::ShowScriptAt(const QStringList &lines, int line, int column) {
   ScriptEdited(lines);
   SetPage(nullptr);
   PlaceScriptCaret(line, column);
+}
+
+void TqlxDesignerController::ShowScriptError(const QString &place, const QString &message) {
+  SelectTab(0);
+  const QStringList parts = place.split(':');
+  if (parts.size() == 2)
+    PlaceScriptCaret(parts[0].toInt(), parts[1].toInt());
+  ShowScriptMessage(message);
 }
 
 void TqlxDesignerController::CommitScript() {

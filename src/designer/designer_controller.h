@@ -145,9 +145,12 @@ public:
   TqlxClipboard &Clipboard() { return clipboard_; }
   TqlxPictureCache &PictureCache() { return pictureCache_; }
   const QStringList &ScriptLines() const { return scriptLines_; }
-  // The code page's text changed; it becomes a change of the report when the
-  // code page is left or the window closes.
+  // The code page's text changed: the report counts as modified at once, and
+  // the edit becomes one undo step when the code page is left, the window
+  // closes or CommitScript runs.
   void ScriptEdited(const QStringList &lines);
+  // Records a script edit not yet recorded as one undo step.
+  void CommitScript();
   // A debugger run is under way (its script possibly held in a pause): the
   // tabs stay, nothing reloads or frees report objects, and a close request
   // ends the run instead of closing (OnTerminateDebugger).
@@ -159,6 +162,10 @@ public:
   // Takes the edited script lines (a handler a component editor wrote), shows
   // the code page and puts its caret at the 1-based line and column.
   void ShowScriptAt(const QStringList &lines, int line, int column);
+  // A script that does not compile: the code page shows with its caret at the
+  // error's place (line and column joined by a colon) and the message in the
+  // editor's message band.
+  void ShowScriptError(const QString &place, const QString &message);
   // The window's dialogs, which component editors reach too (not owned; nullptr: none).
   const TqlxDesignerDialogs *Dialogs() const { return dialogs_; }
   void SetDialogs(const TqlxDesignerDialogs *dialogs) { dialogs_ = dialogs; }
@@ -182,12 +189,13 @@ protected:
   virtual QString AskExpression(const QString &expression) { return {}; }
   // The code page shows: its caret goes to the 1-based line and column.
   virtual void PlaceScriptCaret(int line, int column) {}
+  // The code page's editor shows the message until its caret is placed again.
+  virtual void ShowScriptMessage(const QString &message) {}
 
 private:
   void ConnectWorkspace();
   void ApplyUnitsToGrid();
   void SnapshotFor(TqlxComponent *&target);
-  void CommitScript();
   // Suspends editing, loads a snapshot through load and shows the result, also
   // when the load fails (and raises again).
   void ReloadFromHistory(const std::function<void(TqlxComponent *)> &load);

@@ -62,6 +62,7 @@ protected:
   // The expression editor over the report's data tree.
   QString AskExpression(const QString &expression) override;
   void PlaceScriptCaret(int line, int column) override;
+  void ShowScriptMessage(const QString &message) override;
 
 private:
   std::unique_ptr<qlx::designer_ui::TDesignerWindow> window_;

@@ -453,7 +453,12 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   // The question about a replacement is asked with its match in view, and the
   // replacement is an edit of the editor, which its Undo takes back.
   form_.Finder().OnScriptMatch = [this](int start, int length) { SelectInCode(start, length); };
-  form_.Finder().OnScriptReplace = [code](const QString &replacement) { code->Model().PasteText(replacement); };
+  form_.Finder().OnScriptReplace = [code](const QString &replacement, bool joinLast) {
+    if (joinLast)
+      code->Model().InsertTextIntoLastStep(replacement);
+    else
+      code->Model().PasteText(replacement);
+  };
   codeHost_->OnShowCodePage = [this] {
     if (!form_.Page())
       return;
@@ -507,6 +512,12 @@ void TDesignerWindow::PlaceCodeCaret(int line, int column) {
   codePage_->Model().SetCaret(column, line);
   codePage_->update();
   codePage_->setFocus();
+}
+
+void TDesignerWindow::ShowCodeMessage(const QString &message) {
+  ShowScript();
+  codePage_->Model().SetMessageText(message);
+  codePage_->update();
 }
 
 void TDesignerWindow::ShowScript() {

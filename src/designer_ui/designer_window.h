@@ -96,6 +96,7 @@ public:
   void RefreshPage();
   // The code page shows the script with its caret at the 1-based line and column.
   void PlaceCodeCaret(int line, int column);
+  void ShowCodeMessage(const QString &message);
   void RefreshControls();
   void RefreshStatus();
   // The code editor's caret as line and column in the status bar.

@@ -10,27 +10,18 @@ namespace qlx::designer {
 
 namespace {
 
+// A tab is one character of the line like any other (a script's strings may
+// hold tabs, so the editor never turns them into blanks); it counts as blank.
+bool IsBlankChar(QChar c) { return c == u' ' || c == u'\t'; }
+
 int Indentation(const QString &line) {
   int i = 0;
-  while (i < line.size() && line[i] == u' ')
+  while (i < line.size() && IsBlankChar(line[i]))
     ++i;
   return i;
 }
 
 bool IsBlank(const QString &line) { return Indentation(line) == line.size(); }
-
-QString ExpandTabs(const QString &line) {
-  if (!line.contains(u'\t'))
-    return line;
-  QString result;
-  for (QChar c : line) {
-    if (c == u'\t')
-      result += QString(8 - result.size() % 8, u' ');
-    else
-      result += c;
-  }
-  return result;
-}
 
 QString TrimTrailingSpaces(const QString &line) {
   qsizetype end = line.size();
@@ -48,7 +39,7 @@ TqlxSyntaxMemoModel::TqlxSyntaxMemoModel() { bookmarks_.fill(-1); }
 void TqlxSyntaxMemoModel::AssignLines(const QStringList &lines) {
   lines_.clear();
   for (const QString &line : lines)
-    lines_ << ExpandTabs(line);
+    lines_ << line;
   if (lines_.isEmpty())
     lines_ << QString();
   caret_ = {};
@@ -182,7 +173,7 @@ void TqlxSyntaxMemoModel::ReplaceRange(TqlxTextPos from, TqlxTextPos to, const Q
   const QString prefix = first.left(from.column - 1);
   const QString &last = lines_[to.line - 1];
   const QString suffix = last.mid(std::min<qsizetype>(to.column - 1, last.size()));
-  QStringList inserted = ExpandTabs(text).split(QRegularExpression("\r\n|\n|\r"));
+  QStringList inserted = text.split(QRegularExpression("\r\n|\n|\r"));
   const int insertedLines = int(inserted.size());
   const int caretColumn = int(prefix.size() * (insertedLines == 1) + inserted.back().size()) + 1;
   inserted.front().prepend(prefix);
@@ -242,6 +233,15 @@ void TqlxSyntaxMemoModel::PasteFromClipboard() {
 void TqlxSyntaxMemoModel::PasteText(const QString &text) {
   moved_ = true;
   InsertText(text);
+}
+
+void TqlxSyntaxMemoModel::InsertTextIntoLastStep(const QString &text) {
+  if (undo_.empty()) {
+    PasteText(text);
+    return;
+  }
+  ReplaceRange(SelectionStart(), SelectionEnd(), text);
+  moved_ = true;
 }
 
 void TqlxSyntaxMemoModel::UndoEdit() {

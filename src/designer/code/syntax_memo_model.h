@@ -42,7 +42,7 @@ public:
   // --- Text -------------------------------------------------------------------------
   const QStringList &Lines() const { return lines_; }
   int LineCount() const { return int(lines_.size()); }
-  // Replaces every line (tabs expanded to the next multiple of 8) and resets
+  // Replaces every line (as they are, tabs included) and resets
   // the editor: caret (1, 1), no scroll, selection, undo or syntax cache, and
   // no markers. Not an edit: OnChangeText is not fired.
   void AssignLines(const QStringList &lines);
@@ -85,6 +85,9 @@ public:
   void PasteFromClipboard();
   // Inserts text as a paste does: an undo step of its own.
   void PasteText(const QString &text);
+  // Inserts text as part of the last edit, so that one Undo takes both back
+  // (the replacements of a Replace All).
+  void InsertTextIntoLastStep(const QString &text);
   void UndoEdit();
   int UndoCount() const { return int(undo_.size()); }
 

@@ -74,7 +74,7 @@ bool TqlxFindReplace::FindInScript() {
   if (replace_ && AgreeToReplace()) {
     selLength_ = int(replacement_.size());
     if (OnScriptReplace) {
-      OnScriptReplace(replacement_);
+      OnScriptReplace(replacement_, pendingChange_);
     } else {
       script.replace(at, text_.size(), replacement_);
       designer_.ScriptEdited(script.split('\n'));

@@ -23,10 +23,11 @@ public:
 
   // The code editor, when it shows the script: shows a match (offset and
   // length into the script) before its replacement is asked for, and puts a
-  // replacement in place of the match it shows, as an edit it can undo. Without
-  // them the script is changed directly.
+  // replacement in place of the match it shows, as an edit it can undo (the
+  // replacements after All as one edit: joinLast is true for all but the first
+  // of them). Without them the script is changed directly.
   std::function<void(int start, int length)> OnScriptMatch;
-  std::function<void(const QString &replacement)> OnScriptReplace;
+  std::function<void(const QString &replacement, bool joinLast)> OnScriptReplace;
 
 private:
   // One step: finds, selects and (when agreed) replaces; false when nothing more was found.

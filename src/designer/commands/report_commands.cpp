@@ -116,6 +116,9 @@ bool TqlxReportCommands::OpenReport(const QString &fileName, bool viaCommand) {
 
 void TqlxReportCommands::Saved() {
   recentFiles_.Add(designer_.Report()->FileName());
+  // A script edit saved from the code page is recorded now, so that leaving
+  // the page does not mark the saved report modified again.
+  designer_.CommitScript();
   designer_.TqlxCustomDesigner::SetModified(false);
 }
 
@@ -293,7 +296,7 @@ bool TqlxReportCommands::PreviewReport() {
   if (!report->CompileScript()) {
     scriptError_ = report->Script().ErrorText();
     scriptErrorPos_ = QString::fromLatin1(report->Script().ErrorPlace());
-    designer_.SelectTab(0);
+    designer_.ShowScriptError(scriptErrorPos_, scriptError_);
     return false;
   }
   const int pageIndex = designer_.TabIndex() - 1;

@@ -7,6 +7,8 @@
 #include "designer/inspector/event_editor.h"
 #include "designer/inspector/sample_editors.h"
 #include "designer/settings/designer_units.h"
+#include "platform/graphics/graphics_objects.h"
+#include "platform/rtl/conversions.h"
 #include "report/document/custom_designer.h"
 #include "report/data/report_options.h"
 #include "report/document/report.h"
@@ -79,6 +81,12 @@ double TqlxPaperXProperty::FromUnits(int units, double value) const {
 
 double TqlxPaperYProperty::CharRatio() const { return kCharHeight; }
 
+void TqlxFontSizeProperty::SetValueText(const QString &text) {
+  if (StrToInt(text) == 0)
+    ThrowInvalidValue();
+  TqlxIntegerProperty::SetValueText(text);
+}
+
 void RegisterDesignerPropertyEditors() {
   TqlxPropertyEditorCollection &editors = PropertyEditorRegistry();
   const TClassInfo *component = &TqlxComponent::StaticClassInfo();
@@ -97,6 +105,8 @@ void RegisterDesignerPropertyEditors() {
   editors.RegisterPropertyEditor("Extended", page, "TopMargin", PropertyEditorClass<TqlxPaperYProperty>());
   editors.RegisterPropertyEditor("Extended", page, "BottomMargin", PropertyEditorClass<TqlxPaperYProperty>());
   editors.RegisterPropertyEditor("Integer", page, "PaperSize", PropertyEditorClass<TqlxPaperProperty>());
+  editors.RegisterPropertyEditor("Integer", &TFont::StaticClassInfo(), "Size",
+                                 PropertyEditorClass<TqlxFontSizeProperty>());
   editors.RegisterEventEditor(PropertyEditorClass<TqlxEventProperty>());
   RegisterSamplePropertyEditors();
   editors.RegisterPropertyEditor("String", &TqlxMemoView::StaticClassInfo(), "Style",

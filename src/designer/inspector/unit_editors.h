@@ -50,6 +50,15 @@ protected:
   double CharRatio() const override;
 };
 
+// A font's size in points. 0 is refused ("Invalid property value"): a font of
+// no size has no glyphs to lay out, yet drawing would give it a default one.
+class TqlxFontSizeProperty : public TqlxIntegerProperty {
+public:
+  static constexpr const char *kClassName = "TqlxFontSizeProperty";
+  using TqlxIntegerProperty::TqlxIntegerProperty;
+  void SetValueText(const QString &text) override;
+};
+
 // Registers the designer's own property editors after the standard ones, and
 // the properties the inspector hides.
 void RegisterDesignerPropertyEditors();

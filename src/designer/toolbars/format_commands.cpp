@@ -175,10 +175,11 @@ TqlxFrame *FrameOf(const TqlxComponent *object) {
 }
 
 bool ApplyFormat(TqlxDesignerController &designer, const TqlxFormatRequest &request) {
-  // A size or width that is no number changes nothing rather than half the selection.
+  // A size or width that is no number changes nothing rather than half the
+  // selection; nor does a font size of 0, a font of no size.
   bool ok = true;
   const int fontSize = request.Tag == ftFontSize ? request.Controls.FontSize.trimmed().toInt(&ok) : 0;
-  if (!ok)
+  if (!ok || (request.Tag == ftFontSize && fontSize == 0))
     return false;
   double frameWidth = 0;
   if (request.Tag == ftFrameWidth) {

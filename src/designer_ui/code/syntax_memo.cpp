@@ -346,7 +346,8 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
     painter.fillRect(cells, block ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base));
     painter.setFont(fontOf(code));
     painter.setPen(block ? colours.color(QPalette::HighlightedText) : colourOf(code));
-    const QString run = text.mid(column - 1, end - column + 1);
+    // A tab is one character of the grid, so it takes one blank cell.
+    const QString run = text.mid(column - 1, end - column + 1).replace(u'\t', u' ');
     const QFontMetrics metrics(painter.font());
     const int baseline = y + metrics.ascent();
     // A run is written at once only when it fills its cells exactly;

@@ -92,7 +92,9 @@ TEST(SyntaxMemoModel, EditingKeys) {
          e.Key(Qt::Key_V, Qt::ControlModifier);
        },
        {"a1", "2", "3b"}, {2, 3}},
-      {"Tabs are expanded on load", {"\tx", "ab\ty"}, {1, 1}, [](TEditor &) {}, {"        x", "ab      y"}, {1, 1}},
+      {"Tabs stay characters of their lines", {"\tx", "ab\ty"}, {2, 1},
+       [](TEditor &e) { e.model.PasteText("'\t'"); }, {"\t'\t'x", "ab\ty"}, {5, 1}},
+      {"Enter after a tab indentation", {"\tx"}, {3, 1}, key(Qt::Key_Return), {"\tx", " "}, {2, 2}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.name);

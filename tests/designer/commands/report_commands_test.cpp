@@ -438,6 +438,34 @@ TEST_F(CommandsFixture, AReplacementInTheScriptIsOneUndoStep) {
   EXPECT_EQ(designer.ScriptLines(), QStringList{"a b"});
 }
 
+TEST_F(CommandsFixture, AScriptEditOffersSaveBeforeTheCodePageIsLeft) {
+  Open();
+  designer.SelectTab(0);
+  ASSERT_FALSE(designer.Modified());
+  EXPECT_FALSE(CommandEnabled(designer, dcSave, false));
+  const int steps = designer.UndoBuffer().UndoCount();
+  designer.ScriptEdited({"begin", "  ShowMessage('saved');", "end."});
+  EXPECT_TRUE(designer.Modified());
+  EXPECT_TRUE(CommandEnabled(designer, dcSave, false));
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps);
+  // Leaving the code page records the edit as one step.
+  designer.SelectTab(2);
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 1);
+
+  // Saved from the code page, the edit is recorded by the save: leaving the
+  // page afterwards leaves the report unmodified.
+  report.SetFileName(dir.File("saved.qx3"));
+  designer.SelectTab(0);
+  designer.ScriptEdited({"begin", "end."});
+  ASSERT_TRUE(commands.SaveReport(false, true));
+  EXPECT_FALSE(designer.Modified());
+  designer.SelectTab(2);
+  EXPECT_FALSE(designer.Modified());
+  EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps + 2);
+  designer.Undo();
+  EXPECT_EQ(designer.ScriptLines(), (QStringList{"begin", "  ShowMessage('saved');", "end."}));
+}
+
 TEST(DesignerCommands, CaptionsShortcutsAndRestrictions) {
   EXPECT_EQ(CommandCaption(dcOpen), "Open...");
   EXPECT_EQ(CommandCaption(dcSaveAs), "Save As...");

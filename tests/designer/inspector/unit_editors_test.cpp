@@ -118,6 +118,19 @@ TEST_F(UnitEditors, TheDesignerHidesItsPropertiesRows) {
   EXPECT_NE(Row(list, *band, "DataSet"), nullptr);
 }
 
+TEST_F(UnitEditors, AFontSizeOfZeroIsRefusedAndChangesNothing) {
+  memo->Font()->SetSize(10);
+  TqlxPropertyList list(&designer);
+  TqlxPropertyEditor &size = *Row(list, *memo->Font(), "Size")->Editor;
+  EXPECT_THROW(size.SetValueText("0"), Exception);
+  EXPECT_EQ(memo->Font()->Size(), 10);
+  size.SetValueText("12");
+  EXPECT_EQ(memo->Font()->Size(), 12);
+  // A negative size is a cell height, which has glyphs.
+  size.SetValueText("-12");
+  EXPECT_EQ(memo->Font()->Size(), -12);
+}
+
 TEST_F(UnitEditors, ChoosingADataSetOrFieldRewritesABoundText) {
   TqlxUserDataSet orders(nullptr), lines(nullptr);
   orders.SetUserName("Orders");

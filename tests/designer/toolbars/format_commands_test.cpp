@@ -118,7 +118,7 @@ TEST_F(FormatFixture, TextAlignmentButtonsMapToTheirAlignmentsNotToTheEnumOrder)
   EXPECT_EQ(shown.VAlign, (std::array<bool, 3>{false, false, true}));
 }
 
-TEST_F(FormatFixture, TextsThatAreNoNumberChangeNothingAndTakeNoSnapshot) {
+TEST_F(FormatFixture, TextsThatAreNoNumberOrNoSizeChangeNothingAndTakeNoSnapshot) {
   auto *memo = Add("A");
   Select({memo});
   struct Case {
@@ -129,7 +129,7 @@ TEST_F(FormatFixture, TextsThatAreNoNumberChangeNothingAndTakeNoSnapshot) {
   };
   const Case cases[] = {{ftFrameWidth, "1,5", true, 1.5}, {ftFrameWidth, "2.5", true, 2.5},
                         {ftFrameWidth, "wide", false, 2.5}, {ftFontSize, "10.5", false, 2.5},
-                        {ftFontSize, "", false, 2.5}};
+                        {ftFontSize, "", false, 2.5}, {ftFontSize, "0", false, 2.5}};
   for (const Case &c : cases) {
     const int before = Snapshots();
     TqlxFormatControls controls;

@@ -221,4 +221,53 @@ TEST_F(CodePageWindow, TheRunsPreviewComesBackInFrontWhenThePausedScriptGoesOn) 
   EXPECT_TRUE(code->isVisible());
 }
 
+// A script indented with tabs, holding one in a string: the editor keeps every
+// tab, so a match found in the script is the text selected in the editor, a
+// compile error puts the caret on its place, and nothing else of the script
+// changes when it is edited.
+TEST_F(CodePageWindow, TabsStayInTheScriptAndPlacesInItMeetTheirText) {
+  const QStringList script{"var x: Integer;", "begin", "\tShowMessage('a\tb');", "\tx := 1;", "end."};
+  form.ScriptEdited(script);
+  window->Tabs()->setCurrentIndex(1);
+  window->Tabs()->setCurrentIndex(0);
+  EXPECT_EQ(code->Model().Lines(), script);
+
+  code->Model().SetCaret(1, 5);
+  code->Model().InsertText("\tx := ;\r\n");
+  EXPECT_EQ(form.ScriptLines(),
+            (QStringList{"var x: Integer;", "begin", "\tShowMessage('a\tb');", "\tx := 1;", "\tx := ;", "end."}));
+  form.Finder().Start("x := 1", "", false, false);
+  EXPECT_EQ(code->Model().SelectedText(), "x := 1");
+
+  EXPECT_FALSE(form.Commands().PreviewReport());
+  EXPECT_EQ(window->Tabs()->currentIndex(), 0);
+  const QStringList place = form.Commands().ScriptErrorPos().split(':');
+  ASSERT_EQ(place.size(), 2);
+  EXPECT_EQ(code->Model().CaretPos(), (TqlxTextPos{place[1].toInt(), place[0].toInt()}));
+  EXPECT_EQ(code->Model().CaretPos().line, 5);
+  EXPECT_EQ(code->Model().MessageText(), form.Commands().ScriptError());
+  EXPECT_FALSE(code->Model().MessageText().isEmpty());
+}
+
+// Replace with All changes the script in one edit: one Undo of the editor
+// takes every replacement back.
+TEST_F(CodePageWindow, OneUndoTakesAReplaceAllBack) {
+  const QStringList script{"begin", "  a := 1;", "  a := a + 1;", "  a := a * 2;", "end."};
+  form.ScriptEdited(script);
+  window->Tabs()->setCurrentIndex(1);
+  window->Tabs()->setCurrentIndex(0);
+  ui->messageAnswers = {IDYES};
+  form.Finder().Start("a", "b", true, true);
+  ui->messageAnswers = {IDALL};
+  form.Finder().FindNext();
+  EXPECT_EQ(form.ScriptLines(), (QStringList{"begin", "  b := 1;", "  b := b + 1;", "  b := b * 2;", "end."}));
+  const int steps = code->Model().UndoCount();
+  code->Model().UndoEdit();
+  EXPECT_EQ(code->Model().UndoCount(), steps - 1);
+  // The first replacement, agreed to on its own, is a step of its own.
+  EXPECT_EQ(code->Model().Lines(), (QStringList{"begin", "  b := 1;", "  a := a + 1;", "  a := a * 2;", "end."}));
+  code->Model().UndoEdit();
+  EXPECT_EQ(code->Model().Lines(), script);
+}
+
 } // namespace
