@@ -456,11 +456,6 @@ const QString &TqlxComponent::Description() const {
   return rare_ ? rare_->description : none;
 }
 
-const QString &TqlxComponent::AliasName() const {
-  static const QString none;
-  return rare_ ? rare_->aliasName : none;
-}
-
 const TqlxSavedBounds &TqlxComponent::SavedBounds() const {
   static const TqlxSavedBounds none;
   return rare_ ? rare_->savedBounds : none;
