@@ -62,6 +62,11 @@ public:
   explicit TqlxComponent(TComponent *owner);
   // Leaves the parent, destroys the non-inherited children and detaches the rest.
   ~TqlxComponent() override;
+  // Report objects are made and freed by the hundred for every page the
+  // prepared pages rebuild: the thread that frees one keeps its memory for the
+  // next object of the same size it makes (component_blocks.cpp).
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
 
   // A new object of cls for insertion by the designer: IsDesigning is set before
   // the constructors run, then ApplyDesignFlags(flags). EInvalidOperation when
