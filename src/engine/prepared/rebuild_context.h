@@ -12,10 +12,17 @@
 #include <unordered_map>
 
 struct TqlxPreviewPages::TRebuildContext {
-  // Looked up by the alias as the element names it, without a copy.
+  // Looked up by the alias as the element names it, without a copy, once for
+  // every object of every page: aliases are a few bytes ("m12"), which FNV-1a
+  // hashes inline in fewer steps than the library's general string hash.
   struct TAliasHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view alias) const { return std::hash<std::string_view>()(alias); }
+    std::size_t operator()(std::string_view alias) const {
+      std::size_t hash = 14695981039346656037ull;
+      for (const char c : alias)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return hash;
+    }
   };
   std::unordered_map<AnsiString, TRebuildSource, TAliasHash, std::equal_to<>> sources;
   std::unordered_map<const TqlxReportPage *, AnsiString> sourcePageCopies;

@@ -18,7 +18,11 @@ HandleTable &Table() {
 }
 } // namespace
 
-TObject::~TObject() { TObjectHandles::Release(this); }
+TObject::~TObject() {
+  // Most objects never had a handle, and objects are freed by the thousand.
+  if (handle_ != 0)
+    TObjectHandles::Release(this);
+}
 
 TObjectHandle TObjectHandles::HandleOf(TObject *obj) {
   if (!obj)

@@ -73,21 +73,24 @@ private:
 
 thread_local TNonReportTypes nonReportTypes;
 
-// Whether objects of class cls are dialog pages. Absolute positions ask it of
-// every parent they pass, several times for each object drawn or exported, and
-// a tree has few parent classes: the last few answers are kept here.
-bool IsDialogPageClass(const TClassInfo *cls) {
+// Whether object is a dialog page. Absolute positions ask it of every parent
+// they pass, several times for each object drawn or exported, and a tree has
+// few parent classes: the last few answers are kept here, by the dynamic type,
+// which is at hand without the call that gives the class metadata (both
+// depend on the type alone).
+bool IsDialogPage(const TqlxComponent &object) {
   struct TKnown {
-    const TClassInfo *cls = nullptr;
+    const std::type_info *type = nullptr;
     bool answer = false;
   };
   thread_local std::array<TKnown, 4> known{};
   thread_local size_t next = 0;
+  const std::type_info *type = &typeid(object);
   for (const TKnown &entry : known)
-    if (entry.cls == cls)
+    if (entry.type == type)
       return entry.answer;
-  const bool answer = qlx::IsClassOfKnownKind(cls, qlx::DialogPageKind);
-  known[next] = {cls, answer};
+  const bool answer = qlx::IsClassOfKnownKind(object.ClassInfo(), qlx::DialogPageKind);
+  known[next] = {type, answer};
   next = (next + 1) % known.size();
   return answer;
 }
@@ -412,7 +415,7 @@ double TqlxComponent::AbsoluteSum(double (TqlxComponent::*coordinate)() const) c
   double sum = 0;
   for (const TqlxComponent *p = this; p; p = p->parent_) {
     sum += p->*field;
-    if (p->parent_ && IsDialogPageClass(p->parent_->ClassInfo()))
+    if (p->parent_ && IsDialogPage(*p->parent_))
       break;
   }
   return sum;
@@ -454,11 +457,6 @@ bool TqlxComponent::IsAncestor() const { return ancestorFlag_ || ComponentState(
 const QString &TqlxComponent::Description() const {
   static const QString none;
   return rare_ ? rare_->description : none;
-}
-
-const QString &TqlxComponent::AliasName() const {
-  static const QString none;
-  return rare_ ? rare_->aliasName : none;
 }
 
 const TqlxSavedBounds &TqlxComponent::SavedBounds() const {

@@ -62,6 +62,11 @@ public:
   explicit TqlxComponent(TComponent *owner);
   // Leaves the parent, destroys the non-inherited children and detaches the rest.
   ~TqlxComponent() override;
+  // Report objects are made and freed by the hundred for every page the
+  // prepared pages rebuild: the thread that frees one keeps its memory for the
+  // next object of the same size it makes (component_blocks.cpp).
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
 
   // A new object of cls for insertion by the designer: IsDesigning is set before
   // the constructors run, then ApplyDesignFlags(flags). EInvalidOperation when
@@ -179,8 +184,8 @@ public:
   TqlxComponentStyle ComponentStyle() const { return style_; }
   void SetComponentStyle(TqlxComponentStyle value) { style_ = value; }
   // The name the prepared-page store refers to the object by.
-  const QString &AliasName() const;
-  void SetAliasName(const QString &value) { Rare().aliasName = value; }
+  const QString &AliasName() const { return aliasName_; }
+  void SetAliasName(const QString &value) { aliasName_ = value; }
   // The stem of unique names: the class name without its first "Tqlx" and
   // first "View", unless a class sets its own.
   QString BaseName() const;
@@ -245,7 +250,6 @@ private:
   struct TRareData {
     std::vector<TqlxComponent *> allObjects;
     QString description;
-    QString aliasName;
     QString baseName;
     TqlxComponent *sourceObject = nullptr;
     TqlxComponent *sourceBand = nullptr;
@@ -277,5 +281,7 @@ private:
   mutable bool reportServicesKnown_ = false;
   mutable IqlxReportServices *reportServices_ = nullptr;
   std::unique_ptr<QHash<TNameKey, int>> foreignNames_; // only on tree roots
+  // Not rare data: every object of a prepared page takes one when rebuilt.
+  QString aliasName_;
   std::unique_ptr<TRareData> rare_;
 };

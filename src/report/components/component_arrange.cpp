@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -17,9 +18,11 @@ enum TAlignValue { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClien
 
 // What arranging needs of a class: whether its objects are views, and their
 // Align property when it is an enumeration. Found once for the last classes
-// asked about: a page is arranged each time it is rebuilt.
+// asked about: a page is arranged each time it is rebuilt. Looked up by the
+// object's dynamic type, at hand without the call that gives the class
+// metadata (which depends on the type alone).
 struct TArrangedClass {
-  const TClassInfo *info = nullptr;
+  const std::type_info *type = nullptr;
   bool view = false;
   const TPropInfo *align = nullptr;
 };
@@ -27,14 +30,15 @@ struct TArrangedClass {
 const TArrangedClass &ArrangedClassOf(const TqlxComponent &object) {
   thread_local std::array<TArrangedClass, 8> known{};
   thread_local size_t next = 0;
-  const TClassInfo *info = object.ClassInfo();
+  const std::type_info *type = &typeid(object);
   for (const TArrangedClass &entry : known)
-    if (entry.info == info && info)
+    if (entry.type == type)
       return entry;
+  const TClassInfo *info = object.ClassInfo();
   const TPropInfo *align = info ? info->FindProperty("Align") : nullptr;
   TArrangedClass &entry = known[next];
   next = (next + 1) % known.size();
-  entry = {info, qlx::IsClassKindOf(info, qlx::ViewKind), align && align->Kind() == pkEnumeration ? align : nullptr};
+  entry = {type, qlx::IsClassKindOf(info, qlx::ViewKind), align && align->Kind() == pkEnumeration ? align : nullptr};
   return entry;
 }
 

@@ -31,6 +31,7 @@
 #include <charconv>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -236,12 +237,36 @@ public:
     for (TqlxComponent *object : objects)
       object->SetIsLoading(false);
     for (TqlxComponent *object : objects)
-      if (!object->AsReportServices())
-        object->Loaded();
+      TellLoaded(*object);
+  }
+  static void TellLoaded(TqlxComponent &object) {
+    if (!object.AsReportServices())
+      object.Loaded();
   }
 
 private:
   std::vector<TqlxComponent *> objects_;
+};
+
+// The same for the one object of ObjectOfClass, without a list to allocate:
+// the prepared pages make every object of a page this way.
+class TLoadingMark {
+public:
+  explicit TLoadingMark(TqlxComponent &object) : object_(&object) { object.SetIsLoading(true); }
+  ~TLoadingMark() {
+    if (object_)
+      object_->SetIsLoading(false);
+  }
+  TLoadingMark(const TLoadingMark &) = delete;
+  TLoadingMark &operator=(const TLoadingMark &) = delete;
+  void Finish() {
+    TqlxComponent *object = std::exchange(object_, nullptr);
+    object->SetIsLoading(false);
+    TLoadingMarks::TellLoaded(*object);
+  }
+
+private:
+  TqlxComponent *object_;
 };
 
 } // namespace
@@ -722,8 +747,7 @@ TqlxComponent *TqlxXMLSerializer::NewObject(const TClassInfo &cls, TqlxComponent
   owner_ = owner;
   auto *object = static_cast<TqlxComponent *>(cls.Create(owner));
   StartReferences();
-  TLoadingMarks loading;
-  loading.Add(object);
+  TLoadingMark loading(*object);
   auto finish = [&] {
     if (dropReferences) {
       Reader().EndReferences();

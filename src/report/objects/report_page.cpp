@@ -5,6 +5,8 @@
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
+#include "report/components/class_kind_cache.h"
+#include "report/components/class_kinds.h"
 #include "report/components/model_floats.h"
 #include "report/data/data_set.h"
 #include "report/objects/bands.h"
@@ -240,9 +242,11 @@ void TqlxReportPage::ArrangeChildren() {
   TqlxPage::ArrangeChildren();
   const double printableHeight = PrintableHeight() * qx01cm;
   for (TqlxComponent *object : Objects()) {
-    auto *band = dynamic_cast<TqlxBand *>(object);
-    if (!band)
+    // Told by the kind remembered for the class: a rebuilt page is arranged
+    // each time, and a cast would walk the deep band hierarchy for every child.
+    if (!qlx::IsOfKnownKind(object, qlx::BandKind))
       continue;
+    auto *band = static_cast<TqlxBand *>(object);
     if (band->Vertical()) {
       band->SetHeight(printableHeight - band->Top());
     } else if (columns_ >= 2 && !dynamic_cast<TqlxNullBand *>(band) && !dynamic_cast<TqlxReportSummary *>(band) &&
