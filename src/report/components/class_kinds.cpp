@@ -2,9 +2,10 @@
 #include "report/components/class_kinds.h"
 
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/recent_answers.h"
 #include "report/components/class_kind_cache.h"
 
-#include <array>
+#include <utility>
 
 namespace qlx {
 
@@ -41,20 +42,8 @@ bool IsClassKindOf(const TClassInfo *info, QStringView className) {
 }
 
 bool IsClassOfKnownKind(const TClassInfo *info, const char16_t *kind) {
-  struct TKnown {
-    const TClassInfo *info = nullptr;
-    const char16_t *kind = nullptr;
-    bool answer = false;
-  };
-  thread_local std::array<TKnown, 16> known{};
-  thread_local size_t next = 0;
-  for (const TKnown &entry : known)
-    if (entry.info == info && entry.kind == kind)
-      return entry.answer;
-  const bool answer = IsClassKindOf(info, kind);
-  known[next] = {info, kind, answer};
-  next = (next + 1) % known.size();
-  return answer;
+  thread_local TRecentAnswers<std::pair<const TClassInfo *, const char16_t *>, bool, 16> known;
+  return known.Get({info, kind}, [&] { return IsClassKindOf(info, kind); });
 }
 
 bool IsOfKnownKind(const TObject *object, const char16_t *kind) {

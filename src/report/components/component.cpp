@@ -4,6 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/recent_answers.h"
 #include "platform/rtl/string_utils.h"
 #include "report/components/class_kind_cache.h"
 #include "report/components/class_kinds.h"
@@ -14,7 +15,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <mutex>
 #include <typeinfo>
@@ -56,22 +56,7 @@ private:
 // The cross-cast to the report services walks the whole class hierarchy before
 // it fails, and a tree holds many objects of few types: the dynamic types found
 // to be no report are remembered, the last few per thread.
-class TNonReportTypes {
-public:
-  bool Contains(const std::type_info *type) const {
-    return std::find(types_.begin(), types_.end(), type) != types_.end();
-  }
-  void Add(const std::type_info *type) {
-    types_[next_] = type;
-    next_ = (next_ + 1) % types_.size();
-  }
-
-private:
-  std::array<const std::type_info *, 8> types_{};
-  size_t next_ = 0;
-};
-
-thread_local TNonReportTypes nonReportTypes;
+thread_local TRecentAnswers<const std::type_info *, bool, 8> nonReportTypes;
 
 // Whether object is a dialog page. Absolute positions ask it of every parent
 // they pass, several times for each object drawn or exported, and a tree has
@@ -79,29 +64,17 @@ thread_local TNonReportTypes nonReportTypes;
 // which is at hand without the call that gives the class metadata (both
 // depend on the type alone).
 bool IsDialogPage(const TqlxComponent &object) {
-  struct TKnown {
-    const std::type_info *type = nullptr;
-    bool answer = false;
-  };
-  thread_local std::array<TKnown, 4> known{};
-  thread_local size_t next = 0;
-  const std::type_info *type = &typeid(object);
-  for (const TKnown &entry : known)
-    if (entry.type == type)
-      return entry.answer;
-  const bool answer = qlx::IsClassOfKnownKind(object.ClassInfo(), qlx::DialogPageKind);
-  known[next] = {type, answer};
-  next = (next + 1) % known.size();
-  return answer;
+  thread_local TRecentAnswers<const std::type_info *, bool, 4> known;
+  return known.Get(&typeid(object), [&] { return qlx::IsClassOfKnownKind(object.ClassInfo(), qlx::DialogPageKind); });
 }
 
 IqlxReportServices *CastToReportServices(TqlxComponent *object) {
   const std::type_info *type = &typeid(*object);
-  if (nonReportTypes.Contains(type))
+  if (nonReportTypes.Find(type))
     return nullptr;
   auto *services = dynamic_cast<IqlxReportServices *>(object);
   if (!services)
-    nonReportTypes.Add(type);
+    nonReportTypes.Add(type, true);
   return services;
 }
 

@@ -3,11 +3,11 @@
 
 #include "platform/rtl/format.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/recent_answers.h"
 #include "platform/rtl/string_lists.h"
 #include "report/components/class_kinds.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -22,24 +22,17 @@ enum TAlignValue { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClien
 // object's dynamic type, at hand without the call that gives the class
 // metadata (which depends on the type alone).
 struct TArrangedClass {
-  const std::type_info *type = nullptr;
   bool view = false;
   const TPropInfo *align = nullptr;
 };
 
 const TArrangedClass &ArrangedClassOf(const TqlxComponent &object) {
-  thread_local std::array<TArrangedClass, 8> known{};
-  thread_local size_t next = 0;
-  const std::type_info *type = &typeid(object);
-  for (const TArrangedClass &entry : known)
-    if (entry.type == type)
-      return entry;
-  const TClassInfo *info = object.ClassInfo();
-  const TPropInfo *align = info ? info->FindProperty("Align") : nullptr;
-  TArrangedClass &entry = known[next];
-  next = (next + 1) % known.size();
-  entry = {type, qlx::IsClassKindOf(info, qlx::ViewKind), align && align->Kind() == pkEnumeration ? align : nullptr};
-  return entry;
+  thread_local TRecentAnswers<const std::type_info *, TArrangedClass, 8> known;
+  return known.Get(&typeid(object), [&] {
+    const TClassInfo *info = object.ClassInfo();
+    const TPropInfo *align = info ? info->FindProperty("Align") : nullptr;
+    return TArrangedClass{qlx::IsClassKindOf(info, qlx::ViewKind), align && align->Kind() == pkEnumeration ? align : nullptr};
+  });
 }
 
 bool IsArrangedView(const TqlxComponent *object) { return object && ArrangedClassOf(*object).view; }
