@@ -28,6 +28,14 @@ char *PutDigitPair(char *p, unsigned long long value) {
   return p;
 }
 
+// std::llround without its library call: halves away from zero. The
+// truncated value and the remainder are exact for any |value| below 2^63.
+long long RoundHalfAway(double value) {
+  const auto whole = static_cast<long long>(value);
+  const double rest = value - static_cast<double>(whole);
+  return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
+
 } // namespace
 
 char *WritePdfFloat(char *out, double value) {
@@ -35,7 +43,7 @@ char *WritePdfFloat(char *out, double value) {
   // exact in a 64-bit integer; anything beyond it is not a position.
   if (!std::isfinite(value) || std::fabs(value) > 1e15)
     value = 0;
-  long long hundredths = std::llround(value * 100);
+  long long hundredths = RoundHalfAway(value * 100);
   char text[PdfFloatMaxSize];
   char *end = text + sizeof text;
   const bool negative = hundredths < 0;

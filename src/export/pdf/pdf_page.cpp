@@ -63,7 +63,7 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
   return cachedColorText_;
 }
 
-void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
+void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, std::string_view op) {
   // Gathered in one piece: appending to the content costs more than writing a number.
   char text[6 * (PdfFloatMaxSize + 1) + 16];
   char *end = text;
@@ -75,15 +75,15 @@ void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
     end = WritePdfFloat(end, number);
     *end++ = ' ';
   }
-  const std::size_t opLength = std::strlen(op);
+  const std::size_t opLength = op.size();
   if (end + opLength + 2 <= text + sizeof text) {
-    end = std::copy(op, op + opLength, end);
+    end = std::copy(op.begin(), op.end(), end);
     *end++ = '\r';
     *end++ = '\n';
     content_.append(text, std::size_t(end - text));
     return;
   }
-  content_.append(text, std::size_t(end - text)).append(op, opLength).append("\r\n");
+  content_.append(text, std::size_t(end - text)).append(op).append("\r\n");
 }
 
 void TqlxPDFPage::PutColor(TColor color, const char *op) {

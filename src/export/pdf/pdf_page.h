@@ -10,8 +10,10 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TqlxComponent;
@@ -102,9 +104,16 @@ private:
   // the Type0 font of each glyph's face; the text font is set again after.
   void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex);
   void Put(const QByteArray &line) { content_.append(line.constData(), std::size_t(line.size())).append("\r\n"); }
-  void Put(const char *line) { content_.append(line).append("\r\n"); }
+  // A constant operator line: one append of the operator and its line end.
+  template <std::size_t N> void Put(const char (&line)[N]) {
+    char text[N + 1];
+    std::memcpy(text, line, N - 1);
+    text[N - 1] = '\r';
+    text[N] = '\n';
+    content_.append(text, N + 1);
+  }
   // The numbers, each followed by a blank, then the operator and a line end.
-  void PutOp(std::initializer_list<double> numbers, const char *op);
+  void PutOp(std::initializer_list<double> numbers, std::string_view op);
   // The colour text, a blank, the operator and a line end.
   void PutColor(TColor color, const char *op);
 

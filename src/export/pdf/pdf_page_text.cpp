@@ -250,7 +250,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     }
     if (FitsPdfCodePage(line, codePage)) {
       AppendPdfHexText(content_, line, codePage);
-      content_.append(" Tj\r\n");
+      content_.append(" Tj\r\n", 5);
     } else {
       AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);
     }
