@@ -44,8 +44,11 @@ char *WritePdfFloat(char *out, double value) {
   if (!std::isfinite(value) || std::fabs(value) > 1e15)
     value = 0;
   long long hundredths = RoundHalfAway(value * 100);
-  char text[PdfFloatMaxSize];
-  char *end = text + sizeof text;
+  // Written backwards up to the middle, then copied as a whole
+  // PdfFloatMaxSize bytes, which out has room for: a copy of a known size is
+  // a few moves, not a library call.
+  char text[2 * PdfFloatMaxSize];
+  char *end = text + PdfFloatMaxSize;
   const bool negative = hundredths < 0;
   unsigned long long magnitude = negative ? 0ULL - (unsigned long long)hundredths : (unsigned long long)hundredths;
   char *p = PutDigitPair(end, magnitude % 100);
@@ -59,7 +62,8 @@ char *WritePdfFloat(char *out, double value) {
     *--p = char('0' + magnitude);
   if (negative)
     *--p = '-';
-  return std::copy(p, end, out);
+  std::memcpy(out, p, PdfFloatMaxSize);
+  return out + (end - p);
 }
 
 void AppendPdfInt(std::string &out, long long value) {
