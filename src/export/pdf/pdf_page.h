@@ -4,12 +4,15 @@
 // everything else as a JPEG image with its frame drawn over it as vectors.
 #pragma once
 
+#include "export/pdf/pdf_output.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/types.h"
 
 #include <QByteArray>
 #include <QStringView>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -112,6 +115,8 @@ private:
     text[N] = '\n';
     content_.append(text, N + 1);
   }
+  // WritePdfFloat through the texts of recent numbers.
+  char *WriteNumber(char *out, double value);
   // The numbers, each followed by a blank, then the operator and a line end.
   void PutOp(std::initializer_list<double> numbers, std::string_view op);
   // The colour text, a blank, the operator and a line end.
@@ -135,6 +140,13 @@ private:
   // QByteArray's general append does, and a page appends thousands of pieces.
   std::string content_;
   std::vector<int> extents_; // measuring work array, kept between lines
+  struct TNumberText {
+    std::uint64_t bits = 0; // of the value
+    std::uint8_t length = 0; // 0: no value yet
+    char text[PdfFloatMaxSize];
+  };
+  static constexpr int kNumberTextBits = 6;
+  std::array<TNumberText, 1 << kNumberTextBits> numberTexts_{};
   TTextFont textFont_;
   bool textFontKnown_ = false;
 };
