@@ -147,9 +147,14 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   // Glyphs in visual order are shaped by the exporting thread.
   if (aside_ && memo.RTLReading())
     throw TqlxPDFPageLeft();
-  const QString wrapped = aside_ ? memo.WrappedText(true, aside_->LayoutRenderer()) : memo.WrappedText(true);
+  bool oneLine = false;
+  const QString wrapped =
+      aside_ ? memo.WrappedLines(aside_->LayoutRenderer(), oneLine) : memo.WrappedLines(oneLine);
   QVarLengthArray<QStringView, 16> lines;
-  SplitWrappedLines(wrapped, lines);
+  if (oneLine)
+    lines.push_back(wrapped);
+  else
+    SplitWrappedLines(wrapped, lines);
   if (lines.isEmpty())
     return;
   // Laying out a text that sets its own width may have moved it.
