@@ -253,8 +253,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
       PutOp({turned->cosT, turned->sinT, -turned->sinT, turned->cosT, X(start.x()), Y(start.y())}, "Tm");
     }
-    if (FitsPdfCodePage(line, codePage)) {
-      AppendPdfHexText(content_, line, codePage);
+    if (AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
       AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);

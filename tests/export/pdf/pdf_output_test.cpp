@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -48,16 +49,23 @@ TEST(PdfOutput, HalvesOfHundredthsRoundAwayFromZero) {
     }
 }
 
-// Plain ASCII takes a short way; whatever the way, the bytes are the code page's.
+// Plain ASCII takes a short way; whatever the way, the bytes are the code
+// page's, and a text with a character the code page lacks is not written.
 TEST(PdfOutput, TextBytesAreThoseOfTheCodePage) {
   const QString texts[] = {"", "Plain ASCII 0-9 ~\\()", "Zoë", "Жук", "Čaj", "Ωμέγα", "日本", "\x7F\x01"};
   for (int charset : {0, 2, 128, 129, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238}) {
     const int codePage = PDFCharsetToCodePage(charset);
     for (const QString &text : texts) {
-      std::string out;
-      AppendPdfHexText(out, text, codePage);
-      const QByteArray bytes = QByteArray::fromStdString(WideToAnsiCP(text, codePage));
-      EXPECT_EQ(out, "<" + bytes.toHex().toUpper().toStdString() + ">") << charset << " " << text.toStdString();
+      std::string out = "x";
+      const bool written = AppendPdfHexText(out, text, codePage);
+      const AnsiString bytes = WideToAnsiCP(text, codePage);
+      // ASCII kept as it is counts as the code page's, whatever the bytes mean there.
+      const bool keptAscii = bytes == text.toLatin1().toStdString() &&
+                             std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+      const bool fits = keptAscii || AnsiToWideCP(bytes, codePage) == text;
+      EXPECT_EQ(written, fits) << charset << " " << text.toStdString();
+      const std::string hex = QByteArray::fromStdString(bytes).toHex().toUpper().toStdString();
+      EXPECT_EQ(out, fits ? "x<" + hex + ">" : "x") << charset << " " << text.toStdString();
     }
   }
 }
