@@ -64,7 +64,7 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
   return cachedColorText_;
 }
 
-char *TqlxPDFPage::WriteNumber(char *out, double value) {
+inline char *TqlxPDFPage::WriteNumber(char *out, double value) {
   // A page's positions and sizes come back again and again (a row's top for
   // each of its texts, a column's left and width on every row): the text of
   // each recent value is kept, in a slot its bits choose.
@@ -92,7 +92,9 @@ void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, std::string_view 
   }
   const std::size_t opLength = op.size();
   if (end + opLength + 2 <= text + sizeof text) {
-    end = std::copy(op.begin(), op.end(), end);
+    // Operators are a letter or two: copied by hand, not by a library call.
+    for (const char c : op)
+      *end++ = c;
     *end++ = '\r';
     *end++ = '\n';
     content_.append(text, std::size_t(end - text));

@@ -17,6 +17,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -221,7 +222,8 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       visual = VisualOrder(line.toString(), font);
       line = visual;
     }
-    if (line.trimmed().isEmpty())
+    // A line of blanks writes nothing.
+    if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }))
       continue;
     const double indent = i == 0 ? memo.ParagraphGap() : 0;
     const double avail = boxWidth - 2 * gapX - indent;
