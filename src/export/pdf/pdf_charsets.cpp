@@ -64,18 +64,20 @@ bool KeepsAscii(int codePage) {
   return false;
 }
 
-// Two capital hexadecimal digits for each byte (each unit below 256).
+// "<", two capital hexadecimal digits for each byte (each unit below 256), ">".
 template <typename Unit>
 void AppendHexBytes(std::string &out, const Unit *units, qsizetype size) {
   static constexpr char Digits[] = "0123456789ABCDEF";
   const std::size_t start = out.size();
-  out.resize(start + 2 * std::size_t(size));
+  out.resize(start + 2 * std::size_t(size) + 2);
   char *p = out.data() + start;
+  *p++ = '<';
   for (qsizetype i = 0; i < size; ++i) {
     const unsigned byte = unsigned(units[i]) & 0xFF;
     *p++ = Digits[byte >> 4];
     *p++ = Digits[byte & 0xF];
   }
+  *p = '>';
 }
 
 } // namespace
@@ -128,22 +130,16 @@ QByteArray PdfDifferences(int charset) {
   return out + "]";
 }
 
-bool FitsPdfCodePage(QStringView text, int codePage) {
-  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-  if (ascii && KeepsAscii(codePage))
-    return true;
-  const QString wide = text.toString();
-  return AnsiToWideCP(WideToAnsiCP(wide, codePage), codePage) == wide;
-}
-
-void AppendPdfHexText(std::string &out, QStringView text, int codePage) {
-  out += '<';
+bool AppendPdfHexText(std::string &out, QStringView text, int codePage) {
   const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
   if (ascii && KeepsAscii(codePage)) {
     AppendHexBytes(out, text.utf16(), text.size());
-  } else {
-    const AnsiString bytes = WideToAnsiCP(text.toString(), codePage);
-    AppendHexBytes(out, reinterpret_cast<const unsigned char *>(bytes.data()), qsizetype(bytes.size()));
+    return true;
   }
-  out += '>';
+  const QString wide = text.toString();
+  const AnsiString bytes = WideToAnsiCP(wide, codePage);
+  if (AnsiToWideCP(bytes, codePage) != wide)
+    return false;
+  AppendHexBytes(out, reinterpret_cast<const unsigned char *>(bytes.data()), qsizetype(bytes.size()));
+  return true;
 }

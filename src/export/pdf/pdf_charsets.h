@@ -18,8 +18,7 @@ bool IsPdfCidCharset(int charset);
 // The "/Differences [...]" array that maps the upper half of the set's code
 // page onto glyph names; empty for sets written with a named encoding.
 QByteArray PdfDifferences(int charset);
-// True when every character of text has a byte code in the code page.
-bool FitsPdfCodePage(QStringView text, int codePage);
-// Appends the text's bytes in the code page (as WideToAnsiCP gives them) as
-// a hexadecimal string, "<...>" with capital digits.
-void AppendPdfHexText(std::string &out, QStringView text, int codePage);
+// When every character of text has a byte code in the code page, appends
+// its bytes there (as WideToAnsiCP gives them) as a hexadecimal string,
+// "<...>" with capital digits, and is true; otherwise leaves out as it was.
+bool AppendPdfHexText(std::string &out, QStringView text, int codePage);

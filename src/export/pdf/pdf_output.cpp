@@ -28,6 +28,14 @@ char *PutDigitPair(char *p, unsigned long long value) {
   return p;
 }
 
+// std::llround without its library call: halves away from zero. The
+// truncated value and the remainder are exact for any |value| below 2^63.
+long long RoundHalfAway(double value) {
+  const auto whole = static_cast<long long>(value);
+  const double rest = value - static_cast<double>(whole);
+  return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
+
 } // namespace
 
 char *WritePdfFloat(char *out, double value) {
@@ -35,9 +43,12 @@ char *WritePdfFloat(char *out, double value) {
   // exact in a 64-bit integer; anything beyond it is not a position.
   if (!std::isfinite(value) || std::fabs(value) > 1e15)
     value = 0;
-  long long hundredths = std::llround(value * 100);
-  char text[PdfFloatMaxSize];
-  char *end = text + sizeof text;
+  long long hundredths = RoundHalfAway(value * 100);
+  // Written backwards up to the middle, then copied as a whole
+  // PdfFloatMaxSize bytes, which out has room for: a copy of a known size is
+  // a few moves, not a library call.
+  char text[2 * PdfFloatMaxSize];
+  char *end = text + PdfFloatMaxSize;
   const bool negative = hundredths < 0;
   unsigned long long magnitude = negative ? 0ULL - (unsigned long long)hundredths : (unsigned long long)hundredths;
   char *p = PutDigitPair(end, magnitude % 100);
@@ -51,7 +62,8 @@ char *WritePdfFloat(char *out, double value) {
     *--p = char('0' + magnitude);
   if (negative)
     *--p = '-';
-  return std::copy(p, end, out);
+  std::memcpy(out, p, PdfFloatMaxSize);
+  return out + (end - p);
 }
 
 void AppendPdfInt(std::string &out, long long value) {

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -63,7 +64,21 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
   return cachedColorText_;
 }
 
-void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
+inline char *TqlxPDFPage::WriteNumber(char *out, double value) {
+  // A page's positions and sizes come back again and again (a row's top for
+  // each of its texts, a column's left and width on every row): the text of
+  // each recent value is kept, in a slot its bits choose.
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  TNumberText &known = numberTexts_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kNumberTextBits)];
+  if (known.length == 0 || known.bits != bits) {
+    known.length = std::uint8_t(WritePdfFloat(known.text, value) - known.text);
+    known.bits = bits;
+  }
+  std::memcpy(out, known.text, PdfFloatMaxSize);
+  return out + known.length;
+}
+
+void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, std::string_view op) {
   // Gathered in one piece: appending to the content costs more than writing a number.
   char text[6 * (PdfFloatMaxSize + 1) + 16];
   char *end = text;
@@ -72,18 +87,20 @@ void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, const char *op) {
       content_.append(text, std::size_t(end - text));
       end = text;
     }
-    end = WritePdfFloat(end, number);
+    end = WriteNumber(end, number);
     *end++ = ' ';
   }
-  const std::size_t opLength = std::strlen(op);
+  const std::size_t opLength = op.size();
   if (end + opLength + 2 <= text + sizeof text) {
-    end = std::copy(op, op + opLength, end);
+    // Operators are a letter or two: copied by hand, not by a library call.
+    for (const char c : op)
+      *end++ = c;
     *end++ = '\r';
     *end++ = '\n';
     content_.append(text, std::size_t(end - text));
     return;
   }
-  content_.append(text, std::size_t(end - text)).append(op, opLength).append("\r\n");
+  content_.append(text, std::size_t(end - text)).append(op).append("\r\n");
 }
 
 void TqlxPDFPage::PutColor(TColor color, const char *op) {

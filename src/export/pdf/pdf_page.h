@@ -4,14 +4,19 @@
 // everything else as a JPEG image with its frame drawn over it as vectors.
 #pragma once
 
+#include "export/pdf/pdf_output.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/types.h"
 
 #include <QByteArray>
 #include <QStringView>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TqlxComponent;
@@ -102,9 +107,18 @@ private:
   // the Type0 font of each glyph's face; the text font is set again after.
   void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex);
   void Put(const QByteArray &line) { content_.append(line.constData(), std::size_t(line.size())).append("\r\n"); }
-  void Put(const char *line) { content_.append(line).append("\r\n"); }
+  // A constant operator line: one append of the operator and its line end.
+  template <std::size_t N> void Put(const char (&line)[N]) {
+    char text[N + 1];
+    std::memcpy(text, line, N - 1);
+    text[N - 1] = '\r';
+    text[N] = '\n';
+    content_.append(text, N + 1);
+  }
+  // WritePdfFloat through the texts of recent numbers.
+  char *WriteNumber(char *out, double value);
   // The numbers, each followed by a blank, then the operator and a line end.
-  void PutOp(std::initializer_list<double> numbers, const char *op);
+  void PutOp(std::initializer_list<double> numbers, std::string_view op);
   // The colour text, a blank, the operator and a line end.
   void PutColor(TColor color, const char *op);
 
@@ -126,6 +140,13 @@ private:
   // QByteArray's general append does, and a page appends thousands of pieces.
   std::string content_;
   std::vector<int> extents_; // measuring work array, kept between lines
+  struct TNumberText {
+    std::uint64_t bits = 0; // of the value
+    std::uint8_t length = 0; // 0: no value yet
+    char text[PdfFloatMaxSize];
+  };
+  static constexpr int kNumberTextBits = 6;
+  std::array<TNumberText, 1 << kNumberTextBits> numberTexts_{};
   TTextFont textFont_;
   bool textFontKnown_ = false;
 };

@@ -17,6 +17,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -147,9 +148,14 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   // Glyphs in visual order are shaped by the exporting thread.
   if (aside_ && memo.RTLReading())
     throw TqlxPDFPageLeft();
-  const QString wrapped = aside_ ? memo.WrappedText(true, aside_->LayoutRenderer()) : memo.WrappedText(true);
+  bool oneLine = false;
+  const QString wrapped =
+      aside_ ? memo.WrappedLines(aside_->LayoutRenderer(), oneLine) : memo.WrappedLines(oneLine);
   QVarLengthArray<QStringView, 16> lines;
-  SplitWrappedLines(wrapped, lines);
+  if (oneLine)
+    lines.push_back(wrapped);
+  else
+    SplitWrappedLines(wrapped, lines);
   if (lines.isEmpty())
     return;
   // Laying out a text that sets its own width may have moved it.
@@ -216,7 +222,8 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       visual = VisualOrder(line.toString(), font);
       line = visual;
     }
-    if (line.trimmed().isEmpty())
+    // A line of blanks writes nothing.
+    if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }))
       continue;
     const double indent = i == 0 ? memo.ParagraphGap() : 0;
     const double avail = boxWidth - 2 * gapX - indent;
@@ -248,9 +255,8 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
       PutOp({turned->cosT, turned->sinT, -turned->sinT, turned->cosT, X(start.x()), Y(start.y())}, "Tm");
     }
-    if (FitsPdfCodePage(line, codePage)) {
-      AppendPdfHexText(content_, line, codePage);
-      content_.append(" Tj\r\n");
+    if (AppendPdfHexText(content_, line, codePage)) {
+      content_.append(" Tj\r\n", 5);
     } else {
       AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);
     }

@@ -72,6 +72,10 @@ public:
   QString WrappedText(bool wrapped);
   // The same on a renderer that only the calling thread uses.
   QString WrappedText(bool wrapped, TqlxDrawText &renderer);
+  // WrappedText(true), except that a text of one line that needs no layout
+  // comes as that very line, without a line end and not copied (oneLine set).
+  QString WrappedLines(bool &oneLine);
+  QString WrappedLines(TqlxDrawText &renderer, bool &oneLine);
   // Lays the text out as WrappedText does, on a renderer that only the calling
   // thread uses, and keeps the layout for the next WrappedText or Draw that
   // would make the very same one (an export has its pages laid out ahead on

@@ -212,17 +212,37 @@ QString TqlxCustomMemoView::WrappedText(bool wrapped) {
 }
 
 QString TqlxCustomMemoView::WrappedText(bool wrapped, TqlxDrawText &renderer) {
+  if (wrapped) {
+    bool oneLine = false;
+    const QString text = WrappedLines(renderer, oneLine);
+    return oneLine ? text + QStringLiteral("\r\n") : text;
+  }
   TColorGuard color(*this);
   PrepareLayout(renderer, nullptr, 1, 1, 0, 0);
+  LayOutPrepared(renderer);
+  return renderer.StripTags(memo_.Text());
+}
+
+QString TqlxCustomMemoView::WrappedLines(bool &oneLine) {
+  TqlxDrawText &renderer = Renderer();
+  TqlxTextLock lock(renderer);
+  return WrappedLines(renderer, oneLine);
+}
+
+QString TqlxCustomMemoView::WrappedLines(TqlxDrawText &renderer, bool &oneLine) {
+  TColorGuard color(*this);
+  PrepareLayout(renderer, nullptr, 1, 1, 0, 0);
+  oneLine = false;
   // The lines laid out ahead for this very text are the renderer's lines.
-  if (wrapped && keptLayout_ && keptLayout_->Fits(renderer, memo_, firstParaBreak_))
+  if (keptLayout_ && keptLayout_->Fits(renderer, memo_, firstParaBreak_))
     return keptLayout_->WrappedText();
   // Most texts of a list are one line that fits: no layout needed for them.
-  if (wrapped)
-    if (std::optional<QString> line = renderer.UnwrappedLine(memo_, firstParaBreak_))
-      return *std::move(line);
+  if (std::optional<QString> line = renderer.UnwrappedLine(memo_, firstParaBreak_)) {
+    oneLine = true;
+    return *std::move(line);
+  }
   LayOutPrepared(renderer);
-  return wrapped ? renderer.WrappedText() : renderer.StripTags(memo_.Text());
+  return renderer.WrappedText();
 }
 
 void TqlxCustomMemoView::LayOutAhead(TqlxDrawText &renderer) {

@@ -73,10 +73,11 @@ public:
   std::unique_ptr<TqlxKeptLayout> LayoutTextToKeep(const TqlxWideStrings &lines, bool continuesParagraph = false);
   // LayoutText, copying kept's lines instead where kept fits (TqlxKeptLayout::Fits).
   void LayoutText(const TqlxWideStrings &lines, bool continuesParagraph, const TqlxKeptLayout *kept);
-  // What WrappedText would give after LayoutText(lines, continuesParagraph),
-  // where it follows from one measurement: a single line without tags that
-  // needs no wrapping comes out as it is. Nothing for any other text. The
-  // renderer's lines are left as they were.
+  // The one line WrappedText would give after LayoutText(lines,
+  // continuesParagraph), without its line end, where it follows from one
+  // measurement: a single line without tags that needs no wrapping comes out
+  // as it is. Nothing for any other text. The renderer's lines are left as
+  // they were.
   std::optional<QString> UnwrappedLine(const TqlxWideStrings &lines, bool continuesParagraph);
   // first: the text continues a paragraph (its first line is no paragraph start);
   // last: the text goes on in another piece (its last line is no paragraph end).

@@ -153,11 +153,7 @@ std::optional<QString> TqlxDrawText::UnwrappedLine(const TqlxWideStrings &lines,
     if (total >= (continuesParagraph ? widths.width : widths.firstWidth))
       return std::nullopt;
   }
-  QString wrapped(n + 2, Qt::Uninitialized);
-  QChar *out = std::copy(line.cbegin(), line.cend(), wrapped.data());
-  out[0] = u'\r';
-  out[1] = u'\n';
-  return wrapped;
+  return line;
 }
 
 void TqlxDrawText::LayoutText(const TqlxWideStrings &lines, bool continuesParagraph) {

@@ -122,6 +122,25 @@ TEST(PdfPageContent, TextsAfterOneAnotherWriteWhatEachWritesAlone) {
   }
 }
 
+// Numbers that come back on a page, after many others or beside values of
+// the same kept slot, are written as on a page of their own.
+TEST(PdfPageContent, RecurringNumbersAreWrittenAsAlone) {
+  std::vector<std::unique_ptr<TqlxView>> texts;
+  for (int i = 0; i < 300; ++i)
+    texts.push_back(MakeMemo("cell", (i * 37) % 200 + (i % 7) * 0.004, (i * 13) % 150, 50 + i % 3, 20));
+  TqlxPDFFile file(false, {}), pageEach(false, {});
+  TqlxPDFPage &page = *file.AddPage(nullptr);
+  std::string alone;
+  for (int round = 0; round < 2; ++round)
+    for (const auto &text : texts) {
+      page.AddObject(text.get());
+      TqlxPDFPage &own = *pageEach.AddPage(nullptr);
+      own.AddObject(text.get());
+      alone += own.Content().toStdString();
+    }
+  EXPECT_EQ(page.Content().toStdString(), alone);
+}
+
 TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
   struct Case {
     QString text;

@@ -175,6 +175,25 @@ TEST_F(MemoLayout, TextLaidOutAheadIsWhatItsRendererLaysOutUntilSomethingChanges
   EXPECT_EQ(memo->WrappedText(true), laidOutNow()) << "a larger font";
 }
 
+// A text of one line that needs no layout comes as that very line; any
+// other as its wrapped lines with their line ends.
+TEST_F(MemoLayout, WrappedLinesAreTheWrappedTextWithALoneLineUncopied) {
+  const struct {
+    const char *text;
+    bool oneLine;
+  } cases[] = {{"abc", true}, {"aaaa bbbb cccc dddd eeee ffff", false}, {"", false}, {"one\r\ntwo", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    memo->Memo()->SetText(c.text);
+    const QString line = memo->Memo()->Get(0);
+    bool oneLine = !c.oneLine;
+    const QString lines = memo->WrappedLines(oneLine);
+    EXPECT_EQ(oneLine, c.oneLine);
+    EXPECT_EQ(oneLine ? lines + "\r\n" : lines, memo->WrappedText(true));
+    EXPECT_EQ(lines.isSharedWith(line), c.oneLine);
+  }
+}
+
 TEST_F(MemoLayout, WriteDiffGoldenTexts) {
   TqlxMemoView *reference = Reference();
   memo->Memo()->Clear();

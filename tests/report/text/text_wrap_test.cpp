@@ -124,7 +124,7 @@ TEST(TextWrapTest, AnUnwrappedLineIsTheLineTheLayoutMakes) {
     EXPECT_EQ(line.has_value(), row.given);
     f.renderer->LayoutText(lines, row.continues);
     if (line) {
-      EXPECT_EQ(*line, f.renderer->WrappedText());
+      EXPECT_EQ(*line + "\r\n", f.renderer->WrappedText());
     }
   }
 }
@@ -139,7 +139,7 @@ TEST(TextWrapTest, AnUnwrappedLineIsMeasuredInTheFontsCodePage) {
   // Shown as "?" in the Cyrillic code page: ten of them fill the line exactly.
   EXPECT_FALSE(f.renderer->UnwrappedLine(lines, false));
   f.renderer->SetUseDefaultCharset(true);
-  EXPECT_EQ(f.renderer->UnwrappedLine(lines, false), lines.Get(0) + "\r\n");
+  EXPECT_EQ(f.renderer->UnwrappedLine(lines, false), lines.Get(0));
 }
 
 const std::vector<TWrapRow> &HyphenationRows() {
