@@ -1,6 +1,7 @@
 // The about window with its scrolling credits.
 #include "shell_ui/about_window.h"
 
+#include "platform/graphics/font_substitution.h"
 #include "shell_ui/image_button.h"
 #include "shell_ui/skin_pictures.h"
 
@@ -81,7 +82,7 @@ void TfmAbout::showEvent(QShowEvent *event) {
 TQXCreditsStrip::TQXCreditsStrip(const QStringList &lines, QWidget *parent)
     : QWidget(parent), lines_(lines), timer_(new QTimer(this)) {
   setObjectName("Credits");
-  QFont font("Tahoma", 9);
+  QFont font(QtFontFamily("Tahoma"), 9);
   setFont(font);
   timer_->setInterval(kScrollDelayMs);
   connect(timer_, &QTimer::timeout, this, [this] { Step(); });

@@ -2,6 +2,7 @@
 #include "shell_ui/main_window.h"
 
 #include "designer_ui/designer_form.h"
+#include "platform/graphics/font_substitution.h"
 #include "shell_ui/about_window.h"
 #include "shell_ui/data_source_model.h"
 #include "shell_ui/file_name_edit.h"
@@ -44,7 +45,7 @@ template <typename T> T *Named(T *widget, const char *name) {
 TfmQX_Des::TfmQX_Des(const QString &templatePath)
     : TQXSkinnedWindow(MainWindowSkin()), controller_(std::make_unique<TQXDesController>()) {
   setObjectName("fmQX_Des");
-  setFont(QFont("MS Sans Serif", 8));
+  setFont(QFont(QtFontFamily("MS Sans Serif"), 8));
   CreateControls();
   PlaceControls();
   ConnectControls();
@@ -76,7 +77,7 @@ void TfmQX_Des::CreateControls() {
   cb_DotMatrix_->setStyleSheet("QCheckBox { color: white; }");
 
   lvCDS_ = Named(new QListWidget(this), "lvCDS");
-  QFont listFont("Trebuchet MS", 9);
+  QFont listFont(QtFontFamily("Trebuchet MS"), 9);
   listFont.setItalic(true);
   lvCDS_->setFont(listFont);
   lvCDS_->setStyleSheet("QListWidget { color: white; background: rgba(10, 28, 49, 150);"

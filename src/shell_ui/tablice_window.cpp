@@ -4,6 +4,7 @@
 #include "engine_ui/controls/silent_teardown.h"
 #include "platform/db/data_set.h"
 #include "platform/forms/ui_services.h"
+#include "platform/graphics/font_substitution.h"
 #include "report/resources/message_boxes.h"
 #include "shell_ui/data_source_model.h"
 #include "shell_ui/grid/zr_db_grid.h"
@@ -55,7 +56,7 @@ TfmTablice::TfmTablice(QWidget *owner, TQXTabliceController::TTables &tables, co
     : QDialog(owner), controller_(std::make_unique<TQXTabliceController>(tables, applicationTitle)) {
   setObjectName("fmTablice");
   setWindowTitle("Tablice");
-  setFont(QFont("Tahoma", 8));
+  setFont(QFont(QtFontFamily("Tahoma"), 8));
   resize(672, 406);
   CreateControls();
   controller_->OnChange = [this] { ShowState(); };

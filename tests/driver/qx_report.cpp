@@ -3,9 +3,10 @@
 //
 //   qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] [--errors]
 //             [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel]
+//             [--data NAME=FILE]... [--sort NAME=FIELD,-FIELD...]... [--connection NAME=STRING]... [--scan]
 //   qx-report TEMPLATE [...] [--file-cache] [--prepared OUT.qp3 [--compress]] [--dump]
 //   qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]
-//             [--data NAME=FILE]... [--sort NAME=FIELD,-FIELD...]... [--connection NAME=STRING]... [--scan]
+//   qx-report TEMPLATE|--load-prepared IN.qp3 [...] --export FORMAT OUT [--option NAME=VALUE]... [--export-threads N]
 //   qx-report --dump-data FILE
 //   qx-report TEMPLATE|--load-prepared IN.qp3 [...] --preview
 //   qx-report TEMPLATE [...] --design
@@ -30,7 +31,8 @@
 // OUT exports the prepared pages through the export filter of that format
 // (pdf, xml, html, jpeg) without its dialog,
 // after --option has set the filter's published properties by name, as a
-// template's attributes would. As in the designer's preview, the
+// template's attributes would; --export-threads N sets how many threads the
+// export may use beside its own (the prepared pages' ExportThreads). As in the designer's preview, the
 // report keeps its forms (engine option DestroyForms off) for the dialog pages,
 // so that the events of the pages and their controls run their procedures of
 // the compiled script although no report is built. --data attaches the
@@ -529,10 +531,12 @@ int main(int argc, char **argv) {
   const std::optional<TOptions> options = ParseArguments(application.arguments());
   if (!options) {
     PrintTo(stderr, "usage: qx-report TEMPLATE [--password P] [--resave OUT.qx3 [--compress] [--encrypt PASSWORD]] "
-                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... [--connection NAME=STRING]... [--scan]\n"
+                    "[--errors] [--set NAME=VALUE]... [--calc EXPRESSION]... [--dialogs ok|cancel] [--data NAME=FILE]... "
+                    "[--sort NAME=FIELD,-FIELD...]... [--connection NAME=STRING]... [--scan]\n"
+                    "       qx-report TEMPLATE [...] [--file-cache] [--prepared OUT.qp3 [--compress]] [--dump]\n"
                     "       qx-report --load-prepared IN.qp3 [--prepared OUT.qp3 [--compress]] [--dump]\n"
                     "       (with a template or --load-prepared) [--export " + ExportFormatNames() +
-                        " OUT [--option NAME=VALUE]...]\n"
+                        " OUT [--option NAME=VALUE]... [--export-threads N]]\n"
                     "       qx-report --dump-data FILE\n"
                     "       (with a template or --load-prepared) --preview; (with a template) --design");
     return 1;

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <cctype>
+
 namespace {
 
 using qlx::test::EngineTest;
@@ -71,6 +73,28 @@ TEST_F(DriverCorpus, TextsKeepEveryScript) {
       RunTool(qlx::test::ReportDriverPath(), {qlx::test::FixturePath("report/templates/text_objects.qx3"), "--dump"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("\"Grüße aus Zürich – Ђорђе, Łódź, 東京 \\nZweite Zeile"), std::string::npos) << result.out;
+}
+
+// Whether text names option as a whole word ("--dump" is not named by "--dump-data").
+bool NamesOption(const std::string &text, const std::string &option) {
+  for (std::size_t at = text.find(option); at != std::string::npos; at = text.find(option, at + 1)) {
+    const std::size_t end = at + option.size();
+    if (end == text.size() || !(std::isalpha(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+      return true;
+  }
+  return false;
+}
+
+// A person learns the driver from what it prints when called wrongly, so every
+// option it takes is named there.
+TEST(ReportDriverUsage, NamesEveryOptionTheDriverTakes) {
+  const auto result = RunTool(qlx::test::ReportDriverPath(), {});
+  EXPECT_EQ(result.exitCode, 1);
+  for (const char *option :
+       {"--password", "--resave", "--compress", "--encrypt", "--errors", "--set", "--calc", "--dialogs", "--data",
+        "--sort", "--connection", "--scan", "--file-cache", "--prepared", "--dump", "--load-prepared", "--export",
+        "--option", "--export-threads", "--dump-data", "--preview", "--design"})
+    EXPECT_TRUE(NamesOption(result.err, option)) << option << " in\n" << result.err;
 }
 
 } // namespace

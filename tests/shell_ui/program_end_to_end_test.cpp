@@ -187,4 +187,37 @@ TEST(ProgramEndToEnd, DesignsPreviewsAndExportsASampleReport) {
   window.close();
 }
 
+// Opening and closing the designer leaves the main window as it was: its
+// captions keep their bold white letters.
+TEST(ProgramEndToEnd, TheMainWindowLooksAsBeforeOnceTheDesignerCloses) {
+  TScopedHeadlessUI ui;
+  TfmQX_Des window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QStringList captions;
+  std::vector<QImage> before;
+  for (const char *name : {"Label1", "Label2", "cb_DotMatrix"}) {
+    auto *widget = window.findChild<QWidget *>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    before.push_back(widget->grab().toImage());
+  }
+  const bool boldBefore = window.findChild<QWidget *>("Label1")->font().bold();
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto *designer = VisibleWindow<qlx::designer_ui::TDesignerWindow>()) {
+      closer.stop();
+      designer->close();
+    }
+  });
+  closer.start(20);
+  QTest::mouseClick(window.findChild<QWidget *>("jiReportDesign"), Qt::LeftButton);
+  closer.stop();
+  EXPECT_TRUE(boldBefore);
+  EXPECT_TRUE(window.findChild<QWidget *>("Label1")->font().bold());
+  int i = 0;
+  for (const char *name : {"Label1", "Label2", "cb_DotMatrix"})
+    EXPECT_EQ(window.findChild<QWidget *>(name)->grab().toImage(), before[i++]) << name;
+  window.close();
+}
+
 } // namespace
