@@ -79,6 +79,9 @@ Variant SqlTypedParamValue(const QString &name, TFieldType type, const Variant &
   const TVarType kind = ParamVarType(type);
   if (kind == varEmpty || value.IsNull() || value.IsEmpty() || value.VarType() == kind)
     return value;
+  // SQL's own date text is a date whatever the format settings say.
+  if (TDateTime date; kind == varDate && VarIsStr(value) && ParseSqlDateTime(value.ToString(), date))
+    return Variant::FromDate(date);
   try {
     return VarAsType(value, kind);
   } catch (const Exception &e) {

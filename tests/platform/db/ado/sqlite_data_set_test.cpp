@@ -273,6 +273,8 @@ TEST_F(SQLiteDataSet, ParametersAreBoundAsTheirDeclaredType) {
       {ftDateTime, Variant(45353.5), "text 2024-03-02 12:00:00"},
       {ftTime, Variant(0.75), "text 18:00:00"},
       {ftDate, Variant::FromDate(45353.25), "text 2024-03-02"},
+      {ftDate, Variant(QStringLiteral("2024-03-02")), "text 2024-03-02"},
+      {ftDateTime, Variant(QStringLiteral("2024-03-02T12:00")), "text 2024-03-02 12:00:00"},
       {ftInteger, Variant(QStringLiteral("42")), "integer 42"},
       {ftFloat, Variant(7), "real 7.0"},
       {ftString, Variant(7), "text 7"},
