@@ -59,14 +59,15 @@ QString SqlParamDateText(const TSqlParamValue &param) {
 
 namespace {
 
-// The variant kind a parameter of the field type holds; varEmpty: kept as given.
+// The variant kind a parameter of the field type holds; varEmpty: kept as given
+// (decimal types too: a double would round their digits).
 TVarType ParamVarType(TFieldType type) {
   switch (type) {
   case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo: case ftWideMemo:
   case ftFmtMemo: return varOleStr;
   case ftShortint: case ftSmallint: case ftInteger: case ftAutoInc: case ftLargeint: case ftByte: case ftWord:
   case ftLongWord: return varInt64;
-  case ftFloat: case ftCurrency: case ftSingle: case ftExtended: case ftBCD: case ftFMTBcd: return varDouble;
+  case ftFloat: case ftCurrency: case ftSingle: case ftExtended: return varDouble;
   case ftBoolean: return varBoolean;
   case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return varDate;
   default: return varEmpty;

@@ -280,6 +280,7 @@ TEST_F(SQLiteDataSet, ParametersAreBoundAsTheirDeclaredType) {
       {ftString, Variant(7), "text 7"},
       {ftBoolean, Variant(QStringLiteral("True")), "integer 1"},
       {ftUnknown, Variant(45353.0), "real 45353.0"},
+      {ftFMTBcd, Variant(QStringLiteral("12.345678901234567890")), "text 12.345678901234567890"},
       {ftDate, Variant::Null(), "null "},
   };
   TADOQuery query(nullptr);
