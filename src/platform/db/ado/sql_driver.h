@@ -63,7 +63,7 @@ QString SqlDateTimeText(TDateTime value);
 QString SqlParamDateText(const TSqlParamValue &param);
 
 // The value as the kind a parameter of that declared type holds (a date for
-// the date types, a number for the number types, text for the text types,
+// the date types, a number for the integer and floating types, text for the text types,
 // true or false for ftBoolean), as a typed parameter takes any value assigned
 // to it (a date type also takes SQL date text, "2024-05-01"); unchanged for ftUnknown, other types, Null and Empty. EDatabaseError
 // naming the parameter when the value does not convert.
