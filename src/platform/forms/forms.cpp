@@ -213,7 +213,7 @@ int TForm::ShowModal() {
 
 void TForm::SetModalResult(int value) {
   modalResult_ = value;
-  if (!modal_ || value == mrNone)
+  if (!modal_ || value == mrNone || inButtonClick_)
     return;
   if (!CloseQuery()) {
     modalResult_ = mrNone;
@@ -221,6 +221,30 @@ void TForm::SetModalResult(int value) {
   }
   if (modalEndHook_)
     modalEndHook_();
+}
+
+void TForm::RunButtonClick(int value, const std::function<void()> &handler) {
+  if (inButtonClick_) {
+    // A click made by another button's handler belongs to the outer click.
+    if (value != mrNone)
+      modalResult_ = value;
+    handler();
+    return;
+  }
+  const int before = modalResult_;
+  inButtonClick_ = true;
+  if (value != mrNone)
+    modalResult_ = value;
+  try {
+    handler();
+  } catch (...) {
+    inButtonClick_ = false;
+    modalResult_ = before;
+    throw;
+  }
+  inButtonClick_ = false;
+  if (modalResult_ != mrNone)
+    SetModalResult(modalResult_);
 }
 
 bool TForm::CloseQuery() {

@@ -66,6 +66,11 @@ public:
   // During a modal run a non-zero value asks the form to close (the close
   // query runs; a refusal puts mrNone back); at other times it is only kept.
   void SetModalResult(int value);
+  // A click of one of the form's buttons whose modal result is value: the form
+  // holds the result while the button's handler runs, so that the handler may
+  // take it back (mrNone) or change it; the run ends after the handler when a
+  // result remains. A handler that fails leaves the result as it was.
+  void RunButtonClick(int value, const std::function<void()> &handler);
   // Runs OnCloseQuery; true when the form may close.
   bool CloseQuery();
   // The close button: mrCancel during a modal run, else the close query and a hide.
@@ -117,6 +122,8 @@ private:
   TFormStyle formStyle_ = fsNormal;
   bool keyPreview_ = false;
   bool modal_ = false;
+  // A button's handler runs: a result set now ends the run only after it.
+  bool inButtonClick_ = false;
   bool shownOnce_ = false;
   int modalResult_ = mrNone;
   TNotifyEvent onCreate_, onActivate_, onDeactivate_, onShow_, onHide_, onResize_, onMoveResize_, onPaint_, onDestroy_;

@@ -323,16 +323,17 @@ void TButton::Click() {
 }
 
 void TButton::Clicked() {
-  if (onClick_)
-    onClick_(this);
-  if (modalResult_ == mrNone)
-    return;
-  // The form this button lies on takes the result.
+  // The form this button lies on takes the result, first, as its handler may take it back.
   for (TWinControl *parent = Parent(); parent; parent = parent->Parent())
     if (auto *form = dynamic_cast<TForm *>(parent)) {
-      form->SetModalResult(modalResult_);
+      form->RunButtonClick(modalResult_, [this] {
+        if (onClick_)
+          onClick_(this);
+      });
       return;
     }
+  if (onClick_)
+    onClick_(this);
 }
 
 const TClassInfo &TCheckBox::StaticClassInfo() {

@@ -140,7 +140,8 @@ public:
   // Clicking the button gives its form this modal result (when non-zero).
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int value) { modalResult_ = value; }
-  // Clicks the button as the user would: OnClick, then the form's modal result.
+  // Clicks the button as the user would: the form takes the modal result, then
+  // OnClick runs (and may take the result back).
   void Click();
   void SetOnClick(TNotifyEvent handler) override;
 

@@ -94,6 +94,25 @@ TEST(FormModalRun, RefusedCloseQueryKeepsTheFormOpenUntilItAgrees) {
   EXPECT_EQ(asked, 2);
 }
 
+TEST(FormModalRun, AButtonsHandlerCanTakeBackOrChangeItsResult) {
+  TOkCancelForm f;
+  int clicks = 0;
+  f.ok->SetOnClick([&](TObject *) {
+    ++clicks;
+    EXPECT_EQ(f.form.ModalResult(), mrOk) << "the form holds the button's result while the handler runs";
+    // As a dialog's OK handler refuses an empty field, then accepts with a result of its own.
+    f.form.SetModalResult(clicks == 1 ? mrNone : mrYes);
+  });
+  const int result = RunWithQt(f.form, [&] {
+    QTest::mouseClick(&f.ok->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(f.form.Widget().isVisible()) << "the handler took the result back";
+    EXPECT_EQ(f.form.ModalResult(), mrNone);
+    QTest::mouseClick(&f.ok->Widget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(result, mrYes);
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST(FormModalRun, HeadlessServicesAnswerInTurnAndRaiseWhenEveryAnswerIsRefused) {
   TScopedHeadlessUI ui;
   TOkCancelForm f;

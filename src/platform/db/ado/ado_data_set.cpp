@@ -332,7 +332,7 @@ std::vector<TSqlParamValue> TADOQuery::CommandParams() const {
     if (master && master->Active() && effective.Value.IsEmpty())
       if (TField *field = master->FindField(refs[i].name))
         effective.Value = field->AsVariant();
-    values.push_back({effective.DataType, effective.Value});
+    values.push_back({effective.DataType, SqlTypedParamValue(effective.Name, effective.DataType, effective.Value)});
   }
   return values;
 }

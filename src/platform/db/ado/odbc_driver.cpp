@@ -147,7 +147,7 @@ public:
         rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
                                      &doubles[i], 0, nullptr);
       } else {
-        texts[i] = (v.VarType() == varDate ? SqlDateTimeText(v.ToDate()) : v.ToString()).toUtf8();
+        texts[i] = (v.VarType() == varDate ? SqlParamDateText(params[i]) : v.ToString()).toUtf8();
         indicators[i] = SQLLEN(texts[i].size());
         rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                                      std::max<SQLULEN>(1, SQLULEN(texts[i].size())), 0, texts[i].data(), indicators[i],

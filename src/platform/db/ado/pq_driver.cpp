@@ -184,7 +184,7 @@ private:
     if (v.VarType() == varBoolean)
       return v.ToBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (v.VarType() == varDate)
-      return SqlDateTimeText(v.ToDate());
+      return SqlParamDateText(param);
     if (VarIsFloat(v))
       return QString::number(v.ToDouble(), 'g', 17);
     return v.ToString();

@@ -48,6 +48,48 @@ QString SqlDateTimeText(TDateTime value) {
   return msec ? text + QString::asprintf(".%03d", msec) : text;
 }
 
+QString SqlParamDateText(const TSqlParamValue &param) {
+  const QString text = SqlDateTimeText(param.value.ToDate());
+  if (param.type == ftDate)
+    return text.left(10);
+  if (param.type == ftTime)
+    return text.mid(11);
+  return text;
+}
+
+namespace {
+
+// The variant kind a parameter of the field type holds; varEmpty: kept as given
+// (decimal types too: a double would round their digits).
+TVarType ParamVarType(TFieldType type) {
+  switch (type) {
+  case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo: case ftWideMemo:
+  case ftFmtMemo: return varOleStr;
+  case ftShortint: case ftSmallint: case ftInteger: case ftAutoInc: case ftLargeint: case ftByte: case ftWord:
+  case ftLongWord: return varInt64;
+  case ftFloat: case ftCurrency: case ftSingle: case ftExtended: return varDouble;
+  case ftBoolean: return varBoolean;
+  case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return varDate;
+  default: return varEmpty;
+  }
+}
+
+} // namespace
+
+Variant SqlTypedParamValue(const QString &name, TFieldType type, const Variant &value) {
+  const TVarType kind = ParamVarType(type);
+  if (kind == varEmpty || value.IsNull() || value.IsEmpty() || value.VarType() == kind)
+    return value;
+  // SQL's own date text is a date whatever the format settings say.
+  if (TDateTime date; kind == varDate && VarIsStr(value) && ParseSqlDateTime(value.ToString(), date))
+    return Variant::FromDate(date);
+  try {
+    return VarAsType(value, kind);
+  } catch (const Exception &e) {
+    throw EDatabaseError(QStringLiteral("Parameter \"%1\": %2").arg(name, e.Message()));
+  }
+}
+
 bool ParseSqlDateTime(const QString &text, TDateTime &value) {
   static const QRegularExpression pattern(QStringLiteral(
       R"(^\s*(?:(\d{4})-(\d{2})-(\d{2}))?[ T]?(?:(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?\s*(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"));

@@ -56,6 +56,19 @@ std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values);
 // A date-time as SQL text, "2024-05-01 13:45:00" (".zzz" when it has milliseconds).
 QString SqlDateTimeText(TDateTime value);
 
+// A date parameter's text: the date alone for ftDate ("2024-05-01"), the time
+// alone for ftTime ("13:45:00"), else SqlDateTimeText. A date column compares
+// as text on servers without a date type, where a midnight suffix would put
+// the day itself outside ">=" and "=".
+QString SqlParamDateText(const TSqlParamValue &param);
+
+// The value as the kind a parameter of that declared type holds (a date for
+// the date types, a number for the integer and floating types, text for the text types,
+// true or false for ftBoolean), as a typed parameter takes any value assigned
+// to it (a date type also takes SQL date text, "2024-05-01"); unchanged for ftUnknown, other types, Null and Empty. EDatabaseError
+// naming the parameter when the value does not convert.
+Variant SqlTypedParamValue(const QString &name, TFieldType type, const Variant &value);
+
 // "2024-05-01", "13:45:00", "2024-05-01 13:45:00.123" (a "T" or a zone suffix
 // allowed; the zone is dropped); false for other text.
 bool ParseSqlDateTime(const QString &text, TDateTime &value);

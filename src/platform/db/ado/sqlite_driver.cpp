@@ -133,7 +133,7 @@ private:
     else if (VarIsOrdinal(v))
       rc = Sqlite().sqlite3_bind_int64(statement, i, v.ToInt64());
     else if (v.VarType() == varDate) {
-      const QByteArray text = SqlDateTimeText(v.ToDate()).toUtf8();
+      const QByteArray text = SqlParamDateText(param).toUtf8();
       rc = Sqlite().sqlite3_bind_text(statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     } else if (VarIsFloat(v)) {
       rc = Sqlite().sqlite3_bind_double(statement, i, v.ToDouble());

@@ -261,6 +261,59 @@ TEST_F(SQLiteDataSet, QueryParametersAndMasterFields) {
   EXPECT_EQ(counts, QStringList({"2", "1", "2", "0"}));
 }
 
+TEST_F(SQLiteDataSet, ParametersAreBoundAsTheirDeclaredType) {
+  // SQLite keeps dates as text; a date parameter must compare with them as such.
+  struct TCase {
+    TFieldType type;
+    Variant value;
+    const char *bound;
+  };
+  const TCase cases[] = {
+      {ftDate, Variant(45353.0), "text 2024-03-02"},
+      {ftDateTime, Variant(45353.5), "text 2024-03-02 12:00:00"},
+      {ftTime, Variant(0.75), "text 18:00:00"},
+      {ftDate, Variant::FromDate(45353.25), "text 2024-03-02"},
+      {ftDate, Variant(QStringLiteral("2024-03-02")), "text 2024-03-02"},
+      {ftDateTime, Variant(QStringLiteral("2024-03-02T12:00")), "text 2024-03-02 12:00:00"},
+      {ftInteger, Variant(QStringLiteral("42")), "integer 42"},
+      {ftFloat, Variant(7), "real 7.0"},
+      {ftString, Variant(7), "text 7"},
+      {ftBoolean, Variant(QStringLiteral("True")), "integer 1"},
+      {ftUnknown, Variant(45353.0), "real 45353.0"},
+      {ftFMTBcd, Variant(QStringLiteral("12.345678901234567890")), "text 12.345678901234567890"},
+      {ftDate, Variant::Null(), "null "},
+  };
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT typeof(v) || ' ' || ifnull(v, '') AS bound FROM (SELECT :p AS v)");
+  for (const TCase &c : cases) {
+    query.Close();
+    query.Parameters().ParamByName("p").DataType = c.type;
+    query.Parameters().ParamByName("p").Value = c.value;
+    query.Open();
+    EXPECT_EQ(query.FieldByName("bound")->AsString(), QString::fromUtf8(c.bound));
+  }
+  // The day itself passes ">=" against a date column of text.
+  query.Close();
+  query.SQL()->SetText("SELECT count(*) AS n FROM (SELECT '2024-03-02' AS day) WHERE day >= :since");
+  query.Parameters().ParamByName("since").DataType = ftDate;
+  query.Parameters().ParamByName("since").Value = Variant(45353.0);
+  query.Open();
+  EXPECT_EQ(query.FieldByName("n")->AsString(), "1");
+
+  query.Close();
+  query.SQL()->SetText("SELECT :p AS v");
+  query.Parameters().ParamByName("p").DataType = ftInteger;
+  query.Parameters().ParamByName("p").Value = Variant(QStringLiteral("abc"));
+  try {
+    query.Open();
+    ADD_FAILURE() << "no error";
+  } catch (const EDatabaseError &e) {
+    EXPECT_TRUE(e.Message().startsWith("Parameter \"p\": ")) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(query.Active());
+}
+
 TEST_F(SQLiteDataSet, TableAndIndexNames) {
   TStringList tables, indexes;
   connection_.GetTableNames(tables);
