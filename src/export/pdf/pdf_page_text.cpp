@@ -262,7 +262,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     }
     Put("ET");
     // Underline below the baseline, strike-out through the middle of the small letters.
-    for (const auto [style, rise] : {std::pair(fsUnderline, -0.12), std::pair(fsStrikeOut, 0.26)}) {
+    for (const auto &[style, rise] : {std::pair(fsUnderline, -0.12), std::pair(fsStrikeOut, 0.26)}) {
       if (!font.Style().Contains(style) || rotation != 0)
         continue;
       const double lineY = y + size * rise;
