@@ -581,9 +581,12 @@ void TqlxSyntaxMemoModel::Enter() {
   QString &line = lines_[caret_.line - 1];
   const int column = caret_.column;
   const int indent = IsBlank(line) ? column - 1 : Indentation(line);
+  // The old line's own blanks and tabs (padded beyond its end), so that the
+  // new line stands as far in on the grid.
+  const QString indentation = line.left(indent).leftJustified(indent, u' ');
   const QString rest = line.mid(column - 1);
   line.truncate(std::min<qsizetype>(column - 1, line.size()));
-  lines_.insert(caret_.line, QString(indent, u' ') + rest);
+  lines_.insert(caret_.line, indentation + rest);
   ShiftMarkers(column == 1 ? caret_.line - 1 : caret_.line, 1);
   const int changedLine = caret_.line;
   caret_ = {indent + 1, caret_.line + 1};

@@ -94,7 +94,8 @@ TEST(SyntaxMemoModel, EditingKeys) {
        {"a1", "2", "3b"}, {2, 3}},
       {"Tabs stay characters of their lines", {"\tx", "ab\ty"}, {2, 1},
        [](TEditor &e) { e.model.PasteText("'\t'"); }, {"\t'\t'x", "ab\ty"}, {5, 1}},
-      {"Enter after a tab indentation", {"\tx"}, {3, 1}, key(Qt::Key_Return), {"\tx", " "}, {2, 2}},
+      {"Enter after a tab indentation", {"\tx"}, {3, 1}, key(Qt::Key_Return), {"\tx", "\t"}, {2, 2}},
+      {"Enter on a blank line of a tab", {"\t", "x"}, {3, 1}, key(Qt::Key_Return), {"\t", "\t ", "x"}, {3, 2}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.name);
