@@ -130,7 +130,8 @@ public:
   void MouseMove(int x, int y);
   void MouseUp(int x, int y);
   void DoubleClick(int x, int y);
-  // The cell under a pixel, as the caret would be placed there.
+  // The position a click at a pixel places the caret at: before the
+  // character drawn there, or after a tab clicked in its right half.
   TqlxTextPos CellAt(int x, int y) const;
 
   // --- View geometry ----------------------------------------------------------------
