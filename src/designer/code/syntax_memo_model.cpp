@@ -1,5 +1,6 @@
 #include "designer/code/syntax_memo_model.h"
 
+#include "designer/code/tab_cells.h"
 #include "designer/code/text_search.h"
 #include "platform/forms/ui_services.h"
 
@@ -104,10 +105,11 @@ void TqlxSyntaxMemoModel::ScrollIntoView() {
     scrollLine_ = LineCount() - 1;
   const int columns = std::max(1, WindowColumns());
   const int rows = std::max(1, WindowLines());
-  if (caret_.column > scrollColumn_ + columns)
-    scrollColumn_ = caret_.column - columns;
-  else if (caret_.column <= scrollColumn_)
-    scrollColumn_ = caret_.column - 1;
+  const int cell = CellOfColumn(lines_[caret_.line - 1], caret_.column);
+  if (cell > scrollColumn_ + columns)
+    scrollColumn_ = cell - columns;
+  else if (cell <= scrollColumn_)
+    scrollColumn_ = cell - 1;
   if (caret_.line > scrollLine_ + rows)
     scrollLine_ = caret_.line - rows;
   else if (caret_.line <= scrollLine_)
@@ -579,9 +581,12 @@ void TqlxSyntaxMemoModel::Enter() {
   QString &line = lines_[caret_.line - 1];
   const int column = caret_.column;
   const int indent = IsBlank(line) ? column - 1 : Indentation(line);
+  // The old line's own blanks and tabs (padded beyond its end), so that the
+  // new line stands as far in on the grid.
+  const QString indentation = line.left(indent).leftJustified(indent, u' ');
   const QString rest = line.mid(column - 1);
   line.truncate(std::min<qsizetype>(column - 1, line.size()));
-  lines_.insert(caret_.line, QString(indent, u' ') + rest);
+  lines_.insert(caret_.line, indentation + rest);
   ShiftMarkers(column == 1 ? caret_.line - 1 : caret_.line, 1);
   const int changedLine = caret_.line;
   caret_ = {indent + 1, caret_.line + 1};
@@ -682,9 +687,9 @@ void TqlxSyntaxMemoModel::DeleteCaretLine() {
 // --- Mouse --------------------------------------------------------------------------
 
 TqlxTextPos TqlxSyntaxMemoModel::CellAt(int x, int y) const {
-  const int column = (x - gutterWidth_) / cellWidth_ + scrollColumn_ + 1;
-  const int line = y / cellHeight_ + scrollLine_ + 1;
-  return {std::clamp(column, 1, MaxLineLength), std::clamp(line, 1, LineCount())};
+  const int cell = (x - gutterWidth_) / cellWidth_ + scrollColumn_ + 1;
+  const int line = std::clamp(y / cellHeight_ + scrollLine_ + 1, 1, LineCount());
+  return {std::clamp(ColumnOfCell(lines_[line - 1], cell), 1, MaxLineLength), line};
 }
 
 void TqlxSyntaxMemoModel::MouseDown(int x, int y, bool shift) {

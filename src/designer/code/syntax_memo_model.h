@@ -5,6 +5,9 @@
 //
 // Positions are (column, line), both 1-based; the column is a character index
 // into the line and may lie beyond the line's end (up to MaxLineLength).
+// The view is a grid of character cells where a tab reaches its tab stop
+// (tab_cells.h): the horizontal scroll, the window's width and mouse
+// positions count cells, not columns.
 // Word characters are Unicode letters and digits and "_".
 #pragma once
 
@@ -127,7 +130,8 @@ public:
   void MouseMove(int x, int y);
   void MouseUp(int x, int y);
   void DoubleClick(int x, int y);
-  // The cell under a pixel, as the caret would be placed there.
+  // The position a click at a pixel places the caret at: before the
+  // character drawn there, or after a tab clicked in its right half.
   TqlxTextPos CellAt(int x, int y) const;
 
   // --- View geometry ----------------------------------------------------------------
@@ -137,10 +141,10 @@ public:
   void SetClientSize(int width, int height);
   int GutterWidth() const { return gutterWidth_; }
   void SetGutterWidth(int width);
-  // Window size in whole characters.
+  // Window size in whole cells and lines.
   int WindowColumns() const;
   int WindowLines() const;
-  // Columns and lines hidden at the left and top.
+  // Cells and lines hidden at the left and top.
   int ScrollColumn() const { return scrollColumn_; }
   int ScrollLine() const { return scrollLine_; }
   void SetScrollColumn(int column);

@@ -1,5 +1,6 @@
 #include "designer_ui/code/syntax_memo.h"
 
+#include "designer/code/tab_cells.h"
 #include "designer_ui/code/completion_popup.h"
 
 #include <QApplication>
@@ -267,9 +268,10 @@ void TqlxSyntaxMemo::ShowCompletion() {
 
 QRect TqlxSyntaxMemo::CaretRect() const {
   const TqlxTextPos caret = model_.CaretPos();
-  if (caret.column <= model_.ScrollColumn())
+  const int cell = CellOfColumn(model_.Lines()[caret.line - 1], caret.column);
+  if (cell <= model_.ScrollColumn())
     return QRect(-100, -100, 2, model_.CellHeight());
-  return QRect((caret.column - model_.ScrollColumn() - 1) * model_.CellWidth() + model_.GutterWidth(),
+  return QRect((cell - model_.ScrollColumn() - 1) * model_.CellWidth() + model_.GutterWidth(),
                (caret.line - model_.ScrollLine() - 1) * model_.CellHeight(), 2, model_.CellHeight());
 }
 
@@ -310,14 +312,17 @@ void TqlxSyntaxMemo::paintEvent(QPaintEvent *) {
 
 void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
   const QString &text = model_.Lines()[line - 1];
+  // Painting walks the grid's cells; each takes the code and the selection of
+  // the character drawn there, so a tab's blanks are one run with it.
+  const TqlxGridLine grid = GridLineOf(text);
   const QByteArray codes = model_.LineCodes(line - 1);
   const QPalette &colours = palette();
   const int cellWidth = model_.CellWidth();
   const int cellHeight = model_.CellHeight();
   const int gutter = model_.GutterWidth();
   const bool active = model_.ActiveLine() == line;
-  const int firstColumn = model_.ScrollColumn() + 1;
-  const int lastColumn = std::min<int>(int(text.size()), firstColumn + model_.WindowColumns() + 1);
+  const int firstCell = model_.ScrollColumn() + 1;
+  const int lastCell = std::min<int>(int(grid.cells.size()), firstCell + model_.WindowColumns() + 1);
 
   auto fontOf = [&](char code) {
     QFont font = font_;
@@ -333,21 +338,24 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
     default: return colours.color(QPalette::Text);
     }
   };
-  int column = firstColumn;
-  while (column <= lastColumn) {
-    const char code = column - 1 < codes.size() ? codes[column - 1] : char(scText);
-    const bool block = active || model_.IsSelected(column, line);
-    int end = column;
-    while (end + 1 <= lastColumn && (end < codes.size() ? codes[end] : char(scText)) == code &&
-           (active || model_.IsSelected(end + 1, line)) == block)
+  auto codeAt = [&](int cell) {
+    const int column = grid.columns[std::size_t(cell - 1)];
+    return column - 1 < codes.size() ? codes[column - 1] : char(scText);
+  };
+  auto blockAt = [&](int cell) { return active || model_.IsSelected(grid.columns[std::size_t(cell - 1)], line); };
+  int cell = firstCell;
+  while (cell <= lastCell) {
+    const char code = codeAt(cell);
+    const bool block = blockAt(cell);
+    int end = cell;
+    while (end + 1 <= lastCell && codeAt(end + 1) == code && blockAt(end + 1) == block)
       ++end;
-    const int x = gutter + (column - firstColumn) * cellWidth;
-    const QRect cells(x, y, (end - column + 1) * cellWidth, cellHeight);
+    const int x = gutter + (cell - firstCell) * cellWidth;
+    const QRect cells(x, y, (end - cell + 1) * cellWidth, cellHeight);
     painter.fillRect(cells, block ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base));
     painter.setFont(fontOf(code));
     painter.setPen(block ? colours.color(QPalette::HighlightedText) : colourOf(code));
-    // A tab is one character of the grid, so it takes one blank cell.
-    const QString run = text.mid(column - 1, end - column + 1).replace(u'\t', u' ');
+    const QString run = grid.cells.mid(cell - 1, end - cell + 1);
     const QFontMetrics metrics(painter.font());
     const int baseline = y + metrics.ascent();
     // A run is written at once only when it fills its cells exactly;
@@ -358,12 +366,12 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
       for (int i = 0; i < run.size(); ++i)
         painter.drawText(x + i * cellWidth, baseline, run.mid(i, 1));
     }
-    column = end + 1;
+    cell = end + 1;
   }
   // A selected line end or the debugger's line fills the rest of the row.
   if (active || model_.IsSelected(int(text.size()) + 1, line)) {
-    const int from = std::max(firstColumn, int(text.size()) + 1);
-    const int x = gutter + (from - firstColumn) * cellWidth;
+    const int from = std::max(firstCell, int(grid.cells.size()) + 1);
+    const int x = gutter + (from - firstCell) * cellWidth;
     painter.fillRect(QRect(x, y, viewport()->width() - x, cellHeight), colours.color(QPalette::Highlight));
   }
 }

@@ -1,6 +1,8 @@
 // The progress window: layout, Cancel handling, dragging and the disabled form.
 #include "platform/forms_ui/progress_window.h"
 
+#include "platform/graphics/font_substitution.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -19,8 +21,10 @@ constexpr int kClientHeight = 101;
 constexpr int kMessageLeft = 16, kMessageWidth = 237, kMessageHeight = 20;
 constexpr int kMessageTopWithBar = 15, kMessageTopWithoutBar = 35;
 
+// Through the stand-in faces, so that the window looks the same before and
+// after they are made known to Qt.
 QFont PixelFont(const QString &family, int pixels) {
-  QFont font(family);
+  QFont font(QtFontFamily(family));
   font.setPixelSize(pixels);
   return font;
 }

@@ -94,7 +94,8 @@ TEST(SyntaxMemoModel, EditingKeys) {
        {"a1", "2", "3b"}, {2, 3}},
       {"Tabs stay characters of their lines", {"\tx", "ab\ty"}, {2, 1},
        [](TEditor &e) { e.model.PasteText("'\t'"); }, {"\t'\t'x", "ab\ty"}, {5, 1}},
-      {"Enter after a tab indentation", {"\tx"}, {3, 1}, key(Qt::Key_Return), {"\tx", " "}, {2, 2}},
+      {"Enter after a tab indentation", {"\tx"}, {3, 1}, key(Qt::Key_Return), {"\tx", "\t"}, {2, 2}},
+      {"Enter on a blank line of a tab", {"\t", "x"}, {3, 1}, key(Qt::Key_Return), {"\t", "\t ", "x"}, {3, 2}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,6 +216,30 @@ TEST(SyntaxMemoModel, MouseClicksPlaceTheCaretAndTheGutterTogglesBreakpoints) {
   editor.model.MouseDown(5, 16 + 2, false);
   editor.model.MouseUp(5, 16 + 2);
   EXPECT_TRUE(editor.model.IsBreakPoint(2));
+}
+
+// The text keeps its tabs; a click lands on the character drawn under it and
+// the window scrolls by the cells the caret stands at.
+TEST(SyntaxMemoModel, ClicksAndScrollingMeetTheCellsOfTabs) {
+  TEditor editor({"\tx := 1;", "\t\ty := 'a\tb';"});
+  editor.model.MouseDown(30 + 8 * 8 + 3, 2, false); // on "x", in cell 9
+  EXPECT_EQ(editor.model.CaretPos(), (TqlxTextPos{2, 1}));
+  editor.model.MouseDown(30 + 8 * 2, 2, false); // the left half of the tab
+  EXPECT_EQ(editor.model.CaretPos(), (TqlxTextPos{1, 1}));
+  editor.model.MouseDown(30 + 8 * 16 + 3, 16 + 2, false);
+  editor.model.MouseMove(30 + 8 * 20 + 3, 16 + 2);
+  EXPECT_EQ(editor.model.SelectedText(), "y :=");
+  editor.model.DoubleClick(30 + 8 * 23 + 3, 16 + 2); // on "a" inside the string
+  EXPECT_EQ(editor.model.SelectedText(), "a");
+  EXPECT_EQ(editor.model.Lines(), (QStringList{"\tx := 1;", "\t\ty := 'a\tb';"}));
+
+  // Column 60 of a line of tabs stands at cell 8 * 59 + 1: the window (60
+  // cells wide) scrolls that far, not by columns.
+  TEditor wide({QString(70, u'\t')});
+  wide.model.SetCaret(60, 1);
+  EXPECT_EQ(wide.model.ScrollColumn(), 8 * 59 + 1 - 60);
+  wide.model.SetCaret(2, 1);
+  EXPECT_EQ(wide.model.ScrollColumn(), 8);
 }
 
 TEST(SyntaxMemoModel, CompletionExpression) {

@@ -116,4 +116,35 @@ TEST_F(SyntaxMemoWidget, PaintsGutterMarksAndColours) {
   EXPECT_EQ(memo->Model().GutterWidth(), 0);
 }
 
+// A tab is drawn up to its stop of eight cells while the text keeps it: the
+// caret, a click, a selected tab and a found match all stand on the cells of
+// their characters.
+TEST_F(SyntaxMemoWidget, TabsReachTheirStopOnTheGrid) {
+  const QStringList script{"\tx := 'ab\tc';", "end."};
+  memo->AssignLines(script); // cells: tab 1-8, "x" 9, "b" 16, tab 17-24, "c" 25
+  const int cell = memo->Model().CellWidth();
+  const int gutter = memo->Model().GutterWidth();
+  auto left = [&](int n) { return gutter + (n - 1) * cell; };
+  memo->Model().SetCaret(2, 1);
+  EXPECT_EQ(static_cast<QWidget *>(memo)->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), left(9));
+  QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(left(25) + 1, 2));
+  EXPECT_EQ(memo->Model().CaretPos(), (TqlxTextPos{11, 1}));
+
+  const QColor highlight = memo->palette().color(QPalette::Highlight);
+  memo->Model().SetSelection({10, 1}, {11, 1});
+  QImage image = memo->viewport()->grab().toImage();
+  image.save(qlx::test::ArtifactPath("syntax_memo_tab_selected.png"));
+  for (int n : {17, 20, 24})
+    EXPECT_EQ(image.pixelColor(left(n) + 3, 1), highlight) << "cell " << n;
+  EXPECT_NE(image.pixelColor(left(25) + 3, 1), highlight);
+  EXPECT_NE(image.pixelColor(left(11) + 3, 1), highlight);
+
+  int offset = 0;
+  ASSERT_TRUE(memo->Model().FindText("c", true, offset));
+  image = memo->viewport()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(left(25) + 3, 1), highlight);
+  EXPECT_NE(image.pixelColor(left(11) + 3, 1), highlight);
+  EXPECT_EQ(memo->Model().Lines(), script);
+}
+
 } // namespace

@@ -55,6 +55,18 @@ TEST(ProgressWindow, LayoutMirroredForRightToLeft) {
   }
 }
 
+// The window names its fonts through the stand-in faces: the texts are drawn
+// in Tahoma whether or not another window has made the stand-ins known first.
+TEST(ProgressWindow, TextsAreDrawnInTheStandInFace) {
+  TProgressWindow window(nullptr);
+  for (QWidget *widget : {static_cast<QWidget *>(&window), Child<QWidget>(window, "LMessage"),
+                          Child<QWidget>(window, "CancelB")}) {
+    EXPECT_EQ(widget->font().family().toStdString(), "Tahoma") << widget->objectName().toStdString();
+    EXPECT_EQ(QFontInfo(widget->font()).family().toStdString(), "Tahoma") << widget->objectName().toStdString();
+    EXPECT_EQ(widget->font().pixelSize(), 11);
+  }
+}
+
 TEST(ProgressWindow, TextsBarAndMessagePlacementAppearInTheWidgets) {
   TProgressWindow window(nullptr);
   window.SetCancelCaption("Abbrechen");
