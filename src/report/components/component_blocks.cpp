@@ -6,6 +6,8 @@
 // is kept: every object is constructed and destroyed as ever.
 #include "report/components/component.h"
 
+#include "platform/rtl/sanitizers.h"
+
 #include <array>
 #include <new>
 #include <vector>
@@ -39,17 +41,7 @@ TKeptBlocks::~TKeptBlocks() {
 
 // The sanitizers see each object's own allocation: a kept block would hide a
 // use after free from them.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kKeepBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-#else
-constexpr bool kKeepBlocks = true;
-#endif
+constexpr bool kKeepBlocks = !kUnderMemorySanitizer;
 
 } // namespace
 

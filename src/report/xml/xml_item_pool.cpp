@@ -2,6 +2,7 @@
 // chained into a list that later elements take first.
 #include "report/xml/xml_item_pool.h"
 
+#include "platform/rtl/sanitizers.h"
 #include "report/xml/xml_item.h"
 
 #include <memory>
@@ -12,17 +13,8 @@
 namespace qlx::xml {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false; // the sanitizer watches each element on its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+// A sanitizer watches each element on its own.
+constexpr bool kPooled = !kUnderMemorySanitizer;
 
 struct TFreePlace {
   TFreePlace *next;

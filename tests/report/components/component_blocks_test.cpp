@@ -3,6 +3,7 @@
 // object as one made in new memory.
 #include "model_test_classes.h"
 
+#include "platform/rtl/sanitizers.h"
 #include "report/components/xml_serializer.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,11 @@ using namespace qlx::test;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 class ComponentBlocksTest : public testing::Test {
 protected:
   void SetUp() override {
     // Under the sanitizers each object has its own allocation, so that they see every use after free.
-    if (kSanitized)
+    if (kUnderMemorySanitizer)
       GTEST_SKIP() << "blocks are not kept under the sanitizers";
     RegisterTestClasses();
   }
