@@ -344,7 +344,7 @@ TqlxComponent *TqlxPreviewPages::RebuildObject(std::string_view alias, std::stri
   if (!source->cls)
     return nullptr;
   TqlxComponent *object = serializer.ObjectOfClass(*source->table, parent, differences, true);
-  object->SetName(source->source->Name());
+  object->SetNameOf(*source->source);
   object->SetAliasName(source->alias);
   if (source->picture)
     if (auto *picture = dynamic_cast<TqlxPictureView *>(object);

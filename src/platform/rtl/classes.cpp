@@ -177,7 +177,7 @@ void TComponent::UnindexName(TComponent *component, const QString &name) {
 void TComponent::SetName(const QString &newName) {
   if (name_ == newName)
     return;
-  if (!newName.isEmpty() && !IsValidIdent(newName))
+  if (!nameKnownValid_ && !newName.isEmpty() && !IsValidIdent(newName))
     throw EComponentError(QString("'%1' is not a valid component name").arg(newName));
   if (owner_)
     owner_->ValidateRename(this, name_, newName);
@@ -188,6 +188,17 @@ void TComponent::SetName(const QString &newName) {
   name_ = newName;
   if (owner_)
     owner_->IndexName(this);
+}
+
+void TComponent::SetNameOf(const TComponent &named) {
+  nameKnownValid_ = true;
+  try {
+    SetName(named.Name());
+  } catch (...) {
+    nameKnownValid_ = false;
+    throw;
+  }
+  nameKnownValid_ = false;
 }
 
 void TComponent::ValidateRename(TComponent *component, const QString &curName, const QString &newName) {

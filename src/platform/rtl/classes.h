@@ -96,6 +96,9 @@ public:
   // with that name (case-insensitive) gives EComponentError "A component named x
   // already exists". A failed rename keeps the old name.
   virtual void SetName(const QString &newName);
+  // SetName with the name another component holds: empty or an identifier, so
+  // that is not checked again; every other check and override runs as for SetName.
+  void SetNameOf(const TComponent &named);
 
   int Tag() const { return tag_; }
   void SetTag(int value) { tag_ = value; }
@@ -196,6 +199,8 @@ private:
   long long orderKey_ = 0; // rises with the position in the owner's list
   std::unique_ptr<TLinks> links_;
   bool listens_ = false;
+  // Set while SetNameOf renames: the name needs no identifier check.
+  bool nameKnownValid_ = false;
 };
 
 class TCollectionItem : public TPersistent {

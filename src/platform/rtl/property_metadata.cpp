@@ -249,33 +249,37 @@ Int64 TPropInfo::GetOrdValue(const TObject *instance) const {
 
 void TPropInfo::SetOrdValue(TObject *instance, Int64 value) const { SetOrd(instance, value, false); }
 
-void TPropInfo::SetOrd(TObject *instance, Int64 value, bool known) const {
-  // The value checked against the property's type, written through the typed
-  // setter where there is one; the Variant is built only for the others.
-  Int64 ordinal = value;
+Int64 TPropInfo::ValidOrdinal(Int64 value) const {
   switch (d_.kind) {
   case pkInteger:
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
       throw EConvertError(QString("%1 is out of range for property %2 (Integer)").arg(value).arg(d_.name));
-    break;
+    return value;
   case pkInt64:
-    break;
+    return value;
   case pkBoolean:
-    ordinal = value != 0;
-    break;
+    return value != 0;
   case pkChar:
     if (value < 0 || value > 0xFFFF)
       throw EConvertError(QString("%1 is out of range for property %2 (Char)").arg(value).arg(d_.name));
-    SetVariant(instance, Variant(QString(QChar(char16_t(value)))), known);
-    return;
+    return value;
   case pkEnumeration:
     d_.enumInfo->CheckOrdinal(value);
-    break;
+    return value;
   case pkSet:
-    ordinal = qlx::meta::CheckSetMask(*d_.enumInfo, value);
-    break;
+    return qlx::meta::CheckSetMask(*d_.enumInfo, value);
   default:
     CheckKind(false, "SetOrdValue");
+    return value;
+  }
+}
+
+void TPropInfo::SetOrd(TObject *instance, Int64 value, bool known) const {
+  // The value checked against the property's type, written through the typed
+  // setter where there is one; the Variant is built only for the others.
+  const Int64 ordinal = ValidOrdinal(value);
+  if (d_.kind == pkChar) {
+    SetVariant(instance, Variant(QString(QChar(char16_t(ordinal)))), known);
     return;
   }
   if (d_.setOrd) {

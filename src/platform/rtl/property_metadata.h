@@ -228,6 +228,14 @@ public:
   // class and its class is not asked again. Every other check still applies.
   // Inline where a typed accessor exists, as readers call them once per value.
   void SetOrdValueUnchecked(TObject &instance, Int64 value) const { SetOrd(&instance, value, true); }
+  // The ordinal SetOrdValue writes for value: checked against the property's
+  // type (the errors SetOrdValue raises), a Boolean made 0 or 1.
+  Int64 ValidOrdinal(Int64 value) const;
+  // SetOrdValueUnchecked for an ordinal ValidOrdinal gave: a value checked once
+  // and written to many objects is not checked again.
+  void SetValidOrdinalUnchecked(TObject &instance, Int64 ordinal) const {
+    d_.setOrd && d_.kind != pkChar ? d_.setOrd(instance, ordinal) : SetOrd(&instance, ordinal, true);
+  }
   void SetStringValueUnchecked(TObject &instance, const QString &value) const {
     d_.setString ? d_.setString(instance, value) : SetString(&instance, value, true);
   }

@@ -892,7 +892,9 @@ void TqlxXMLSerializer::WorkOutStep(TqlxAttributeTable::TStep &step, const TClas
   case pkInteger:
   case pkChar:
   case pkSet:
-    step.ordinal = OrdinalValue(prop, value);
+    // Checked here once: a value the property refuses leaves a generic step,
+    // which reports the error for every object as the text would.
+    step.ordinal = prop.ValidOrdinal(OrdinalValue(prop, value));
     step.kind = TStep::kOrdinal;
     break;
   case pkFloat:
@@ -963,7 +965,7 @@ bool TqlxXMLSerializer::ApplyStep(const TqlxAttributeTable::TStep &step, TPersis
     pathTarget = target;
   switch (step.kind) {
   case TStep::kOrdinal:
-    step.prop->SetOrdValueUnchecked(*target, step.ordinal);
+    step.prop->SetValidOrdinalUnchecked(*target, step.ordinal);
     return true;
   case TStep::kFloat:
     step.prop->SetFloatValueUnchecked(*target, step.number);

@@ -90,6 +90,39 @@ TEST(Component, NamesMustBeIdentifiers) {
   }
 }
 
+// Taking another component's name skips only the identifier check: the owner
+// still refuses a duplicate, an override of SetName still runs, and a later
+// SetName checks its name again, after a refusal too.
+TEST(Component, TakingAnotherComponentsNameKeepsEveryOtherCheck) {
+  struct TRecordingView : TTestView {
+    using TTestView::TTestView;
+    QStringList names;
+    void SetName(const QString &newName) override {
+      names << newName;
+      TTestView::SetName(newName);
+    }
+  };
+  Family f;
+  f.Child("Memo1");
+  auto *view = new TRecordingView(f.root.get());
+  TTestView source(nullptr);
+  source.SetName("Band7");
+  view->SetNameOf(source);
+  EXPECT_EQ(view->Name(), "Band7");
+  EXPECT_EQ(view->names, QStringList({"Band7"}));
+
+  source.SetName("MEMO1");
+  EXPECT_THROW(view->SetNameOf(source), EComponentError);
+  EXPECT_EQ(view->Name(), "Band7");
+  for (const char *invalid : {"1abc", "a b"}) {
+    EXPECT_THROW(view->SetName(invalid), EComponentError) << invalid;
+    EXPECT_EQ(view->Name(), "Band7");
+  }
+  view->SetNameOf(TTestView(nullptr));
+  EXPECT_EQ(view->Name(), "");
+  EXPECT_THROW(view->SetName("a.b"), EComponentError);
+}
+
 TEST(Component, DuplicateNamesAmongOneOwnersComponentsAreRefused) {
   Family f;
   f.Child("Memo1");

@@ -928,6 +928,10 @@ TEST_F(SerializerTest, ObjectsOfATableAreThoseOfItsText) {
        "Frame.Typ=\"3\" Frame.Width=\"2.5\" Frame.LeftLine.Width=\"1\" Font.Name=\"Tahoma\" Font.Style=\"1\" "
        "Link=\"Memo1\" Name=\"S9\" Hidden=\"h\" Nosuch=\"1\" Frame.Nosuch=\"1\" Nosuch.Name=\"x\" "
        "Shape=\"skNoSuch\" Curve=\"x\" Ratio=\"abc\" Align=\"7\" Visible=\"False\" ParentFont=\"True\""},
+      // Ordinals the property refuses: out of the Integer range, the enumeration,
+      // the set and Char; a Boolean's number is made 0 or 1.
+      {"TqlxTestShapeView", "Curve=\"5\" Curve=\"4294967296\" Shape=\"skEllipse\" Shape=\"9\" Font.Style=\"1\" "
+                            "Font.Style=\"255\" Symbol=\"66\" Symbol=\"70000\" Visible=\"2\""},
       {"TqlxTestMemoView", "Text=\"a&#13;&#10;b\xC3\xB6\" AutoWidth=\"True\" u=\"c&#13;d\" Left=\"2\""},
       {"TqlxTestMemoView", "x=\"plain\" Memo.Text=\"m\" Text=\"one line\" Font.Height=\"-12\""},
       {"TqlxTestListView", "Items.Text=\"x&#13;&#10;y\" Text=\"z\" l=\"3\""},
