@@ -80,6 +80,15 @@ function(qlx_add_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qlx_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QLX_TEST_LAYER=${ARG_LAYER})
   qlx_precompile_headers(${name} test.h)
+  # Test files are mostly expanded test macros, which the optimiser works hard on
+  # for nothing: the libraries they test keep their flags, while a test file
+  # compiles in 57 % of the time at -O1 (release) and 74 % at -O0 (sanitizers,
+  # against -Og), and the suites run as fast.
+  if(QLX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  else()
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  endif()
   qlx_compile_in_batches(${name})
   # Starting Qt and the libraries costs a test process more than most tests
   # take, so ctest runs each binary as a few processes, each with a share of
