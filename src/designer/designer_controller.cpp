@@ -171,6 +171,10 @@ TqlxReportPage *AddReportPage(TqlxReport &report) {
 }
 
 void TqlxDesignerController::SetPage(TqlxComponent *page) {
+  // The workspace arranges its object list while it takes the new page's
+  // grid and size: the old page's objects must not be placed on the new page.
+  Objects().clear();
+  SelectedObjects().clear();
   TqlxCustomDesigner::SetPage(page);
   TqlxReport *report = Report();
   tabIndex_ = 0;

@@ -2,6 +2,7 @@
 #include "objects/db_lookup_combo_box.h"
 
 #include "objects/dialog_control_events.h"
+#include "report/components/report_services.h"
 #include "report/resources/resources.h"
 
 const TClassInfo &TqlxDBLookupComboBox::StaticClassInfo() {
@@ -75,7 +76,20 @@ void TqlxDBLookupComboBox::PrepareForReport() {
     PointListSource();
     if (TqlxDBDataset *dataSet = DataSet(); dataSet && autoOpenDataSet_)
       dataSet->Open();
+    ReportMissingFields();
   });
+}
+
+void TqlxDBLookupComboBox::ReportMissingFields() {
+  // A list left empty by a field name the data set lacks is an error of the
+  // template, reported as a text object's missing field is.
+  TqlxDBDataset *dataSet = DataSet();
+  IqlxReportServices *report = ReportServices();
+  if (!dataSet || !report)
+    return;
+  for (const QString &name : LookupBox()->MissingFields())
+    report->Errors().Add(Name() + ": " + qlxResources().Get("dbFldNotFound") + " " +
+                         dataSet->FieldReference(ToAlias(name)));
 }
 
 void TqlxDBLookupComboBox::Notification(TComponent *component, TOperation operation) {

@@ -18,7 +18,8 @@ public:
   ~TqlxDBLookupComboBox() override;
   QString ClassDescription() const override;
   // Translates field names loaded before the data set was known, and lets the
-  // page's activation re-point the list and open the data set.
+  // page's activation re-point the list, open the data set and report a key or
+  // list field the open data set lacks in the report's error list.
   void PrepareForReport() override;
   TDBLookupComboBox *LookupBox() const { return static_cast<TDBLookupComboBox *>(Control()); }
 
@@ -44,6 +45,8 @@ protected:
 
 private:
   void PointListSource();
+  // Adds an error line to the report for each field name that empties the list.
+  void ReportMissingFields();
   QString ToFieldName(const QString &alias) const;
   QString ToAlias(const QString &fieldName) const;
 

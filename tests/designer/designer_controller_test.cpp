@@ -169,6 +169,28 @@ TEST_F(DesignerFixture, ADialogControlDraggedIntoAGroupBoxIsItsChildUntilDragged
   EXPECT_EQ(xpath(inBox), "");
 }
 
+TEST_F(DesignerFixture, LeavingADialogPageLeavesItsControlsOnIt) {
+  auto *dialog = new TqlxDialogPage(&report);
+  dialog->SetName("DialogPage1");
+  auto *box = new TqlxGroupBoxControl(dialog);
+  box->SetName("GroupBox1");
+  box->SetBounds(100, 100, 185, 105);
+  auto *edit = new TqlxEditControl(box);
+  edit->SetName("Edit1");
+  edit->SetBounds(20, 20, 80, 20);
+  Open();
+  const std::string before = Saved();
+  const int dialogTab = int(designer.TabTexts().indexOf("DialogPage1"));
+  for (int tab : {1, 2}) {
+    designer.SelectTab(dialogTab);
+    ASSERT_EQ(designer.Page(), dialog);
+    designer.SelectTab(tab);
+    EXPECT_EQ(box->Parent(), dialog) << tab;
+    EXPECT_EQ(edit->Parent(), box) << tab;
+    EXPECT_EQ(Saved(), before) << tab;
+  }
+}
+
 TEST_F(DesignerFixture, EveryChangeIsOneSnapshotAndUndoRedoGiveBackTheSameTemplate) {
   Open("export/orders_list.qx3");
   TqlxComponent *no = Object("No");

@@ -218,11 +218,16 @@ std::optional<TOptions> ParseArguments(const QStringList &arguments) {
   return options;
 }
 
-// 4 when the report's script does not compile.
+// 4 when the report's script does not compile or an object cannot be made
+// ready for it (a database that does not connect).
 int CompileScript(TqlxReport &report) {
-  if (report.CompileScript())
-    return 0;
-  PrintTo(stderr, report.Errors().Text().trimmed());
+  try {
+    if (report.CompileScript())
+      return 0;
+    PrintTo(stderr, report.Errors().Text().trimmed());
+  } catch (const std::exception &e) {
+    PrintTo(stderr, QString::fromUtf8(e.what()));
+  }
   return 4;
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cctype>
@@ -65,6 +66,21 @@ TEST_F(DriverCorpus, ATemplateTheEngineRefusesExitsWithItsErrorLines) {
   EXPECT_EQ(result.exitCode, 6);
   EXPECT_NE(result.err.find("No group header for GroupFooter1"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+TEST_F(DriverCorpus, ADatabaseThatDoesNotConnectExitsWithItsMessage) {
+  qlx::test::ScratchDir dir;
+  const QString missing = dir.File("missing.db");
+  qlx::test::WriteFile(dir.File("db.qx3"),
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TqlxReport>\r\n"
+                       "  <TqlxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\">\r\n"
+                       "    <TqlxADODatabase Name=\"ADODatabase1\" DatabaseName=\"Provider=SQLite;Data Source=" +
+                           missing.toStdString() +
+                           "\" Connected=\"True\"/>\r\n  </TqlxDataPage>\r\n</TqlxReport>\r\n");
+  const auto result = RunTool(qlx::test::ReportDriverPath(), {dir.File("db.qx3"), "--calc", "1"});
+  EXPECT_EQ(result.exitCode, 4);
+  EXPECT_NE(result.err.find("Cannot open the SQLite database"), std::string::npos) << result.err;
+  EXPECT_FALSE(QFile::exists(missing));
 }
 
 // The dump shows a text object's text as printed, not narrowed to one code page.

@@ -142,4 +142,34 @@ TEST_F(LookupControl, WithoutAutoOpenTheListWaitsForTheDataSet) {
   EXPECT_EQ(Listed(box), 0);
 }
 
+TEST_F(LookupControl, AFieldTheOpenDataSetLacksIsAnErrorOfTheReport) {
+  struct Case {
+    const char *keyField, *listField, *error;
+  };
+  // "Zip" is an alias of a field the data set does not have.
+  const Case cases[] = {
+      {"Number", "Town", nullptr},
+      {"Number", "", nullptr},
+      {"Number", "Towns", "Lookup1: Field not found: Towns.\"Towns\""},
+      {"Code", "Town", "Lookup1: Field not found: Towns.\"Code\""},
+      {"Number", "Zip", "Lookup1: Field not found: Towns.\"Zip\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.keyField) + " / " + c.listField);
+    TqlxReport report;
+    TqlxDBLookupComboBox &box = BuildPage(report, true);
+    box.DataSet()->FieldAliases()->Add("Zone=Zip");
+    box.DataSet()->SetDataSet(table.get());
+    box.SetKeyField(c.keyField);
+    box.SetListField(c.listField);
+    box.PrepareForReport();
+    auto *page = dynamic_cast<TqlxDialogPage *>(report.FindObject("DialogPage1"));
+    ui->onShowModal = [](TForm &form) { form.SetModalResult(mrOk); };
+    page->ShowModal();
+    EXPECT_EQ(report.Errors().Text().trimmed(), c.error ? c.error : "");
+    EXPECT_EQ(Listed(box), c.error ? 0 : 3);
+    table->Close();
+  }
+}
+
 } // namespace

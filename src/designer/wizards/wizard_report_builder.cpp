@@ -167,6 +167,21 @@ void TBuilder::AddPageFooter() {
   page->SetHAlign(haRight);
 }
 
+// The objects of the report's data pages (the connections and data sets that
+// the wizard offers), taken out of the report's tree so that clearing the
+// report leaves them alive; the report still owns them.
+std::vector<TqlxComponent *> TakeDataPageObjects(TqlxReport &report) {
+  std::vector<TqlxComponent *> taken;
+  for (int i = 0; i < report.PagesCount(); ++i)
+    if (auto *page = dynamic_cast<TqlxDataPage *>(report.Pages(i)))
+      for (TqlxComponent *object : page->Objects())
+        if (!object->IsAncestor()) // clearing keeps inherited objects where they are
+          taken.push_back(object);
+  for (TqlxComponent *object : taken)
+    object->SetParent(nullptr);
+  return taken;
+}
+
 } // namespace
 
 TqlxWizardColumns FitWizardColumns(const std::vector<double> &header, const std::vector<double> &data,
@@ -209,7 +224,18 @@ TqlxWizardMeasure TextObjectMeasure(const TqlxStyles *style, bool dotMatrix) {
 }
 
 void BuildWizardReport(TqlxReport &report, const TqlxStdWizardChoices &choices, const TqlxWizardMeasure &measure) {
+  // The chosen data set may live on the report's own data page, with the
+  // connection it reads through: they move to the new report's data page.
+  const std::vector<TqlxComponent *> dataObjects = TakeDataPageObjects(report);
   TqlxReportPage &page = StartEmptyReport(report, choices.DotMatrix);
+  TqlxComponent *dataPage = nullptr; // the one the empty report was started with
+  for (int i = 0; i < report.PagesCount(); ++i)
+    if (dynamic_cast<TqlxDataPage *>(report.Pages(i)))
+      dataPage = report.Pages(i);
+  for (TqlxComponent *object : dataObjects)
+    object->SetParent(dataPage);
+  // Moved database data sets enter the list again; it holds the chosen one only.
+  report.DataSets().Clear();
   if (choices.DataSet)
     report.DataSets().AddDataSet(choices.DataSet);
   page.SetOrientation(choices.Portrait ? poPortrait : poLandscape);

@@ -49,6 +49,8 @@ public:
   // DataSet, else DataSource's data set, else nullptr.
   TDataSet *ResolveDataSet() const;
   bool IsDataSetActive() const { return working_ && working_->Active(); }
+  // How error lines name a field of this data set: UserName."name".
+  QString FieldReference(const QString &name) const;
 
 protected:
   void Notification(TComponent *component, TOperation operation) override;
@@ -63,7 +65,6 @@ private:
   // The bound platform field of a visible name; listed tells whether the name
   // is in the field list at all. Rebinds when the data set was reopened.
   TField *BoundField(const QString &name, bool &listed);
-  QString FieldReference(const QString &name) const;
   void AddFieldNotFound(const QString &name);
   bool IsStoredReference() const;
 

@@ -87,7 +87,7 @@ void TDBLookupComboBox::RefreshList() {
   // A record being edited is listed once it is posted.
   if (!dataSet || dataSet->State() != dsBrowse)
     return;
-  const QString shownName = listField_.section(u';', 0, 0).trimmed();
+  const QString shownName = ShownFieldName();
   TField *keyField = dataSet->FindField(keyField_);
   TField *shownField = shownName.isEmpty() ? keyField : dataSet->FindField(shownName);
   // Fields the data set lacks list nothing, as a data set that is not there does.
@@ -102,6 +102,17 @@ void TDBLookupComboBox::RefreshList() {
   if (!current.isEmpty())
     dataSet->GotoBookmark(current);
   ShowKeyValue();
+}
+
+QStringList TDBLookupComboBox::MissingFields() const {
+  QStringList missing;
+  const TDataSet *dataSet = listLink_->DataSet();
+  if (!dataSet || dataSet->State() != dsBrowse)
+    return missing;
+  for (const QString &name : {keyField_, ShownFieldName()})
+    if (!name.isEmpty() && !dataSet->FindField(name) && !missing.contains(name))
+      missing << name;
+  return missing;
 }
 
 void TDBLookupComboBox::ShowKeyValue() {

@@ -36,11 +36,17 @@ public:
   bool ListActive() const { return listActive_; }
   // The records listed.
   int ListCount() const { return int(keys_.size()); }
+  // The key field and the shown list field when the browsing list data set
+  // has no field of that name (which leaves the list empty); empty names and
+  // a list without an open data set miss nothing.
+  QStringList MissingFields() const;
   void ApplyColor() override;
 
 private:
   class TListLink;
   QComboBox &Combo() const;
+  // The list field's first name, the one shown; empty: the key field.
+  QString ShownFieldName() const { return listField_.section(u';', 0, 0).trimmed(); }
   void RefreshList();
   void ShowKeyValue();
   void LocateKey();

@@ -238,6 +238,34 @@ TEST_F(WizardBuild, WithoutDataSetOnlyTitleEmptyDataAndFooter) {
   EXPECT_EQ(OnlyBand<TqlxMasterData>(report)->DataSet(), nullptr);
 }
 
+TEST_F(WizardBuild, ObjectsOfTheReportsDataPageOutliveTheBuild) {
+  // A data set on the report's own data page, as a report developer places
+  // database components, and a second object beside it.
+  auto *data = new TqlxDataPage(&report);
+  data->SetName("Data");
+  auto *towns = new TqlxDBDataset(data);
+  towns->SetName("TownsData");
+  towns->SetUserName("Towns");
+  towns->SetDataSet(sample.table.get());
+  auto *spare = new TqlxDBDataset(data);
+  spare->SetName("SpareData");
+  report.DataSets().AddDataSet(spare);
+  new TqlxReportPage(&report);
+  choices.DataSet = towns;
+  choices.Fields = {"Company"};
+  BuildWizardReport(report, choices, Measure);
+
+  ASSERT_EQ(report.FindObject("TownsData"), towns);
+  EXPECT_EQ(report.FindObject("SpareData"), spare);
+  ASSERT_EQ(report.PagesCount(), 2);
+  EXPECT_EQ(towns->Parent(), report.Pages(0));
+  EXPECT_EQ(spare->Parent(), report.Pages(0));
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), towns);
+  EXPECT_EQ(OnlyBand<TqlxMasterData>(report)->DataSet(), towns);
+  EXPECT_EQ(FieldOf(OnlyBand<TqlxMasterData>(report), "Company")->DataSet(), towns);
+}
+
 TEST(WizardStyles, AFileBesideTheProgramReplacesTheBuiltInSets) {
   qlx::test::ScratchDir dir;
   TStringList names;

@@ -104,11 +104,14 @@ TEST_F(LookupBox, MissingFieldsAndSourcesListNothing) {
   box_->SetListSource(source_.get());
   box_->SetListField("Country");
   EXPECT_TRUE(Listed().isEmpty());
+  EXPECT_EQ(box_->MissingFields(), QStringList{"Country"});
   box_->SetListField("City");
   box_->SetKeyField("Code");
   EXPECT_TRUE(Listed().isEmpty());
+  EXPECT_EQ(box_->MissingFields(), QStringList{"Code"});
   box_->SetKeyField("Id");
   EXPECT_EQ(Listed().size(), 3);
+  EXPECT_TRUE(box_->MissingFields().isEmpty());
 
   table_.reset();
   EXPECT_TRUE(Listed().isEmpty());
