@@ -21,6 +21,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -328,8 +329,26 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
     SelectionChanged();
   };
   ruler_->OnResize = [this] { SelectionChanged(); };
+  editor_->installEventFilter(this);
   SelectionChanged();
   editor_->setFocus();
+}
+
+bool TqlxRichEditorForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched != editor_ || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
+  const auto *key = static_cast<QKeyEvent *>(event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+    return false;
+  const std::pair<int, QToolButton *> buttons[] = {
+      {Qt::Key_B, bold_},     {Qt::Key_I, italic_},   {Qt::Key_U, underline_}, {Qt::Key_L, align_[0]},
+      {Qt::Key_E, align_[1]}, {Qt::Key_R, align_[2]}, {Qt::Key_J, align_[3]}};
+  for (const auto &[code, button] : buttons)
+    if (key->key() == code) {
+      button->click();
+      return true;
+    }
+  return false;
 }
 
 TqlxRichEditorForm::~TqlxRichEditorForm() {

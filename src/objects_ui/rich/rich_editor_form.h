@@ -33,6 +33,11 @@ public:
   bool SaveFile(const QString &fileName);
   void InsertExpression(const QString &expression);
 
+protected:
+  // The rich edit control's keys: Ctrl+B, I and U switch the styles, Ctrl+L,
+  // E, R and J align the paragraph, as the tool bar's buttons do.
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
   // The editor on the text's current document (loading replaces it).
   void ShowDocument();

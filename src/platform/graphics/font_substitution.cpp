@@ -30,12 +30,28 @@ constexpr TSubstitution Substitutions[] = {
 
 std::once_flag fontconfigReady;
 
+// Whether the font file's first face has outlines. Some of Wine's ".ttf"
+// files hold bitmaps of a few sizes only ("MS Sans Serif", "Courier", ...):
+// known to Qt by their name, they would win over the substitute and lay text
+// out at their bitmap's size, neither bold nor scaled.
+bool HasOutlines(const QString &file) {
+  int faces = 0;
+  FcPattern *face = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(file.toUtf8().constData()), 0, nullptr, &faces);
+  if (!face)
+    return false;
+  FcBool outline = FcFalse;
+  FcPatternGetBool(face, FC_OUTLINE, 0, &outline);
+  FcPatternDestroy(face);
+  return outline == FcTrue;
+}
+
 // The scalable fonts in Wine's font folder, by path.
 QStringList WineFontFiles() {
   QDir wine(WineFontsFolder());
   QStringList files;
   for (const QString &file : wine.entryList({"*.ttf", "*.TTF"}, QDir::Files, QDir::Name))
-    files << wine.filePath(file);
+    if (HasOutlines(wine.filePath(file)))
+      files << wine.filePath(file);
   return files;
 }
 

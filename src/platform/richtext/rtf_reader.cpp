@@ -810,7 +810,11 @@ void TRtfParser::EndParagraph() {
   Flush();
   cellPending_ = false;
   ApplyParagraph(cursor_.block());
-  cursor_.insertBlock(QTextBlockFormat(), CharFormat(Top().chr));
+  // The paragraph mark takes the format in effect at "\par": an empty
+  // paragraph is laid out as high as it, and a bullet is drawn in it.
+  const QTextCharFormat mark = CharFormat(Top().chr);
+  cursor_.setBlockCharFormat(mark);
+  cursor_.insertBlock(QTextBlockFormat(), mark);
   listTextNumbered_ = false;
 }
 

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QKeySequence>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -130,4 +133,44 @@ TEST_F(RichEditorFixture, CancelLeavesTheObjectAsItWasAndOKGivesItTheText) {
     form.findChild<QToolButton *>("OkB")->click();
   }));
   EXPECT_TRUE(view.Text().PlainText().startsWith("typed <%Orders.\"Name\"%>Dear [Name],")) << view.Text().PlainText().toStdString();
+}
+
+// The keys of a rich edit control format the selection as the tool bar does.
+TEST_F(RichEditorFixture, CtrlKeysSetTheSelectionsStyleAndTheParagraphsAlignment) {
+  TqlxRichView &view = *AddRich("Rich1");
+  view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 one two three\\par}");
+  EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
+    QTextEdit &editor = *form.Editor();
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+    const struct {
+      Qt::Key key;
+      std::function<bool(const QTextCharFormat &)> style;
+    } styles[] = {{Qt::Key_B, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::DemiBold; }},
+                  {Qt::Key_I, [](const QTextCharFormat &f) { return f.fontItalic(); }},
+                  {Qt::Key_U, [](const QTextCharFormat &f) { return f.fontUnderline(); }}};
+    for (const auto &c : styles) {
+      QTest::keyClick(&editor, c.key, Qt::ControlModifier);
+      EXPECT_TRUE(c.style(editor.textCursor().charFormat())) << QKeySequence(c.key).toString().toStdString();
+      QTextCursor before(editor.document());
+      before.setPosition(2);
+      EXPECT_FALSE(c.style(before.charFormat())) << "only the selection changes";
+      QTest::keyClick(&editor, c.key, Qt::ControlModifier);
+      EXPECT_FALSE(c.style(editor.textCursor().charFormat())) << "a second press takes the style off";
+    }
+    const struct {
+      Qt::Key key;
+      Qt::Alignment alignment;
+    } alignments[] = {{Qt::Key_E, Qt::AlignHCenter}, {Qt::Key_R, Qt::AlignRight}, {Qt::Key_J, Qt::AlignJustify},
+                      {Qt::Key_L, Qt::AlignLeft}};
+    for (const auto &c : alignments) {
+      QTest::keyClick(&editor, c.key, Qt::ControlModifier);
+      EXPECT_EQ(editor.textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.alignment)
+          << QKeySequence(c.key).toString().toStdString();
+    }
+    EXPECT_EQ(editor.document()->firstBlock().text(), "one two three") << "no key typed a character";
+    form.reject();
+  });
 }

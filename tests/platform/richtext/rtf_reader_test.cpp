@@ -132,3 +132,19 @@ TEST(RtfReader, TextThatIsNotRtfIsPlainTextInTheDefaultFont) {
   EXPECT_EQ(text.Document().defaultFont().family(), TRichText::DefaultFontName);
   EXPECT_FALSE(FormatAt(text, 0).hasProperty(QTextFormat::FontFamilies));
 }
+
+// A paragraph is as high as the format of its paragraph mark, the format in
+// effect at its "\\par", also when it holds no character.
+TEST(RtfReader, AnEmptyParagraphTakesTheFormatOfItsParagraphMark) {
+  const struct {
+    const char *empty;
+    const char *filled;
+  } cases[] = {{"\\f0\\fs48\\par B\\par", "\\f0\\fs48 A\\par B\\par"},
+               {"\\f0\\fs48 A\\par\\fs16\\par\\fs48 B\\par", "\\f0\\fs48 A\\par\\fs16 x\\par\\fs48 B\\par"}};
+  for (const auto &c : cases) {
+    TRichText empty, filled;
+    empty.Load(QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}") + c.empty + "}");
+    filled.Load(QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}") + c.filled + "}");
+    EXPECT_DOUBLE_EQ(empty.ContentHeight(500), filled.ContentHeight(500)) << c.empty;
+  }
+}
