@@ -84,13 +84,7 @@ public:
         onlyChild_->Execute();
       return;
     }
-    for (const auto &child : children_) {
-      if (flags_->stopRequested)
-        return;
-      child->Execute();
-      if (flags_->jumps != 0)
-        return;
-    }
+    ExecuteChildList();
   }
 
 protected:
@@ -105,6 +99,9 @@ protected:
 
 private:
   bool ReportHookedLine();
+  // ExecuteChildren for any number of children but one: out of line, so that
+  // the statements that run a block save no registers for the loop.
+  [[gnu::noinline]] void ExecuteChildList();
 
   TvnScript *program_;
   TvnRunFlags *flags_;

@@ -42,18 +42,11 @@ private:
 
 bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 
-// Stores an Integer as assigning it would. Copied rather than moved: a copy
-// of a number skips the moved-from reset.
-[[gnu::always_inline]] inline void StoreInteger(Variant &place, int value) {
-  const Variant integer(value);
-  place = integer;
-}
-
 // A folded assignment's result, stored when it stays an Integer.
 [[gnu::always_inline]] inline bool StoreIntegerInPlace(Variant &place, Int64 result) {
   if (result < INT32_MIN || result > INT32_MAX)
     return false;
-  StoreInteger(place, static_cast<int>(result));
+  place.SetInteger(static_cast<int>(result));
   return true;
 }
 
@@ -148,6 +141,13 @@ void TvnAssignmentStmt::UpdateTargetWithVariants(TSetOperation setOperation, Int
 void TvnAssignmentStmt::Execute() {
   if (!ReportLine())
     return;
+  // A source that gives an Integer without a variant runs nothing, so when it
+  // gives none the general way below reads it as if for the first time.
+  int integer;
+  if (plainTarget_ && integerSource_ && !plainTarget_->ReadOnly() && ReadSourceInteger(integer)) {
+    plainTarget_->StoredValueRef().SetInteger(integer);
+    return;
+  }
   Variant value = source_->ReadValue();
   // What TvnVariable::WriteValue does with an Integer for this target, without the call.
   if (plainTarget_ && value.VarType() == varInteger && !plainTarget_->ReadOnly()) {
@@ -304,7 +304,7 @@ namespace {
 template <int Step> void CountForLoop(TvnForStmt &loop, TLoopFlags &flags, Int64 start, Int64 final) {
   Variant &counter = loop.Counter()->StoredValueRef();
   for (Int64 i = start; Step > 0 ? i <= final : i >= final; i += Step) {
-    StoreInteger(counter, static_cast<int>(i));
+    counter.SetInteger(static_cast<int>(i));
     loop.ExecuteChildren();
     if (!flags.GoOn())
       return;
