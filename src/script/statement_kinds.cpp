@@ -79,6 +79,7 @@ void TvnAssignmentStmt::PrepareOperands() {
   TvnExpressionNode *rootNode = expression_->Root();
   integerSource_ = rootNode && rootNode->MayReadInteger() ? rootNode : nullptr;
   constantSource_ = integerSource_ && integerSource_->IsIntegerConstant(constantValue_);
+  pureSource_ = integerSource_ && integerSource_->IntegerPure();
   setTyped_ = target_ && source_ && target_->ValueType() == fvtEnum && source_->ValueType() == fvtEnum;
   plainTarget_ = nullptr;
   if (target_ && typeid(*target_) == typeid(TvnVariable)) {
@@ -86,10 +87,11 @@ void TvnAssignmentStmt::PrepareOperands() {
     if (kind != fvtBool && kind != fvtFloat && kind != fvtString)
       plainTarget_ = static_cast<TvnVariable *>(target_);
   }
+  integerUpdate_ = plainTarget_ && integerSource_ && !setTyped_;
 }
 
-inline Variant *TvnAssignmentStmt::IntegerInPlace() const {
-  if (!plainTarget_ || plainTarget_->ValueHook() || plainTarget_->ReadOnly())
+inline Variant *TvnAssignmentStmt::PlainTargetInteger() const {
+  if (plainTarget_->ValueHook() || plainTarget_->ReadOnly())
     return nullptr;
   Variant &stored = plainTarget_->StoredValueRef();
   return stored.VarType() == varInteger ? &stored : nullptr;
@@ -100,14 +102,14 @@ inline bool TvnAssignmentStmt::ReadSourceInteger(int &value) {
     value = constantValue_;
     return true;
   }
-  return integerSource_->ReadInteger(value);
+  return pureSource_ ? integerSource_->ReadPureInteger(value) : integerSource_->ReadInteger(value);
 }
 
 template <typename IntegerOp, typename VariantOp>
 inline void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp) {
   // A set held as a mask is no number to add to. A source that gives an
   // Integer without a variant runs nothing: the general way may read it again.
-  Variant *place = setTyped_ || !integerSource_ ? nullptr : IntegerInPlace();
+  Variant *place = integerUpdate_ ? PlainTargetInteger() : nullptr;
   int operand;
   if (place && ReadSourceInteger(operand) &&
       StoreIntegerInPlace(*place, integerOp(Int64(place->RawInt()), Int64(operand))))
