@@ -142,12 +142,17 @@ private:
 [[gnu::noinline]] bool StackRoomRunsOutBelow(std::uintptr_t frame);
 } // namespace qlx::script
 
-// True when less room than one statement may need is left on the stack of the
-// calling thread.
-inline bool StackRoomRunsOut() {
-  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+// StackRoomRunsOut measured at position, an address on the calling thread's
+// stack near its top (a local of the caller): a caller that has such an
+// address at hand keeps the frame pointer free.
+inline bool StackRoomRunsOutAt(const void *position) {
+  const auto frame = reinterpret_cast<std::uintptr_t>(position);
   return frame < qlx::script::stackLimit && qlx::script::StackRoomRunsOutBelow(frame);
 }
+
+// True when less room than one statement may need is left on the stack of the
+// calling thread.
+inline bool StackRoomRunsOut() { return StackRoomRunsOutAt(__builtin_frame_address(0)); }
 
 // Raises EStackOverflow when StackRoomRunsOut.
 inline void CheckStackRoom() {
