@@ -96,6 +96,11 @@ protected:
     return TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0 || ReportHookedLine();
   }
   bool Stopped() const { return flags_->stopRequested; }
+  // ReportLine's answer when it has nothing to report: the program is not
+  // stopped and no program has a line hook.
+  bool RunsUnreported() const {
+    return !flags_->stopRequested && TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0;
+  }
 
 private:
   bool ReportHookedLine();

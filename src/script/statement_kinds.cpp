@@ -107,14 +107,38 @@ inline bool TvnAssignmentStmt::ReadSourceInteger(int &value) {
 
 template <typename IntegerOp, typename VariantOp>
 inline void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp) {
-  // A set held as a mask is no number to add to. A source that gives an
-  // Integer without a variant runs nothing: the general way may read it again.
+  // A set held as a mask is no number to add to.
   Variant *place = integerUpdate_ ? PlainTargetInteger() : nullptr;
+  if (!place) {
+    UpdateTargetWithVariants(setOperation, integerOp, variantOp);
+  } else if (!constantSource_) {
+    UpdateTargetFromSource(*place, setOperation, integerOp, variantOp);
+  } else if (!StoreIntegerInPlace(*place, integerOp(Int64(place->RawInt()), Int64(constantValue_)))) {
+    UpdateTargetWithVariants(setOperation, integerOp, variantOp);
+  }
+}
+
+template <typename IntegerOp, typename VariantOp>
+void TvnAssignmentStmt::UpdateTargetFromSource(Variant &place, TSetOperation setOperation, IntegerOp integerOp,
+                                               VariantOp variantOp) {
+  // A source that gives an Integer without a variant runs nothing: the
+  // general way may read it again.
   int operand;
-  if (place && ReadSourceInteger(operand) &&
-      StoreIntegerInPlace(*place, integerOp(Int64(place->RawInt()), Int64(operand))))
+  if (ReadSourceInteger(operand) && StoreIntegerInPlace(place, integerOp(Int64(place.RawInt()), Int64(operand))))
     return;
   UpdateTargetWithVariants(setOperation, integerOp, variantOp);
+}
+
+template <typename Update> inline void TvnAssignmentStmt::RunReporting(Update update) {
+  if (RunsUnreported()) [[likely]]
+    update();
+  else
+    RunAfterReport(update);
+}
+
+template <typename Update> void TvnAssignmentStmt::RunAfterReport(Update update) {
+  if (ReportLine())
+    update();
 }
 
 template <typename IntegerOp, typename VariantOp>
@@ -160,21 +184,16 @@ void TvnAssignmentStmt::Execute() {
 }
 
 void TvnAssignPlusStmt::Execute() {
-  if (!ReportLine())
-    return;
-  UpdateTarget(TSetOperation::Union, [](Int64 a, Int64 b) { return a + b; }, VarAdd);
+  RunReporting([this] { UpdateTarget(TSetOperation::Union, [](Int64 a, Int64 b) { return a + b; }, VarAdd); });
 }
 
 void TvnAssignMinusStmt::Execute() {
-  if (!ReportLine())
-    return;
-  UpdateTarget(TSetOperation::Difference, [](Int64 a, Int64 b) { return a - b; }, VarSub);
+  RunReporting([this] { UpdateTarget(TSetOperation::Difference, [](Int64 a, Int64 b) { return a - b; }, VarSub); });
 }
 
 void TvnAssignMulStmt::Execute() {
-  if (!ReportLine())
-    return;
-  UpdateTarget(TSetOperation::Intersection, [](Int64 a, Int64 b) { return a * b; }, VarMul);
+  RunReporting(
+      [this] { UpdateTarget(TSetOperation::Intersection, [](Int64 a, Int64 b) { return a * b; }, VarMul); });
 }
 
 void TvnAssignDivStmt::Execute() {

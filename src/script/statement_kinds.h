@@ -57,6 +57,15 @@ protected:
   // setOperation instead.
   template <typename IntegerOp, typename VariantOp>
   void UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp);
+  // UpdateTarget's Integer way for a source that is no constant: out of
+  // line, so that the way of a constant saves no registers for its call.
+  template <typename IntegerOp, typename VariantOp>
+  [[gnu::noinline]] void UpdateTargetFromSource(Variant &place, TSetOperation setOperation, IntegerOp integerOp,
+                                                VariantOp variantOp);
+  // Runs update when ReportLine lets the statement run: an unreported run
+  // calls nothing else, so that an update that calls nothing keeps no frame.
+  template <typename Update> void RunReporting(Update update);
+  template <typename Update> [[gnu::noinline]] void RunAfterReport(Update update);
   // UpdateTarget when the source gives no Integer without a variant: out of
   // line, so that the Integer way saves no registers for it.
   template <typename IntegerOp, typename VariantOp>

@@ -404,4 +404,27 @@ TEST(TerminateTest, ALongLoopStopsAtTerminateFromTheLineHook) {
   EXPECT_EQ(lines, 100000);
 }
 
+// A folded assignment at the line where the hook calls Terminate does not run,
+// for each operator; before that every run of it did.
+TEST(TerminateTest, AFoldedAssignmentDoesNotRunAtTheLineOfTerminate) {
+  for (const std::string op : {"+ 1", "- 1", "* 2"}) {
+    TScriptHost host;
+    ASSERT_TRUE(host.Compile("var i: Integer;\nbegin\n  i := 1;\n  while True do\n    i := i " + op + "\nend."))
+        << host.CompileError();
+    int visits = 0;
+    Variant atTerminate;
+    host.Script().SetOnRunLine([&](TvnScript *, const AnsiString &, const AnsiString &pos) {
+      if (pos.rfind("5:", 0) == 0 && ++visits == 4) {
+        atTerminate = host.Script().ValueOf("i");
+        host.Script().Terminate();
+      }
+    });
+    host.Run();
+    EXPECT_EQ(host.RunError().toStdString(), "") << op;
+    const int expected = op == "+ 1" ? 4 : op == "- 1" ? -2 : 8; // three runs from 1
+    EXPECT_EQ(atTerminate.ToInt(), expected) << op;
+    EXPECT_EQ(host.Script().ValueOf("i").ToInt(), expected) << op;
+  }
+}
+
 } // namespace
