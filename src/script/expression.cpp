@@ -26,6 +26,8 @@ TvnExpression::TvnExpression(TvnScript *script)
 
 TvnExpression::~TvnExpression() = default;
 
+bool TvnExpression::ReadBoolOfNothing() { return Variant::Null().ToBool(); }
+
 void TvnExpression::WriteValue(const Variant &value) {
   if (ReadOnly())
     return;

@@ -27,7 +27,7 @@ public:
   // The root node's value; Null for an empty expression.
   Variant ReadValue() override { return root_ ? root_->ReadValue() : Variant::Null(); }
   // ReadValue().ToBool(): what conditions test.
-  bool ReadBool() { return root_ ? root_->ReadBool() : Variant::Null().ToBool(); }
+  bool ReadBool() { return root_ ? root_->ReadBool() : ReadBoolOfNothing(); }
   // Writes through the root's designator unless the expression is read-only.
   void WriteValue(const Variant &value) override;
 
@@ -62,6 +62,9 @@ public:
   TvnScript *Script() const { return script_; }
 
 private:
+  // ReadBool of an empty expression: out of line, so that conditions make no
+  // room for its variant.
+  [[gnu::noinline, gnu::cold]] static bool ReadBoolOfNothing();
   void Attach(TvnExpressionNode *parent, std::unique_ptr<TvnExpressionNode> node);
   void InsertBinary(std::unique_ptr<TvnOperatorNode> op);
   void CloseBracket();

@@ -204,6 +204,31 @@ bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ComputesIntegers() c
   return IsIntegerArithmetic<OpCode, JoinsTexts>();
 }
 
+namespace {
+
+// The integer operator Code of two Integers, as the variant operators compute
+// it; false for what they would widen or raise, which is left to them.
+template <int Code> [[gnu::always_inline]] inline bool ComputeIntegers(int l, int r, int &value) {
+  Int64 result;
+  if constexpr (Code == 7)
+    result = Int64(l) + r;
+  else if constexpr (Code == 8)
+    result = Int64(l) - r;
+  else if constexpr (Code == 11)
+    result = Int64(l) * r;
+  else {
+    if (r == 0 || r == -1)
+      return false;
+    result = Code == 13 ? l / r : l % r;
+  }
+  if (result < INT32_MIN || result > INT32_MAX)
+    return false;
+  value = int(result);
+  return true;
+}
+
+} // namespace
+
 template <int OpCode, int OpPriority, bool JoinsTexts>
 bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ComputeInteger(int &value) {
   return IntegerResult(value);
@@ -212,27 +237,21 @@ bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::ComputeInteger(int &
 template <int OpCode, int OpPriority, bool JoinsTexts>
 [[gnu::always_inline]] inline bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::IntegerResult(int &value) {
   if constexpr (IsIntegerArithmetic<OpCode, JoinsTexts>()) {
-    int l, r;
-    if (!ReadLeftInteger(l) || !ReadRightInteger(r))
-      return false;
-    // As the variant operators compute two Integers; what they would widen or
-    // raise is left to them.
-    Int64 result;
-    if constexpr (OpCode == 7)
-      result = Int64(l) + r;
-    else if constexpr (OpCode == 8)
-      result = Int64(l) - r;
-    else if constexpr (OpCode == 11)
-      result = Int64(l) * r;
-    else {
-      if (r == 0 || r == -1)
-        return false;
-      result = OpCode == 13 ? l / r : l % r;
+    if (PlacedLeftConstantRight()) {
+      int l;
+      return ReadPlacedLeftInteger(l) && ComputeIntegers<OpCode>(l, RightConstant(), value);
     }
-    if (result < INT32_MIN || result > INT32_MAX)
-      return false;
-    value = int(result);
-    return true;
+    return VisitedIntegerResult(value);
+  } else {
+    return false;
+  }
+}
+
+template <int OpCode, int OpPriority, bool JoinsTexts>
+bool TvnBinaryOperatorNode<OpCode, OpPriority, JoinsTexts>::VisitedIntegerResult(int &value) {
+  if constexpr (IsIntegerArithmetic<OpCode, JoinsTexts>()) {
+    int l, r;
+    return ReadLeftInteger(l) && ReadRightInteger(r) && ComputeIntegers<OpCode>(l, r, value);
   } else {
     return false;
   }

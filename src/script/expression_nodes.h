@@ -161,9 +161,17 @@ public:
     rightConstant_ = Right() && Right()->IsIntegerConstant(rightValue_);
     leftPlace_ = Left() ? Left()->PlaceValue() : nullptr;
     leftHook_ = Left() ? Left()->PlaceHook() : nullptr;
+    placedLeftConstantRight_ = leftPlace_ && rightConstant_;
   }
 
 protected:
+  // The left operand has a place and the right one is a constant Integer
+  // (a variable and a constant, the commonest operands): both are read
+  // without a visit, by ReadPlacedLeftInteger and RightConstant.
+  bool PlacedLeftConstantRight() const { return placedLeftConstantRight_; }
+  bool ReadPlacedLeftInteger(int &value) const { return ReadPlacedInteger(leftPlace_, leftHook_, value); }
+  int RightConstant() const { return rightValue_; }
+
   // Left()->ReadInteger(value) and Right()->ReadInteger(value), by what NoteOperands learnt.
   bool ReadLeftInteger(int &value) {
     if (leftPlace_)
@@ -197,6 +205,7 @@ private:
   bool leftPure_ = false;
   bool rightPure_ = false;
   bool rightConstant_ = false;
+  bool placedLeftConstantRight_ = false;
   int rightValue_ = 0;
   // The left operand's place and hook (PlaceValue, PlaceHook).
   const Variant *leftPlace_ = nullptr;
@@ -237,6 +246,9 @@ private:
   [[gnu::noinline]] bool ReadVariantsAsBool();
   // ComputeInteger's work, inline in ReadValue.
   bool IntegerResult(int &value);
+  // IntegerResult for the operands PlacedLeftConstantRight does not cover:
+  // out of line, so that IntegerResult saves no registers for its calls.
+  [[gnu::noinline]] bool VisitedIntegerResult(int &value);
   // "+", "-" and "*" of sets, or "=" and "<>" of a set constructor and a mask.
   bool IsSetOperationOn(const Variant &l, const Variant &r) const;
   // Kept out of line, so that the common operators carry none of its cost.

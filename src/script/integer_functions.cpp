@@ -17,6 +17,11 @@ namespace {
 // What a statement of a compiled body leaves its block to do.
 enum class TIntegerFlow { Next, Exit, GiveUp };
 
+// What a condition of a compiled body gives: its truth, or that the run gives
+// up. Returned, not written through a reference, so that a statement that
+// tests a condition keeps no local in memory and may end in a tail call.
+enum class TTruth { False, True, GiveUp };
+
 } // namespace
 
 // --- Expressions
@@ -32,7 +37,7 @@ public:
 class TvnIntegerFunction::TBoolExpression {
 public:
   virtual ~TBoolExpression() = default;
-  virtual bool Eval(int *frame, bool &value) const = 0;
+  virtual TTruth Eval(int *frame) const = 0;
 };
 
 namespace {
@@ -183,23 +188,24 @@ enum class TComparison { Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual
 template <TComparison Op, TOperandKind L, TOperandKind R> class TIntegerComparison final : public TBoolExpr {
 public:
   TIntegerComparison(TIntegerOperand left, TIntegerOperand right) : operands_(std::move(left), std::move(right)) {}
-  bool Eval(int *frame, bool &value) const override {
+  TTruth Eval(int *frame) const override {
     int l, r;
     if (!operands_.Read(frame, l, r))
-      return false;
+      return TTruth::GiveUp;
+    bool holds;
     if constexpr (Op == TComparison::Less)
-      value = l < r;
+      holds = l < r;
     else if constexpr (Op == TComparison::LessEqual)
-      value = l <= r;
+      holds = l <= r;
     else if constexpr (Op == TComparison::Greater)
-      value = l > r;
+      holds = l > r;
     else if constexpr (Op == TComparison::GreaterEqual)
-      value = l >= r;
+      holds = l >= r;
     else if constexpr (Op == TComparison::Equal)
-      value = l == r;
+      holds = l == r;
     else
-      value = l != r;
-    return true;
+      holds = l != r;
+    return holds ? TTruth::True : TTruth::False;
   }
 
 private:
@@ -216,12 +222,11 @@ template <bool And> class TBoolShortcut final : public TBoolExpr {
 public:
   TBoolShortcut(std::unique_ptr<TBoolExpr> left, std::unique_ptr<TBoolExpr> right)
       : left_(std::move(left)), right_(std::move(right)) {}
-  bool Eval(int *frame, bool &value) const override {
-    if (!left_->Eval(frame, value))
-      return false;
-    if (value != And)
-      return true;
-    return right_->Eval(frame, value);
+  TTruth Eval(int *frame) const override {
+    const TTruth left = left_->Eval(frame);
+    if (left != (And ? TTruth::True : TTruth::False))
+      return left; // decided, or given up
+    return right_->Eval(frame);
   }
 
 private:
@@ -232,11 +237,12 @@ private:
 class TBoolNegation final : public TBoolExpr {
 public:
   explicit TBoolNegation(std::unique_ptr<TBoolExpr> operand) : operand_(std::move(operand)) {}
-  bool Eval(int *frame, bool &value) const override {
-    if (!operand_->Eval(frame, value))
-      return false;
-    value = !value;
-    return true;
+  TTruth Eval(int *frame) const override {
+    switch (operand_->Eval(frame)) {
+    case TTruth::False: return TTruth::True;
+    case TTruth::True: return TTruth::False;
+    default: return TTruth::GiveUp;
+    }
   }
 
 private:
@@ -318,10 +324,10 @@ public:
   TIntegerIf(std::unique_ptr<TBoolExpr> condition, std::unique_ptr<TStmt> thenPart, std::unique_ptr<TStmt> elsePart)
       : condition_(std::move(condition)), then_(std::move(thenPart)), else_(std::move(elsePart)) {}
   TIntegerFlow Run(int *frame) const override {
-    bool holds;
-    if (!condition_->Eval(frame, holds))
+    const TTruth truth = condition_->Eval(frame);
+    if (truth == TTruth::GiveUp)
       return TIntegerFlow::GiveUp;
-    const TStmt *part = holds ? then_.get() : else_.get();
+    const TStmt *part = truth == TTruth::True ? then_.get() : else_.get();
     return part ? part->Run(frame) : TIntegerFlow::Next;
   }
 
@@ -339,8 +345,9 @@ public:
 } // namespace
 
 inline bool TvnIntegerFunction::RunFrame(int *frame) const {
-  // The general way raises the stack overflow error at its own depth.
-  if (StackRoomRunsOut())
+  // The general way raises the stack overflow error at its own depth. The
+  // frame lies on the caller's stack, just above this call's own frame.
+  if (StackRoomRunsOutAt(frame))
     return false;
   frame[paramCount_] = resultStart_;
   return !body_ || body_->Run(frame) != TIntegerFlow::GiveUp;

@@ -43,7 +43,8 @@ public:
   int ParamCount() const { return paramCount_; }
   // The parameters, then Result.
   using TFrame = std::array<int, kMaxParams + 1>;
-  // Runs the function with the arguments in frame's first ParamCount slots,
+  // Runs the function with the arguments in frame's first ParamCount slots
+  // (frame a local of the caller: where it lies measures the stack's depth),
   // leaving the parameters and Result (the slot after them) as the run left
   // them; false when the run gave up (the call must then run the general way,
   // and nothing outside frame has changed).

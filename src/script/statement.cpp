@@ -109,6 +109,16 @@ TvnStatement *TvnStatement::Add(std::unique_ptr<TvnStatement> statement) {
   return children_.back().get();
 }
 
+void TvnStatement::ExecuteChildList() {
+  for (const auto &child : children_) {
+    if (flags_->stopRequested)
+      return;
+    child->Execute();
+    if (flags_->jumps != 0)
+      return;
+  }
+}
+
 bool TvnStatement::ReportHookedLine() {
   program_->RunLine(sourceUnit_, pos_);
   return !flags_->stopRequested;

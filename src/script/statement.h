@@ -84,13 +84,7 @@ public:
         onlyChild_->Execute();
       return;
     }
-    for (const auto &child : children_) {
-      if (flags_->stopRequested)
-        return;
-      child->Execute();
-      if (flags_->jumps != 0)
-        return;
-    }
+    ExecuteChildList();
   }
 
 protected:
@@ -102,9 +96,17 @@ protected:
     return TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0 || ReportHookedLine();
   }
   bool Stopped() const { return flags_->stopRequested; }
+  // ReportLine's answer when it has nothing to report: the program is not
+  // stopped and no program has a line hook.
+  bool RunsUnreported() const {
+    return !flags_->stopRequested && TvnRunFlags::hookedPrograms.load(std::memory_order_relaxed) == 0;
+  }
 
 private:
   bool ReportHookedLine();
+  // ExecuteChildren for any number of children but one: out of line, so that
+  // the statements that run a block save no registers for the loop.
+  [[gnu::noinline]] void ExecuteChildList();
 
   TvnScript *program_;
   TvnRunFlags *flags_;
@@ -145,12 +147,17 @@ private:
 [[gnu::noinline]] bool StackRoomRunsOutBelow(std::uintptr_t frame);
 } // namespace qlx::script
 
-// True when less room than one statement may need is left on the stack of the
-// calling thread.
-inline bool StackRoomRunsOut() {
-  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+// StackRoomRunsOut measured at position, an address on the calling thread's
+// stack near its top (a local of the caller): a caller that has such an
+// address at hand keeps the frame pointer free.
+inline bool StackRoomRunsOutAt(const void *position) {
+  const auto frame = reinterpret_cast<std::uintptr_t>(position);
   return frame < qlx::script::stackLimit && qlx::script::StackRoomRunsOutBelow(frame);
 }
+
+// True when less room than one statement may need is left on the stack of the
+// calling thread.
+inline bool StackRoomRunsOut() { return StackRoomRunsOutAt(__builtin_frame_address(0)); }
 
 // Raises EStackOverflow when StackRoomRunsOut.
 inline void CheckStackRoom() {

@@ -42,18 +42,11 @@ private:
 
 bool IsTrue(TvnExpression &condition) { return condition.ReadBool(); }
 
-// Stores an Integer as assigning it would. Copied rather than moved: a copy
-// of a number skips the moved-from reset.
-[[gnu::always_inline]] inline void StoreInteger(Variant &place, int value) {
-  const Variant integer(value);
-  place = integer;
-}
-
 // A folded assignment's result, stored when it stays an Integer.
 [[gnu::always_inline]] inline bool StoreIntegerInPlace(Variant &place, Int64 result) {
   if (result < INT32_MIN || result > INT32_MAX)
     return false;
-  StoreInteger(place, static_cast<int>(result));
+  place.SetInteger(static_cast<int>(result));
   return true;
 }
 
@@ -86,6 +79,7 @@ void TvnAssignmentStmt::PrepareOperands() {
   TvnExpressionNode *rootNode = expression_->Root();
   integerSource_ = rootNode && rootNode->MayReadInteger() ? rootNode : nullptr;
   constantSource_ = integerSource_ && integerSource_->IsIntegerConstant(constantValue_);
+  pureSource_ = integerSource_ && integerSource_->IntegerPure();
   setTyped_ = target_ && source_ && target_->ValueType() == fvtEnum && source_->ValueType() == fvtEnum;
   plainTarget_ = nullptr;
   if (target_ && typeid(*target_) == typeid(TvnVariable)) {
@@ -93,10 +87,11 @@ void TvnAssignmentStmt::PrepareOperands() {
     if (kind != fvtBool && kind != fvtFloat && kind != fvtString)
       plainTarget_ = static_cast<TvnVariable *>(target_);
   }
+  integerUpdate_ = plainTarget_ && integerSource_ && !setTyped_;
 }
 
-inline Variant *TvnAssignmentStmt::IntegerInPlace() const {
-  if (!plainTarget_ || plainTarget_->ValueHook() || plainTarget_->ReadOnly())
+inline Variant *TvnAssignmentStmt::PlainTargetInteger() const {
+  if (plainTarget_->ValueHook() || plainTarget_->ReadOnly())
     return nullptr;
   Variant &stored = plainTarget_->StoredValueRef();
   return stored.VarType() == varInteger ? &stored : nullptr;
@@ -107,19 +102,43 @@ inline bool TvnAssignmentStmt::ReadSourceInteger(int &value) {
     value = constantValue_;
     return true;
   }
-  return integerSource_->ReadInteger(value);
+  return pureSource_ ? integerSource_->ReadPureInteger(value) : integerSource_->ReadInteger(value);
 }
 
 template <typename IntegerOp, typename VariantOp>
 inline void TvnAssignmentStmt::UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp) {
-  // A set held as a mask is no number to add to. A source that gives an
-  // Integer without a variant runs nothing: the general way may read it again.
-  Variant *place = setTyped_ || !integerSource_ ? nullptr : IntegerInPlace();
+  // A set held as a mask is no number to add to.
+  Variant *place = integerUpdate_ ? PlainTargetInteger() : nullptr;
+  if (!place) {
+    UpdateTargetWithVariants(setOperation, integerOp, variantOp);
+  } else if (!constantSource_) {
+    UpdateTargetFromSource(*place, setOperation, integerOp, variantOp);
+  } else if (!StoreIntegerInPlace(*place, integerOp(Int64(place->RawInt()), Int64(constantValue_)))) {
+    UpdateTargetWithVariants(setOperation, integerOp, variantOp);
+  }
+}
+
+template <typename IntegerOp, typename VariantOp>
+void TvnAssignmentStmt::UpdateTargetFromSource(Variant &place, TSetOperation setOperation, IntegerOp integerOp,
+                                               VariantOp variantOp) {
+  // A source that gives an Integer without a variant runs nothing: the
+  // general way may read it again.
   int operand;
-  if (place && ReadSourceInteger(operand) &&
-      StoreIntegerInPlace(*place, integerOp(Int64(place->RawInt()), Int64(operand))))
+  if (ReadSourceInteger(operand) && StoreIntegerInPlace(place, integerOp(Int64(place.RawInt()), Int64(operand))))
     return;
   UpdateTargetWithVariants(setOperation, integerOp, variantOp);
+}
+
+template <typename Update> inline void TvnAssignmentStmt::RunReporting(Update update) {
+  if (RunsUnreported()) [[likely]]
+    update();
+  else
+    RunAfterReport(update);
+}
+
+template <typename Update> void TvnAssignmentStmt::RunAfterReport(Update update) {
+  if (ReportLine())
+    update();
 }
 
 template <typename IntegerOp, typename VariantOp>
@@ -148,6 +167,13 @@ void TvnAssignmentStmt::UpdateTargetWithVariants(TSetOperation setOperation, Int
 void TvnAssignmentStmt::Execute() {
   if (!ReportLine())
     return;
+  // A source that gives an Integer without a variant runs nothing, so when it
+  // gives none the general way below reads it as if for the first time.
+  int integer;
+  if (plainTarget_ && integerSource_ && !plainTarget_->ReadOnly() && ReadSourceInteger(integer)) {
+    plainTarget_->StoredValueRef().SetInteger(integer);
+    return;
+  }
   Variant value = source_->ReadValue();
   // What TvnVariable::WriteValue does with an Integer for this target, without the call.
   if (plainTarget_ && value.VarType() == varInteger && !plainTarget_->ReadOnly()) {
@@ -158,21 +184,16 @@ void TvnAssignmentStmt::Execute() {
 }
 
 void TvnAssignPlusStmt::Execute() {
-  if (!ReportLine())
-    return;
-  UpdateTarget(TSetOperation::Union, [](Int64 a, Int64 b) { return a + b; }, VarAdd);
+  RunReporting([this] { UpdateTarget(TSetOperation::Union, [](Int64 a, Int64 b) { return a + b; }, VarAdd); });
 }
 
 void TvnAssignMinusStmt::Execute() {
-  if (!ReportLine())
-    return;
-  UpdateTarget(TSetOperation::Difference, [](Int64 a, Int64 b) { return a - b; }, VarSub);
+  RunReporting([this] { UpdateTarget(TSetOperation::Difference, [](Int64 a, Int64 b) { return a - b; }, VarSub); });
 }
 
 void TvnAssignMulStmt::Execute() {
-  if (!ReportLine())
-    return;
-  UpdateTarget(TSetOperation::Intersection, [](Int64 a, Int64 b) { return a * b; }, VarMul);
+  RunReporting(
+      [this] { UpdateTarget(TSetOperation::Intersection, [](Int64 a, Int64 b) { return a * b; }, VarMul); });
 }
 
 void TvnAssignDivStmt::Execute() {
@@ -304,7 +325,7 @@ namespace {
 template <int Step> void CountForLoop(TvnForStmt &loop, TLoopFlags &flags, Int64 start, Int64 final) {
   Variant &counter = loop.Counter()->StoredValueRef();
   for (Int64 i = start; Step > 0 ? i <= final : i >= final; i += Step) {
-    StoreInteger(counter, static_cast<int>(i));
+    counter.SetInteger(static_cast<int>(i));
     loop.ExecuteChildren();
     if (!flags.GoOn())
       return;

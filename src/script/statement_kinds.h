@@ -57,6 +57,15 @@ protected:
   // setOperation instead.
   template <typename IntegerOp, typename VariantOp>
   void UpdateTarget(TSetOperation setOperation, IntegerOp integerOp, VariantOp variantOp);
+  // UpdateTarget's Integer way for a source that is no constant: out of
+  // line, so that the way of a constant saves no registers for its call.
+  template <typename IntegerOp, typename VariantOp>
+  [[gnu::noinline]] void UpdateTargetFromSource(Variant &place, TSetOperation setOperation, IntegerOp integerOp,
+                                                VariantOp variantOp);
+  // Runs update when ReportLine lets the statement run: an unreported run
+  // calls nothing else, so that an update that calls nothing keeps no frame.
+  template <typename Update> void RunReporting(Update update);
+  template <typename Update> [[gnu::noinline]] void RunAfterReport(Update update);
   // UpdateTarget when the source gives no Integer without a variant: out of
   // line, so that the Integer way saves no registers for it.
   template <typename IntegerOp, typename VariantOp>
@@ -66,11 +75,18 @@ protected:
 private:
   // The target's stored Integer when ReadValue would return it unchanged and
   // WriteValue would store an Integer as it is; nullptr otherwise.
-  Variant *IntegerInPlace() const;
+  Variant *IntegerInPlace() const { return plainTarget_ ? PlainTargetInteger() : nullptr; }
+  // IntegerInPlace when there is a plainTarget_.
+  Variant *PlainTargetInteger() const;
   // target_ when it is a plain variable whose writes store an Integer as it is.
   TvnVariable *plainTarget_ = nullptr;
   // The expression's root when it may give its value as an Integer without a variant.
   TvnExpressionNode *integerSource_ = nullptr;
+  // integerSource_ is IntegerPure: it has no value in place to look for.
+  bool pureSource_ = false;
+  // An integer source, a plain target and no sets: what UpdateTarget may
+  // compute in integers when the target holds an Integer.
+  bool integerUpdate_ = false;
   // The root is a constant Integer, its value this (read without visiting it).
   bool constantSource_ = false;
   int constantValue_ = 0;

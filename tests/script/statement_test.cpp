@@ -65,6 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "v := 1; v := v + 65536 * 65536; WriteLn(v); v := 2147483647; v := v + k mod 2; WriteLn(v);\n"
                  "v := 7; v := v * (k - 4); WriteLn(v) end.",
                  "4\n6\n4294967297\n2147483648\n-7\n"},
+        // An Integer computed without variants (a variable and a constant,
+        // operators over such operands) is stored as the variant operators
+        // would give it: over a text in a Variant, widened past 32 bits, an
+        // overflow error in an Integer, and division by 0 or -1 left to them.
+        TRunCase{"AssignmentsOfIntegerExpressions", "PascalScript",
+                 "const MinusOne = -1;\nvar k, n, m: Integer; v: Variant;\n"
+                 "begin k := 7; m := -7; n := k mod 3; WriteLn(n); n := m mod 3; WriteLn(n);\n"
+                 "n := m div 2; WriteLn(n); n := k + 2147483640; WriteLn(n);\n"
+                 "v := 'text'; v := k * 2; WriteLn(v); WriteLn(VarType(v));\n"
+                 "v := k * 1000000000; WriteLn(v); WriteLn(VarType(v)); v := m - 2147483647; WriteLn(v);\n"
+                 "v := m div MinusOne; WriteLn(v); v := m mod MinusOne; WriteLn(v); v := (k + 1) * (m - 1); WriteLn(v);\n"
+                 "WriteLn(k mod 3 = 1); WriteLn(k * 3 > 21);\n"
+                 "try n := k + 2147483647; WriteLn('no') except WriteLn(ExceptionClassName) end;\n"
+                 "try n := k mod 0; WriteLn('no') except WriteLn(ExceptionMessage) end; WriteLn(n) end.",
+                 "1\n-1\n-3\n2147483647\n14\n3\n7000000000\n20\n-2147483654\n7\n0\n-64\nTrue\nFalse\n"
+                 "EVariantOverflowError\nDivision by zero\n2147483647\n"},
         // As unfolded, the target is read before the source runs for every kind.
         TRunCase{"FoldedAssignmentsReadTheTargetFirst", "PascalScript",
                  "var s: String; d: Double;\n"
@@ -386,6 +402,29 @@ TEST(TerminateTest, ALongLoopStopsAtTerminateFromTheLineHook) {
   spinning.Run();
   EXPECT_EQ(spinning.Output(), "spinning\n");
   EXPECT_EQ(lines, 100000);
+}
+
+// A folded assignment at the line where the hook calls Terminate does not run,
+// for each operator; before that every run of it did.
+TEST(TerminateTest, AFoldedAssignmentDoesNotRunAtTheLineOfTerminate) {
+  for (const std::string op : {"+ 1", "- 1", "* 2"}) {
+    TScriptHost host;
+    ASSERT_TRUE(host.Compile("var i: Integer;\nbegin\n  i := 1;\n  while True do\n    i := i " + op + "\nend."))
+        << host.CompileError();
+    int visits = 0;
+    Variant atTerminate;
+    host.Script().SetOnRunLine([&](TvnScript *, const AnsiString &, const AnsiString &pos) {
+      if (pos.rfind("5:", 0) == 0 && ++visits == 4) {
+        atTerminate = host.Script().ValueOf("i");
+        host.Script().Terminate();
+      }
+    });
+    host.Run();
+    EXPECT_EQ(host.RunError().toStdString(), "") << op;
+    const int expected = op == "+ 1" ? 4 : op == "- 1" ? -2 : 8; // three runs from 1
+    EXPECT_EQ(atTerminate.ToInt(), expected) << op;
+    EXPECT_EQ(host.Script().ValueOf("i").ToInt(), expected) << op;
+  }
 }
 
 } // namespace

@@ -201,6 +201,14 @@ public:
   const QByteArray &RawAnsi() const noexcept { return u_.ansi; }
 
   void Clear() noexcept;
+  // Makes the value the Integer value, as assigning Variant(value) would; over
+  // a value that owns no payload it is two stores, with no temporary to copy.
+  void SetInteger(int value) noexcept {
+    if (OwnsPayload(type_))
+      Release();
+    type_ = varInteger;
+    u_.i64 = static_cast<std::uint32_t>(value);
+  }
 
 private:
   friend struct VariantAccess; // payload access for the operator and array sources

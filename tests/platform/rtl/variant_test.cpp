@@ -218,6 +218,35 @@ TEST_F(VariantConversionTest, ValueSemantics) {
   EXPECT_LE(sizeof(Variant), 32u);
 }
 
+// SetInteger replaces a value of any kind; a text or an array it held is let
+// go of, and a copy that shared it keeps its own value.
+TEST_F(VariantConversionTest, SetIntegerReplacesEveryKind) {
+  const QString text = QStringLiteral("shared text");
+  const std::pair<Variant, const char *> cases[] = {
+      {Variant(), "Empty"},          {Variant(7), "Integer"},
+      {Variant(2.5), "Double"},      {Variant(Int64(1) << 40), "Int64"},
+      {Variant(text), "OleStr"},     {Variant(AnsiString("ansi")), "String"},
+      {VarArrayOf({Variant(1), Variant("a")}), "Array"},
+  };
+  for (const auto &[original, name] : cases) {
+    Variant value = original;
+    value.SetInteger(-42);
+    EXPECT_EQ(value.VarType(), varInteger) << name;
+    EXPECT_EQ(value.ToInt(), -42) << name;
+    EXPECT_EQ(value.RawInt64(), Int64(std::uint32_t(-42))) << name; // the whole payload, as Variant(int) stores it
+  }
+  QString alone = QString::number(123456789); // allocated, not static data
+  Variant holder(alone);
+  EXPECT_FALSE(alone.isDetached());
+  holder.SetInteger(1);
+  EXPECT_TRUE(alone.isDetached()); // the variant's share of the text is gone
+  const Variant array = VarArrayOf({Variant(1), Variant(2)});
+  Variant sharer = array;
+  sharer.SetInteger(3);
+  ASSERT_TRUE(array.IsArray());
+  EXPECT_EQ(VarArrayGet(array, {1}).ToInt(), 2);
+}
+
 class Probe : public TObject {};
 
 // Pointers other than objects must not silently become Booleans.
