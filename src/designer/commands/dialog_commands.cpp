@@ -59,7 +59,8 @@ bool TqlxDialogCommands::Available(TqlxDesignerCommandId id) {
   case dcShowRulers: return true;
   case dcShowGuides: return true;
   case dcDeleteGuides: return dynamic_cast<TqlxReportPage *>(designer_.Page()) != nullptr;
-  case dcEdit: return CanEditSelectedObject(designer_);
+  // The dialog edits one object; with several selected it is not offered.
+  case dcEdit: return designer_.Page() && designer_.SelectedObjects().size() == 1 && CanEditSelectedObject(designer_);
   case dcGroup: return designer_.Workspace().SelectedCount() >= 2;
   // The page alone is nothing to cut, delete or reorder; the code page's
   // editor cuts and copies its own text.

@@ -280,12 +280,16 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
   connect(undo, &QToolButton::clicked, editor_, &QTextEdit::undo);
   connect(font, &QToolButton::clicked, this, [this] {
     bool chosen = false;
-    const QFont current = editor_->currentCharFormat().font();
-    const QFont picked = QFontDialog::getFont(&chosen, current, this);
+    // The dialog lists installed faces: a Windows family is shown by its
+    // stand-in, and a family left as shown keeps the name the text had.
+    QFont start = editor_->currentCharFormat().font();
+    start.setFamily(QtFontFamily(start.family()));
+    const QFont picked = QFontDialog::getFont(&chosen, start, this);
     if (!chosen)
       return;
     QTextCharFormat format;
-    format.setFontFamilies(QStringList{picked.family()});
+    if (picked.family().compare(start.family(), Qt::CaseInsensitive) != 0)
+      format.setFontFamilies(QStringList{picked.family()});
     format.setFontPointSize(picked.pointSizeF());
     format.setFontWeight(picked.bold() ? QFont::Bold : QFont::Normal);
     format.setFontItalic(picked.italic());

@@ -170,7 +170,10 @@ bool TQtUIServices::FontDialog(TFont &font) {
     style.Include(fsUnderline);
   if (chosen.strikeOut())
     style.Include(fsStrikeOut);
-  font.SetName(chosen.family());
+  // The dialog shows a Windows family by its installed stand-in (Arial as
+  // Liberation Sans); a family left as it was keeps the name the object had.
+  if (chosen.family().compare(start.family(), Qt::CaseInsensitive) != 0)
+    font.SetName(chosen.family());
   if (chosen.pointSize() > 0)
     font.SetSize(chosen.pointSize());
   else

@@ -199,9 +199,31 @@ TEST_F(DialogCommandsFixture, GroupAndUngroupTheSelection) {
   } memoDialog;
   IqlxEditorDialogs *installed = EditorDialogs();
   SetEditorDialogs(&memoDialog);
+  designer.SelectedObjects() = {a};
   EXPECT_TRUE(CommandEnabled(designer, dcEdit, false));
   a->SetRestrictions({rfDontEdit});
   EXPECT_FALSE(CommandEnabled(designer, dcEdit, false));
+  SetEditorDialogs(installed);
+}
+
+TEST_F(DialogCommandsFixture, EditOpensTheDialogOfExactlyOneSelectedObject) {
+  TqlxMemoView *a = AddMemo("A"), *b = AddMemo("B");
+  designer.ReloadPageObjects();
+  struct TMemoDialogOnly : IqlxEditorDialogs {
+    bool PickColor(TColor &) override { return false; }
+    bool PickFont(TFont &) override { return false; }
+    bool HasObjectDialog(TqlxObjectDialog dialog) const override { return dialog == odMemo; }
+  } memoDialog;
+  IqlxEditorDialogs *installed = EditorDialogs();
+  SetEditorDialogs(&memoDialog);
+  const struct {
+    std::vector<TqlxComponent *> selection;
+    bool enabled;
+  } cases[] = {{{a}, true}, {{b}, true}, {{a, b}, false}, {{}, false}};
+  for (const auto &c : cases) {
+    designer.SelectedObjects() = c.selection;
+    EXPECT_EQ(CommandEnabled(designer, dcEdit, false), c.enabled) << c.selection.size();
+  }
   SetEditorDialogs(installed);
 }
 

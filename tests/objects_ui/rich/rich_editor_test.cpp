@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFontDialog>
 #include <QKeySequence>
 #include <QTest>
 #include <QTextBlock>
@@ -173,4 +174,39 @@ TEST_F(RichEditorFixture, CtrlKeysSetTheSelectionsStyleAndTheParagraphsAlignment
     EXPECT_EQ(editor.document()->firstBlock().text(), "one two three") << "no key typed a character";
     form.reject();
   });
+}
+
+// The font dialog shows a Windows family by its installed stand-in; a family
+// left as shown keeps the name the text had, another one chosen is taken.
+TEST_F(RichEditorFixture, FontDialogKeepsTheTextsFamilyUnlessAnotherIsChosen) {
+  const struct {
+    const char *chosen; // the family picked in the dialog; nullptr: left as shown
+    const char *expected;
+  } cases[] = {{nullptr, "Arial"}, {"DejaVu Serif", "DejaVu Serif"}};
+  for (const auto &c : cases) {
+    TqlxRichView &view = *AddRich(c.chosen ? "Rich2" : "Rich1");
+    view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 one two three\\par}");
+    EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
+      QTextEdit &editor = *form.Editor();
+      QTextCursor cursor = editor.textCursor();
+      cursor.setPosition(4);
+      cursor.setPosition(7, QTextCursor::KeepAnchor);
+      editor.setTextCursor(cursor);
+      QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (c.chosen) {
+          QFont other = dialog->currentFont();
+          other.setFamily(c.chosen);
+          dialog->setCurrentFont(other);
+        }
+        dialog->accept();
+      });
+      form.findChild<QToolButton *>("FontB")->click();
+      const QStringList families = editor.textCursor().charFormat().fontFamilies().toStringList();
+      EXPECT_EQ(families.value(0).toStdString(), c.expected);
+      EXPECT_EQ(editor.textCursor().charFormat().fontPointSize(), 10);
+      form.reject();
+    });
+  }
 }

@@ -1,7 +1,12 @@
-// The headless UI services answer from their queues, and the Qt filter text conversion.
+// The headless UI services answer from their queues, the Qt filter text
+// conversion, and the Qt font dialog's answer.
 #include "platform/forms/ui_services.h"
 #include "platform/forms_ui/qt_ui_services.h"
+#include "platform/graphics/graphics_objects.h"
 
+#include <QApplication>
+#include <QFontDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(UIServices, HeadlessAnswersFromQueuesAndRecords) {
@@ -37,4 +42,40 @@ TEST(UIServices, QtFilterFromTemplateFilterText) {
   EXPECT_EQ(QtFileFilter("Pascal files (*.pas)|*.pas|All files|*.*"), "Pascal files (*.pas);;All files (*.*)");
   EXPECT_EQ(QtFileFilter("Pictures (*.png;*.jpg)|*.png;*.jpg"), "Pictures (*.png *.jpg)");
   EXPECT_EQ(QtFileFilter("Text (plain)|*.txt"), "Text (plain) (*.txt)");
+}
+
+// A family kept in the font dialog stays the one the object named, although the
+// dialog shows its installed stand-in; another family chosen there is taken.
+TEST(UIServices, QtFontDialogKeepsTheNamedFamilyUnlessAnotherIsChosen) {
+  struct TCase {
+    const char *name;
+    const char *chosen; // the family picked in the dialog; nullptr: left as shown
+    const char *expected;
+  };
+  const TCase cases[] = {
+      {"Arial", nullptr, "Arial"},
+      {"Courier New", nullptr, "Courier New"},
+      {"Arial", "DejaVu Serif", "DejaVu Serif"},
+  };
+  TQtUIServices qt;
+  for (const TCase &c : cases) {
+    TFont font;
+    font.SetName(c.name);
+    font.SetSize(14);
+    font.SetStyle(TFontStyles{fsBold});
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (c.chosen) {
+        QFont other = dialog->currentFont();
+        other.setFamily(c.chosen);
+        dialog->setCurrentFont(other);
+      }
+      dialog->accept();
+    });
+    ASSERT_TRUE(qt.FontDialog(font)) << c.name;
+    EXPECT_EQ(font.Name().toStdString(), c.expected) << c.name;
+    EXPECT_EQ(font.Size(), 14) << c.name;
+    EXPECT_TRUE(font.Style().Contains(fsBold)) << c.name;
+  }
 }
