@@ -41,9 +41,15 @@ public:
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
       ++depth;
     QStyleOptionViewItem wrapped(option);
-    wrapped.features |= QStyleOptionViewItem::WrapText;
     wrapped.rect = QRect(0, 0, std::max(1, tree_->columnWidth(0) - depth * tree_->indentation()), 1);
     return QStyledItemDelegate::sizeHint(wrapped, index);
+  }
+
+protected:
+  // Only a message wraps: a name keeps to its line and ends in an ellipsis.
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->features.setFlag(QStyleOptionViewItem::WrapText, index.data(MessageRole).toBool());
   }
 
 private:
@@ -60,7 +66,6 @@ public:
     setEditTriggers(NoEditTriggers);
     setDragEnabled(true);
     setDragDropMode(DragOnly);
-    setWordWrap(true);
     setItemDelegate(new TMessageDelegate(this));
   }
 
