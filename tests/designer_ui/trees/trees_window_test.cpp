@@ -153,7 +153,8 @@ TEST_F(TreesWindowFixture, WhyADataSetHasNoFieldsIsShownWholeInTheNarrowTree) {
   EXPECT_GE(row.height(), lines * tree->fontMetrics().lineSpacing()) << row.width() << " wide";
   // Narrower, it wraps anew.
   tree->resize(tree->width() / 2, tree->height());
-  QTest::qWait(20);
+  // The rows are laid out again once the events are processed.
+  QTest::qWaitFor([&] { return tree->visualItemRect(item).height() > row.height(); }, 1000);
   EXPECT_GT(tree->visualItemRect(item).height(), row.height());
   report.DataSets().Clear();
   window->RefreshDataTree();
