@@ -41,7 +41,7 @@ bool TqlxInspectorGeometry::OnExpandBox(int x, int level) const {
 
 TRect DropDownRect(const TqlxDropDownRequest &request) {
   const int visible = std::clamp(request.Count, 1, DropDownMaxVisible);
-  int width = request.WidestEntry + 8 + request.SampleWidth;
+  int width = request.WidestEntry + request.EntryMargins + request.SampleWidth;
   if (request.Count > DropDownMaxVisible)
     width += request.ScrollBarWidth;
   const int height = visible * request.ItemHeight + 2;

@@ -9,6 +9,7 @@
 struct TqlxDropDownRequest {
   int WidestEntry = 0;   // text width of the widest entry
   int SampleWidth = 0;   // extra width of owner-drawn entries, else 0
+  int EntryMargins = 8;  // what the list adds around an entry's text: its frame and the text margins
   int Count = 0;
   int ItemHeight = 16;
   int ScrollBarWidth = 16;

@@ -141,7 +141,7 @@ void TqlxDataTreeModel::BuildDataTree() {
       dataSet->GetFieldList(fields);
     } catch (const std::exception &e) {
       // Why the fields are missing stands in their place; the line is no field to insert.
-      nodes.push_back({.Text = QString::fromUtf8(e.what()), .Level = 2, .Image = -1});
+      nodes.push_back({.Text = QString::fromUtf8(e.what()), .Level = 2, .Image = -1, .Message = true});
       continue;
     }
     if (SortByName)

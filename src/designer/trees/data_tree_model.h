@@ -30,6 +30,8 @@ struct TqlxDataTreeNode {
   // Nodes with children are drawn bold.
   bool Bold = false;
   bool Expanded = false;
+  // A sentence rather than a name (why a data set has no fields): shown whole, however long.
+  bool Message = false;
   // Data set and field nodes: their data set.
   TObjectHandle DataSet = 0;
   // Function nodes: the declaration and the description's resource text.

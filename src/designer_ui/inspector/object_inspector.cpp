@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -629,11 +630,16 @@ void TqlxObjectInspector::ShowDropDown() {
     if (values[i].compare(current, Qt::CaseInsensitive) == 0)
       list->setCurrentRow(i);
 
-  const QFontMetrics metrics(list->font());
+  // Rounded up: a text a fraction of a pixel wider than its room is cut off.
+  const QFontMetricsF metrics(list->font());
   TqlxDropDownRequest request;
   for (const QString &value : values)
-    request.WidestEntry = std::max(request.WidestEntry, metrics.horizontalAdvance(value));
+    request.WidestEntry = std::max(request.WidestEntry, int(std::ceil(metrics.horizontalAdvance(value))));
   request.SampleWidth = ownerDrawn ? editor.GetListSampleWidth() : 0;
+  // The list's frame and the style's margins on both sides of an item's text, or the widest entry
+  // ends in an ellipsis.
+  const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+  request.EntryMargins = 2 * list->frameWidth() + 2 * textMargin;
   request.Count = int(values.size());
   request.ItemHeight = model_.Geometry.RowHeight;
   request.ScrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);

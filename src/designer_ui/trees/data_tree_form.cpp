@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -24,6 +26,35 @@ namespace qlx::designer_ui {
 namespace {
 
 constexpr int NodeRole = Qt::UserRole;
+constexpr int MessageRole = Qt::UserRole + 1;
+
+// A message row is as high as its text wrapped at the row's width; the tree itself asks for row
+// heights without a width, and so would leave a long message on one line, cut off by an ellipsis.
+class TMessageDelegate : public QStyledItemDelegate {
+public:
+  explicit TMessageDelegate(QTreeView *tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    if (!index.data(MessageRole).toBool())
+      return QStyledItemDelegate::sizeHint(option, index);
+    int depth = tree_->rootIsDecorated() ? 1 : 0;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+      ++depth;
+    QStyleOptionViewItem wrapped(option);
+    wrapped.rect = QRect(0, 0, std::max(1, tree_->columnWidth(0) - depth * tree_->indentation()), 1);
+    return QStyledItemDelegate::sizeHint(wrapped, index);
+  }
+
+protected:
+  // Only a message wraps: a name keeps to its line and ends in an ellipsis.
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->features.setFlag(QStyleOptionViewItem::WrapText, index.data(MessageRole).toBool());
+  }
+
+private:
+  QTreeView *tree_;
+};
 
 // A tree whose items drag out as the model's insert text and payload.
 class TDataTreeView : public QTreeWidget {
@@ -35,9 +66,16 @@ public:
     setEditTriggers(NoEditTriggers);
     setDragEnabled(true);
     setDragDropMode(DragOnly);
+    setItemDelegate(new TMessageDelegate(this));
   }
 
 protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QTreeWidget::resizeEvent(event);
+    // A message wraps anew at the new width.
+    if (event->size().width() != event->oldSize().width())
+      scheduleDelayedItemsLayout();
+  }
   QStringList mimeTypes() const override { return {"text/plain", TqlxDataTreePayload::MimeType}; }
   QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override {
     if (items.isEmpty())
@@ -161,6 +199,10 @@ void TqlxDataTreeForm::Show(TqlxDataTreeTab tab) {
     item->setData(0, NodeRole, i);
     if (node.Image >= 0)
       item->setIcon(0, ImageListIcon(images, node.Image));
+    if (node.Message) {
+      item->setToolTip(0, node.Text);
+      item->setData(0, MessageRole, true);
+    }
     if (node.Bold) {
       QFont font = item->font(0);
       font.setBold(true);

@@ -4,6 +4,7 @@
 // the Events tab refused while a prepared page is edited.
 #include "designer/inspector/editor_rows.h"
 #include "designer_ui/inspector/object_inspector.h"
+#include "engine_ui/controls/popup_form.h"
 
 #include "designer/inspector/editor_registries.h"
 #include "designer/inspector/type_editors.h"
@@ -231,6 +232,25 @@ TEST_F(ObjectInspector, DropDownListsPickValues) {
   // The click that closes a list reaches the button right after: no new list.
   QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
   EXPECT_EQ(inspector.DropDown(), nullptr);
+}
+
+TEST_F(ObjectInspector, ADropDownListWiderThanTheValueColumnShowsItsWidestEntryWhole) {
+  // A value column narrower than the list's entries.
+  inspector.SetSplitPos(inspector.Grid()->width() - 40);
+  inspector.SetObjects({&memo1});
+  inspector.SetItemIndex(IndexOf("Cursor"));
+  // A click right after another list closed would only close that one.
+  while (TqlxPopupForm::IsCloseClick(TqlxPopupForm::Now()))
+    QTest::qWait(10);
+  QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+  auto *list = inspector.DropDown() ? inspector.DropDown()->findChild<QListWidget *>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  // An item draws its text between the style's text margins.
+  const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+  qreal widest = 0;
+  for (int i = 0; i < list->count(); ++i)
+    widest = std::max(widest, QFontMetricsF(list->font()).horizontalAdvance(list->item(i)->text()));
+  EXPECT_GE(list->viewport()->width(), widest + margins);
 }
 
 TEST_F(ObjectInspector, KeepsTheStoredLayoutWhenResized) {

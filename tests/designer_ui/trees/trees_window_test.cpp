@@ -8,6 +8,8 @@
 #include "designer_ui/trees/report_tree_form.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_lists.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
@@ -125,6 +127,37 @@ TEST_F(TreesWindowFixture, ADoubleClickOnTheNoDataTextOpensTheReportDataDialog) 
   EXPECT_TRUE(noData->isVisible());
   QTest::mouseDClick(noData, Qt::LeftButton);
   EXPECT_EQ(shown, 1);
+}
+
+TEST_F(TreesWindowFixture, WhyADataSetHasNoFieldsIsShownWholeInTheNarrowTree) {
+  struct TFailingDataSet : TqlxUserDataSet {
+    using TqlxUserDataSet::TqlxUserDataSet;
+    void GetFieldList(TStrings &) override {
+      throw Exception("Cannot list the fields of Broken: near \"order\": syntax error in the statement");
+    }
+  } failing{nullptr};
+  failing.SetUserName("Broken");
+  report.DataSets().AddDataSet(&failing);
+  window->RefreshDataTree();
+  QTreeWidget *tree = window->DataTree()->Tree(dtTabData);
+  const QString why = "Cannot list the fields of Broken: near \"order\": syntax error in the statement";
+  QTreeWidgetItem *item = TreeItemOf(tree, why);
+  ASSERT_TRUE(item);
+  tree->scrollToItem(item);
+  EXPECT_EQ(item->toolTip(0).toStdString(), why.toStdString());
+  // The row is as high as the whole text wrapped at the tree's width: nothing is cut off.
+  const QRect row = tree->visualItemRect(item);
+  const int advance = tree->fontMetrics().horizontalAdvance(why);
+  ASSERT_GT(advance, row.width()) << "the tree is too wide for the test";
+  const int lines = (advance + row.width() - 1) / row.width();
+  EXPECT_GE(row.height(), lines * tree->fontMetrics().lineSpacing()) << row.width() << " wide";
+  // Narrower, it wraps anew.
+  tree->resize(tree->width() / 2, tree->height());
+  // The rows are laid out again once the events are processed.
+  QTest::qWaitFor([&] { return tree->visualItemRect(item).height() > row.height(); }, 1000);
+  EXPECT_GT(tree->visualItemRect(item).height(), row.height());
+  report.DataSets().Clear();
+  window->RefreshDataTree();
 }
 
 } // namespace
