@@ -25,6 +25,13 @@
 
 namespace {
 
+// The error of an expression that Calc has already put on the error list: a
+// Calc that reaches it through a variable passes it on instead of listing it again.
+class ECalcErrorListed : public Exception {
+public:
+  using Exception::Exception;
+};
+
 enum TSystemVariable { svDate, svTime, svPage, svPageNo, svTotalPages, svTotalPagesNo, svLine, svLineNo, svCopyName };
 
 // Names of script items are identifiers: anything else is not looked up there.
@@ -173,6 +180,10 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
     if (const QString field = LoneFieldText(expression); !field.isNull() && ResolveName(field, value))
       return value;
     value = expressionCache_->Calc(expression, errorText, context);
+  } catch (const ECalcErrorListed &e) {
+    if (!fromScript)
+      throw;
+    errorText = e.Message();
   } catch (const Exception &e) {
     errorText = e.Message();
   }
@@ -185,7 +196,7 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
   if (!currentObjectName_.isEmpty())
     errorText = currentObjectName_ + ": " + errorText;
   errors_->Add(errorText);
-  throw Exception(errorText);
+  throw ECalcErrorListed(errorText);
 }
 
 bool TqlxReport::ResolveName(const QString &name, Variant &value) {
