@@ -25,13 +25,6 @@
 
 namespace {
 
-// The error of an expression that Calc has already put on the error list: a
-// Calc that reaches it through a variable passes it on instead of listing it again.
-class ECalcErrorListed : public Exception {
-public:
-  using Exception::Exception;
-};
-
 enum TSystemVariable { svDate, svTime, svPage, svPageNo, svTotalPages, svTotalPagesNo, svLine, svLineNo, svCopyName };
 
 // Names of script items are identifiers: anything else is not looked up there.
@@ -172,6 +165,7 @@ Variant TqlxReport::Calc(const QString &expression) { return Calc(expression, nu
 Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fromScript) {
   Variant value;
   QString errorText;
+  const int listedBefore = errors_->Count();
   try {
     if (ResolveName(expression, value))
       return value;
@@ -180,15 +174,15 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
     if (const QString field = LoneFieldText(expression); !field.isNull() && ResolveName(field, value))
       return value;
     value = expressionCache_->Calc(expression, errorText, context);
-  } catch (const ECalcErrorListed &e) {
-    if (!fromScript)
-      throw;
-    errorText = e.Message();
   } catch (const Exception &e) {
     errorText = e.Message();
   }
   if (errorText.isEmpty())
     return value;
+  // A variable's expression that failed inside this one has listed its error
+  // already, with the object's name: it is passed on, not listed a second time.
+  if (!fromScript && errors_->Count() > listedBefore && errors_->Strings(errors_->Count() - 1) == errorText)
+    throw Exception(errorText);
   if (const QString unlisted = UnlistedDataSetError(expression); !unlisted.isEmpty())
     errorText = unlisted;
   if (fromScript)
@@ -196,7 +190,7 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
   if (!currentObjectName_.isEmpty())
     errorText = currentObjectName_ + ": " + errorText;
   errors_->Add(errorText);
-  throw ECalcErrorListed(errorText);
+  throw Exception(errorText);
 }
 
 bool TqlxReport::ResolveName(const QString &name, Variant &value) {

@@ -167,7 +167,8 @@ TEST_F(ReportCalc, AFaultyVariableGivesOneErrorLineNamingTheObjectOnce) {
   report->Variables().SetVariables("Outer", Variant("Broken"));
   const TCalcCase cases[] = {{"Broken", "Memo1: Error in expression '[a': "},
                              {"Blank", "Memo1: Error in expression '': "},
-                             {"Outer", "Memo1: Error in expression '[a': "}};
+                             {"Outer", "Memo1: Error in expression '[a': "},
+                             {"<Broken> + 1", "Memo1: Error in expression '[a': "}};
   report->SetCurrentObjectName("Memo1");
   for (const auto &[name, expected] : cases) {
     report->Errors().Clear();
