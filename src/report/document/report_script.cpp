@@ -165,6 +165,7 @@ Variant TqlxReport::Calc(const QString &expression) { return Calc(expression, nu
 Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fromScript) {
   Variant value;
   QString errorText;
+  const int listedBefore = errors_->Count();
   try {
     if (ResolveName(expression, value))
       return value;
@@ -178,6 +179,10 @@ Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fro
   }
   if (errorText.isEmpty())
     return value;
+  // A variable's expression that failed inside this one has listed its error
+  // already, with the object's name: it is passed on, not listed a second time.
+  if (!fromScript && errors_->Count() > listedBefore && errors_->Strings(errors_->Count() - 1) == errorText)
+    throw Exception(errorText);
   if (const QString unlisted = UnlistedDataSetError(expression); !unlisted.isEmpty())
     errorText = unlisted;
   if (fromScript)

@@ -160,6 +160,30 @@ TEST_F(ReportCalc, ErrorsCarryTheExpressionAndTheObjectBeingProcessed) {
   EXPECT_EQ(error, "Error in expression '1': Language 'Klingon' not found");
 }
 
+TEST_F(ReportCalc, AFaultyVariableGivesOneErrorLineNamingTheObjectOnce) {
+  Open("PascalScript");
+  report->Variables().SetVariables("Broken", Variant("[a"));
+  report->Variables().SetVariables("Blank", Variant(""));
+  report->Variables().SetVariables("Outer", Variant("Broken"));
+  const TCalcCase cases[] = {{"Broken", "Memo1: Error in expression '[a': "},
+                             {"Blank", "Memo1: Error in expression '': "},
+                             {"Outer", "Memo1: Error in expression '[a': "},
+                             {"<Broken> + 1", "Memo1: Error in expression '[a': "}};
+  report->SetCurrentObjectName("Memo1");
+  for (const auto &[name, expected] : cases) {
+    report->Errors().Clear();
+    EXPECT_THROW(report->Calc(name), Exception) << name;
+    ASSERT_EQ(report->Errors().Count(), 1) << name << ": " << report->Errors().Text().toStdString();
+    EXPECT_TRUE(report->Errors().Strings(0).startsWith(expected)) << report->Errors().Text().toStdString();
+  }
+  try {
+    report->Calc("Broken", nullptr, true);
+    FAIL() << "a script's Calc raises";
+  } catch (const Exception &e) {
+    EXPECT_TRUE(e.Message().startsWith("Error in Calc expression: Memo1: Error in expression '[a': ")) << e.what();
+  }
+}
+
 TEST_F(ReportCalc, AVariableThatNamesItselfGivesAnErrorLine) {
   Open("PascalScript");
   const std::pair<const char *, const char *> circles[][2] = {
