@@ -6,7 +6,7 @@
 #include "objects/rich/rich_view.h"
 #include "objects_ui/rich/rich_editor_model.h"
 #include "platform/forms/ui_services.h"
-#include "platform/graphics/font_substitution.h"
+#include "platform/forms_ui/font_choice.h"
 #include "platform/graphics/image_list.h"
 #include "platform/richtext/rtf_charsets.h"
 #include "report/document/custom_designer.h"
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -279,16 +278,12 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
   });
   connect(undo, &QToolButton::clicked, editor_, &QTextEdit::undo);
   connect(font, &QToolButton::clicked, this, [this] {
-    bool chosen = false;
-    // The dialog lists installed faces: a Windows family is shown by its
-    // stand-in, and a family left as shown keeps the name the text had.
-    QFont start = editor_->currentCharFormat().font();
-    start.setFamily(QtFontFamily(start.family()));
-    const QFont picked = QFontDialog::getFont(&chosen, start, this);
-    if (!chosen)
+    const std::optional<TFontChoice> choice = ChooseFont(editor_->currentCharFormat().font(), this);
+    if (!choice)
       return;
+    const QFont &picked = choice->font;
     QTextCharFormat format;
-    if (picked.family().compare(start.family(), Qt::CaseInsensitive) != 0)
+    if (choice->familyChanged)
       format.setFontFamilies(QStringList{picked.family()});
     format.setFontPointSize(picked.pointSizeF());
     format.setFontWeight(picked.bold() ? QFont::Bold : QFont::Normal);

@@ -2,10 +2,10 @@
 #include "platform/forms_ui/qt_ui_services.h"
 
 #include "platform/forms/forms.h"
+#include "platform/forms_ui/font_choice.h"
 #include "platform/forms_ui/print_choice_dialog.h"
 #include "platform/forms_ui/progress_window.h"
 #include "platform/forms_ui/qt_control_host.h"
-#include "platform/graphics/font_substitution.h"
 #include "platform/graphics/graphics_objects.h"
 
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <algorithm>
-#include <QFontDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -151,16 +150,16 @@ bool TQtUIServices::ColorDialog(TColor &color) {
 }
 
 bool TQtUIServices::FontDialog(TFont &font) {
-  bool ok = false;
-  QFont start(QtFontFamily(font.Name()));
+  QFont start(font.Name());
   start.setPointSize(std::max(1, font.Size()));
   start.setBold(font.Style().Contains(fsBold));
   start.setItalic(font.Style().Contains(fsItalic));
   start.setUnderline(font.Style().Contains(fsUnderline));
   start.setStrikeOut(font.Style().Contains(fsStrikeOut));
-  const QFont chosen = QFontDialog::getFont(&ok, start, QApplication::activeWindow());
-  if (!ok)
+  const std::optional<TFontChoice> choice = ChooseFont(start, QApplication::activeWindow());
+  if (!choice)
     return false;
+  const QFont &chosen = choice->font;
   TFontStyles style;
   if (chosen.bold())
     style.Include(fsBold);
@@ -170,9 +169,7 @@ bool TQtUIServices::FontDialog(TFont &font) {
     style.Include(fsUnderline);
   if (chosen.strikeOut())
     style.Include(fsStrikeOut);
-  // The dialog shows a Windows family by its installed stand-in (Arial as
-  // Liberation Sans); a family left as it was keeps the name the object had.
-  if (chosen.family().compare(start.family(), Qt::CaseInsensitive) != 0)
+  if (choice->familyChanged)
     font.SetName(chosen.family());
   if (chosen.pointSize() > 0)
     font.SetSize(chosen.pointSize());
