@@ -167,16 +167,23 @@ void TBuilder::AddPageFooter() {
   page->SetHAlign(haRight);
 }
 
+std::vector<TqlxDataPage *> DataPagesOf(TqlxReport &report) {
+  std::vector<TqlxDataPage *> pages;
+  for (int i = 0; i < report.PagesCount(); ++i)
+    if (auto *page = dynamic_cast<TqlxDataPage *>(report.Pages(i)))
+      pages.push_back(page);
+  return pages;
+}
+
 // The objects of the report's data pages (the connections and data sets that
 // the wizard offers), taken out of the report's tree so that clearing the
 // report leaves them alive; the report still owns them.
 std::vector<TqlxComponent *> TakeDataPageObjects(TqlxReport &report) {
   std::vector<TqlxComponent *> taken;
-  for (int i = 0; i < report.PagesCount(); ++i)
-    if (auto *page = dynamic_cast<TqlxDataPage *>(report.Pages(i)))
-      for (TqlxComponent *object : page->Objects())
-        if (!object->IsAncestor()) // clearing keeps inherited objects where they are
-          taken.push_back(object);
+  for (TqlxDataPage *page : DataPagesOf(report))
+    for (TqlxComponent *object : page->Objects())
+      if (!object->IsAncestor()) // clearing keeps inherited objects where they are
+        taken.push_back(object);
   for (TqlxComponent *object : taken)
     object->SetParent(nullptr);
   return taken;
@@ -228,10 +235,8 @@ void BuildWizardReport(TqlxReport &report, const TqlxStdWizardChoices &choices, 
   // connection it reads through: they move to the new report's data page.
   const std::vector<TqlxComponent *> dataObjects = TakeDataPageObjects(report);
   TqlxReportPage &page = StartEmptyReport(report, choices.DotMatrix);
-  TqlxComponent *dataPage = nullptr; // the one the empty report was started with
-  for (int i = 0; i < report.PagesCount(); ++i)
-    if (dynamic_cast<TqlxDataPage *>(report.Pages(i)))
-      dataPage = report.Pages(i);
+  const std::vector<TqlxDataPage *> dataPages = DataPagesOf(report); // the empty report's
+  TqlxComponent *dataPage = dataPages.empty() ? nullptr : dataPages.back();
   for (TqlxComponent *object : dataObjects)
     object->SetParent(dataPage);
   // Moved database data sets enter the list again; it holds the chosen one only.
