@@ -45,6 +45,12 @@ std::span<const TvnLibraryFunction> StringFunctions();     // ctString
 std::span<const TvnLibraryFunction> MathFunctions();       // ctMath
 std::span<const TvnLibraryFunction> OtherFunctions();      // ctOther
 
+// Where ShowMessage sends its text: the program's message box, which the layer
+// that owns the user interface installs. With none installed the message shows
+// nowhere, as in a batch run, so that a script run needs no user interface.
+using TvnMessageSink = void (*)(const QString &text);
+void SetScriptMessageSink(TvnMessageSink sink);
+
 class TvnSysFunctions : public TvnRTTIModule {
 public:
   // Performs every registration into script.

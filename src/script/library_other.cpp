@@ -1,17 +1,17 @@
 // The library's other functions (ctOther): Inc and Dec, errors, the message box,
 // random numbers, validity tests, automation objects and variant arrays.
-#include "platform/forms/ui_services.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "script/automation_servers.h"
 #include "script/library.h"
 
-#include <QCoreApplication>
 #include <chrono>
 #include <random>
 
 namespace {
+
+TvnMessageSink messageSink = nullptr;
 
 using Caller = TvnMethodHelper;
 using Library = TvnSysFunctions;
@@ -64,7 +64,8 @@ constexpr TvnLibraryFunction kOther[] = {
      [](Library &, Caller &c) -> Variant { throw Exception(VarToStr(c.ParamValue(0))); }},
     {"procedure ShowMessage(Msg: Variant)",
      [](Library &, Caller &c) {
-       UIServices().MessageBox(VarToStr(c.ParamValue(0)), QCoreApplication::applicationName(), MB_OK);
+       if (messageSink)
+         messageSink(VarToStr(c.ParamValue(0)));
        return Variant::Null();
      }},
     {"procedure Randomize",
@@ -95,3 +96,5 @@ constexpr TvnLibraryFunction kOther[] = {
 } // namespace
 
 std::span<const TvnLibraryFunction> OtherFunctions() { return kOther; }
+
+void SetScriptMessageSink(TvnMessageSink sink) { messageSink = sink; }

@@ -162,6 +162,7 @@ TvnProgramBuilder::TStep TvnProgramBuilder::ResolveFirstName(TvnDesignator &desi
     if (entry->holder->ValueType() == fvtVariant) {
       if (script.Find(text))
         break;
+      program_.AddUnresolvedName(text);
       MakePending(designator, element, &entry->name);
       return TStep::kPending;
     }

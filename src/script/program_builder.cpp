@@ -166,6 +166,7 @@ TvnCustomVariable *TvnProgramBuilder::FindOrDeclare(TvnScript &script, const Ans
   if (declarationsRequired_ || runTime_)
     Fail(ScriptMessage(SIdUndeclared) + Quoted(name));
   // Undeclared names become variables of the main program, wherever they are met.
+  program_.AddUnresolvedName(name);
   auto variable = std::make_unique<TvnVariable>(name, AnsiString(), fvtVariant);
   variable->SetDeclPos(errorPos_);
   variable->SetDeclUnit(unitName_);

@@ -438,6 +438,7 @@ AnsiString TvnScript::ProgramText() const { return NormalizeLineEnds(WideToSyste
 
 bool TvnScript::Compile() {
   errorText_.clear();
+  unresolvedNames_.clear();
   GetLanguageGrammar(syntaxType_); // an unknown dialect raises "Language '...' not found"
   if (!Compiler())
     errorText_ = "No script compiler is installed";

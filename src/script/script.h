@@ -233,6 +233,12 @@ public:
   void SetErrorPlace(const AnsiString &value) { errorPlace_ = value; }
   const AnsiString &ErrorUnitName() const { return errorUnitName_; }
   void SetErrorUnitName(const AnsiString &value) { errorUnitName_ = value; }
+  // The names the last Compile met without finding them and did not refuse:
+  // variables a dialect declares on first use, and names inside a with over a
+  // variant, which only run time resolves. What they stand for depends on what
+  // was registered when the program compiled.
+  const std::vector<AnsiString> &UnresolvedNames() const { return unresolvedNames_; }
+  void AddUnresolvedName(const AnsiString &name) { unresolvedNames_.push_back(name); }
   bool NationalIdentChars() const override { return nationalIdentChars_; }
   void SetNationalIdentChars(bool value) { nationalIdentChars_ = value; }
   bool InExecution() const { return inExecution_; }
@@ -304,6 +310,7 @@ private:
   QString errorText_;
   AnsiString errorPlace_;
   AnsiString errorUnitName_;
+  std::vector<AnsiString> unresolvedNames_;
   bool nationalIdentChars_ = false;
   // Sorted by name. The entries stay where they were made, so that entering
   // one among thousands (the bindings) moves pointers, not names. While the

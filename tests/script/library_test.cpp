@@ -1,7 +1,6 @@
 // The built-in function library: what it registers, each category's functions
 // against the platform routines they stand on, var parameters written back,
 // and the errors for input the functions cannot serve.
-#include "platform/forms/ui_services.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/date_time.h"
@@ -525,16 +524,16 @@ TEST_F(LibraryTest, IncAndDecUseVariantArithmetic) {
   }
 }
 
-TEST_F(LibraryTest, ShowMessageGoesThroughTheUIServices) {
-  TScopedHeadlessUI ui;
+TEST_F(LibraryTest, ShowMessageHandsItsTextToTheInstalledSinkAndShowsNothingWithout) {
+  static std::vector<QString> shown;
+  shown.clear();
+  SetScriptMessageSink([](const QString &text) { shown.push_back(text); });
   Run("ShowMessage('Hello')");
   Run("ShowMessage(2.5)");
   Run("ShowMessage(Null)");
-  ASSERT_EQ(ui->messages.size(), 3u);
-  EXPECT_EQ(ui->messages[0].text, "Hello");
-  EXPECT_EQ(ui->messages[0].flags, unsigned(MB_OK));
-  EXPECT_EQ(ui->messages[1].text, FloatToStr(2.5));
-  EXPECT_EQ(ui->messages[2].text, "");
+  SetScriptMessageSink(nullptr);
+  Run("ShowMessage('nobody')");
+  EXPECT_EQ(shown, (std::vector<QString>{"Hello", FloatToStr(2.5), ""}));
 }
 
 TEST_F(LibraryTest, RandomStaysBelowOne) {

@@ -3,6 +3,7 @@
 #include "script_run_support.h"
 #include "support/unset_environment.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,8 +82,9 @@ TEST(QxScriptTest, ExitCodesTellUsageCompileAndRunTimeErrorsApart) {
 }
 
 // The dynamic loader lists every library it loads (LD_DEBUG=files): a script
-// that opens no window and measures no text loads neither the database and
-// printing clients nor a Qt platform plugin; measuring text brings the plugin.
+// that uses only the language loads nothing of Qt but its core, nor the
+// database and printing clients; one that measures text runs with the bindings
+// and brings the platform plugin.
 TEST(QxScriptTest, OnlyWhatTheScriptUsesIsLoaded) {
   ScratchDir folder;
   WriteFile(folder.File("plain.pas"), "begin WriteLn('plain') end.");
@@ -95,13 +97,60 @@ TEST(QxScriptTest, OnlyWhatTheScriptUsesIsLoaded) {
   ToolResult run = RunQxScript({folder.File("plain.pas")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "plain\n");
-  for (const char *library : {"libpq.so", "libodbc.so", "libsqlite3.so", "libcups.so", "libcrypto.so", "libqoffscreen"})
+  for (const char *library : {"libQt6Gui.so", "libQt6Widgets.so", "libpq.so", "libodbc.so", "libsqlite3.so",
+                              "libcups.so", "libcrypto.so", "libqoffscreen"})
     EXPECT_EQ(run.err.find(library), std::string::npos) << library;
 
   run = RunQxScript({folder.File("text.pas")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "True\n");
   EXPECT_NE(run.err.find("libqoffscreen"), std::string::npos);
+}
+
+// qx-script runs a script itself only when the language and its built-in
+// library account for every name in it; a name left open (a variable a
+// dialect declares on first use, a name inside with over a variant) may be one
+// a binding gives a meaning, and such a script runs with the bindings.
+TEST(QxScriptTest, ANameABindingMayMeanIsGivenThatMeaning) {
+  ScratchDir folder;
+  const struct {
+    const char *file;
+    const char *text;
+    std::string output;
+  } cases[] = {
+      {"read.js", "WriteLn(clRed);", "255\n"},
+      {"read.bas", "WriteLn(clRed)\n", "255\n"},
+      {"dialect.pas", "#language JScript\nWriteLn(clBlue);", "16711680\n"},
+      {"with.pas", "var v: Variant;\nbegin\n  v := 5;\n  with v do WriteLn(clRed)\nend.", "255\n"},
+      {"class.pas", "var l: TStringList;\nbegin l := TStringList.Create; l.Add('x'); WriteLn(l.Count); l.Free end.",
+       "1\n"},
+  };
+  for (const auto &c : cases) {
+    WriteFile(folder.File(c.file), c.text);
+    const ToolResult run = RunQxScript({folder.File(c.file)});
+    EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.err;
+    EXPECT_EQ(run.out, c.output) << c.file;
+  }
+}
+
+// Without qx-script-full beside it, a script that needs the bindings fails
+// with the reason; one that needs only the language still runs.
+TEST(QxScriptTest, AScriptThatNeedsTheBindingsFailsClearlyWithoutTheFullDriver) {
+  ScratchDir folder;
+  const QString alone = folder.File("qx-script");
+  ASSERT_TRUE(QFile::copy(qlx::test::ScriptDriverPath(), alone));
+  WriteFile(folder.File("plain.pas"), "begin WriteLn('plain') end.");
+  WriteFile(folder.File("class.pas"), "var l: TStringList; begin l := TStringList.Create; l.Free end.");
+
+  ToolResult run = qlx::test::RunTool(alone, {folder.File("plain.pas")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "plain\n");
+
+  run = qlx::test::RunTool(alone, {folder.File("class.pas")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("cannot start"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("qx-script-full"), std::string::npos) << run.err;
 }
 
 } // namespace

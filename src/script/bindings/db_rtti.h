@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/db/data_set.h"
-#include "script/event_adapters.h"
+#include "script/bindings/event_adapters.h"
 #include "script/script.h"
 
 // (DataSet).

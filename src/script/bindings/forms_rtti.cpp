@@ -9,7 +9,7 @@
 #include "platform/forms/std_controls.h"
 #include "platform/graphics/canvas.h"
 #include "script/bindings/binding_support.h"
-#include "script/event_adapters.h"
+#include "script/bindings/event_adapters.h"
 
 #include <string>
 

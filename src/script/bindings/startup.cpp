@@ -4,6 +4,7 @@
 #include "script/bindings/startup.h"
 
 #include "platform/forms/common_dialogs.h"
+#include "platform/forms/ui_services.h"
 #include "report/objects/printers.h"
 
 #include "script/bindings/addon_objects_rtti.h"
@@ -19,7 +20,10 @@
 #include "script/bindings/report_rtti.h"
 #include "script/bindings/rich_rtti.h"
 #include "script/bindings/script_object_pool.h"
+#include "script/library.h"
 #include "script/script.h"
+
+#include <QCoreApplication>
 
 namespace qlx::bindings {
 
@@ -41,11 +45,16 @@ const TvnRTTIModuleClass kModules[] = {
     &RTTIModuleClass<chart_kit_rtti::TFunctions>, &RTTIModuleClass<chart_rtti::TFunctions>,
 };
 
+void ShowScriptMessage(const QString &text) {
+  UIServices().MessageBox(text, QCoreApplication::applicationName(), MB_OK);
+}
+
 } // namespace
 
 void Startup() {
   for (TvnRTTIModuleClass module : kModules)
     AddRTTIModule(module);
+  SetScriptMessageSink(&ShowScriptMessage);
   // Scripts are what make the platform's print dialogs; they offer the
   // report's printers, and a choice there is what the report prints on.
   SetPrinterChoice({[] {
@@ -60,6 +69,7 @@ void Startup() {
 }
 
 void Shutdown() {
+  SetScriptMessageSink(nullptr);
   SetPrinterChoice({});
   for (TvnRTTIModuleClass module : kModules)
     RemoveRTTIModule(module);

@@ -10,6 +10,7 @@
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
 #include "platform/printing/fake_printer_back_end.h"
+#include "platform/rtl/conversions.h"
 #include "report/objects/printers.h"
 #include "support/resource_bounds.h"
 #include "support/test_support.h"
@@ -373,6 +374,17 @@ TEST(FormBindings, PaintDropDownDestroyAndTheApplication) {
   TBoundScript outside;
   ASSERT_EQ(outside.Run("var f: TForm; begin f := TForm.Create(nil); f.Canvas.Rectangle(0, 0, 5, 5) end."), "");
   EXPECT_TRUE(outside.RunError().contains("Canvas does not allow drawing")) << outside.RunError().toStdString();
+}
+
+TEST(FormBindings, ShowMessageShowsTheProgramsMessageBox) {
+  TScopedHeadlessUI ui;
+  TBoundScript host;
+  ASSERT_EQ(host.Run("begin ShowMessage('Hello'); ShowMessage(2.5) end."), "");
+  ASSERT_EQ(ui->messages.size(), 2u);
+  EXPECT_EQ(ui->messages[0].text, "Hello");
+  EXPECT_EQ(ui->messages[0].caption, QCoreApplication::applicationName());
+  EXPECT_EQ(ui->messages[0].flags, unsigned(MB_OK));
+  EXPECT_EQ(ui->messages[1].text, FloatToStr(2.5));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/forms/ui_services.h"
 #include "platform/forms/widget_events.h"
 #include "platform/rtl/exceptions.h"
-#include "script/event_adapters.h"
+#include "script/bindings/event_adapters.h"
 #include "script/host_class.h"
 #include "script/messages.h"
 #include "script/script_test_support.h"

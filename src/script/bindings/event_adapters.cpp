@@ -1,5 +1,5 @@
 // Event adapters: running a script procedure for a platform event and copying its var arguments back.
-#include "script/event_adapters.h"
+#include "script/bindings/event_adapters.h"
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
