@@ -4,7 +4,9 @@
 // scripts have them), and a var section of one declaration per line. After the
 // table each size's time per 1,000 lines is printed, and per kind the ratio of
 // the largest size's to the smallest's: compile time should grow in proportion
-// to the script, so the ratio stays near 1.
+// to the script, so the ratio stays near 1. BM_CompileExpression compiles the
+// one-line function a report makes of each expression of its objects, which is
+// compiled on its own.
 #include "bench_run.h"
 #include "platform/rtl/code_pages.h"
 #include "script/script.h"
@@ -70,6 +72,20 @@ void CompileLines(benchmark::State &state, const TKind &kind, int lines) {
   state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void CompileExpression(benchmark::State &state) {
+  TvnScript script(nullptr);
+  script.AddRTTI();
+  script.Lines().SetText("function E: Variant; begin Result := FormatFloat('#,##0.00', 1234.5) + ' EUR' end; begin end.");
+  for (auto _ : state) {
+    script.Clear();
+    if (!script.Compile()) {
+      state.SkipWithError(("the expression does not compile: " + script.ErrorText().toStdString()).c_str());
+      return;
+    }
+  }
+  state.counters["compiles/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 class TSummaryReporter : public qlx::bench::TTimesReporter {
 public:
   void PrintSummary() const {
@@ -103,6 +119,7 @@ int main(int argc, char **argv) {
     for (int lines : kLineCounts)
       benchmark::RegisterBenchmark(BenchmarkName(kind, lines).c_str(), CompileLines, kind, lines)
           ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_CompileExpression", CompileExpression)->Unit(benchmark::kMicrosecond);
   TSummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary();

@@ -16,6 +16,7 @@
 #include "script/xml_document.h"
 
 #include <QFileInfo>
+#include <mutex>
 #include <unordered_map>
 
 namespace qlx::script {
@@ -234,12 +235,35 @@ TvnILParser::TvnILParser(TvnScript &program)
 
 TvnILParser::~TvnILParser() = default;
 
+namespace {
+
+// Reading a grammar costs several times what compiling a short program does,
+// and a report compiles each of its expressions on its own: a grammar is read
+// once and kept with the text it was read from (a dialect registered again
+// with another grammar is read again). The walk only reads a grammar.
+std::shared_ptr<const TGrammar> ReadLanguageGrammar(const AnsiString &name) {
+  static std::mutex mutex;
+  static std::unordered_map<AnsiString, std::pair<AnsiString, std::shared_ptr<const TGrammar>>> read;
+  const AnsiString text = GetLanguageGrammar(name); // raises for an unknown dialect
+  const std::lock_guard lock(mutex);
+  auto &[readFrom, grammar] = read[LowerAscii(name)];
+  if (!grammar || readFrom != text) {
+    auto fresh = std::make_shared<TGrammar>();
+    TMemoryStream stream(text);
+    fresh->document.LoadFromStream(stream);
+    TGrammarReader(*fresh).Read();
+    readFrom = text;
+    grammar = std::move(fresh);
+  }
+  return grammar;
+}
+
+} // namespace
+
 void TvnILParser::SelectLanguage(const AnsiString &name) {
   lexer_->SetDefaults();
   languageName_ = name;
-  auto grammar = std::make_unique<TGrammar>();
-  LoadLanguageGrammar(name, grammar->document);
-  TGrammarReader(*grammar).Read();
+  std::shared_ptr<const TGrammar> grammar = ReadLanguageGrammar(name);
   const TvnXMLItem &root = *grammar->document.Root();
   const int parserIndex = root.Find("parser");
   if (parserIndex >= 0)

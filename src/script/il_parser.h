@@ -95,7 +95,7 @@ private:
   void BuildDocument();
 
   TvnScript &program_;
-  std::unique_ptr<qlx::script::TGrammar> grammar_;
+  std::shared_ptr<const qlx::script::TGrammar> grammar_;
   AnsiString languageName_;
   std::unique_ptr<TvnXMLDocument> ilProgram_;
   std::unique_ptr<TvnParser> lexer_;

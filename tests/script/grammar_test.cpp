@@ -4,6 +4,7 @@
 #include "platform/rtl/streams.h"
 #include "script/grammar_registry.h"
 #include "script/messages.h"
+#include "script/script.h"
 #include "script/xml_document.h"
 #include "support/test_support.h"
 
@@ -309,6 +310,29 @@ TEST_F(GrammarRegistryTest, RegisteringAKnownNameReplacesItsGrammar) {
   EXPECT_EQ(GetLanguageGrammar("PASCALSCRIPT"), "replaced");
   EXPECT_EQ(GetLanguageList().front(), "PascalScript");
   EXPECT_EQ(GetLanguageList().size(), 4u);
+}
+
+// Compiles are served from the grammar read before, until the dialect is
+// registered again with another grammar.
+TEST_F(GrammarRegistryTest, ACompileUsesTheGrammarTheDialectHasNow) {
+  const auto compiles = [](const char *text) {
+    TvnScript script(nullptr);
+    script.AddRTTI();
+    script.SetSyntaxType("PascalScript");
+    script.Lines().SetText(text);
+    return script.Compile();
+  };
+  const char *const pascal = "var x: Integer; begin x := 1 end.";
+  const char *const js = "var x = 1;";
+  EXPECT_TRUE(compiles(pascal));
+  EXPECT_FALSE(compiles(js));
+  RegisterLanguage("PascalScript", GetLanguageGrammar("JScript"));
+  EXPECT_TRUE(compiles(js));
+  EXPECT_FALSE(compiles(pascal));
+  RegisterLanguage("PascalScript", "<?xml version=\"1.0\"?><language><broken></language>");
+  EXPECT_THROW(compiles(pascal), Exception);
+  qlx::script::RegisterStandardGrammars();
+  EXPECT_TRUE(compiles(pascal));
 }
 
 TEST_F(GrammarRegistryTest, UnknownDialectRaisesTheMessage) {
