@@ -1,6 +1,7 @@
 // The dot-matrix export filter: pages onto grids, grids into printer codes.
 #include "export/dot_matrix/dmp_export.h"
 
+#include "export/export_errors.h"
 #include "export/export_file.h"
 #include "export/raw_print.h"
 #include "export/text/text_lines.h"
@@ -101,6 +102,8 @@ bool TqlxDotMatrixExport::BeginExport() {
     throw EConvertError(QStringLiteral("There is no dot-matrix printer definition"));
   printer_ = *printers.Items(std::clamp(escModel_, 0, printers.Count() - 1));
   if (saveToFile_ && FileName().isEmpty())
+    return false;
+  if (saveToFile_ && !ExportFolderExists(Report(), FileName()))
     return false;
   output_ += printer_.Code(dcReset);
   output_ += initString_.toLatin1();
