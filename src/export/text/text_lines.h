@@ -5,6 +5,14 @@
 #include "platform/rtl/types.h"
 #include "report/text/text_align.h"
 
+// Columns from one tab stop to the next.
+inline constexpr int TextTabWidth = 8;
+
+// Every tab turned into the blanks up to the next tab stop, counted from the
+// start of its line: on a character grid a tab takes the columns it spans, so
+// what follows it in the row stays in its own columns.
+AnsiString ExpandTabs(const AnsiString &text);
+
 // The text cut into lines of at most width characters, at most maxCuts times:
 // a line ends at its own CR LF, else before a blank, tab or hyphen that follows
 // the first width characters (which is dropped), else after the last blank,

@@ -135,6 +135,28 @@ TEST(TextPageLayout, LeadingColumnsEmptyLinesAndNoBreakSpaces) {
   EXPECT_EQ(page.Text, Rows({"", "      a\xFF" "b", "", "        c", "", ""}));
 }
 
+// A tab spans the columns up to the next stop of eight inside its object, so
+// the object beside it stays in its columns and a line that grows past the
+// width wraps there.
+TEST(TextPageLayout, ATabSpansItsColumnsAndLeavesTheNextObjectInPlace) {
+  struct Case {
+    const char *text;
+    AnsiString rows;
+  };
+  const Case cases[] = {
+      {"Name:\tAnna", Rows({"Name:   Anna        |", "                    |"})},
+      {"Postal code:\t1", Rows({"Postal code:    1   |", "                    |"})},
+      {"\tx\r\nab\tc", Rows({"        x           |", "ab      c           |"})},
+      {"ab\tcd\tefghijkl", Rows({"ab      cd          |", "efghijkl            |"})},
+  };
+  TqlxTextLayoutOptions options;
+  for (const Case &c : cases) {
+    const TqlxTextPage page =
+        LayoutTextPage({Box(0, 0, 21, 3, c.text, {}), Box(20, 0, 2, 3, "|\r\n|", {})}, 161, 24, options);
+    EXPECT_EQ(page.Text, c.rows) << c.text;
+  }
+}
+
 TEST(TextPageLayout, AnObjectOneRowHighShowsItsFirstLine) {
   // Rows of 10 pixels, a row and a quarter of the grid each; a text of two
   // lines in such a row shows its first.
