@@ -159,8 +159,8 @@ void TqlxDotMatrixExport::ExportMemo(TqlxDMPMemoView &memo) {
   const int w = Column(memo.Width());
   const TqlxDMPFontStyles style = memo.FontStyle();
 
-  AnsiString text = memo.WordWrap() || !memo.TruncOutboundText() ? WideToSystem(memo.WrappedText(true))
-                                                                 : DMPMemoGridText(memo);
+  AnsiString text = TabsAsBlanks(memo.WordWrap() || !memo.TruncOutboundText() ? WideToSystem(memo.WrappedText(true))
+                                                                              : DMPMemoGridText(memo));
   if (oemConvert_) {
     std::replace(text.begin(), text.end(), char(160), ' ');
     text = WideToAnsiCP(AnsiToWideCP(text, CP_ACP), CP_OEMCP);

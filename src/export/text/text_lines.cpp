@@ -1,28 +1,17 @@
 // Wrapping and aligning lines of 8-bit text.
 #include "export/text/text_lines.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBreakCharacter(char c) { return c == ' ' || c == '\t' || c == '-'; }
 
 } // namespace
 
-AnsiString ExpandTabs(const AnsiString &text) {
-  if (text.find('\t') == AnsiString::npos)
-    return text;
-  AnsiString expanded;
-  int column = 0;
-  for (const char c : text) {
-    if (c == '\t') {
-      const int blanks = TextTabWidth - column % TextTabWidth;
-      expanded.append(std::size_t(blanks), ' ');
-      column += blanks;
-      continue;
-    }
-    expanded += c;
-    column = c == '\r' || c == '\n' ? 0 : column + 1;
-  }
-  return expanded;
+AnsiString TabsAsBlanks(AnsiString text) {
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  return text;
 }
 
 AnsiString WrapTextLines(const AnsiString &text, int width, int maxCuts) {

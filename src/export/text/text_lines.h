@@ -5,13 +5,10 @@
 #include "platform/rtl/types.h"
 #include "report/text/text_align.h"
 
-// Columns from one tab stop to the next.
-inline constexpr int TextTabWidth = 8;
-
-// Every tab turned into the blanks up to the next tab stop, counted from the
-// start of its line: on a character grid a tab takes the columns it spans, so
-// what follows it in the row stays in its own columns.
-AnsiString ExpandTabs(const AnsiString &text);
+// The text with every tab a blank. On the grid a tab is one character like
+// any other (the previews draw it as a blank); written as a tab it would send
+// a printer or a viewer on to its next tab stop and shift the rest of the row.
+AnsiString TabsAsBlanks(AnsiString text);
 
 // The text cut into lines of at most width characters, at most maxCuts times:
 // a line ends at its own CR LF, else before a blank, tab or hyphen that follows

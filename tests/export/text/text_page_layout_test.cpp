@@ -135,19 +135,17 @@ TEST(TextPageLayout, LeadingColumnsEmptyLinesAndNoBreakSpaces) {
   EXPECT_EQ(page.Text, Rows({"", "      a\xFF" "b", "", "        c", "", ""}));
 }
 
-// A tab spans the columns up to the next stop of eight inside its object, so
-// the object beside it stays in its columns and a line that grows past the
-// width wraps there.
-TEST(TextPageLayout, ATabSpansItsColumnsAndLeavesTheNextObjectInPlace) {
+// A tab takes its one column as a blank, as the preview draws it: the object
+// beside it stays in its columns, and a tab is still a place to wrap.
+TEST(TextPageLayout, ATabIsABlankOfItsOwnColumn) {
   struct Case {
     const char *text;
     AnsiString rows;
   };
   const Case cases[] = {
-      {"Name:\tAnna", Rows({"Name:   Anna        |", "                    |"})},
-      {"Postal code:\t1", Rows({"Postal code:    1   |", "                    |"})},
-      {"\tx\r\nab\tc", Rows({"        x           |", "ab      c           |"})},
-      {"ab\tcd\tefghijkl", Rows({"ab      cd          |", "efghijkl            |"})},
+      {"Name:\tAnna", Rows({"Name: Anna          |", "                    |"})},
+      {"\tx\r\nab\tc", Rows({" x                  |", "ab c                |"})},
+      {"ab\tcdefghijklmnopqrstu", Rows({"ab                  |", "cdefghijklmnopqrstu |"})},
   };
   TqlxTextLayoutOptions options;
   for (const Case &c : cases) {
