@@ -3,6 +3,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
+#include "platform/rtl/temp_files.h"
 #include "report/data/report_errors.h"
 #include "report/data/report_options.h"
 #include "report/document/report.h"
@@ -21,4 +22,13 @@ void ReportingExportErrors(TqlxReport *report, const std::function<void()> &work
   } catch (const std::exception &error) {
     ReportExportError(report, QString::fromUtf8(error.what()));
   }
+}
+
+bool ExportFolderExists(TqlxReport *report, const QString &fileName) {
+  bool exists = false;
+  ReportingExportErrors(report, [&] {
+    RequireTargetFolder(fileName);
+    exists = true;
+  });
+  return exists;
 }

@@ -2,6 +2,7 @@
 #include "export/export_file.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/temp_files.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -32,6 +33,7 @@ void TakeTargetPermissions(const QString &temporaryName, const QString &fileName
 } // namespace
 
 void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &out)> &write) {
+  RequireTargetFolder(fileName);
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
     throw EFCreateError(CreateErrorText(fileName, file.errorString()));
@@ -48,6 +50,7 @@ void SaveExportFile(const QString &fileName, const QByteArray &data) {
 }
 
 void SaveExportFileByName(const QString &fileName, const std::function<void(const QString &temporaryName)> &write) {
+  RequireTargetFolder(fileName);
   QString temporaryName;
   {
     QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));

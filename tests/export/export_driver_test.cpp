@@ -3,6 +3,7 @@
 // a name the filter does not publish fails the run.
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,6 +84,22 @@ TEST(ExportDriver, ADialogPageNotAnsweredOkStopsTheRunAndSaysWhy) {
   const auto answered = RunTool(qlx::test::ReportDriverPath(), {templateName, "--dialogs", "ok", "--export", "pdf", pdf});
   EXPECT_EQ(answered.exitCode, 0) << answered.err;
   EXPECT_TRUE(QFileInfo::exists(pdf));
+}
+
+// A target in a folder that does not exist fails every export the same way,
+// before anything is written: no folder is made for it and no file is left.
+TEST(ExportDriver, EveryFormatRefusesATargetInAFolderThatDoesNotExist) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("missing");
+  for (const char *format : {"pdf", "xml", "xlsx", "html", "jpeg", "txt", "dmp"}) {
+    const QString out = missing + "/orders." + format;
+    const auto run = RunTool(qlx::test::ReportDriverPath(), OrdersArguments() << "--export" << format << out);
+    EXPECT_EQ(run.exitCode, 7) << format;
+    const std::string message = "Cannot create file \"" + out.toStdString() + "\". No such folder";
+    EXPECT_NE(run.err.find(message), std::string::npos) << format << ": " << run.err;
+    EXPECT_FALSE(QFileInfo::exists(missing)) << format;
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The dot-matrix export filter: pages onto grids, grids into printer codes.
 #include "export/dot_matrix/dmp_export.h"
 
+#include "export/export_errors.h"
 #include "export/export_file.h"
 #include "export/raw_print.h"
 #include "export/text/text_lines.h"
@@ -102,6 +103,8 @@ bool TqlxDotMatrixExport::BeginExport() {
   printer_ = *printers.Items(std::clamp(escModel_, 0, printers.Count() - 1));
   if (saveToFile_ && FileName().isEmpty())
     return false;
+  if (saveToFile_ && !ExportFolderExists(Report(), FileName()))
+    return false;
   output_ += printer_.Code(dcReset);
   output_ += initString_.toLatin1();
   if (report)
@@ -156,8 +159,8 @@ void TqlxDotMatrixExport::ExportMemo(TqlxDMPMemoView &memo) {
   const int w = Column(memo.Width());
   const TqlxDMPFontStyles style = memo.FontStyle();
 
-  AnsiString text = memo.WordWrap() || !memo.TruncOutboundText() ? WideToSystem(memo.WrappedText(true))
-                                                                 : DMPMemoGridText(memo);
+  AnsiString text = TabsAsBlanks(memo.WordWrap() || !memo.TruncOutboundText() ? WideToSystem(memo.WrappedText(true))
+                                                                              : DMPMemoGridText(memo));
   if (oemConvert_) {
     std::replace(text.begin(), text.end(), char(160), ' ');
     text = WideToAnsiCP(AnsiToWideCP(text, CP_ACP), CP_OEMCP);

@@ -213,6 +213,8 @@ bool TqlxHTMLExport::BeginExport() {
     return false;
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
+  if (!ExportFolderExists(Report(), FileName()))
+    return false;
   pageCounter_ = 0;
   pictureCounter_ = 0;
   grid_ = std::make_unique<TqlxIEMatrix>();
@@ -226,7 +228,7 @@ bool TqlxHTMLExport::BeginExport() {
   grid_->RichAsPlainText = true;
   grid_->EmptyLines = emptyLines_;
   if (!picsInSameFolder_ && (exportPictures_ || multipage_ || navigator_))
-    QDir().mkpath(PicturesFolder());
+    QDir().mkdir(PicturesFolder());
   return true;
 }
 

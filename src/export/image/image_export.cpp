@@ -79,6 +79,8 @@ bool TqlxCustomImageExport::BeginExport() {
   }
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
+  if (!ExportFolderExists(Report(), FileName()))
+    return false;
   scale_ = dpi_ / ReportPixelsPerInch;
   exporting_ = true;
   return true;

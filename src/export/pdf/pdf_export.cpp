@@ -114,6 +114,13 @@ bool TqlxPDFExport::BeginExport() {
     return false;
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(DefaultPath() + "/" + FileName());
+  // Said before the pages are made: the folder chosen is never made for the file.
+  try {
+    RequireTargetFolder(FileName());
+  } catch (const Exception &error) {
+    ReportError(error.Message());
+    return false;
+  }
 
   TqlxCustomPreviewPages *prepared = Report() ? Report()->PreviewPages() : nullptr;
   const int pageCount = prepared ? prepared->PageCount() : 0;

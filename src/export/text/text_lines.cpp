@@ -1,11 +1,18 @@
 // Wrapping and aligning lines of 8-bit text.
 #include "export/text/text_lines.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBreakCharacter(char c) { return c == ' ' || c == '\t' || c == '-'; }
 
 } // namespace
+
+AnsiString TabsAsBlanks(AnsiString text) {
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  return text;
+}
 
 AnsiString WrapTextLines(const AnsiString &text, int width, int maxCuts) {
   if (width <= 0)

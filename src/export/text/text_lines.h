@@ -5,6 +5,11 @@
 #include "platform/rtl/types.h"
 #include "report/text/text_align.h"
 
+// The text with every tab a blank. On the grid a tab is one character like
+// any other (the previews draw it as a blank); written as a tab it would send
+// a printer or a viewer on to its next tab stop and shift the rest of the row.
+AnsiString TabsAsBlanks(AnsiString text);
+
 // The text cut into lines of at most width characters, at most maxCuts times:
 // a line ends at its own CR LF, else before a blank, tab or hyphen that follows
 // the first width characters (which is dropped), else after the last blank,

@@ -200,7 +200,7 @@ private:
   void DrawText(const TqlxTextObject &object, int x, int y, int w, int h) {
     // The lines go between the rows of the frame; an object one row high
     // still shows its first line rather than nothing.
-    AnsiString text = WrapTextLines(object.Text, w - 1, std::max(1, h - 1));
+    AnsiString text = WrapTextLines(TabsAsBlanks(object.Text), w - 1, std::max(1, h - 1));
     std::vector<AnsiString> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\r' || text[i] == '\n') {

@@ -2,6 +2,7 @@
 // writing the file and printing it raw afterwards.
 #include "export/text/txt_export.h"
 
+#include "export/export_errors.h"
 #include "export/export_file.h"
 #include "export/raw_print.h"
 #include "platform/forms/ui_services.h"
@@ -90,6 +91,8 @@ bool TqlxTXTExport::BeginExport() {
     return false;
   if (!FileName().isEmpty() && !DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
+  if (!FileName().isEmpty() && !ExportFolderExists(Report(), FileName()))
+    return false;
   exporting_ = true;
   return true;
 }

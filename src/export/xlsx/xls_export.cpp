@@ -84,6 +84,8 @@ bool TqlxXLSExport::BeginExport() {
   if (FileName().isEmpty())
     return false;
   PutFileNameIntoDefaultPath(*this);
+  if (!ExportFolderExists(Report(), FileName()))
+    return false;
   firstPage_.Reset();
   grid_ = std::make_unique<TqlxIEMatrix>();
   auto *report = Report();

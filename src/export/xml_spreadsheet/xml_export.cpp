@@ -67,6 +67,8 @@ bool TqlxXMLExport::BeginExport() {
   if (FileName().isEmpty())
     return false;
   PutFileNameIntoDefaultPath(*this);
+  if (!ExportFolderExists(Report(), FileName()))
+    return false;
   firstPage_.Reset();
   grid_ = std::make_unique<TqlxIEMatrix>();
   auto *report = Report();

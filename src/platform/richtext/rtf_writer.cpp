@@ -39,9 +39,12 @@ private:
   TFontKey FontOf(const QTextCharFormat &format) const;
   int FontIndex(const TFontKey &key);
   int ColorIndex(const QColor &color);
+  void CollectFormat(const QTextCharFormat &format);
   void CollectTables();
   void WriteParagraph(const QTextBlock &block);
+  QByteArray RunOf(const QTextCharFormat &format);
   void WriteRunFormat(const QTextCharFormat &format);
+  void WriteEmptyParagraphFormat(const QTextBlock &block);
   void WriteText(QStringView text, int codePage);
   void WritePicture(const QTextImageFormat &format);
   void Word(const char *word, int value) { out_ += word + QByteArray::number(value); }
@@ -52,6 +55,9 @@ private:
   std::vector<QColor> colors_;
   QByteArray out_;
   QByteArray lastRun_;
+  // The run a reader has in effect: the last one written, or its own start
+  // (the default font at 12 points) before the first.
+  QByteArray carriedRun_ = "\\plain\\f0\\fs24";
   int symbolFont_ = -1;
 };
 
@@ -93,21 +99,29 @@ int TRtfWriter::ColorIndex(const QColor &color) {
   return int(colors_.size());
 }
 
+void TRtfWriter::CollectFormat(const QTextCharFormat &format) {
+  FontIndex(FontOf(format));
+  if (format.hasProperty(QTextFormat::ForegroundBrush))
+    ColorIndex(format.foreground().color());
+  if (format.hasProperty(QTextFormat::BackgroundBrush))
+    ColorIndex(format.background().color());
+}
+
 void TRtfWriter::CollectTables() {
   FontIndex(FontOf(QTextCharFormat()));
   bool bullets = false;
   ForEachFragment([&](const QTextBlock &block, const QTextFragment &fragment, int, int) {
-    const QTextCharFormat format = fragment.charFormat();
-    FontIndex(FontOf(format));
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
-      ColorIndex(format.foreground().color());
-    if (format.hasProperty(QTextFormat::BackgroundBrush))
-      ColorIndex(format.background().color());
+    CollectFormat(fragment.charFormat());
     if (block.textList() && block.textList()->format().style() == QTextListFormat::ListDisc)
       bullets = true;
   });
   if (bullets)
     symbolFont_ = FontIndex(TFontKey{QStringLiteral("Symbol"), 2});
+  // Last, so that the tables of a text without such paragraphs stay as they were.
+  for (QTextBlock block = document_.findBlock(from_); block.isValid() && block.position() <= to_;
+       block = block.next())
+    if (block.length() == 1)
+      CollectFormat(block.charFormat());
 }
 
 void TRtfWriter::WriteParagraph(const QTextBlock &block) {
@@ -161,7 +175,7 @@ void TRtfWriter::WriteParagraph(const QTextBlock &block) {
     out_ += "\\qj";
 }
 
-void TRtfWriter::WriteRunFormat(const QTextCharFormat &format) {
+QByteArray TRtfWriter::RunOf(const QTextCharFormat &format) {
   QByteArray run = "\\plain";
   run += "\\f" + QByteArray::number(FontIndex(FontOf(format)));
   const double points = format.fontPointSize() > 0 ? format.fontPointSize() : document_.defaultFont().pointSizeF();
@@ -182,14 +196,31 @@ void TRtfWriter::WriteRunFormat(const QTextCharFormat &format) {
     run += "\\super";
   else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
     run += "\\sub";
+  return run;
+}
+
+void TRtfWriter::WriteRunFormat(const QTextCharFormat &format) {
+  const QByteArray run = RunOf(format);
   if (run == lastRun_)
     return;
   // Other readers keep a raised run raised across \plain: it is ended first.
   if (lastRun_.contains("\\super") || lastRun_.contains("\\sub"))
     out_ += "\\nosupersub";
   lastRun_ = run;
+  carriedRun_ = run;
   out_ += run;
   out_ += ' ';
+}
+
+// An empty paragraph is laid out as high as the font of its mark, which a
+// reader takes from the run in effect at its "\\par": its own is written when
+// it is another. (The last paragraph has no "\\par" to carry it.)
+void TRtfWriter::WriteEmptyParagraphFormat(const QTextBlock &block) {
+  const QTextBlock next = block.next();
+  if (block.length() != 1 || !next.isValid() || next.position() > to_)
+    return;
+  if (RunOf(block.charFormat()) != carriedRun_)
+    WriteRunFormat(block.charFormat());
 }
 
 void TRtfWriter::WriteText(QStringView text, int codePage) {
@@ -279,6 +310,7 @@ QByteArray TRtfWriter::Run() {
       out_ += "\\par\r\n";
     first = false;
     WriteParagraph(block);
+    WriteEmptyParagraphFormat(block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const int start = std::max(fragment.position(), from_);

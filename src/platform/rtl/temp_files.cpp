@@ -36,12 +36,15 @@ QString CreateTempFile(const QString &folder, const QString &prefix) {
   return QFile::decodeName(pattern);
 }
 
-TSafeFileWriter::TSafeFileWriter(const QString &targetFileName) : targetFileName_(targetFileName) {
-  QFileInfo target(targetFileName);
-  QString folder = target.absolutePath();
-  if (!QFileInfo(folder).isDir())
+void RequireTargetFolder(const QString &targetFileName) {
+  if (!QFileInfo(QFileInfo(targetFileName).absolutePath()).isDir())
     throw EFCreateError(QString("Cannot create file \"%1\". No such folder").arg(targetFileName));
-  tempFileName_ = CreateTempFile(folder, "." + target.fileName() + ".");
+}
+
+TSafeFileWriter::TSafeFileWriter(const QString &targetFileName) : targetFileName_(targetFileName) {
+  RequireTargetFolder(targetFileName);
+  QFileInfo target(targetFileName);
+  tempFileName_ = CreateTempFile(target.absolutePath(), "." + target.fileName() + ".");
   stream_ = std::make_unique<TFileStream>(tempFileName_, fmOpenReadWrite);
 }
 

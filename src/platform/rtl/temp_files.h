@@ -15,6 +15,11 @@ QString TempFolderPath();
 // and returns its full path. Raises EFCreateError when no file can be created.
 QString CreateTempFile(const QString &folder, const QString &prefix);
 
+// Raises EFCreateError ("Cannot create file ... No such folder") when the folder
+// targetFileName would be written in does not exist: a writer never creates the
+// folder it was pointed at, and says so before it writes anything.
+void RequireTargetFolder(const QString &targetFileName);
+
 // Writes a file through a temporary sibling: Stream() is the temporary file,
 // Commit() renames it over the target. Without Commit() (an exception on the
 // way) the temporary file is removed and the target is untouched.

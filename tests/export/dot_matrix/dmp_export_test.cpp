@@ -178,6 +178,16 @@ TEST_F(DMPExportTest, APositionAHairShortOfACellStartsInThatCell) {
             indent + "+----+\r\n" + indent + "|Col0|\r\n" + indent + "+----+\r\n\x0C");
 }
 
+TEST_F(DMPExportTest, ATabIsABlankOfItsOwnColumn) {
+  // As the preview shows it: a tab sent as it is would move the printer on
+  // to its next tab stop, and the text beside it with it.
+  TqlxDMPPage *page = NewPage();
+  AddMemo(page, 0, 0, 12, 1, "Name:\tAnna");
+  AddMemo(page, 12, 0, 5, 1, "|next");
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), "Name: Anna  |next\r\n\x0C");
+}
+
 TEST_F(DMPExportTest, EveryPlacedTextCanBeTranslated) {
   AddMemo(NewPage(), 0, 0, 6, 1, "quiet");
   filter.OnTranslate = [](TqlxDotMatrixExport &, AnsiString &text) {

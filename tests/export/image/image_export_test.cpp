@@ -147,14 +147,13 @@ TEST_F(JPEGExportTest, MonochromeImagesAreGreyAndBlackOrWhite) {
 TEST_F(JPEGExportTest, NoFileNameExportsNothingAndWriteErrorsAreReported) {
   filter.SetFileName({});
   EXPECT_FALSE(filter.BeginExport());
+  // A folder that does not exist stops the export before its first page.
   filter.SetFileName(dir.filePath("missing/out.jpg"));
   NewPage(20, 20);
-  ASSERT_TRUE(filter.BeginExport());
-  filter.BeginPage(pages[0].get(), 0);
-  filter.EndPage(pages[0].get(), 0);
-  filter.EndExport();
+  EXPECT_FALSE(filter.BeginExport());
   ASSERT_EQ(report.Errors().Count(), 1);
-  EXPECT_TRUE(report.Errors().Text().contains("missing/out.1.jpg"));
+  EXPECT_TRUE(report.Errors().Text().contains("missing/out.jpg\". No such folder"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
 
   // A page too large for a bitmap at this resolution is reported and left out.
   report.Errors().Clear();

@@ -135,6 +135,26 @@ TEST(TextPageLayout, LeadingColumnsEmptyLinesAndNoBreakSpaces) {
   EXPECT_EQ(page.Text, Rows({"", "      a\xFF" "b", "", "        c", "", ""}));
 }
 
+// A tab takes its one column as a blank, as the preview draws it: the object
+// beside it stays in its columns, and a tab is still a place to wrap.
+TEST(TextPageLayout, ATabIsABlankOfItsOwnColumn) {
+  struct Case {
+    const char *text;
+    AnsiString rows;
+  };
+  const Case cases[] = {
+      {"Name:\tAnna", Rows({"Name: Anna          |", "                    |"})},
+      {"\tx\r\nab\tc", Rows({" x                  |", "ab c                |"})},
+      {"ab\tcdefghijklmnopqrstu", Rows({"ab                  |", "cdefghijklmnopqrstu |"})},
+  };
+  TqlxTextLayoutOptions options;
+  for (const Case &c : cases) {
+    const TqlxTextPage page =
+        LayoutTextPage({Box(0, 0, 21, 3, c.text, {}), Box(20, 0, 2, 3, "|\r\n|", {})}, 161, 24, options);
+    EXPECT_EQ(page.Text, c.rows) << c.text;
+  }
+}
+
 TEST(TextPageLayout, AnObjectOneRowHighShowsItsFirstLine) {
   // Rows of 10 pixels, a row and a quarter of the grid each; a text of two
   // lines in such a row shows its first.

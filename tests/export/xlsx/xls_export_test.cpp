@@ -219,13 +219,14 @@ TEST_F(XLSExportTest, AnUnwritableTargetIsReportedThroughEachSilentModeAndLeaves
   NewPage();
   AddMemo(0, 0, 50, 20, "a");
 
+  // The export stops at its start, before the pages are gathered.
   report.EngineOptions().SetNewSilentMode(simMessageBoxes);
-  ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
+  EXPECT_FALSE(qlx::test::ExportPages(filter, pages));
   ASSERT_EQ((*ui).messages.size(), 1u);
   EXPECT_TRUE((*ui).messages[0].text.contains("missing/out.xlsx")) << (*ui).messages[0].text.toStdString();
 
   report.EngineOptions().SetNewSilentMode(simSilent);
-  ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
+  EXPECT_FALSE(qlx::test::ExportPages(filter, pages));
   ASSERT_EQ(report.Errors().Count(), 1);
   EXPECT_TRUE(report.Errors().Text().contains("missing/out.xlsx"));
 

@@ -247,10 +247,11 @@ TEST_F(XMLExportTest, FailuresAreReportedAndLoseNothing) {
   filter.SetFileName({});
   EXPECT_FALSE(filter.BeginExport());
 
-  // A target that cannot be written: the error goes to the report's list.
+  // A target in a folder that does not exist: the error goes to the report's
+  // list and the export stops at its start.
   filter.SetFileName(dir.filePath("missing/out.xls"));
   AddMemo(NewPage(), 0, 0, 50, 20, "a");
-  Export();
+  EXPECT_FALSE(qlx::test::ExportPages(filter, pages));
   ASSERT_EQ(report.Errors().Count(), 1);
   EXPECT_TRUE(report.Errors().Text().contains("missing/out.xls"));
 

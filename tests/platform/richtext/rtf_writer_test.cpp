@@ -1,6 +1,6 @@
 // The RTF writer: what it writes reads back as the same document, a range
-// is written alone, and characters outside a run's code page survive as
-// Unicode.
+// is written alone, characters outside a run's code page survive as
+// Unicode, and an empty paragraph keeps its own font size.
 #include "platform/richtext/rich_text.h"
 
 #include "support/test_support.h"
@@ -91,4 +91,38 @@ TEST(RtfWriter, DoubleByteFontsGetTheirCharactersAsBytePairs) {
   again.Load(written);
   EXPECT_EQ(again.PlainText(), text.PlainText());
   EXPECT_EQ(Describe(again), Describe(text));
+}
+
+// An empty paragraph is as high as its own font: its size is written when it
+// differs from the one a reader carries into it, and only then, so a text whose
+// empty paragraphs take the size before them is written as it always was.
+TEST(RtfWriter, AnEmptyParagraphKeepsItsOwnFontSize) {
+  const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil Arial;}}";
+  const struct {
+    const char *body;
+    std::vector<double> sizes; // each paragraph's size: its text's, or an empty one's own
+    int empty;                 // the empty paragraph
+    bool sizeWritten;          // whether the empty paragraph has a run of its own
+  } cases[] = {
+      {"\\pard\\plain\\f1\\fs20 one\\par\\pard\\plain\\f1\\fs72\\par\\pard\\plain\\f1\\fs20 two}", {10, 36, 10}, 1, true},
+      {"\\pard\\plain\\f1\\fs48\\par\\pard\\plain\\f1\\fs20 two}", {24, 10}, 0, true},
+      {"\\pard\\plain\\f1\\fs20 one\\par\\pard\\par\\pard two}", {10, 10, 10}, 1, false},
+      {"\\pard\\par\\pard\\plain\\f1\\fs20 two}", {12, 10}, 0, false},
+  };
+
+  for (const auto &c : cases) {
+    TRichText text, again;
+    ASSERT_TRUE(text.Load(head + c.body).isEmpty()) << c.body;
+    const QByteArray written = text.SaveRtf();
+    ASSERT_TRUE(again.Load(written).isEmpty()) << written.toStdString();
+    std::vector<double> sizes;
+    for (QTextBlock block = again.Document().begin(); block.isValid(); block = block.next())
+      sizes.push_back(block.length() > 1 ? block.begin().fragment().charFormat().fontPointSize()
+                                         : block.charFormat().fontPointSize());
+    EXPECT_EQ(sizes, c.sizes) << c.body << "\n" << written.toStdString();
+    const QList<QByteArray> paragraphs = written.mid(written.indexOf("\\viewkind4")).split('\n');
+    ASSERT_GT(paragraphs.size(), c.empty) << written.toStdString();
+    EXPECT_EQ(paragraphs[c.empty].contains("\\plain"), c.sizeWritten) << written.toStdString();
+    EXPECT_EQ(again.SaveRtf(), written) << c.body;
+  }
 }
