@@ -89,6 +89,12 @@ function(qlx_add_test name dir)
   else()
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   endif()
+  # A test fixture in an anonymous namespace is the base of its tests' classes;
+  # in a batch its file is an included one, where GCC takes that for a header's
+  # class depending on one file's type.
+  if(QLX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   qlx_compile_in_batches(${name})
   # Starting Qt and the libraries costs a test process more than most tests
   # take, so ctest runs each binary as a few processes, each with a share of
