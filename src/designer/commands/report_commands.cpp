@@ -138,6 +138,7 @@ bool TqlxReportCommands::SaveReport(bool saveAs, bool viaCommand) {
     const bool compressor = CompressorClass() != nullptr;
     TFileDialogRequest request;
     request.save = true;
+    request.defaultSuffix = DesignerTemplateExtension();
     request.filter = UIText("dsRepFilter");
     if (compressor)
       request.filter += "|" + UIText("dsComprRepFilter");

@@ -26,3 +26,7 @@ QString WithExtension(const QString &fileName, const QString &extension) {
   const QString base = info.suffix().isEmpty() ? fileName : fileName.left(fileName.size() - info.suffix().size() - 1);
   return base + extension;
 }
+
+QString WithDefaultExtension(const QString &fileName, const QString &extension) {
+  return QFileInfo(fileName).suffix().isEmpty() ? fileName + extension : fileName;
+}

@@ -13,3 +13,5 @@ class TStream;
 void LoadCheckedFile(const QString &fileName, const char *rootName, const std::function<void(TStream &)> &load);
 // fileName with its extension replaced by extension (".qs3").
 QString WithExtension(const QString &fileName, const QString &extension);
+// fileName, with extension (".qd3") added when the name has none.
+QString WithDefaultExtension(const QString &fileName, const QString &extension);

@@ -6,6 +6,8 @@
 #include "platform/rtl/string_lists.h"
 #include "report/objects/memo_view.h"
 
+#include <algorithm>
+
 namespace qlx::designer {
 
 namespace {
@@ -110,12 +112,12 @@ TqlxCrossEditorModel::TClick TqlxCrossEditorModel::ClickLevel(TList list, int le
     return ckNothing;
   TClick click = ckNothing;
   // Every level but the last shows the box that switches the next level's subtotal.
-  if (x > 118 && x < 133 && level < lists_[list].size() - 1) {
+  if (x > columns_.SubtotalBox - 2 && x < columns_.SubtotalBox + 13 && level < lists_[list].size() - 1) {
     TqlxCrossMemoList &totals = list == lkRows ? cross_.RowTotalMemos() : cross_.ColumnTotalMemos();
     if (TqlxCustomMemoView *total = CrossMemoAt(totals, level + 1))
       total->SetVisible(!total->Visible());
     click = ckSubtotal;
-  } else if (x > 183 && x < 198) {
+  } else if (x > columns_.ArrowBox - 2 && x < columns_.ArrowBox + 13) {
     click = ckSortMenu;
   }
   Apply(list, false);
@@ -123,7 +125,12 @@ TqlxCrossEditorModel::TClick TqlxCrossEditorModel::ClickLevel(TList list, int le
 }
 
 TqlxCrossEditorModel::TClick TqlxCrossEditorModel::ClickCell(int x) const {
-  return x >= 184 && x <= 197 ? ckFunctionMenu : ckNothing;
+  return x >= columns_.ArrowBox - 1 && x <= columns_.ArrowBox + 12 ? ckFunctionMenu : ckNothing;
+}
+
+void TqlxCrossEditorModel::FitSubtotalCaption(int width) {
+  // Four pixels keep the caption's last letter off the box.
+  columns_.ArrowBox = std::max(TLevelColumns().ArrowBox, columns_.SubtotalCaption() + width + 4);
 }
 
 void TqlxCrossEditorModel::SetDimension(int tag, int value) {

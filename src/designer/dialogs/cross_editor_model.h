@@ -19,6 +19,15 @@ public:
   enum TList { lkFields, lkRows, lkColumns, lkCells };
   // What a click on a level list item hit.
   enum TClick { ckNothing, ckSubtotal, ckSortMenu, ckFunctionMenu };
+  // Where a level item shows its parts, in pixels from its left edge: the
+  // 11-pixel subtotal box with its caption 15 pixels further on, and the
+  // 11-pixel arrow box with the sort or function name 15 pixels further on.
+  struct TLevelColumns {
+    int SubtotalBox = 120;
+    int ArrowBox = 185;
+    int SubtotalCaption() const { return SubtotalBox + 15; }
+    int Setting() const { return ArrowBox + 15; }
+  };
 
   // Keeps a copy of the cross-tab for Cancel and fills the level lists from it.
   explicit TqlxCrossEditorModel(TqlxCustomCrossView &cross);
@@ -39,6 +48,10 @@ public:
   bool CanDrag(TList source) const { return !lists_[source].isEmpty(); }
   // Drops item sourceIndex of source on target at targetIndex (-1: no item there).
   void Drop(TList source, int sourceIndex, TList target, int targetIndex);
+  const TLevelColumns &Columns() const { return columns_; }
+  // The arrow boxes move right as far as a subtotal caption this many pixels
+  // wide needs to be read whole (never left of where they start).
+  void FitSubtotalCaption(int width);
   // Mouse down on level `level` of the rows or columns list at x: toggles the
   // subtotal of the next level or asks for the sort menu.
   TClick ClickLevel(TList list, int level, int x);
@@ -61,6 +74,7 @@ private:
   std::unique_ptr<TqlxCustomCrossView> backup_;
   std::string backupMemos_;
   std::array<QStringList, 4> lists_;
+  TLevelColumns columns_;
 };
 
 } // namespace qlx::designer

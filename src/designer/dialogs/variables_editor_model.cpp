@@ -138,6 +138,10 @@ void TqlxVariablesEditorModel::Load(const QString &fileName) {
   variables_->Assign(&loaded);
 }
 
-void TqlxVariablesEditorModel::Save(const QString &fileName) { variables_->SaveToFile(fileName); }
+QString TqlxVariablesEditorModel::Save(const QString &fileName) {
+  const QString target = WithDefaultExtension(fileName, ".qd3");
+  variables_->SaveToFile(target);
+  return target;
+}
 
 void TqlxVariablesEditorModel::Apply() { report_.Variables().Assign(variables_.get()); }

@@ -55,7 +55,9 @@ public:
   // Replaces the list by the file's; a file that cannot be read or is no
   // variables dictionary raises Exception and leaves the list as it was.
   void Load(const QString &fileName);
-  void Save(const QString &fileName);
+  // Writes the list to fileName, with ".qd3" added to a bare name so that the
+  // file shows up in the dictionary filter; the name written.
+  QString Save(const QString &fileName);
   // OK: the report's variables take a copy of the list.
   void Apply();
 

@@ -44,8 +44,12 @@ std::vector<TqlxWizardButton> ToolbarWizards(TqlxDesignerController &designer, T
   return ListWizards(designer, registry, addImage, true);
 }
 
+bool ExecuteWizard(TqlxDesignerController &designer, const TqlxWizardItem &item) {
+  return MakeWizard(designer, item)->Execute();
+}
+
 bool RunToolbarWizard(TqlxDesignerController &designer, const TqlxWizardItem &item) {
-  const bool changed = MakeWizard(designer, item)->Execute();
+  const bool changed = ExecuteWizard(designer, item);
   if (changed)
     designer.SetModified(true);
   return changed;

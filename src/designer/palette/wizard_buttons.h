@@ -26,7 +26,9 @@ std::vector<TqlxWizardButton> RegisteredWizards(TqlxDesignerController &designer
 // when its image index is still -1. Empty: the toolbar is hidden.
 std::vector<TqlxWizardButton> ToolbarWizards(TqlxDesignerController &designer, TqlxWizardCollection &registry,
                                              const std::function<int(TBitmap *)> &addImage);
-// Makes the wizard, owned by the designer, runs it and frees it (for the
-// toolbar and the new-item dialog alike); a wizard that
-// changed the report marks it modified. Answers what the wizard answered.
+// Makes the wizard, owned by the designer, runs it and frees it; answers what
+// the wizard answered (whether it changed the report). Marks nothing modified.
+bool ExecuteWizard(TqlxDesignerController &designer, const TqlxWizardItem &item);
+// ExecuteWizard for the toolbar and the new-item dialog alike; a wizard that
+// changed the report marks it modified.
 bool RunToolbarWizard(TqlxDesignerController &designer, const TqlxWizardItem &item);

@@ -67,14 +67,20 @@ bool TqlxStdWizardModel::RunDatabaseWizard(TqlxDesignerController &designer, con
         list.AddDataSet(dataSet);
   };
   QString added;
+  bool changed = false;
   try {
-    if (RunToolbarWizard(designer, *item) && list.Count() > 0 && list.Items(0)->DataSet())
+    changed = ExecuteWizard(designer, *item);
+    if (changed && list.Count() > 0 && list.Items(0)->DataSet())
       added = list.Items(0)->DataSet()->UserName();
   } catch (...) {
     restore();
     throw;
   }
   restore();
+  // Marked only now: the undo history must hold the report's own data-set
+  // list, never the one emptied for the wizard.
+  if (changed)
+    designer.SetModified(true);
   if (added.isEmpty())
     return false;
   LoadDataSets();

@@ -213,6 +213,7 @@ void TStyleEditorDialog::Save() {
   request.filter = StyleFilter();
   request.initialDir = CurrentDesigner() ? CurrentDesigner()->SaveDir() : QString();
   request.save = true;
+  request.defaultSuffix = "qs3";
   const QString file = UIServices().FileDialog(request);
   if (!file.isEmpty())
     model_.Save(file);

@@ -275,6 +275,7 @@ void TVariablesEditorDialog::Save() {
   TFileDialogRequest request;
   request.filter = UIText("2910");
   request.save = true;
+  request.defaultSuffix = "qd3";
   const QString file = UIServices().FileDialog(request);
   if (!file.isEmpty())
     model_.Save(file);

@@ -47,9 +47,9 @@ QString SortName(TqlxCrossSortOrder sort) {
   return UIText(keys[std::clamp(int(sort), 0, 3)]);
 }
 
-// A level item: its text at 2, the sort or function name at 200 after the
-// arrow box at 185..196, and on rows and columns but the last level the
-// subtotal box at 120..131 with "Subtotal" at 135.
+// A level item: its text at 2, then at the model's columns the arrow box with
+// the sort or function name, and on rows and columns but the last level the
+// subtotal box with "Subtotal".
 class TLevelDelegate : public QStyledItemDelegate {
 public:
   TLevelDelegate(TqlxCrossEditorForm &form, TCrossLevelList &list)
@@ -73,30 +73,37 @@ public:
       setting = FunctionName(cross.CellFunctions(level));
     else
       setting = SortName(kind == TqlxCrossEditorModel::lkRows ? cross.RowSort(level) : cross.ColumnSort(level));
-    painter->fillRect(QRect(r.left() + 120, r.top(), r.width() - 120, r.height()),
+    const TqlxCrossEditorModel::TLevelColumns &at = form_.Model().Columns();
+    painter->fillRect(QRect(r.left() + at.SubtotalBox, r.top(), r.width() - at.SubtotalBox, r.height()),
                       option.palette.base());
-    const QRect arrow(r.left() + 185, r.top() + (r.height() - 11) / 2, 11, 11);
+    const QRect arrow(r.left() + at.ArrowBox, r.top() + (r.height() - 11) / 2, 11, 11);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawRect(arrow);
     const QPoint c = arrow.center();
     painter->setBrush(option.palette.color(QPalette::Text));
     painter->drawPolygon(QPolygon({c + QPoint(-3, -1), c + QPoint(3, -1), c + QPoint(0, 2)}));
     painter->setBrush(Qt::NoBrush);
-    painter->drawText(QRect(r.left() + 200, r.top(), r.width() - 200, r.height()), Qt::AlignVCenter, setting);
+    painter->drawText(QRect(r.left() + at.Setting(), r.top(), r.width() - at.Setting(), r.height()),
+                      Qt::AlignVCenter, setting);
     if (kind != TqlxCrossEditorModel::lkCells && level < list_.count() - 1) {
       TqlxCrossMemoList &totals =
           kind == TqlxCrossEditorModel::lkRows ? cross.RowTotalMemos() : cross.ColumnTotalMemos();
       const TqlxCustomMemoView *next = CrossMemoAt(totals, level + 1);
-      const QRect box(r.left() + 120, r.top() + (r.height() - 11) / 2, 11, 11);
+      const QRect box(r.left() + at.SubtotalBox, r.top() + (r.height() - 11) / 2, 11, 11);
       painter->drawRect(box);
       if (next && next->Visible())
-        painter->drawText(box, Qt::AlignCenter, QStringLiteral("\u2713"));
-      painter->drawText(QRect(r.left() + 135, r.top(), 50, r.height()), Qt::AlignVCenter, UIText("crSubtotal"));
+        // Drawn as lines: a check glyph of a large font would spill out of the box.
+        painter->drawPolyline(QPolygon({box.topLeft() + QPoint(2, 5), box.topLeft() + QPoint(4, 8),
+                                        box.topLeft() + QPoint(9, 2)}));
+      painter->drawText(QRect(r.left() + at.SubtotalCaption(), r.top(), at.ArrowBox - at.SubtotalCaption(), r.height()),
+                        Qt::AlignVCenter, UIText("crSubtotal"));
     }
   }
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     const QSize size = QStyledItemDelegate::sizeHint(option, index);
-    return QSize(list_.Kind() == TqlxCrossEditorModel::lkFields ? size.width() : 260, std::max(17, size.height()));
+    // Room for the arrow box and a short setting name after it.
+    const int levelWidth = form_.Model().Columns().Setting() + 60;
+    return QSize(list_.Kind() == TqlxCrossEditorModel::lkFields ? size.width() : levelWidth, std::max(17, size.height()));
   }
 
 private:
@@ -230,10 +237,13 @@ TqlxCrossEditorForm::TqlxCrossEditorForm(TqlxCustomCrossView &cross, TqlxCustomD
   auto *structure = Named(new QGroupBox(UIText("4306"), this), "StructureL");
   auto *structureLayout = new QGridLayout(structure);
   const char *listNames[] = {"", "RowsLB", "ColumnsLB", "CellsLB"};
-  for (int kind = TqlxCrossEditorModel::lkRows; kind <= TqlxCrossEditorModel::lkCells; ++kind) {
+  for (int kind = TqlxCrossEditorModel::lkRows; kind <= TqlxCrossEditorModel::lkCells; ++kind)
     lists_[kind] = Named(new TCrossLevelList(*this, TqlxCrossEditorModel::TList(kind), structure), listNames[kind]);
-    lists_[kind]->setMinimumWidth(270);
-  }
+  // The font decides how wide "Subtotal" is, so where the arrows can go.
+  model_.FitSubtotalCaption(
+      lists_[TqlxCrossEditorModel::lkRows]->fontMetrics().horizontalAdvance(UIText("crSubtotal")));
+  for (int kind = TqlxCrossEditorModel::lkRows; kind <= TqlxCrossEditorModel::lkCells; ++kind)
+    lists_[kind]->setMinimumWidth(model_.Columns().Setting() + 70);
   auto *swap = Named(new QToolButton(structure), "SwapB");
   swap->setText(QStringLiteral("\u21C5"));
   swap->setToolTip(UIText("4311"));

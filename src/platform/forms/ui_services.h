@@ -50,6 +50,9 @@ struct TFileDialogRequest {
   QString initialDir;
   QString fileName;
   bool save = false;
+  // Saving: the extension ("qd3") a name typed without one gets in the dialog
+  // itself, so that the dialog asks before replacing that file.
+  QString defaultSuffix;
   // 1-based: the filter the dialog starts with.
   int filterIndex = 1;
 };

@@ -196,10 +196,18 @@ TFileDialogChoice TQtUIServices::FileDialogWithFilter(const TFileDialogRequest &
   QWidget *parent = QApplication::activeWindow();
   const QStringList filters = QtFileFilter(request.filter).split(";;");
   QString selected = filters.value(request.filterIndex - 1);
+  // A dialog object rather than the static helpers: only it takes a default suffix.
+  QFileDialog dialog(parent, request.title, start, filters.join(";;"));
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(request.save ? request.defaultSuffix : QString());
+  if (!selected.isEmpty())
+    dialog.selectNameFilter(selected);
   TFileDialogChoice choice;
-  choice.fileName = request.save
-                        ? QFileDialog::getSaveFileName(parent, request.title, start, filters.join(";;"), &selected)
-                        : QFileDialog::getOpenFileName(parent, request.title, start, filters.join(";;"), &selected);
+  if (dialog.exec() == QDialog::Accepted) {
+    choice.fileName = dialog.selectedFiles().value(0);
+    selected = dialog.selectedNameFilter();
+  }
   choice.filterIndex = std::max(1, int(filters.indexOf(selected)) + 1);
   return choice;
 }

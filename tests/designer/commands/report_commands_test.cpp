@@ -238,6 +238,8 @@ TEST_F(CommandsFixture, TheChosenFilterDecidesWhetherTheTemplateIsCompressed) {
   ASSERT_EQ(ui->fileRequests.size(), 1u);
   EXPECT_EQ(ui->fileRequests[0].filterIndex, 1);
   EXPECT_EQ(ui->fileRequests[0].filter.count('|'), 3);
+  // The dialog gives a bare name the extension, and so asks before replacing that file.
+  EXPECT_EQ(ui->fileRequests[0].defaultSuffix, "qx3");
   EXPECT_TRUE(report.ReportOptions()->Compressed());
   EXPECT_EQ(qlx::test::RunTool("gzip", {"-t", packed}).exitCode, 0);
   const auto unpacked = qlx::test::RunTool("gzip", {"-dc", packed});

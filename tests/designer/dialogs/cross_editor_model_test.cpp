@@ -87,6 +87,26 @@ TEST_F(CrossEditor, ClicksHitTheSubtotalBoxAndTheArrows) {
   EXPECT_EQ(model.ClickCell(198), M::ckNothing);
 }
 
+// A caption wider than the room before the arrows moves the arrows, and the
+// clicks follow them.
+TEST_F(CrossEditor, AWideSubtotalCaptionMovesTheArrows) {
+  model.Drop(M::lkFields, 0, M::lkRows, -1);
+  struct {
+    int captionWidth, arrowBox;
+  } cases[] = {{30, 185}, {46, 185}, {47, 186}, {90, 229}, {10, 185}};
+  for (const auto &c : cases) {
+    model.FitSubtotalCaption(c.captionWidth);
+    const M::TLevelColumns &at = model.Columns();
+    EXPECT_EQ(at.ArrowBox, c.arrowBox) << c.captionWidth;
+    EXPECT_EQ(at.SubtotalBox, 120) << c.captionWidth;
+    EXPECT_EQ(at.Setting(), c.arrowBox + 15) << c.captionWidth;
+    EXPECT_EQ(model.ClickLevel(M::lkRows, 0, c.arrowBox - 2), M::ckNothing) << c.captionWidth;
+    EXPECT_EQ(model.ClickLevel(M::lkRows, 0, c.arrowBox + 5), M::ckSortMenu) << c.captionWidth;
+    EXPECT_EQ(model.ClickCell(c.arrowBox - 1), M::ckFunctionMenu) << c.captionWidth;
+    EXPECT_EQ(model.ClickCell(c.arrowBox + 13), M::ckNothing) << c.captionWidth;
+  }
+}
+
 TEST_F(CrossEditor, CancelRestoresPropertiesAndMemosExactly) {
   cross.SetShowTitle(false);
   cross.RowTotalMemos()[0]->SetText("All");

@@ -167,4 +167,22 @@ TEST_F(VariablesFixture, DictionaryFilesLoadOnlyWhenTheyAreDictionaries) {
   EXPECT_EQ(model.Expression("Sum"), "[Amount]");
 }
 
+TEST_F(VariablesFixture, SavingABareNameGivesTheDictionaryExtension) {
+  qlx::test::ScratchDir dir;
+  Put("Sum", "[Amount]");
+  TqlxVariablesEditorModel model(report);
+  const struct {
+    const char *typed, *written;
+  } cases[] = {{"totals", "totals.qd3"}, {"rates.qd3", "rates.qd3"}, {"export.xml", "export.xml"}};
+  for (const auto &c : cases) {
+    const QString saved = model.Save(dir.File(c.typed));
+    EXPECT_EQ(QFileInfo(saved).fileName(), c.written) << c.typed;
+    EXPECT_TRUE(QFileInfo::exists(dir.File(c.written))) << c.typed;
+    TqlxVariablesEditorModel reread(report);
+    reread.Load(saved);
+    EXPECT_EQ(reread.Expression("Sum"), "[Amount]") << c.typed;
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.File("totals")));
+}
+
 } // namespace

@@ -238,6 +238,14 @@ TEST_F(NewItem, TheTableWizardOfTheDataStepChoosesWhatItAdded) {
   }
   EXPECT_EQ(model.AvailableFields(), QStringList({"Zone"}));
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo + 1);
+  // The step recorded holds the report's own list: a later change taken back
+  // returns to it, not to the list emptied while the wizard ran.
+  new TqlxReportTitle(report.Pages(1));
+  designer.SetModified(true);
+  designer.Undo();
+  EXPECT_TRUE(report.Pages(1)->Objects().empty());
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), sample.customers.get());
   WizardRegistry().UnregisterWizard(&TTableWizard::StaticClassInfo());
   for (auto it = realWizards.rbegin(); it != realWizards.rend(); ++it)
     WizardRegistry().RegisterWizard(it->first, it->second);

@@ -205,4 +205,28 @@ TEST_F(SettingsDialogsWindow, Pictures) {
   Keep(pageDialog, "page_settings.png");
 }
 
+// The variables and style editors save through a dialog that gives a bare
+// name their extension, and the file written carries it.
+TEST_F(SettingsDialogsWindow, TheEditorsSaveFilesUnderTheirExtension) {
+  qlx::test::ScratchDir dir;
+  report.Styles().Add()->SetName("Heading");
+  TqlxStyleEditorModel styles(report);
+  qlx::designer_ui::TStyleEditorDialog styleDialog(styles, window);
+  TqlxVariablesEditorModel variables(report);
+  qlx::designer_ui::TVariablesEditorDialog variablesDialog(variables, report, window);
+  const struct {
+    QDialog *dialog;
+    const char *suffix;
+  } cases[] = {{&variablesDialog, "qd3"}, {&styleDialog, "qs3"}};
+  for (const auto &c : cases) {
+    ui->fileRequests.clear();
+    ui->fileAnswers = {dir.File(QStringLiteral("saved_%1").arg(c.suffix))};
+    Trigger(*c.dialog, "SaveB");
+    ASSERT_EQ(ui->fileRequests.size(), 1u) << c.suffix;
+    EXPECT_TRUE(ui->fileRequests[0].save) << c.suffix;
+    EXPECT_EQ(ui->fileRequests[0].defaultSuffix.toStdString(), c.suffix);
+    EXPECT_TRUE(QFileInfo::exists(dir.File(QStringLiteral("saved_%1.%1").arg(c.suffix)))) << c.suffix;
+  }
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -152,6 +153,44 @@ TEST_F(CrossEditorFixture, ArrowBoxesOpenTheSortAndFunctionMenus) {
   }));
   EXPECT_EQ(cross->RowSort(0), csoDescending);
   EXPECT_EQ(cross->CellFunctions(0), cfMax);
+}
+
+// With a large font "Subtotal" is read whole before the arrow box, which is
+// drawn where a click opens the sort menu.
+TEST_F(CrossEditorFixture, ALargeFontKeepsSubtotalWholeAndTheArrowWhereItIsClicked) {
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPixelSize(20);
+  QApplication::setFont(large);
+  EXPECT_TRUE(EditWith([&](TqlxCrossEditorForm &form) {
+    Drag(form, "FieldsLB", 0, "RowsLB"); // Year
+    Drag(form, "FieldsLB", 1, "RowsLB"); // Month
+    TCrossLevelList &rows = List(form, "RowsLB");
+    const TqlxCrossEditorModel::TLevelColumns &at = form.Model().Columns();
+    const int caption = rows.fontMetrics().horizontalAdvance("Subtotal");
+    EXPECT_GT(caption, 50) << "the font is large enough to matter";
+    EXPECT_LE(at.SubtotalCaption() + caption, at.ArrowBox);
+    EXPECT_GE(rows.minimumWidth(), at.Setting() + 60);
+    EXPECT_TRUE(form.grab().save(qlx::test::ArtifactPath("cross_editor_large_font.png")));
+    // The arrow is painted where the model puts it: its frame's dark left edge.
+    const QRect item = rows.visualItemRect(rows.item(0));
+    const QImage painted = rows.viewport()->grab().toImage();
+    const int middle = item.center().y();
+    EXPECT_LT(qGray(painted.pixel(item.left() + at.ArrowBox, middle)), 128);
+    EXPECT_GT(qGray(painted.pixel(item.left() + at.ArrowBox - 2, middle)), 128);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto *menu = dynamic_cast<QMenu *>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(menu->objectName(), "SortPopup");
+      opened = true;
+      menu->close();
+    });
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, QPoint(item.left() + at.ArrowBox + 5, middle));
+    EXPECT_TRUE(opened);
+    form.accept();
+  }));
+  QApplication::setFont(before);
 }
 
 } // namespace

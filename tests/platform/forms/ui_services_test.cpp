@@ -1,11 +1,16 @@
 // The headless UI services answer from their queues, the Qt filter text
-// conversion, and the Qt font dialog's answer.
+// conversion, the Qt font dialog's answer, and the Qt save dialog's extension.
 #include "platform/forms/ui_services.h"
 #include "platform/forms_ui/qt_ui_services.h"
 #include "platform/graphics/graphics_objects.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -71,11 +76,64 @@ TEST(UIServices, QtFontDialogKeepsTheNamedFamilyUnlessAnotherIsChosen) {
         other.setFamily(c.chosen);
         dialog->setCurrentFont(other);
       }
-      dialog->accept();
+      // Accepting as the Save button does (public through QDialog).
+      static_cast<QDialog *>(dialog)->accept();
     });
     ASSERT_TRUE(qt.FontDialog(font)) << c.name;
     EXPECT_EQ(font.Name().toStdString(), c.expected) << c.name;
     EXPECT_EQ(font.Size(), 14) << c.name;
     EXPECT_TRUE(font.Style().Contains(fsBold)) << c.name;
+  }
+}
+
+// A name typed without extension gets the request's one in the save dialog
+// itself, which then asks before it replaces a file of that name.
+TEST(UIServices, QtSaveDialogGivesTheDefaultSuffixAndAsksBeforeReplacing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile existing(dir.filePath("totals.qd3"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  struct TCase {
+    const char *typed;
+    QMessageBox::StandardButton answer; // to the question whether to replace; NoButton: none asked
+    const char *chosen;                 // empty: the dialog was left with Cancel
+  };
+  const TCase cases[] = {
+      {"fresh", QMessageBox::NoButton, "fresh.qd3"},
+      {"totals", QMessageBox::Yes, "totals.qd3"},
+      {"totals", QMessageBox::No, ""},
+      {"notes.txt", QMessageBox::NoButton, "notes.txt"},
+  };
+  TQtUIServices qt;
+  for (const TCase &c : cases) {
+    TFileDialogRequest request;
+    request.save = true;
+    request.filter = "Dictionary (*.qd3)|*.qd3";
+    request.initialDir = dir.path();
+    request.defaultSuffix = "qd3";
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(c.typed);
+      const QPointer<QFileDialog> open(dialog);
+      QTimer::singleShot(0, [&, open] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+          asked = true;
+          box->button(c.answer == QMessageBox::NoButton ? QMessageBox::No : c.answer)->click();
+        }
+        // Turned down, the dialog is still open afterwards.
+        QTimer::singleShot(0, [open] {
+          if (open && open->isVisible())
+            open->reject();
+        });
+      });
+      // Accepting as the Save button does (public through QDialog).
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    const TFileDialogChoice choice = qt.FileDialogWithFilter(request);
+    EXPECT_EQ(asked, c.answer != QMessageBox::NoButton) << c.typed;
+    EXPECT_EQ(QFileInfo(choice.fileName).fileName().toStdString(), c.chosen) << c.typed;
   }
 }
