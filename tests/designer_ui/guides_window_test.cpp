@@ -69,8 +69,9 @@ TEST_F(GuidesWindowFixture, AGuideFromARulerIsShownWhileDraggedAndSavedWithThePa
   const double value = Page()->HGuides()->Strings(0).toDouble();
   EXPECT_NEAR(value, 250, ws.GridY());
   EXPECT_EQ(form.UndoBuffer().UndoCount(), undo + 1);
-  if (qlx::test::HaveTool("xmllint"))
+  if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(Saved("string(//TqlxReportPage/@HGuides.Text)"), Page()->HGuides()->Strings(0).toStdString());
+  }
 
   // With the guides switched off in the View menu, a ruler gives none.
   window->Action(dcShowGuides)->trigger();
@@ -126,8 +127,9 @@ TEST_F(GuidesWindowFixture, UnderXARealDragOutOfTheTopRulerLeavesAGuideInTheSave
            " sleep 0.2 mousemove " + Xy(to - QPoint(0, 10)) + " sleep 0.2 mousemove " + Xy(to) + " sleep 0.3 mouseup 1"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return Page()->HGuides()->Count() == 1; }, 10000));
   EXPECT_NEAR(Page()->HGuides()->Strings(0).toDouble(), 200, form.Workspace().GridY() + 1);
-  if (qlx::test::HaveTool("xmllint"))
+  if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(Saved("string(//TqlxReportPage/@HGuides.Text)"), Page()->HGuides()->Strings(0).toStdString());
+  }
 }
 
 TEST_F(GuidesWindowFixture, UnderXNonLatinTextTypedInPlaceIsSavedAsUtf8) {
@@ -141,8 +143,9 @@ TEST_F(GuidesWindowFixture, UnderXNonLatinTextTypedInPlaceIsSavedAsUtf8) {
   const QPoint away = window->Sheet()->mapToGlobal(OnSheet(600, int(300 * form.Scale())));
   Xdotool({"type --delay 150 '" + typed + "'", "sleep 0.3 mousemove " + Xy(away) + " click 1"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return cust->Text().contains(typed); }, 15000)) << cust->Text().toStdString() << " editor " << (qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()) ? qobject_cast<QPlainTextEdit *>(QApplication::focusWidget())->toPlainText().toStdString() : "") << " active " << (QApplication::activeWindow() != nullptr);
-  if (qlx::test::HaveTool("xmllint"))
+  if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(Saved("string(//TqlxMemoView[@Name='Cust']/@Text)"), typed.toStdString());
+  }
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST(ThreadedExport, FilesAreTheSameWithAnyNumberOfThreads) {
   TThreadedList list(3000);
   ASSERT_GT(list.report.PreviewPages()->PageCount(), 40);
   ScratchDir dir;
-  for (const QString range : {QString(), QStringLiteral("2-5,9,40")}) {
+  for (const QString &range : {QString(), QStringLiteral("2-5,9,40")}) {
     const std::string alone = ExportPdf(list.report, 0, range, dir.File("alone.pdf"));
     ASSERT_FALSE(alone.empty());
     for (int threads : {1, 3, 8})
@@ -130,10 +130,10 @@ TEST(ThreadedExport, FilesAreTheSameWithAnyNumberOfThreads) {
           << threads << " threads, pages \"" << range.toStdString() << "\"";
   }
   // Fonts first used on later pages: the highlight's and the glyph fonts.
-  const std::string plain = ExportPdf(list.report, 0, {}, dir.File("plain.pdf"), {false, false});
+  const std::string plain = ExportPdf(list.report, 0, {}, dir.File("plain.pdf"), {false, false, false, {}});
   EXPECT_NE(plain.find("/BaseFont /Courier#20New"), std::string::npos);
   EXPECT_NE(plain.find("/Subtype /Type0"), std::string::npos);
-  EXPECT_EQ(ExportPdf(list.report, 4, {}, dir.File("threads.pdf"), {false, false}), plain);
+  EXPECT_EQ(ExportPdf(list.report, 4, {}, dir.File("threads.pdf"), {false, false, false, {}}), plain);
   // Encrypted with keys of the document's identifier, which is new for each
   // file: compared decrypted.
   if (HaveTool("qpdf")) {

@@ -567,8 +567,9 @@ TEST(RegistrationOrderTest, ModulesEnterTheirNamesAsIfOneAtATime) {
     TvnCustomVariable *expected = oneAtATime.FindLocal(name);
     TvnCustomVariable *found = modules.FindLocal(name);
     ASSERT_EQ(found == nullptr, expected == nullptr) << name;
-    if (found)
+    if (found) {
       EXPECT_EQ(found->ReadValue().ToInt(), expected->ReadValue().ToInt()) << name;
+    }
   }
   // Entries made after the registration still go where they belong.
   modules.Add("alpha", std::make_unique<TvnVariable>("alpha", "Integer", fvtInt))->WriteValue(Variant(200));

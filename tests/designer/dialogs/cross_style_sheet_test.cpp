@@ -58,8 +58,9 @@ TEST_F(CrossStyles, SavedStylesComeBackAndApplyToEveryMemoOfTheirKind) {
   qlx::designer::SaveCrossStyleSheet(sheet);
   const QString file = qlx::designer::CrossStyleSheetFile();
   ASSERT_EQ(file, QDir(SettingsFolder()).filePath("crossstyles.xml"));
-  if (qlx::test::HaveTool("xmllint"))
+  if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(qlx::test::RunTool("xmllint", {"--noout", file}).exitCode, 0);
+  }
 
   TqlxStyleSheet loaded;
   qlx::designer::LoadCrossStyleSheet(loaded);

@@ -36,8 +36,9 @@ TEST(FormatEditorModel, OpensOnTheFormatsCategoryAndPreset) {
     EXPECT_EQ(model.Category(), c.kind) << c.formatStr;
     ASSERT_EQ(int(model.Presets().size()), c.presets) << c.formatStr;
     EXPECT_EQ(model.SelectedPreset(), c.selected) << c.formatStr;
-    if (c.sample)
+    if (c.sample) {
       EXPECT_EQ(model.Presets()[size_t(c.selected)].Sample, c.sample);
+    }
     EXPECT_EQ(model.SeparatorEnabled(), c.kind == fkNumeric) << c.formatStr;
   }
   EXPECT_EQ(TqlxFormatEditorModel::Categories(),

@@ -129,8 +129,9 @@ TEST_F(InheritanceFixture, InheritingNeedsAChosenTemplateAndDetachingABase) {
   model.Apply(&designer);
   EXPECT_EQ(report.ParentReport(), base);
   ASSERT_NE(report.FindObject("BaseTitle"), nullptr);
-  if (qlx::test::HaveTool("xmllint"))
+  if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(XPath("concat(/*/@ParentReport, ';', count(//*[@Name='BaseTitle']))"), base + ";1");
+  }
 
   TqlxReportSettingsModel inherited(report, {base});
   EXPECT_TRUE(inherited.CanDetach());

@@ -65,8 +65,9 @@ TEST(StyleEditorModel, SaveGivesTheExtensionAndLoadRefusesOtherFiles) {
   EXPECT_EQ(QFileInfo(saved).fileName(), "corporate.qs3");
   ASSERT_TRUE(QFileInfo::exists(dir.File("corporate.qs3")));
   EXPECT_FALSE(QFileInfo::exists(dir.File("corporate.txt")));
-  if (qlx::test::HaveTool("xmllint"))
+  if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(RootOf(saved), "style");
+  }
 
   TqlxStyleEditorModel other(report);
   other.Add();
@@ -154,8 +155,9 @@ TEST_F(VariablesFixture, DictionaryFilesLoadOnlyWhenTheyAreDictionaries) {
   Put("Sum", "[Amount]");
   TqlxVariablesEditorModel model(report);
   model.Save(dir.File("totals.qd3"));
-  if (qlx::test::HaveTool("xmllint"))
+  if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(RootOf(dir.File("totals.qd3")), "variables");
+  }
   qlx::test::WriteFile(dir.File("styles.qs3"), "<?xml version=\"1.0\"?><style Name=\"x\"/>");
   model.Remove("Totals", true);
   for (const char *file : {"styles.qs3", "missing.qd3"}) {

@@ -64,7 +64,7 @@ TEST(SystemTextModel, OkGivesTheChosenTextAndRefusesAnAggregateWithoutFunction) 
   TqlxSystemTextModel model("kept", false);
   QString text = "before";
   model.Kind = stAggregate;
-  model.Aggregate = {"", "MasterData1", "Items", "Qty"};
+  model.Aggregate = {"", "MasterData1", "Items", "Qty", {}};
   EXPECT_FALSE(model.Confirm(text));
   EXPECT_EQ(text, "before");
   model.Aggregate.Function = "MIN";
@@ -100,7 +100,7 @@ TEST(SystemTextModel, EveryKindOfTotalRunsInTheEngineToThePacketsFigure) {
   const QStringList functions = TqlxSystemTextModel::Functions();
   for (int i = 0; i < functions.size(); ++i) {
     TqlxSystemTextModel model("", true);
-    model.Aggregate = {functions[i], "MasterData1", "Sales", "Amount"};
+    model.Aggregate = {functions[i], "MasterData1", "Sales", "Amount", {}};
     QString text;
     ASSERT_TRUE(model.Confirm(text));
     auto *memo = new TqlxMemoView(footer);

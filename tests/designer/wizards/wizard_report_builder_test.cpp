@@ -44,8 +44,9 @@ TEST(WizardColumns, OnlyDataWiderThanItsTitleShrinks) {
     ASSERT_EQ(columns.Column.size(), c.columns.size()) << c.what;
     for (size_t i = 0; i < c.columns.size(); ++i)
       EXPECT_NEAR(columns.Column[i], c.columns[i], 1e-9) << c.what << " column " << i;
-    if (c.fit && std::accumulate(c.data.begin(), c.data.end(), 0.0) > c.page)
+    if (c.fit && std::accumulate(c.data.begin(), c.data.end(), 0.0) > c.page) {
       EXPECT_NEAR(std::accumulate(columns.Column.begin(), columns.Column.end(), 0.0), c.page, 1e-9) << c.what;
+    }
     EXPECT_EQ(columns.WidestHeader, *std::max_element(c.header.begin(), c.header.end())) << c.what;
   }
 }
@@ -217,8 +218,9 @@ TEST_F(WizardBuild, DotMatrixReportsHaveCharacterTextsAndNoStyle) {
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(Children<TqlxCustomMemoView>(header).size(), 2u); // the titles, no line
   for (TqlxComponent *object : report.AllObjects())
-    if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object))
+    if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object)) {
       EXPECT_NE(dynamic_cast<TqlxDMPMemoView *>(memo), nullptr) << memo->Name().toStdString();
+    }
   EXPECT_EQ(report.Styles().Count(), 0);
 }
 

@@ -206,7 +206,7 @@ TEST_F(CodePageWindow, TheRunsPreviewComesBackInFrontWhenThePausedScriptGoesOn) 
                         }});
   user.steps.push_back({[&] { return paused && !debugger.Paused() && ShownPreview(); },
                         [&] {
-                          QTest::qWaitForWindowActive(ShownPreview());
+                          EXPECT_TRUE(QTest::qWaitForWindowActive(ShownPreview()));
                           if (QWidget *active = QApplication::activeWindow())
                             activeAfterRun = active->objectName();
                           ShownPreview()->close();

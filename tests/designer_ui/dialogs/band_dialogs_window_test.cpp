@@ -96,8 +96,9 @@ TEST_F(BandDialogsWindow, ThePageMenusStretchAppliesToTheBand) {
   QTest::mouseClick(window->Sheet(), Qt::RightButton, {}, Inside(data));
   ASSERT_TRUE(menu->isVisible());
   for (QAction *action : menu->actions())
-    if (action->text() == "Stretch")
+    if (action->text() == "Stretch") {
       EXPECT_TRUE(action->isChecked());
+    }
   menu->close();
 }
 

@@ -135,9 +135,10 @@ TEST_F(ToolbarsFixture, EveryButtonOfTheShownToolbarsFitsAWindowAsWideAsTheScree
     auto *bar = window->findChild<QToolBar *>(name);
     ASSERT_TRUE(bar && bar->isVisible()) << name;
     for (QAction *action : bar->actions())
-      if (!action->isSeparator() && action->isVisible())
+      if (!action->isSeparator() && action->isVisible()) {
         EXPECT_TRUE(bar->widgetForAction(action) && bar->widgetForAction(action)->isVisible())
             << name << " hides " << action->toolTip().toStdString() << " behind its arrow";
+      }
   }
 }
 

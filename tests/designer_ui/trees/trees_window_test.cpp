@@ -154,7 +154,7 @@ TEST_F(TreesWindowFixture, WhyADataSetHasNoFieldsIsShownWholeInTheNarrowTree) {
   // Narrower, it wraps anew.
   tree->resize(tree->width() / 2, tree->height());
   // The rows are laid out again once the events are processed.
-  QTest::qWaitFor([&] { return tree->visualItemRect(item).height() > row.height(); }, 1000);
+  (void)QTest::qWaitFor([&] { return tree->visualItemRect(item).height() > row.height(); }, 1000);
   EXPECT_GT(tree->visualItemRect(item).height(), row.height());
   report.DataSets().Clear();
   window->RefreshDataTree();

@@ -50,8 +50,9 @@ void LooksAsBefore(QWidget &widget, const QString &name) {
   const QImage taken = widget.grab().toImage();
   taken.save(qlx::test::ArtifactPath(name));
   const QImage reference(qlx::test::FixturePath("designer_ui/" + name));
-  if (!reference.isNull())
+  if (!reference.isNull()) {
     EXPECT_LT(WizardDifferentPixels(taken, reference), 0.02) << name.toStdString();
+  }
 }
 
 // Runs act on the modal dialog of type T once it shows.

@@ -315,8 +315,9 @@ TEST(PdfWriter, TextBeyondTheCodePageReadsBack) {
     EXPECT_TRUE(WriterHas(fonts, "CID TrueType")) << fonts;
     EXPECT_TRUE(WriterHas(fonts, "Identity-H")) << fonts;
     // Text that fits its code page is still written in its bytes.
-    if (!isProtected)
+    if (!isProtected) {
       EXPECT_TRUE(WriterHas(pdf, "<506C61696E2074657874> Tj")) << "Plain text";
+    }
   }
 }
 

@@ -79,8 +79,9 @@ TEST(SheetText, DatesOfNumericFormatsAreDatesTheOthersStayText) {
   for (const auto &t : texts) {
     const std::optional<TDateTime> date = WorkbookDate(t.text, t.format, settings);
     ASSERT_EQ(date.has_value(), t.date.has_value()) << t.text;
-    if (date)
+    if (date) {
       EXPECT_NEAR(*date, *t.date, 1e-9) << t.text;
+    }
   }
 }
 

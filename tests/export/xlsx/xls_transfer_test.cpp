@@ -157,10 +157,12 @@ TEST_F(XLSTransferTest, ValuesFollowTheDisplayFormatUnlessEverythingIsText) {
       SCOPED_TRACE(address.toStdString() + " " + c.text.toStdString() + (asText ? " as text" : ""));
       const qlx::test::TRecordedCell &cell = sheet.cells.at(address);
       ASSERT_EQ(cell.kind, asText ? c.asTextKind : c.plainKind);
-      if (cell.kind == 'n')
+      if (cell.kind == 'n') {
         EXPECT_DOUBLE_EQ(cell.number, c.number);
-      if (cell.kind == 't')
+      }
+      if (cell.kind == 't') {
         EXPECT_EQ(cell.text, c.text);
+      }
       EXPECT_EQ(sheet.FormatAt(address).NumberFormat, asText ? QString() : c.numberFormat);
     }
   }
