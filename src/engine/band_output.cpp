@@ -84,7 +84,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       PreviewPages()->RestartLogicalNumbering();
     WithCleanUp([this] { NewPage(); }, [this] { breakingBand_ = nullptr; });
   }
-  PrepareBand(band);
+  const TOwnOutput ownOutput = PrepareBand(band);
   band->OutputHeight = band->Height();
   bool split = false;
   WithCleanUp(
@@ -98,7 +98,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
           crossPageMarks_ = marks;
           crossBand_ = crossBand;
         }
-        PlaceBand(band, columnsBand);
+        PlaceBand(band, columnsBand, ownOutput);
       },
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
@@ -156,7 +156,7 @@ void TqlxEngine::ReportBandTooTall(TqlxBand *band) {
                              .arg(std::max(0L, std::lround(FreeSpace()))));
 }
 
-void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
+void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &ownOutput) {
   if (!ClassIs<TqlxNullBand>(band)) {
     band->SetLeft(columnsBand ? band->Left() + CurX() : CurX());
     band->SetTop(CurY());
@@ -167,15 +167,42 @@ void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
   } else if (band->HasCrossBands) {
     band->SetLeft(0);
     ShowCrossSlices(band);
+  } else if (ownOutput.object) {
+    StoreAroundOwnOutput(band, ownOutput);
   } else if (!inPageStart_ || !PreviewPages()->PageHasBand(band)) {
     AppendObject(band);
   }
   SetCurY(CurY() + band->Height());
 }
 
+// The band follows an object's own output (placed where that output ended):
+// the objects above the object stay where the band started, above the output.
+void TqlxEngine::StoreAroundOwnOutput(TqlxBand *band, const TOwnOutput &ownOutput) {
+  TBandObjects objects(band);
+  std::vector<TqlxComponent *> above, rest;
+  for (TqlxComponent *object : objects.Everything())
+    (object != ownOutput.object && object->Top() + object->Height() <= ownOutput.object->Top() ? above : rest)
+        .push_back(object);
+  if (!above.empty()) {
+    TqlxCustomPreviewPages &pages = *PreviewPages();
+    const int page = pages.CurrentPageIndex;
+    const double top = band->Top();
+    pages.CurrentPageIndex = ownOutput.page;
+    band->SetTop(ownOutput.top);
+    objects.Show(above);
+    WithCleanUp([&] { AppendObject(band); },
+                [&] {
+                  pages.CurrentPageIndex = page;
+                  band->SetTop(top);
+                });
+  }
+  objects.Show(rest);
+  AppendObject(band);
+}
+
 void TqlxEngine::AppendObject(TqlxComponent *object) { PreviewPages()->AppendObject(object); }
 
-void TqlxEngine::PrepareBand(TqlxBand *band) {
+TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   TqlxReport &report = *Report();
   currentBand_ = band;
   BuildShiftTree(band);
@@ -187,6 +214,7 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
   }
   const bool visible = band->Visible();
   bool hasInPlace = false, grew = false;
+  TOwnOutput ownOutput;
   // Scripts may add objects; those added now are prepared too.
   for (size_t i = 0; i < band->Objects().size(); ++i) {
     auto *object = ClassAs<TqlxReportComponent>(band->Objects()[i]);
@@ -201,7 +229,11 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
       if (visible) {
         report.FireBeforePrint(object);
         if (object->Visible()) {
+          const int page = PreviewPages()->CurrentPageIndex;
+          const double top = CurY();
           object->FetchData();
+          if (!ownOutput.object && (PreviewPages()->CurrentPageIndex != page || CurY() != top))
+            ownOutput = {object, page, top};
           report.RunScriptEvent(object, object->OnAfterData(), false);
         }
       }
@@ -219,7 +251,7 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
     }
   }
   if (!visible)
-    return;
+    return ownOutput;
   if (grew)
     ShiftObjects(band, 0);
   if (hasInPlace)
@@ -244,6 +276,7 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
       if (HasDotMatrixBottomLine(stretcheable))
         stretcheable->SetHeight(stretcheable->Height() - qx1CharY);
     }
+  return ownOutput;
 }
 
 void TqlxEngine::UnprepareBand(TqlxBand *band) {

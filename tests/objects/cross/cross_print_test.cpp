@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 using qlx::test::RunTool;
@@ -337,6 +339,70 @@ TEST(CrossPrintTitle, SlicesStayBelowThePageHeadersOfLaterPages) {
     }
     EXPECT_EQ(page, 9) << downThenAcross;
     EXPECT_EQ(pagesWithHeader, 8) << downThenAcross;
+  }
+}
+
+} // namespace
+
+namespace {
+
+struct TDumpedObject {
+  QString name, text;
+  double top, bottom;
+};
+
+// The objects of each page of a dump, bands left out.
+std::vector<std::vector<TDumpedObject>> DumpedPages(const std::string &dump) {
+  std::vector<std::vector<TDumpedObject>> pages;
+  const QRegularExpression object("^\\s+(m\\d+) [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+  for (const QString &line : QString::fromStdString(dump).split('\n')) {
+    if (line.startsWith("page "))
+      pages.emplace_back();
+    else if (const QRegularExpressionMatch m = object.match(line); m.hasMatch() && !pages.empty())
+      pages.back().push_back({m.captured(1), m.captured(4), m.captured(2).toDouble(),
+                              m.captured(2).toDouble() + m.captured(3).toDouble()});
+  }
+  return pages;
+}
+
+// A title band with a text above its cross-tab and one below it: the cross-tab
+// grows from its own place, the text above stays where the band starts and the
+// text below follows the last row, also when the rows take several pages.
+TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
+  qlx::test::ScratchDir dir;
+  for (const int rows : {4, 30}) {
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("i mod 4", "i mod " + QString::number(rows));
+    text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"130\" Left=\"0\" Top=\"20\"");
+    text.replace("Left=\"10\" Top=\"0\" Width=\"100\" Height=\"60\"",
+                 "Left=\"10\" Top=\"30\" Width=\"100\" Height=\"60\"");
+    text.replace("</TqlxReportTitle>",
+                 "<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"ABOVE\"/>"
+                 "<TqlxMemoView Name=\"Below\" Left=\"10\" Top=\"100\" Width=\"200\" Height=\"20\" Text=\"BELOW\"/>"
+                 "</TqlxReportTitle>");
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+    ASSERT_EQ(pages.size(), rows == 4 ? 1u : 3u) << rows;
+    auto find = [](const std::vector<TDumpedObject> &page, const QString &text) {
+      const auto found = std::find_if(page.begin(), page.end(), [&](const TDumpedObject &o) { return o.text == text; });
+      return found == page.end() ? nullptr : &*found;
+    };
+    const TDumpedObject *above = find(pages.front(), "ABOVE\\n"), *below = find(pages.back(), "BELOW\\n");
+    ASSERT_TRUE(above && below) << rows;
+    EXPECT_EQ(above->top, 0) << rows;
+    double crossTop = 1e9, crossBottom = 0;
+    for (const TDumpedObject &o : pages.front())
+      if (&o != above)
+        crossTop = std::min(crossTop, o.top);
+    for (const TDumpedObject &o : pages.back())
+      if (&o != below)
+        crossBottom = std::max(crossBottom, o.bottom);
+    EXPECT_EQ(crossTop, above->top + 30) << rows;
+    // The band's 10 units between the cross-tab's design area and the text.
+    EXPECT_EQ(below->top, crossBottom + 10) << rows;
   }
 }
 
