@@ -235,6 +235,9 @@ protected:
   void Notification(TComponent *component, TOperation operation) override;
   // Dot-matrix mode when the object lies on a dot-matrix page.
   void UpdateDotMatrixMode();
+  // Runs work; an error it raises comes again with the object's name and what
+  // failed in front.
+  void NamingErrors(const QString &what, const std::function<void()> &work) const;
 
 private:
   std::unique_ptr<TqlxCustomMemoView> NewTemplateMemo() const;

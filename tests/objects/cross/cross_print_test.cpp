@@ -407,3 +407,19 @@ TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts in one cell collect as lines, which cannot be totalled: the build
+// fails with an error that names the cross-tab.
+TEST(CrossPrintErrors, TextsThatCannotBeTotalledNameTheCrossTab) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("[i]);", "[IntToStr(i)]);");
+  text.replace("i mod 18", "i mod 3");
+  const qlx::test::ToolResult run = Dump(dir, text);
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_NE(run.err.find("Cross1: its cells cannot be totalled: Could not convert"), std::string::npos) << run.err;
+}
+
+} // namespace
