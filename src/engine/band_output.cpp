@@ -215,6 +215,8 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   const bool visible = band->Visible();
   bool hasInPlace = false, grew = false;
   TOwnOutput ownOutput;
+  // The objects that write their own output fetch their data last.
+  std::vector<TqlxReportComponent *> writers;
   // Scripts may add objects; those added now are prepared too.
   for (size_t i = 0; i < band->Objects().size(); ++i) {
     auto *object = ClassAs<TqlxReportComponent>(band->Objects()[i]);
@@ -228,12 +230,10 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
       object->SaveForPrint();
       if (visible) {
         report.FireBeforePrint(object);
-        if (object->Visible()) {
-          const int page = PreviewPages()->CurrentPageIndex;
-          const double top = CurY();
+        if (object->Visible() && object->WritesOwnOutput()) {
+          writers.push_back(object);
+        } else if (object->Visible()) {
           object->FetchData();
-          if (!ownOutput.object && (PreviewPages()->CurrentPageIndex != page || CurY() != top))
-            ownOutput = {object, page, top};
           report.RunScriptEvent(object, object->OnAfterData(), false);
         }
       }
@@ -254,6 +254,14 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
     return ownOutput;
   if (grew)
     ShiftObjects(band, 0);
+  // Their output starts at their place, below what has grown above them.
+  for (TqlxReportComponent *object : writers) {
+    if (!ownOutput.object)
+      ownOutput = {object, PreviewPages()->CurrentPageIndex, CurY()};
+    report.SetCurrentObjectName(object->Name());
+    object->FetchData();
+    report.RunScriptEvent(object, object->OnAfterData(), false);
+  }
   if (hasInPlace)
     RunInPlaceSubreports(band);
   double bottom = 0;

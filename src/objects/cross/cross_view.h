@@ -67,6 +67,7 @@ public:
   // Fills (from the object's own source) and completes the matrix, then
   // prints it across as many pages as it needs.
   void FetchData() override;
+  bool WritesOwnOutput() const override { return true; }
 
   // --- The matrix
   // Discards the old matrix and starts an empty one.

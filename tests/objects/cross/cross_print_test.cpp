@@ -366,33 +366,43 @@ std::vector<std::vector<TDumpedObject>> DumpedPages(const std::string &dump) {
 }
 
 // A title band with a text above its cross-tab and one below it: the cross-tab
-// grows from its own place, the text above stays where the band starts and the
-// text below follows the last row, also when the rows take several pages.
+// grows from its own place, below the text above when that text grows too;
+// the text above stays where the band starts and the text below follows the
+// last row, also when the rows take several pages.
 TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
   qlx::test::ScratchDir dir;
-  for (const int rows : {4, 30}) {
+  struct TCase {
+    int rows;
+    const char *above; // the text above, in a memo that grows with it
+  };
+  for (const TCase c : {TCase{4, "ABOVE"}, TCase{30, "ABOVE"}, TCase{4, "ABOVE&#13;&#10;2&#13;&#10;3&#13;&#10;4"},
+                        TCase{30, "ABOVE&#13;&#10;2&#13;&#10;3"}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " " + c.above);
     QString text =
         QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
     text.replace("i mod 18", "i mod 3");
-    text.replace("i mod 4", "i mod " + QString::number(rows));
+    text.replace("i mod 4", "i mod " + QString::number(c.rows));
     text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"130\" Left=\"0\" Top=\"20\"");
     text.replace("Left=\"10\" Top=\"0\" Width=\"100\" Height=\"60\"",
                  "Left=\"10\" Top=\"30\" Width=\"100\" Height=\"60\"");
     text.replace("</TqlxReportTitle>",
-                 "<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"ABOVE\"/>"
-                 "<TqlxMemoView Name=\"Below\" Left=\"10\" Top=\"100\" Width=\"200\" Height=\"20\" Text=\"BELOW\"/>"
-                 "</TqlxReportTitle>");
+                 QString("<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" "
+                         "StretchMode=\"smActualHeight\" Text=\"%1\"/>"
+                         "<TqlxMemoView Name=\"Below\" Left=\"10\" Top=\"100\" Width=\"200\" Height=\"20\" "
+                         "Text=\"BELOW\"/></TqlxReportTitle>")
+                     .arg(c.above));
     const qlx::test::ToolResult run = Dump(dir, text);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
-    ASSERT_EQ(pages.size(), rows == 4 ? 1u : 3u) << rows;
-    auto find = [](const std::vector<TDumpedObject> &page, const QString &text) {
-      const auto found = std::find_if(page.begin(), page.end(), [&](const TDumpedObject &o) { return o.text == text; });
+    ASSERT_EQ(pages.size(), c.rows == 4 ? 1u : 3u);
+    auto find = [](const std::vector<TDumpedObject> &page, const QString &start) {
+      const auto found =
+          std::find_if(page.begin(), page.end(), [&](const TDumpedObject &o) { return o.text.startsWith(start); });
       return found == page.end() ? nullptr : &*found;
     };
-    const TDumpedObject *above = find(pages.front(), "ABOVE\\n"), *below = find(pages.back(), "BELOW\\n");
-    ASSERT_TRUE(above && below) << rows;
-    EXPECT_EQ(above->top, 0) << rows;
+    const TDumpedObject *above = find(pages.front(), "ABOVE"), *below = find(pages.back(), "BELOW");
+    ASSERT_TRUE(above && below);
+    EXPECT_EQ(above->top, 0);
     double crossTop = 1e9, crossBottom = 0;
     for (const TDumpedObject &o : pages.front())
       if (&o != above)
@@ -400,9 +410,10 @@ TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
     for (const TDumpedObject &o : pages.back())
       if (&o != below)
         crossBottom = std::max(crossBottom, o.bottom);
-    EXPECT_EQ(crossTop, above->top + 30) << rows;
-    // The band's 10 units between the cross-tab's design area and the text.
-    EXPECT_EQ(below->top, crossBottom + 10) << rows;
+    // The band's 10 units between the text above and the cross-tab, and
+    // between the cross-tab's design area and the text below.
+    EXPECT_EQ(crossTop, above->bottom + 10);
+    EXPECT_EQ(below->top, crossBottom + 10);
   }
 }
 
