@@ -144,12 +144,11 @@ QString TqlxInspectorModel::Description() const {
   if (!row.item)
     return {};
   const QString key = "prop" + row.item->Editor->GetPropName();
-  // The text of the object's own class first, else of the nearest ancestor
-  // that has one (a text for every kind of chart series is one text).
-  if (const TObject *object = row.list->Component())
-    for (const TClassInfo *info = object->ClassInfo(); info; info = info->Parent())
-      if (const QString classKey = key + "." + info->ClassName(); qlxResources().Contains(classKey))
-        return qlxResources().Get(classKey);
+  if (const TObject *object = row.list->Component(); object && object->ClassInfo()) {
+    const QString classKey = key + "." + object->ClassInfo()->ClassName();
+    if (qlxResources().Contains(classKey))
+      return qlxResources().Get(classKey);
+  }
   // A row without a hint (every event row) leaves the panel empty rather
   // than showing the look-up key.
   return qlxResources().Contains(key) ? qlxResources().Get(key) : QString();

@@ -267,7 +267,7 @@ TEST_F(ChartEditorFixture, WheelOverTheFormScrollsTheInspector) {
 
 namespace {
 
-// A series' rows are described as a series' rows, whatever its kind.
+// A series' Active row is described as a series', whatever its kind.
 TEST_F(ChartEditorFixture, TheSeriesActiveRowIsDescribedForASeries) {
   TqlxChartView &chart = *AddChart("Chart1");
   TqlxChartEditorForm form(chart, &designer, nullptr);
@@ -283,7 +283,7 @@ TEST_F(ChartEditorFixture, TheSeriesActiveRowIsDescribedForASeries) {
         active = row;
     ASSERT_GE(active, 0) << kind->ClassName().toStdString();
     model.SetItemIndex(active);
-    EXPECT_EQ(model.Description(), "Determines whether the series is drawn in the chart")
+    EXPECT_EQ(model.Description(), "Determines whether the object is in use: a chart series is drawn, a data set is open")
         << kind->ClassName().toStdString();
   }
 }
