@@ -167,10 +167,11 @@ void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &o
   } else if (band->HasCrossBands) {
     band->SetLeft(0);
     ShowCrossSlices(band);
-  } else if (ownOutput.object) {
-    StoreAroundOwnOutput(band, ownOutput);
   } else if (!inPageStart_ || !PreviewPages()->PageHasBand(band)) {
-    AppendObject(band);
+    if (ownOutput.object)
+      StoreAroundOwnOutput(band, ownOutput);
+    else
+      AppendObject(band);
   }
   SetCurY(CurY() + band->Height());
 }
