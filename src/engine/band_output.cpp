@@ -177,27 +177,28 @@ void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &o
 }
 
 // The band follows an object's own output (placed where that output ended):
-// the objects above the object stay where the band started, above the output.
+// the objects that start above the object's bottom (above it or beside it)
+// stay where the band started, level with the output's start.
 void TqlxEngine::StoreAroundOwnOutput(TqlxBand *band, const TOwnOutput &ownOutput) {
   TBandObjects objects(band);
-  std::vector<TqlxComponent *> above, rest;
+  const double bottom = ownOutput.object->Top() + ownOutput.object->Height();
+  std::vector<TqlxComponent *> level, below;
   for (TqlxComponent *object : objects.Everything())
-    (object != ownOutput.object && object->Top() + object->Height() <= ownOutput.object->Top() ? above : rest)
-        .push_back(object);
-  if (!above.empty()) {
+    (object != ownOutput.object && object->Top() < bottom ? level : below).push_back(object);
+  if (!level.empty()) {
     TqlxCustomPreviewPages &pages = *PreviewPages();
     const int page = pages.CurrentPageIndex;
     const double top = band->Top();
     pages.CurrentPageIndex = ownOutput.page;
     band->SetTop(ownOutput.top);
-    objects.Show(above);
+    objects.Show(level);
     WithCleanUp([&] { AppendObject(band); },
                 [&] {
                   pages.CurrentPageIndex = page;
                   band->SetTop(top);
                 });
   }
-  objects.Show(rest);
+  objects.Show(below);
   AppendObject(band);
 }
 

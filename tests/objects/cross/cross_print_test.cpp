@@ -365,10 +365,12 @@ std::vector<std::vector<TDumpedObject>> DumpedPages(const std::string &dump) {
   return pages;
 }
 
-// A title band with a text above its cross-tab and one below it: the cross-tab
-// grows from its own place, below the text above when that text grows too;
-// the text above stays where the band starts and the text below follows the
-// last row, also when the rows take several pages.
+// A title band with a text above its cross-tab, one beside it and one below
+// it: the cross-tab grows from its own place, below the text above when that
+// text grows too; the texts above and beside stay at their places where the
+// band starts (beside is level with the cross-tab while nothing above grows),
+// and the text below follows the last row, also when the rows take several
+// pages.
 TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
   qlx::test::ScratchDir dir;
   struct TCase {
@@ -388,6 +390,8 @@ TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
     text.replace("</TqlxReportTitle>",
                  QString("<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" "
                          "StretchMode=\"smActualHeight\" Text=\"%1\"/>"
+                         "<TqlxMemoView Name=\"Beside\" Left=\"400\" Top=\"30\" Width=\"50\" Height=\"20\" "
+                         "Text=\"BESIDE\"/>"
                          "<TqlxMemoView Name=\"Below\" Left=\"10\" Top=\"100\" Width=\"200\" Height=\"20\" "
                          "Text=\"BELOW\"/></TqlxReportTitle>")
                      .arg(c.above));
@@ -400,12 +404,13 @@ TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
           std::find_if(page.begin(), page.end(), [&](const TDumpedObject &o) { return o.text.startsWith(start); });
       return found == page.end() ? nullptr : &*found;
     };
-    const TDumpedObject *above = find(pages.front(), "ABOVE"), *below = find(pages.back(), "BELOW");
-    ASSERT_TRUE(above && below);
+    const TDumpedObject *above = find(pages.front(), "ABOVE"), *beside = find(pages.front(), "BESIDE"),
+                        *below = find(pages.back(), "BELOW");
+    ASSERT_TRUE(above && beside && below);
     EXPECT_EQ(above->top, 0);
     double crossTop = 1e9, crossBottom = 0;
     for (const TDumpedObject &o : pages.front())
-      if (&o != above)
+      if (&o != above && &o != beside)
         crossTop = std::min(crossTop, o.top);
     for (const TDumpedObject &o : pages.back())
       if (&o != below)
@@ -413,6 +418,7 @@ TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
     // The band's 10 units between the text above and the cross-tab, and
     // between the cross-tab's design area and the text below.
     EXPECT_EQ(crossTop, above->bottom + 10);
+    EXPECT_EQ(beside->top, 30);
     EXPECT_EQ(below->top, crossBottom + 10);
   }
 }
