@@ -385,7 +385,8 @@ void TqlxCrossPrinter::PrintSlices() {
     return;
   AddSourceObjects();
   // In a band the cross-tab starts at its own place, below what stands above
-  // it there; the engine keeps those objects where the band starts.
+  // it there; the engine keeps those objects (and those beside it) where the
+  // band starts.
   const bool inBand = dynamic_cast<TqlxBand *>(view_.Parent()) != nullptr;
   const double bandTop = engine_.CurY(), placeInBand = inBand ? view_.Top() : 0;
   engine_.SetCurY(bandTop + placeInBand);

@@ -25,7 +25,8 @@ public:
   virtual void FetchData() {}
   // True for an object that writes bands of its own into the prepared pages
   // while it fetches its data (a cross-tab): the engine moves it below what
-  // grew above it first, and keeps what stands above it where its band starts.
+  // grew above it first, and keeps what stands above or beside it where its
+  // band starts.
   virtual bool WritesOwnOutput() const { return false; }
   // SetBounds from SavedBounds.
   virtual void RestoreAfterPrint();
