@@ -84,7 +84,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       PreviewPages()->RestartLogicalNumbering();
     WithCleanUp([this] { NewPage(); }, [this] { breakingBand_ = nullptr; });
   }
-  PrepareBand(band);
+  const TOwnOutput ownOutput = PrepareBand(band);
   band->OutputHeight = band->Height();
   bool split = false;
   WithCleanUp(
@@ -98,7 +98,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
           crossPageMarks_ = marks;
           crossBand_ = crossBand;
         }
-        PlaceBand(band, columnsBand);
+        PlaceBand(band, columnsBand, ownOutput);
       },
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
@@ -156,7 +156,7 @@ void TqlxEngine::ReportBandTooTall(TqlxBand *band) {
                              .arg(std::max(0L, std::lround(FreeSpace()))));
 }
 
-void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
+void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &ownOutput) {
   if (!ClassIs<TqlxNullBand>(band)) {
     band->SetLeft(columnsBand ? band->Left() + CurX() : CurX());
     band->SetTop(CurY());
@@ -168,14 +168,43 @@ void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand) {
     band->SetLeft(0);
     ShowCrossSlices(band);
   } else if (!inPageStart_ || !PreviewPages()->PageHasBand(band)) {
-    AppendObject(band);
+    if (ownOutput.object)
+      StoreAroundOwnOutput(band, ownOutput);
+    else
+      AppendObject(band);
   }
   SetCurY(CurY() + band->Height());
 }
 
+// The band follows an object's own output (placed where that output ended):
+// the objects that start above the object's bottom (above it or beside it)
+// stay where the band started, level with the output's start.
+void TqlxEngine::StoreAroundOwnOutput(TqlxBand *band, const TOwnOutput &ownOutput) {
+  TBandObjects objects(band);
+  const double bottom = ownOutput.object->Top() + ownOutput.object->Height();
+  std::vector<TqlxComponent *> level, below;
+  for (TqlxComponent *object : objects.Everything())
+    (object != ownOutput.object && object->Top() < bottom ? level : below).push_back(object);
+  if (!level.empty()) {
+    TqlxCustomPreviewPages &pages = *PreviewPages();
+    const int page = pages.CurrentPageIndex;
+    const double top = band->Top();
+    pages.CurrentPageIndex = ownOutput.page;
+    band->SetTop(ownOutput.top);
+    objects.Show(level);
+    WithCleanUp([&] { AppendObject(band); },
+                [&] {
+                  pages.CurrentPageIndex = page;
+                  band->SetTop(top);
+                });
+  }
+  objects.Show(below);
+  AppendObject(band);
+}
+
 void TqlxEngine::AppendObject(TqlxComponent *object) { PreviewPages()->AppendObject(object); }
 
-void TqlxEngine::PrepareBand(TqlxBand *band) {
+TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   TqlxReport &report = *Report();
   currentBand_ = band;
   BuildShiftTree(band);
@@ -187,6 +216,9 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
   }
   const bool visible = band->Visible();
   bool hasInPlace = false, grew = false;
+  TOwnOutput ownOutput;
+  // The objects that write their own output fetch their data last.
+  std::vector<TqlxReportComponent *> writers;
   // Scripts may add objects; those added now are prepared too.
   for (size_t i = 0; i < band->Objects().size(); ++i) {
     auto *object = ClassAs<TqlxReportComponent>(band->Objects()[i]);
@@ -200,7 +232,9 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
       object->SaveForPrint();
       if (visible) {
         report.FireBeforePrint(object);
-        if (object->Visible()) {
+        if (object->Visible() && object->WritesOwnOutput()) {
+          writers.push_back(object);
+        } else if (object->Visible()) {
           object->FetchData();
           report.RunScriptEvent(object, object->OnAfterData(), false);
         }
@@ -219,9 +253,17 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
     }
   }
   if (!visible)
-    return;
+    return ownOutput;
   if (grew)
     ShiftObjects(band, 0);
+  // Their output starts at their place, below what has grown above them.
+  for (TqlxReportComponent *object : writers) {
+    if (!ownOutput.object)
+      ownOutput = {object, PreviewPages()->CurrentPageIndex, CurY()};
+    report.SetCurrentObjectName(object->Name());
+    object->FetchData();
+    report.RunScriptEvent(object, object->OnAfterData(), false);
+  }
   if (hasInPlace)
     RunInPlaceSubreports(band);
   double bottom = 0;
@@ -244,6 +286,7 @@ void TqlxEngine::PrepareBand(TqlxBand *band) {
       if (HasDotMatrixBottomLine(stretcheable))
         stretcheable->SetHeight(stretcheable->Height() - qx1CharY);
     }
+  return ownOutput;
 }
 
 void TqlxEngine::UnprepareBand(TqlxBand *band) {

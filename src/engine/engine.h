@@ -93,8 +93,16 @@ private:
   void OutputBand(TqlxBand *band);
   bool FitBand(TqlxBand *band);
   void ReportBandTooTall(TqlxBand *band);
-  void PlaceBand(TqlxBand *band, bool columnsBand);
-  void PrepareBand(TqlxBand *band);
+  // An object that wrote output of its own into the pages while it fetched
+  // its data (a cross-tab), and where the band stood when it began.
+  struct TOwnOutput {
+    TqlxReportComponent *object = nullptr;
+    int page = 0;
+    double top = 0;
+  };
+  void PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &ownOutput);
+  void StoreAroundOwnOutput(TqlxBand *band, const TOwnOutput &ownOutput);
+  TOwnOutput PrepareBand(TqlxBand *band);
   void UnprepareBand(TqlxBand *band);
   void BuildShiftTree(TqlxBand *band);
   void ShiftObjects(TqlxReportComponent *parent, double amount);

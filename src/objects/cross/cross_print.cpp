@@ -384,6 +384,12 @@ void TqlxCrossPrinter::PrintSlices() {
   if (columnLeaves_.empty() || rowLeaves_.empty())
     return;
   AddSourceObjects();
+  // In a band the cross-tab starts at its own place, below what stands above
+  // it there; the engine keeps those objects (and those beside it) where the
+  // band starts.
+  const bool inBand = dynamic_cast<TqlxBand *>(view_.Parent()) != nullptr;
+  const double bandTop = engine_.CurY(), placeInBand = inBand ? view_.Top() : 0;
+  engine_.SetCurY(bandTop + placeInBand);
   CutColumns();
   CutRows();
   const int startPage = pages_.CurrentPageIndex;
@@ -433,14 +439,16 @@ void TqlxCrossPrinter::PrintSlices() {
       UIServices().ProcessMessages();
     }
   }
-  if (dynamic_cast<TqlxBand *>(view_.Parent()))
-    y -= view_.Height();
+  // The band follows with its part below the cross-tab's design area after the output.
+  if (inBand)
+    y -= placeInBand + view_.Height();
   if (columnCount > 1)
     engine_.ClosePage();
   pages_.PageAddMode = pamAppend;
   if (view_.NextCross()) {
     pages_.CurrentPageIndex = startPage + columnCount - 1;
-    engine_.SetCurY(startY);
+    // The next cross-tab starts level with this one's band, at its own place.
+    engine_.SetCurY(startY - placeInBand);
   } else {
     pages_.CurrentPageIndex = page - columnCount;
     engine_.SetCurY(y);

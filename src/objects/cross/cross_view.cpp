@@ -306,8 +306,18 @@ void TqlxCustomCrossView::FetchData() {
   if (IsDefinitionValid())
     FillFromSource();
   report->SetProgressMessage(qlxResources().Get(QStringLiteral("crBuildMx")), false);
-  CompleteMatrix();
+  // Texts in a cell collect as lines, which do not add up: the error says
+  // which cross-tab could not total them.
+  NamingErrors(QStringLiteral("its cells cannot be totalled"), [this] { CompleteMatrix(); });
   TqlxCrossPrinter(*this, *report).PrintSlices();
+}
+
+void TqlxCustomCrossView::NamingErrors(const QString &what, const std::function<void()> &work) const {
+  try {
+    work();
+  } catch (const Exception &e) {
+    throw Exception(Name() + ": " + what + ": " + e.Message());
+  }
 }
 
 // --- Matrix ----------------------------------------------------------------
@@ -511,7 +521,7 @@ void TqlxDBCrossView::FillFromSource() {
     valuesOf(rowLines, rows);
     valuesOf(columnLines, columns);
     valuesOf(cellLines, cells);
-    AddValue(rows, columns, cells);
+    NamingErrors(QStringLiteral("the values of a record cannot be added"), [&] { AddValue(rows, columns, cells); });
     dataSet->Next();
   }
 }

@@ -67,6 +67,7 @@ public:
   // Fills (from the object's own source) and completes the matrix, then
   // prints it across as many pages as it needs.
   void FetchData() override;
+  bool WritesOwnOutput() const override { return true; }
 
   // --- The matrix
   // Discards the old matrix and starts an empty one.
@@ -235,6 +236,9 @@ protected:
   void Notification(TComponent *component, TOperation operation) override;
   // Dot-matrix mode when the object lies on a dot-matrix page.
   void UpdateDotMatrixMode();
+  // Runs work; an error it raises comes again with the object's name and what
+  // failed in front.
+  void NamingErrors(const QString &what, const std::function<void()> &work) const;
 
 private:
   std::unique_ptr<TqlxCustomMemoView> NewTemplateMemo() const;

@@ -23,6 +23,11 @@ public:
   virtual void SaveForPrint();
   // Fills the object from data for the current record; the base does nothing.
   virtual void FetchData() {}
+  // True for an object that writes bands of its own into the prepared pages
+  // while it fetches its data (a cross-tab): the engine moves it below what
+  // grew above it first, and keeps what stands above or beside it where its
+  // band starts.
+  virtual bool WritesOwnOutput() const { return false; }
   // SetBounds from SavedBounds.
   virtual void RestoreAfterPrint();
   // The plain text of the object; the base has none.

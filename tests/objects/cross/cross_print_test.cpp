@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 using qlx::test::RunTool;
@@ -338,6 +340,103 @@ TEST(CrossPrintTitle, SlicesStayBelowThePageHeadersOfLaterPages) {
     EXPECT_EQ(page, 9) << downThenAcross;
     EXPECT_EQ(pagesWithHeader, 8) << downThenAcross;
   }
+}
+
+} // namespace
+
+namespace {
+
+struct TDumpedObject {
+  QString name, text;
+  double top, bottom;
+};
+
+// The objects of each page of a dump, bands left out.
+std::vector<std::vector<TDumpedObject>> DumpedPages(const std::string &dump) {
+  std::vector<std::vector<TDumpedObject>> pages;
+  const QRegularExpression object("^\\s+(m\\d+) [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+  for (const QString &line : QString::fromStdString(dump).split('\n')) {
+    if (line.startsWith("page "))
+      pages.emplace_back();
+    else if (const QRegularExpressionMatch m = object.match(line); m.hasMatch() && !pages.empty())
+      pages.back().push_back({m.captured(1), m.captured(4), m.captured(2).toDouble(),
+                              m.captured(2).toDouble() + m.captured(3).toDouble()});
+  }
+  return pages;
+}
+
+// A title band with a text above its cross-tab, one beside it and one below
+// it: the cross-tab grows from its own place, below the text above when that
+// text grows too; the texts above and beside stay at their places where the
+// band starts (beside is level with the cross-tab while nothing above grows),
+// and the text below follows the last row, also when the rows take several
+// pages.
+TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
+  qlx::test::ScratchDir dir;
+  struct TCase {
+    int rows;
+    const char *above; // the text above, in a memo that grows with it
+  };
+  for (const TCase c : {TCase{4, "ABOVE"}, TCase{30, "ABOVE"}, TCase{4, "ABOVE&#13;&#10;2&#13;&#10;3&#13;&#10;4"},
+                        TCase{30, "ABOVE&#13;&#10;2&#13;&#10;3"}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " " + c.above);
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("i mod 4", "i mod " + QString::number(c.rows));
+    text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"130\" Left=\"0\" Top=\"20\"");
+    text.replace("Left=\"10\" Top=\"0\" Width=\"100\" Height=\"60\"",
+                 "Left=\"10\" Top=\"30\" Width=\"100\" Height=\"60\"");
+    text.replace("</TqlxReportTitle>",
+                 QString("<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" "
+                         "StretchMode=\"smActualHeight\" Text=\"%1\"/>"
+                         "<TqlxMemoView Name=\"Beside\" Left=\"400\" Top=\"30\" Width=\"50\" Height=\"20\" "
+                         "Text=\"BESIDE\"/>"
+                         "<TqlxMemoView Name=\"Below\" Left=\"10\" Top=\"100\" Width=\"200\" Height=\"20\" "
+                         "Text=\"BELOW\"/></TqlxReportTitle>")
+                     .arg(c.above));
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+    ASSERT_EQ(pages.size(), c.rows == 4 ? 1u : 3u);
+    auto find = [](const std::vector<TDumpedObject> &page, const QString &start) {
+      const auto found =
+          std::find_if(page.begin(), page.end(), [&](const TDumpedObject &o) { return o.text.startsWith(start); });
+      return found == page.end() ? nullptr : &*found;
+    };
+    const TDumpedObject *above = find(pages.front(), "ABOVE"), *beside = find(pages.front(), "BESIDE"),
+                        *below = find(pages.back(), "BELOW");
+    ASSERT_TRUE(above && beside && below);
+    EXPECT_EQ(above->top, 0);
+    double crossTop = 1e9, crossBottom = 0;
+    for (const TDumpedObject &o : pages.front())
+      if (&o != above && &o != beside)
+        crossTop = std::min(crossTop, o.top);
+    for (const TDumpedObject &o : pages.back())
+      if (&o != below)
+        crossBottom = std::max(crossBottom, o.bottom);
+    // The band's 10 units between the text above and the cross-tab, and
+    // between the cross-tab's design area and the text below.
+    EXPECT_EQ(crossTop, above->bottom + 10);
+    EXPECT_EQ(beside->top, 30);
+    EXPECT_EQ(below->top, crossBottom + 10);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Texts in one cell collect as lines, which cannot be totalled: the build
+// fails with an error that names the cross-tab.
+TEST(CrossPrintErrors, TextsThatCannotBeTotalledNameTheCrossTab) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("[i]);", "[IntToStr(i)]);");
+  text.replace("i mod 18", "i mod 3");
+  const qlx::test::ToolResult run = Dump(dir, text);
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_NE(run.err.find("Cross1: its cells cannot be totalled: Could not convert"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -264,3 +264,28 @@ TEST_F(ChartEditorFixture, WheelOverTheFormScrollsTheInspector) {
 }
 
 } // namespace
+
+namespace {
+
+// A series' Active row is described as a series', whatever its kind.
+TEST_F(ChartEditorFixture, TheSeriesActiveRowIsDescribedForASeries) {
+  TqlxChartView &chart = *AddChart("Chart1");
+  TqlxChartEditorForm form(chart, &designer, nullptr);
+  form.show();
+  for (const TClassInfo *kind : {&TBarSeries::StaticClassInfo(), &TPieSeries::StaticClassInfo()}) {
+    form.ChooseSeriesClass = [kind] { return kind; };
+    form.AddSeries();
+    QApplication::processEvents();
+    TqlxInspectorModel &model = form.Inspector()->Model();
+    int active = -1;
+    for (int row = 0; row < model.RowCount(); ++row)
+      if (model.Row(row)->Editor->GetPropName() == "Active")
+        active = row;
+    ASSERT_GE(active, 0) << kind->ClassName().toStdString();
+    model.SetItemIndex(active);
+    EXPECT_EQ(model.Description(), "Determines whether the object is in use: a chart series is drawn, a data set is open")
+        << kind->ClassName().toStdString();
+  }
+}
+
+} // namespace
