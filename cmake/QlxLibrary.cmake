@@ -19,6 +19,12 @@ function(qlx_compile_in_batches target)
   if(NOT QLX_UNITY_BUILD)
     return()
   endif()
+  # A class of a file that uses the file's own types (a test fixture in an
+  # anonymous namespace, the base of its tests' classes) is, in a batch, a class
+  # of an included file, which GCC takes for a header's depending on one file.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources total)
@@ -88,12 +94,6 @@ function(qlx_add_test name dir)
     target_compile_options(${name} PRIVATE -O0)
   else()
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
-  endif()
-  # A test fixture in an anonymous namespace is the base of its tests' classes;
-  # in a batch its file is an included one, where GCC takes that for a header's
-  # class depending on one file's type.
-  if(QLX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   qlx_compile_in_batches(${name})
   # Starting Qt and the libraries costs a test process more than most tests

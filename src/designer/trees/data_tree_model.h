@@ -35,7 +35,7 @@ struct TqlxDataTreeNode {
   // Data set and field nodes: their data set.
   TObjectHandle DataSet = 0;
   // Function nodes: the declaration and the description's resource text.
-  QString Declaration, Description;
+  QString Declaration{}, Description{};
   // Class nodes: the class's item, until the node is first expanded.
   TvnXMLItem *ClassItem = nullptr;
 };

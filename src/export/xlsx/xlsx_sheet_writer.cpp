@@ -32,7 +32,7 @@ const TXlsxFunctions &Xlsx() {
 }
 
 // The library takes 0 for "no colour", so black has a value of its own.
-lxw_color_t LibraryColor(unsigned rgb) { return rgb == 0 ? LXW_COLOR_BLACK : rgb; }
+lxw_color_t LibraryColor(unsigned rgb) { return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb; }
 
 uint8_t HorizontalAlign(TqlxHAlign align) {
   switch (align) {

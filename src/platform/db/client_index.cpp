@@ -36,16 +36,16 @@ template <typename T> int Order(const T &a, const T &b) { return a < b ? -1 : b 
 struct TRecordOrder::Column {
   TIndexKeyField key;
   TKeyKind kind;
-  std::vector<std::uint8_t> present;
-  std::vector<Int64> integers;
-  std::vector<double> numbers;
-  std::vector<int> texts; // index into the distinct texts
-  std::vector<std::string> bytes;
+  std::vector<std::uint8_t> present{};
+  std::vector<Int64> integers{};
+  std::vector<double> numbers{};
+  std::vector<int> texts{}; // index into the distinct texts
+  std::vector<std::string> bytes{};
   // Each distinct text gets one collation key. While no text was added after
   // the build, the keys' ranks stand in for them.
-  QHash<QString, int> distinct;
-  std::vector<QCollatorSortKey> textKeys;
-  std::vector<int> textRanks;
+  QHash<QString, int> distinct{};
+  std::vector<QCollatorSortKey> textKeys{};
+  std::vector<int> textRanks{};
   bool ranked = false;
 
   int TextIndex(const QString &text, const TRecordOrder &order) {
