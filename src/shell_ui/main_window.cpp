@@ -11,6 +11,7 @@
 #include "shell_ui/tablice_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -206,3 +207,10 @@ void TfmQX_Des::qlxDesigner1Show(TqlxCustomDesigner &designer) {
 void TfmQX_Des::aiTabliceExecute() { controller_->EditTables(); }
 
 void TfmQX_Des::contextMenuEvent(QContextMenuEvent *event) { PopupMenu1_->popup(event->globalPos()); }
+
+void TfmQX_Des::closeEvent(QCloseEvent *event) {
+  if (controller_->MayExit())
+    event->accept();
+  else
+    event->ignore();
+}
