@@ -57,6 +57,7 @@ TfmQX_Des::TfmQX_Des(const QString &templatePath)
 TfmQX_Des::~TfmQX_Des() {
   // The grid reads the controller's data source: it goes first.
   controller_->OnChange = nullptr;
+  lvCDS_->disconnect(this);
   delete DBGrid1_;
   delete gridModel_;
 }
@@ -137,6 +138,13 @@ void TfmQX_Des::ConnectControls() {
   connect(jiReportDesign_, &QAbstractButton::clicked, this, [this] { jiReportDesignClick(); });
   connect(jiCloseForm_, &QAbstractButton::clicked, this, [this] { close(); });
   connect(lvCDS_, &QListWidget::itemClicked, this, [this] { lvCDSClick(); });
+  // The entry the list marks is the table the grid shows, also when the entry
+  // became current without a click: by the keyboard, by the focus the list
+  // gets after an insert, or after the table shown was deleted.
+  connect(lvCDS_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0)
+      controller_->SelectCDS(row);
+  });
 }
 
 void TfmQX_Des::ShowState() {

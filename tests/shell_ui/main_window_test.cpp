@@ -178,6 +178,40 @@ TEST_F(MainWindow, PopupMenuOffersAboutAndExit) {
   EXPECT_FALSE(window.isVisible());
 }
 
+// The grid shows the table whose entry the list marks, however it became
+// current: by the keyboard, or as the one left after the shown table went.
+TEST_F(MainWindow, TheGridShowsTheTableTheListMarks) {
+  QFile::copy(FixturePath("data/all_types.xml"), dir_.File("Racuni.xml"));
+  TfmQX_Des window;
+  window.show();
+  window.Controller().InsertCDS(false, dir_.File("Kupci.xml"), {dir_.File("Racuni.xml")});
+  auto *list = window.findChild<QListWidget *>("lvCDS");
+  auto *grid = window.findChild<QTableView *>("DBGrid1");
+  ASSERT_TRUE(list && grid);
+  ASSERT_EQ(list->count(), 2);
+  const QAbstractItemModel *rows = grid->model();
+  struct Shown {
+    int rows;
+    QString firstTitle;
+  };
+  auto shown = [rows] { return Shown{rows->rowCount(), rows->headerData(0, Qt::Horizontal).toString()}; };
+
+  list->setCurrentRow(0);
+  EXPECT_EQ(shown().rows, 4);
+  EXPECT_EQ(shown().firstTitle, "OrderNo");
+  QTest::keyClick(list->viewport(), Qt::Key_Down);
+  ASSERT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(shown().rows, 3);
+  EXPECT_EQ(shown().firstTitle, "Name");
+
+  // Racuni goes; Kupci, marked now, fills the grid.
+  QTest::mouseClick(window.findChild<QWidget *>("jiDeleteCDS"), Qt::LeftButton);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(shown().rows, 4);
+  EXPECT_EQ(shown().firstTitle, "OrderNo");
+}
+
 // Ending the program drops the sample tables: changes not yet saved keep it
 // open unless the user says so, whether the close button or the menu ends it.
 TEST_F(MainWindow, ExitAsksFirstWhenATableHoldsUnsavedChanges) {
