@@ -30,8 +30,10 @@ std::unique_ptr<TqlxTablica> TqlxTablica::Create() {
 }
 
 std::unique_ptr<TqlxTablica> TqlxTablica::CreateFromDataSet(const TClientDataSet &source) {
+  // An XML packet in UTF-8: a binary one holds field names in the code page,
+  // which may lack some of their characters.
   TMemoryStream stream;
-  source.SaveToStream(stream, dfBinary);
+  source.SaveToStream(stream, dfXMLUTF8);
   return CreateFromStream(stream);
 }
 

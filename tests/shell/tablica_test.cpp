@@ -109,6 +109,17 @@ TEST(Tablica, EmptyTableAndCopyOfADataSet) {
   copy->CDS()->Post();
   source->CDS()->First();
   EXPECT_EQ(source->CDS()->FieldByName("Customer")->AsString(), "Kauai Dive Shoppe");
+
+  // A placeholder's fields are named as the template names them, in any script.
+  TClientDataSet named(nullptr);
+  named.FieldDefs().Add(QString::fromUtf8("Količina"), ftFloat);
+  named.FieldDefs().Add(QString::fromUtf8("Šifra"), ftString, 20);
+  named.CreateDataSet();
+  auto placeholder = TqlxTablica::CreateFromDataSet(named);
+  ASSERT_EQ(placeholder->CDS()->FieldDefs().Count(), 2);
+  EXPECT_EQ(placeholder->CDS()->FieldDefs().Items(0).Name, QString::fromUtf8("Količina"));
+  EXPECT_EQ(placeholder->CDS()->FieldDefs().Items(1).Name, QString::fromUtf8("Šifra"));
+  EXPECT_EQ(placeholder->CDS()->FieldDefs().Items(1).Size, 20);
 }
 
 TEST(Tablica, ReportDataSetIsLiveForTheTablesLifetime) {
