@@ -19,7 +19,13 @@ namespace {
 const QString kTitle = QStringLiteral("Quillax Designer");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// An error of a command, shown in the error box.
+// The unsaved tables named, one a line, then the question.
+QString UnsavedTablesText(const QStringList &names, const QString &question) {
+  QString text = QStringLiteral("Promjene nisu snimljene u tablicama") + kCrLf;
+  for (const QString &name : names)
+    text += name + kCrLf;
+  return text + kCrLf + question;
+}
 
 } // namespace
 
@@ -165,29 +171,38 @@ void TQXDesController::DeleteCDS(int index) {
 }
 
 void TQXDesController::DeleteAllCDS() {
-  std::vector<const TqlxTablica *> all;
-  for (const auto &table : tables_)
-    all.push_back(table.get());
-  if (!MayDrop(all))
+  if (!MayDrop(AllTables()))
     return;
   tables_.clear();
   tablesShown_ = false;
   Changed();
 }
 
-bool TQXDesController::MayDrop(const std::vector<const TqlxTablica *> &tables) const {
+std::vector<const TqlxTablica *> TQXDesController::AllTables() const {
+  std::vector<const TqlxTablica *> all;
+  for (const auto &table : tables_)
+    all.push_back(table.get());
+  return all;
+}
+
+bool TQXDesController::MayDrop(const std::vector<const TqlxTablica *> &tables,
+                               QString (*question)(const QStringList &names)) const {
   QStringList unsaved;
   for (const TqlxTablica *table : tables)
     if (table->Modified())
       unsaved << table->Name();
-  return unsaved.isEmpty() || AskConfirmation(UnsavedTablesQuestion(unsaved), MB_YESNO) == IDYES;
+  return unsaved.isEmpty() || AskConfirmation(question(unsaved), MB_YESNO) == IDYES;
 }
 
 QString TQXDesController::UnsavedTablesQuestion(const QStringList &names) {
-  QString text = QStringLiteral("Promjene nisu snimljene u tablicama") + kCrLf;
-  for (const QString &name : names)
-    text += name + kCrLf;
-  return text + kCrLf + QStringLiteral("Želite li ih ipak obrisati?");
+  return UnsavedTablesText(names, QStringLiteral("Želite li ih ipak obrisati?"));
+}
+
+// The tables live only in this program: ending it drops them as a delete does.
+bool TQXDesController::MayExit() const { return MayDrop(AllTables(), UnsavedTablesOnExitQuestion); }
+
+QString TQXDesController::UnsavedTablesOnExitQuestion(const QStringList &names) {
+  return UnsavedTablesText(names, QStringLiteral("Želite li ipak izaći iz programa?"));
 }
 
 void TQXDesController::SelectCDS(int index) {

@@ -56,6 +56,10 @@ public:
   void DeleteAllCDS();
   // The question before tables with unsaved changes are dropped.
   static QString UnsavedTablesQuestion(const QStringList &names);
+  // Whether the program may end: yes when no table has unsaved changes, else
+  // the user decides (UnsavedTablesOnExitQuestion).
+  bool MayExit() const;
+  static QString UnsavedTablesOnExitQuestion(const QStringList &names);
   // Writes the table to the file it came from: an XML packet for ".xml" in any
   // case, else binary. A table made in memory has no file: an error box.
   void SaveCDS(int index);
@@ -110,8 +114,11 @@ private:
   bool AddTable(std::unique_ptr<TqlxTablica> table);
   // A copy of the placeholder table built with the fields of name.
   std::unique_ptr<TqlxTablica> BuildPlaceholder(const QString &name);
-  // Whether the tables may go: yes when none has unsaved changes, else the user decides.
-  bool MayDrop(const std::vector<const TqlxTablica *> &tables) const;
+  // Whether the tables may go: yes when none has unsaved changes, else the
+  // user answers the question made from their names.
+  bool MayDrop(const std::vector<const TqlxTablica *> &tables,
+               QString (*question)(const QStringList &names) = UnsavedTablesQuestion) const;
+  std::vector<const TqlxTablica *> AllTables() const;
   // Placeholders for the data sets named; the list shows them.
   void InsertPlaceholders(const QStringList &names);
   // Reads the template into the report; false when no template could be read.

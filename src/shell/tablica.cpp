@@ -1,9 +1,11 @@
 // Sample tables: creation from packets, names and the parts' links.
 #include "shell/tablica.h"
 
+#include "platform/db/db_errors.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_utils.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 TqlxTablica::TqlxTablica()
@@ -28,14 +30,22 @@ std::unique_ptr<TqlxTablica> TqlxTablica::Create() {
 }
 
 std::unique_ptr<TqlxTablica> TqlxTablica::CreateFromDataSet(const TClientDataSet &source) {
+  // An XML packet in UTF-8: a binary one holds field names in the code page,
+  // which may lack some of their characters.
   TMemoryStream stream;
-  source.SaveToStream(stream, dfBinary);
+  source.SaveToStream(stream, dfXMLUTF8);
   return CreateFromStream(stream);
 }
 
 std::unique_ptr<TqlxTablica> TqlxTablica::CreateFromFile(const QString &path) {
   TFileStream stream(path, fmOpenRead | fmShareDenyNone);
-  std::unique_ptr<TqlxTablica> table = CreateFromStream(stream);
+  std::unique_ptr<TqlxTablica> table;
+  try {
+    table = CreateFromStream(stream);
+  } catch (const EPacketError &error) {
+    // Several files may be chosen at once: the message says which one is no packet.
+    throw EPacketError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error.Message()));
+  }
   table->SetFileName(path);
   return table;
 }

@@ -20,7 +20,8 @@ public:
   // A copy of the structure and records of source.
   static std::unique_ptr<TqlxTablica> CreateFromDataSet(const TClientDataSet &source);
   // The packet file (binary or XML), named after the file; raises EFOpenError,
-  // EPacketError or EComponentError (a base name that is no identifier).
+  // EPacketError (its message begins with the path) or EComponentError (a base
+  // name that is no identifier).
   static std::unique_ptr<TqlxTablica> CreateFromFile(const QString &path);
   // The packet in stream; an empty stream leaves the data set without fields.
   static std::unique_ptr<TqlxTablica> CreateFromStream(TStream &stream);

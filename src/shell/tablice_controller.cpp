@@ -33,7 +33,8 @@ TFieldType TypeOfRow(const TQXFieldRow &row) {
 TQXTabliceController::TQXTabliceController(TTables &tables, const QString &applicationTitle)
     : tables_(tables), applicationTitle_(applicationTitle) {
   TFieldDefs &defs = cdsPolja_.FieldDefs();
-  defs.Add("Name", ftString, 30);
+  // Wide: a packet's field names may hold any character, beyond the system code page.
+  defs.Add("Name", ftWideString, 30);
   defs.Add("DataType", ftString, 20);
   defs.Add("Precision", ftInteger);
   defs.Add("Size", ftInteger);
@@ -224,7 +225,8 @@ void TQXTabliceController::ChangeStructure(const std::function<void()> &change,
     // A half-changed structure would leave definitions that no longer match
     // the records the data set still holds; the table goes back to what it was.
     const bool wasOpen = cds.Active();
-    const std::string before = wasOpen ? cds.SaveToBytes(dfBinary) : std::string();
+    // An XML packet in UTF-8: a binary one holds names in the code page, which may lack some of their characters.
+    const std::string before = wasOpen ? cds.SaveToBytes(dfXMLUTF8) : std::string();
     std::vector<TFieldDef> definitions;
     for (int i = 0; i < cds.FieldDefs().Count(); ++i)
       definitions.push_back(cds.FieldDefs().Items(i));

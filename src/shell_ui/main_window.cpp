@@ -11,6 +11,7 @@
 #include "shell_ui/tablice_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -56,6 +57,7 @@ TfmQX_Des::TfmQX_Des(const QString &templatePath)
 TfmQX_Des::~TfmQX_Des() {
   // The grid reads the controller's data source: it goes first.
   controller_->OnChange = nullptr;
+  lvCDS_->disconnect(this);
   delete DBGrid1_;
   delete gridModel_;
 }
@@ -136,6 +138,13 @@ void TfmQX_Des::ConnectControls() {
   connect(jiReportDesign_, &QAbstractButton::clicked, this, [this] { jiReportDesignClick(); });
   connect(jiCloseForm_, &QAbstractButton::clicked, this, [this] { close(); });
   connect(lvCDS_, &QListWidget::itemClicked, this, [this] { lvCDSClick(); });
+  // The entry the list marks is the table the grid shows, also when the entry
+  // became current without a click: by the keyboard, by the focus the list
+  // gets after an insert, or after the table shown was deleted.
+  connect(lvCDS_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0)
+      controller_->SelectCDS(row);
+  });
 }
 
 void TfmQX_Des::ShowState() {
@@ -206,3 +215,10 @@ void TfmQX_Des::qlxDesigner1Show(TqlxCustomDesigner &designer) {
 void TfmQX_Des::aiTabliceExecute() { controller_->EditTables(); }
 
 void TfmQX_Des::contextMenuEvent(QContextMenuEvent *event) { PopupMenu1_->popup(event->globalPos()); }
+
+void TfmQX_Des::closeEvent(QCloseEvent *event) {
+  if (controller_->MayExit())
+    event->accept();
+  else
+    event->ignore();
+}

@@ -33,6 +33,8 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
+  // Closing ends the program: a table with unsaved changes keeps it open unless the user says so.
+  void closeEvent(QCloseEvent *event) override;
 
 private:
   void CreateControls();

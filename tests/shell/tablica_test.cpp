@@ -2,6 +2,7 @@
 // live data-set list over a table's life.
 #include "shell/tablica.h"
 
+#include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
 #include "report/data/global_data_sets.h"
 #include "report/document/report.h"
@@ -52,6 +53,25 @@ TEST(Tablica, NameThatIsNoIdentifierIsRefusedAndChangesNothing) {
   EXPECT_THROW(TqlxTablica::CreateFromFile(dir.File("bad name.cds")), EComponentError);
 }
 
+// Of several files inserted at once, the error names the one that is no packet.
+TEST(Tablica, AFileThatIsNoPacketIsNamedInTheError) {
+  struct Case {
+    const char *file, *bytes, *why;
+  } cases[] = {{"notes.xml", "Kupci: Ana, Bor", "not a client-data-set packet"},
+               {"cut.xml", "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>", "packet"}};
+  qlx::test::ScratchDir dir;
+  for (const Case &c : cases) {
+    qlx::test::WriteFile(dir.File(c.file), c.bytes);
+    try {
+      TqlxTablica::CreateFromFile(dir.File(c.file));
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const EPacketError &e) {
+      EXPECT_TRUE(e.Message().startsWith(dir.File(c.file) + ": ")) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(c.why)) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST(Tablica, ADataSetNameThatIsNoIdentifierNamesTheTableAndItsUserName) {
   struct Case {
     const char *name, *component;
@@ -89,6 +109,17 @@ TEST(Tablica, EmptyTableAndCopyOfADataSet) {
   copy->CDS()->Post();
   source->CDS()->First();
   EXPECT_EQ(source->CDS()->FieldByName("Customer")->AsString(), "Kauai Dive Shoppe");
+
+  // A placeholder's fields are named as the template names them, in any script.
+  TClientDataSet named(nullptr);
+  named.FieldDefs().Add(QString::fromUtf8("Količina"), ftFloat);
+  named.FieldDefs().Add(QString::fromUtf8("Šifra"), ftString, 20);
+  named.CreateDataSet();
+  auto placeholder = TqlxTablica::CreateFromDataSet(named);
+  ASSERT_EQ(placeholder->CDS()->FieldDefs().Count(), 2);
+  EXPECT_EQ(placeholder->CDS()->FieldDefs().Items(0).Name, QString::fromUtf8("Količina"));
+  EXPECT_EQ(placeholder->CDS()->FieldDefs().Items(1).Name, QString::fromUtf8("Šifra"));
+  EXPECT_EQ(placeholder->CDS()->FieldDefs().Items(1).Size, 20);
 }
 
 TEST(Tablica, ReportDataSetIsLiveForTheTablesLifetime) {

@@ -229,6 +229,33 @@ TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
   EXPECT_EQ(cds.FieldByName("Amount")->DataType(), ftString);
 }
 
+// A packet's field names may hold characters the system code page lacks: the
+// field grid shows them as they are, and a field so named can be renamed.
+TEST_F(TabliceFixture, FieldNamesBeyondTheSystemCodePageShowAndRename) {
+  {
+    TClientDataSet items(nullptr);
+    items.FieldDefs().Add(QString::fromUtf8("Količina"), ftInteger);
+    items.FieldDefs().Add(QString::fromUtf8("Šifra"), ftString, 10);
+    items.CreateDataSet();
+    items.Append();
+    items.Fields()[0]->SetAsInteger(7);
+    items.Fields()[1]->SetAsString("A-1");
+    items.Post();
+    items.SaveToFile(dir_.File("Stavke.xml"));
+  }
+  ui_->fileAnswers = {dir_.File("Stavke.xml")};
+  editor_.aiImportFromXmlExecute();
+  EXPECT_TRUE(ui_->messages.empty()) << LastMessage().toStdString();
+  ASSERT_EQ(editor_.TreeNames(), QStringList({"Stavke"}));
+  EXPECT_EQ(FieldRows(), QStringList({QString::fromUtf8("Količina:ftInteger:0"), QString::fromUtf8("Šifra:ftString:10")}));
+
+  ASSERT_EQ(PostRow(1, {QString::fromUtf8("Komađa"), "ftInteger", 0, 0}), "");
+  EXPECT_EQ(TableFields(), QStringList({QString::fromUtf8("Šifra"), QString::fromUtf8("Komađa")}));
+  TClientDataSet &cds = *tables_[0]->CDS();
+  cds.First();
+  EXPECT_EQ(cds.FieldByName(QString::fromUtf8("Komađa"))->AsInteger(), 7);
+}
+
 // A row still being typed when another table is chosen goes to the table it
 // was typed for; one that table refuses is dropped with its error shown. A
 // record being typed survives a structure change.

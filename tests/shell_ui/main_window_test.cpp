@@ -178,6 +178,77 @@ TEST_F(MainWindow, PopupMenuOffersAboutAndExit) {
   EXPECT_FALSE(window.isVisible());
 }
 
+// The grid shows the table whose entry the list marks, however it became
+// current: by the keyboard, or as the one left after the shown table went.
+TEST_F(MainWindow, TheGridShowsTheTableTheListMarks) {
+  QFile::copy(FixturePath("data/all_types.xml"), dir_.File("Racuni.xml"));
+  TfmQX_Des window;
+  window.show();
+  window.Controller().InsertCDS(false, dir_.File("Kupci.xml"), {dir_.File("Racuni.xml")});
+  auto *list = window.findChild<QListWidget *>("lvCDS");
+  auto *grid = window.findChild<QTableView *>("DBGrid1");
+  ASSERT_TRUE(list && grid);
+  ASSERT_EQ(list->count(), 2);
+  const QAbstractItemModel *rows = grid->model();
+  struct Shown {
+    int rows;
+    QString firstTitle;
+  };
+  auto shown = [rows] { return Shown{rows->rowCount(), rows->headerData(0, Qt::Horizontal).toString()}; };
+
+  list->setCurrentRow(0);
+  EXPECT_EQ(shown().rows, 4);
+  EXPECT_EQ(shown().firstTitle, "OrderNo");
+  QTest::keyClick(list->viewport(), Qt::Key_Down);
+  ASSERT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(shown().rows, 3);
+  EXPECT_EQ(shown().firstTitle, "Name");
+
+  // Racuni goes; Kupci, marked now, fills the grid.
+  QTest::mouseClick(window.findChild<QWidget *>("jiDeleteCDS"), Qt::LeftButton);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(shown().rows, 4);
+  EXPECT_EQ(shown().firstTitle, "OrderNo");
+}
+
+// Ending the program drops the sample tables: changes not yet saved keep it
+// open unless the user says so, whether the close button or the menu ends it.
+TEST_F(MainWindow, ExitAsksFirstWhenATableHoldsUnsavedChanges) {
+  TfmQX_Des window;
+  window.show();
+  window.findChild<QWidget *>("edCDS")->findChild<QLineEdit *>()->setText(dir_.File("Kupci.xml"));
+  QTest::mouseClick(window.findChild<QWidget *>("jiInsertCDS"), Qt::LeftButton);
+  ASSERT_EQ(window.Controller().TableCount(), 1);
+  TClientDataSet &kupci = *window.Controller().Tables(0)->CDS();
+  kupci.First();
+  kupci.Delete();
+  const QString question = TQXDesController::UnsavedTablesOnExitQuestion({"Kupci"});
+  EXPECT_EQ(question, "Promjene nisu snimljene u tablicama\r\nKupci\r\n\r\nŽelite li ipak izaći iz programa?");
+
+  ui_->messageAnswers = {IDNO};
+  QTest::mouseClick(window.findChild<QWidget *>("jiCloseForm"), Qt::LeftButton);
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(ui_->messages[0].text, question);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Controller().TableCount(), 1);
+  EXPECT_EQ(kupci.RecordCount(), 3);
+
+  ui_->messages.clear();
+  ui_->messageAnswers = {IDYES};
+  window.findChild<QMenu *>("PopupMenu1")->actions().last()->trigger();
+  EXPECT_EQ(ui_->messages.size(), 1u);
+  EXPECT_FALSE(window.isVisible());
+
+  // Saved, the table has nothing to lose: the window closes without a word.
+  window.show();
+  window.Controller().SaveCDS(0);
+  ui_->messages.clear();
+  QTest::mouseClick(window.findChild<QWidget *>("jiCloseForm"), Qt::LeftButton);
+  EXPECT_TRUE(ui_->messages.empty());
+  EXPECT_FALSE(window.isVisible());
+}
+
 TEST(AboutWindow, CreditsScrollOnceShown) {
   TfmAbout about(nullptr);
   EXPECT_EQ(about.size(), QSize(319, 186));

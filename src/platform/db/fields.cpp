@@ -11,6 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -282,7 +283,9 @@ void TField::SetAsString(const QString &value) {
   }
   switch (kind) {
   case vkText: {
-    AnsiString bytes = WideToAnsiCP(IsBlob() ? value : value.left(size_ > 0 ? size_ : value.size()), dataSet_->CodePage());
+    const QString text = IsBlob() ? value : value.left(size_ > 0 ? size_ : value.size());
+    AnsiString bytes = WideToAnsiCP(text, dataSet_->CodePage());
+    CheckEncoded(text, bytes);
     SetCell(BytesCell(layout_, bytes));
     break;
   }
@@ -358,6 +361,22 @@ void TField::SetAsDateTime(TDateTime value) {
   case vkWideText: SetAsString(DateTimeToStr(value, dataSet_->FormatSettings())); break;
   default: ConversionError("DateTime");
   }
+}
+
+void TField::CheckEncoded(const QString &text, const AnsiString &bytes) const {
+  // The code page writes "?" for a character it has none for: the value would
+  // change without a word, so it is refused and the field keeps what it held.
+  if (std::count(bytes.begin(), bytes.end(), '?') == text.count(u'?'))
+    return;
+  for (const QChar c : text)
+    if (c != u'?' && WideToAnsiCP(QString(c), dataSet_->CodePage()) == "?")
+      throw EConvertError(QStringLiteral("'%1' cannot be stored in field '%2': its code page %3 has no character '%4'")
+                              .arg(text, DisplayLabel())
+                              .arg(dataSet_->CodePage())
+                              .arg(c));
+  throw EConvertError(QStringLiteral("'%1' cannot be stored in field '%2': its code page %3 lacks some of its characters")
+                          .arg(text, DisplayLabel())
+                          .arg(dataSet_->CodePage()));
 }
 
 void TField::SetAsVariant(const Variant &value) {

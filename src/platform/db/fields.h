@@ -99,6 +99,9 @@ private:
   QString FloatText(double value, bool display) const;
   QString DateTimeText(TDateTime value, bool display) const;
   [[noreturn]] void ConversionError(const QString &typeName) const;
+  // Raises EConvertError when bytes, text in the data set's code page, lost a
+  // character of text (the code page has none for it).
+  void CheckEncoded(const QString &text, const AnsiString &bytes) const;
 
   TDataSet *dataSet_;
   QString fieldName_;

@@ -207,6 +207,37 @@ TEST(DataSet, TextsFollowTheFormatSettings) {
   EXPECT_TRUE(table->FieldByName("Float")->AsVariant().IsNull());
 }
 
+// A string field holds text in its data set's code page; a character that page
+// has none for would turn into "?" unseen, so the value is refused instead and
+// the field keeps what it held.
+TEST(DataSet, TextItsCodePageCannotHoldIsRefused) {
+  struct Case {
+    int codePage;
+    const char *value, *stored, *refused;
+  } cases[] = {
+      {1252, "Šibenik", "Šibenik", nullptr}, {1252, "Who?", "Who?", nullptr},
+      {1252, "Čakovec", "Zagreb", "Č"},       {1252, "Osijek ć?", "Zagreb", "ć"},
+      {1250, "Čakovec", "Čakovec", nullptr},  {1250, "Ærøskøbing", "Zagreb", "Æ"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    auto table = Cities();
+    table->SetCodePage(c.codePage);
+    TField *city = table->FieldByName("City");
+    table->Edit();
+    try {
+      city->SetAsString(QString::fromUtf8(c.value));
+      EXPECT_EQ(c.refused, nullptr) << "stored as " << city->AsString().toStdString();
+    } catch (const EConvertError &e) {
+      ASSERT_NE(c.refused, nullptr) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("'%1'").arg(QString::fromUtf8(c.refused)))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("'City'")) << e.Message().toStdString();
+    }
+    table->Post();
+    EXPECT_EQ(city->AsString(), QString::fromUtf8(c.stored));
+  }
+}
+
 TEST(DataSet, BlobsStreamTheirBytes) {
   auto table = AllTypesTable();
   TField *graphic = table->FieldByName("Graphic");
