@@ -514,6 +514,11 @@ void TDesignerWindow::PlaceCodeCaret(int line, int column) {
   codePage_->setFocus();
 }
 
+void TDesignerWindow::EditCode(const QStringList &lines) {
+  if (codePage_->Model().Lines() == form_.ScriptLines())
+    codePage_->Model().ReplaceLines(lines);
+}
+
 void TDesignerWindow::ShowCodeMessage(const QString &message) {
   ShowScript();
   codePage_->Model().SetMessageText(message);

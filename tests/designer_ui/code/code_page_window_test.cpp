@@ -2,6 +2,7 @@
 // with completion and a breakpoint, then debugging a run in the real preview
 // while the designer keeps taking input: F9 stops at the breakpoint, F7 steps,
 // a watch shows the variable, Control+F2 ends the run, and both windows close.
+#include "designer/code/event_handler_jump.h"
 #include "designer_ui/code/code_page.h"
 #include "designer_ui/code/completion_popup.h"
 #include "designer_ui/code/syntax_memo.h"
@@ -11,6 +12,7 @@
 
 #include "platform/forms/ui_services.h"
 #include "report/document/report.h"
+#include "report/objects/memo_view.h"
 #include "script/script.h"
 #include "support/test_support.h"
 
@@ -268,6 +270,38 @@ TEST_F(CodePageWindow, OneUndoTakesAReplaceAllBack) {
   EXPECT_EQ(code->Model().Lines(), (QStringList{"begin", "  b := 1;", "  a := a + 1;", "  a := a * 2;", "end."}));
   code->Model().UndoEdit();
   EXPECT_EQ(code->Model().Lines(), script);
+}
+
+// Writing a handler from an event row while breakpoints are set: the editor
+// takes the handler as an edit, so the breakpoints stay on their statements,
+// and Undo takes the handler back before the typing that came first.
+TEST_F(CodePageWindow, AWrittenHandlerKeepsTheBreakpointsAndTheUndoSteps) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nbegin\n  n := 1;\nend.");
+  code->Model().SetCaret(1, 3);
+  QTest::keyClick(code, Qt::Key_F5);
+  code->Model().SetCaret(10, 3);
+  QTest::keyClicks(code, " n := 2;");
+  ASSERT_EQ(code->Model().Lines()[2], "  n := 1; n := 2;");
+  const QStringList typed = code->Model().Lines();
+  window->Tabs()->setCurrentIndex(2);
+  auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject("Memo1"));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_TRUE(OpenEventHandler(form, {"TqlxNotifyEvent", "", "Memo1OnBeforePrint", [&](const QString &name) {
+                                        memo->SetOnBeforePrint(name);
+                                        return true;
+                                      }}));
+  ASSERT_EQ(form.Page(), nullptr);
+  const QStringList written = code->Model().Lines();
+  EXPECT_EQ(form.ScriptLines(), written);
+  const int moved = int(written.indexOf("  n := 1; n := 2;")) + 1;
+  ASSERT_GT(moved, 3);
+  EXPECT_EQ(code->Model().BreakPoints(), (std::map<int, QString>{{moved, ""}}));
+  code->Model().UndoEdit();
+  EXPECT_EQ(code->Model().Text(), typed.join("\r\n"));
+  EXPECT_TRUE(code->Model().IsBreakPoint(3));
+  code->Model().UndoEdit();
+  EXPECT_EQ(code->Model().Text(), "var n: Integer;\r\nbegin\r\n  n := 1;\r\nend.");
 }
 
 } // namespace
