@@ -11,6 +11,9 @@
 #include "designer_ui/designer_window.h"
 
 #include "platform/forms/ui_services.h"
+#include "objects/dialog_controls.h"
+#include "platform/forms/std_controls.h"
+#include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
 #include "script/script.h"
@@ -302,6 +305,61 @@ TEST_F(CodePageWindow, AWrittenHandlerKeepsTheBreakpointsAndTheUndoSteps) {
   EXPECT_TRUE(code->Model().IsBreakPoint(3));
   code->Model().UndoEdit();
   EXPECT_EQ(code->Model().Text(), "var n: Integer;\r\nbegin\r\n  n := 1;\r\nend.");
+}
+
+// Notes whether a window is kept from input by a modal one.
+struct TBlockedWatch : QObject {
+  bool blocked = false;
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::WindowBlocked)
+      blocked = true;
+    else if (event->type() == QEvent::WindowUnblocked)
+      blocked = false;
+    return false;
+  }
+};
+
+// A breakpoint in the OnClick handler of a dialog page's button: the dialog
+// is modal, yet while the handler waits the designer takes input, and once
+// the run goes on the dialog is modal again until it closes.
+TEST_F(CodePageWindow, AButtonHandlerOfAModalDialogPausesWithTheDesignerTakingInput) {
+  auto *page = new TqlxDialogPage(&report);
+  page->SetName("DialogPage1");
+  auto *button = new TqlxButtonControl(page);
+  button->SetName("Button1");
+  button->SetModalResult(mrOk);
+  button->SetOnClick("Button1OnClick");
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nprocedure Button1OnClick(Sender: TqlxComponent);\nbegin\n  n := 1;\nend;\n"
+                           "begin\nend.");
+  code->Model().SetCaret(1, 4);
+  QTest::keyClick(code, Qt::Key_F5);
+  TBlockedWatch watch;
+  window->installEventFilter(&watch);
+  // The dialog shows as the program's services show a modal form; the user
+  // clicks its button.
+  ui->onShowModal = [&](TForm &dialog) {
+    dialog.Widget().setWindowModality(Qt::ApplicationModal);
+    dialog.Widget().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.Widget()));
+    EXPECT_TRUE(watch.blocked);
+    button->Button()->Click();
+    EXPECT_TRUE(watch.blocked) << "the dialog is modal again after the pause";
+    dialog.Widget().hide();
+  };
+  TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
+  bool pausedWithInput = false;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          EXPECT_EQ(debugger.PausedLine(), 4);
+                          pausedWithInput = !watch.blocked;
+                          QTest::keyClick(code, Qt::Key_F9);
+                        }});
+  user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
+  QTest::keyClick(code, Qt::Key_F9);
+  EXPECT_TRUE(pausedWithInput);
+  EXPECT_FALSE(debugger.Active());
 }
 
 } // namespace
