@@ -234,4 +234,52 @@ TEST(WatchList, EditsAndTheSettingsList) {
   EXPECT_EQ(loaded.Expressions(), QStringList{"b.c"});
 }
 
+
+// A text object's expressions run as functions of a script of their own; the
+// places its statements report are in that script's text, no lines of the
+// report's script, so they stop nowhere. A script function they call stops
+// at its own lines.
+TEST_F(ScriptDebugger, ExpressionsOfTextObjectsStopOnlyInTheScriptsFunctions) {
+  struct TCase {
+    const char *language;
+    QStringList lines;
+    int breakPoint; // 0: trace into every statement
+    std::vector<int> pausedAt;
+  };
+  const std::vector<TCase> cases{
+      {"PascalScript",
+       {"var n: Integer;", "function Twice(a: Integer): Integer;", "begin", "  Result := a * 2;", "end;", "", "begin",
+        "  n := 1;", "end."},
+       0,
+       {8, 4}},
+      {"JScript", {"n = 1;", "function Twice(a)", "{", "  return a * 2;", "}"}, 1, {1}},
+      {"BasicScript", {"n = 1", "function Twice(a)", "  return a * 2", "end function"}, 1, {1}},
+  };
+  auto *memo = static_cast<TqlxMemoView *>(report.FindObject("Memo1"));
+  memo->SetOnBeforePrint("");
+  memo->SetText("[Twice(n)] [n + 1]");
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.language);
+    report.SetScriptLanguage(c.language);
+    UseScript(c.lines);
+    pausedAt.clear();
+    built = false;
+    std::function<void()> next = [&] {
+      user.push_back(next);
+      c.breakPoint ? debugger.Run() : debugger.TraceInto();
+    };
+    user = {next};
+    if (c.breakPoint) {
+      editor.AddBreakPoint(c.breakPoint, {});
+      debugger.Run();
+    } else {
+      debugger.TraceInto();
+    }
+    user.clear();
+    EXPECT_TRUE(built) << report.Errors().Text().toStdString();
+    EXPECT_EQ(pausedAt, c.pausedAt);
+    EXPECT_EQ(report.Errors().Count(), 0);
+  }
+}
+
 } // namespace
