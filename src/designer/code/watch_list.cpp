@@ -1,6 +1,9 @@
 #include "designer/code/watch_list.h"
 
+#include "platform/rtl/classes.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "script/host_class.h"
 
 namespace qlx::designer {
 
@@ -10,6 +13,15 @@ QString EvaluateResultText(const Variant &value) {
   case varNull: return "Null";
   case varOleStr:
   case varString: return "'" + value.ToString() + "'";
+  case varObject: {
+    // An object has no text of its own: its name and class tell which it is.
+    TObject *object = value.ToObject();
+    if (!object)
+      return "nil";
+    const QString className = SystemToWide(ObjectClassName(*object));
+    auto *component = dynamic_cast<TComponent *>(object);
+    return component && !component->Name().isEmpty() ? component->Name() + ": " + className : className;
+  }
   default: return VarToStr(value);
   }
 }

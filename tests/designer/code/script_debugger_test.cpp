@@ -148,17 +148,19 @@ TEST_F(ScriptDebugger, WatchesAndEvaluationSeeThePausedHandler) {
   EXPECT_EQ(debugger.UpdateWatches(), (QStringList{"k: not accessible", "n * 2: not accessible", "k + 1: disabled"}));
   editor.AddBreakPoint(6, {});
   QStringList rows;
-  QString evaluated, notCompiling;
+  QString evaluated, notCompiling, sender;
   const int errors = report.Errors().Count();
   user = {[&] {
     rows = debugger.UpdateWatches();
     evaluated = debugger.Evaluate("IntToStr(k) + 'x'");
+    sender = debugger.Evaluate("Sender");
     notCompiling = debugger.Evaluate("k +");
     debugger.Run();
   }};
   debugger.Run();
   EXPECT_EQ(rows, (QStringList{"k: 7", "n * 2: 4", "k + 1: disabled"}));
   EXPECT_EQ(evaluated, "'7x'");
+  EXPECT_EQ(sender, "Memo1: TqlxMemoView");
   EXPECT_TRUE(notCompiling.startsWith("'") && notCompiling.size() > 2) << notCompiling.toStdString();
   EXPECT_EQ(report.Errors().Count(), errors);
   EXPECT_EQ(debugger.UpdateWatches()[0], "k: not accessible");
@@ -217,6 +219,12 @@ TEST(EvaluateResultText, FormatsByKind) {
   EXPECT_EQ(EvaluateResultText(Variant(QString("abc"))), "'abc'");
   EXPECT_EQ(EvaluateResultText(Variant::Null()), "Null");
   EXPECT_EQ(EvaluateResultText(Variant(12)), "12");
+  TComponent named(nullptr);
+  named.SetName("Memo1");
+  EXPECT_EQ(EvaluateResultText(Variant(&named)), "Memo1: TComponent");
+  TComponent unnamed(nullptr);
+  EXPECT_EQ(EvaluateResultText(Variant(&unnamed)), "TComponent");
+  EXPECT_EQ(EvaluateResultText(Variant(static_cast<TObject *>(nullptr))), "nil");
 }
 
 TEST(WatchList, EditsAndTheSettingsList) {
