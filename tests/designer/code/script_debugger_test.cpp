@@ -225,6 +225,13 @@ TEST(EvaluateResultText, FormatsByKind) {
   TComponent unnamed(nullptr);
   EXPECT_EQ(EvaluateResultText(Variant(&unnamed)), "TComponent");
   EXPECT_EQ(EvaluateResultText(Variant(static_cast<TObject *>(nullptr))), "nil");
+  EXPECT_EQ(EvaluateResultText(VarArrayOf({Variant(1), Variant("a"), Variant::Null()})), "(1, 'a', Null)");
+  Variant grid = VarArrayCreate({0, 1, 1, 3}, varInteger);
+  VarArrayPut(grid, Variant(7), {1, 3});
+  EXPECT_EQ(EvaluateResultText(grid), "((0, 0, 0), (0, 0, 7))");
+  const QString large = EvaluateResultText(VarArrayCreate({0, 150}, varInteger));
+  EXPECT_EQ(large.count(", "), 100);
+  EXPECT_TRUE(large.endsWith(", 0, ...)")) << large.toStdString();
 }
 
 TEST(WatchList, EditsAndTheSettingsList) {
