@@ -103,6 +103,7 @@ void TqlxDesignerController::ScriptEdited(const QStringList &lines) {
 }
 
 void TqlxDesignerController::ShowScriptAt(const QStringList &lines, int line, int column) {
+  EditShownScript(lines);
   ScriptEdited(lines);
   SetPage(nullptr);
   PlaceScriptCaret(line, column);

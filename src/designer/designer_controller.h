@@ -189,6 +189,10 @@ protected:
   virtual QString AskExpression(const QString &expression) { return {}; }
   // The code page shows: its caret goes to the 1-based line and column.
   virtual void PlaceScriptCaret(int line, int column) {}
+  // A handler written into the script: the code editor, when it holds the
+  // script, takes the new lines as an edit of its own, so its undo steps and
+  // the breakpoints and bookmarks on the lines that stay are kept.
+  virtual void EditShownScript(const QStringList &lines) {}
   // The code page's editor shows the message until its caret is placed again.
   virtual void ShowScriptMessage(const QString &message) {}
 

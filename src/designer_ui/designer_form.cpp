@@ -153,6 +153,11 @@ void TqlxDesignerForm::PlaceScriptCaret(int line, int column) {
     window_->PlaceCodeCaret(line, column);
 }
 
+void TqlxDesignerForm::EditShownScript(const QStringList &lines) {
+  if (window_)
+    window_->EditCode(lines);
+}
+
 void TqlxDesignerForm::ShowScriptMessage(const QString &message) {
   if (window_)
     window_->ShowCodeMessage(message);

@@ -62,6 +62,7 @@ protected:
   // The expression editor over the report's data tree.
   QString AskExpression(const QString &expression) override;
   void PlaceScriptCaret(int line, int column) override;
+  void EditShownScript(const QStringList &lines) override;
   void ShowScriptMessage(const QString &message) override;
 
 private:

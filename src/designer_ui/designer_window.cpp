@@ -370,7 +370,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   dataTree_->OnDblClick = [this] {
     // On the code page the item's text goes into the script at the caret.
     if (!form_.Page() && !dataTree_->InsertText().isEmpty()) {
-      codePage_->Model().InsertText(dataTree_->InsertText());
+      codePage_->Model().PasteText(dataTree_->InsertText());
       codePage_->setFocus();
       return;
     }
@@ -512,6 +512,11 @@ void TDesignerWindow::PlaceCodeCaret(int line, int column) {
   codePage_->Model().SetCaret(column, line);
   codePage_->update();
   codePage_->setFocus();
+}
+
+void TDesignerWindow::EditCode(const QStringList &lines) {
+  if (codePage_->Model().Lines() == form_.ScriptLines())
+    codePage_->Model().ReplaceLines(lines);
 }
 
 void TDesignerWindow::ShowCodeMessage(const QString &message) {

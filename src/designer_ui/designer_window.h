@@ -96,6 +96,9 @@ public:
   void RefreshPage();
   // The code page shows the script with its caret at the 1-based line and column.
   void PlaceCodeCaret(int line, int column);
+  // The script's new lines as an edit of the code editor, when it holds the
+  // script as the designer has it.
+  void EditCode(const QStringList &lines);
   void ShowCodeMessage(const QString &message);
   void RefreshControls();
   void RefreshStatus();

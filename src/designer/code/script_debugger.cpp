@@ -22,6 +22,20 @@ bool ParseSourcePos(const AnsiString &pos, int &line, int &column) {
   return true;
 }
 
+// Whether program's statements are lines of script: program is script or a
+// procedure's local program within it. A script of its own on the way (the
+// expression cache's, whose functions a text object's expressions call)
+// reports places in its own text, no line of the script.
+bool RunsLinesOf(const TvnScript *program, const TvnScript *script) {
+  for (; program; program = program->ParentScript()) {
+    if (program == script)
+      return true;
+    if (program->Lines().Count() > 0)
+      return false;
+  }
+  return false;
+}
+
 } // namespace
 
 TqlxScriptDebugger::~TqlxScriptDebugger() { InstallHook(false); }
@@ -40,8 +54,10 @@ void TqlxScriptDebugger::InstallHook(bool install) {
   if (!install || !report)
     return;
   hooked_ = &report->Script();
-  hooked_->SetOnRunLine(
-      [this](TvnScript *, const AnsiString &unitName, const AnsiString &sourcePos) { ScriptRunLine(unitName, sourcePos); });
+  hooked_->SetOnRunLine([this](TvnScript *sender, const AnsiString &unitName, const AnsiString &sourcePos) {
+    if (RunsLinesOf(sender, hooked_))
+      ScriptRunLine(unitName, sourcePos);
+  });
 }
 
 void TqlxScriptDebugger::Run() { Start(TRunKind::Run); }

@@ -57,6 +57,41 @@ void TqlxSyntaxMemoModel::AssignLines(const QStringList &lines) {
   Repaint();
 }
 
+void TqlxSyntaxMemoModel::ReplaceLines(const QStringList &lines) {
+  const QStringList wanted = lines.isEmpty() ? QStringList{QString()} : lines;
+  if (wanted == lines_)
+    return;
+  const int oldCount = LineCount();
+  const int newCount = int(wanted.size());
+  int same = 0;
+  while (same < oldCount && same < newCount && lines_[same] == wanted[same])
+    ++same;
+  int sameAtEnd = 0;
+  while (sameAtEnd < oldCount - same && sameAtEnd < newCount - same &&
+         lines_[oldCount - 1 - sameAtEnd] == wanted[newCount - 1 - sameAtEnd])
+    ++sameAtEnd;
+  moved_ = true;
+  TakeSnapshotIfMoved();
+  const QStringList between = wanted.mid(same, newCount - same - sameAtEnd);
+  if (same == 0) {
+    // Nothing shared at the start: the replaced lines end where the shared
+    // end begins (or the text ends), so the markers of that end move with it.
+    const TqlxTextPos to = sameAtEnd > 0 ? TqlxTextPos{1, oldCount - sameAtEnd + 1}
+                                         : TqlxTextPos{int(lines_.back().size()) + 1, oldCount};
+    ReplaceRange({1, 1}, to, sameAtEnd > 0 ? between.join("\n") + "\n" : between.join("\n"));
+  } else {
+    // From the end of the last shared line to the end of the last replaced
+    // one: the markers of the lines up to the shared start stay put.
+    const int lastReplaced = oldCount - sameAtEnd;
+    QString text;
+    for (const QString &line : between)
+      text += "\n" + line;
+    ReplaceRange({int(lines_[same - 1].size()) + 1, same}, {int(lines_[lastReplaced - 1].size()) + 1, lastReplaced},
+                 text);
+  }
+  moved_ = true;
+}
+
 void TqlxSyntaxMemoModel::Changed(int firstLine) {
   syntax_.Invalidate(firstLine - 1);
   modified_ = true;

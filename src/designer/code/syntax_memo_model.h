@@ -49,6 +49,10 @@ public:
   // the editor: caret (1, 1), no scroll, selection, undo or syntax cache, and
   // no markers. Not an edit: OnChangeText is not fired.
   void AssignLines(const QStringList &lines);
+  // Turns the text into these lines as one edit that Undo takes back: the
+  // lines the two texts share at their start and end stay, with their
+  // breakpoints and bookmarks; only the lines between them are replaced.
+  void ReplaceLines(const QStringList &lines);
   // The lines joined by CR LF.
   QString Text() const { return lines_.join("\r\n"); }
   bool Modified() const { return modified_; }

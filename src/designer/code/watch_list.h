@@ -1,5 +1,7 @@
 // The debugger's watch expressions and how a value is shown: a Boolean as
-// True or False, a string between single quotes, Null as Null. A watch is
+// True or False, a string between single quotes, Null as Null, an object by
+// its name and class ("Memo1: TqlxMemoView"; nil for none), an array as its
+// elements in parentheses, each shown the same way. A watch is
 // evaluated only while a run is paused; otherwise it reads "not accessible".
 #pragma once
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QMainWindow>
@@ -209,6 +210,16 @@ void TqlxCodePage::Pause() {
   QWidget *active = QApplication::activeWindow();
   windowBeforePause_ = active && active != &window_ ? active : runPreview_.data();
   window_.setEnabled(true);
+  // A modal window the script opened (a dialog page whose button handler
+  // waits here) keeps every other window from input; while the script waits
+  // the designer counts as that window's own, so it takes input.
+  QWindow *modal = QGuiApplication::modalWindow();
+  QWindow *designer = window_.windowHandle();
+  if (modal && designer && modal != designer && !designer->isAncestorOf(modal, QWindow::IncludeTransients)) {
+    ownedByModal_ = true;
+    transientBeforePause_ = designer->transientParent();
+    designer->setTransientParent(modal);
+  }
   window_.activateWindow();
   memo_->setFocus();
 }
@@ -239,6 +250,11 @@ void TqlxCodePage::RunInPreview() {
 }
 
 void TqlxCodePage::Resume() {
+  if (ownedByModal_) {
+    ownedByModal_ = false;
+    if (QWindow *designer = window_.windowHandle())
+      designer->setTransientParent(transientBeforePause_);
+  }
   // The pause brought the designer forward; under a window manager the run's
   // window would otherwise stay behind it, out of the user's sight.
   if (QWidget *window = windowBeforePause_) {

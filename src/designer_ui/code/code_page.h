@@ -6,6 +6,7 @@
 #include "designer/code/script_debugger.h"
 
 #include <QPointer>
+#include <QWindow>
 #include <QWidget>
 #include <memory>
 
@@ -58,6 +59,10 @@ private:
   // that comes back in front when it goes on; either may be gone by then.
   QPointer<QWidget> focusBeforePause_;
   QPointer<QWidget> windowBeforePause_;
+  // The designer was made the own window of a modal one for a pause (a dialog
+  // page whose button's handler waits); its transient parent before that.
+  bool ownedByModal_ = false;
+  QPointer<QWindow> transientBeforePause_;
   // The preview the debugger's run shows its pages in.
   QPointer<QWidget> runPreview_;
 };

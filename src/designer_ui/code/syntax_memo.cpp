@@ -233,7 +233,7 @@ void TqlxSyntaxMemo::dragMoveEvent(QDragMoveEvent *event) {
 bool TqlxSyntaxMemo::DropText(const QMimeData &data) {
   if (!AcceptsDrop || !AcceptsDrop(data))
     return false;
-  model_.InsertText(data.text());
+  model_.PasteText(data.text());
   setFocus(Qt::OtherFocusReason);
   return true;
 }
@@ -254,7 +254,7 @@ void TqlxSyntaxMemo::ShowCompletion() {
   popup_ = new TqlxCompletionPopup(items, this);
   popup_->OnChoose = [this](const QString &entry) {
     const TqlxCompletionInsert insert = CompletionInsertOf(entry);
-    model_.InsertText(insert.text);
+    model_.PasteText(insert.text);
     const TqlxTextPos caret = model_.CaretPos();
     model_.SetCaret(caret.column - insert.caretBack, caret.line);
   };

@@ -148,17 +148,19 @@ TEST_F(ScriptDebugger, WatchesAndEvaluationSeeThePausedHandler) {
   EXPECT_EQ(debugger.UpdateWatches(), (QStringList{"k: not accessible", "n * 2: not accessible", "k + 1: disabled"}));
   editor.AddBreakPoint(6, {});
   QStringList rows;
-  QString evaluated, notCompiling;
+  QString evaluated, notCompiling, sender;
   const int errors = report.Errors().Count();
   user = {[&] {
     rows = debugger.UpdateWatches();
     evaluated = debugger.Evaluate("IntToStr(k) + 'x'");
+    sender = debugger.Evaluate("Sender");
     notCompiling = debugger.Evaluate("k +");
     debugger.Run();
   }};
   debugger.Run();
   EXPECT_EQ(rows, (QStringList{"k: 7", "n * 2: 4", "k + 1: disabled"}));
   EXPECT_EQ(evaluated, "'7x'");
+  EXPECT_EQ(sender, "Memo1: TqlxMemoView");
   EXPECT_TRUE(notCompiling.startsWith("'") && notCompiling.size() > 2) << notCompiling.toStdString();
   EXPECT_EQ(report.Errors().Count(), errors);
   EXPECT_EQ(debugger.UpdateWatches()[0], "k: not accessible");
@@ -217,6 +219,19 @@ TEST(EvaluateResultText, FormatsByKind) {
   EXPECT_EQ(EvaluateResultText(Variant(QString("abc"))), "'abc'");
   EXPECT_EQ(EvaluateResultText(Variant::Null()), "Null");
   EXPECT_EQ(EvaluateResultText(Variant(12)), "12");
+  TComponent named(nullptr);
+  named.SetName("Memo1");
+  EXPECT_EQ(EvaluateResultText(Variant(&named)), "Memo1: TComponent");
+  TComponent unnamed(nullptr);
+  EXPECT_EQ(EvaluateResultText(Variant(&unnamed)), "TComponent");
+  EXPECT_EQ(EvaluateResultText(Variant(static_cast<TObject *>(nullptr))), "nil");
+  EXPECT_EQ(EvaluateResultText(VarArrayOf({Variant(1), Variant("a"), Variant::Null()})), "(1, 'a', Null)");
+  Variant grid = VarArrayCreate({0, 1, 1, 3}, varInteger);
+  VarArrayPut(grid, Variant(7), {1, 3});
+  EXPECT_EQ(EvaluateResultText(grid), "((0, 0, 0), (0, 0, 7))");
+  const QString large = EvaluateResultText(VarArrayCreate({0, 150}, varInteger));
+  EXPECT_EQ(large.count(", "), 100);
+  EXPECT_TRUE(large.endsWith(", 0, ...)")) << large.toStdString();
 }
 
 TEST(WatchList, EditsAndTheSettingsList) {
@@ -232,6 +247,54 @@ TEST(WatchList, EditsAndTheSettingsList) {
   EXPECT_EQ(loaded.Rows(), (QStringList{"x: not accessible", "b.c: not accessible"}));
   loaded.Delete(0);
   EXPECT_EQ(loaded.Expressions(), QStringList{"b.c"});
+}
+
+
+// A text object's expressions run as functions of a script of their own; the
+// places its statements report are in that script's text, no lines of the
+// report's script, so they stop nowhere. A script function they call stops
+// at its own lines.
+TEST_F(ScriptDebugger, ExpressionsOfTextObjectsStopOnlyInTheScriptsFunctions) {
+  struct TCase {
+    const char *language;
+    QStringList lines;
+    int breakPoint; // 0: trace into every statement
+    std::vector<int> pausedAt;
+  };
+  const std::vector<TCase> cases{
+      {"PascalScript",
+       {"var n: Integer;", "function Twice(a: Integer): Integer;", "begin", "  Result := a * 2;", "end;", "", "begin",
+        "  n := 1;", "end."},
+       0,
+       {8, 4}},
+      {"JScript", {"n = 1;", "function Twice(a)", "{", "  return a * 2;", "}"}, 1, {1}},
+      {"BasicScript", {"n = 1", "function Twice(a)", "  return a * 2", "end function"}, 1, {1}},
+  };
+  auto *memo = static_cast<TqlxMemoView *>(report.FindObject("Memo1"));
+  memo->SetOnBeforePrint("");
+  memo->SetText("[Twice(n)] [n + 1]");
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.language);
+    report.SetScriptLanguage(c.language);
+    UseScript(c.lines);
+    pausedAt.clear();
+    built = false;
+    std::function<void()> next = [&] {
+      user.push_back(next);
+      c.breakPoint ? debugger.Run() : debugger.TraceInto();
+    };
+    user = {next};
+    if (c.breakPoint) {
+      editor.AddBreakPoint(c.breakPoint, {});
+      debugger.Run();
+    } else {
+      debugger.TraceInto();
+    }
+    user.clear();
+    EXPECT_TRUE(built) << report.Errors().Text().toStdString();
+    EXPECT_EQ(pausedAt, c.pausedAt);
+    EXPECT_EQ(report.Errors().Count(), 0);
+  }
 }
 
 } // namespace

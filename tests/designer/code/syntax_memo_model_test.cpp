@@ -183,6 +183,61 @@ TEST(SyntaxMemoModel, MarkersFollowTheirLinesAndComeBackWithUndo) {
   EXPECT_TRUE(editor.model.IsBreakPoint(11));
 }
 
+// New lines for the whole text (a handler written into the script) change
+// only what differs: markers on the lines that stay follow them, one Undo
+// brings the old text and its markers back.
+TEST(SyntaxMemoModel, ReplacedLinesKeepTheMarkersOfTheLinesThatStay) {
+  struct TCase {
+    const char *name;
+    QStringList lines;
+    std::map<int, QString> breakPoints; // of the 12 numbered lines 2, 7 and 12
+    int bookmark;                       // 0-based line of bookmark 1 (was line 7)
+  };
+  const QStringList old = Numbered(12);
+  auto with = [&](int at, int remove, const QStringList &inserted) {
+    QStringList lines = old;
+    lines.remove(at, remove);
+    for (int i = 0; i < inserted.size(); ++i)
+      lines.insert(at + i, inserted[i]);
+    return lines;
+  };
+  const std::vector<TCase> cases{
+      {"three lines in the middle", with(4, 0, {"a", "b", "c"}), {{2, ""}, {10, "x"}, {15, ""}}, 9},
+      {"two lines gone", with(2, 2, {}), {{2, ""}, {5, "x"}, {10, ""}}, 4},
+      {"a line replaced by two", with(9, 1, {"a", "b"}), {{2, ""}, {7, "x"}, {13, ""}}, 6},
+      {"lines before the first", with(0, 0, {"a", "b"}), {{4, ""}, {9, "x"}, {14, ""}}, 8},
+      {"the first two replaced", with(0, 2, {"a"}), {{6, "x"}, {11, ""}}, 5},
+      {"lines after the last", old + QStringList{"a"}, {{2, ""}, {7, "x"}, {12, ""}}, 6},
+      {"the last line gone", old.mid(0, 11), {{2, ""}, {7, "x"}}, 6},
+  };
+  for (const TCase &c : cases) {
+    TEditor editor(old);
+    editor.model.AddBreakPoint(2, {});
+    editor.model.AddBreakPoint(7, "x");
+    editor.model.AddBreakPoint(12, {});
+    editor.model.SetCaret(1, 7);
+    editor.Key(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    editor.model.SetCaret(1, 5);
+    editor.Type("z");
+    const QStringList typed = editor.model.Lines();
+    QStringList wanted = c.lines;
+    wanted[wanted.indexOf("line5")] = "zline5";
+    int changes = 0;
+    editor.model.OnChangeText = [&] { ++changes; };
+    editor.model.ReplaceLines(wanted);
+    EXPECT_EQ(editor.model.Lines(), wanted) << c.name;
+    EXPECT_EQ(editor.model.BreakPoints(), c.breakPoints) << c.name;
+    EXPECT_EQ(editor.model.Bookmark(1), c.bookmark) << c.name;
+    EXPECT_EQ(changes, 1) << c.name;
+    editor.model.UndoEdit();
+    EXPECT_EQ(editor.model.Lines(), typed) << c.name;
+    EXPECT_EQ(editor.model.BreakPoints(), (std::map<int, QString>{{2, ""}, {7, "x"}, {12, ""}})) << c.name;
+    // The typing before is a step of its own.
+    editor.model.UndoEdit();
+    EXPECT_EQ(editor.model.Lines(), old) << c.name;
+  }
+}
+
 TEST(SyntaxMemoModel, FindReturnsSuccessiveMatches) {
   TEditor oneLine({"abab"});
   int offset = 0;

@@ -2,6 +2,7 @@
 // with completion and a breakpoint, then debugging a run in the real preview
 // while the designer keeps taking input: F9 stops at the breakpoint, F7 steps,
 // a watch shows the variable, Control+F2 ends the run, and both windows close.
+#include "designer/code/event_handler_jump.h"
 #include "designer_ui/code/code_page.h"
 #include "designer_ui/code/completion_popup.h"
 #include "designer_ui/code/syntax_memo.h"
@@ -10,7 +11,11 @@
 #include "designer_ui/designer_window.h"
 
 #include "platform/forms/ui_services.h"
+#include "objects/dialog_controls.h"
+#include "platform/forms/std_controls.h"
+#include "report/dialogs/dialog_page.h"
 #include "report/document/report.h"
+#include "report/objects/memo_view.h"
 #include "script/script.h"
 #include "support/test_support.h"
 
@@ -268,6 +273,96 @@ TEST_F(CodePageWindow, OneUndoTakesAReplaceAllBack) {
   EXPECT_EQ(code->Model().Lines(), (QStringList{"begin", "  b := 1;", "  a := a + 1;", "  a := a * 2;", "end."}));
   code->Model().UndoEdit();
   EXPECT_EQ(code->Model().Lines(), script);
+}
+
+// Writing a handler from an event row while breakpoints are set: the editor
+// takes the handler as an edit, so the breakpoints stay on their statements,
+// and Undo takes the handler back before the typing that came first.
+TEST_F(CodePageWindow, AWrittenHandlerKeepsTheBreakpointsAndTheUndoSteps) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nbegin\n  n := 1;\nend.");
+  code->Model().SetCaret(1, 3);
+  QTest::keyClick(code, Qt::Key_F5);
+  code->Model().SetCaret(10, 3);
+  QTest::keyClicks(code, " n := 2;");
+  ASSERT_EQ(code->Model().Lines()[2], "  n := 1; n := 2;");
+  const QStringList typed = code->Model().Lines();
+  window->Tabs()->setCurrentIndex(2);
+  auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject("Memo1"));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_TRUE(OpenEventHandler(form, {"TqlxNotifyEvent", "", "Memo1OnBeforePrint", [&](const QString &name) {
+                                        memo->SetOnBeforePrint(name);
+                                        return true;
+                                      }}));
+  ASSERT_EQ(form.Page(), nullptr);
+  const QStringList written = code->Model().Lines();
+  EXPECT_EQ(form.ScriptLines(), written);
+  const int moved = int(written.indexOf("  n := 1; n := 2;")) + 1;
+  ASSERT_GT(moved, 3);
+  EXPECT_EQ(code->Model().BreakPoints(), (std::map<int, QString>{{moved, ""}}));
+  code->Model().UndoEdit();
+  EXPECT_EQ(code->Model().Text(), typed.join("\r\n"));
+  EXPECT_TRUE(code->Model().IsBreakPoint(3));
+  code->Model().UndoEdit();
+  EXPECT_EQ(code->Model().Text(), "var n: Integer;\r\nbegin\r\n  n := 1;\r\nend.");
+}
+
+// Notes whether a window is kept from input by a modal one.
+struct TBlockedWatch : QObject {
+  bool blocked = false;
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::WindowBlocked)
+      blocked = true;
+    else if (event->type() == QEvent::WindowUnblocked)
+      blocked = false;
+    return false;
+  }
+};
+
+// A breakpoint in the OnClick handler of a dialog page's button: the dialog
+// is modal, yet while the handler waits the designer takes input, and once
+// the run goes on the dialog is modal again until it closes.
+TEST_F(CodePageWindow, AButtonHandlerOfAModalDialogPausesWithTheDesignerTakingInput) {
+  auto *page = new TqlxDialogPage(&report);
+  page->SetName("DialogPage1");
+  auto *button = new TqlxButtonControl(page);
+  button->SetName("Button1");
+  button->SetModalResult(mrOk);
+  button->SetOnClick("Button1OnClick");
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nprocedure Button1OnClick(Sender: TqlxComponent);\nbegin\n  n := 1;\nend;\n"
+                           "begin\nend.");
+  code->Model().SetCaret(1, 4);
+  QTest::keyClick(code, Qt::Key_F5);
+  TBlockedWatch watch;
+  window->installEventFilter(&watch);
+  // The dialog shows as the program's services show a modal form; the user
+  // clicks its button.
+  ui->onShowModal = [&](TForm &dialog) {
+    dialog.Widget().setWindowModality(Qt::ApplicationModal);
+    dialog.Widget().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.Widget()));
+    EXPECT_TRUE(watch.blocked);
+    button->Button()->Click();
+    EXPECT_TRUE(watch.blocked) << "the dialog is modal again after the pause";
+    dialog.Widget().hide();
+  };
+  TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
+  bool pausedWithInput = false;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          EXPECT_EQ(debugger.PausedLine(), 4);
+                          pausedWithInput = !watch.blocked && QTest::qWaitForWindowActive(window);
+                          QTest::keyClick(code, Qt::Key_F9);
+                          // A key the designer did not take must not leave the run waiting.
+                          if (debugger.Paused())
+                            debugger.Run();
+                        }});
+  user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
+  QTest::keyClick(code, Qt::Key_F9);
+  EXPECT_TRUE(pausedWithInput);
+  EXPECT_FALSE(debugger.Active());
 }
 
 } // namespace

@@ -57,8 +57,9 @@ TEST_F(SyntaxMemoWidget, KeysAndComposedInputEdit) {
 }
 
 TEST_F(SyntaxMemoWidget, CompletionInsertsTheChosenMember) {
-  memo->AssignLines({"  Memo1."});
-  memo->Model().SetCaret(9, 1);
+  memo->AssignLines({"  Memo1"});
+  memo->Model().SetCaret(8, 1);
+  QTest::keyClick(memo, Qt::Key_Period);
   QString asked;
   memo->OnCodeCompletion = [&](const QString &expression) {
     asked = expression;
@@ -78,11 +79,17 @@ TEST_F(SyntaxMemoWidget, CompletionInsertsTheChosenMember) {
   ASSERT_NE(memo->CompletionPopup(), nullptr);
   QTest::keyClick(memo->CompletionPopup()->List(), Qt::Key_Escape);
   EXPECT_EQ(memo->Model().Lines(), QStringList{"  Memo1.SetBounds()"});
+  // The chosen entry is an undo step of its own, apart from the typed dot.
+  memo->Model().UndoEdit();
+  EXPECT_EQ(memo->Model().Lines(), QStringList{"  Memo1."});
 }
 
+// A drop right after typing is an undo step of its own: Undo takes the
+// dropped text back and leaves the typing.
 TEST_F(SyntaxMemoWidget, DropsTextItAcceptsAtTheCaret) {
-  memo->AssignLines({"ab"});
-  memo->Model().SetCaret(2, 1);
+  memo->AssignLines({"b"});
+  memo->Model().SetCaret(1, 1);
+  QTest::keyClick(memo, Qt::Key_A);
   memo->AcceptsDrop = [](const QMimeData &data) { return data.hasFormat("application/x-test"); };
   QMimeData plain;
   plain.setText("no");
@@ -93,6 +100,8 @@ TEST_F(SyntaxMemoWidget, DropsTextItAcceptsAtTheCaret) {
   EXPECT_TRUE(memo->DropText(accepted));
   EXPECT_EQ(memo->Model().Lines(), QStringList{"aFieldb"});
   EXPECT_EQ(memo->Model().CaretPos(), (TqlxTextPos{7, 1}));
+  memo->Model().UndoEdit();
+  EXPECT_EQ(memo->Model().Lines(), QStringList{"ab"});
 }
 
 TEST_F(SyntaxMemoWidget, PaintsGutterMarksAndColours) {
