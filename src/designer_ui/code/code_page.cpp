@@ -193,6 +193,7 @@ void TqlxCodePage::SaveScriptFile() {
   request.save = true;
   const TqlxScriptFileKind kind = ScriptFileKind(form_.Report()->ScriptLanguage());
   request.filterIndex = kind.filterIndex;
+  request.defaultSuffix = kind.defaultExtension;
   QString fileName = UIServices().FileDialog(request);
   if (fileName.isEmpty())
     return;

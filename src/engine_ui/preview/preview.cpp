@@ -379,6 +379,7 @@ void TqlxPreview::Save() {
   TFileDialogRequest request;
   request.filter = PreparedFileFilter();
   request.save = true;
+  request.defaultSuffix = "qp3";
   QString name = UIServices().FileDialog(request);
   if (name.isEmpty())
     return;

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <deque>
 #include <QListWidget>
 #include <QTabBar>
@@ -86,6 +87,24 @@ struct CodePageWindow : testing::Test {
   }
   void TearDown() override { ui->messageAnswers = {IDNO}; }
 };
+
+// The dialog itself gives a bare name the dialect's extension, so that it
+// asks before replacing the file the script is saved to.
+TEST_F(CodePageWindow, SavingTheScriptGivesABareNameTheDialectsExtensionInTheDialog) {
+  const struct {
+    const char *language;
+    const char *extension;
+  } cases[] = {{"PascalScript", "pas"}, {"BasicScript", "vb"}};
+  for (const auto &c : cases) {
+    report.SetScriptLanguage(c.language);
+    ui->fileRequests.clear();
+    ui->fileAnswers = {dir.File("script")};
+    window->CodeHost()->SaveScriptFile();
+    ASSERT_EQ(ui->fileRequests.size(), 1u) << c.language;
+    EXPECT_EQ(ui->fileRequests[0].defaultSuffix, c.extension) << c.language;
+    EXPECT_TRUE(QFileInfo::exists(dir.File(QString("script.") + c.extension))) << c.language;
+  }
+}
 
 TEST_F(CodePageWindow, TheWatchListAndTheCaretsPlaceShowWithTheCodePageOnly) {
   TqlxWatchForm *watches = window->CodeHost()->WatchForm();

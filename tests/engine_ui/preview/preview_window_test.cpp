@@ -311,6 +311,20 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
 }
 
+// The dialog itself gives a bare name the extension, so that it asks before
+// replacing the file the pages are saved to.
+TEST_F(PreviewWindow, SaveGivesABareNameThePreparedFilesExtensionInTheDialog) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  QTemporaryDir dir;
+  ui->fileAnswers = {dir.filePath("pages")};
+  form->PreviewControl()->Save();
+  ASSERT_EQ(ui->fileRequests.size(), 1u);
+  EXPECT_TRUE(ui->fileRequests[0].save);
+  EXPECT_EQ(ui->fileRequests[0].defaultSuffix, "qp3");
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("pages.qp3")));
+}
+
 TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
