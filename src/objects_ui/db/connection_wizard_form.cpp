@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace qlx::objects_ui {
 
@@ -59,7 +60,7 @@ void TqlxConnectionWizardForm::FollowChoice(QComboBox *box, void (TqlxConnection
   connect(box, &QComboBox::currentIndexChanged, this, [this, choose](int index) {
     if (loading_)
       return;
-    RunGuarded(*this, [&] { (model_.*choose)(index); });
+    RunGuarded(*this, [this, choose, index] { std::invoke(choose, model_, index); });
     Load();
   });
 }
