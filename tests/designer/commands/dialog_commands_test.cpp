@@ -33,6 +33,16 @@ public:
   void RefreshDataTree() override { ++dataTreeRefreshed; }
 };
 
+// Editor dialogs offering the memo dialog alone, installed while it lives.
+struct TMemoDialogOnly : IqlxEditorDialogs {
+  IqlxEditorDialogs *installed = EditorDialogs();
+  TMemoDialogOnly() { SetEditorDialogs(this); }
+  ~TMemoDialogOnly() override { SetEditorDialogs(installed); }
+  bool PickColor(TColor &) override { return false; }
+  bool PickFont(TFont &) override { return false; }
+  bool HasObjectDialog(TqlxObjectDialog dialog) const override { return dialog == odMemo; }
+};
+
 struct DialogCommandsFixture : testing::Test {
   TScopedHeadlessUI ui;
   TqlxReport report;
@@ -192,30 +202,17 @@ TEST_F(DialogCommandsFixture, GroupAndUngroupTheSelection) {
   ASSERT_TRUE(Commands().Run(dcUngroup));
   EXPECT_EQ(a->GroupIndex() + b->GroupIndex(), 0);
   // A text object's component editor opens the memo dialog where one is installed.
-  struct TMemoDialogOnly : IqlxEditorDialogs {
-    bool PickColor(TColor &) override { return false; }
-    bool PickFont(TFont &) override { return false; }
-    bool HasObjectDialog(TqlxObjectDialog dialog) const override { return dialog == odMemo; }
-  } memoDialog;
-  IqlxEditorDialogs *installed = EditorDialogs();
-  SetEditorDialogs(&memoDialog);
+  const TMemoDialogOnly memoDialog;
   designer.SelectedObjects() = {a};
   EXPECT_TRUE(CommandEnabled(designer, dcEdit, false));
   a->SetRestrictions({rfDontEdit});
   EXPECT_FALSE(CommandEnabled(designer, dcEdit, false));
-  SetEditorDialogs(installed);
 }
 
 TEST_F(DialogCommandsFixture, EditOpensTheDialogOfExactlyOneSelectedObject) {
   TqlxMemoView *a = AddMemo("A"), *b = AddMemo("B");
   designer.ReloadPageObjects();
-  struct TMemoDialogOnly : IqlxEditorDialogs {
-    bool PickColor(TColor &) override { return false; }
-    bool PickFont(TFont &) override { return false; }
-    bool HasObjectDialog(TqlxObjectDialog dialog) const override { return dialog == odMemo; }
-  } memoDialog;
-  IqlxEditorDialogs *installed = EditorDialogs();
-  SetEditorDialogs(&memoDialog);
+  const TMemoDialogOnly memoDialog;
   const struct {
     std::vector<TqlxComponent *> selection;
     bool enabled;
@@ -224,7 +221,6 @@ TEST_F(DialogCommandsFixture, EditOpensTheDialogOfExactlyOneSelectedObject) {
     designer.SelectedObjects() = c.selection;
     EXPECT_EQ(CommandEnabled(designer, dcEdit, false), c.enabled) << c.selection.size();
   }
-  SetEditorDialogs(installed);
 }
 
 TEST_F(DialogCommandsFixture, EditCommandsNeedSomethingBesideThePageToActOn) {

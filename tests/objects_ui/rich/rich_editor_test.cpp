@@ -9,12 +9,12 @@
 #include "objects_ui/rich/rich_editor_model.h"
 #include "objects_ui/view_editor_fixture.h"
 #include "report/document/report.h"
+#include "support/font_dialog_answer.h"
 #include "support/test_support.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFontDialog>
 #include <QKeySequence>
 #include <QTest>
 #include <QTextBlock>
@@ -48,6 +48,15 @@ struct RichEditorFixture : qlx::test::TViewEditorFixture {
     return changed;
   }
 };
+
+// "one two three" in 10 pt Arial, of which SelectTwo selects "two".
+const char kOneTwoThree[] = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 one two three\\par}";
+void SelectTwo(QTextEdit &editor) {
+  QTextCursor cursor = editor.textCursor();
+  cursor.setPosition(4);
+  cursor.setPosition(7, QTextCursor::KeepAnchor);
+  editor.setTextCursor(cursor);
+}
 
 } // namespace
 
@@ -139,13 +148,10 @@ TEST_F(RichEditorFixture, CancelLeavesTheObjectAsItWasAndOKGivesItTheText) {
 // The keys of a rich edit control format the selection as the tool bar does.
 TEST_F(RichEditorFixture, CtrlKeysSetTheSelectionsStyleAndTheParagraphsAlignment) {
   TqlxRichView &view = *AddRich("Rich1");
-  view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 one two three\\par}");
+  view.LoadContent(kOneTwoThree);
   EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
     QTextEdit &editor = *form.Editor();
-    QTextCursor cursor = editor.textCursor();
-    cursor.setPosition(4);
-    cursor.setPosition(7, QTextCursor::KeepAnchor);
-    editor.setTextCursor(cursor);
+    SelectTwo(editor);
     const struct {
       Qt::Key key;
       std::function<bool(const QTextCharFormat &)> style;
@@ -185,23 +191,11 @@ TEST_F(RichEditorFixture, FontDialogKeepsTheTextsFamilyUnlessAnotherIsChosen) {
   } cases[] = {{nullptr, "Arial"}, {"DejaVu Serif", "DejaVu Serif"}};
   for (const auto &c : cases) {
     TqlxRichView &view = *AddRich(c.chosen ? "Rich2" : "Rich1");
-    view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 one two three\\par}");
+    view.LoadContent(kOneTwoThree);
     EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
       QTextEdit &editor = *form.Editor();
-      QTextCursor cursor = editor.textCursor();
-      cursor.setPosition(4);
-      cursor.setPosition(7, QTextCursor::KeepAnchor);
-      editor.setTextCursor(cursor);
-      QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        if (c.chosen) {
-          QFont other = dialog->currentFont();
-          other.setFamily(c.chosen);
-          dialog->setCurrentFont(other);
-        }
-        dialog->accept();
-      });
+      SelectTwo(editor);
+      qlx::test::AcceptFontDialogLater(c.chosen);
       form.findChild<QToolButton *>("FontB")->click();
       const QStringList families = editor.textCursor().charFormat().fontFamilies().toStringList();
       EXPECT_EQ(families.value(0).toStdString(), c.expected);

@@ -3,11 +3,11 @@
 #include "platform/forms/ui_services.h"
 #include "platform/forms_ui/qt_ui_services.h"
 #include "platform/graphics/graphics_objects.h"
+#include "support/font_dialog_answer.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -68,17 +68,7 @@ TEST(UIServices, QtFontDialogKeepsTheNamedFamilyUnlessAnotherIsChosen) {
     font.SetName(c.name);
     font.SetSize(14);
     font.SetStyle(TFontStyles{fsBold});
-    QTimer::singleShot(0, [&] {
-      auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      if (c.chosen) {
-        QFont other = dialog->currentFont();
-        other.setFamily(c.chosen);
-        dialog->setCurrentFont(other);
-      }
-      // Accepting as the Save button does (public through QDialog).
-      static_cast<QDialog *>(dialog)->accept();
-    });
+    qlx::test::AcceptFontDialogLater(c.chosen);
     ASSERT_TRUE(qt.FontDialog(font)) << c.name;
     EXPECT_EQ(font.Name().toStdString(), c.expected) << c.name;
     EXPECT_EQ(font.Size(), 14) << c.name;
