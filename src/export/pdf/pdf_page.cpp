@@ -55,13 +55,20 @@ QByteArray TqlxPDFPage::ColorText(TColor color) {
     return QByteArrayLiteral("0 0 0");
   if (color == 0xFFFFFF)
     return QByteArrayLiteral("1 1 1");
-  if (color == cachedColor_)
-    return cachedColorText_;
+  TBuilding &building = Building();
+  if (color == building.cachedColor)
+    return building.cachedColorText;
   const TColor rgb = ColorToRGB(color);
-  cachedColor_ = color;
-  cachedColorText_ = PdfFloat((rgb & 0xFF) / 255.0) + ' ' + PdfFloat(((rgb >> 8) & 0xFF) / 255.0) + ' ' +
-                     PdfFloat(((rgb >> 16) & 0xFF) / 255.0);
-  return cachedColorText_;
+  building.cachedColor = color;
+  building.cachedColorText = PdfFloat((rgb & 0xFF) / 255.0) + ' ' + PdfFloat(((rgb >> 8) & 0xFF) / 255.0) + ' ' +
+                             PdfFloat(((rgb >> 16) & 0xFF) / 255.0);
+  return building.cachedColorText;
+}
+
+TqlxPDFPage::TBuilding &TqlxPDFPage::Building() {
+  if (!building_)
+    building_ = std::make_unique<TBuilding>();
+  return *building_;
 }
 
 inline char *TqlxPDFPage::WriteNumber(char *out, double value) {
@@ -69,7 +76,7 @@ inline char *TqlxPDFPage::WriteNumber(char *out, double value) {
   // each of its texts, a column's left and width on every row): the text of
   // each recent value is kept, in a slot its bits choose.
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  TNumberText &known = numberTexts_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kNumberTextBits)];
+  TNumberText &known = Building().numberTexts[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kNumberTextBits)];
   if (known.length == 0 || known.bits != bits) {
     known.length = std::uint8_t(WritePdfFloat(known.text, value) - known.text);
     known.bits = bits;
@@ -300,6 +307,7 @@ void TqlxPDFPage::StoreContent() {
   if (stored_)
     return;
   stored_ = true;
+  building_.reset();
   plainLength_ = qsizetype(content_.size());
   if (file_.Compressed && file_.QueueContent(*this, content_)) {
     std::string().swap(content_);
@@ -313,6 +321,7 @@ void TqlxPDFPage::StoreContent() {
 
 void TqlxPDFPage::KeepStoredContent(QByteArray data, qsizetype plainLength) {
   stored_ = true;
+  building_.reset();
   plainLength_ = plainLength;
   std::string().swap(content_);
   KeepContent(std::move(data));

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,19 +135,27 @@ private:
   Int64 contentLength_ = 0;  // stored bytes
   qsizetype plainLength_ = 0; // before compression
   QByteArray storedContent_; // without a cache file
-  TColor cachedColor_ = 0;
-  QByteArray cachedColorText_ = "0 0 0";
   // Built as a standard string: appending to it costs a fraction of what
   // QByteArray's general append does, and a page appends thousands of pieces.
   std::string content_;
-  std::vector<int> extents_; // measuring work array, kept between lines
   struct TNumberText {
     std::uint64_t bits = 0; // of the value
     std::uint8_t length = 0; // 0: no value yet
     char text[PdfFloatMaxSize];
   };
   static constexpr int kNumberTextBits = 6;
-  std::array<TNumberText, 1 << kNumberTextBits> numberTexts_{};
-  TTextFont textFont_;
-  bool textFontKnown_ = false;
+  // What building the content needs and a finished page does not: made on
+  // first use and freed when the content is stored, so that a document of
+  // thousands of pages keeps little more than each page's size and place in
+  // the cache until its save.
+  struct TBuilding {
+    TColor cachedColor = 0;
+    QByteArray cachedColorText = "0 0 0";
+    std::vector<int> extents; // measuring work array, kept between lines
+    std::array<TNumberText, 1 << kNumberTextBits> numberTexts{};
+    TTextFont textFont;
+    bool textFontKnown = false;
+  };
+  TBuilding &Building();
+  std::unique_ptr<TBuilding> building_;
 };

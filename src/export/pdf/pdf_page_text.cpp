@@ -188,10 +188,11 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
         lock.emplace(*renderer);
       renderer->SetFont(font);
     }
-    if (extents_.size() < std::size_t(text.size()))
-      extents_.resize(std::size_t(text.size()));
-    renderer->Metrics().Extents(renderer->MeasureFont(), text, extents_.data());
-    return extents_[std::size_t(text.size()) - 1] / TqlxDrawText::MeasureFactor;
+    std::vector<int> &extents = Building().extents;
+    if (extents.size() < std::size_t(text.size()))
+      extents.resize(std::size_t(text.size()));
+    renderer->Metrics().Extents(renderer->MeasureFont(), text, extents.data());
+    return extents[std::size_t(text.size()) - 1] / TqlxDrawText::MeasureFactor;
   };
 
   const double xL = X(left), xR = X(left + boxWidth);
@@ -276,9 +277,10 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
 }
 
 const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
-  if (textFontKnown_ && textFont_.data == font.Data() && textFont_.pixelsPerInch == font.PixelsPerInch())
-    return textFont_;
-  TTextFont &known = textFont_;
+  TBuilding &building = Building();
+  TTextFont &known = building.textFont;
+  if (building.textFontKnown && known.data == font.Data() && known.pixelsPerInch == font.PixelsPerInch())
+    return known;
   known.data = font.Data();
   known.pixelsPerInch = font.PixelsPerInch();
   known.size = font.Size();
@@ -304,7 +306,7 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
   selection.append(" Tf\r\n");
   const QByteArray color = ColorText(font.Color() == clNone ? TColor(0) : font.Color());
   selection.append(color.constData(), std::size_t(color.size())).append(" rg\r\n");
-  textFontKnown_ = true;
+  building.textFontKnown = true;
   return known;
 }
 
