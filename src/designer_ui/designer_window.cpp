@@ -9,6 +9,7 @@
 #include "designer_ui/code/watch_form.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/dialogs/designer_options_dialog.h"
+#include "designer_ui/dialogs/highlight_editor.h"
 #include "designer_ui/dialogs/page_editor_dialog.h"
 #include "designer_ui/dialogs/report_data_dialog.h"
 #include "designer_ui/dialogs/report_settings_dialog.h"
@@ -37,6 +38,7 @@
 #include "platform/rtl/exceptions.h"
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
+#include "report/objects/memo_view.h"
 #include "report/resources/resources.h"
 
 #include <QAction>
@@ -317,6 +319,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   BuildToolbar();
   formatBars_ = new TFormatToolbars(form_, *this);
   formatBars_->OnChanged = [this] { RefreshControls(); };
+  formatBars_->HighlightEditor = [this](TqlxMemoView &memo) { return EditHighlight(&form_, memo, this); };
   auto *standard = findChild<QToolBar *>("StandardTB");
   formatBars_->AddGridButtons(*standard, standard->actions().constLast());
   palette_ = new TPaletteToolBar(form_, this);

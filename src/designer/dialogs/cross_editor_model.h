@@ -25,6 +25,8 @@ public:
   struct TLevelColumns {
     int SubtotalBox = 120;
     int ArrowBox = 185;
+    // A level's text starts at 2 and ends a little before the subtotal box.
+    int TextRoom() const { return SubtotalBox - 6; }
     int SubtotalCaption() const { return SubtotalBox + 15; }
     int Setting() const { return ArrowBox + 15; }
   };

@@ -221,6 +221,9 @@ void TqlxCodePage::Pause() {
     transientBeforePause_ = designer->transientParent();
     designer->setTransientParent(modal);
   }
+  // Activating alone leaves the designer behind the preview under a window
+  // manager, where the user cannot see the paused line.
+  window_.raise();
   window_.activateWindow();
   memo_->setFocus();
 }

@@ -62,10 +62,15 @@ public:
     painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                               : QPalette::Text));
     const QRect r = option.rect;
-    painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     const TqlxCrossEditorModel::TList kind = list_.Kind();
-    if (kind == TqlxCrossEditorModel::lkFields)
+    if (kind == TqlxCrossEditorModel::lkFields) {
+      painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
       return;
+    }
+    const TqlxCrossEditorModel::TLevelColumns &at = form_.Model().Columns();
+    // A name too long for its room ends in an ellipsis rather than under the boxes.
+    painter->drawText(QRect(r.left() + 2, r.top(), at.TextRoom(), r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                      option.fontMetrics.elidedText(text, Qt::ElideRight, at.TextRoom()));
     TqlxCustomCrossView &cross = form_.Cross();
     const int level = index.row();
     QString setting;
@@ -73,7 +78,6 @@ public:
       setting = FunctionName(cross.CellFunctions(level));
     else
       setting = SortName(kind == TqlxCrossEditorModel::lkRows ? cross.RowSort(level) : cross.ColumnSort(level));
-    const TqlxCrossEditorModel::TLevelColumns &at = form_.Model().Columns();
     painter->fillRect(QRect(r.left() + at.SubtotalBox, r.top(), r.width() - at.SubtotalBox, r.height()),
                       option.palette.base());
     const QRect arrow(r.left() + at.ArrowBox, r.top() + (r.height() - 11) / 2, 11, 11);

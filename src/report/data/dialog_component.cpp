@@ -10,6 +10,8 @@
 #include "report/resources/resources.h"
 #include "report/text/bitmap_drawing.h"
 
+#include <algorithm>
+
 const TClassInfo &TqlxDialogComponent::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TqlxDialogComponent, TqlxReportComponent>("TqlxDialogComponent").Abstract();
@@ -74,5 +76,8 @@ void TqlxDialogComponent::Draw(TCanvas *canvas, double, double, double, double) 
   font.SetColor(clBlack);
   canvas->SetFont(&font);
   canvas->Brush()->SetColor(clWindow);
-  canvas->TextOut(r.Left - (canvas->TextWidth(Name()) - IconSize) / 2, r.Bottom + 4, Name());
+  // Centred under the icon, but not left of the page: an icon at the page's
+  // left edge would lose the start of its name.
+  const int x = r.Left - (canvas->TextWidth(Name()) - IconSize) / 2;
+  canvas->TextOut(std::max(x, 0), r.Bottom + 4, Name());
 }

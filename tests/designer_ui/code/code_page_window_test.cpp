@@ -55,6 +55,20 @@ struct TScriptedUser {
   }
 };
 
+// Counts the events of one type that reach a widget.
+struct TEventCounter : QObject {
+  TEventCounter(QWidget &widget, QEvent::Type type, int &count) : type_(type), count_(count) {
+    widget.installEventFilter(this);
+  }
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == type_)
+      ++count_;
+    return false;
+  }
+  QEvent::Type type_;
+  int &count_;
+};
+
 // The run's preview window while it shows.
 QWidget *ShownPreview() {
   for (QWidget *widget : QApplication::topLevelWidgets())
@@ -221,10 +235,14 @@ TEST_F(CodePageWindow, TheRunsPreviewComesBackInFrontWhenThePausedScriptGoesOn) 
   TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
   bool paused = false;
   QString activeAfterRun;
+  // Raising a window is seen by the window itself as a change of its stacking.
+  int designerRaised = 0;
+  TEventCounter raises(*window, QEvent::ZOrderChange, designerRaised);
   TScriptedUser user;
   user.steps.push_back({[&] { return debugger.Paused(); },
                         [&] {
                           paused = true;
+                          EXPECT_GE(designerRaised, 1) << "the pause brings the designer above the preview";
                           EXPECT_TRUE(QTest::qWaitForWindowActive(window));
                           QTest::keyClick(code, Qt::Key_F9);
                         }});

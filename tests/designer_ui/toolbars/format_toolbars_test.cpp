@@ -19,12 +19,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -124,6 +127,34 @@ TEST_F(ToolbarsFixture, ControlsFollowTheSelectionAndTheCodePageDisablesThem) {
   EXPECT_FALSE(zoom->isEnabled()) << "the code page has nothing to zoom";
   form.SelectTab(1);
   EXPECT_FALSE(zoom->isEnabled()) << "the data page is shown at its own size";
+}
+
+// The highlight button shows on the Text toolbar and opens the highlight
+// dialog on the first selected text; after OK every selected text has its
+// highlight, in one undo step.
+TEST_F(ToolbarsFixture, TheHighlightButtonGivesEverySelectedTextTheEditedHighlight) {
+  window->RefreshControls();
+  QAction *button = bars->Button(ftHighlight);
+  ASSERT_TRUE(button->isVisible());
+  const int before = form.UndoBuffer().UndoCount();
+  const QString condition = "<Orders.\"Amount\"> > 100";
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "TqlxHighlightEditorForm");
+    dialog->findChild<QLineEdit *>("ConditionE")->setText(condition);
+    dialog->findChild<QCheckBox *>("BoldCB")->setChecked(true);
+    answered = true;
+    static_cast<QDialog *>(dialog)->accept();
+  });
+  ClickButton("TextTB", button);
+  EXPECT_TRUE(answered);
+  for (TqlxMemoView *memo : {no, cust}) {
+    EXPECT_EQ(memo->Highlight()->Condition(), condition) << memo->Name().toStdString();
+    EXPECT_TRUE(memo->Highlight()->Font()->Style().Contains(fsBold)) << memo->Name().toStdString();
+  }
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), before + 1);
 }
 
 // Its command buttons are pictures (the menus show the same ones), and so are

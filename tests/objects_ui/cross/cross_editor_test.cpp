@@ -155,6 +155,39 @@ TEST_F(CrossEditorFixture, ArrowBoxesOpenTheSortAndFunctionMenus) {
   EXPECT_EQ(cross->CellFunctions(0), cfMax);
 }
 
+// A field name too long for its room in a level list ends in an ellipsis a
+// little before the subtotal box, instead of running under it.
+TEST_F(CrossEditorFixture, ALongFieldNameEndsBeforeTheSubtotalBox) {
+  const QString wide(40, QChar('W')); // wide letters leave no gap to hide a cut
+  sales.Fields()->Add(wide);
+  EXPECT_TRUE(EditWith([&](TqlxCrossEditorForm &form) {
+    Drag(form, "FieldsLB", 4, "RowsLB");
+    Drag(form, "FieldsLB", 0, "RowsLB");
+    Drag(form, "FieldsLB", 4, "CellsLB");
+    EXPECT_TRUE(form.grab().save(qlx::test::ArtifactPath("cross_editor_long_name.png")));
+    const TqlxCrossEditorModel::TLevelColumns &at = form.Model().Columns();
+    for (const char *name : {"RowsLB", "CellsLB"}) {
+      TCrossLevelList &list = List(form, name);
+      list.setCurrentRow(-1);
+      ASSERT_EQ(list.item(0)->text(), wide) << "the item keeps the whole name";
+      const QRect item = list.visualItemRect(list.item(0));
+      const QImage painted = list.viewport()->grab().toImage();
+      const auto darkBetween = [&](int from, int to) {
+        for (int x = item.left() + from; x < item.left() + to; ++x)
+          for (int y = item.top(); y <= item.bottom(); ++y)
+            if (qGray(painted.pixel(x, y)) < 128)
+              return true;
+        return false;
+      };
+      EXPECT_TRUE(darkBetween(2, at.TextRoom() + 2)) << name << ": the name is shown";
+      EXPECT_TRUE(darkBetween(at.TextRoom() - 10, at.TextRoom() + 2)) << name << ": up to its ellipsis";
+      EXPECT_FALSE(darkBetween(at.TextRoom() + 2, at.SubtotalBox)) << name << ": not up to the box";
+    }
+    form.accept();
+  }));
+  EXPECT_EQ(cross->RowFields()->Strings(0), wide);
+}
+
 // With a large font "Subtotal" is read whole before the arrow box, which is
 // drawn where a click opens the sort menu.
 TEST_F(CrossEditorFixture, ALargeFontKeepsSubtotalWholeAndTheArrowWhereItIsClicked) {

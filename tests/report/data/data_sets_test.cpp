@@ -306,6 +306,38 @@ TEST(DataSets, IconOnTheDataPage) {
       << recorder->Lines().last().toStdString();
 }
 
+// The name is centred under the icon, but never starts left of the page, so
+// an icon placed at the page's left edge keeps its whole name in sight.
+TEST(DataSets, NameUnderTheIconStaysOnThePage) {
+  TRunReport report;
+  auto *dataSet = new TqlxUserDataSet(&report);
+  const struct {
+    int left;
+    const char *name;
+    bool atPageEdge;
+  } cases[] = {
+      {0, "CustomerList", true},
+      {5, "OrdersOfTheMonthWithTaxes", true},
+      {0, "A", false},
+      {200, "CustomerList", false},
+  };
+  for (const auto &c : cases) {
+    dataSet->SetName(c.name);
+    dataSet->SetBounds(c.left, 0, 28, 28);
+    auto surface = std::make_unique<TRecordingSurface>();
+    TRecordingSurface *recorder = surface.get();
+    TCanvas canvas(std::move(surface));
+    dataSet->Draw(&canvas, 1, 1, 0, 0);
+    // The canvas keeps the font the name was written in.
+    const int centred = c.left - (canvas.TextWidth(QString::fromLatin1(c.name)) - 28) / 2;
+    ASSERT_EQ(centred < 0, c.atPageEdge) << c.name;
+    ASSERT_FALSE(recorder->Lines().isEmpty());
+    EXPECT_TRUE(recorder->Lines().last().startsWith(
+        QString("TextOut %1,32 \"%2\"").arg(c.atPageEdge ? 0 : centred).arg(c.name)))
+        << c.left << " " << recorder->Lines().last().toStdString();
+  }
+}
+
 TEST(DataSets, IconShowsThePaletteImageOfItsClass) {
   // The registry entry's image of the shared object image list, or the
   // registrant's own bitmap while the entry has no image there.
