@@ -24,10 +24,10 @@ void ReportingExportErrors(TqlxReport *report, const std::function<void()> &work
   }
 }
 
-bool ExportFolderExists(TqlxReport *report, const QString &fileName) {
+bool ExportTargetWritable(TqlxReport *report, const QString &fileName) {
   bool exists = false;
   ReportingExportErrors(report, [&] {
-    RequireTargetFolder(fileName);
+    RequireWritableTarget(fileName);
     exists = true;
   });
   return exists;

@@ -114,9 +114,10 @@ bool TqlxPDFExport::BeginExport() {
     return false;
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(DefaultPath() + "/" + FileName());
-  // Said before the pages are made: the folder chosen is never made for the file.
+  // Said before the pages are made: the folder chosen is never made for the
+  // file, and a folder or read-only file of its name is not replaced.
   try {
-    RequireTargetFolder(FileName());
+    RequireWritableTarget(FileName());
   } catch (const Exception &error) {
     ReportError(error.Message());
     return false;
@@ -187,6 +188,7 @@ void TqlxPDFExport::EndExport() {
   try {
     // The document goes to a temporary sibling first: a failed export leaves
     // no partial file and keeps a file of that name as it was.
+    RequireWritableTarget(FileName());
     TSafeFileWriter writer(FileName());
     file->Title = title_;
     file->SaveToStream(writer.Stream());
