@@ -111,6 +111,7 @@ TEST(PdfExport, SettingsDialogThenSaveDialog) {
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(ui.fileRequests[0].fileName, "sales.pdf");
   EXPECT_EQ(ui.fileRequests[0].filter, "Adobe PDF file (*.pdf)|*.pdf");
+  EXPECT_EQ(ui.fileRequests[0].defaultSuffix, "pdf"); // added in the dialog
   EXPECT_TRUE(ui.fileRequests[0].save);
   EXPECT_EQ(filter.Title(), "Monthly sales");
   EXPECT_FALSE(filter.Outline()); // the report shows no outline
