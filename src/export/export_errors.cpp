@@ -25,10 +25,10 @@ void ReportingExportErrors(TqlxReport *report, const std::function<void()> &work
 }
 
 bool ExportTargetWritable(TqlxReport *report, const QString &fileName) {
-  bool exists = false;
+  bool writable = false;
   ReportingExportErrors(report, [&] {
     RequireWritableTarget(fileName);
-    exists = true;
+    writable = true;
   });
-  return exists;
+  return writable;
 }

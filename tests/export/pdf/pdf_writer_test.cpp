@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegularExpression>
-
-#include <algorithm>
-#include <cctype>
 
 using namespace qlx::test;
 
@@ -326,17 +324,13 @@ TEST(PdfWriter, TextBeyondTheCodePageReadsBack) {
 
 // The dark pixels of a document's first page drawn in grey at 150 dpi.
 int DarkPixels(const QString &pdf) {
-  const QString image = pdf + ".pgm";
   RunTool("pdftoppm", {"-r", "150", "-gray", "-singlefile", pdf, pdf});
-  const std::string data = ReadFile(image);
-  // A binary grey map: "P5", width, height and maximum, then a byte a pixel.
-  std::size_t pixels = data.size(), fields = 0;
-  for (std::size_t i = 0; i < data.size() && fields < 4; ++i)
-    if (std::isspace(static_cast<unsigned char>(data[i])) && i > 0 && !std::isspace(static_cast<unsigned char>(data[i - 1])))
-      if (++fields == 4)
-        pixels = i + 1;
-  return int(std::count_if(data.begin() + std::ptrdiff_t(std::min(pixels, data.size())), data.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 128; }));
+  const QImage page(pdf + ".pgm");
+  int dark = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      dark += qGray(page.pixel(x, y)) < 128;
+  return dark;
 }
 
 // A character no installed font has (here one no font can have) does not
