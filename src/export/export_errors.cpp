@@ -24,11 +24,11 @@ void ReportingExportErrors(TqlxReport *report, const std::function<void()> &work
   }
 }
 
-bool ExportFolderExists(TqlxReport *report, const QString &fileName) {
-  bool exists = false;
+bool ExportTargetWritable(TqlxReport *report, const QString &fileName) {
+  bool writable = false;
   ReportingExportErrors(report, [&] {
-    RequireTargetFolder(fileName);
-    exists = true;
+    RequireWritableTarget(fileName);
+    writable = true;
   });
-  return exists;
+  return writable;
 }

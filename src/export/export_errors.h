@@ -11,7 +11,8 @@ class TqlxReport;
 void ReportExportError(TqlxReport *report, const QString &message);
 // Runs work; an exception it raises is reported through ReportExportError.
 void ReportingExportErrors(TqlxReport *report, const std::function<void()> &work);
-// False, reported through ReportExportError, when the folder fileName goes in
-// does not exist: an export never makes the folder it was pointed at and stops
-// before it writes anything.
-bool ExportFolderExists(TqlxReport *report, const QString &fileName);
+// False, reported through ReportExportError, when fileName cannot be written
+// (RequireWritableTarget: its folder does not exist, it is a folder or a
+// read-only file): an export never makes the folder it was pointed at, never
+// replaces a read-only file, and stops before it writes anything.
+bool ExportTargetWritable(TqlxReport *report, const QString &fileName);

@@ -33,7 +33,7 @@ void TakeTargetPermissions(const QString &temporaryName, const QString &fileName
 } // namespace
 
 void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &out)> &write) {
-  RequireTargetFolder(fileName);
+  RequireWritableTarget(fileName);
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
     throw EFCreateError(CreateErrorText(fileName, file.errorString()));
@@ -50,7 +50,7 @@ void SaveExportFile(const QString &fileName, const QByteArray &data) {
 }
 
 void SaveExportFileByName(const QString &fileName, const std::function<void(const QString &temporaryName)> &write) {
-  RequireTargetFolder(fileName);
+  RequireWritableTarget(fileName);
   QString temporaryName;
   {
     QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));

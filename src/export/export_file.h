@@ -8,8 +8,8 @@
 
 class QIODevice;
 
-// Raises EFCreateError or EWriteError naming the file; an existing file stays
-// as it was then.
+// Raises EFCreateError (RequireWritableTarget first) or EWriteError naming the
+// file; an existing file stays as it was then.
 void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &out)> &write);
 void SaveExportFile(const QString &fileName, const QByteArray &data);
 // For writers that open the file by name: write gets the name of a new empty

@@ -21,6 +21,10 @@ void StorePageRangeChoice(const TqlxPageRangeChoice &choice, TqlxCustomExportFil
 // The name the save dialog proposes: FileName when set, else the report's
 // file name without its folder and with extension in place of its own.
 QString ProposedExportFileName(const TqlxCustomExportFilter &filter, const QString &extension);
-// The save dialog, starting in DefaultPath when set: 1 with FileName set to
-// the chosen file, or 2 when the user cancelled.
+// The suffix a save dialog gives a name typed without one ("pdf") for an
+// extension as the filters keep it (".pdf").
+QString SaveDialogSuffix(const QString &extension);
+// The save dialog, starting in DefaultPath when set and giving a bare name
+// the extension itself (so it asks before replacing that file): 1 with
+// FileName set to the chosen file, or 2 when the user cancelled.
 int AskExportFileName(TqlxCustomExportFilter &filter, const QString &fileFilter, const QString &extension);

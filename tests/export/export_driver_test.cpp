@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -100,6 +101,43 @@ TEST(ExportDriver, EveryFormatRefusesATargetInAFolderThatDoesNotExist) {
     EXPECT_FALSE(QFileInfo::exists(missing)) << format;
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A folder or a read-only file of the target's name is refused by every export
+// at its start, with one message, even for a user the system would let replace
+// it: the file keeps its content and mode, and nothing is written beside it.
+TEST(ExportDriver, EveryFormatRefusesAFolderOrAReadOnlyFileAsItsTarget) {
+  QTemporaryDir dir;
+  const QStringList formats = {"pdf", "xml", "xlsx", "html", "jpeg", "txt", "dmp"};
+  for (const QString &format : formats) {
+    QDir(dir.path()).mkdir("folder." + format);
+    QFile file(dir.filePath("locked." + format));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+  const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  const struct {
+    const char *prefix, *reason;
+  } targets[] = {{"folder.", "Is a folder"}, {"locked.", "Is read-only"}};
+  for (const auto &target : targets)
+    for (const QString &format : formats) {
+      const QString out = dir.filePath(target.prefix + format);
+      const auto run = RunTool(qlx::test::ReportDriverPath(), OrdersArguments() << "--export" << format << out);
+      EXPECT_EQ(run.exitCode, 7) << out.toStdString();
+      const std::string message = "Cannot create file \"" + out.toStdString() + "\". " + target.reason;
+      EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  for (const QString &format : formats) {
+    const QString locked = dir.filePath("locked." + format);
+    EXPECT_EQ(qlx::test::ReadFile(locked), "kept") << format.toStdString();
+    // The mode bits only: the flags of the user running the test vary with who that is.
+    const QFile::Permissions userFlags = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    EXPECT_EQ(QFile::permissions(locked) & ~userFlags, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_TRUE(QDir(dir.filePath("folder." + format)).isEmpty()) << format.toStdString();
+  }
 }
 
 } // namespace

@@ -4,18 +4,21 @@
 
 #include "export/text/txt_export.h"
 #include "export_ui/text/prn_init_dialog.h"
+#include "platform/forms/ui_services.h"
 #include "report/document/custom_preview.h"
 #include "report/document/report.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -121,6 +124,31 @@ TEST(PrnInitDialog, TypesAndTickedCommandsGoIntoTheFilterAndOKKeepsTheCopies) {
   Child<QSpinBox>(*dialog, "CopiesE")->setValue(3);
   Child<QPushButton>(*dialog, "OkB")->click();
   EXPECT_EQ(filter.Copies, 3);
+}
+
+// The template's save dialog gives a bare name the template extension itself,
+// so it can ask before replacing that file; the template is written under the
+// name the dialog answers, and the open dialog adds no extension.
+TEST(PrnInitDialog, TemplatesAreSavedUnderTheNameTheDialogGivesWithItsExtension) {
+  TScopedHeadlessUI ui;
+  QTemporaryDir dir;
+  TqlxTXTExport filter(TqlxCustomExportFilter::Unregistered{});
+  auto dialog = CreatePrnInitDialog(nullptr, filter);
+  Child<QComboBox>(*dialog, "TypeCB")->setCurrentIndex(1);
+  const QString chosen = dir.filePath("epson");
+  ui->fileAnswers.push_back(chosen);
+  Child<QToolButton>(*dialog, "SaveB")->click();
+  ASSERT_EQ(ui->fileRequests.size(), 1u);
+  EXPECT_TRUE(ui->fileRequests[0].save);
+  EXPECT_EQ(ui->fileRequests[0].defaultSuffix, "qpi");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"epson"});
+
+  ui->fileAnswers.push_back(chosen);
+  Child<QToolButton>(*dialog, "LoadB")->click();
+  ASSERT_EQ(ui->fileRequests.size(), 2u);
+  EXPECT_FALSE(ui->fileRequests[1].save);
+  EXPECT_TRUE(ui->fileRequests[1].defaultSuffix.isEmpty());
+  EXPECT_TRUE(ui->messages.empty());
 }
 
 } // namespace

@@ -103,7 +103,7 @@ bool TqlxDotMatrixExport::BeginExport() {
   printer_ = *printers.Items(std::clamp(escModel_, 0, printers.Count() - 1));
   if (saveToFile_ && FileName().isEmpty())
     return false;
-  if (saveToFile_ && !ExportFolderExists(Report(), FileName()))
+  if (saveToFile_ && !ExportTargetWritable(Report(), FileName()))
     return false;
   output_ += printer_.Code(dcReset);
   output_ += initString_.toLatin1();

@@ -213,7 +213,7 @@ bool TqlxHTMLExport::BeginExport() {
     return false;
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
-  if (!ExportFolderExists(Report(), FileName()))
+  if (!ExportTargetWritable(Report(), FileName()))
     return false;
   pageCounter_ = 0;
   pictureCounter_ = 0;

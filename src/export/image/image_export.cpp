@@ -79,7 +79,7 @@ bool TqlxCustomImageExport::BeginExport() {
   }
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
-  if (!ExportFolderExists(Report(), FileName()))
+  if (!ExportTargetWritable(Report(), FileName()))
     return false;
   scale_ = dpi_ / ReportPixelsPerInch;
   exporting_ = true;

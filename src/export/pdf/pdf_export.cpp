@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_export.h"
 
+#include "export/page_range_choice.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_page_writer.h"
@@ -83,30 +84,7 @@ int TqlxPDFExport::ShowSettingsDialog() {
   outline_ = report ? report->PreviewOptions()->OutlineVisible() : true;
   if (!dialogHook || dialogHook(*this) != IDOK)
     return IDCANCEL;
-
-  TFileDialogRequest request;
-  request.save = true;
-  request.filter = FileFilterText;
-  request.initialDir = DefaultPath();
-  request.fileName = SaveDialogFileName();
-  const QString chosen = UIServices().FileDialog(request);
-  if (chosen.isEmpty())
-    return IDCANCEL;
-  SetFileName(chosen);
-  return IDOK;
-}
-
-QString TqlxPDFExport::SaveDialogFileName() const {
-  if (!FileName().isEmpty())
-    return FileName();
-  const QString reportFile = Report() ? SlashesToBackslashes(Report()->FileName()) : QString();
-  if (reportFile.isEmpty())
-    return {};
-  QString name = reportFile.mid(reportFile.lastIndexOf(QLatin1Char('\\')) + 1);
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot >= 0)
-    name.truncate(dot);
-  return name + DefaultExt;
+  return AskExportFileName(*this, FileFilterText, DefaultExt);
 }
 
 bool TqlxPDFExport::BeginExport() {
@@ -114,9 +92,10 @@ bool TqlxPDFExport::BeginExport() {
     return false;
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(DefaultPath() + "/" + FileName());
-  // Said before the pages are made: the folder chosen is never made for the file.
+  // Said before the pages are made: the folder chosen is never made for the
+  // file, and a folder or read-only file of its name is not replaced.
   try {
-    RequireTargetFolder(FileName());
+    RequireWritableTarget(FileName());
   } catch (const Exception &error) {
     ReportError(error.Message());
     return false;
@@ -187,6 +166,7 @@ void TqlxPDFExport::EndExport() {
   try {
     // The document goes to a temporary sibling first: a failed export leaves
     // no partial file and keeps a file of that name as it was.
+    RequireWritableTarget(FileName());
     TSafeFileWriter writer(FileName());
     file->Title = title_;
     file->SaveToStream(writer.Stream());

@@ -30,9 +30,6 @@ public:
   // Title and Outline from the report, the options dialog, then the save
   // dialog; Cancel in either gives 2 (Cancel).
   int ShowSettingsDialog() override;
-  // What the save dialog offers: FileName, else the report's file name with
-  // the default extension.
-  QString SaveDialogFileName() const;
   bool BeginExport() override;
   void BeginPage(TqlxComponent *page, int index) override;
   void ExportView(TqlxComponent *object) override;

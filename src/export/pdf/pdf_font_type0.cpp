@@ -9,6 +9,7 @@
 
 #include <hb-subset.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,7 +28,12 @@ QByteArray SubsetFontFile(const QByteArray &program, const std::vector<quint32> 
     hb_set_t *wanted = hb_subset_input_glyph_set(input);
     for (quint32 glyph : glyphs)
       hb_set_add(wanted, glyph);
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // The missing-glyph box keeps its outline only where text shows it.
+    const bool missingGlyphShown = std::find(glyphs.begin(), glyphs.end(), 0u) != glyphs.end();
+    unsigned flags = HB_SUBSET_FLAGS_RETAIN_GIDS;
+    if (missingGlyphShown)
+      flags |= HB_SUBSET_FLAGS_NOTDEF_OUTLINE;
+    hb_subset_input_set_flags(input, flags);
     if (hb_face_t *subset = hb_subset_or_fail(face, input)) {
       hb_blob_t *data = hb_face_reference_blob(subset);
       unsigned length = 0;

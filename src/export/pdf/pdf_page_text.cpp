@@ -341,8 +341,12 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
   for (const TShapedCluster &cluster : shaped.clusters)
     for (int k = 0; k < cluster.glyphCount; ++k) {
       const TShapedGlyph &glyph = shaped.glyphs[std::size_t(cluster.firstGlyph + k)];
-      // A character no installed face has shows nothing, as on the canvas.
-      if (glyph.glyph == 0 || !glyph.face)
+      const QStringView characters = line.mid(cluster.start, cluster.length);
+      // A character no installed face has is its face's missing-glyph box
+      // (glyph 0), read back as the replacement character, so that it does not
+      // vanish unnoticed; blanks and control characters show nothing.
+      const bool missing = glyph.glyph == 0;
+      if (!glyph.face || (missing && (characters.front().isSpace() || characters.front().unicode() < 0x20)))
         continue;
       const int fontIndex = file_.AddType0Font(*glyph.face);
       select(fontIndex);
@@ -351,8 +355,12 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
       const int advance =
           raw.pixelSize() > 0 && !advances.isEmpty() ? int(std::lround(advances[0].x() * 1000 / raw.pixelSize())) : 0;
       // The cluster's text goes with its first glyph.
-      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(
-          glyph.glyph, advance, k == 0 ? line.mid(cluster.start, cluster.length).toString() : QString());
+      QString text;
+      if (missing)
+        text = QString(QChar::ReplacementCharacter);
+      else if (k == 0)
+        text = characters.toString();
+      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(glyph.glyph, advance, text);
       codes += QByteArray::number(glyph.glyph, 16).toUpper().rightJustified(4, '0').toStdString();
     }
   flush();

@@ -91,7 +91,7 @@ bool TqlxTXTExport::BeginExport() {
     return false;
   if (!FileName().isEmpty() && !DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
-  if (!FileName().isEmpty() && !ExportFolderExists(Report(), FileName()))
+  if (!FileName().isEmpty() && !ExportTargetWritable(Report(), FileName()))
     return false;
   exporting_ = true;
   return true;

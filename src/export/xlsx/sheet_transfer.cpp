@@ -15,7 +15,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,6 +34,21 @@ constexpr double MarginPointsPerMillimetre = 2.6;
 constexpr double PixelsPerPicturePoint = 1.38;
 constexpr double PictureOffsetPoints = 1;
 constexpr double ScreenPixelsPerPoint = 96.0 / 72.0;
+// How the workbook lays its cells out in screen pixels: a column of w
+// characters of the default font (7 pixels to a digit, 5 of padding) and the
+// width and height of a column and a row whose size is not set.
+constexpr double DigitPixels = 7;
+constexpr double ColumnPaddingPixels = 5;
+constexpr double DefaultColumnPixels = 64;
+constexpr double DefaultRowPixels = 20;
+
+double WorkbookColumnPixels(double characters) {
+  if (characters < 1)
+    return std::floor(characters * (DigitPixels + ColumnPaddingPixels) + 0.5);
+  return std::floor(characters * DigitPixels + 0.5) + ColumnPaddingPixels;
+}
+
+double WorkbookRowPixels(double points) { return std::floor(points * ScreenPixelsPerPoint); }
 
 // The progress window of the stages; a cancelled stage ends every later one.
 class TStageProgress {
@@ -154,9 +171,8 @@ private:
     std::vector<int> breaks;
     int page = 0;
     for (int p = 1; p <= rows_; ++p) {
-      const double points = std::min((grid_.RowPos(p) - grid_.RowPos(p - 1)) / PixelsPerRowPoint, MaxRowPoints);
-      if (points > 0)
-        sheet_.SetRowHeight(p - 1, points);
+      if (const std::optional<double> points = RowPoints(p - 1))
+        sheet_.SetRowHeight(p - 1, *points);
       // The page's last line is followed by the sliver that starts the next
       // page a tolerance lower; the break goes below that sliver.
       if (options_.PageBreaks && page < grid_.PageCount() && grid_.RowPos(p) >= grid_.PageBreakPos(page)) {
@@ -171,13 +187,23 @@ private:
       sheet_.SetRowBreaks(breaks);
   }
 
+  // The height of a sheet row in points and the width of a sheet column in
+  // characters, none where the sheet keeps its default.
+  std::optional<double> RowPoints(int row) const {
+    const double points = std::min((grid_.RowPos(row + 1) - grid_.RowPos(row)) / PixelsPerRowPoint, MaxRowPoints);
+    return points > 0 ? std::optional(points) : std::nullopt;
+  }
+  std::optional<double> ColumnCharacters(int column) const {
+    const double characters = (grid_.ColumnPos(column + 1) - grid_.ColumnPos(column)) / PixelsPerColumnCharacter;
+    return characters > 0 && characters < MaxColumnCharacters ? std::optional(characters) : std::nullopt;
+  }
+
   void Columns() {
     if (!progress_.Start(columns_, "ProgressColumns"))
       return;
     for (int q = 1; q <= columns_; ++q) {
-      const double characters = (grid_.ColumnPos(q) - grid_.ColumnPos(q - 1)) / PixelsPerColumnCharacter;
-      if (characters > 0 && characters < MaxColumnCharacters)
-        sheet_.SetColumnWidth(q - 1, characters);
+      if (const std::optional<double> characters = ColumnCharacters(q - 1))
+        sheet_.SetColumnWidth(q - 1, *characters);
       if (!progress_.Step())
         break;
     }
@@ -244,6 +270,24 @@ private:
     picture.Offset = PictureOffsetPoints * ScreenPixelsPerPoint;
     picture.Width = object.Width / PixelsPerPicturePoint * ScreenPixelsPerPoint;
     picture.Height = object.Height / PixelsPerPicturePoint * ScreenPixelsPerPoint;
+    // Columns are narrower for their report pixels than pictures are: a picture
+    // wider or taller than its cells would cover the next ones, so it shrinks
+    // into them, keeping its proportions.
+    double cellsWidth = 0, cellsHeight = 0;
+    for (int column = range.Column; column <= range.LastColumn; ++column) {
+      const std::optional<double> characters = ColumnCharacters(column);
+      cellsWidth += characters ? WorkbookColumnPixels(*characters) : DefaultColumnPixels;
+    }
+    for (int row = range.Row; row <= range.LastRow; ++row) {
+      const std::optional<double> points = RowPoints(row);
+      cellsHeight += points ? WorkbookRowPixels(*points) : DefaultRowPixels;
+    }
+    const double scale = std::min({1.0, (cellsWidth - picture.Offset) / picture.Width,
+                                   (cellsHeight - picture.Offset) / picture.Height});
+    if (scale > 0) {
+      picture.Width *= scale;
+      picture.Height *= scale;
+    }
     sheet_.InsertPicture(range.Row, range.Column, picture);
   }
 

@@ -67,7 +67,7 @@ bool TqlxXMLExport::BeginExport() {
   if (FileName().isEmpty())
     return false;
   PutFileNameIntoDefaultPath(*this);
-  if (!ExportFolderExists(Report(), FileName()))
+  if (!ExportTargetWritable(Report(), FileName()))
     return false;
   firstPage_.Reset();
   grid_ = std::make_unique<TqlxIEMatrix>();

@@ -1,6 +1,7 @@
 // The text export's print dialog over Qt widgets.
 #include "export_ui/text/prn_init_dialog.h"
 
+#include "export/page_range_choice.h"
 #include "export/text/txt_export.h"
 #include "export_ui/export_dialog_parts.h"
 #include "export_ui/printer_choice.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,17 +47,16 @@ QToolButton *ImageButton(QWidget *parent, const char *name, int image) {
   return button;
 }
 
-// A template chosen in the open or save dialog, a saved one with the template
-// extension; empty when cancelled.
+// A template chosen in the open or save dialog; the save dialog gives a bare
+// name the template extension itself, so it asks before replacing that file.
+// Empty when cancelled.
 QString AskTemplate(bool save) {
   TFileDialogRequest request;
   request.save = save;
   request.filter = UIText(save ? "8411" : "8409");
-  QString fileName = UIServices().FileDialog(request);
-  const QString extension = UIText(save ? "8410" : "8408");
-  if (save && !fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty())
-    fileName += extension;
-  return fileName;
+  if (save)
+    request.defaultSuffix = SaveDialogSuffix(UIText("8410"));
+  return UIServices().FileDialog(request);
 }
 
 } // namespace

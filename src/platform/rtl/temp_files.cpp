@@ -41,6 +41,16 @@ void RequireTargetFolder(const QString &targetFileName) {
     throw EFCreateError(QString("Cannot create file \"%1\". No such folder").arg(targetFileName));
 }
 
+void RequireWritableTarget(const QString &targetFileName) {
+  RequireTargetFolder(targetFileName);
+  const QFileInfo target(targetFileName);
+  if (target.isDir())
+    throw EFCreateError(QString("Cannot create file \"%1\". Is a folder").arg(targetFileName));
+  constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  if (target.exists() && (!target.isWritable() || !(target.permissions() & anyWrite)))
+    throw EFCreateError(QString("Cannot create file \"%1\". Is read-only").arg(targetFileName));
+}
+
 TSafeFileWriter::TSafeFileWriter(const QString &targetFileName) : targetFileName_(targetFileName) {
   RequireTargetFolder(targetFileName);
   QFileInfo target(targetFileName);

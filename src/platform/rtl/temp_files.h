@@ -20,6 +20,12 @@ QString CreateTempFile(const QString &folder, const QString &prefix);
 // folder it was pointed at, and says so before it writes anything.
 void RequireTargetFolder(const QString &targetFileName);
 
+// RequireTargetFolder, and raises EFCreateError ("Cannot create file ... Is a
+// folder" or "... Is read-only") when targetFileName names a folder or a file
+// nobody may write: such a target is refused before anything is written, even
+// for a user whom the system would let replace it.
+void RequireWritableTarget(const QString &targetFileName);
+
 // Writes a file through a temporary sibling: Stream() is the temporary file,
 // Commit() renames it over the target. Without Commit() (an exception on the
 // way) the temporary file is removed and the target is untouched.

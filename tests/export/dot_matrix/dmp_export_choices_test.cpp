@@ -63,6 +63,7 @@ TEST_F(DMPExportChoicesTest, PrintingToAFileAsksForItAndCancellingStops) {
   (*ui).fileAnswers.push_back(dir.File("notes.prn"));
   EXPECT_EQ(FinishDMPExportDialog(choices, filter), 1);
   EXPECT_EQ((*ui).fileRequests.back().filter, "Printer file (*.prn)|*.prn");
+  EXPECT_EQ((*ui).fileRequests.back().defaultSuffix, "prn"); // added in the dialog
   EXPECT_TRUE(filter.SaveToFile());
   EXPECT_EQ(filter.FileName(), dir.File("notes.prn"));
 }

@@ -40,6 +40,7 @@ TEST(HTMLExportChoices, SwitchesGoIntoTheFilterBeforeTheSaveDialog) {
   choices.PageRange = {prCurrentPage, {}};
   EXPECT_EQ(FinishHTMLExportDialog(choices, filter), 2); // the save dialog was cancelled
   EXPECT_EQ((*ui).fileRequests.at(0).filter, "HTML file (*.html)|*.html");
+  EXPECT_EQ((*ui).fileRequests.at(0).defaultSuffix, "html"); // added in the dialog
   EXPECT_FALSE(filter.ExportStyles() || filter.FixedWidth());
   EXPECT_TRUE(filter.PicsInSameFolder() && filter.Navigator() && filter.Multipage() && filter.Background() &&
               filter.OpenAfterExport() && filter.CurrentPageOnly);

@@ -29,6 +29,7 @@ TEST(ImageExportChoices, ChoicesGoIntoTheFilterAndTheSaveDialogFollows) {
   EXPECT_EQ(FinishImageExportDialog(choices, filter), 1);
   EXPECT_EQ((*ui).fileRequests.at(0).fileName, "sales.jpg");
   EXPECT_EQ((*ui).fileRequests.at(0).filter, "Jpeg image (*.jpg)|*.jpg");
+  EXPECT_EQ((*ui).fileRequests.at(0).defaultSuffix, "jpg"); // added in the dialog
   EXPECT_EQ(filter.FileName(), "/tmp/picked.jpg");
   EXPECT_EQ(filter.JPEGQuality(), 75);
   EXPECT_EQ(filter.Dpi(), 300);

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace qlx::test;
 
@@ -21,8 +22,12 @@ namespace {
 
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-void Export(TqlxPDFExport &filter, const std::vector<TqlxView *> &objects) {
+// afterBegin runs once the export has started, before its first page.
+void Export(TqlxPDFExport &filter, const std::vector<TqlxView *> &objects,
+            const std::function<void()> &afterBegin = {}) {
   ASSERT_TRUE(filter.BeginExport());
+  if (afterBegin)
+    afterBegin();
   TqlxReportPage page(nullptr);
   filter.BeginPage(&page, 0);
   for (TqlxView *view : objects)
@@ -60,9 +65,10 @@ TEST(PdfExport, WritesTheDocumentWithItsOptionsAndLeavesOutUnprintableObjects) {
 
 TEST(PdfExport, AFailedSaveLeavesNoPartialFileAndOpensNothing) {
   ScratchDir dir;
-  // The finished document cannot take the target's place: a folder is there.
+  // The finished document cannot take the target's place: a folder took it
+  // while the pages were made (one there at the start is refused then).
   const QString target = dir.File("taken");
-  ASSERT_TRUE(QDir(dir.Path()).mkpath("taken/inside"));
+  const auto takeTarget = [&dir] { ASSERT_TRUE(QDir(dir.Path()).mkpath("taken/inside")); };
   THeadlessUIServices ui;
   SetUIServices(&ui);
   TqlxReport report;
@@ -72,7 +78,7 @@ TEST(PdfExport, AFailedSaveLeavesNoPartialFileAndOpensNothing) {
   filter.SetFileName(target);
   filter.SetOpenAfterExport(true);
   auto memo = MakeMemo("text", 10, 10);
-  Export(filter, {memo.get()});
+  Export(filter, {memo.get()}, takeTarget);
   SetUIServices(nullptr);
   EXPECT_EQ(report.Errors().Count(), 1);
   EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"taken"});
@@ -80,7 +86,8 @@ TEST(PdfExport, AFailedSaveLeavesNoPartialFileAndOpensNothing) {
 
   // With messages raised again the error reaches the caller, and still no file is left.
   report.EngineOptions().SetNewSilentMode(simReThrow);
-  EXPECT_THROW(Export(filter, {memo.get()}), Exception);
+  ASSERT_TRUE(QDir(target).removeRecursively());
+  EXPECT_THROW(Export(filter, {memo.get()}, takeTarget), Exception);
   EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"taken"});
 }
 
@@ -104,6 +111,7 @@ TEST(PdfExport, SettingsDialogThenSaveDialog) {
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(ui.fileRequests[0].fileName, "sales.pdf");
   EXPECT_EQ(ui.fileRequests[0].filter, "Adobe PDF file (*.pdf)|*.pdf");
+  EXPECT_EQ(ui.fileRequests[0].defaultSuffix, "pdf"); // added in the dialog
   EXPECT_TRUE(ui.fileRequests[0].save);
   EXPECT_EQ(filter.Title(), "Monthly sales");
   EXPECT_FALSE(filter.Outline()); // the report shows no outline

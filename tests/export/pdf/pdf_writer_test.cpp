@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegularExpression>
 
 using namespace qlx::test;
@@ -319,6 +320,45 @@ TEST(PdfWriter, TextBeyondTheCodePageReadsBack) {
       EXPECT_TRUE(WriterHas(pdf, "<506C61696E2074657874> Tj")) << "Plain text";
     }
   }
+}
+
+// The dark pixels of a document's first page drawn in grey at 150 dpi.
+int DarkPixels(const QString &pdf) {
+  RunTool("pdftoppm", {"-r", "150", "-gray", "-singlefile", pdf, pdf});
+  const QImage page(pdf + ".pgm");
+  int dark = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      dark += qGray(page.pixel(x, y)) < 128;
+  return dark;
+}
+
+// A character no installed font has (here one no font can have) does not
+// vanish: its font's missing-glyph box stands in its place, and the text reads
+// back with the replacement character there.
+TEST(PdfWriter, ACharacterNoFontHasShowsTheMissingGlyphBox) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  const struct {
+    const char *name;
+    QString text;
+  } cases[] = {{"missing", QString::fromUtf8("Ђуро \u0378 end")}, {"without", QString::fromUtf8("Ђуро  end")}};
+  int dark[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    TqlxPDFFile file(false, {});
+    file.Compressed = false;
+    auto memo = MakeMemo(cases[i].text, 20, 10, 500, 20, "Arial", 1);
+    const QString path = dir.File(QString::fromLatin1(cases[i].name) + ".pdf");
+    SavePdf(file, {{memo.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "") << cases[i].name;
+    dark[i] = DarkPixels(path);
+    if (i == 0) {
+      const std::string extracted = RunTool("pdftotext", {path, "-"}).out;
+      EXPECT_TRUE(WriterHas(extracted, "Ђуро \xEF\xBF\xBD end")) << extracted;
+    }
+  }
+  // The box's outline is drawn.
+  EXPECT_GT(dark[0], dark[1] + 10) << dark[0] << " against " << dark[1];
 }
 
 TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {

@@ -39,6 +39,7 @@ TEST(TXTExportChoices, TheSaveDialogOffersPrinterFiles) {
   (*ui).fileAnswers.push_back("/tmp/out/list.prn");
   EXPECT_EQ(FinishTXTExportDialog({}, filter), 1);
   EXPECT_EQ((*ui).fileRequests[0].filter, "Text file (dot-matrix printer)(*.prn)|*.prn");
+  EXPECT_EQ((*ui).fileRequests[0].defaultSuffix, "prn"); // added in the dialog
   EXPECT_EQ(filter.FileName(), "/tmp/out/list.prn");
   EXPECT_EQ(FinishTXTExportDialog({}, filter), 2);
 }

@@ -50,6 +50,7 @@ TEST(XLSExportChoices, FlagsGoBackIntoTheFilterAndTheSaveDialogNamesXlsx) {
   ASSERT_EQ((*ui).fileRequests.size(), 1u);
   EXPECT_EQ((*ui).fileRequests[0].fileName, "sales.xlsx");
   EXPECT_EQ((*ui).fileRequests[0].filter, "Excel file (*.xlsx)|*.xlsx");
+  EXPECT_EQ((*ui).fileRequests[0].defaultSuffix, "xlsx"); // added in the dialog
   EXPECT_EQ(filter.FileName(), "/tmp/chosen.xlsx");
   EXPECT_EQ(FinishXLSExportDialog(choices, filter), 2); // no answer: cancelled
 }

@@ -226,18 +226,36 @@ TEST_F(XLSTransferTest, TextsAreCleanedAndCutAndFarColumnsKeepTheirPlace) {
   EXPECT_EQ(sheet.cells.size(), 302u);
 }
 
-TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWhenExported) {
-  AddMemo(0, 0, 100, 20, "caption");
-  AddEllipse(100, 20, 138, 69);
-  Export();
-  ASSERT_EQ(sheet.pictures.size(), 1u);
-  const auto &[address, picture] = sheet.pictures[0];
-  EXPECT_EQ(address, "B2");
-  EXPECT_TRUE(picture.Png.startsWith("\x89PNG"));
-  // 100 by 50 points, a point from the cell's corner, in screen pixels.
-  EXPECT_NEAR(picture.Width, 133.33, 0.01);
-  EXPECT_NEAR(picture.Height, 66.67, 0.01);
-  EXPECT_NEAR(picture.Offset, 1.33, 0.01);
+// A picture is its object's size in points (report pixels / 1.38), a point
+// from its cell's corner, given in screen pixels; where that is wider than the
+// cells under it as the workbook lays them out (7 pixels to a character of
+// column width and 5 of padding per column), it shrinks into them keeping its
+// proportions, so it covers no cell of the next column.
+TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWithinTheirCellsWhenExported) {
+  const struct {
+    double width, height;
+    double splitAt; // a memo above the picture from there to its right edge splits its column; 0: none
+    double expectedWidth, expectedHeight;
+  } cases[] = {
+      {40, 60, 0, 38.65, 57.97},     // a 40-pixel column takes a 38.65-pixel picture and its offset
+      {138, 69, 0, 124.67, 62.33},   // 100 by 50 points would pass the 126-pixel column
+      {138, 69, 150, 129.67, 64.83}, // columns of 49 and 82 pixels
+  };
+  for (const auto &c : cases) {
+    pages.clear();
+    AddMemo(0, 0, 100, 20, "caption");
+    if (c.splitAt > 0)
+      AddMemo(c.splitAt, 0, 100 + c.width - c.splitAt, 20, "x");
+    AddEllipse(100, 20, c.width, c.height);
+    Export();
+    ASSERT_EQ(sheet.pictures.size(), 1u) << c.width;
+    const auto &[address, picture] = sheet.pictures[0];
+    EXPECT_EQ(address, "B2");
+    EXPECT_TRUE(picture.Png.startsWith("\x89PNG"));
+    EXPECT_NEAR(picture.Width, c.expectedWidth, 0.01) << c.width << " split at " << c.splitAt;
+    EXPECT_NEAR(picture.Height, c.expectedHeight, 0.01) << c.width << " split at " << c.splitAt;
+    EXPECT_NEAR(picture.Offset, 1.33, 0.01);
+  }
 
   filter.SetExportPictures(false);
   Export();

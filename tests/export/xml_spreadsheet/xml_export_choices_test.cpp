@@ -70,6 +70,7 @@ TEST(XMLExportChoices, SaveDialogProposesANameAndCancelStopsTheExport) {
   EXPECT_EQ((*ui).fileRequests[0].fileName, "sales.v2.xls");
   EXPECT_EQ((*ui).fileRequests[0].initialDir, "/tmp/out");
   EXPECT_EQ((*ui).fileRequests[0].filter, "XML Excel file (*.xls)|*.xls");
+  EXPECT_EQ((*ui).fileRequests[0].defaultSuffix, "xls"); // added in the dialog
   EXPECT_TRUE((*ui).fileRequests[0].save);
   EXPECT_EQ(filter.FileName(), "/tmp/out/chosen.xls");
 
