@@ -200,7 +200,9 @@ void TqlxCrossPrinter::CutRows() {
   for (TqlxComponent *object : full->Objects())
     bottom = std::max(bottom, object->Top() + object->Height());
   if (available < bottom && view_.KeepTogether()) {
+    // The band starts on the new page, and the cross-tab at its place in it.
     engine_.NewPage();
+    engine_.SetCurY(engine_.CurY() + placeInBand_);
     available = engine_.FreeSpace() - columnHeader;
   }
   // The first rows go onto the pages of the other column slices too, where
@@ -388,8 +390,8 @@ void TqlxCrossPrinter::PrintSlices() {
   // it there; the engine keeps those objects (and those beside it) where the
   // band starts.
   const bool inBand = dynamic_cast<TqlxBand *>(view_.Parent()) != nullptr;
-  const double bandTop = engine_.CurY(), placeInBand = inBand ? view_.Top() : 0;
-  engine_.SetCurY(bandTop + placeInBand);
+  placeInBand_ = inBand ? view_.Top() : 0;
+  engine_.SetCurY(engine_.CurY() + placeInBand_);
   CutColumns();
   CutRows();
   const int startPage = pages_.CurrentPageIndex;
@@ -441,14 +443,14 @@ void TqlxCrossPrinter::PrintSlices() {
   }
   // The band follows with its part below the cross-tab's design area after the output.
   if (inBand)
-    y -= placeInBand + view_.Height();
+    y -= placeInBand_ + view_.Height();
   if (columnCount > 1)
     engine_.ClosePage();
   pages_.PageAddMode = pamAppend;
   if (view_.NextCross()) {
     pages_.CurrentPageIndex = startPage + columnCount - 1;
     // The next cross-tab starts level with this one's band, at its own place.
-    engine_.SetCurY(startY - placeInBand);
+    engine_.SetCurY(startY - placeInBand_);
   } else {
     pages_.CurrentPageIndex = page - columnCount;
     engine_.SetCurY(y);

@@ -440,3 +440,69 @@ TEST(CrossPrintErrors, TextsThatCannotBeTotalledNameTheCrossTab) {
 }
 
 } // namespace
+
+namespace {
+
+// A text above a cross-tab in its band moves on with the table when the
+// table starts on a new page: by the cross-tab's KeepTogether (the band after
+// a tall title), or by the band's own KeepTogether (rows of a data band, the
+// table of the second row running over the page's end). On the page where the
+// table starts, the text stands above it at the distance the band gives it.
+TEST(CrossPrintKeepTogether, TheTextAboveMovesOnWithTheTable) {
+  qlx::test::ScratchDir dir;
+  struct TCase {
+    const char *name, *band, *bandAttributes, *crossAttributes;
+    int tables, movedPage; // cross-tabs printed; the page the last table starts on
+  };
+  for (const TCase c : {TCase{"cross", "TqlxReportSummary", "", "KeepTogether=\"True\"", 1, 2},
+                        TCase{"band", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"", "", 3, 3}}) {
+    SCOPED_TRACE(c.name);
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("i mod 4", "i mod 5");
+    text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
+                 QString("<%1 Name=\"Band1\" %2 Height=\"100\" Left=\"0\" Top=\"320\"").arg(c.band, c.bandAttributes));
+    text.replace("</TqlxReportTitle>", QString("</%1>").arg(c.band));
+    text.replace("<TqlxCrossView Name=\"Cross1\" Left=\"10\" Top=\"0\"",
+                 QString("<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" "
+                         "Text=\"ABOVE [Line]\"/><TqlxCrossView Name=\"Cross1\" %1 Left=\"10\" Top=\"30\"")
+                     .arg(c.crossAttributes));
+    text.replace("BottomMargin=\"0\">", "BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"300\" Left=\"0\" "
+                                        "Top=\"0\" Width=\"453.54\"/>");
+    if (QString(c.band) == "TqlxMasterData")
+      text.replace("Height=\"300\" Left=\"0\" Top=\"0\" Width=\"453.54\"/>",
+                   "Height=\"10\" Left=\"0\" Top=\"0\" Width=\"453.54\"/>");
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Where the texts above and the first column captions stand.
+    struct TPlace {
+      int page;
+      double left, top;
+    };
+    std::vector<TPlace> above, captions;
+    const QRegularExpression object("^\\s+\\S+ ([\\d.]+) ([\\d.]+) [\\d.]+ [\\d.]+ \"(.*)\"$");
+    int page = 0;
+    for (const QString &line : QString::fromStdString(run.out).split('\n')) {
+      if (line.startsWith("page "))
+        ++page;
+      else if (const QRegularExpressionMatch m = object.match(line); m.hasMatch() && m.captured(3).startsWith("ABOVE"))
+        above.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble()});
+      else if (m.hasMatch() && m.captured(3) == "Col00\\n")
+        captions.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    ASSERT_EQ(above.size(), size_t(c.tables));
+    EXPECT_EQ(above.back().page, c.movedPage);
+    for (const TPlace &a : above) {
+      // The cross-tab 30 below the text's top, its column title row of 22, then the captions.
+      const bool tableBelow = std::any_of(captions.begin(), captions.end(), [&](const TPlace &caption) {
+        return caption.page == a.page && caption.top == a.top + 30 + 22;
+      });
+      EXPECT_TRUE(tableBelow) << "page " << a.page << " at " << a.top;
+    }
+    for (const TPlace &caption : captions)
+      EXPECT_EQ(caption.left, 10 + 81) << "page " << caption.page << " at " << caption.top;
+  }
+}
+
+} // namespace
