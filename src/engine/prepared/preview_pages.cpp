@@ -33,7 +33,8 @@ constexpr Int64 kElementOverhead = 64;
 // whole, without a source object (a cross-tab's output band), carries its
 // own Left and Top instead.
 QPointF StoredPosition(const TqlxXMLItem &element) {
-  return {FloatProp(element, "l", FloatProp(element, "Left", 0)), FloatProp(element, "t", FloatProp(element, "Top", 0))};
+  return {FloatProp(element, "l", FloatProp(element, "Left", 0)),
+          FloatProp(element, "t", FloatProp(element, "Top", 0))};
 }
 
 QString AliasPrefix(const QString &baseName) {
