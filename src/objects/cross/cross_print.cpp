@@ -199,7 +199,14 @@ void TqlxCrossPrinter::CutRows() {
   double bottom = 0;
   for (TqlxComponent *object : full->Objects())
     bottom = std::max(bottom, object->Top() + object->Height());
-  if (available < bottom && view_.KeepTogether()) {
+  // The column header never stands without a row under it: when this page
+  // has no room for the first row but a new page would have, the table starts
+  // there (as it does with KeepTogether when the row header does not fit).
+  const TqlxCrossHeader &firstRow = *rowLeaves_.front();
+  const double onNewPage =
+      engine_.PageHeight() - engine_.PageHeadersHeight() - engine_.PageFootersHeight() - placeInBand_ - columnHeader;
+  const bool noRoomForARow = available < firstRow.Top + firstRow.Height && available < onNewPage;
+  if ((available < bottom && view_.KeepTogether()) || noRoomForARow) {
     // The band starts on the new page, and the cross-tab at its place in it.
     engine_.NewPage();
     engine_.SetCurY(engine_.CurY() + placeInBand_);

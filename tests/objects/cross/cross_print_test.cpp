@@ -506,3 +506,33 @@ TEST(CrossPrintKeepTogether, TheTextAboveMovesOnWithTheTable) {
 }
 
 } // namespace
+
+namespace {
+
+// A cross-tab below a tall title: while the page has room for the column
+// header and a row, the table starts there; with less room it starts on the
+// next page, instead of printing its header (and a first row) past the
+// page's printable height.
+TEST(CrossPrintStart, TheColumnHeaderNeverStandsWithoutARowUnderIt) {
+  qlx::test::ScratchDir dir;
+  for (const int title : {300, 330}) {
+    SCOPED_TRACE(title);
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("TqlxReportTitle", "TqlxReportSummary");
+    text.replace("BottomMargin=\"0\">", QString("BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"%1\" "
+                                                "Left=\"0\" Top=\"0\" Width=\"453.54\"/>")
+                                            .arg(title));
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const int first = title == 300 ? 1 : 2;
+    EXPECT_EQ(FirstPageOf(run.out, "Col00"), first);
+    EXPECT_EQ(FirstPageOf(run.out, "Row 0"), first);
+    for (const std::vector<TDumpedObject> &page : DumpedPages(run.out))
+      for (const TDumpedObject &object : page)
+        EXPECT_LE(object.bottom, 378) << object.text.toStdString() << " at " << object.top;
+  }
+}
+
+} // namespace
