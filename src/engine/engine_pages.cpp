@@ -273,7 +273,8 @@ TqlxEngine::TOwnOutputMove TqlxEngine::OwnOutputAtBreak() {
   if (!output || output->page != pages.CurrentPageIndex)
     return {};
   const int stored = pages.CurrentPageObjectCount() - output->mark;
-  if (keepOpen_ && output->mark >= keepObjectMark_)
+  // A block with nothing stored yet has nothing to move: the band just starts anew.
+  if (keepOpen_ && output->mark >= keepObjectMark_ && pages.CurrentPageObjectCount() > keepObjectMark_)
     return {TOwnOutputMove::withKeepBlock, stored, CurY()};
   if (stored == 0)
     return {TOwnOutputMove::toNewStart, 0, CurY()};

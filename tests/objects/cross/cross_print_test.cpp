@@ -445,9 +445,10 @@ namespace {
 
 // A text above a cross-tab in its band moves on with the table when the
 // table starts on a new page: by the cross-tab's KeepTogether (the band after
-// a tall title), or by the band's own KeepTogether (rows of a data band, the
-// table of the second row running over the page's end). On the page where the
-// table starts, the text stands above it at the distance the band gives it.
+// a tall title), by the band's own KeepTogether (rows of a data band, the
+// table of the second row running over the page's end), or by both. On the
+// page where the table starts, the text stands above it at the distance the
+// band gives it.
 TEST(CrossPrintKeepTogether, TheTextAboveMovesOnWithTheTable) {
   qlx::test::ScratchDir dir;
   struct TCase {
@@ -455,7 +456,9 @@ TEST(CrossPrintKeepTogether, TheTextAboveMovesOnWithTheTable) {
     int tables, movedPage; // cross-tabs printed; the page the last table starts on
   };
   for (const TCase c : {TCase{"cross", "TqlxReportSummary", "", "KeepTogether=\"True\"", 1, 2},
-                        TCase{"band", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"", "", 3, 3}}) {
+                        TCase{"band", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"", "", 3, 3},
+                        TCase{"both", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"",
+                              "KeepTogether=\"True\"", 3, 3}}) {
     SCOPED_TRACE(c.name);
     QString text =
         QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
