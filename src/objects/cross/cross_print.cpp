@@ -431,7 +431,10 @@ void TqlxCrossPrinter::PrintSlices() {
       y = engine_.CurY();
       UIServices().ProcessMessages();
     }
+    // The report goes on below the last rows on the first column slice's page.
+    page -= columnCount;
   } else {
+    double lastRowsBottom = y;
     for (int i = 0; i < columnCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < rowCount; ++j) {
         pages_.CurrentPageIndex = page + j;
@@ -439,6 +442,8 @@ void TqlxCrossPrinter::PrintSlices() {
         if (j < rowCount - 1) {
           engine_.NewPage();
           y = engine_.CurY();
+        } else {
+          lastRowsBottom = engine_.CurY();
         }
       }
       if (i < columnCount - 1)
@@ -447,6 +452,10 @@ void TqlxCrossPrinter::PrintSlices() {
       page += rowCount;
       UIServices().ProcessMessages();
     }
+    // The report goes on below the last rows on the table's last page, not
+    // over the table where the last column slice began.
+    y = lastRowsBottom;
+    page -= 1;
   }
   // The band follows with its part below the cross-tab's design area after the output.
   if (inBand)
@@ -459,7 +468,7 @@ void TqlxCrossPrinter::PrintSlices() {
     // The next cross-tab starts level with this one's band, at its own place.
     engine_.SetCurY(startY - placeInBand_);
   } else {
-    pages_.CurrentPageIndex = page - columnCount;
+    pages_.CurrentPageIndex = page;
     engine_.SetCurY(y);
   }
   columnSlices_.clear();

@@ -539,3 +539,54 @@ TEST(CrossPrintStart, TheColumnHeaderNeverStandsWithoutARowUnderIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A text below a cross-tab in its band, and the rows of a data band after
+// it, follow the table's last rows, across then down (on the first column
+// slice's page) and down then across (on the table's last page): nothing is
+// printed over the table.
+TEST(CrossPrintInBand, WhatFollowsTheTableStandsBelowItsLastRowsInEitherOrder) {
+  qlx::test::ScratchDir dir;
+  for (const bool downThenAcross : {false, true})
+    for (const int rows : {4, 30}) {
+      SCOPED_TRACE(std::to_string(rows) + (downThenAcross ? " down then across" : " across then down"));
+      QString text =
+          QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+      text.replace("i mod 4", "i mod " + QString::number(rows));
+      text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"90\" Left=\"0\" Top=\"20\"");
+      if (downThenAcross)
+        text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+      text.replace("</TqlxReportTitle>",
+                   "<TqlxMemoView Name=\"Below\" Left=\"10\" Top=\"70\" Width=\"200\" Height=\"20\" Text=\"BELOW\"/>"
+                   "</TqlxReportTitle><TqlxMasterData Name=\"Next\" RowCount=\"2\" Height=\"20\" Left=\"0\" "
+                   "Top=\"200\" Width=\"453.54\"><TqlxMemoView Name=\"NextText\" Left=\"10\" Top=\"0\" Width=\"200\" "
+                   "Height=\"20\" Text=\"NEXT\"/></TqlxMasterData>");
+      const qlx::test::ToolResult run = Dump(dir, text);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+      size_t belowPage = pages.size(), totalPage = pages.size();
+      for (size_t p = 0; p < pages.size(); ++p)
+        for (const TDumpedObject &o : pages[p]) {
+          belowPage = o.text.startsWith("BELOW") ? p : belowPage;
+          totalPage = o.text == "666\\n" ? p : totalPage;
+        }
+      ASSERT_LT(belowPage, pages.size());
+      ASSERT_LT(totalPage, pages.size());
+      if (downThenAcross)
+        EXPECT_EQ(belowPage, totalPage);
+      double tableBottom = 0, below = 0;
+      for (const TDumpedObject &o : pages[belowPage]) {
+        if (o.text.startsWith("BELOW"))
+          below = o.top;
+        else if (!o.text.startsWith("NEXT"))
+          tableBottom = std::max(tableBottom, o.bottom);
+      }
+      EXPECT_EQ(below, tableBottom + 10);
+      for (const TDumpedObject &o : pages[belowPage])
+        if (o.text.startsWith("NEXT"))
+          EXPECT_GE(o.top, below + 20) << "page " << belowPage + 1;
+    }
+}
+
+} // namespace
