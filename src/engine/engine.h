@@ -36,6 +36,7 @@ public:
   double PageHeadersHeight() override;
   double PageFootersHeight() override;
   double FreeSpace() override;
+  bool KeepsBlockTogether() override { return keepOpen_; }
   Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band, int flags) override;
   bool BuildReport() override;
 

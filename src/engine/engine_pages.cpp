@@ -257,8 +257,12 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
   if (TqlxCustomOutline *outline = Outline())
     outline->ShiftItemsFrom(keepOutlineMark_, top);
   pages.ShiftAnchorsFrom(keepAnchorMark_, top);
-  // The stored content does not count an output's own bands: it goes on below them.
-  SetCurY(output ? std::max(pages.BottomOfContent(x), own.bottom + dy) : pages.BottomOfContent(x));
+  // The stored content does not count an output's own bands: it goes on below
+  // them, or, when it had stored nothing yet, starts again where its band now starts.
+  double bottom = pages.BottomOfContent(x);
+  if (output)
+    bottom = std::max(bottom, own.stored == 0 ? output->top : own.bottom + dy);
+  SetCurY(bottom);
   if (inClosingFooter_)
     totals_.AccumulateBand(keepOwner_, 0);
 }

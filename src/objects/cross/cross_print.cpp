@@ -206,7 +206,10 @@ void TqlxCrossPrinter::CutRows() {
   const double onNewPage =
       engine_.PageHeight() - engine_.PageHeadersHeight() - engine_.PageFootersHeight() - placeInBand_ - columnHeader;
   const bool noRoomForARow = available < firstRow.Top + firstRow.Height && available < onNewPage;
-  if ((available < bottom && view_.KeepTogether()) || noRoomForARow) {
+  // In an open keep-together block, a table that a new page holds whole moves
+  // on with the block rather than being cut at this page's end.
+  const bool movesWithBlock = engine_.KeepsBlockTogether() && available < bottom && bottom <= onNewPage;
+  if ((available < bottom && view_.KeepTogether()) || noRoomForARow || movesWithBlock) {
     // The band starts on the new page, and the cross-tab at its place in it.
     engine_.NewPage();
     engine_.SetCurY(engine_.CurY() + placeInBand_);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -587,6 +588,43 @@ TEST(CrossPrintInBand, WhatFollowsTheTableStandsBelowItsLastRowsInEitherOrder) {
         if (o.text.startsWith("NEXT"))
           EXPECT_GE(o.top, below + 20) << "page " << belowPage + 1;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Masters kept together with their details, a detail holding a cross-tab: a
+// table that does not fit the rest of the page, but fits a page, moves on
+// whole with its master row instead of being cut and continued below it.
+TEST(CrossPrintKeepTogether, ATableInAKeptBlockMovesOnWholeWithTheBlock) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("i mod 18", "i mod 3");
+  text.replace("i mod 4", "i mod 5");
+  text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
+               "<TqlxMasterData Name=\"Master\" RowCount=\"3\" KeepTogether=\"True\" Height=\"20\" Left=\"0\" "
+               "Top=\"0\" Width=\"453.54\"><TqlxMemoView Name=\"MasterText\" Left=\"0\" Top=\"0\" Width=\"200\" "
+               "Height=\"20\" Text=\"MASTER\"/></TqlxMasterData>"
+               "<TqlxDetailData Name=\"Detail\" RowCount=\"1\" Height=\"100\" Left=\"0\" Top=\"40\"");
+  text.replace("</TqlxReportTitle>", "</TqlxDetailData>");
+  text.replace("<TqlxCrossView Name=\"Cross1\" Left=\"10\" Top=\"0\"",
+               "<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"ABOVE\"/>"
+               "<TqlxCrossView Name=\"Cross1\" Left=\"10\" Top=\"30\"");
+  const qlx::test::ToolResult run = Dump(dir, text);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    // Per page one master, its text above, one column header and the table's last row.
+    std::map<QString, std::vector<double>> tops;
+    for (const TDumpedObject &o : pages[p])
+      tops[o.text].push_back(o.top);
+    for (const char *each : {"MASTER\\n", "ABOVE\\n", "Col00\\n", "Grand Total\\n"})
+      EXPECT_EQ(tops[each].size(), size_t(each[0] == 'G' ? 2 : 1)) << "page " << p + 1 << " " << each;
+    if (tops["MASTER\\n"].size() == 1 && tops["ABOVE\\n"].size() == 1)
+      EXPECT_EQ(tops["ABOVE\\n"][0], tops["MASTER\\n"][0] + 20) << "page " << p + 1;
+  }
 }
 
 } // namespace
