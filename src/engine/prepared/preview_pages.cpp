@@ -28,7 +28,6 @@ namespace {
 // The XML size estimate of one stored object beyond its name and attributes.
 constexpr Int64 kElementOverhead = 64;
 
-// A first character lower-cased, only A to Z changing.
 // Where a stored object stands on its page: its l and t; an object stored
 // whole, without a source object (a cross-tab's output band), carries its
 // own Left and Top instead.
@@ -37,6 +36,7 @@ QPointF StoredPosition(const TqlxXMLItem &element) {
           FloatProp(element, "t", FloatProp(element, "Top", 0))};
 }
 
+// A first character lower-cased, only A to Z changing.
 QString AliasPrefix(const QString &baseName) {
   if (baseName.isEmpty())
     return QStringLiteral("o");
