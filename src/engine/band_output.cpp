@@ -259,9 +259,13 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   // Their output starts at their place, below what has grown above them.
   for (TqlxReportComponent *object : writers) {
     if (!ownOutput.object)
-      ownOutput = {object, PreviewPages()->CurrentPageIndex, CurY()};
+      ownOutput = {object, PreviewPages()->CurrentPageIndex, CurX(), CurY(), PreviewPages()->CurrentPageObjectCount()};
     report.SetCurrentObjectName(object->Name());
-    object->FetchData();
+    // A page or column change while the output is written carries the band's
+    // start along (OwnOutputAtBreak).
+    TOwnOutput *outer = ownOutputInProgress_;
+    ownOutputInProgress_ = &ownOutput;
+    WithCleanUp([&] { object->FetchData(); }, [&] { ownOutputInProgress_ = outer; });
     report.RunScriptEvent(object, object->OnAfterData(), false);
   }
   if (hasInPlace)

@@ -36,6 +36,7 @@ public:
   double PageHeadersHeight() override;
   double PageFootersHeight() override;
   double FreeSpace() override;
+  bool KeepsBlockTogether() override { return keepOpen_; }
   Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band, int flags) override;
   bool BuildReport() override;
 
@@ -98,8 +99,19 @@ private:
   struct TOwnOutput {
     TqlxReportComponent *object = nullptr;
     int page = 0;
-    double top = 0;
+    double left = 0, top = 0;
+    // The objects the page held when the band began: more mean the output has begun.
+    int mark = 0;
   };
+  // How the start of an own output being written goes along with a page or
+  // column change.
+  struct TOwnOutputMove {
+    enum { stays, withKeepBlock, toNewStart } how = stays;
+    int stored = 0;    // objects of the output on the page
+    double bottom = 0; // where the output has come to
+  };
+  TOwnOutputMove OwnOutputAtBreak();
+  void FollowToNewStart(const TOwnOutputMove &move);
   void PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &ownOutput);
   void StoreAroundOwnOutput(TqlxBand *band, const TOwnOutput &ownOutput);
   TOwnOutput PrepareBand(TqlxBand *band);
@@ -125,7 +137,7 @@ private:
   void ShowColumnFooter();
   void OpenKeepBlock(TqlxBand *band, int mark = -1);
   void CloseKeepBlock(TqlxBand *band);
-  void MoveKeepBlock(double x);
+  void MoveKeepBlock(double x, const TOwnOutputMove &own);
   // The left edge of page column column (1-based), in pixels from OriginX.
   double ColumnOffset(int column) const;
 
@@ -164,6 +176,8 @@ private:
   bool keepOpen_ = false;
   TqlxBand *keepOwner_ = nullptr;
   double keepStartY_ = 0;
+  // The band start of the own output being written (PrepareBand), if any.
+  TOwnOutput *ownOutputInProgress_ = nullptr;
   int keepObjectMark_ = 0;
   TqlxXMLItem *keepOutlineMark_ = nullptr;
   int keepAnchorMark_ = 0;

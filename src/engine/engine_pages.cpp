@@ -14,6 +14,7 @@
 #include "report/objects/report_page.h"
 #include "report/text/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -181,6 +182,7 @@ void TqlxEngine::DoNewPage() {
     keepOpen_ = false;
     totals_.EndHoldAll();
   }
+  const TOwnOutputMove own = OwnOutputAtBreak();
   if (keepOpen_) {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
@@ -195,7 +197,8 @@ void TqlxEngine::DoNewPage() {
       },
       [&] { bandCausingBreak_ = nullptr; });
   if (keepOpen_)
-    MoveKeepBlock(0);
+    MoveKeepBlock(0, own);
+  FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
   keepStartY_ = 0;
@@ -208,6 +211,7 @@ void TqlxEngine::DoNewColumn() {
     return;
   }
   TqlxCustomPreviewPages &pages = *PreviewPages();
+  const TOwnOutputMove own = OwnOutputAtBreak();
   if (keepOpen_) {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
@@ -222,24 +226,71 @@ void TqlxEngine::DoNewColumn() {
       },
       [&] { bandCausingBreak_ = nullptr; });
   if (keepOpen_)
-    MoveKeepBlock(CurX());
+    MoveKeepBlock(CurX(), own);
+  FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
 }
 
 // Pastes the cut keep block at the top of the new page or column (x), with its
 // outline items and anchors, and counts the closing row there.
-void TqlxEngine::MoveKeepBlock(double x) {
+void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   totals_.EndHoldAll();
-  pages.PasteCutObjects(x, CurY());
+  // The block moves as its first object does, unless it holds an own output
+  // being written whose band starts further up or left than that object (the
+  // output stands inside its band): then the band's start leads.
+  const QPointF first = pages.CutOrigin();
+  QPointF origin = first;
+  TOwnOutput *output = own.how == TOwnOutputMove::withKeepBlock ? ownOutputInProgress_ : nullptr;
+  if (output)
+    origin = {std::min(first.x(), output->left), std::min(first.y(), output->top)};
+  const double dx = x - origin.x(), dy = CurY() - origin.y();
+  pages.PasteCutObjects(first.x() + dx, first.y() + dy);
+  if (output) {
+    output->page = pages.CurrentPageIndex;
+    output->left += dx;
+    output->top += dy;
+    output->mark = pages.CurrentPageObjectCount() - own.stored;
+  }
   const int top = int(std::lround(CurY()));
   if (TqlxCustomOutline *outline = Outline())
     outline->ShiftItemsFrom(keepOutlineMark_, top);
   pages.ShiftAnchorsFrom(keepAnchorMark_, top);
-  SetCurY(pages.BottomOfContent(x));
+  // The stored content does not count an output's own bands: it goes on below
+  // them, or, when it had stored nothing yet, starts again where its band now starts.
+  double bottom = pages.BottomOfContent(x);
+  if (output)
+    bottom = std::max(bottom, own.stored == 0 ? output->top : own.bottom + dy);
+  SetCurY(bottom);
   if (inClosingFooter_)
     totals_.AccumulateBand(keepOwner_, 0);
+}
+
+// What becomes of the start of an own output being written when the page or
+// column changes now: it goes along with the keep block that holds it; when
+// nothing of the output is stored yet, it moves to where the new page or
+// column begins (the output starts there, and its band with it).
+TqlxEngine::TOwnOutputMove TqlxEngine::OwnOutputAtBreak() {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const TOwnOutput *output = ownOutputInProgress_;
+  if (!output || output->page != pages.CurrentPageIndex)
+    return {};
+  const int stored = pages.CurrentPageObjectCount() - output->mark;
+  // A block with nothing stored yet has nothing to move: the band just starts anew.
+  if (keepOpen_ && output->mark >= keepObjectMark_ && pages.CurrentPageObjectCount() > keepObjectMark_)
+    return {TOwnOutputMove::withKeepBlock, stored, CurY()};
+  if (stored == 0)
+    return {TOwnOutputMove::toNewStart, 0, CurY()};
+  return {};
+}
+
+void TqlxEngine::FollowToNewStart(const TOwnOutputMove &move) {
+  if (move.how != TOwnOutputMove::toNewStart || !ownOutputInProgress_)
+    return;
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  *ownOutputInProgress_ = {ownOutputInProgress_->object, pages.CurrentPageIndex, CurX(), CurY(),
+                           pages.CurrentPageObjectCount()};
 }
 
 double TqlxEngine::ColumnOffset(int column) const {

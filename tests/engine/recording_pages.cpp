@@ -92,13 +92,17 @@ void TRecordingPages::CutObjectsFrom(int mark) {
 void TRecordingPages::PasteCutObjects(double x, double y) {
   if (cut_.empty())
     return;
-  const double left0 = cut_.front().left, top0 = cut_.front().top;
+  const QPointF origin = CutOrigin();
   for (TEntry &entry : cut_) {
-    entry.left += x - left0;
-    entry.top += y - top0;
+    entry.left += x - origin.x();
+    entry.top += y - origin.y();
     Current().push_back(entry);
   }
   cut_.clear();
+}
+
+QPointF TRecordingPages::CutOrigin() {
+  return cut_.empty() ? QPointF() : QPointF(cut_.front().left, cut_.front().top);
 }
 
 bool TRecordingPages::PageHasBand(TqlxComponent *band) {

@@ -44,6 +44,7 @@ public:
   int CurrentPageObjectCount() override;
   void CutObjectsFrom(int mark) override;
   void PasteCutObjects(double x, double y) override;
+  QPointF CutOrigin() override;
   bool PageHasBand(TqlxComponent *band) override;
   double BottomOfContent(double columnX) override;
   int LogicalTotalPages() override;

@@ -30,6 +30,7 @@ public:
   int CurrentPageObjectCount() override { return 0; }
   void CutObjectsFrom(int) override {}
   void PasteCutObjects(double, double) override {}
+  QPointF CutOrigin() override { return {}; }
   int LastAnchorIndex() override { return -1; }
   void ShiftAnchorsFrom(int, int) override {}
   bool PageHasBand(TqlxComponent *) override { return false; }

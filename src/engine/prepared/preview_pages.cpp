@@ -28,6 +28,14 @@ namespace {
 // The XML size estimate of one stored object beyond its name and attributes.
 constexpr Int64 kElementOverhead = 64;
 
+// Where a stored object stands on its page: its l and t; an object stored
+// whole, without a source object (a cross-tab's output band), carries its
+// own Left and Top instead.
+QPointF StoredPosition(const TqlxXMLItem &element) {
+  return {FloatProp(element, "l", FloatProp(element, "Left", 0)),
+          FloatProp(element, "t", FloatProp(element, "Top", 0))};
+}
+
 // A first character lower-cased, only A to Z changing.
 QString AliasPrefix(const QString &baseName) {
   if (baseName.isEmpty())
@@ -532,16 +540,23 @@ void TqlxPreviewPages::PasteCutObjects(double x, double y) {
     return;
   TqlxXMLItem *page = CurrentPageElement();
   if (page && cut->Count() > 0) {
-    const double left0 = FloatProp(*cut->Items(0), "l");
-    const double top0 = FloatProp(*cut->Items(0), "t");
+    const QPointF origin = CutOrigin();
     while (cut->Count() > 0) {
       TqlxXMLItem *element = cut->Items(0);
-      SetFloatProp(*element, "l", FloatProp(*element, "l") + (x - left0));
-      SetFloatProp(*element, "t", FloatProp(*element, "t") + (y - top0));
+      const QPointF at = StoredPosition(*element);
+      SetFloatProp(*element, "l", at.x() + (x - origin.x()));
+      SetFloatProp(*element, "t", at.y() + (y - origin.y()));
       page->AddItem(element);
     }
   }
   document_->Root()->Delete(document_->Root()->IndexOf(cut));
+}
+
+QPointF TqlxPreviewPages::CutOrigin() {
+  const TqlxXMLItem *cut = FindSection(CutSection);
+  if (!cut || cut->Count() == 0)
+    return {};
+  return StoredPosition(*cut->Items(0));
 }
 
 bool TqlxPreviewPages::PageHasBand(TqlxComponent *band) {

@@ -66,6 +66,7 @@ public:
   int CurrentPageObjectCount() override;
   void CutObjectsFrom(int mark) override;
   void PasteCutObjects(double x, double y) override;
+  QPointF CutOrigin() override;
   int LastAnchorIndex() override;
   void ShiftAnchorsFrom(int mark, int newTop) override;
   bool PageHasBand(TqlxComponent *band) override;

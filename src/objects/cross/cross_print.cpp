@@ -199,8 +199,20 @@ void TqlxCrossPrinter::CutRows() {
   double bottom = 0;
   for (TqlxComponent *object : full->Objects())
     bottom = std::max(bottom, object->Top() + object->Height());
-  if (available < bottom && view_.KeepTogether()) {
+  // The column header never stands without a row under it: when this page
+  // has no room for the first row but a new page would have, the table starts
+  // there (as it does with KeepTogether when the row header does not fit).
+  const TqlxCrossHeader &firstRow = *rowLeaves_.front();
+  const double onNewPage =
+      engine_.PageHeight() - engine_.PageHeadersHeight() - engine_.PageFootersHeight() - placeInBand_ - columnHeader;
+  const bool noRoomForARow = available < firstRow.Top + firstRow.Height && available < onNewPage;
+  // In an open keep-together block, a table that a new page holds whole moves
+  // on with the block rather than being cut at this page's end.
+  const bool movesWithBlock = engine_.KeepsBlockTogether() && available < bottom && bottom <= onNewPage;
+  if ((available < bottom && view_.KeepTogether()) || noRoomForARow || movesWithBlock) {
+    // The band starts on the new page, and the cross-tab at its place in it.
     engine_.NewPage();
+    engine_.SetCurY(engine_.CurY() + placeInBand_);
     available = engine_.FreeSpace() - columnHeader;
   }
   // The first rows go onto the pages of the other column slices too, where
@@ -388,8 +400,8 @@ void TqlxCrossPrinter::PrintSlices() {
   // it there; the engine keeps those objects (and those beside it) where the
   // band starts.
   const bool inBand = dynamic_cast<TqlxBand *>(view_.Parent()) != nullptr;
-  const double bandTop = engine_.CurY(), placeInBand = inBand ? view_.Top() : 0;
-  engine_.SetCurY(bandTop + placeInBand);
+  placeInBand_ = inBand ? view_.Top() : 0;
+  engine_.SetCurY(engine_.CurY() + placeInBand_);
   CutColumns();
   CutRows();
   const int startPage = pages_.CurrentPageIndex;
@@ -422,7 +434,10 @@ void TqlxCrossPrinter::PrintSlices() {
       y = engine_.CurY();
       UIServices().ProcessMessages();
     }
+    // The report goes on below the last rows on the first column slice's page.
+    page -= columnCount;
   } else {
+    double lastRowsBottom = y;
     for (int i = 0; i < columnCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < rowCount; ++j) {
         pages_.CurrentPageIndex = page + j;
@@ -430,6 +445,8 @@ void TqlxCrossPrinter::PrintSlices() {
         if (j < rowCount - 1) {
           engine_.NewPage();
           y = engine_.CurY();
+        } else {
+          lastRowsBottom = engine_.CurY();
         }
       }
       if (i < columnCount - 1)
@@ -438,19 +455,23 @@ void TqlxCrossPrinter::PrintSlices() {
       page += rowCount;
       UIServices().ProcessMessages();
     }
+    // The report goes on below the last rows on the table's last page, not
+    // over the table where the last column slice began.
+    y = lastRowsBottom;
+    page -= 1;
   }
   // The band follows with its part below the cross-tab's design area after the output.
   if (inBand)
-    y -= placeInBand + view_.Height();
+    y -= placeInBand_ + view_.Height();
   if (columnCount > 1)
     engine_.ClosePage();
   pages_.PageAddMode = pamAppend;
   if (view_.NextCross()) {
     pages_.CurrentPageIndex = startPage + columnCount - 1;
     // The next cross-tab starts level with this one's band, at its own place.
-    engine_.SetCurY(startY - placeInBand);
+    engine_.SetCurY(startY - placeInBand_);
   } else {
-    pages_.CurrentPageIndex = page - columnCount;
+    pages_.CurrentPageIndex = page;
     engine_.SetCurY(y);
   }
   columnSlices_.clear();

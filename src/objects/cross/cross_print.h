@@ -53,4 +53,6 @@ private:
   std::vector<TSlice> columnSlices_, rowSlices_;
   std::vector<TqlxCrossHeader *> columnLeaves_, rowLeaves_;
   double rightEdge_ = 0;
+  // The cross-tab's distance from the top of its band (0 outside a band).
+  double placeInBand_ = 0;
 };

@@ -41,6 +41,9 @@ public:
   virtual double PageFootersHeight() = 0;
   // Free height left on the page.
   virtual double FreeSpace() = 0;
+  // True while a keep-together block is open: what does not fit the page's
+  // rest moves on with the block.
+  virtual bool KeepsBlockTogether() { return false; }
   // The value of the total "SUM", "AVG", "MIN", "MAX" or "COUNT" over
   // expression (empty for "COUNT") for band (0 or nullptr: the current band).
   virtual Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band,

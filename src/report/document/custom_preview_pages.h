@@ -12,6 +12,7 @@
 
 #include "platform/forms/control_events.h"
 
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -73,6 +74,9 @@ public:
   virtual int CurrentPageObjectCount() = 0;
   virtual void CutObjectsFrom(int mark) = 0;
   virtual void PasteCutObjects(double x, double y) = 0;
+  // The left and top of the first cut object, from which PasteCutObjects
+  // measures the move; (0, 0) when nothing is cut.
+  virtual QPointF CutOrigin() = 0;
   virtual int LastAnchorIndex() = 0;
   // Moves the anchors after mark to the current page, at newTop.
   virtual void ShiftAnchorsFrom(int mark, int newTop) = 0;

@@ -7,6 +7,7 @@
 #include "prepared_fixture.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_engine.h"
+#include "report/objects/bands.h"
 #include "report/objects/picture_view.h"
 #include "report/xml/xml_item.h"
 
@@ -341,6 +342,38 @@ TEST(PreparedBuild, ACutBlockIsPastedMovedToTheNewPlace) {
   EXPECT_DOUBLE_EQ(qlx::prepared::FloatProp(*page->Items(0), "l"), 10);
   EXPECT_DOUBLE_EQ(qlx::prepared::FloatProp(*page->Items(0), "t"), 300);
   EXPECT_DOUBLE_EQ(qlx::prepared::FloatProp(*page->Items(1), "t"), 320);
+}
+
+// A band made during the run (a cross-tab's output) has no source object and
+// is stored whole, with its own Left and Top: it moves with the block by as
+// much as the others, wherever it stands in it.
+TEST(PreparedBuild, ABandStoredWholeMovesWithTheCutBlock) {
+  TPreparedFixture f;
+  f.Build(1, 0);
+  TqlxPreviewPages &pages = f.Pages();
+  f.band->SetLeft(20);
+  for (const bool wholeFirst : {false, true}) {
+    SCOPED_TRACE(wholeFirst);
+    const int mark = pages.CurrentPageObjectCount();
+    TqlxNullBand whole(nullptr);
+    whole.SetBounds(81, 530, 100, 22);
+    if (wholeFirst)
+      pages.AppendObject(&whole);
+    f.AppendRow("kept", 500);
+    if (!wholeFirst)
+      pages.AppendObject(&whole);
+    pages.CutObjectsFrom(mark);
+    EXPECT_EQ(pages.CutOrigin(), wholeFirst ? QPointF(81, 530) : QPointF(20, 500));
+    pages.AppendPage(f.page);
+    pages.PasteCutObjects(wholeFirst ? 71 : 10, wholeFirst ? 330 : 300);
+    TqlxXMLItem *page = PageElement(pages, pages.CurrentPageIndex);
+    ASSERT_EQ(page->Count(), 2);
+    const TqlxXMLItem &row = *page->Items(wholeFirst ? 1 : 0), &band = *page->Items(wholeFirst ? 0 : 1);
+    EXPECT_DOUBLE_EQ(qlx::prepared::FloatProp(row, "l"), 10);
+    EXPECT_DOUBLE_EQ(qlx::prepared::FloatProp(row, "t"), 300);
+    EXPECT_DOUBLE_EQ(qlx::prepared::FloatProp(band, "l"), 71);
+    EXPECT_DOUBLE_EQ(qlx::prepared::FloatProp(band, "t"), 330);
+  }
 }
 
 TEST(PreparedBuild, BandsOnTheCurrentPageAreFoundAndMeasured) {

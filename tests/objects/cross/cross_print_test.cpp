@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -437,6 +438,193 @@ TEST(CrossPrintErrors, TextsThatCannotBeTotalledNameTheCrossTab) {
   const qlx::test::ToolResult run = Dump(dir, text);
   EXPECT_EQ(run.exitCode, 6);
   EXPECT_NE(run.err.find("Cross1: its cells cannot be totalled: Could not convert"), std::string::npos) << run.err;
+}
+
+} // namespace
+
+namespace {
+
+// A text above a cross-tab in its band moves on with the table when the
+// table starts on a new page: by the cross-tab's KeepTogether (the band after
+// a tall title), by the band's own KeepTogether (rows of a data band, the
+// table of the second row running over the page's end), or by both. On the
+// page where the table starts, the text stands above it at the distance the
+// band gives it.
+TEST(CrossPrintKeepTogether, TheTextAboveMovesOnWithTheTable) {
+  qlx::test::ScratchDir dir;
+  struct TCase {
+    const char *name, *band, *bandAttributes, *crossAttributes;
+    int tables, movedPage; // cross-tabs printed; the page the last table starts on
+  };
+  for (const TCase c : {TCase{"cross", "TqlxReportSummary", "", "KeepTogether=\"True\"", 1, 2},
+                        TCase{"band", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"", "", 3, 3},
+                        TCase{"both", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"",
+                              "KeepTogether=\"True\"", 3, 3}}) {
+    SCOPED_TRACE(c.name);
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("i mod 4", "i mod 5");
+    text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
+                 QString("<%1 Name=\"Band1\" %2 Height=\"100\" Left=\"0\" Top=\"320\"").arg(c.band, c.bandAttributes));
+    text.replace("</TqlxReportTitle>", QString("</%1>").arg(c.band));
+    text.replace("<TqlxCrossView Name=\"Cross1\" Left=\"10\" Top=\"0\"",
+                 QString("<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" "
+                         "Text=\"ABOVE [Line]\"/><TqlxCrossView Name=\"Cross1\" %1 Left=\"10\" Top=\"30\"")
+                     .arg(c.crossAttributes));
+    text.replace("BottomMargin=\"0\">", "BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"300\" Left=\"0\" "
+                                        "Top=\"0\" Width=\"453.54\"/>");
+    if (QString(c.band) == "TqlxMasterData")
+      text.replace("Height=\"300\" Left=\"0\" Top=\"0\" Width=\"453.54\"/>",
+                   "Height=\"10\" Left=\"0\" Top=\"0\" Width=\"453.54\"/>");
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Where the texts above and the first column captions stand.
+    struct TPlace {
+      int page;
+      double left, top;
+    };
+    std::vector<TPlace> above, captions;
+    const QRegularExpression object("^\\s+\\S+ ([\\d.]+) ([\\d.]+) [\\d.]+ [\\d.]+ \"(.*)\"$");
+    int page = 0;
+    for (const QString &line : QString::fromStdString(run.out).split('\n')) {
+      if (line.startsWith("page "))
+        ++page;
+      else if (const QRegularExpressionMatch m = object.match(line); m.hasMatch() && m.captured(3).startsWith("ABOVE"))
+        above.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble()});
+      else if (m.hasMatch() && m.captured(3) == "Col00\\n")
+        captions.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    ASSERT_EQ(above.size(), size_t(c.tables));
+    EXPECT_EQ(above.back().page, c.movedPage);
+    for (const TPlace &a : above) {
+      // The cross-tab 30 below the text's top, its column title row of 22, then the captions.
+      const bool tableBelow = std::any_of(captions.begin(), captions.end(), [&](const TPlace &caption) {
+        return caption.page == a.page && caption.top == a.top + 30 + 22;
+      });
+      EXPECT_TRUE(tableBelow) << "page " << a.page << " at " << a.top;
+    }
+    for (const TPlace &caption : captions)
+      EXPECT_EQ(caption.left, 10 + 81) << "page " << caption.page << " at " << caption.top;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A cross-tab below a tall title: while the page has room for the column
+// header and a row, the table starts there; with less room it starts on the
+// next page, instead of printing its header (and a first row) past the
+// page's printable height.
+TEST(CrossPrintStart, TheColumnHeaderNeverStandsWithoutARowUnderIt) {
+  qlx::test::ScratchDir dir;
+  for (const int title : {300, 330}) {
+    SCOPED_TRACE(title);
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("TqlxReportTitle", "TqlxReportSummary");
+    text.replace("BottomMargin=\"0\">", QString("BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"%1\" "
+                                                "Left=\"0\" Top=\"0\" Width=\"453.54\"/>")
+                                            .arg(title));
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const int first = title == 300 ? 1 : 2;
+    EXPECT_EQ(FirstPageOf(run.out, "Col00"), first);
+    EXPECT_EQ(FirstPageOf(run.out, "Row 0"), first);
+    for (const std::vector<TDumpedObject> &page : DumpedPages(run.out))
+      for (const TDumpedObject &object : page)
+        EXPECT_LE(object.bottom, 378) << object.text.toStdString() << " at " << object.top;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A text below a cross-tab in its band, and the rows of a data band after
+// it, follow the table's last rows, across then down (on the first column
+// slice's page) and down then across (on the table's last page): nothing is
+// printed over the table.
+TEST(CrossPrintInBand, WhatFollowsTheTableStandsBelowItsLastRowsInEitherOrder) {
+  qlx::test::ScratchDir dir;
+  for (const bool downThenAcross : {false, true})
+    for (const int rows : {4, 30}) {
+      SCOPED_TRACE(std::to_string(rows) + (downThenAcross ? " down then across" : " across then down"));
+      QString text =
+          QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+      text.replace("i mod 4", "i mod " + QString::number(rows));
+      text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"90\" Left=\"0\" Top=\"20\"");
+      if (downThenAcross)
+        text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+      text.replace("</TqlxReportTitle>",
+                   "<TqlxMemoView Name=\"Below\" Left=\"10\" Top=\"70\" Width=\"200\" Height=\"20\" Text=\"BELOW\"/>"
+                   "</TqlxReportTitle><TqlxMasterData Name=\"Next\" RowCount=\"2\" Height=\"20\" Left=\"0\" "
+                   "Top=\"200\" Width=\"453.54\"><TqlxMemoView Name=\"NextText\" Left=\"10\" Top=\"0\" Width=\"200\" "
+                   "Height=\"20\" Text=\"NEXT\"/></TqlxMasterData>");
+      const qlx::test::ToolResult run = Dump(dir, text);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+      size_t belowPage = pages.size(), totalPage = pages.size();
+      for (size_t p = 0; p < pages.size(); ++p)
+        for (const TDumpedObject &o : pages[p]) {
+          belowPage = o.text.startsWith("BELOW") ? p : belowPage;
+          totalPage = o.text == "666\\n" ? p : totalPage;
+        }
+      ASSERT_LT(belowPage, pages.size());
+      ASSERT_LT(totalPage, pages.size());
+      if (downThenAcross)
+        EXPECT_EQ(belowPage, totalPage);
+      double tableBottom = 0, below = 0;
+      for (const TDumpedObject &o : pages[belowPage]) {
+        if (o.text.startsWith("BELOW"))
+          below = o.top;
+        else if (!o.text.startsWith("NEXT"))
+          tableBottom = std::max(tableBottom, o.bottom);
+      }
+      EXPECT_EQ(below, tableBottom + 10);
+      for (const TDumpedObject &o : pages[belowPage])
+        if (o.text.startsWith("NEXT"))
+          EXPECT_GE(o.top, below + 20) << "page " << belowPage + 1;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Masters kept together with their details, a detail holding a cross-tab: a
+// table that does not fit the rest of the page, but fits a page, moves on
+// whole with its master row instead of being cut and continued below it.
+TEST(CrossPrintKeepTogether, ATableInAKeptBlockMovesOnWholeWithTheBlock) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("i mod 18", "i mod 3");
+  text.replace("i mod 4", "i mod 5");
+  text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
+               "<TqlxMasterData Name=\"Master\" RowCount=\"3\" KeepTogether=\"True\" Height=\"20\" Left=\"0\" "
+               "Top=\"0\" Width=\"453.54\"><TqlxMemoView Name=\"MasterText\" Left=\"0\" Top=\"0\" Width=\"200\" "
+               "Height=\"20\" Text=\"MASTER\"/></TqlxMasterData>"
+               "<TqlxDetailData Name=\"Detail\" RowCount=\"1\" Height=\"100\" Left=\"0\" Top=\"40\"");
+  text.replace("</TqlxReportTitle>", "</TqlxDetailData>");
+  text.replace("<TqlxCrossView Name=\"Cross1\" Left=\"10\" Top=\"0\"",
+               "<TqlxMemoView Name=\"Above\" Left=\"10\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"ABOVE\"/>"
+               "<TqlxCrossView Name=\"Cross1\" Left=\"10\" Top=\"30\"");
+  const qlx::test::ToolResult run = Dump(dir, text);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    // Per page one master, its text above, one column header and the table's last row.
+    std::map<QString, std::vector<double>> tops;
+    for (const TDumpedObject &o : pages[p])
+      tops[o.text].push_back(o.top);
+    for (const char *each : {"MASTER\\n", "ABOVE\\n", "Col00\\n", "Grand Total\\n"})
+      EXPECT_EQ(tops[each].size(), size_t(each[0] == 'G' ? 2 : 1)) << "page " << p + 1 << " " << each;
+    if (tops["MASTER\\n"].size() == 1 && tops["ABOVE\\n"].size() == 1)
+      EXPECT_EQ(tops["ABOVE\\n"][0], tops["MASTER\\n"][0] + 20) << "page " << p + 1;
+  }
 }
 
 } // namespace
