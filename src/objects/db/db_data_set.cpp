@@ -327,6 +327,20 @@ Variant TqlxDBDataset::FieldValue(const QString &fieldName) {
   }
 }
 
+bool TqlxDBDataset::FieldValueText(const QString &fieldName, QString &text) {
+  OpenIfNeeded();
+  bool listed = false;
+  TField *field = BoundField(fieldName, listed);
+  if (!field || field->IsNull())
+    return false;
+  switch (field->DataType()) {
+  case ftBCD:
+  case ftFMTBcd:
+  case ftTime: text = field->AsString(); return true;
+  default: return false;
+  }
+}
+
 int TqlxDBDataset::FieldDisplayWidth(const QString &fieldName) {
   if (!working_)
     return 10;
