@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,12 +42,14 @@ TQXTabliceController::TQXTabliceController(TTables &tables, const QString &appli
   cdsPolja_.CreateDataSet();
   cdsPolja_.BeforePost = [this](TDataSet *dataSet) { cdsPoljaBeforePost(dataSet); };
   cdsPolja_.BeforeDelete = [this](TDataSet *dataSet) { cdsPoljaBeforeDelete(dataSet); };
+  cdsPolja_.AfterPost = [this](TDataSet *) { cdsPoljaAfterPost(); };
   dsPolja_.SetDataSet(&cdsPolja_);
 }
 
 TQXTabliceController::~TQXTabliceController() {
   cdsPolja_.BeforePost = nullptr;
   cdsPolja_.BeforeDelete = nullptr;
+  cdsPolja_.AfterPost = nullptr;
 }
 
 void TQXTabliceController::Changed() {
@@ -145,10 +148,22 @@ void TQXTabliceController::cdsPoljaBeforePost(TDataSet *dataSet) {
   const TQXFieldRow row{dataSet->FieldByName("Name")->AsString().trimmed(),
                         dataSet->FieldByName("DataType")->AsString().trimmed(),
                         dataSet->FieldByName("Precision")->AsInteger(), dataSet->FieldByName("Size")->AsInteger()};
-  if (dataSet->State() == dsInsert)
+  if (dataSet->State() == dsInsert) {
     InsertFieldDef(row);
-  else
+  } else {
     ReplaceFieldDef(dataSet->FieldByName("Name")->OldValue().ToString(), row);
+    fieldMoved_ = true;
+  }
+}
+
+void TQXTabliceController::cdsPoljaAfterPost() {
+  // A changed field went to the end of the table: the rows take the table's
+  // order again, the changed one current.
+  if (!std::exchange(fieldMoved_, false) || !selected_)
+    return;
+  LoadFieldGrid(*selected_->CDS());
+  cdsPolja_.Last();
+  Changed();
 }
 
 void TQXTabliceController::cdsPoljaBeforeDelete(TDataSet *dataSet) {
@@ -330,6 +345,8 @@ void TQXTabliceController::aiExportToXmlExecute() {
   try {
     const bool xml = QFileInfo(path).suffix().toLower() == "xml";
     selected_->CDS()->SaveToFile(path, xml ? dfXML : dfBinary);
+    // Written out, the table's changes are no longer lost with the program.
+    selected_->MarkSaved();
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }

@@ -137,8 +137,19 @@ TEST_F(TabliceFixture, ImportsAPacketAsASelectedTableAndExportsItAsChosen) {
   EXPECT_EQ(editor_.TreeNames(), QStringList({"Orders"}));
   ASSERT_EQ(ui_->messages.size(), 1u);
 
-  ui_->fileAnswers = {dir_.File("Out.XML"), dir_.File("Out.cds")};
+  // An export that fails leaves the changed table unsaved; one that is written saves it.
+  TClientDataSet &cds = *tables_[0]->CDS();
+  cds.First();
+  cds.Edit();
+  cds.FieldByName("Customer")->SetAsString("Novi");
+  cds.Post();
+  ASSERT_TRUE(tables_[0]->Modified());
+  ui_->fileAnswers = {dir_.File("missing/Out.xml"), dir_.File("Out.XML"), dir_.File("Out.cds")};
   editor_.aiExportToXmlExecute();
+  EXPECT_EQ(ui_->messages.size(), 2u);
+  EXPECT_TRUE(tables_[0]->Modified());
+  editor_.aiExportToXmlExecute();
+  EXPECT_FALSE(tables_[0]->Modified());
   editor_.aiExportToXmlExecute();
   EXPECT_EQ(ui_->fileRequests.back().fileName, "Orders.xml");
   EXPECT_TRUE(ui_->fileRequests.back().save);
@@ -173,18 +184,23 @@ TEST_F(TabliceFixture, StructureEditsRebuildTheTableAndRefusedOnesLeaveItAsItWas
     EXPECT_EQ(cds.RecordCount(), 4) << r.what;
   }
 
-  // A renamed field moves to the end of the table; its row stays where it was typed.
+  // A renamed field moves to the end of the table, and its row with it.
   ASSERT_EQ(PostRow(2, {"Kupac", "ftWideString", 0, 30}), "");
   EXPECT_EQ(TableFields(), QStringList({"OrderNo", "Amount", "SaleDate", "Notes", "Kupac"}));
-  EXPECT_EQ(FieldRows()[1], "Kupac:ftWideString:30");
+  EXPECT_EQ(FieldNames(), TableFields());
+  EXPECT_EQ(FieldRows()[4], "Kupac:ftWideString:30");
+  editor_.cdsPolja().Last();
+  const int kupacRow = editor_.cdsPolja().RecNo();
+  ASSERT_EQ(PostRow(5, {"Kupac", "ftWideString", 0, 40}), "");
+  EXPECT_EQ(editor_.cdsPolja().RecNo(), kupacRow) << "the changed row stays current";
   EXPECT_EQ(cds.RecordCount(), 4);
   ASSERT_TRUE(cds.Active());
   EXPECT_EQ(cds.FieldByName("Kupac")->DataType(), ftWideString);
 
   ASSERT_EQ(PostRow(0, {"Iznos", "ftfloat", 5, 0}), ""); // precision shown, not applied
   ASSERT_EQ(DeleteRow(1), "");
-  EXPECT_EQ(FieldNames(), QStringList({"Kupac", "Amount", "SaleDate", "Notes", "Iznos"}));
   EXPECT_EQ(TableFields(), QStringList({"Amount", "SaleDate", "Notes", "Kupac", "Iznos"}));
+  EXPECT_EQ(FieldNames(), TableFields());
   EXPECT_TRUE(ui_->messages.empty()) << "the errors reach whoever posted";
 
   // Nothing selected: every change is refused with the editor's own message,
@@ -214,9 +230,10 @@ TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
   } steps[] = {
       {"add", [&] { return PostRow(0, {"Extra", "ftInteger", 0, 0}); }, "Extra", "~|~|~|~"},
       {"rename", [&] { return PostRow(2, {"Kupac", "ftString", 0, 30}); }, "Kupac", nullptr},
-      {"retype", [&] { return PostRow(3, {"Amount", "ftString", 0, 20}); }, "Amount", nullptr},
+      // The rows follow the table's order: Amount is the second now.
+      {"retype", [&] { return PostRow(2, {"Amount", "ftString", 0, 20}); }, "Amount", nullptr},
       {"rename and retype", [&] { return PostRow(1, {"Broj", "ftString", 0, 9}); }, "Broj", "~|~|~|~"},
-      {"drop", [&] { return DeleteRow(1); }, "Kupac", nullptr},
+      {"drop", [&] { return DeleteRow(6); }, "Kupac", nullptr},
   };
   for (const auto &step : steps) {
     ASSERT_EQ(step.edit(), "") << step.what;
