@@ -308,6 +308,11 @@ void TQXTabliceController::aiDodajTablicuExecute() {
   const QString proposed = name;
   if (!UIServices().InputQuery("QX Designer", "Unesite ime nove tablice", name))
     name = proposed;
+  // Templates find a table by its name: one without a name could never be used.
+  if (name.trimmed().isEmpty()) {
+    ShowErrorBox(QStringLiteral("Niste upisali ime tablice"));
+    return;
+  }
   try {
     std::unique_ptr<TqlxTablica> table = TqlxTablica::Create();
     table->SetName(name);

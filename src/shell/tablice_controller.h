@@ -81,7 +81,7 @@ public:
   void FinishEditing();
 
   // "Dodaj": asks for a name (the proposal stays when cancelled) and adds an
-  // empty table under it, selected.
+  // empty table under it, selected; an empty name is refused with a message.
   void aiDodajTablicuExecute();
   // "Izbriši": after the question, frees the selected table.
   void aiIzbrisiTablicuExecute();

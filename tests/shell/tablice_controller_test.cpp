@@ -118,6 +118,12 @@ TEST_F(TabliceFixture, AddsATableUnderTheProposedNameAlsoWhenThePromptIsCancelle
   editor_.aiDodajTablicuExecute(); // proposes qlxDB3, gets a name that is no identifier
   EXPECT_EQ(editor_.TreeNames(), QStringList({"qlxDB1", "Racuni"}));
   EXPECT_TRUE(LastMessage().contains("1 nije ime")) << LastMessage().toStdString();
+
+  // No name at all: the user is told so, nothing is added.
+  ui_->inputAnswers = {{true, ""}};
+  editor_.aiDodajTablicuExecute();
+  EXPECT_EQ(editor_.TreeNames(), QStringList({"qlxDB1", "Racuni"}));
+  EXPECT_EQ(LastMessage(), "Niste upisali ime tablice");
 }
 
 TEST_F(TabliceFixture, ImportsAPacketAsASelectedTableAndExportsItAsChosen) {
