@@ -415,6 +415,11 @@ void TqlxDBDataset::CopyBlobTo(const QString &fieldName, TqlxWideStrings &target
     return;
   }
   TStringList lines;
-  lines.LoadFromStream(stream);
+  // A memo's text is in its data set's code page, as the field reads it
+  // (a packet made under another code page keeps its letters).
+  if (field->DataType() == ftMemo || field->DataType() == ftFmtMemo)
+    lines.SetText(field->AsString());
+  else
+    lines.LoadFromStream(stream);
   target.Assign(lines);
 }

@@ -4,6 +4,7 @@
 // report's expressions.
 #include "objects/db/db_data_set.h"
 #include "platform/db/client_data_set.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/exceptions.h"
@@ -191,6 +192,25 @@ TEST(DBDataset, WidthsTypesAndValues) {
   rig.adapter->CopyBlobTo("Notes", stream);
   EXPECT_EQ(stream.Size(), 2 * 10);
   EXPECT_EQ(stream.Position(), 0);
+}
+
+// A memo's bytes are in its data set's code page: a text bound to it shows
+// the letters the field holds, whatever the system code page.
+TEST(DBDataset, AMemoCopiesInItsDataSetsCodePage) {
+  TClientDataSet table(nullptr);
+  table.SetCodePage(1250);
+  table.FieldDefs().Add("Note", ftMemo);
+  table.CreateDataSet();
+  table.Append();
+  const QString text = QString::fromUtf8("Čaj ćevapi\r\nđak šž");
+  table.FieldByName("Note")->SetAsString(text);
+  table.Post();
+  ASSERT_NE(table.FieldByName("Note")->AsBytes(), WideToSystem(text)) << "no fixture of a foreign code page";
+  TqlxDBDataset adapter(nullptr);
+  adapter.SetDataSet(&table);
+  TqlxWideStrings lines;
+  adapter.CopyBlobTo("Note", lines);
+  EXPECT_EQ(lines.GetTextStr(), text + "\r\n");
 }
 
 TEST(DBDataset, FieldsThroughReportExpressions) {
