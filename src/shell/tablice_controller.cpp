@@ -188,6 +188,13 @@ void TQXTabliceController::DeleteFieldDef(const QString &name) {
 
 namespace {
 
+// A decimal field of the same type and scale: its text carries every digit,
+// which its variant, a double, would round.
+bool SameDecimal(const TField &target, const TField &source) {
+  return (target.DataType() == ftBCD || target.DataType() == ftFMTBcd) && target.DataType() == source.DataType() &&
+         target.Size() == source.Size();
+}
+
 // Copies the records of from into to (freshly created): each field of to
 // takes the value of the field of from with its name, or with the name that
 // renamed gives for it; a value the new type cannot take is left null.
@@ -207,7 +214,9 @@ void CarryRecords(TClientDataSet &from, TClientDataSet &to, const QHash<QString,
         if (source->IsNull())
           continue;
         try {
-          if (target->DataType() == source->DataType())
+          if (SameDecimal(*target, *source))
+            target->SetAsString(source->AsString());
+          else if (target->DataType() == source->DataType())
             target->IsBlob() ? target->SetAsBytes(source->AsBytes()) : target->SetAsVariant(source->AsVariant());
           else
             target->SetAsString(source->AsString());
@@ -250,6 +259,7 @@ void TQXTabliceController::ChangeStructure(const std::function<void()> &change,
       cds.CreateDataSet();
       if (wasOpen) {
         TClientDataSet old(nullptr);
+        old.SetFormatSettings(cds.FormatSettings()); // texts carry values between the two
         old.LoadFromBytes(before);
         CarryRecords(old, cds, renamed);
       }

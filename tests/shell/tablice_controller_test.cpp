@@ -252,6 +252,37 @@ TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
   EXPECT_EQ(cds.FieldByName("Amount")->DataType(), ftString);
 }
 
+// A decimal field keeps every digit through structure changes, beyond what a
+// double holds: when another field comes, and when it is renamed itself.
+TEST_F(TabliceFixture, StructureEditsKeepEveryDigitOfADecimal) {
+  {
+    TClientDataSet sums(nullptr);
+    sums.FieldDefs().Add("Iznos", ftFMTBcd, 10).Precision = 30;
+    sums.CreateDataSet();
+    sums.Append();
+    sums.Fields()[0]->SetAsString("12345678901234567890.1234567891");
+    sums.Post();
+    sums.SaveToFile(dir_.File("Zbroj.xml"));
+  }
+  ui_->fileAnswers = {dir_.File("Zbroj.xml")};
+  editor_.aiImportFromXmlExecute();
+  TClientDataSet &cds = *tables_[0]->CDS();
+  const struct {
+    const char *what;
+    TQXFieldRow row;
+    int recNo;
+    const char *field;
+  } steps[] = {
+      {"another field", {"Opis", "ftString", 0, 10}, 0, "Iznos"},
+      {"renamed", {"Ukupno", "ftFMTBcd", 30, 10}, 1, "Ukupno"},
+  };
+  for (const auto &step : steps) {
+    ASSERT_EQ(PostRow(step.recNo, step.row), "") << step.what;
+    cds.First();
+    EXPECT_EQ(cds.FieldByName(step.field)->AsString(), "12345678901234567890.1234567891") << step.what;
+  }
+}
+
 // A packet's field names may hold characters the system code page lacks: the
 // field grid shows them as they are, and a field so named can be renamed.
 TEST_F(TabliceFixture, FieldNamesBeyondTheSystemCodePageShowAndRename) {
