@@ -149,6 +149,11 @@ std::unique_ptr<TqlxTablica> TQXDesController::BuildPlaceholder(const QString &n
 }
 
 bool TQXDesController::InsertDummyCDS(const QString &name) {
+  // Templates find a table by its name: a table without one could never be used.
+  if (name.trimmed().isEmpty()) {
+    ShowErrorBox(QStringLiteral("Niste upisali ime za dummy CDS"));
+    return false;
+  }
   try {
     std::unique_ptr<TqlxTablica> table = BuildPlaceholder(name);
     table->SetDataSetName(name);

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,12 +42,14 @@ TQXTabliceController::TQXTabliceController(TTables &tables, const QString &appli
   cdsPolja_.CreateDataSet();
   cdsPolja_.BeforePost = [this](TDataSet *dataSet) { cdsPoljaBeforePost(dataSet); };
   cdsPolja_.BeforeDelete = [this](TDataSet *dataSet) { cdsPoljaBeforeDelete(dataSet); };
+  cdsPolja_.AfterPost = [this](TDataSet *) { cdsPoljaAfterPost(); };
   dsPolja_.SetDataSet(&cdsPolja_);
 }
 
 TQXTabliceController::~TQXTabliceController() {
   cdsPolja_.BeforePost = nullptr;
   cdsPolja_.BeforeDelete = nullptr;
+  cdsPolja_.AfterPost = nullptr;
 }
 
 void TQXTabliceController::Changed() {
@@ -145,10 +148,22 @@ void TQXTabliceController::cdsPoljaBeforePost(TDataSet *dataSet) {
   const TQXFieldRow row{dataSet->FieldByName("Name")->AsString().trimmed(),
                         dataSet->FieldByName("DataType")->AsString().trimmed(),
                         dataSet->FieldByName("Precision")->AsInteger(), dataSet->FieldByName("Size")->AsInteger()};
-  if (dataSet->State() == dsInsert)
+  if (dataSet->State() == dsInsert) {
     InsertFieldDef(row);
-  else
+  } else {
     ReplaceFieldDef(dataSet->FieldByName("Name")->OldValue().ToString(), row);
+    fieldMoved_ = true;
+  }
+}
+
+void TQXTabliceController::cdsPoljaAfterPost() {
+  // A changed field went to the end of the table: the rows take the table's
+  // order again, the changed one current.
+  if (!std::exchange(fieldMoved_, false) || !selected_)
+    return;
+  LoadFieldGrid(*selected_->CDS());
+  cdsPolja_.Last();
+  Changed();
 }
 
 void TQXTabliceController::cdsPoljaBeforeDelete(TDataSet *dataSet) {
@@ -173,6 +188,13 @@ void TQXTabliceController::DeleteFieldDef(const QString &name) {
 
 namespace {
 
+// A decimal field of the same type and scale: its text carries every digit,
+// which its variant, a double, would round.
+bool SameDecimal(const TField &target, const TField &source) {
+  return (target.DataType() == ftBCD || target.DataType() == ftFMTBcd) && target.DataType() == source.DataType() &&
+         target.Size() == source.Size();
+}
+
 // Copies the records of from into to (freshly created): each field of to
 // takes the value of the field of from with its name, or with the name that
 // renamed gives for it; a value the new type cannot take is left null.
@@ -192,7 +214,9 @@ void CarryRecords(TClientDataSet &from, TClientDataSet &to, const QHash<QString,
         if (source->IsNull())
           continue;
         try {
-          if (target->DataType() == source->DataType())
+          if (SameDecimal(*target, *source))
+            target->SetAsString(source->AsString());
+          else if (target->DataType() == source->DataType())
             target->IsBlob() ? target->SetAsBytes(source->AsBytes()) : target->SetAsVariant(source->AsVariant());
           else
             target->SetAsString(source->AsString());
@@ -235,6 +259,7 @@ void TQXTabliceController::ChangeStructure(const std::function<void()> &change,
       cds.CreateDataSet();
       if (wasOpen) {
         TClientDataSet old(nullptr);
+        old.SetFormatSettings(cds.FormatSettings()); // texts carry values between the two
         old.LoadFromBytes(before);
         CarryRecords(old, cds, renamed);
       }
@@ -293,6 +318,11 @@ void TQXTabliceController::aiDodajTablicuExecute() {
   const QString proposed = name;
   if (!UIServices().InputQuery("QX Designer", "Unesite ime nove tablice", name))
     name = proposed;
+  // Templates find a table by its name: one without a name could never be used.
+  if (name.trimmed().isEmpty()) {
+    ShowErrorBox(QStringLiteral("Niste upisali ime tablice"));
+    return;
+  }
   try {
     std::unique_ptr<TqlxTablica> table = TqlxTablica::Create();
     table->SetName(name);
@@ -330,6 +360,8 @@ void TQXTabliceController::aiExportToXmlExecute() {
   try {
     const bool xml = QFileInfo(path).suffix().toLower() == "xml";
     selected_->CDS()->SaveToFile(path, xml ? dfXML : dfBinary);
+    // Written out, the table's changes are no longer lost with the program.
+    selected_->MarkSaved();
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }

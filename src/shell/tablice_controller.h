@@ -52,7 +52,8 @@ public:
 
   // The field grid: the rows of cdsPolja (Name, DataType, Precision, Size),
   // one per field definition of the selected table. Posting a new row adds a
-  // field, posting a changed one replaces it, deleting one drops it; a change
+  // field, posting a changed one replaces it (the rows then follow the table's
+  // new order, with that row current), deleting one drops it; a change
   // the table refuses raises from Post or Delete (the row stays in editing,
   // or stays), with the table's fields and records as they were.
   TClientDataSet &cdsPolja() { return cdsPolja_; }
@@ -80,11 +81,12 @@ public:
   void FinishEditing();
 
   // "Dodaj": asks for a name (the proposal stays when cancelled) and adds an
-  // empty table under it, selected.
+  // empty table under it, selected; an empty name is refused with a message.
   void aiDodajTablicuExecute();
   // "Izbriši": after the question, frees the selected table.
   void aiIzbrisiTablicuExecute();
-  // "Export": the selected table to a chosen file, XML for ".xml" in any case.
+  // "Export": the selected table to a chosen file, XML for ".xml" in any case;
+  // the table then counts as saved.
   void aiExportToXmlExecute();
   // "Import": a packet file as a new table named after the file, selected.
   void aiImportFromXmlExecute();
@@ -100,6 +102,7 @@ private:
   void ChangeStructure(const std::function<void()> &change, const QHash<QString, QString> &renamed = {});
   void cdsPoljaBeforePost(TDataSet *dataSet);
   void cdsPoljaBeforeDelete(TDataSet *dataSet);
+  void cdsPoljaAfterPost();
   // Appends the table and selects it.
   void AddTable(std::unique_ptr<TqlxTablica> table);
   void Changed();
@@ -111,5 +114,7 @@ private:
   TDataSource dsPolja_{nullptr};
   // Off while the field grid is filled, so that filling changes no table.
   bool hooksEnabled_ = true;
+  // Set by a posted change of a field row, whose field the table moved to its end.
+  bool fieldMoved_ = false;
   TDataSource dsData_{nullptr};
 };

@@ -50,6 +50,11 @@ int TQXDataSourceModel::columnCount(const QModelIndex &parent) const {
 
 QVariant TQXDataSourceModel::data(const QModelIndex &index, int role) const {
   TDataSet *dataSet = OpenDataSet();
+  // Numbers stand right-aligned, so that their digits line up.
+  if (role == Qt::TextAlignmentRole && dataSet && index.column() < dataSet->Fields().Count())
+    return dynamic_cast<const TNumericField *>(dataSet->Fields()[index.column()])
+               ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   if ((role != Qt::DisplayRole && role != Qt::EditRole) || !dataSet || index.column() >= dataSet->Fields().Count())
     return {};
   TField *field = dataSet->Fields()[index.column()];

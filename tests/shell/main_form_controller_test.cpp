@@ -99,6 +99,16 @@ TEST_F(MainFormController, CtrlAloneAsksForAPlaceholderAndNeverLoadsFiles) {
   ui_->inputAnswers.push_back({false, "Ignored"});
   controller_.InsertCDS(true, Packet("Kupci.xml"), {});
   EXPECT_EQ(TableNames(), QStringList({"Racuni"}));
+  EXPECT_TRUE(ui_->messages.empty());
+  // No name, or blanks only: the user is told what is missing.
+  for (const char *blank : {"", "  "}) {
+    ui_->messages.clear();
+    ui_->inputAnswers.push_back({true, blank});
+    controller_.InsertCDS(true, Packet("Kupci.xml"), {});
+    EXPECT_EQ(TableNames(), QStringList({"Racuni"})) << '"' << blank << '"';
+    ASSERT_EQ(ui_->messages.size(), 1u) << '"' << blank << '"';
+    EXPECT_EQ(ui_->messages[0].text, "Niste upisali ime za dummy CDS");
+  }
 }
 
 TEST_F(MainFormController, TablesLeaveTheLiveListWhenDeleted) {

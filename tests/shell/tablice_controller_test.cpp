@@ -118,6 +118,12 @@ TEST_F(TabliceFixture, AddsATableUnderTheProposedNameAlsoWhenThePromptIsCancelle
   editor_.aiDodajTablicuExecute(); // proposes qlxDB3, gets a name that is no identifier
   EXPECT_EQ(editor_.TreeNames(), QStringList({"qlxDB1", "Racuni"}));
   EXPECT_TRUE(LastMessage().contains("1 nije ime")) << LastMessage().toStdString();
+
+  // No name at all: the user is told so, nothing is added.
+  ui_->inputAnswers = {{true, ""}};
+  editor_.aiDodajTablicuExecute();
+  EXPECT_EQ(editor_.TreeNames(), QStringList({"qlxDB1", "Racuni"}));
+  EXPECT_EQ(LastMessage(), "Niste upisali ime tablice");
 }
 
 TEST_F(TabliceFixture, ImportsAPacketAsASelectedTableAndExportsItAsChosen) {
@@ -137,8 +143,19 @@ TEST_F(TabliceFixture, ImportsAPacketAsASelectedTableAndExportsItAsChosen) {
   EXPECT_EQ(editor_.TreeNames(), QStringList({"Orders"}));
   ASSERT_EQ(ui_->messages.size(), 1u);
 
-  ui_->fileAnswers = {dir_.File("Out.XML"), dir_.File("Out.cds")};
+  // An export that fails leaves the changed table unsaved; one that is written saves it.
+  TClientDataSet &cds = *tables_[0]->CDS();
+  cds.First();
+  cds.Edit();
+  cds.FieldByName("Customer")->SetAsString("Novi");
+  cds.Post();
+  ASSERT_TRUE(tables_[0]->Modified());
+  ui_->fileAnswers = {dir_.File("missing/Out.xml"), dir_.File("Out.XML"), dir_.File("Out.cds")};
   editor_.aiExportToXmlExecute();
+  EXPECT_EQ(ui_->messages.size(), 2u);
+  EXPECT_TRUE(tables_[0]->Modified());
+  editor_.aiExportToXmlExecute();
+  EXPECT_FALSE(tables_[0]->Modified());
   editor_.aiExportToXmlExecute();
   EXPECT_EQ(ui_->fileRequests.back().fileName, "Orders.xml");
   EXPECT_TRUE(ui_->fileRequests.back().save);
@@ -173,18 +190,23 @@ TEST_F(TabliceFixture, StructureEditsRebuildTheTableAndRefusedOnesLeaveItAsItWas
     EXPECT_EQ(cds.RecordCount(), 4) << r.what;
   }
 
-  // A renamed field moves to the end of the table; its row stays where it was typed.
+  // A renamed field moves to the end of the table, and its row with it.
   ASSERT_EQ(PostRow(2, {"Kupac", "ftWideString", 0, 30}), "");
   EXPECT_EQ(TableFields(), QStringList({"OrderNo", "Amount", "SaleDate", "Notes", "Kupac"}));
-  EXPECT_EQ(FieldRows()[1], "Kupac:ftWideString:30");
+  EXPECT_EQ(FieldNames(), TableFields());
+  EXPECT_EQ(FieldRows()[4], "Kupac:ftWideString:30");
+  editor_.cdsPolja().Last();
+  const int kupacRow = editor_.cdsPolja().RecNo();
+  ASSERT_EQ(PostRow(5, {"Kupac", "ftWideString", 0, 40}), "");
+  EXPECT_EQ(editor_.cdsPolja().RecNo(), kupacRow) << "the changed row stays current";
   EXPECT_EQ(cds.RecordCount(), 4);
   ASSERT_TRUE(cds.Active());
   EXPECT_EQ(cds.FieldByName("Kupac")->DataType(), ftWideString);
 
   ASSERT_EQ(PostRow(0, {"Iznos", "ftfloat", 5, 0}), ""); // precision shown, not applied
   ASSERT_EQ(DeleteRow(1), "");
-  EXPECT_EQ(FieldNames(), QStringList({"Kupac", "Amount", "SaleDate", "Notes", "Iznos"}));
   EXPECT_EQ(TableFields(), QStringList({"Amount", "SaleDate", "Notes", "Kupac", "Iznos"}));
+  EXPECT_EQ(FieldNames(), TableFields());
   EXPECT_TRUE(ui_->messages.empty()) << "the errors reach whoever posted";
 
   // Nothing selected: every change is refused with the editor's own message,
@@ -214,9 +236,10 @@ TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
   } steps[] = {
       {"add", [&] { return PostRow(0, {"Extra", "ftInteger", 0, 0}); }, "Extra", "~|~|~|~"},
       {"rename", [&] { return PostRow(2, {"Kupac", "ftString", 0, 30}); }, "Kupac", nullptr},
-      {"retype", [&] { return PostRow(3, {"Amount", "ftString", 0, 20}); }, "Amount", nullptr},
+      // The rows follow the table's order: Amount is the second now.
+      {"retype", [&] { return PostRow(2, {"Amount", "ftString", 0, 20}); }, "Amount", nullptr},
       {"rename and retype", [&] { return PostRow(1, {"Broj", "ftString", 0, 9}); }, "Broj", "~|~|~|~"},
-      {"drop", [&] { return DeleteRow(1); }, "Kupac", nullptr},
+      {"drop", [&] { return DeleteRow(6); }, "Kupac", nullptr},
   };
   for (const auto &step : steps) {
     ASSERT_EQ(step.edit(), "") << step.what;
@@ -227,6 +250,37 @@ TEST_F(TabliceFixture, StructureEditsKeepTheRecords) {
         << step.what;
   }
   EXPECT_EQ(cds.FieldByName("Amount")->DataType(), ftString);
+}
+
+// A decimal field keeps every digit through structure changes, beyond what a
+// double holds: when another field comes, and when it is renamed itself.
+TEST_F(TabliceFixture, StructureEditsKeepEveryDigitOfADecimal) {
+  {
+    TClientDataSet sums(nullptr);
+    sums.FieldDefs().Add("Iznos", ftFMTBcd, 10).Precision = 30;
+    sums.CreateDataSet();
+    sums.Append();
+    sums.Fields()[0]->SetAsString("12345678901234567890.1234567891");
+    sums.Post();
+    sums.SaveToFile(dir_.File("Zbroj.xml"));
+  }
+  ui_->fileAnswers = {dir_.File("Zbroj.xml")};
+  editor_.aiImportFromXmlExecute();
+  TClientDataSet &cds = *tables_[0]->CDS();
+  const struct {
+    const char *what;
+    TQXFieldRow row;
+    int recNo;
+    const char *field;
+  } steps[] = {
+      {"another field", {"Opis", "ftString", 0, 10}, 0, "Iznos"},
+      {"renamed", {"Ukupno", "ftFMTBcd", 30, 10}, 1, "Ukupno"},
+  };
+  for (const auto &step : steps) {
+    ASSERT_EQ(PostRow(step.recNo, step.row), "") << step.what;
+    cds.First();
+    EXPECT_EQ(cds.FieldByName(step.field)->AsString(), "12345678901234567890.1234567891") << step.what;
+  }
 }
 
 // A packet's field names may hold characters the system code page lacks: the

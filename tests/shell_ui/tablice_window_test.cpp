@@ -105,6 +105,46 @@ TEST_F(TabliceWindow, ATitleClickSortsTheTableTheReportReads) {
   window.close();
 }
 
+// Numbers stand right-aligned in both grids, texts and dates left; a field
+// renamed in its row goes to the end of the table, and the rows show it there.
+TEST_F(TabliceWindow, NumbersStandRightAndARenamedFieldsRowFollowsIt) {
+  TfmTablice window(nullptr, tables_, "Quillax Designer");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto *tree = window.findChild<QTreeWidget *>("treeView");
+  auto *fields = window.findChild<QTableView *>("zrDBGrid1");
+  auto *records = window.findChild<QTableView *>("zrDBGrid2");
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+  auto horizontal = [](const QTableView *grid, int row, int column) {
+    return Qt::Alignment(grid->model()->index(row, column).data(Qt::TextAlignmentRole).toInt()) &
+           Qt::AlignHorizontal_Mask;
+  };
+  const struct {
+    const QTableView *grid;
+    int column;
+    Qt::Alignment expected;
+  } cells[] = {
+      {records, 0, Qt::AlignRight}, // OrderNo, an integer
+      {records, 1, Qt::AlignLeft},  // Customer
+      {records, 2, Qt::AlignRight}, // Amount, a float
+      {records, 3, Qt::AlignLeft},  // SaleDate
+      {fields, 0, Qt::AlignLeft},   // Name
+      {fields, 3, Qt::AlignRight},  // Size
+  };
+  for (const auto &cell : cells) {
+    EXPECT_EQ(horizontal(cell.grid, 0, cell.column), cell.expected) << cell.grid->objectName().toStdString() << cell.column;
+    EXPECT_EQ(horizontal(cell.grid, cell.grid->model()->rowCount() - 1, cell.column), cell.expected)
+        << "the row that appends, " << cell.grid->objectName().toStdString() << cell.column;
+  }
+
+  TypeInto(fields, 1, 0, "Kupac");
+  EXPECT_EQ(TabliceColumn(fields->model(), 0), QStringList({"OrderNo", "Amount", "SaleDate", "Notes", "Kupac", ""}));
+  EXPECT_EQ(records->model()->headerData(4, Qt::Horizontal).toString(), "Kupac");
+  EXPECT_EQ(records->model()->index(0, 4).data().toString(), "Kauai Dive Shoppe");
+  EXPECT_TRUE(ui_->messages.empty());
+  window.close();
+}
+
 TEST_F(TabliceWindow, EditsTheStructureAndRecordsOfTheChosenTable) {
   TfmTablice window(nullptr, tables_, "Quillax Designer");
   window.show();

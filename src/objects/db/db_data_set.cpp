@@ -327,6 +327,20 @@ Variant TqlxDBDataset::FieldValue(const QString &fieldName) {
   }
 }
 
+bool TqlxDBDataset::FieldValueText(const QString &fieldName, QString &text) {
+  OpenIfNeeded();
+  bool listed = false;
+  TField *field = BoundField(fieldName, listed);
+  if (!field || field->IsNull())
+    return false;
+  switch (field->DataType()) {
+  case ftBCD:
+  case ftFMTBcd:
+  case ftTime: text = field->AsString(); return true;
+  default: return false;
+  }
+}
+
 int TqlxDBDataset::FieldDisplayWidth(const QString &fieldName) {
   if (!working_)
     return 10;
@@ -401,6 +415,11 @@ void TqlxDBDataset::CopyBlobTo(const QString &fieldName, TqlxWideStrings &target
     return;
   }
   TStringList lines;
-  lines.LoadFromStream(stream);
+  // A memo's text is in its data set's code page, as the field reads it
+  // (a packet made under another code page keeps its letters).
+  if (field->DataType() == ftMemo || field->DataType() == ftFmtMemo)
+    lines.SetText(field->AsString());
+  else
+    lines.LoadFromStream(stream);
   target.Assign(lines);
 }

@@ -18,6 +18,8 @@ public:
   int FieldDisplayWidth(const QString &fieldName) override;
   TqlxFieldType GetFieldType(const QString &fieldName) override;
   Variant FieldValue(const QString &fieldName) override;
+  // Decimal fields give their digits, time fields their time of day.
+  bool FieldValueText(const QString &fieldName, QString &text) override;
   // Raises "DataSet %s is not connected to data" without a data set.
   void Initialize() override;
   void Finalize() override;

@@ -1,8 +1,10 @@
 // Parsing and evaluating filter texts.
 #include "platform/db/filter_expression.h"
 
+#include "platform/db/ado/sql_driver.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/date_time.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -15,6 +17,8 @@ struct TValue {
   enum TKind { vNull, vNumber, vText } kind = vNull;
   double number = 0;
   QString text;
+  // A date or time field's value: text compared with it is read as a date.
+  bool dateTime = false;
 };
 
 enum TNodeKind { nkOr, nkAnd, nkNot, nkCompare, nkLike, nkIsNull, nkField, nkConstant };
@@ -196,8 +200,9 @@ TValue Evaluate(const TFilterNode &node, const TDataSet &dataSet) {
   switch (field->DataType()) {
   case ftSmallint: case ftInteger: case ftWord: case ftLargeint: case ftAutoInc: case ftFloat: case ftCurrency:
   case ftBCD: case ftFMTBcd: case ftShortint: case ftByte: case ftLongWord: case ftExtended: case ftSingle:
-  case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
     return {TValue::vNumber, field->AsFloat(), QString()};
+  case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
+    return {TValue::vNumber, field->AsFloat(), QString(), true};
   case ftBoolean:
     return {TValue::vNumber, field->AsBoolean() ? 1.0 : 0.0, QString()};
   default:
@@ -205,12 +210,28 @@ TValue Evaluate(const TFilterNode &node, const TDataSet &dataSet) {
   }
 }
 
+// A text as a date: SQL's "yyyy-mm-dd hh:mm:ss" (either part alone), else in
+// the data set's date and time formats.
+bool TextAsDateTime(const QString &text, const TFormatSettings &settings, double &value) {
+  TDateTime date = 0;
+  if (!ParseSqlDateTime(text, date) && !TryStrToDateTime(text.trimmed(), date, settings))
+    return false;
+  value = date;
+  return true;
+}
+
 // Negative, zero or positive; nullopt when either side is null.
-std::optional<int> Compare(const TValue &a, const TValue &b) {
+std::optional<int> Compare(const TValue &a, const TValue &b, const TFormatSettings &settings) {
   if (a.kind == TValue::vNull || b.kind == TValue::vNull)
     return std::nullopt;
   if (a.kind == TValue::vNumber && b.kind == TValue::vNumber)
     return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+  // A date or time against text: the text is a date when it reads as one.
+  if (double date = 0; (a.dateTime && b.kind == TValue::vText && TextAsDateTime(b.text, settings, date)) ||
+                       (b.dateTime && a.kind == TValue::vText && TextAsDateTime(a.text, settings, date))) {
+    const double l = a.dateTime ? a.number : date, r = a.dateTime ? date : b.number;
+    return l < r ? -1 : l > r ? 1 : 0;
+  }
   const QString left = a.kind == TValue::vText ? a.text : QString::number(a.number, 'g', 17);
   const QString right = b.kind == TValue::vText ? b.text : QString::number(b.number, 'g', 17);
   if (a.kind != b.kind) {
@@ -256,7 +277,8 @@ bool Test(const TFilterNode &node, const TDataSet &dataSet) {
     return Like(asText(text), asText(pattern)) != node.negate;
   }
   case nkCompare: {
-    const std::optional<int> c = Compare(Evaluate(*node.children[0], dataSet), Evaluate(*node.children[1], dataSet));
+    const std::optional<int> c =
+        Compare(Evaluate(*node.children[0], dataSet), Evaluate(*node.children[1], dataSet), dataSet.FormatSettings());
     if (!c)
       return false;
     if (node.op == "=") return *c == 0;

@@ -42,6 +42,11 @@ public:
   virtual int FieldDisplayWidth(const QString &fieldName);
   virtual TqlxFieldType GetFieldType(const QString &fieldName);
   virtual Variant FieldValue(const QString &fieldName);
+  // The text of the field's value where the value, a variant, cannot carry it:
+  // the digits of a decimal field beyond a double's, the time of day of a time
+  // field at midnight (a date variant of the day count 0 reads as a date).
+  // False when the value's own text is the field's.
+  virtual bool FieldValueText(const QString &fieldName, QString &text) { return false; }
   // Stores value as it is; a blank value raises "Invalid property value".
   virtual void AssignUserName(const QString &value);
   virtual void Initialize() {}

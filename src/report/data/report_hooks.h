@@ -31,6 +31,9 @@ public:
   virtual TqlxReportDataSets &DataSets() = 0;
   // Evaluates an expression of the report's script; errors raise.
   virtual Variant Calc(const QString &expression) = 0;
+  // When expression is a lone data field of the report (`Alias."Field"`, also in
+  // angle brackets), that data set's TqlxDataSet::FieldValueText of the field.
+  virtual bool FieldValueText(const QString &expression, QString &text) = 0;
   // Makes object the value of the script variable "Self".
   virtual void SetSelfObject(TqlxComponent *object) = 0;
   // Runs the script procedure procName with the object as its one argument, when

@@ -11,3 +11,16 @@ inline qsizetype DataFieldDot(QStringView text) {
       return i;
   return -1;
 }
+
+// DataFieldDot of a text that is one field and nothing more: it ends with the
+// field name's closing quote, and the name holds no other quote (in
+// `A."x" * 2` or `A."x" + A."y"` the text is an expression of fields).
+inline qsizetype LoneDataFieldDot(QStringView text) {
+  const qsizetype at = DataFieldDot(text);
+  if (at < 0 || text.size() < at + 3 || text.back() != u'"')
+    return -1;
+  for (qsizetype i = at + 2; i + 1 < text.size(); ++i)
+    if (text[i] == u'"')
+      return -1;
+  return at;
+}

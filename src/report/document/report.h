@@ -162,6 +162,7 @@ public:
   TqlxReportDataSets &DataSets() override { return *dataSets_; }
   // Calc without a context (the report's script).
   Variant Calc(const QString &expression) override;
+  bool FieldValueText(const QString &expression, QString &text) override;
   void SetSelfObject(TqlxComponent *object) override { SetSelfVariable(object); }
   // Runs the script procedure procName with the object as its one argument, when
   // the engine is running or force is set; an empty name runs nothing.

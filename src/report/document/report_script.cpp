@@ -162,6 +162,14 @@ Variant TqlxReport::CallScriptFunction(const AnsiString &name, TvnMethodHelper &
 
 Variant TqlxReport::Calc(const QString &expression) { return Calc(expression, nullptr); }
 
+bool TqlxReport::FieldValueText(const QString &expression, QString &text) {
+  const QString lone = LoneFieldText(expression);
+  const QString &name = lone.isNull() ? expression : lone;
+  const qsizetype at = LoneDataFieldDot(name);
+  TqlxDataSet *dataSet = at < 0 ? nullptr : GetDataset(name.left(at));
+  return dataSet && dataSet->FieldValueText(name.mid(at + 2, name.size() - at - 3), text);
+}
+
 Variant TqlxReport::Calc(const QString &expression, TvnScript *context, bool fromScript) {
   Variant value;
   QString errorText;
@@ -197,7 +205,7 @@ bool TqlxReport::ResolveName(const QString &name, Variant &value) {
   value = Variant::Null();
   // `Alias."Field"` as GetDataSetAndField reads it, over name's own characters:
   // every evaluation of an expression asks this first.
-  if (const qsizetype at = DataFieldDot(name); at >= 0)
+  if (const qsizetype at = LoneDataFieldDot(name); at >= 0)
     if (TqlxDataSet *dataSet = GetDataset(QString::fromRawData(name.constData(), at))) {
       const QString fieldName = QString::fromRawData(name.constData() + at + 2, std::max<qsizetype>(0, name.size() - at - 3));
       value = dataSet->FieldValue(fieldName);

@@ -140,11 +140,11 @@ TqlxDrawText &TqlxCustomMemoView::Renderer() const {
 
 // --- Values and formats ---------------------------------------------------------------
 
-QString TqlxCustomMemoView::ValueText(const Variant &value) const {
-  if (NeedsConversion())
-    return AnsiToWide(WideToSystem(VarToStr(value)), Font()->Charset());
-  return VarToStr(value);
+QString TqlxCustomMemoView::ShownText(const QString &text) const {
+  return NeedsConversion() ? AnsiToWide(WideToSystem(text), Font()->Charset()) : text;
 }
+
+QString TqlxCustomMemoView::ValueText(const Variant &value) const { return ShownText(VarToStr(value)); }
 
 QString TqlxCustomMemoView::FormatValue(const Variant &value, const TqlxFormat *format) const {
   if (value.IsNull())
@@ -196,6 +196,13 @@ QString TqlxCustomMemoView::CalcAndFormat(const QString &name, const TqlxFormat 
   }
   if (HidesValue(value_))
     return QString();
+  // A lone field whose value would read otherwise than the field (a decimal's
+  // digits beyond a double's, a time at midnight) shows the field's text.
+  const TVarType type = value_.VarType();
+  if (hooks && (type == varDouble || type == varCurrency || type == varDate) &&
+      (inlineFormat ? *inlineFormat : displayFormat_).Kind() == fkText)
+    if (QString text; hooks->FieldValueText(name, text))
+      return ShownText(text);
   return FormatValue(value_, inlineFormat);
 }
 
@@ -219,10 +226,9 @@ void TqlxCustomMemoView::RestoreAfterPrint() {
 
 void TqlxCustomMemoView::FetchFieldText(QString &text) {
   TqlxDataSet *dataSet = DataSet();
-  const bool convert = NeedsConversion();
   if (dataSet->IsBlobField(DataField())) {
     const int savedLocale = GetThreadLocale();
-    if (convert)
+    if (NeedsConversion())
       SetThreadLocale(CharsetToLocale(Font()->Charset()));
     try {
       dataSet->CopyBlobTo(DataField(), memo_);
@@ -237,10 +243,8 @@ void TqlxCustomMemoView::FetchFieldText(QString &text) {
   value_ = dataSet->FieldValue(DataField());
   if (displayFormat_.Kind() != fkText)
     text = FormatValue(value_);
-  else if (convert)
-    text = AnsiToWide(WideToSystem(dataSet->FieldDisplayText(DataField())), Font()->Charset());
   else
-    text = dataSet->FieldDisplayText(DataField());
+    text = ShownText(dataSet->FieldDisplayText(DataField()));
   if (HidesValue(value_))
     text.clear();
 }

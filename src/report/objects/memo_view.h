@@ -192,6 +192,8 @@ protected:
 private:
   // Whether texts go through the code page of the font's character set.
   bool NeedsConversion() const;
+  // Text as shown: through the code page of the font's character set when it needs conversion.
+  QString ShownText(const QString &text) const;
   // The value's text as FormatValue shows it without a format.
   QString ValueText(const Variant &value) const;
   // The field's text, or the value's formatted by DisplayFormat.

@@ -4,11 +4,16 @@
 // report's expressions.
 #include "objects/db/db_data_set.h"
 #include "platform/db/client_data_set.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/report_page.h"
 #include "report/text/wide_strings.h"
 #include "support/qt_print.h"
 
@@ -189,6 +194,25 @@ TEST(DBDataset, WidthsTypesAndValues) {
   EXPECT_EQ(stream.Position(), 0);
 }
 
+// A memo's bytes are in its data set's code page: a text bound to it shows
+// the letters the field holds, whatever the system code page.
+TEST(DBDataset, AMemoCopiesInItsDataSetsCodePage) {
+  TClientDataSet table(nullptr);
+  table.SetCodePage(1250);
+  table.FieldDefs().Add("Note", ftMemo);
+  table.CreateDataSet();
+  table.Append();
+  const QString text = QString::fromUtf8("Čaj ćevapi\r\nđak šž");
+  table.FieldByName("Note")->SetAsString(text);
+  table.Post();
+  ASSERT_NE(table.FieldByName("Note")->AsBytes(), WideToSystem(text)) << "no fixture of a foreign code page";
+  TqlxDBDataset adapter(nullptr);
+  adapter.SetDataSet(&table);
+  TqlxWideStrings lines;
+  adapter.CopyBlobTo("Note", lines);
+  EXPECT_EQ(lines.GetTextStr(), text + "\r\n");
+}
+
 TEST(DBDataset, FieldsThroughReportExpressions) {
   TRig rig;
   ASSERT_TRUE(rig.report.CompileScript()) << rig.report.Errors().Text().toStdString();
@@ -198,6 +222,55 @@ TEST(DBDataset, FieldsThroughReportExpressions) {
   EXPECT_EQ(VarToStr(rig.report.Calc("Towns.\"City\"")), "Split");
   EXPECT_EQ(rig.report.Calc("<Towns.\"Id\"> * 10").ToInt(), 20);
   rig.report.DataSets().FinalizeAll();
+}
+
+// A text's lone field prints what the field holds: every digit of a decimal
+// column wider than a double, a time at midnight as a time. Expressions and
+// number formats still work on the value.
+TEST(DBDataset, LoneFieldsPrintTheFieldsText) {
+  TClientDataSet table(nullptr);
+  table.FieldDefs().Add("Big", ftFMTBcd, 10).Precision = 30;
+  table.FieldDefs().Add("At", ftTime);
+  table.FieldDefs().Add("Day", ftDate);
+  table.CreateDataSet();
+  table.Append();
+  table.FieldByName("Big")->SetAsString("12345678901234567890.1234567891");
+  table.FieldByName("At")->SetAsDateTime(0);
+  table.FieldByName("Day")->SetAsDateTime(0);
+  table.Post();
+  table.Append();
+  table.FieldByName("Big")->SetAsString("0.0000000001");
+  table.FieldByName("At")->SetAsDateTime(0.75);
+  table.FieldByName("Day")->SetAsDateTime(45000);
+  table.Post();
+  TqlxReport report(nullptr);
+  TqlxDBDataset adapter(nullptr);
+  adapter.SetDataSet(&table);
+  adapter.SetUserName("Sums");
+  report.DataSets().AddDataSet(&adapter);
+  auto *page = new TqlxReportPage(&report);
+  auto *memo = new TqlxMemoView(page);
+  ASSERT_TRUE(report.CompileScript()) << report.Errors().Text().toStdString();
+  report.DataSets().InitializeAll();
+  const struct {
+    const char *expression;
+    QString first, second;
+  } cases[] = {
+      {"Sums.\"Big\"", "12345678901234567890.1234567891", "0.0000000001"},
+      {"<Sums.\"Big\">", "12345678901234567890.1234567891", "0.0000000001"},
+      {"<Sums.\"Big\"> * 1", FloatToStr(12345678901234567890.1234567891), FloatToStr(1e-10)},
+      {"Sums.\"Big\" #n%2.2f", Format("%2.2f", {TVarRec(12345678901234567890.1234567891)}), "0.00"},
+      {"Sums.\"At\"", TimeToStr(0), TimeToStr(0.75)},
+      {"Sums.\"Day\"", DateToStr(0), DateToStr(45000)},
+  };
+  adapter.First();
+  for (const auto &c : cases)
+    EXPECT_EQ(memo->CalcAndFormat(c.expression), c.first) << c.expression;
+  adapter.Next();
+  for (const auto &c : cases)
+    EXPECT_EQ(memo->CalcAndFormat(c.expression), c.second) << c.expression;
+  report.DataSets().FinalizeAll();
+  EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
 }
 
 } // namespace

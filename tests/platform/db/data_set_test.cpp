@@ -159,6 +159,58 @@ TEST(DataSet, ReadsOtherRecordsWhileOneIsEdited) {
   EXPECT_EQ(Walk(*table), "Pula Rijeka Osijek");
 }
 
+// Dates and times in a filter are written as text, in SQL's form or in the
+// data set's own format; compared with a date or time field they count as
+// dates, not as text.
+TEST(DataSet, FilterTextsCompareDatesAsDates) {
+  TClientDataSet table(nullptr);
+  table.FieldDefs().Add("Id", ftInteger);
+  table.FieldDefs().Add("Day", ftDate);
+  table.FieldDefs().Add("At", ftTime);
+  table.FieldDefs().Add("Stamp", ftDateTime);
+  table.CreateDataSet();
+  TFormatSettings settings = table.FormatSettings();
+  settings.DateSeparator = '.';
+  settings.ShortDateFormat = "d.m.yyyy";
+  table.SetFormatSettings(settings);
+  const struct {
+    int year, month, day;
+    double time;
+  } rows[] = {{2024, 1, 2, 0}, {2024, 3, 4, 0.5}, {1999, 12, 31, 0.75}};
+  for (const auto &row : rows) {
+    table.Append();
+    table.FieldByName("Id")->SetAsInteger(int(&row - rows) + 1);
+    table.FieldByName("Day")->SetAsDateTime(EncodeDate(row.year, row.month, row.day));
+    table.FieldByName("At")->SetAsDateTime(row.time);
+    table.FieldByName("Stamp")->SetAsDateTime(EncodeDate(row.year, row.month, row.day) + row.time);
+    table.Post();
+  }
+  auto ids = [&table] {
+    QStringList seen;
+    for (table.First(); !table.Eof(); table.Next())
+      seen << table.FieldByName("Id")->AsString();
+    return seen.join(' ');
+  };
+  const struct {
+    const char *filter, *ids;
+  } cases[] = {
+      {"Day >= '2024-03-01'", "2"},
+      {"Day < '2024-03-01'", "1 3"},
+      {"'2024-01-02' = Day", "1"},
+      {"Day = '4.3.2024'", "2"},
+      {"At = '00:00:00'", "1"},
+      {"At >= '12:00'", "2 3"},
+      {"Stamp > '2024-03-04'", "2"},
+      {"Stamp <= '2024-03-04 12:00:00'", "1 2 3"},
+      {"Day = 'no date'", ""}, // text that is no date stays text
+  };
+  table.SetFiltered(true);
+  for (const auto &c : cases) {
+    table.SetFilter(c.filter);
+    EXPECT_EQ(ids(), c.ids) << c.filter;
+  }
+}
+
 TEST(DataSet, TextsFollowTheFormatSettings) {
   auto table = AllTypesTable();
   TFormatSettings german = DefaultFormatSettings();

@@ -28,6 +28,7 @@ public:
   TqlxReportDataSets &DataSets() override { return dataSets; }
   // "a+b+..." of integers; anything else raises.
   Variant Calc(const QString &expression) override;
+  bool FieldValueText(const QString &, QString &) override { return false; }
   void SetSelfObject(TqlxComponent *object) override { self = object; }
   // Recorded as "procName(argument count)".
   void RunScriptEvent(TqlxComponent *, const QString &procName, bool) override { events << procName + "(1)"; }
