@@ -36,12 +36,17 @@ QString ProposedExportFileName(const TqlxCustomExportFilter &filter, const QStri
   return QFileInfo(name).completeBaseName() + extension;
 }
 
+QString SaveDialogSuffix(const QString &extension) {
+  return extension.startsWith(QLatin1Char('.')) ? extension.mid(1) : extension;
+}
+
 int AskExportFileName(TqlxCustomExportFilter &filter, const QString &fileFilter, const QString &extension) {
   TFileDialogRequest request;
   request.save = true;
   request.filter = fileFilter;
   request.initialDir = filter.DefaultPath();
   request.fileName = ProposedExportFileName(filter, extension);
+  request.defaultSuffix = SaveDialogSuffix(extension);
   const QString chosen = UIServices().FileDialog(request);
   if (chosen.isEmpty())
     return IDCANCEL;

@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_export.h"
 
+#include "export/page_range_choice.h"
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_page_writer.h"
@@ -89,6 +90,7 @@ int TqlxPDFExport::ShowSettingsDialog() {
   request.filter = FileFilterText;
   request.initialDir = DefaultPath();
   request.fileName = SaveDialogFileName();
+  request.defaultSuffix = SaveDialogSuffix(DefaultExt);
   const QString chosen = UIServices().FileDialog(request);
   if (chosen.isEmpty())
     return IDCANCEL;
