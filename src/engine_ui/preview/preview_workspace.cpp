@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -54,6 +55,9 @@ int TqlxPreviewWorkspace::LayoutWidth() const {
 
 void TqlxPreviewWorkspace::UpdateScrollBars() {
   const TSize extent = layout_.LayoutExtent();
+  // A range shorter than the position pulls it back; that is no page the user
+  // scrolled to, so the current page stays and the caller places the view.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
   SetHScrollPage(viewport()->width());
   SetVScrollPage(viewport()->height());
   SetHScrollRange(extent.cx + 10);
@@ -164,6 +168,8 @@ void TqlxPreviewWorkspace::DrawPage(QPainter &painter, int index, const TRect &r
 }
 
 void TqlxPreviewWorkspace::resizeEvent(QResizeEvent *event) {
+  // A taller window may pull the position back at the end; the page stays, as above.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
   TqlxScrollWin::resizeEvent(event);
   SetHScrollPage(viewport()->width());
   SetVScrollPage(viewport()->height());

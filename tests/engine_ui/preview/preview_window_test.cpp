@@ -165,6 +165,29 @@ TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
   }
 }
 
+// Zooming out, or a taller window, shortens the scroll range below the
+// position of a later page: the view moves back, but the page the user was on
+// stays the current one.
+TEST_F(PreviewWindow, ZoomingOutOrGrowingNearTheEndKeepsTheCurrentPage) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  const QSize size = form->size();
+  for (const int page : {2, 3}) {
+    preview->SetZoom(1.0);
+    preview->GoToPage(page);
+    ASSERT_EQ(preview->CurrentPage(), page);
+    preview->SetZoom(0.25);
+    EXPECT_EQ(preview->CurrentPage(), page);
+    EXPECT_EQ(form->StatusPanel(0)->text(), QString("Page %1 of 3").arg(page));
+  }
+  preview->SetZoom(1.0);
+  preview->Last();
+  form->resize(size.width(), 2000);
+  EXPECT_EQ(preview->CurrentPage(), 3) << "after the window grew";
+  form->resize(size);
+}
+
 TEST_F(PreviewWindow, F1OpensTheHelpFile) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
