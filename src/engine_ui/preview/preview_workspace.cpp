@@ -67,6 +67,9 @@ void TqlxPreviewWorkspace::UpdateScrollBars() {
 void TqlxPreviewWorkspace::ScrollToPage(int page) {
   if (suppressScroll_ || page < 1 || page > layout_.Count())
     return;
+  // The page gone to stays current: its row may hold later pages, which the
+  // position alone would pick.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
   SetVScrollPos(layout_.Items(page - 1).Top - 10);
 }
 

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -186,6 +187,31 @@ TEST_F(PreviewWindow, ZoomingOutOrGrowingNearTheEndKeepsTheCurrentPage) {
   form->resize(size.width(), 2000);
   EXPECT_EQ(preview->CurrentPage(), 3) << "after the window grew";
   form->resize(size);
+}
+
+// Two pages to a row: going to the next page scrolls to its row, and the page
+// beside it in that row must not become the current one instead.
+TEST_F(PreviewWindow, NextAndPriorVisitEveryPageWhenPagesShareARow) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  TqlxPreviewWorkspace &workspace = *preview->Workspace();
+  preview->InsertPage();
+  ASSERT_EQ(preview->PageCount(), 4);
+  const double pageWidth = workspace.Layout().Items(0).Width / preview->Zoom();
+  preview->SetZoom((workspace.LayoutWidth() - 30) / (2 * pageWidth));
+  const TqlxPageList &layout = workspace.Layout();
+  ASSERT_EQ(layout.Items(1).Top, layout.Items(0).Top);
+  ASSERT_GT(layout.Items(2).Top, layout.Items(1).Top);
+  ASSERT_EQ(layout.Items(3).Top, layout.Items(2).Top);
+  preview->First();
+  std::vector<int> visited{preview->CurrentPage()};
+  for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp,
+                            Qt::Key_PageUp}) {
+    QTest::keyClick(preview, key, Qt::ControlModifier);
+    visited.push_back(preview->CurrentPage());
+  }
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
 }
 
 TEST_F(PreviewWindow, F1OpensTheHelpFile) {
