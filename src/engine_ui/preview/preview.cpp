@@ -126,9 +126,7 @@ void TqlxPreview::AttachReport() {
   TqlxReport *report = Report();
   if (!report)
     return;
-  const TqlxSearchState &search = SharedSearchState();
-  workspace_->Search().Start(search.text, search.caseSensitive, 0);
-  allowFindNext_ = false;
+  ForgetMatch();
   const TqlxPreviewOptions &options = *report->PreviewOptions();
   SetOutlineWidth(options.OutlineWidth());
   SetOutlineVisible(options.OutlineVisible());
@@ -139,6 +137,12 @@ void TqlxPreview::AttachReport() {
   UpdatePages();
   BuildOutline();
   First();
+}
+
+void TqlxPreview::ForgetMatch() {
+  const TqlxSearchState &search = SharedSearchState();
+  workspace_->Search().Start(search.text, search.caseSensitive, 0);
+  allowFindNext_ = false;
 }
 
 void TqlxPreview::SetFrozen(bool value) {
@@ -417,6 +421,8 @@ void TqlxPreview::LoadFromFile(const QString &fileName) {
     return;
   Lock();
   ShowMessage(UIText("clLoading"));
+  // The last match lay on pages that are going: nothing of the file is marked.
+  ForgetMatch();
   QString error;
   try {
     pages->LoadFromFile(fileName, true);
@@ -545,6 +551,7 @@ void TqlxPreview::Clear() {
   if (building_ || !pages)
     return;
   Locked([&] { pages->Clear(); });
+  ForgetMatch();
   workspace_->ClearPages();
   thumbnails_->ClearPages();
   BuildOutline();

@@ -117,6 +117,8 @@ private:
   template <typename F> void Locked(F step);
   void FillOutline(QTreeWidgetItem *parent);
   void SetFrozen(bool value);
+  // The search starts again at the first page, and no page shows the last match.
+  void ForgetMatch();
   bool AllowedButton(int button) const;
 
   QSplitter *splitter_;

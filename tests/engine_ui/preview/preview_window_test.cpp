@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -333,6 +334,27 @@ TEST_F(PreviewWindow, TheThumbnailStripMarksTheMatchOnItsOwnPage) {
       }
   EXPECT_GT(changed, 0) << "the match is marked";
   EXPECT_EQ(elsewhere, 0) << "no other page is marked";
+}
+
+// A match marks text of the pages it was found on: pages loaded from a file,
+// or built again, show no mark where the old match was.
+TEST_F(PreviewWindow, LoadedOrClearedPagesShowNoEarlierMatch) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("report.qp3");
+  preview->SaveToFile(saved);
+  const std::function<void()> replacements[] = {[&] { preview->LoadFromFile(saved); }, [&] { preview->Clear(); }};
+  for (const auto &replace : replacements) {
+    ASSERT_TRUE(preview->FindText("row 25", false, true));
+    ASSERT_TRUE(SharedSearchState().found);
+    replace();
+    EXPECT_FALSE(SharedSearchState().found);
+  }
+  preview->LoadFromFile(saved);
+  ASSERT_EQ(preview->PageCount(), 3);
+  EXPECT_TRUE(preview->FindText("row 25", false, false)) << "a new search still finds it";
 }
 
 TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
