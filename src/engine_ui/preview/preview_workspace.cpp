@@ -78,13 +78,17 @@ void TqlxPreviewWorkspace::SetPosition(int page, int top) {
   if (!pages || page < 1 || page > pages->PageCount() || page > layout_.Count())
     return;
   const int pageTop = layout_.Items(page - 1).Top;
-  if (top == 0) {
-    SetVScrollPos(pageTop - 10);
-    return;
+  int position = pageTop - 10;
+  if (top != 0) {
+    const TqlxReportPage *reportPage = pages->PageAt(page - 1);
+    const double margin = reportPage ? reportPage->TopMargin() * 3.77953 : 0;
+    position = pageTop + int(Round((margin + top) * zoom_)) - 10;
   }
-  const TqlxReportPage *reportPage = pages->PageAt(page - 1);
-  const double margin = reportPage ? reportPage->TopMargin() * 3.77953 : 0;
-  SetVScrollPos(pageTop + int(Round((margin + top) * zoom_)) - 10);
+  // The page scrolled to becomes current, even where its row holds later
+  // pages or the view was already there.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
+  SetVScrollPos(position);
+  owner_->GoToPage(page);
 }
 
 void TqlxPreviewWorkspace::SetScrollOffset(QPoint offset) {

@@ -215,6 +215,29 @@ TEST_F(PreviewWindow, NextAndPriorVisitEveryPageWhenPagesShareARow) {
   EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
 }
 
+// A wide window shows whole pages two to a row: choosing the whole-page zoom,
+// or an outline entry, makes the page it is about the current one, not the
+// last page of its row.
+TEST_F(PreviewWindow, WholePagesSideBySideKeepTheirPageCurrent) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  preview->InsertPage();
+  ASSERT_EQ(preview->PageCount(), 4);
+  const TqlxPageList &layout = preview->Workspace()->Layout();
+  const QSize size = form->size();
+  form->resize(1100, 700);
+  preview->GoToPage(3);
+  preview->SetZoomMode(zmWholePage);
+  ASSERT_EQ(layout.Items(1).Top, layout.Items(0).Top) << "two pages to a row";
+  ASSERT_EQ(layout.Items(3).Top, layout.Items(2).Top);
+  ASSERT_GT(layout.Items(2).Top, layout.Items(1).Top);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  preview->ScrollToPage(1, 0);
+  EXPECT_EQ(preview->CurrentPage(), 1) << "an outline entry on the first page";
+  form->resize(size);
+}
+
 TEST_F(PreviewWindow, F1OpensTheHelpFile) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
