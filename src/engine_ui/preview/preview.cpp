@@ -440,6 +440,8 @@ void TqlxPreview::LoadFromFile(const QString &fileName) {
     workspace_->UpdateScrollBars();
     thumbnails_->UpdateScrollBars();
   }
+  if (OnPagesReplaced)
+    OnPagesReplaced();
   if (!error.isEmpty())
     ShowErrorBox(error);
 }
@@ -562,6 +564,8 @@ void TqlxPreview::Clear() {
     thumbnails_->SetHScrollRange(0);
     thumbnails_->SetVScrollRange(0);
   }
+  if (OnPagesReplaced)
+    OnPagesReplaced();
 }
 
 void TqlxPreview::Cancel() {

@@ -405,6 +405,33 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
 }
 
+// Print, save and export need pages: a file that failed to load, or
+// cleared pages, leave them off, and a file with pages brings them back.
+TEST_F(PreviewWindow, CommandsThatNeedPagesFollowALoadedFile) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("report.qp3");
+  preview->SaveToFile(saved);
+  const QString broken = dir.filePath("broken.qp3");
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<?xml version=\"1.0\"?><preparedreport><page");
+  file.close();
+  const std::function<void()> emptying[] = {[&] { preview->LoadFromFile(broken); }, [&] { preview->Clear(); }};
+  for (const auto &empty : emptying) {
+    empty();
+    ASSERT_EQ(preview->PageCount(), 0);
+    for (const char *name : {"PrintB", "SaveB", "ExportB"})
+      EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+    preview->LoadFromFile(saved);
+    ASSERT_EQ(preview->PageCount(), 3);
+    EXPECT_TRUE(form->Action("PrintB")->isEnabled());
+    EXPECT_TRUE(form->Action("SaveB")->isEnabled());
+  }
+}
+
 // The dialog itself gives a bare name the extension, so that it asks before
 // replacing the file the pages are saved to.
 TEST_F(PreviewWindow, SaveGivesABareNameThePreparedFilesExtensionInTheDialog) {
