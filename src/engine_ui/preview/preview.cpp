@@ -349,7 +349,9 @@ void TqlxPreview::UpdatePages() {
 
 void TqlxPreview::Print() {
   TqlxCustomPreviewPages *pages = PreviewPages();
-  if (building_ || busy_ || !pages)
+  // Without pages there is nothing to print, as the window's disabled button says;
+  // its key must not get round that.
+  if (building_ || busy_ || !pages || pages->PageCount() == 0)
     return;
   pages->ShownPage = currentPage_;
   busy_ = true;
@@ -364,7 +366,7 @@ void TqlxPreview::Print() {
 
 void TqlxPreview::RunExport(TqlxCustomExportFilter *filter) {
   TqlxCustomPreviewPages *pages = PreviewPages();
-  if (building_ || busy_ || !pages || !filter)
+  if (building_ || busy_ || !pages || !filter || pages->PageCount() == 0)
     return;
   pages->ShownPage = currentPage_;
   busy_ = true;
@@ -378,7 +380,8 @@ void TqlxPreview::RunExport(TqlxCustomExportFilter *filter) {
 }
 
 void TqlxPreview::Save() {
-  if (building_ || !PreviewPages())
+  // An empty document saved could only replace a file that holds pages.
+  if (building_ || PageCount() == 0)
     return;
   TFileDialogRequest request;
   request.filter = PreparedFileFilter();

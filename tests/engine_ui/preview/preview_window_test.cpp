@@ -425,6 +425,12 @@ TEST_F(PreviewWindow, CommandsThatNeedPagesFollowALoadedFile) {
     ASSERT_EQ(preview->PageCount(), 0);
     for (const char *name : {"PrintB", "SaveB", "ExportB"})
       EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+    // Their keys do nothing either: no print dialog, no save dialog.
+    ui->messages.clear();
+    QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(ui->fileRequests.empty());
     preview->LoadFromFile(saved);
     ASSERT_EQ(preview->PageCount(), 3);
     EXPECT_TRUE(form->Action("PrintB")->isEnabled());
