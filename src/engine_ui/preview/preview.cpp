@@ -306,11 +306,13 @@ void TqlxPreview::UpdatePages() {
   const QSizeF size = pages->PageSizeAt(currentPage_ - 1);
   if (size.height() <= 0)
     return;
-  // The view keeps its place: the current page, as far down it as before.
+  // The view keeps its place: the current page, as far down and across it as before.
   const int anchor = currentPage_ - 1;
   const bool keepPlace = anchor >= 0 && anchor < workspace_->Layout().Count() && workspace_->ZoomFactor() > 0;
+  const bool keepAcross = keepPlace && !workspace_->RightToLeft();
   const double oldZoom = workspace_->ZoomFactor();
   const int depth = keepPlace ? workspace_->VScrollPos() - workspace_->Layout().Items(anchor).Top : 0;
+  const int across = keepAcross ? workspace_->HScrollPos() - workspace_->Layout().Items(anchor).Left : 0;
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   zoom_ = ZoomForMode(zoomMode_, zoom_, size, workspace_->width(), workspace_->height(), scrollBar);
   workspace_->SetZoomFactor(zoom_);
@@ -331,9 +333,12 @@ void TqlxPreview::UpdatePages() {
   thumbnails_->UpdateScrollBars();
   workspace_->SetHScrollPos(workspace_->HScrollPos());
   if (keepPlace && anchor < workspace_->Layout().Count()) {
-    // The gap above a page keeps its size; the depth into the page scales.
+    // The gap above a page keeps its size; the depth into the page scales,
+    // and so does the distance from its left edge.
+    const TqlxPageItem &page = workspace_->Layout().Items(anchor);
     const int scaled = depth > 0 ? int(std::lround(depth * zoom_ / oldZoom)) : depth;
-    workspace_->SetScrollOffset(QPoint(workspace_->HScrollPos(), workspace_->Layout().Items(anchor).Top + scaled));
+    const int x = across > 0 ? page.Left + int(std::lround(across * zoom_ / oldZoom)) : workspace_->HScrollPos();
+    workspace_->SetScrollOffset(QPoint(x, page.Top + scaled));
   } else {
     workspace_->SetVScrollPos(workspace_->VScrollPos());
   }

@@ -167,6 +167,26 @@ TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
   }
 }
 
+// A page wider than the window: zooming keeps the column the user scrolled to.
+TEST_F(PreviewWindow, ZoomingKeepsThePlaceAcrossAWidePage) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  TqlxPreviewWorkspace &workspace = *preview->Workspace();
+  preview->SetZoom(2.5);
+  preview->GoToPage(2);
+  const int across = 400;
+  workspace.SetHScrollPos(workspace.Layout().Items(1).Left + across);
+  for (const char *button : {"ZoomPlusB", "ZoomMinusB", "ZoomMinusB"}) {
+    const double before = preview->Zoom();
+    const int from = workspace.HScrollPos() - workspace.Layout().Items(1).Left;
+    form->Action(button)->trigger();
+    EXPECT_NEAR(workspace.HScrollPos() - workspace.Layout().Items(1).Left, from * preview->Zoom() / before, 2)
+        << button << " from " << before;
+    EXPECT_EQ(preview->CurrentPage(), 2) << button;
+  }
+}
+
 // Zooming out, or a taller window, shortens the scroll range below the
 // position of a later page: the view moves back, but the page the user was on
 // stays the current one.
