@@ -161,7 +161,7 @@ void TqlxPreviewWorkspace::DrawPage(QPainter &painter, int index, const TRect &r
     painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, number);
   }
   const TqlxSearchState &search = SharedSearchState();
-  if (search.found && index == search.matchPage) {
+  if (search.found && search.matchOwner == owner_ && index == search.matchPage) {
     const TRect m = search.matchRect;
     const int left = r.Left + int(Round(m.Left * zoom_)) - 1;
     const int top = r.Top + int(Round(m.Top * zoom_));
@@ -267,6 +267,8 @@ bool TqlxPreviewWorkspace::FindNext() {
   const bool found = search_.FindNext(pages->PageCount(), [pages](int index, TCanvas &canvas) {
     pages->PaintPage(index, &canvas, 1, 1, 0, 0);
   });
+  if (found)
+    SharedSearchState().matchOwner = owner_;
   if (!found || search_.SearchPage() >= layout_.Count()) {
     viewport()->update();
     return found;

@@ -556,6 +556,35 @@ TEST(PreviewControl, AHostsControlShowsTheReportWithAPositiveZoom) {
   f.report.SetPreview(nullptr);
 }
 
+// The search text is shared by every preview, but a match lies on the pages of
+// the preview that found it: another report's page of that number is not marked.
+TEST(PreviewControl, AMatchIsMarkedOnlyInThePreviewThatFoundIt) {
+  TPreviewFixture first, second;
+  ASSERT_TRUE(first.report.Prepare());
+  ASSERT_TRUE(second.report.Prepare());
+  TqlxPreview finder, other;
+  for (TqlxPreview *preview : {&finder, &other}) {
+    preview->resize(600, 1000); // tall enough to show the matched row with the page's top
+    preview->show();
+  }
+  first.report.SetPreview(&finder);
+  second.report.SetPreview(&other);
+  TPreviewFixture::Pump();
+  const auto shown = [](TqlxPreview &preview) {
+    preview.GoToPage(3);
+    TPreviewFixture::Pump();
+    return preview.Workspace()->viewport()->grab().toImage();
+  };
+  const QImage before = shown(other);
+  ASSERT_FALSE(before.isNull());
+  ASSERT_TRUE(finder.FindText("row 25", false, true));
+  ASSERT_EQ(SharedSearchState().matchPage, 2);
+  EXPECT_EQ(shown(other), before) << "the other preview shows no mark";
+  EXPECT_NE(shown(finder), before) << "the finder marks its match";
+  first.report.SetPreview(nullptr);
+  second.report.SetPreview(nullptr);
+}
+
 TEST(PreviewControl, GoToPageClampsAndAnEmptyPreviewStaysAtZero) {
   TqlxPreview preview;
   preview.GoToPage(5);
