@@ -77,6 +77,11 @@ QString TqlxPageSettingsModel::InputError() const {
       return error.Message();
     }
   }
+  // A page without room inside its margins shows and prints nothing, and a
+  // report built on it has no pages left to set up again.
+  if (Typed(Width) <= Typed(LeftMargin) + Typed(RightMargin) ||
+      Typed(Height) <= Typed(TopMargin) + Typed(BottomMargin))
+    return QStringLiteral("The paper must be wider and higher than its margins");
   return QString();
 }
 

@@ -43,8 +43,8 @@ public:
   QString LeftMargin, TopMargin, RightMargin, BottomMargin;
   bool ApplyToAll = false;
 
-  // The message of the first size or margin that is not a number; empty when
-  // all are.
+  // The message of the first size or margin that is not a number, or of a
+  // paper no wider or higher than its margins; empty when all are right.
   QString InputError() const;
   // OK: orientation, size, paper and margins onto the page, which arranges
   // its bands again. Raises EConvertError for a field that is not a number.

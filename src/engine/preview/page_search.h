@@ -37,6 +37,9 @@ struct TqlxSearchState {
   // of the preview (the thumbnail strip too) marks it there.
   TRect matchRect;
   int matchPage = -1;
+  // The preview whose pages hold the match: another preview's page of that
+  // number shows other text, and no mark.
+  const void *matchOwner = nullptr;
 };
 TqlxSearchState &SharedSearchState();
 

@@ -227,6 +227,8 @@ void TqlxPrintDialog::Confirm() {
     request.save = true;
     request.title = UIText("507");
     request.filter = UIText("510");
+    // The file gets this extension anyway; in the dialog it also asks before replacing one.
+    request.defaultSuffix = "prn";
     printFile = UIServices().FileDialog(request);
     if (printFile.isEmpty()) {
       reject();

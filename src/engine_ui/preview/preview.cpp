@@ -126,9 +126,7 @@ void TqlxPreview::AttachReport() {
   TqlxReport *report = Report();
   if (!report)
     return;
-  const TqlxSearchState &search = SharedSearchState();
-  workspace_->Search().Start(search.text, search.caseSensitive, 0);
-  allowFindNext_ = false;
+  ForgetMatch();
   const TqlxPreviewOptions &options = *report->PreviewOptions();
   SetOutlineWidth(options.OutlineWidth());
   SetOutlineVisible(options.OutlineVisible());
@@ -139,6 +137,12 @@ void TqlxPreview::AttachReport() {
   UpdatePages();
   BuildOutline();
   First();
+}
+
+void TqlxPreview::ForgetMatch() {
+  const TqlxSearchState &search = SharedSearchState();
+  workspace_->Search().Start(search.text, search.caseSensitive, 0);
+  allowFindNext_ = false;
 }
 
 void TqlxPreview::SetFrozen(bool value) {
@@ -302,11 +306,13 @@ void TqlxPreview::UpdatePages() {
   const QSizeF size = pages->PageSizeAt(currentPage_ - 1);
   if (size.height() <= 0)
     return;
-  // The view keeps its place: the current page, as far down it as before.
+  // The view keeps its place: the current page, as far down and across it as before.
   const int anchor = currentPage_ - 1;
   const bool keepPlace = anchor >= 0 && anchor < workspace_->Layout().Count() && workspace_->ZoomFactor() > 0;
+  const bool keepAcross = keepPlace && !workspace_->RightToLeft();
   const double oldZoom = workspace_->ZoomFactor();
   const int depth = keepPlace ? workspace_->VScrollPos() - workspace_->Layout().Items(anchor).Top : 0;
+  const int across = keepAcross ? workspace_->HScrollPos() - workspace_->Layout().Items(anchor).Left : 0;
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   zoom_ = ZoomForMode(zoomMode_, zoom_, size, workspace_->width(), workspace_->height(), scrollBar);
   workspace_->SetZoomFactor(zoom_);
@@ -327,9 +333,12 @@ void TqlxPreview::UpdatePages() {
   thumbnails_->UpdateScrollBars();
   workspace_->SetHScrollPos(workspace_->HScrollPos());
   if (keepPlace && anchor < workspace_->Layout().Count()) {
-    // The gap above a page keeps its size; the depth into the page scales.
+    // The gap above a page keeps its size; the depth into the page scales,
+    // and so does the distance from its left edge.
+    const TqlxPageItem &page = workspace_->Layout().Items(anchor);
     const int scaled = depth > 0 ? int(std::lround(depth * zoom_ / oldZoom)) : depth;
-    workspace_->SetScrollOffset(QPoint(workspace_->HScrollPos(), workspace_->Layout().Items(anchor).Top + scaled));
+    const int x = across > 0 ? page.Left + int(std::lround(across * zoom_ / oldZoom)) : workspace_->HScrollPos();
+    workspace_->SetScrollOffset(QPoint(x, page.Top + scaled));
   } else {
     workspace_->SetVScrollPos(workspace_->VScrollPos());
   }
@@ -345,7 +354,9 @@ void TqlxPreview::UpdatePages() {
 
 void TqlxPreview::Print() {
   TqlxCustomPreviewPages *pages = PreviewPages();
-  if (building_ || busy_ || !pages)
+  // Without pages there is nothing to print, as the window's disabled button says;
+  // its key must not get round that.
+  if (building_ || busy_ || !pages || pages->PageCount() == 0)
     return;
   pages->ShownPage = currentPage_;
   busy_ = true;
@@ -360,7 +371,7 @@ void TqlxPreview::Print() {
 
 void TqlxPreview::RunExport(TqlxCustomExportFilter *filter) {
   TqlxCustomPreviewPages *pages = PreviewPages();
-  if (building_ || busy_ || !pages || !filter)
+  if (building_ || busy_ || !pages || !filter || pages->PageCount() == 0)
     return;
   pages->ShownPage = currentPage_;
   busy_ = true;
@@ -374,7 +385,8 @@ void TqlxPreview::RunExport(TqlxCustomExportFilter *filter) {
 }
 
 void TqlxPreview::Save() {
-  if (building_ || !PreviewPages())
+  // An empty document saved could only replace a file that holds pages.
+  if (building_ || PageCount() == 0)
     return;
   TFileDialogRequest request;
   request.filter = PreparedFileFilter();
@@ -417,6 +429,8 @@ void TqlxPreview::LoadFromFile(const QString &fileName) {
     return;
   Lock();
   ShowMessage(UIText("clLoading"));
+  // The last match lay on pages that are going: nothing of the file is marked.
+  ForgetMatch();
   QString error;
   try {
     pages->LoadFromFile(fileName, true);
@@ -434,6 +448,8 @@ void TqlxPreview::LoadFromFile(const QString &fileName) {
     workspace_->UpdateScrollBars();
     thumbnails_->UpdateScrollBars();
   }
+  if (OnPagesReplaced)
+    OnPagesReplaced();
   if (!error.isEmpty())
     ShowErrorBox(error);
 }
@@ -545,6 +561,7 @@ void TqlxPreview::Clear() {
   if (building_ || !pages)
     return;
   Locked([&] { pages->Clear(); });
+  ForgetMatch();
   workspace_->ClearPages();
   thumbnails_->ClearPages();
   BuildOutline();
@@ -555,6 +572,8 @@ void TqlxPreview::Clear() {
     thumbnails_->SetHScrollRange(0);
     thumbnails_->SetVScrollRange(0);
   }
+  if (OnPagesReplaced)
+    OnPagesReplaced();
 }
 
 void TqlxPreview::Cancel() {

@@ -105,6 +105,9 @@ public:
   std::function<void(int page)> OnPageChanged;
   // For a hosting window: a build started or ended, the zoom changed, a side pane toggled.
   std::function<void()> OnBuildStateChanged, OnZoomChanged, OnSidePaneChanged;
+  // For a hosting window: the pages were replaced by a file or cleared, so
+  // the commands that need pages may have come or gone.
+  std::function<void()> OnPagesReplaced;
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
@@ -117,6 +120,8 @@ private:
   template <typename F> void Locked(F step);
   void FillOutline(QTreeWidgetItem *parent);
   void SetFrozen(bool value);
+  // The search starts again at the first page, and no page shows the last match.
+  void ForgetMatch();
   bool AllowedButton(int button) const;
 
   QSplitter *splitter_;

@@ -195,6 +195,7 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
       panels_[1]->clear();
     UpdateControls();
   };
+  preview_->OnPagesReplaced = [this] { UpdateControls(); };
   preview_->OnZoomChanged = [this] { UpdateZoomText(); };
   preview_->OnSidePaneChanged = [this] {
     actions_.at("OutlineB")->setChecked(preview_->OutlineVisible());

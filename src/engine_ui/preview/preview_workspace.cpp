@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -54,6 +55,9 @@ int TqlxPreviewWorkspace::LayoutWidth() const {
 
 void TqlxPreviewWorkspace::UpdateScrollBars() {
   const TSize extent = layout_.LayoutExtent();
+  // A range shorter than the position pulls it back; that is no page the user
+  // scrolled to, so the current page stays and the caller places the view.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
   SetHScrollPage(viewport()->width());
   SetVScrollPage(viewport()->height());
   SetHScrollRange(extent.cx + 10);
@@ -63,6 +67,9 @@ void TqlxPreviewWorkspace::UpdateScrollBars() {
 void TqlxPreviewWorkspace::ScrollToPage(int page) {
   if (suppressScroll_ || page < 1 || page > layout_.Count())
     return;
+  // The page gone to stays current: its row may hold later pages, which the
+  // position alone would pick.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
   SetVScrollPos(layout_.Items(page - 1).Top - 10);
 }
 
@@ -71,13 +78,17 @@ void TqlxPreviewWorkspace::SetPosition(int page, int top) {
   if (!pages || page < 1 || page > pages->PageCount() || page > layout_.Count())
     return;
   const int pageTop = layout_.Items(page - 1).Top;
-  if (top == 0) {
-    SetVScrollPos(pageTop - 10);
-    return;
+  int position = pageTop - 10;
+  if (top != 0) {
+    const TqlxReportPage *reportPage = pages->PageAt(page - 1);
+    const double margin = reportPage ? reportPage->TopMargin() * 3.77953 : 0;
+    position = pageTop + int(Round((margin + top) * zoom_)) - 10;
   }
-  const TqlxReportPage *reportPage = pages->PageAt(page - 1);
-  const double margin = reportPage ? reportPage->TopMargin() * 3.77953 : 0;
-  SetVScrollPos(pageTop + int(Round((margin + top) * zoom_)) - 10);
+  // The page scrolled to becomes current, even where its row holds later
+  // pages or the view was already there.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
+  SetVScrollPos(position);
+  owner_->GoToPage(page);
 }
 
 void TqlxPreviewWorkspace::SetScrollOffset(QPoint offset) {
@@ -150,7 +161,7 @@ void TqlxPreviewWorkspace::DrawPage(QPainter &painter, int index, const TRect &r
     painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, number);
   }
   const TqlxSearchState &search = SharedSearchState();
-  if (search.found && index == search.matchPage) {
+  if (search.found && search.matchOwner == owner_ && index == search.matchPage) {
     const TRect m = search.matchRect;
     const int left = r.Left + int(Round(m.Left * zoom_)) - 1;
     const int top = r.Top + int(Round(m.Top * zoom_));
@@ -164,6 +175,8 @@ void TqlxPreviewWorkspace::DrawPage(QPainter &painter, int index, const TRect &r
 }
 
 void TqlxPreviewWorkspace::resizeEvent(QResizeEvent *event) {
+  // A taller window may pull the position back at the end; the page stays, as above.
+  const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
   TqlxScrollWin::resizeEvent(event);
   SetHScrollPage(viewport()->width());
   SetVScrollPage(viewport()->height());
@@ -254,6 +267,8 @@ bool TqlxPreviewWorkspace::FindNext() {
   const bool found = search_.FindNext(pages->PageCount(), [pages](int index, TCanvas &canvas) {
     pages->PaintPage(index, &canvas, 1, 1, 0, 0);
   });
+  if (found)
+    SharedSearchState().matchOwner = owner_;
   if (!found || search_.SearchPage() >= layout_.Count()) {
     viewport()->update();
     return found;

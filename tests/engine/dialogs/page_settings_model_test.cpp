@@ -101,6 +101,26 @@ TEST(PageSettingsModel, OkWritesThePageAndABadFieldChangesNothing) {
   EXPECT_DOUBLE_EQ(f.page->PaperWidth(), 297);
 }
 
+TEST(PageSettingsModel, APaperWithoutRoomInsideItsMarginsIsRefused) {
+  const struct {
+    const char *width, *height, *left, *right;
+    bool refused;
+  } cases[] = {{"0", "29.7", "1", "1", true},   {"21", "0", "1", "1", true},     {"-5", "29.7", "0", "0", true},
+               {"2", "29.7", "1", "1", true},   {"21", "29.7", "11", "10", true}, {"2.5", "2", "1", "1", false},
+               {"21", "29.7", "0", "0", false}};
+  for (const auto &c : cases) {
+    TPageFixture f;
+    TqlxPageSettingsModel model(*f.page, f.printer, TqlxPageSettingsModel::muCentimetres);
+    model.Width = c.width;
+    model.Height = c.height;
+    model.LeftMargin = c.left;
+    model.RightMargin = c.right;
+    model.TopMargin = model.BottomMargin = "0,5";
+    EXPECT_EQ(!model.InputError().isEmpty(), c.refused)
+        << c.width << " x " << c.height << ", margins " << c.left << " + " << c.right;
+  }
+}
+
 TEST(PageSettingsModel, UnitsComeFromTheDesignerSettings) {
   qlx::test::ScratchDir scratch;
   TqlxReport report;

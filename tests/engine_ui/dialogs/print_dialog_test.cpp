@@ -126,6 +126,7 @@ TEST(PrintDialog, CancellingThePrintFileRestoresThePrinter) {
     QTest::mouseClick(PrintDialogControl<QPushButton>(dialog, "OkB"), Qt::LeftButton);
     ASSERT_EQ(f.ui->fileRequests.size(), answer.isEmpty() ? 1u : 2u);
     EXPECT_EQ(f.ui->fileRequests.back().filter, "Printer file (*.prn)|*.prn");
+    EXPECT_EQ(f.ui->fileRequests.back().defaultSuffix, "prn");
     if (answer.isEmpty()) {
       EXPECT_EQ(dialog.result(), QDialog::Rejected);
       EXPECT_EQ(SharedPrinters().Current()->PrinterName(), "Office");

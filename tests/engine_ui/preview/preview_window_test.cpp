@@ -24,7 +24,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -165,6 +167,97 @@ TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
   }
 }
 
+// A page wider than the window: zooming keeps the column the user scrolled to.
+TEST_F(PreviewWindow, ZoomingKeepsThePlaceAcrossAWidePage) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  TqlxPreviewWorkspace &workspace = *preview->Workspace();
+  preview->SetZoom(2.5);
+  preview->GoToPage(2);
+  const int across = 400;
+  workspace.SetHScrollPos(workspace.Layout().Items(1).Left + across);
+  for (const char *button : {"ZoomPlusB", "ZoomMinusB", "ZoomMinusB"}) {
+    const double before = preview->Zoom();
+    const int from = workspace.HScrollPos() - workspace.Layout().Items(1).Left;
+    form->Action(button)->trigger();
+    EXPECT_NEAR(workspace.HScrollPos() - workspace.Layout().Items(1).Left, from * preview->Zoom() / before, 2)
+        << button << " from " << before;
+    EXPECT_EQ(preview->CurrentPage(), 2) << button;
+  }
+}
+
+// Zooming out, or a taller window, shortens the scroll range below the
+// position of a later page: the view moves back, but the page the user was on
+// stays the current one.
+TEST_F(PreviewWindow, ZoomingOutOrGrowingNearTheEndKeepsTheCurrentPage) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  const QSize size = form->size();
+  for (const int page : {2, 3}) {
+    preview->SetZoom(1.0);
+    preview->GoToPage(page);
+    ASSERT_EQ(preview->CurrentPage(), page);
+    preview->SetZoom(0.25);
+    EXPECT_EQ(preview->CurrentPage(), page);
+    EXPECT_EQ(form->StatusPanel(0)->text(), QString("Page %1 of 3").arg(page));
+  }
+  preview->SetZoom(1.0);
+  preview->Last();
+  form->resize(size.width(), 2000);
+  EXPECT_EQ(preview->CurrentPage(), 3) << "after the window grew";
+  form->resize(size);
+}
+
+// Two pages to a row: going to the next page scrolls to its row, and the page
+// beside it in that row must not become the current one instead.
+TEST_F(PreviewWindow, NextAndPriorVisitEveryPageWhenPagesShareARow) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  TqlxPreviewWorkspace &workspace = *preview->Workspace();
+  preview->InsertPage();
+  ASSERT_EQ(preview->PageCount(), 4);
+  const double pageWidth = workspace.Layout().Items(0).Width / preview->Zoom();
+  preview->SetZoom((workspace.LayoutWidth() - 30) / (2 * pageWidth));
+  const TqlxPageList &layout = workspace.Layout();
+  ASSERT_EQ(layout.Items(1).Top, layout.Items(0).Top);
+  ASSERT_GT(layout.Items(2).Top, layout.Items(1).Top);
+  ASSERT_EQ(layout.Items(3).Top, layout.Items(2).Top);
+  preview->First();
+  std::vector<int> visited{preview->CurrentPage()};
+  for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp,
+                            Qt::Key_PageUp}) {
+    QTest::keyClick(preview, key, Qt::ControlModifier);
+    visited.push_back(preview->CurrentPage());
+  }
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+}
+
+// A wide window shows whole pages two to a row: choosing the whole-page zoom,
+// or an outline entry, makes the page it is about the current one, not the
+// last page of its row.
+TEST_F(PreviewWindow, WholePagesSideBySideKeepTheirPageCurrent) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  preview->InsertPage();
+  ASSERT_EQ(preview->PageCount(), 4);
+  const TqlxPageList &layout = preview->Workspace()->Layout();
+  const QSize size = form->size();
+  form->resize(1100, 700);
+  preview->GoToPage(3);
+  preview->SetZoomMode(zmWholePage);
+  ASSERT_EQ(layout.Items(1).Top, layout.Items(0).Top) << "two pages to a row";
+  ASSERT_EQ(layout.Items(3).Top, layout.Items(2).Top);
+  ASSERT_GT(layout.Items(2).Top, layout.Items(1).Top);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  preview->ScrollToPage(1, 0);
+  EXPECT_EQ(preview->CurrentPage(), 1) << "an outline entry on the first page";
+  form->resize(size);
+}
+
 TEST_F(PreviewWindow, F1OpensTheHelpFile) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
@@ -286,6 +379,27 @@ TEST_F(PreviewWindow, TheThumbnailStripMarksTheMatchOnItsOwnPage) {
   EXPECT_EQ(elsewhere, 0) << "no other page is marked";
 }
 
+// A match marks text of the pages it was found on: pages loaded from a file,
+// or built again, show no mark where the old match was.
+TEST_F(PreviewWindow, LoadedOrClearedPagesShowNoEarlierMatch) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("report.qp3");
+  preview->SaveToFile(saved);
+  const std::function<void()> replacements[] = {[&] { preview->LoadFromFile(saved); }, [&] { preview->Clear(); }};
+  for (const auto &replace : replacements) {
+    ASSERT_TRUE(preview->FindText("row 25", false, true));
+    ASSERT_TRUE(SharedSearchState().found);
+    replace();
+    EXPECT_FALSE(SharedSearchState().found);
+  }
+  preview->LoadFromFile(saved);
+  ASSERT_EQ(preview->PageCount(), 3);
+  EXPECT_TRUE(preview->FindText("row 25", false, false)) << "a new search still finds it";
+}
+
 TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
@@ -309,6 +423,39 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   EXPECT_EQ(preview->PageCount(), 0);
   EXPECT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+}
+
+// Print, save and export need pages: a file that failed to load, or
+// cleared pages, leave them off, and a file with pages brings them back.
+TEST_F(PreviewWindow, CommandsThatNeedPagesFollowALoadedFile) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("report.qp3");
+  preview->SaveToFile(saved);
+  const QString broken = dir.filePath("broken.qp3");
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<?xml version=\"1.0\"?><preparedreport><page");
+  file.close();
+  const std::function<void()> emptying[] = {[&] { preview->LoadFromFile(broken); }, [&] { preview->Clear(); }};
+  for (const auto &empty : emptying) {
+    empty();
+    ASSERT_EQ(preview->PageCount(), 0);
+    for (const char *name : {"PrintB", "SaveB", "ExportB"})
+      EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+    // Their keys do nothing either: no print dialog, no save dialog.
+    ui->messages.clear();
+    QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(ui->fileRequests.empty());
+    preview->LoadFromFile(saved);
+    ASSERT_EQ(preview->PageCount(), 3);
+    EXPECT_TRUE(form->Action("PrintB")->isEnabled());
+    EXPECT_TRUE(form->Action("SaveB")->isEnabled());
+  }
 }
 
 // The dialog itself gives a bare name the extension, so that it asks before
@@ -407,6 +554,35 @@ TEST(PreviewControl, AHostsControlShowsTheReportWithAPositiveZoom) {
   EXPECT_DOUBLE_EQ(preview.Zoom(), 1.0);
   EXPECT_EQ(preview.Workspace()->Layout().Items(0).Width, 794);
   f.report.SetPreview(nullptr);
+}
+
+// The search text is shared by every preview, but a match lies on the pages of
+// the preview that found it: another report's page of that number is not marked.
+TEST(PreviewControl, AMatchIsMarkedOnlyInThePreviewThatFoundIt) {
+  TPreviewFixture first, second;
+  ASSERT_TRUE(first.report.Prepare());
+  ASSERT_TRUE(second.report.Prepare());
+  TqlxPreview finder, other;
+  for (TqlxPreview *preview : {&finder, &other}) {
+    preview->resize(600, 1000); // tall enough to show the matched row with the page's top
+    preview->show();
+  }
+  first.report.SetPreview(&finder);
+  second.report.SetPreview(&other);
+  TPreviewFixture::Pump();
+  const auto shown = [](TqlxPreview &preview) {
+    preview.GoToPage(3);
+    TPreviewFixture::Pump();
+    return preview.Workspace()->viewport()->grab().toImage();
+  };
+  const QImage before = shown(other);
+  ASSERT_FALSE(before.isNull());
+  ASSERT_TRUE(finder.FindText("row 25", false, true));
+  ASSERT_EQ(SharedSearchState().matchPage, 2);
+  EXPECT_EQ(shown(other), before) << "the other preview shows no mark";
+  EXPECT_NE(shown(finder), before) << "the finder marks its match";
+  first.report.SetPreview(nullptr);
+  second.report.SetPreview(nullptr);
 }
 
 TEST(PreviewControl, GoToPageClampsAndAnEmptyPreviewStaysAtZero) {
