@@ -47,12 +47,7 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   // A row of a data band with columns stands in its column; its children
   // follow it there, as one piece of the row, instead of all printing in the
   // first column over one another.
-  auto *dataBand = ClassAs<TqlxDataBand>(band);
-  std::optional<double> columnOffset = childColumnOffset_;
-  if (dataBand && dataBand->Columns() > 1)
-    columnOffset = dataBand->Left();
-  else if (!ClassIs<TqlxChild>(band))
-    columnOffset.reset();
+  const std::optional<double> columnOffset = ColumnOffsetOf(band);
   OutputBand(band);
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
@@ -87,13 +82,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
     return;
   }
   auto *dataBand = ClassAs<TqlxDataBand>(band);
-  // The column offset of a row of columns (SetCurColumn put it into Left), or
-  // of the row a child belongs to.
-  std::optional<double> columnOffset;
-  if (dataBand && dataBand->Columns() > 1)
-    columnOffset = band->Left();
-  else if (ClassIs<TqlxChild>(band))
-    columnOffset = childColumnOffset_;
+  const std::optional<double> columnOffset = ColumnOffsetOf(band);
   const bool rowOrGroup = dataBand || ClassIs<TqlxGroupHeader>(band);
   if (!inPageStart_ && band->Visible() && band->StartNewPage() && !collector_ && (!rowOrGroup || band->RecordNo != 1)) {
     breakingBand_ = band;
@@ -122,6 +111,17 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   totals_.ResetForBand(band);
   if (band->Visible())
     ShowSeparateSubreports(band, split);
+}
+
+// The column offset of a row of a data band with columns (SetCurColumn put it
+// into Left), or of the row whose child chain a child belongs to; none for
+// any other band.
+std::optional<double> TqlxEngine::ColumnOffsetOf(TqlxBand *band) const {
+  if (auto *dataBand = ClassAs<TqlxDataBand>(band); dataBand && dataBand->Columns() > 1)
+    return band->Left();
+  if (ClassIs<TqlxChild>(band))
+    return childColumnOffset_;
+  return std::nullopt;
 }
 
 // Makes room for a band that does not fit; true when the band was output in

@@ -92,6 +92,7 @@ private:
   // --- One band (band_output.cpp)
   // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
+  std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
   bool FitBand(TqlxBand *band, bool columnsBand);
   void ReportBandTooTall(TqlxBand *band);
   // An object that wrote output of its own into the pages while it fetched
