@@ -44,9 +44,16 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
     throw EInvalidOperation("Engine.ShowBand: \"" + object->Name() + "\" is not a band");
   if (band->KeepChild())
     OpenKeepBlock(band);
+  // A row of a data band with columns stands in its column; its children
+  // follow it there, as one piece of the row, instead of all printing in the
+  // first column over one another.
+  const std::optional<double> columnOffset = ColumnOffsetOf(band);
   OutputBand(band);
-  if (band->Child() && (band->Visible() || band->PrintChildIfInvisible()))
-    ShowBand(band->Child());
+  if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
+    const std::optional<double> outer = childColumnOffset_;
+    childColumnOffset_ = columnOffset;
+    WithCleanUp([&] { ShowBand(band->Child()); }, [&] { childColumnOffset_ = outer; });
+  }
   if (band->KeepChild())
     CloseKeepBlock(band);
   if (ClassIs<TqlxDataBand>(band))
@@ -75,7 +82,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
     return;
   }
   auto *dataBand = ClassAs<TqlxDataBand>(band);
-  const bool columnsBand = dataBand && dataBand->Columns() > 1;
+  const std::optional<double> columnOffset = ColumnOffsetOf(band);
   const bool rowOrGroup = dataBand || ClassIs<TqlxGroupHeader>(band);
   if (!inPageStart_ && band->Visible() && band->StartNewPage() && !collector_ && (!rowOrGroup || band->RecordNo != 1)) {
     breakingBand_ = band;
@@ -91,14 +98,14 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       [&] {
         if (!band->Visible())
           return;
-        split = FitBand(band);
+        split = FitBand(band, columnOffset.has_value());
         if (split)
           return;
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;
           crossBand_ = crossBand;
         }
-        PlaceBand(band, columnsBand, ownOutput);
+        PlaceBand(band, columnOffset, ownOutput);
       },
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
@@ -106,11 +113,22 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
     ShowSeparateSubreports(band, split);
 }
 
+// The column offset of a row of a data band with columns (SetCurColumn put it
+// into Left), or of the row whose child chain a child belongs to; none for
+// any other band.
+std::optional<double> TqlxEngine::ColumnOffsetOf(TqlxBand *band) const {
+  if (auto *dataBand = ClassAs<TqlxDataBand>(band); dataBand && dataBand->Columns() > 1)
+    return band->Left();
+  if (ClassIs<TqlxChild>(band))
+    return childColumnOffset_;
+  return std::nullopt;
+}
+
 // Makes room for a band that does not fit; true when the band was output in
 // parts (split) and is not to be placed whole.
-bool TqlxEngine::FitBand(TqlxBand *band) {
-  auto *dataBand = ClassAs<TqlxDataBand>(band);
-  if ((dataBand && dataBand->Columns() > 1) || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) ||
+bool TqlxEngine::FitBand(TqlxBand *band, bool columnsBand) {
+  // A row of columns is fitted whole, once its last column is output.
+  if (columnsBand || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) ||
       collector_ || FreeSpace() >= band->Height())
     return false;
   // A band that starts every page cannot move to a new page: that page would
@@ -156,9 +174,9 @@ void TqlxEngine::ReportBandTooTall(TqlxBand *band) {
                              .arg(std::max(0L, std::lround(FreeSpace()))));
 }
 
-void TqlxEngine::PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &ownOutput) {
+void TqlxEngine::PlaceBand(TqlxBand *band, std::optional<double> columnOffset, const TOwnOutput &ownOutput) {
   if (!ClassIs<TqlxNullBand>(band)) {
-    band->SetLeft(columnsBand ? band->Left() + CurX() : CurX());
+    band->SetLeft(columnOffset.value_or(0) + CurX());
     band->SetTop(CurY());
   }
   if (collector_) {

@@ -52,6 +52,19 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     }
   }
   const size_t initialCount = splitList.size();
+  // Objects already laid out in pieces: only these go on with their rest.
+  // One that fits whole from the start is output as it stands, as in a band
+  // that is not split; laying it out in pieces would keep only the lines that
+  // fit its bounds (none at all when it is lower than one line).
+  std::vector<TqlxStretcheable *> begun;
+  auto isBegun = [&](TqlxStretcheable *stretcheable) {
+    return std::find(begun.begin(), begun.end(), stretcheable) != begun.end();
+  };
+  auto drawPiece = [&](TqlxStretcheable *stretcheable) {
+    if (!isBegun(stretcheable))
+      begun.push_back(stretcheable);
+    return stretcheable->DrawPart();
+  };
   bool partDrawn = false, previousPartEmpty = false;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
@@ -71,7 +84,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
       if (object->Top() + object->Height() <= freeH) {
         part.push_back(object);
         splitList.erase(splitList.begin() + ptrdiff_t(i));
-        if (stretcheable)
+        if (stretcheable && isBegun(stretcheable))
           stretcheable->DrawPart();
         continue;
       }
@@ -79,7 +92,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
         stretcheable->SetSavedTop(object->Top());
         if (object->Top() < freeH) {
           object->SetHeight(freeH - object->Top());
-          const double left = stretcheable->DrawPart();
+          const double left = drawPiece(stretcheable);
           if (std::abs(left - object->Height()) < 0.0001) {
             object->SetTop(freeH);
             shiftBelow(object, left);

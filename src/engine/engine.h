@@ -10,6 +10,7 @@
 #include "report/document/custom_engine.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -92,7 +93,8 @@ private:
   // --- One band (band_output.cpp)
   // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
-  bool FitBand(TqlxBand *band);
+  std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
+  bool FitBand(TqlxBand *band, bool columnsBand);
   void ReportBandTooTall(TqlxBand *band);
   // An object that wrote output of its own into the pages while it fetched
   // its data (a cross-tab), and where the band stood when it began.
@@ -112,7 +114,7 @@ private:
   };
   TOwnOutputMove OwnOutputAtBreak();
   void FollowToNewStart(const TOwnOutputMove &move);
-  void PlaceBand(TqlxBand *band, bool columnsBand, const TOwnOutput &ownOutput);
+  void PlaceBand(TqlxBand *band, std::optional<double> columnOffset, const TOwnOutput &ownOutput);
   void StoreAroundOwnOutput(TqlxBand *band, const TOwnOutput &ownOutput);
   TOwnOutput PrepareBand(TqlxBand *band);
   void UnprepareBand(TqlxBand *band);
@@ -165,6 +167,9 @@ private:
   bool onFirstPage_ = false, onLastPage_ = false;
   bool onFirstTemplatePage_ = false;
   bool inPageStart_ = false;
+  // While the child chain of a row of a data band with columns is shown: the
+  // row's column offset, so that its children print in the same column.
+  std::optional<double> childColumnOffset_;
   // Set while a band that starts every page (all but the title) is shown.
   bool repeatsAtPageStart_ = false;
   // The bands and objects already reported as too tall in this run.

@@ -1,6 +1,6 @@
 // Band layout: objects that grow and the objects they shift, bands split
-// across pages with no line lost or printed twice, and a split that always
-// moves on.
+// across pages with no line lost or printed twice, objects that fit a part
+// whole printed as they stand, and a split that always moves on.
 #include "engine_fixture.h"
 
 #include <QRegularExpression>
@@ -93,6 +93,19 @@ TEST_F(BandLayout, ASplitThatCannotPlaceALineStillEnds) {
   for (int page = 0; page < Pages().PageCount(); ++page)
     texts << Pages().Texts(page);
   EXPECT_TRUE(texts.join('\n').contains('X')) << texts.join('|').toStdString();
+}
+
+// Objects that fit the first part whole print as in a band that is not split:
+// a label lower than one line and a box of fixed size keep all their text.
+TEST_F(BandLayout, ObjectsThatFitAPartWholeKeepTheirWholeText) {
+  Load("split_whole_objects.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2) << "the long text goes on on the second page";
+  const TRecordingPages::TEntry &firstPart = Band("MasterData1");
+  ASSERT_EQ(firstPart.texts.size(), 3);
+  auto lines = [](const QString &text) { return text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts); };
+  EXPECT_EQ(lines(firstPart.texts[0]), QStringList{"label"});
+  EXPECT_EQ(lines(firstPart.texts[1]), QStringList({"first", "second", "third"}));
 }
 
 // A stretched text object with a damaged height would be split into pages

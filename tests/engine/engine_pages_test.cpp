@@ -85,6 +85,19 @@ TEST_F(PagesAndColumns, DataBandColumnsPlaceRowsSideBySide) {
   EXPECT_EQ(Placed(0), (QStringList{"1@0,0", "2@100,0", "3@0,20", "4@100,20", "5@0,40"}));
 }
 
+// A child prints under its own row in that row's column, and a row that does
+// not fit the page moves on with its children.
+TEST_F(PagesAndColumns, ChildrenOfDataBandColumnsStayInTheirRowsColumn) {
+  Load("band_columns_child.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  const QStringList page1 = Placed(0);
+  ASSERT_EQ(page1.size(), 36);
+  EXPECT_EQ(page1.mid(0, 4), (QStringList{"r1@0,0", "c1@0,20", "r2@100,0", "c2@100,20"}));
+  EXPECT_EQ(page1.mid(32), (QStringList{"r17@0,320", "c17@0,340", "r18@100,320", "c18@100,340"}));
+  EXPECT_EQ(Placed(1), (QStringList{"r19@0,0", "c19@0,20", "r20@100,0", "c20@100,20", "r21@0,40", "c21@0,60"}));
+}
+
 TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   Load("keep.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
