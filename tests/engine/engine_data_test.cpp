@@ -59,6 +59,30 @@ TEST_F(DataLevels, GroupsPrintHeadersFootersAndTheirTotals) {
   EXPECT_EQ(Pages().Texts(0), (QStringList{"A", "1", "2", "3 2 3", "B", "1", "C", "1", "2", "3", "7 3 15"}));
 }
 
+// Totals are found in footers only: calls in a title or a group header, printed
+// before their rows, show nothing, and a second pass neither fills them nor
+// adds the first pass's rows to the footer, summary and running totals.
+TEST_F(DataLevels, TotalsPrintInFootersAndTheSameInADoublePass) {
+  Load("totals_placement.qx3");
+  AddTable("Rows", {"city", "amount"},
+           {{Variant("A"), Variant(1)},
+            {Variant("A"), Variant(2)},
+            {Variant("B"), Variant(6)},
+            {Variant("C"), Variant(3)},
+            {Variant("C"), Variant(4)}});
+  const std::vector<QStringList> expected = {
+      {"title", "head A", "row 1", "row 2", "foot 3 1.5 1 2 2 run 3 2", "head B", "row 6", "foot 6 6 6 6 1 run 9 3",
+       "head C", "page 9 3 1 6 3"},
+      {"row 3", "row 4", "foot 7 3.5 3 4 2 run 16 5", "summary 16 3.2 1 6 5", "page 7 3.5 3 4 2"}};
+  for (const bool doublePass : {false, true}) {
+    Report().EngineOptions().SetDoublePass(doublePass);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), int(expected.size())) << "double pass " << doublePass;
+    for (size_t page = 0; page < expected.size(); ++page)
+      EXPECT_EQ(Pages().Texts(int(page)), expected[page]) << "double pass " << doublePass << ", page " << page;
+  }
+}
+
 TEST_F(DataLevels, ACollapsedDrillDownGroupHidesItsRowsAndNamesItself) {
   Load("groups.qx3");
   AddTable("Rows", {"city", "amount"},
