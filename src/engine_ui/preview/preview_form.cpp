@@ -25,7 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,7 +115,10 @@ TqlxPreviewForm::TqlxPreviewForm(TqlxReport *report) : QMainWindow(nullptr), Tql
   AddButton("PriorB", 9, "136", "137");
   pageEdit_ = new QLineEdit("1");
   pageEdit_->setFixedSize(39, 19);
-  pageEdit_->setValidator(new QIntValidator(0, 999999999, pageEdit_));
+  // Digits only; an empty box is still confirmed with Enter, so that it gets
+  // the conversion error an integer box gives (an integer validator would
+  // swallow that Enter without a word).
+  pageEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), pageEdit_));
   pageEdit_->setAlignment(Qt::AlignCenter);
   pageEdit_->setToolTip(Res("142"));
   actions_["Sep4"] = toolBar_->addWidget(Panel(pageEdit_, 47, 23, QPoint(4, 2)));

@@ -69,9 +69,12 @@ TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
   form->PageEdit()->setText("1");
   QTest::keyClick(form->PageEdit(), Qt::Key_Return);
   EXPECT_EQ(preview->CurrentPage(), 1);
+  ui->messages.clear();
   form->PageEdit()->setText("");
   QTest::keyClick(form->PageEdit(), Qt::Key_Return);
   EXPECT_EQ(preview->CurrentPage(), 1);
+  ASSERT_EQ(ui->messages.size(), 1u) << "an empty page box confirmed says why nothing happened";
+  EXPECT_EQ(ui->messages[0].text, "'' is not a valid integer value");
 
   // The page shown follows the scroll position.
   preview->Workspace()->SetVScrollPos(preview->Workspace()->Layout().Items(1).Top);
