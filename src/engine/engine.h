@@ -72,6 +72,8 @@ private:
   void ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand *band);
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
   void AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY);
+  void MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY);
+  void RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void ShowVerticalBands(TqlxBand *band);
   void RunVerticalBands(const std::vector<TqlxBand *> &level);
   void AddToReprintList(TqlxBand *band);

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 
 #include "engine/class_test.h"
+#include "engine/with_clean_up.h"
 
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/date_time.h"
@@ -473,14 +474,49 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   drillPath_.emplace_back(band->Name(), band->RecordNoThrough);
   ++band->RecordNo;
   ++band->RecordNoThrough;
-  AdvanceColumn(band, columnMark, rowTopY);
+  // A row of columns with details is complete once its details are out.
+  const bool detailsInColumn = band->Columns() > 1 && !band->Details().empty();
+  if (!detailsInColumn)
+    AdvanceColumn(band, columnMark, rowTopY);
   AddOutlineItem(band);
   struct TLeave {
     std::vector<std::pair<QString, int>> &path;
     ~TLeave() { path.pop_back(); }
   } leave{drillPath_};
-  RunDataBands(band);
+  if (detailsInColumn)
+    RunDetailsInColumn(band, columnMark, rowTopY);
+  else
+    RunDataBands(band);
   LeaveOutlineItem(band);
+}
+
+// The details of a row of a data band with columns print under that row, in
+// its column, instead of in the first column over the rows beside it. The
+// next column starts level with the row again; when the details ran on to
+// another page or column, the row of columns ends where they ended.
+void TqlxEngine::RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY) {
+  if (CurY() > PageHeight() - PageFootersHeight() && !page_->EndlessHeight()) {
+    band->RowBottom = std::max(band->RowBottom, CurY());
+    MoveColumnsRowOn(band, columnMark, rowTopY);
+  }
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const int pageIndex = pages.CurrentPageIndex, pageColumn = CurColumn();
+  // The band's Left holds its column's offset (SetCurColumn).
+  const double offset = band->Left();
+  const double origin = originX_;
+  originX_ += offset;
+  SetCurX(CurX() + offset);
+  WithCleanUp([&] { RunDataBands(band); },
+              [&] {
+                SetCurX(CurX() - offset);
+                originX_ = origin;
+              });
+  if (pages.CurrentPageIndex != pageIndex || CurColumn() != pageColumn) {
+    band->RowBottom = CurY();
+    rowTopY = CurY();
+    band->SetCurColumn(band->Columns());
+  }
+  AdvanceColumn(band, columnMark, rowTopY);
 }
 
 void TqlxEngine::CloseDataLevel(TqlxDataBand *band, int footerMark) {
@@ -630,16 +666,29 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTop
     SetCurY(rowTopY);
   } else if (band->RowBottom <= PageHeight() - PageFootersHeight() || page_->EndlessHeight()) {
     SetCurY(band->RowBottom);
-  } else if (keepOpen_) {
-    NewColumn();
   } else {
-    PreviewPages()->CutObjectsFrom(columnMark);
-    NewColumn();
-    PreviewPages()->PasteCutObjects(CurX(), CurY());
-    SetCurY(CurY() + band->RowBottom - rowTopY);
+    MoveColumnsRowOn(band, columnMark, rowTopY);
   }
   if (band->Visible())
     band->SetCurColumn(band->ColumnNo() < band->Columns() ? band->ColumnNo() + 1 : 1);
+}
+
+// A row of columns that runs past the page's bottom moves on whole to the
+// next column or page (within a keep block, the block moves with it);
+// rowTopY becomes the row's new top.
+void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY) {
+  const double height = band->RowBottom - rowTopY;
+  if (keepOpen_) {
+    NewColumn();
+    rowTopY = CurY() - height;
+    return;
+  }
+  PreviewPages()->CutObjectsFrom(columnMark);
+  NewColumn();
+  PreviewPages()->PasteCutObjects(CurX(), CurY());
+  rowTopY = CurY();
+  SetCurY(CurY() + height);
+  band->RowBottom = CurY();
 }
 
 // --- Vertical data levels ------------------------------------------------------------------------------

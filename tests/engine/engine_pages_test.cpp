@@ -98,6 +98,38 @@ TEST_F(PagesAndColumns, ChildrenOfDataBandColumnsStayInTheirRowsColumn) {
   EXPECT_EQ(Placed(1), (QStringList{"r19@0,0", "c19@0,20", "r20@100,0", "c20@100,20", "r21@0,40", "c21@0,60"}));
 }
 
+// The details of a row print under it in its column; the next column starts
+// level with the row. Details that run on to the next page end the row of
+// columns there.
+TEST_F(PagesAndColumns, DetailsOfDataBandColumnsPrintUnderTheirRowInItsColumn) {
+  struct TCase {
+    int masters, details;
+    std::vector<QStringList> pages;
+  };
+  auto rows = [](const QString &prefix, int from, int to, int left, int top) {
+    QStringList list;
+    for (int i = from; i <= to; ++i)
+      list << QString("%1%2@%3,%4").arg(prefix).arg(i).arg(left).arg(top + (i - from) * 20);
+    return list;
+  };
+  const std::vector<TCase> cases = {
+      {3, 2, {QStringList{"m1@0,0"} + rows("d", 1, 2, 0, 20) + QStringList{"m2@100,0"} + rows("d", 1, 2, 100, 20) +
+               QStringList{"m3@0,60"} + rows("d", 1, 2, 0, 80)}},
+      {4, 9, {QStringList{"m1@0,0"} + rows("d", 1, 9, 0, 20) + QStringList{"m2@100,0"} + rows("d", 1, 9, 100, 20) +
+                  QStringList{"m3@0,200"} + rows("d", 1, 7, 0, 220),
+              rows("d", 8, 9, 0, 0) + QStringList{"m4@0,40"} + rows("d", 1, 9, 0, 60)}},
+  };
+  Load("band_columns_details.qx3");
+  for (const TCase &c : cases) {
+    Find<TqlxDataBand>("MasterData1")->SetRowCount(c.masters);
+    Find<TqlxDataBand>("DetailData1")->SetRowCount(c.details);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), int(c.pages.size())) << c.details << " details";
+    for (int page = 0; page < Pages().PageCount(); ++page)
+      EXPECT_EQ(Placed(page), c.pages[size_t(page)]) << c.details << " details, page " << page + 1;
+  }
+}
+
 TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   Load("keep.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
