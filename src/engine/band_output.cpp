@@ -433,6 +433,7 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   auto collector = std::make_unique<TqlxNullBand>(nullptr);
   collector_ = collector.get();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
+  bool grew = false;
   WithCleanUp(
       [&] {
         const std::vector<TqlxComponent *> objects = band->Objects();
@@ -445,6 +446,14 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
           SetCurX(subreport->Left());
           SetCurY(subreport->Top());
           RunPage(page);
+          // Rows that reach below the sub-report push what lies under it
+          // down, as a text that grows does.
+          const double height = CurY() - subreport->Top();
+          if (height > subreport->Height()) {
+            subreport->SetShiftAmount(height - subreport->Height());
+            subreport->SetHeight(height);
+            grew = true;
+          }
         }
       },
       [&] {
@@ -469,6 +478,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
     if (auto *stretcheable = ClassAs<TqlxStretcheable>(copy.object))
       stretcheable->SetStretchMode(smDontStretch);
   }
+  if (grew)
+    ShiftObjects(band, 0);
 }
 
 // The sub-reports beside a band start level with it; beside a band that was

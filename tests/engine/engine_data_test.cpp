@@ -129,6 +129,23 @@ TEST_F(DataLevels, SubreportsPrintInPlaceAndBesideTheirBand) {
   EXPECT_EQ(Find<TqlxBand>("MasterData1")->Objects().size(), 3u);
 }
 
+// The rows of a sub-report printed in place push what lies under it down;
+// what stands beside it stays.
+TEST_F(DataLevels, ASubreportInPlacePushesTheObjectsUnderItDown) {
+  Load("subreport_in_place_above_objects.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  const auto &entries = Pages().Entries(0);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Line(), "MasterData1 0 90: master 1|below 1|beside 1|in 1|in 2|in 3");
+  EXPECT_EQ(entries[0].objects, (QStringList{"Master 0 10", "InPlace 10 60", "Below 70 20", "Beside 30 20", "Inner 10 20",
+                                               "Inner 30 20", "Inner 50 20"}));
+  EXPECT_EQ(entries[1].top, 90);
+  // The template keeps its design.
+  EXPECT_EQ(Find<TqlxView>("Below")->Top(), 30);
+  EXPECT_EQ(Find<TqlxView>("InPlace")->Height(), 20);
+}
+
 TEST_F(DataLevels, ASubreportBesideASplitBandPrintsBesideItsLastPart) {
   Load("split_beside.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
