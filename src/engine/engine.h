@@ -137,6 +137,7 @@ private:
   void NextColumn();
   void ShowReprintBand(TqlxBand *band);
   void ShowReprintChain(TqlxBand *band);
+  void PlaceSummaryAcrossColumns(TqlxBand *summary);
   void ShowPageFooter(TqlxBand *footer);
   void ShowColumnFooter();
   void OpenKeepBlock(TqlxBand *band, int mark = -1);

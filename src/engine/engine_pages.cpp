@@ -104,6 +104,7 @@ void TqlxEngine::ClosePage() {
           TqlxReportSummary *summary = page_->FindBand<TqlxReportSummary>();
           if (!summary)
             return;
+          PlaceSummaryAcrossColumns(summary);
           ShowBand(summary);
           if (page_->EndlessHeight()) {
             SetPageHeight(PageHeight() + (CurY() - y0));
@@ -125,6 +126,17 @@ void TqlxEngine::ClosePage() {
     ShowPageFooter(overlay);
   }
   onFirstPage_ = false;
+}
+
+// A summary wider than the room right of the column the data ended in goes
+// across the page from its left, below the content of every column; when it
+// does not fit there it goes on to a new page, not into the next column.
+void TqlxEngine::PlaceSummaryAcrossColumns(TqlxBand *summary) {
+  if (CurColumn() < 2 || CurX() + summary->Width() <= PageWidth() + 0.01)
+    return;
+  SetCurX(originX_);
+  SetCurY(std::max(CurY(), PreviewPages()->BottomOfContent(0)));
+  SetCurColumn(page_->Columns());
 }
 
 void TqlxEngine::ShowPageFooter(TqlxBand *footer) {

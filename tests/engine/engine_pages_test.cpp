@@ -130,6 +130,33 @@ TEST_F(PagesAndColumns, DetailsOfDataBandColumnsPrintUnderTheirRowInItsColumn) {
   }
 }
 
+// The summary spans the page. After data that ended in the second page column
+// it goes across the page below both columns, or on a new page when no room
+// is left there; after data that ended in the first it follows the data.
+TEST_F(PagesAndColumns, ASummaryAfterTheSecondColumnGoesAcrossThePageBelowBothColumns) {
+  struct TCase {
+    double rowHeight;
+    int rows;
+    int summaryPage;
+    QString summary;
+  };
+  const std::vector<TCase> cases = {
+      {20, 24, 1, "summary@0,0"},
+      {50, 10, 0, "summary@0,350"},
+      {20, 10, 0, "summary@0,200"},
+  };
+  Load("summary_columns.qx3");
+  for (const TCase &c : cases) {
+    Find<TqlxBand>("MasterData1")->SetHeight(c.rowHeight);
+    Find<TqlxDataBand>("MasterData1")->SetRowCount(c.rows);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), c.summaryPage + 1) << c.summary.toStdString();
+    EXPECT_EQ(Placed(c.summaryPage).last(), c.summary);
+    for (const auto &entry : Pages().Entries(c.summaryPage))
+      EXPECT_LE(entry.left + entry.width, 377.96) << entry.Line().toStdString();
+  }
+}
+
 TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   Load("keep.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
