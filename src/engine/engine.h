@@ -139,6 +139,7 @@ private:
   void ShowReprintChain(TqlxBand *band);
   void PlaceSummaryAcrossColumns(TqlxBand *summary);
   void ShowPageFooter(TqlxBand *footer);
+  bool ShowBottomBand(TqlxBand *footer);
   void ShowColumnFooter();
   void OpenKeepBlock(TqlxBand *band, int mark = -1);
   void CloseKeepBlock(TqlxBand *band);

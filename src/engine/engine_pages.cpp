@@ -116,8 +116,10 @@ void TqlxEngine::ClosePage() {
         [&] { printingSummary_ = false; });
   }
   if (TqlxPageFooter *footer = page_->FindBand<TqlxPageFooter>()) {
-    SetCurY(PageHeight() - footer->Height());
-    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? footer->Height() : 0;
+    // The footer and its children end at the page's bottom.
+    const double height = ChainHeight(footer);
+    SetCurY(PageHeight() - height);
+    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? height : 0;
     ShowPageFooter(footer);
   }
   TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
@@ -142,6 +144,21 @@ void TqlxEngine::PlaceSummaryAcrossColumns(TqlxBand *summary) {
 void TqlxEngine::ShowPageFooter(TqlxBand *footer) {
   if (!footer)
     return;
+  const bool printed = ShowBottomBand(footer);
+  if (!ClassIs<TqlxPageFooter>(footer))
+    return;
+  // A page footer's children print under it, as a child follows its parent;
+  // one not printed on this page leaves them out unless they print without it.
+  bool follow = footer->PrintChildIfInvisible() || (printed && footer->Visible());
+  for (TqlxBand *child = footer->Child(); child && follow; child = child->Child()) {
+    ShowBottomBand(child);
+    follow = child->Visible() || child->PrintChildIfInvisible();
+  }
+}
+
+// One band of the page's bottom (page footer, its children, top overlay) at
+// CurY; false when a page footer is not printed on this page.
+bool TqlxEngine::ShowBottomBand(TqlxBand *footer) {
   PrepareBand(footer);
   bool printed = true;
   WithCleanUp(
@@ -164,6 +181,7 @@ void TqlxEngine::ShowPageFooter(TqlxBand *footer) {
       [&] { UnprepareBand(footer); });
   if (printed)
     totals_.ResetForBand(footer);
+  return printed;
 }
 
 void TqlxEngine::ShowColumnFooter() {
@@ -379,8 +397,7 @@ double TqlxEngine::PageFootersHeight() {
   if (!page_)
     return 0;
   const TqlxBand *columnFooter = page_->FindBand<TqlxColumnFooter>();
-  const TqlxBand *pageFooter = page_->FindBand<TqlxPageFooter>();
-  return (columnFooter ? columnFooter->Height() : 0) + (pageFooter ? pageFooter->Height() : 0);
+  return (columnFooter ? columnFooter->Height() : 0) + ChainHeight(page_->FindBand<TqlxPageFooter>());
 }
 
 // --- Keep-together blocks

@@ -157,6 +157,34 @@ TEST_F(PagesAndColumns, ASummaryAfterTheSecondColumnGoesAcrossThePageBelowBothCo
   }
 }
 
+// A page footer's child prints under it; the two end at the page's bottom
+// and the rows stop above them. Where the footer is not printed, neither is
+// its child.
+TEST_F(PagesAndColumns, APageFootersChildPrintsUnderItAtThePageBottom) {
+  Load("page_footer_child.qx3");
+  auto *footer = Find<TqlxPageFooter>("PageFooter1");
+  ASSERT_EQ(footer->Child(), Find("Child1")) << "the child is read with the footer";
+  const double bottom = 100 * 3.77953;
+  struct TCase {
+    bool onFirstPage;
+    QStringList page1End, page2End;
+  };
+  const std::vector<TCase> cases = {
+      {true, {"16@0,300", "footer 1@0,338", "child 1@0,358"}, {"20@0,60", "footer 2@0,338", "child 2@0,358"}},
+      {false, {"15@0,280", "16@0,300"}, {"20@0,60", "footer 2@0,338", "child 2@0,358"}},
+  };
+  for (const TCase &c : cases) {
+    footer->SetPrintOnFirstPage(c.onFirstPage);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    EXPECT_EQ(Placed(0).mid(Placed(0).size() - c.page1End.size()), c.page1End) << c.onFirstPage;
+    EXPECT_EQ(Placed(1).mid(Placed(1).size() - c.page2End.size()), c.page2End) << c.onFirstPage;
+    for (int page = 0; page < 2; ++page)
+      for (const auto &entry : Pages().Entries(page))
+        EXPECT_LE(entry.top + entry.height, bottom) << entry.Line().toStdString();
+  }
+}
+
 TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   Load("keep.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();

@@ -90,7 +90,9 @@ const TClassInfo &TqlxPageHeader::StaticClassInfo() {
 
 const TClassInfo &TqlxPageFooter::StaticClassInfo() {
   using T = TqlxPageFooter;
+  // Its child (the designer adds one as to any band) is stored with it.
   static const TClassInfo info = TClassBuilder<T, TqlxBand>("TqlxPageFooter")
+                                     .Property("Child", &B::Child, &B::SetChild)
                                      .Property("PrintOnFirstPage", &T::PrintOnFirstPage, &T::SetPrintOnFirstPage)
                                      .Default(true)
                                      .Property("PrintOnLastPage", &T::PrintOnLastPage, &T::SetPrintOnLastPage)
