@@ -153,6 +153,33 @@ TEST_F(PostgreSQLDataSet, ValuesTypesAndParameters) {
   EXPECT_EQ(Psql("SELECT count(*) FROM item").out, "3\n");
 }
 
+TEST_F(PostgreSQLDataSet, NumericWithoutPrecisionKeepsEveryDigit) {
+  // Declared without precision, the server sends each value with its own digits.
+  const QString longest = "1" + QString(69, '0') + ".5";
+  const struct {
+    QString values;
+    TFieldType type;
+    QStringList texts;
+  } cases[] = {
+      {"12345678901234567890.123, -0.000000000000000000001, 9007199254740993, 1.50, NULL",
+       ftFMTBcd,
+       {"12345678901234567890.123", "-0.000000000000000000001", "9007199254740993", "1.5", ""}},
+      // More digits than a decimal holds, or no number at all: the column is text, with every digit.
+      {"12345678901234567890.123, " + longest + ", 'NaN'", ftString, {"12345678901234567890.123", longest, "NaN"}},
+  };
+  for (const auto &c : cases) {
+    TADOQuery query(nullptr);
+    query.SetConnection(&connection_);
+    query.SQL()->SetText("SELECT v::numeric AS v FROM unnest(ARRAY[" + c.values + "]::numeric[]) WITH ORDINALITY AS t(v, n) ORDER BY n");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("v")->DataType(), c.type) << c.values.toStdString();
+    QStringList texts;
+    for (; !query.Eof(); query.Next())
+      texts.append(query.FieldByName("v")->AsString().replace(',', '.'));
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
 std::vector<TFieldType> ParameterTypesOf(TADOQuery &query) {
   std::vector<TFieldType> types;
   for (int i = 0; i < query.Parameters().Count(); ++i)
