@@ -22,7 +22,7 @@ namespace {
 #define QLX_ODBC_FUNCTIONS(F)                                                                                       \
   F(SQLAllocHandle) F(SQLBindParameter) F(SQLDescribeCol) F(SQLDescribeParam) F(SQLDisconnect) F(SQLDriverConnect) \
   F(SQLExecute) F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare)      \
-  F(SQLRowCount) F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
+  F(SQLRowCount) F(SQLSetConnectAttr) F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
 
 QLX_SYSTEM_FUNCTION_TABLE(TOdbcFunctions, QLX_ODBC_FUNCTIONS);
 
@@ -100,6 +100,8 @@ public:
     Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
     Odbc().SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     Odbc().SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+    Odbc().SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                             reinterpret_cast<SQLPOINTER>(SQLULEN(target.connectTimeout)), 0);
     QByteArray text = target.odbc.toUtf8();
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;

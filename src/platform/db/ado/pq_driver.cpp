@@ -96,6 +96,7 @@ public:
     add("user", target.user);
     add("password", target.password);
     add("client_encoding", QStringLiteral("UTF8"));
+    add("connect_timeout", QString::number(target.connectTimeout));
     std::vector<const char *> keyPointers, valuePointers;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       keyPointers.push_back(keys[i].constData());

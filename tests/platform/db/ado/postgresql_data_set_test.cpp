@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace qlx::test;
@@ -75,6 +78,62 @@ private:
   std::string why_;
   std::function<void()> stop_;
 };
+
+// A TCP port on this host that takes connections and never answers them, as a
+// stalled server or a firewall that swallows the replies does.
+class TSilentServer {
+public:
+  TSilentServer() {
+    socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(socket_, 8) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~TSilentServer() {
+    if (socket_ >= 0)
+      close(socket_);
+  }
+  int Port() const { return port_; }
+
+private:
+  int socket_ = -1, port_ = 0;
+};
+
+TEST(PostgreSQLConnection, AServerThatNeverAnswersTimesOut) {
+  TSilentServer silent;
+  ASSERT_NE(silent.Port(), 0);
+  const QString port = QString::number(silent.Port());
+  const QString odbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so";
+  const QString targets[] = {
+      "Provider=PostgreSQL OLE DB Provider;Data Source=127.0.0.1;Port=" + port + ";User ID=qlx;Connect Timeout=2",
+      QFile::exists(odbcDriver)
+          ? "Driver=" + odbcDriver + ";Servername=127.0.0.1;Port=" + port + ";Username=qlx;Connect Timeout=2"
+          : QString(),
+  };
+  for (const QString &target : targets) {
+    if (target.isEmpty())
+      continue; // no ODBC driver for PostgreSQL here
+    SCOPED_TRACE(target.toStdString());
+    TADOConnection connection(nullptr);
+    connection.SetConnectionString(target);
+    try {
+      connection.Open();
+      ADD_FAILURE() << "connected to a server that never answers";
+    } catch (const EDatabaseError &e) {
+      if (e.Message().contains("client library") || e.Message().contains("ODBC library"))
+        GTEST_SKIP() << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("timeout", Qt::CaseInsensitive) ||
+                  e.Message().contains("timed out", Qt::CaseInsensitive))
+          << e.Message().toStdString();
+    }
+    EXPECT_FALSE(connection.Connected());
+  }
+}
 
 class PostgreSQLDataSet : public ::testing::Test {
 protected:
