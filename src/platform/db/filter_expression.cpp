@@ -4,6 +4,7 @@
 #include "platform/db/ado/sql_driver.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/value_codec.h"
 #include "platform/rtl/date_time.h"
 
 #include <QRegularExpression>
@@ -232,8 +233,8 @@ std::optional<int> Compare(const TValue &a, const TValue &b, const TFormatSettin
     const double l = a.dateTime ? a.number : date, r = a.dateTime ? date : b.number;
     return l < r ? -1 : l > r ? 1 : 0;
   }
-  const QString left = a.kind == TValue::vText ? a.text : QString::number(a.number, 'g', 17);
-  const QString right = b.kind == TValue::vText ? b.text : QString::number(b.number, 'g', 17);
+  const QString left = a.kind == TValue::vText ? a.text : ShortestFloatText(a.number);
+  const QString right = b.kind == TValue::vText ? b.text : ShortestFloatText(b.number);
   if (a.kind != b.kind) {
     // A number against text compares as numbers when the text is one.
     bool ok = false;
@@ -273,7 +274,7 @@ bool Test(const TFilterNode &node, const TDataSet &dataSet) {
     const TValue text = Evaluate(*node.children[0], dataSet), pattern = Evaluate(*node.children[1], dataSet);
     if (text.kind == TValue::vNull || pattern.kind == TValue::vNull)
       return false;
-    auto asText = [](const TValue &v) { return v.kind == TValue::vText ? v.text : QString::number(v.number, 'g', 17); };
+    auto asText = [](const TValue &v) { return v.kind == TValue::vText ? v.text : ShortestFloatText(v.number); };
     return Like(asText(text), asText(pattern)) != node.negate;
   }
   case nkCompare: {

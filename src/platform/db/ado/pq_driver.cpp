@@ -4,6 +4,7 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/db/sql_params.h"
+#include "platform/db/value_codec.h"
 #include "platform/rtl/system_library.h"
 
 #include <libpq-fe.h>
@@ -209,7 +210,7 @@ private:
     if (v.VarType() == varDate)
       return SqlParamDateText(param);
     if (VarIsFloat(v))
-      return QString::number(v.ToDouble(), 'g', 17);
+      return ShortestFloatText(v.ToDouble());
     return v.ToString();
   }
 

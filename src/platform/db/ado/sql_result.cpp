@@ -27,7 +27,7 @@ std::size_t Capacity(const TFieldLayout &layout) {
 
 TFieldLayout LayoutOf(const TFieldDef &def) { return PacketTypeOf(def.DataType, def.Size, def.Precision).layout; }
 
-std::string NumberText(double value) { return QString::number(value, 'g', 17).toStdString(); }
+std::string NumberText(double value) { return ShortestFloatText(value).toStdString(); }
 
 } // namespace
 

@@ -79,6 +79,9 @@ private:
   std::function<void()> stop_;
 };
 
+// PostgreSQL's ODBC driver (odbc-postgresql), where it is installed.
+const QString OdbcDriver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
+
 // A TCP port on this host that takes connections and never answers them, as a
 // stalled server or a firewall that swallows the replies does.
 class TSilentServer {
@@ -108,11 +111,10 @@ TEST(PostgreSQLConnection, AServerThatNeverAnswersTimesOut) {
   TSilentServer silent;
   ASSERT_NE(silent.Port(), 0);
   const QString port = QString::number(silent.Port());
-  const QString odbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so";
   const QString targets[] = {
       "Provider=PostgreSQL OLE DB Provider;Data Source=127.0.0.1;Port=" + port + ";User ID=qlx;Connect Timeout=2",
-      QFile::exists(odbcDriver)
-          ? "Driver=" + odbcDriver + ";Servername=127.0.0.1;Port=" + port + ";Username=qlx;Connect Timeout=2"
+      QFile::exists(OdbcDriver)
+          ? "Driver=" + OdbcDriver + ";Servername=127.0.0.1;Port=" + port + ";Username=qlx;Connect Timeout=2"
           : QString(),
   };
   for (const QString &target : targets) {
@@ -212,6 +214,29 @@ TEST_F(PostgreSQLDataSet, ValuesTypesAndParameters) {
   EXPECT_EQ(Psql("SELECT count(*) FROM item").out, "3\n");
 }
 
+TEST_F(PostgreSQLDataSet, AFloatParameterMatchesTheDecimalItWasWrittenAs) {
+  // A master's decimal reaches a detail's parameter as a float: 0.05 must not be sent as 0.050000000000000003.
+  TADOConnection odbc(nullptr);
+  odbc.SetConnectionString("Driver=" + OdbcDriver + ";Servername=" + server_->Socket() + ";Database=" + database_ +
+                           ";Username=qlx");
+  std::vector<TADOConnection *> connections{&connection_};
+  if (QFile::exists(OdbcDriver))
+    connections.push_back(&odbc);
+  const std::pair<double, const char *> cases[] = {{0.05, "3"}, {12.5, "1"}, {0.1, ""}};
+  for (TADOConnection *connection : connections)
+    for (const auto &[value, ids] : cases) {
+      TADOQuery query(nullptr);
+      query.SetConnection(connection);
+      query.SQL()->SetText("SELECT id FROM item WHERE price = :price");
+      query.Parameters().ParamByName("price").Value = Variant(value);
+      query.Open();
+      QStringList found;
+      for (; !query.Eof(); query.Next())
+        found.append(query.FieldByName("id")->AsString());
+      EXPECT_EQ(found.join(' '), QString(ids)) << value << " through " << connection->ConnectionString().toStdString();
+    }
+}
+
 TEST_F(PostgreSQLDataSet, NumericWithoutPrecisionKeepsEveryDigit) {
   // Declared without precision, the server sends each value with its own digits.
   const QString longest = "1" + QString(69, '0') + ".5";
@@ -271,10 +296,10 @@ TEST_F(PostgreSQLDataSet, ParametersOfUnknownTypeTakeTheServersTypes) {
 }
 
 TEST_F(PostgreSQLDataSet, ParametersThroughODBCTakeTheDriversTypes) {
-  if (!QFile::exists("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"))
+  if (!QFile::exists(OdbcDriver))
     GTEST_SKIP() << "the PostgreSQL ODBC driver (odbc-postgresql) is not installed";
   TADOConnection odbc(nullptr);
-  odbc.SetConnectionString("Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=" + server_->Socket() +
+  odbc.SetConnectionString("Driver=" + OdbcDriver + ";Servername=" + server_->Socket() +
                            ";Database=" + database_ + ";Username=qlx");
   odbc.Open();
   TADOQuery query(nullptr);

@@ -155,6 +155,27 @@ TEST_F(SQLiteDataSet, ALargeIntegerWidensItsColumn) {
   EXPECT_EQ(Rows(query), Sqlite3("SELECT no FROM orders ORDER BY rowid"));
 }
 
+TEST_F(SQLiteDataSet, FloatsReadAsTextKeepTheirDigits) {
+  // 0.1 has no exact binary value: its text is the shortest that reads back, as sqlite3 prints it.
+  const struct {
+    const char *sql, *filter;
+  } cases[] = {
+      {"SELECT v FROM (SELECT 0.1 AS v UNION ALL SELECT 'x') ORDER BY 1", ""}, // the column turns text
+      {"SELECT v FROM (SELECT 0.1 AS v UNION ALL SELECT 2.2) ORDER BY 1", "v LIKE '%.1'"},
+  };
+  for (const auto &c : cases) {
+    TADOQuery query(nullptr);
+    query.SetConnection(&connection_);
+    query.SQL()->SetText(c.sql);
+    query.SetFilter(c.filter);
+    query.SetFiltered(true);
+    query.Open();
+    EXPECT_EQ(Rows(query), Sqlite3(*c.filter ? QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(c.sql, c.filter)
+                                              : QString::fromUtf8(c.sql)))
+        << c.sql;
+  }
+}
+
 TEST_F(SQLiteDataSet, LocateAndFilters) {
   TADOTable table(nullptr);
   table.SetConnection(&connection_);
