@@ -226,6 +226,27 @@ TEST_F(SQLiteDataSet, DetailTableFollowsItsMaster) {
   }
 }
 
+TEST_F(SQLiteDataSet, ADetailFollowsAMasterKeyPast2To53) {
+  // 2^53 and 2^53 + 1 are one double: only an integer comparison tells their orders apart.
+  ASSERT_EQ(RunTool("sqlite3", {file_},
+                    "INSERT INTO customer(id, name) VALUES (9007199254740992, 'Even'), (9007199254740993, 'Odd');"
+                    "INSERT INTO orders(no, cust) VALUES (20, 9007199254740992), (21, 9007199254740993), "
+                    "(22, 9007199254740993);")
+                .exitCode,
+            0);
+  TADOTable master(nullptr), detail(nullptr);
+  TDataSource source(nullptr);
+  OpenOrdersOfCustomers(master, detail, source);
+  QStringList seen;
+  for (master.First(); !master.Eof(); master.Next()) {
+    QStringList orders;
+    for (detail.First(); !detail.Eof(); detail.Next())
+      orders.append(detail.FieldByName("no")->AsString());
+    seen.append(master.FieldByName("name")->AsString() + ": " + orders.join(' '));
+  }
+  EXPECT_EQ(seen.mid(seen.size() - 2), QStringList({"Even: 20", "Odd: 21 22"}));
+}
+
 // The fetched rows ordered by IndexFieldNames as a grid's sort text writes
 // them, against the sqlite3 program's ORDER BY; a detail keeps its master link
 // at the head of the order.
