@@ -75,6 +75,19 @@ bool IsOdbc(const std::vector<TConnectionStringItem> &items) {
          FindConnectionItem(items, "FILEDSN");
 }
 
+// The "Connect Timeout" of the items in seconds, else the default.
+int ConnectTimeout(const std::vector<TConnectionStringItem> &items) {
+  const TConnectionStringItem *item = FindConnectionItem(items, "Connect Timeout");
+  if (!item)
+    return TSqlConnectionTarget().connectTimeout;
+  bool ok = false;
+  const int seconds = item->value.trimmed().toInt(&ok);
+  if (!ok || seconds < 0)
+    throw EDatabaseError(
+        QStringLiteral("The connection string's \"Connect Timeout\" is not a number of seconds: %1").arg(item->value));
+  return seconds;
+}
+
 } // namespace
 
 std::vector<TConnectionStringItem> ParseConnectionString(const QString &text) {
@@ -161,6 +174,7 @@ TSqlConnectionTarget ResolveConnectionString(const QString &text, const QString 
     target.password = Value(items, {"Password", "PWD"});
   };
   login();
+  target.connectTimeout = ConnectTimeout(items);
 
   auto sqliteFile = [&](const QString &file) {
     target.kind = sdkSQLite;
@@ -183,6 +197,7 @@ TSqlConnectionTarget ResolveConnectionString(const QString &text, const QString 
         if (!FindConnectionItem(items, item.key))
           items.push_back(std::move(item));
     login();
+    target.connectTimeout = ConnectTimeout(items);
     if (!provider.isEmpty() || IsOdbc(items)) {
       const QString driver = Value(items, {"Driver"});
       const QString database = Value(items, {"Database"});

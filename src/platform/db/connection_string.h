@@ -37,6 +37,10 @@ struct TSqlConnectionTarget {
   QString database; // SQLite file, PostgreSQL database
   QString host, port, user, password;
   QString odbc; // the ODBC driver's own connection string
+  // Seconds a server may take to accept the connection ("Connect Timeout",
+  // 15 unless the string says otherwise; 0 waits for ever): a host that takes
+  // the connection and never answers must not hold the program up.
+  int connectTimeout = 15;
 };
 
 // The driver for a connection string; relative and Windows database paths are

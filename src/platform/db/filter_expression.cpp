@@ -4,6 +4,7 @@
 #include "platform/db/ado/sql_driver.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/value_codec.h"
 #include "platform/rtl/date_time.h"
 
 #include <QRegularExpression>
@@ -19,6 +20,8 @@ struct TValue {
   QString text;
   // A date or time field's value: text compared with it is read as a date.
   bool dateTime = false;
+  // The exact value of an integer field or literal: a 64-bit integer past 2^53 has no double of its own.
+  std::optional<Int64> whole;
 };
 
 enum TNodeKind { nkOr, nkAnd, nkNot, nkCompare, nkLike, nkIsNull, nkField, nkConstant };
@@ -174,10 +177,12 @@ private:
     const QString word = text_.mid(start, pos_ - start);
     if (word.isEmpty())
       Fail(QStringLiteral("unexpected \"%1\"").arg(c));
-    bool isNumber = false;
+    bool isNumber = false, isWhole = false;
     const double number = word.toDouble(&isNumber);
     if (isNumber) {
       node->constant = {TValue::vNumber, number, QString()};
+      if (const Int64 whole = word.toLongLong(&isWhole); isWhole)
+        node->constant.whole = whole;
     } else if (word.compare("NULL", Qt::CaseInsensitive) == 0) {
       node->constant = {};
     } else {
@@ -198,8 +203,12 @@ TValue Evaluate(const TFilterNode &node, const TDataSet &dataSet) {
   if (field->IsNull())
     return {};
   switch (field->DataType()) {
-  case ftSmallint: case ftInteger: case ftWord: case ftLargeint: case ftAutoInc: case ftFloat: case ftCurrency:
-  case ftBCD: case ftFMTBcd: case ftShortint: case ftByte: case ftLongWord: case ftExtended: case ftSingle:
+  case ftSmallint: case ftInteger: case ftWord: case ftLargeint: case ftAutoInc: case ftShortint: case ftByte:
+  case ftLongWord: {
+    const Int64 whole = field->AsLargeInt();
+    return {TValue::vNumber, double(whole), QString(), false, whole};
+  }
+  case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftExtended: case ftSingle:
     return {TValue::vNumber, field->AsFloat(), QString()};
   case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
     return {TValue::vNumber, field->AsFloat(), QString(), true};
@@ -220,10 +229,17 @@ bool TextAsDateTime(const QString &text, const TFormatSettings &settings, double
   return true;
 }
 
+// A value as text: a number with the digits it was written with.
+QString FilterValueText(const TValue &v) {
+  return v.kind == TValue::vText ? v.text : v.whole ? QString::number(*v.whole) : ShortestFloatText(v.number);
+}
+
 // Negative, zero or positive; nullopt when either side is null.
 std::optional<int> Compare(const TValue &a, const TValue &b, const TFormatSettings &settings) {
   if (a.kind == TValue::vNull || b.kind == TValue::vNull)
     return std::nullopt;
+  if (a.whole && b.whole)
+    return *a.whole < *b.whole ? -1 : *a.whole > *b.whole ? 1 : 0;
   if (a.kind == TValue::vNumber && b.kind == TValue::vNumber)
     return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
   // A date or time against text: the text is a date when it reads as one.
@@ -232,8 +248,8 @@ std::optional<int> Compare(const TValue &a, const TValue &b, const TFormatSettin
     const double l = a.dateTime ? a.number : date, r = a.dateTime ? date : b.number;
     return l < r ? -1 : l > r ? 1 : 0;
   }
-  const QString left = a.kind == TValue::vText ? a.text : QString::number(a.number, 'g', 17);
-  const QString right = b.kind == TValue::vText ? b.text : QString::number(b.number, 'g', 17);
+  const QString left = FilterValueText(a);
+  const QString right = FilterValueText(b);
   if (a.kind != b.kind) {
     // A number against text compares as numbers when the text is one.
     bool ok = false;
@@ -273,8 +289,7 @@ bool Test(const TFilterNode &node, const TDataSet &dataSet) {
     const TValue text = Evaluate(*node.children[0], dataSet), pattern = Evaluate(*node.children[1], dataSet);
     if (text.kind == TValue::vNull || pattern.kind == TValue::vNull)
       return false;
-    auto asText = [](const TValue &v) { return v.kind == TValue::vText ? v.text : QString::number(v.number, 'g', 17); };
-    return Like(asText(text), asText(pattern)) != node.negate;
+    return Like(FilterValueText(text), FilterValueText(pattern)) != node.negate;
   }
   case nkCompare: {
     const std::optional<int> c =

@@ -4,6 +4,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QLocale>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -322,3 +323,5 @@ std::string BcdCell(const TFieldLayout &layout, std::string_view text, int scale
   }
   return out;
 }
+
+QString ShortestFloatText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }

@@ -47,6 +47,11 @@ std::string DateTimeCell(const TFieldLayout &layout, TDateTime value);
 // digits than the layout holds.
 std::string BcdCell(const TFieldLayout &layout, std::string_view text, int scale);
 
+// The shortest text that reads back as the float ("0.1", where 17 digits give
+// "0.10000000000000001"): a float matched as text, turned into text or sent to
+// a server as a decimal keeps the digits it was written with.
+QString ShortestFloatText(double value);
+
 // Splits a date-time into packet day number and milliseconds of the day.
 void DateTimeToPacket(TDateTime value, Int64 &day, Int64 &ms);
 TDateTime PacketToDateTime(Int64 day, Int64 ms);

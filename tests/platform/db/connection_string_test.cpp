@@ -38,6 +38,17 @@ TEST(ConnectionString, ProvidersMapToDrivers) {
   }
 }
 
+TEST(ConnectionString, ConnectTimeoutInSeconds) {
+  const std::pair<const char *, int> cases[] = {
+      {"Provider=PostgreSQL;Host=h", 15},
+      {"Provider=PostgreSQL;Host=h;connect timeout= 3 ", 3},
+      {"Provider=PostgreSQL;Host=h;Connect Timeout=0", 0},
+      {"Provider=MSDASQL;Extended Properties=\"DSN=X;Connect Timeout=4\"", 4},
+  };
+  for (const auto &[text, seconds] : cases)
+    EXPECT_EQ(ResolveConnectionString(QString::fromUtf8(text)).connectTimeout, seconds) << text;
+}
+
 TEST(ConnectionString, ErrorsNameWhatIsMissing) {
   const std::pair<const char *, const char *> cases[] = {
       {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\a.mdb",
@@ -45,6 +56,8 @@ TEST(ConnectionString, ErrorsNameWhatIsMissing) {
       {"  ", "The connection string is empty"},
       {"Data Source=x", "The connection string names no provider"},
       {"Provider=SQLite;Data Source=\"unclosed", "The connection string's value of \"Data Source\" is not closed"},
+      {"Provider=PostgreSQL;Host=h;Connect Timeout=soon",
+       "The connection string's \"Connect Timeout\" is not a number of seconds: soon"},
   };
   for (const auto &[text, message] : cases) {
     try {

@@ -211,6 +211,39 @@ TEST(DataSet, FilterTextsCompareDatesAsDates) {
   }
 }
 
+TEST(DataSet, FilterTextsCompareLargeIntegersExactly) {
+  // Past 2^53 neighbouring integers share one double.
+  TClientDataSet table(nullptr);
+  table.FieldDefs().Add("Id", ftInteger);
+  table.FieldDefs().Add("Big", ftLargeint);
+  table.CreateDataSet();
+  const Int64 values[] = {9007199254740992LL, 9007199254740993LL, -9223372036854775807LL - 1};
+  for (int i = 0; i < 3; ++i) {
+    table.Append();
+    table.FieldByName("Id")->SetAsInteger(i + 1);
+    table.FieldByName("Big")->SetAsLargeInt(values[i]);
+    table.Post();
+  }
+  const struct {
+    const char *filter, *ids;
+  } cases[] = {
+      {"Big > 9007199254740992", "2"},
+      {"Big = 9007199254740993", "2"},
+      {"Big <> 9007199254740992", "2 3"},
+      {"Big LIKE '%993'", "2"},
+      {"Big < -9223372036854775807", "3"},
+      {"Big > 9007199254740992.5", ""}, // a fraction compares as a float
+  };
+  table.SetFiltered(true);
+  for (const auto &c : cases) {
+    table.SetFilter(c.filter);
+    QStringList ids;
+    for (table.First(); !table.Eof(); table.Next())
+      ids << table.FieldByName("Id")->AsString();
+    EXPECT_EQ(ids.join(' '), QString(c.ids)) << c.filter;
+  }
+}
+
 TEST(DataSet, TextsFollowTheFormatSettings) {
   auto table = AllTypesTable();
   TFormatSettings german = DefaultFormatSettings();

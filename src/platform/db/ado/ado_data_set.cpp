@@ -11,8 +11,11 @@
 
 namespace {
 
-// A master value against a detail value: numbers by value, anything else by text.
+// A master value against a detail value: numbers by value (integers as
+// integers: past 2^53 neighbours share a double), anything else by text.
 bool SameKey(const Variant &a, const Variant &b) {
+  if (VarIsOrdinal(a) && VarIsOrdinal(b))
+    return a.ToInt64() == b.ToInt64();
   if (VarIsNumeric(a) && VarIsNumeric(b))
     return a.ToDouble() == b.ToDouble();
   return a.ToString() == b.ToString();

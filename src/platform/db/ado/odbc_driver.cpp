@@ -6,6 +6,7 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/db/sql_params.h"
+#include "platform/db/value_codec.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/system_library.h"
 
@@ -22,7 +23,7 @@ namespace {
 #define QLX_ODBC_FUNCTIONS(F)                                                                                       \
   F(SQLAllocHandle) F(SQLBindParameter) F(SQLDescribeCol) F(SQLDescribeParam) F(SQLDisconnect) F(SQLDriverConnect) \
   F(SQLExecute) F(SQLFetch) F(SQLFreeHandle) F(SQLGetData) F(SQLGetDiagRec) F(SQLNumResultCols) F(SQLPrepare)      \
-  F(SQLRowCount) F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
+  F(SQLRowCount) F(SQLSetConnectAttr) F(SQLSetEnvAttr) F(SQLStatistics) F(SQLTables)
 
 QLX_SYSTEM_FUNCTION_TABLE(TOdbcFunctions, QLX_ODBC_FUNCTIONS);
 
@@ -94,12 +95,20 @@ private:
   SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };
 
+// A float is bound as a double only where the statement takes one: drivers
+// turn a double into 17 digits, so that a decimal column would not equal 0.05.
+bool IsFloatParamType(TFieldType type) {
+  return type == ftFloat || type == ftSingle || type == ftExtended || type == ftCurrency;
+}
+
 class TODBCDriver : public TSqlDriver {
 public:
   explicit TODBCDriver(const TSqlConnectionTarget &target) {
     Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
     Odbc().SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     Odbc().SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+    Odbc().SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                             reinterpret_cast<SQLPOINTER>(SQLULEN(target.connectTimeout)), 0);
     QByteArray text = target.odbc.toUtf8();
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
@@ -142,12 +151,15 @@ public:
         integers[i] = v.VarType() == varBoolean ? (v.ToBool() ? 1 : 0) : v.ToInt64();
         rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
                                      &integers[i], 0, nullptr);
-      } else if (VarIsFloat(v) && v.VarType() != varDate) {
+      } else if (VarIsFloat(v) && v.VarType() != varDate && IsFloatParamType(params[i].type)) {
         doubles[i] = v.ToDouble();
         rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
                                      &doubles[i], 0, nullptr);
       } else {
-        texts[i] = (v.VarType() == varDate ? SqlParamDateText(params[i]) : v.ToString()).toUtf8();
+        texts[i] = (v.VarType() == varDate ? SqlParamDateText(params[i])
+                    : VarIsFloat(v)        ? ShortestFloatText(v.ToDouble())
+                                           : v.ToString())
+                       .toUtf8();
         indicators[i] = SQLLEN(texts[i].size());
         rc = Odbc().SQLBindParameter(statement.Get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                                      std::max<SQLULEN>(1, SQLULEN(texts[i].size())), 0, texts[i].data(), indicators[i],

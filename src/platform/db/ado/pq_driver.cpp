@@ -4,9 +4,12 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/db/sql_params.h"
+#include "platform/db/value_codec.h"
 #include "platform/rtl/system_library.h"
 
 #include <libpq-fe.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +55,26 @@ TFieldType FieldTypeOfOid(Oid type) {
   }
 }
 
+// The precision and scale that hold every value of a numeric column declared
+// without them, which the server sends with as many digits as each value has:
+// a float would round the digits past the 15th.
+std::pair<int, int> UndeclaredNumericShape(const PGresult *result, int column) {
+  int whole = 0, fraction = 0;
+  for (int r = 0; r < Pq().PQntuples(result); ++r) {
+    if (Pq().PQgetisnull(result, r, column))
+      continue;
+    std::string_view text(Pq().PQgetvalue(result, r, column), std::size_t(Pq().PQgetlength(result, r, column)));
+    if (!text.empty() && text.front() == '-')
+      text.remove_prefix(1);
+    const std::size_t point = std::min(text.find('.'), text.size());
+    const std::size_t leadingZeros = std::min(text.find_first_not_of('0'), point);
+    whole = std::max(whole, int(point - leadingZeros));
+    fraction = std::max(fraction, int(text.size() - std::min(point + 1, text.size())));
+  }
+  // A BCD cell holds at most 64 digits; a longer value turns the column into text when it is fetched.
+  return {std::clamp(whole + fraction, 1, 64), fraction};
+}
+
 // Each ":name" reference of sql as its "$n" marker.
 QByteArray NumberedParamsText(const QString &sql, const std::vector<TSqlParamRef> &refs) {
   return ReplaceSqlParams(sql, refs, [](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8();
@@ -74,6 +97,7 @@ public:
     add("user", target.user);
     add("password", target.password);
     add("client_encoding", QStringLiteral("UTF8"));
+    add("connect_timeout", QString::number(target.connectTimeout));
     std::vector<const char *> keyPointers, valuePointers;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       keyPointers.push_back(keys[i].constData());
@@ -186,7 +210,7 @@ private:
     if (v.VarType() == varDate)
       return SqlParamDateText(param);
     if (VarIsFloat(v))
-      return QString::number(v.ToDouble(), 'g', 17);
+      return ShortestFloatText(v.ToDouble());
     return v.ToString();
   }
 
@@ -205,8 +229,10 @@ private:
       const QString name = QString::fromUtf8(Pq().PQfname(result, c));
       if (type == oidNumeric && modifier >= 4)
         builder.AddColumn(name, ftFMTBcd, (modifier - 4) & 0xffff, ((modifier - 4) >> 16) & 0xffff);
-      else if (type == oidNumeric)
-        builder.AddColumn(name, ftFloat); // no precision declared
+      else if (type == oidNumeric) {
+        const auto [precision, scale] = UndeclaredNumericShape(result, c);
+        builder.AddColumn(name, ftFMTBcd, scale, precision);
+      }
       else if (type == oidBpchar || type == oidVarchar)
         builder.AddColumn(name, ftString, modifier > 4 ? modifier - 4 : 0);
       else

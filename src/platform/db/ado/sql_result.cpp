@@ -27,7 +27,16 @@ std::size_t Capacity(const TFieldLayout &layout) {
 
 TFieldLayout LayoutOf(const TFieldDef &def) { return PacketTypeOf(def.DataType, def.Size, def.Precision).layout; }
 
-std::string NumberText(double value) { return QString::number(value, 'g', 17).toStdString(); }
+// The digits after the point of a decimal text, trailing zeros not counted.
+int FractionDigits(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos)
+    return 0;
+  const std::size_t last = text.find_last_not_of('0');
+  return last > point ? int(last - point) : 0;
+}
+
+std::string NumberText(double value) { return ShortestFloatText(value).toStdString(); }
 
 } // namespace
 
@@ -156,11 +165,15 @@ void TSqlResultBuilder::SetFloat(int column, double value) {
 void TSqlResultBuilder::SetDecimalText(int column, std::string_view text) {
   const TFieldType type = ColumnType(column);
   if (type == ftBCD || type == ftFMTBcd) {
-    try {
-      return Put(column, BcdCell(layouts_[column].layout, text, result_.columns[column].Size));
-    } catch (const Exception &) {
-      Widen(column, ftString, 255); // more digits than the column holds: keep them as text
+    // More digits than the column holds, before or after the point (a driver
+    // may guess the scale of a decimal declared without one): kept as text.
+    if (FractionDigits(text) <= result_.columns[column].Size) {
+      try {
+        return Put(column, BcdCell(layouts_[column].layout, text, result_.columns[column].Size));
+      } catch (const Exception &) {
+      }
     }
+    Widen(column, ftString, 255);
   } else if (type == ftFloat || IsIntegerType(type)) {
     bool ok = false;
     const double value = QString::fromUtf8(text.data(), qsizetype(text.size())).toDouble(&ok);

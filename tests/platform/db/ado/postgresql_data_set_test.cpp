@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace qlx::test;
@@ -75,6 +78,64 @@ private:
   std::string why_;
   std::function<void()> stop_;
 };
+
+// PostgreSQL's ODBC driver (odbc-postgresql), where it is installed.
+const QString OdbcDriver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
+
+// A TCP port on this host that takes connections and never answers them, as a
+// stalled server or a firewall that swallows the replies does.
+class TSilentServer {
+public:
+  TSilentServer() {
+    socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(socket_, 8) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~TSilentServer() {
+    if (socket_ >= 0)
+      close(socket_);
+  }
+  int Port() const { return port_; }
+
+private:
+  int socket_ = -1, port_ = 0;
+};
+
+TEST(PostgreSQLConnection, AServerThatNeverAnswersTimesOut) {
+  TSilentServer silent;
+  ASSERT_NE(silent.Port(), 0);
+  const QString port = QString::number(silent.Port());
+  const QString targets[] = {
+      "Provider=PostgreSQL OLE DB Provider;Data Source=127.0.0.1;Port=" + port + ";User ID=qlx;Connect Timeout=2",
+      QFile::exists(OdbcDriver)
+          ? "Driver=" + OdbcDriver + ";Servername=127.0.0.1;Port=" + port + ";Username=qlx;Connect Timeout=2"
+          : QString(),
+  };
+  for (const QString &target : targets) {
+    if (target.isEmpty())
+      continue; // no ODBC driver for PostgreSQL here
+    SCOPED_TRACE(target.toStdString());
+    TADOConnection connection(nullptr);
+    connection.SetConnectionString(target);
+    try {
+      connection.Open();
+      ADD_FAILURE() << "connected to a server that never answers";
+    } catch (const EDatabaseError &e) {
+      if (e.Message().contains("client library") || e.Message().contains("ODBC library"))
+        GTEST_SKIP() << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("timeout", Qt::CaseInsensitive) ||
+                  e.Message().contains("timed out", Qt::CaseInsensitive))
+          << e.Message().toStdString();
+    }
+    EXPECT_FALSE(connection.Connected());
+  }
+}
 
 class PostgreSQLDataSet : public ::testing::Test {
 protected:
@@ -153,6 +214,56 @@ TEST_F(PostgreSQLDataSet, ValuesTypesAndParameters) {
   EXPECT_EQ(Psql("SELECT count(*) FROM item").out, "3\n");
 }
 
+TEST_F(PostgreSQLDataSet, AFloatParameterMatchesTheDecimalItWasWrittenAs) {
+  // A master's decimal reaches a detail's parameter as a float: 0.05 must not be sent as 0.050000000000000003.
+  TADOConnection odbc(nullptr);
+  odbc.SetConnectionString("Driver=" + OdbcDriver + ";Servername=" + server_->Socket() + ";Database=" + database_ +
+                           ";Username=qlx");
+  std::vector<TADOConnection *> connections{&connection_};
+  if (QFile::exists(OdbcDriver))
+    connections.push_back(&odbc);
+  const std::pair<double, const char *> cases[] = {{0.05, "3"}, {12.5, "1"}, {0.1, ""}};
+  for (TADOConnection *connection : connections)
+    for (const auto &[value, ids] : cases) {
+      TADOQuery query(nullptr);
+      query.SetConnection(connection);
+      query.SQL()->SetText("SELECT id FROM item WHERE price = :price");
+      query.Parameters().ParamByName("price").Value = Variant(value);
+      query.Open();
+      QStringList found;
+      for (; !query.Eof(); query.Next())
+        found.append(query.FieldByName("id")->AsString());
+      EXPECT_EQ(found.join(' '), QString(ids)) << value << " through " << connection->ConnectionString().toStdString();
+    }
+}
+
+TEST_F(PostgreSQLDataSet, NumericWithoutPrecisionKeepsEveryDigit) {
+  // Declared without precision, the server sends each value with its own digits.
+  const QString longest = "1" + QString(69, '0') + ".5";
+  const struct {
+    QString values;
+    TFieldType type;
+    QStringList texts;
+  } cases[] = {
+      {"12345678901234567890.123, -0.000000000000000000001, 9007199254740993, 1.50, NULL",
+       ftFMTBcd,
+       {"12345678901234567890.123", "-0.000000000000000000001", "9007199254740993", "1.5", ""}},
+      // More digits than a decimal holds, or no number at all: the column is text, with every digit.
+      {"12345678901234567890.123, " + longest + ", 'NaN'", ftString, {"12345678901234567890.123", longest, "NaN"}},
+  };
+  for (const auto &c : cases) {
+    TADOQuery query(nullptr);
+    query.SetConnection(&connection_);
+    query.SQL()->SetText("SELECT v::numeric AS v FROM unnest(ARRAY[" + c.values + "]::numeric[]) WITH ORDINALITY AS t(v, n) ORDER BY n");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("v")->DataType(), c.type) << c.values.toStdString();
+    QStringList texts;
+    for (; !query.Eof(); query.Next())
+      texts.append(query.FieldByName("v")->AsString().replace(',', '.'));
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
 std::vector<TFieldType> ParameterTypesOf(TADOQuery &query) {
   std::vector<TFieldType> types;
   for (int i = 0; i < query.Parameters().Count(); ++i)
@@ -185,10 +296,10 @@ TEST_F(PostgreSQLDataSet, ParametersOfUnknownTypeTakeTheServersTypes) {
 }
 
 TEST_F(PostgreSQLDataSet, ParametersThroughODBCTakeTheDriversTypes) {
-  if (!QFile::exists("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"))
+  if (!QFile::exists(OdbcDriver))
     GTEST_SKIP() << "the PostgreSQL ODBC driver (odbc-postgresql) is not installed";
   TADOConnection odbc(nullptr);
-  odbc.SetConnectionString("Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=" + server_->Socket() +
+  odbc.SetConnectionString("Driver=" + OdbcDriver + ";Servername=" + server_->Socket() +
                            ";Database=" + database_ + ";Username=qlx");
   odbc.Open();
   TADOQuery query(nullptr);

@@ -155,6 +155,27 @@ TEST_F(SQLiteDataSet, ALargeIntegerWidensItsColumn) {
   EXPECT_EQ(Rows(query), Sqlite3("SELECT no FROM orders ORDER BY rowid"));
 }
 
+TEST_F(SQLiteDataSet, FloatsReadAsTextKeepTheirDigits) {
+  // 0.1 has no exact binary value: its text is the shortest that reads back, as sqlite3 prints it.
+  const struct {
+    const char *sql, *filter;
+  } cases[] = {
+      {"SELECT v FROM (SELECT 0.1 AS v UNION ALL SELECT 'x') ORDER BY 1", ""}, // the column turns text
+      {"SELECT v FROM (SELECT 0.1 AS v UNION ALL SELECT 2.2) ORDER BY 1", "v LIKE '%.1'"},
+  };
+  for (const auto &c : cases) {
+    TADOQuery query(nullptr);
+    query.SetConnection(&connection_);
+    query.SQL()->SetText(c.sql);
+    query.SetFilter(c.filter);
+    query.SetFiltered(true);
+    query.Open();
+    EXPECT_EQ(Rows(query), Sqlite3(*c.filter ? QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(c.sql, c.filter)
+                                              : QString::fromUtf8(c.sql)))
+        << c.sql;
+  }
+}
+
 TEST_F(SQLiteDataSet, LocateAndFilters) {
   TADOTable table(nullptr);
   table.SetConnection(&connection_);
@@ -203,6 +224,27 @@ TEST_F(SQLiteDataSet, DetailTableFollowsItsMaster) {
     orders.sort();
     EXPECT_EQ(orders, Sqlite3("SELECT no FROM orders WHERE cust = " + id + " ORDER BY no")) << id.toStdString();
   }
+}
+
+TEST_F(SQLiteDataSet, ADetailFollowsAMasterKeyPast2To53) {
+  // 2^53 and 2^53 + 1 are one double: only an integer comparison tells their orders apart.
+  ASSERT_EQ(RunTool("sqlite3", {file_},
+                    "INSERT INTO customer(id, name) VALUES (9007199254740992, 'Even'), (9007199254740993, 'Odd');"
+                    "INSERT INTO orders(no, cust) VALUES (20, 9007199254740992), (21, 9007199254740993), "
+                    "(22, 9007199254740993);")
+                .exitCode,
+            0);
+  TADOTable master(nullptr), detail(nullptr);
+  TDataSource source(nullptr);
+  OpenOrdersOfCustomers(master, detail, source);
+  QStringList seen;
+  for (master.First(); !master.Eof(); master.Next()) {
+    QStringList orders;
+    for (detail.First(); !detail.Eof(); detail.Next())
+      orders.append(detail.FieldByName("no")->AsString());
+    seen.append(master.FieldByName("name")->AsString() + ": " + orders.join(' '));
+  }
+  EXPECT_EQ(seen.mid(seen.size() - 2), QStringList({"Even: 20", "Odd: 21 22"}));
 }
 
 // The fetched rows ordered by IndexFieldNames as a grid's sort text writes
