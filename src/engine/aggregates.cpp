@@ -257,7 +257,7 @@ void TqlxAggregateList::ScanMemo(TqlxCustomMemoView *memo, TqlxBand *dataBand) {
     if (end == i)
       break;
     // The text prints an unclosed bracket as written: nothing in it is totalled.
-    if (i + open.size() + expression.size() + close.size() - 1 != end)
+    if (!IsClosedBracket(i, end, open, expression, close))
       break;
     ScanExpression(expression);
     i = end;
