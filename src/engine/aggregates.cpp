@@ -256,6 +256,9 @@ void TqlxAggregateList::ScanMemo(TqlxCustomMemoView *memo, TqlxBand *dataBand) {
     const QString expression = GetBracketedText(text, open, close, i, end);
     if (end == i)
       break;
+    // The text prints an unclosed bracket as written: nothing in it is totalled.
+    if (!IsClosedBracket(i, end, open, expression, close))
+      break;
     ScanExpression(expression);
     i = end;
   }
@@ -294,7 +297,9 @@ void TqlxAggregateList::ScanExpression(const QString &text) {
       ExpandNameReference(word);
     } else if (i < length && text[i] == '(') {
       SplitArguments(text, i);
-      AddCall(text.mid(wordStart, i - wordStart));
+      // Without its ")" the call is the text's own error to report, not a total of nothing.
+      if (i <= length)
+        AddCall(text.mid(wordStart, i - wordStart));
     }
   }
 }

@@ -147,6 +147,11 @@ TEST_F(Aggregates, ScanningFindsCallsThroughVariablesAndEndsOnOddText) {
       {"[Total]", true, 1},
       {QString("[SUM(%1)]").arg(kField), false, 0},
       {"[1 + <DS.", true, 0},
+      {"total [SUM(", true, 0},
+      {"[SUM(]", true, 0},
+      {QString("[SUM(%1]").arg(kField), true, 0},
+      {QString("total [SUM(%1)").arg(kField), true, 0},
+      {QString("[SUM(%1)] [").arg(kField), true, 1},
       {QString("[IIF(1 > 0, MAX(%1), 'SUM(x)')]").arg(kField), true, 1},
   };
   for (const auto &c : cases) {

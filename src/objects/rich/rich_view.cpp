@@ -222,6 +222,11 @@ void TqlxRichView::ExpandExpressions() {
   for (qsizetype found; (found = text.indexOf(open, from)) >= 0;) {
     int start = int(found), end = 0;
     const QString expression = GetBracketedText(text, open, close, start, end);
+    // An empty pair stays as written and the scan goes on after it.
+    if (expression.isEmpty() && IsClosedBracket(start, end, open, expression, close)) {
+      from = end + 1;
+      continue;
+    }
     // An unclosed expression ends the expansion.
     if (end < start + open.size() || QStringView(text).mid(end - close.size() + 1, close.size()) != close)
       break;

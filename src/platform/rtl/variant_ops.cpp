@@ -89,11 +89,19 @@ ResultKind ArithmeticKind(TVarOp op, VarClass a, VarClass b) {
   return ResultKind::Integer;
 }
 
+// Finite operands whose result leaves the double range raise, as the platform's
+// floating point does: an infinity would print as "INF" or count on silently.
+double Finite(double x, double y, double result) {
+  if (!std::isfinite(result) && std::isfinite(x) && std::isfinite(y))
+    RaiseFloatInvalid();
+  return result;
+}
+
 double ApplyFloat(TVarOp op, double x, double y) {
   switch (op) {
-  case opAdd: return x + y;
-  case opSubtract: return x - y;
-  default: return x * y;
+  case opAdd: return Finite(x, y, x + y);
+  case opSubtract: return Finite(x, y, x - y);
+  default: return Finite(x, y, x * y);
   }
 }
 
@@ -213,7 +221,7 @@ Variant Divide(const Variant &a, const Variant &b) {
   const double y = b.ToDouble();
   if (y == 0.0)
     RaiseDivisionByZero(x);
-  return Variant(x / y);
+  return Variant(Finite(x, y, x / y));
 }
 
 Variant IntegerOperation(TVarOp op, const Variant &a, const Variant &b) {
@@ -344,19 +352,19 @@ namespace qlx::variants {
 
 Variant AddOther(const Variant &a, const Variant &b) {
   if (a.VarType() == varDouble && b.VarType() == varDouble)
-    return Variant(a.RawDouble() + b.RawDouble());
+    return Variant(Finite(a.RawDouble(), b.RawDouble(), a.RawDouble() + b.RawDouble()));
   return Arithmetic(opAdd, a, b);
 }
 
 Variant SubtractOther(const Variant &a, const Variant &b) {
   if (a.VarType() == varDouble && b.VarType() == varDouble)
-    return Variant(a.RawDouble() - b.RawDouble());
+    return Variant(Finite(a.RawDouble(), b.RawDouble(), a.RawDouble() - b.RawDouble()));
   return Arithmetic(opSubtract, a, b);
 }
 
 Variant MultiplyOther(const Variant &a, const Variant &b) {
   if (a.VarType() == varDouble && b.VarType() == varDouble)
-    return Variant(a.RawDouble() * b.RawDouble());
+    return Variant(Finite(a.RawDouble(), b.RawDouble(), a.RawDouble() * b.RawDouble()));
   return Arithmetic(opMultiply, a, b);
 }
 

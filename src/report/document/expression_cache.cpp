@@ -11,7 +11,28 @@
 
 namespace {
 
-bool Less(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+// Letter case counts only inside quoted text: a name or a keyword is the same
+// in any case, a text constant is not ('a' and 'A' give different values).
+int CompareExpressions(const QString &a, const QString &b) {
+  const qsizetype length = std::min(a.size(), b.size());
+  QChar quote; // the quote that opened the text being read; null outside quotes
+  for (qsizetype i = 0; i < length; ++i) {
+    const QChar x = a[i], y = b[i];
+    if (x != y) {
+      const QChar foldedX = quote.isNull() ? x.toCaseFolded() : x;
+      const QChar foldedY = quote.isNull() ? y.toCaseFolded() : y;
+      if (foldedX != foldedY)
+        return foldedX < foldedY ? -1 : 1;
+    }
+    if (quote.isNull() && (x == u'\'' || x == u'"'))
+      quote = x;
+    else if (x == quote)
+      quote = QChar();
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool Less(const QString &a, const QString &b) { return CompareExpressions(a, b) < 0; }
 
 } // namespace
 
@@ -68,7 +89,7 @@ TvnCustomVariable *TqlxExpressionCache::Compile(const QString &expression, QStri
 TvnCustomVariable *TqlxExpressionCache::FunctionOf(const QString &expression, QString &errorText) {
   auto at = std::lower_bound(entries_.begin(), entries_.end(), expression,
                              [](const Entry &entry, const QString &text) { return Less(entry.expression, text); });
-  if (at != entries_.end() && at->expression.compare(expression, Qt::CaseInsensitive) == 0)
+  if (at != entries_.end() && CompareExpressions(at->expression, expression) == 0)
     return at->function;
   TvnCustomVariable *function = Compile(expression, errorText);
   if (function) {

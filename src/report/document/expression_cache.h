@@ -1,7 +1,8 @@
 // TqlxExpressionCache: the compiled expressions of a report. Each expression
 // is compiled once, as a function of a script of the cache's own whose parent
 // is the program that asks, and from then on only run. Expressions that differ
-// only in letter case share one function.
+// only in the letter case of their names and keywords share one function; the
+// case of quoted text counts.
 #pragma once
 
 #include "platform/rtl/variant.h"
@@ -45,6 +46,6 @@ private:
   TvnScript &mainScript_;
   std::unique_ptr<TvnScript> script_;
   QString language_;
-  // Sorted by expression, case-insensitively.
+  // Sorted by expression, the letter case counting only inside quotes.
   std::vector<Entry> entries_;
 };

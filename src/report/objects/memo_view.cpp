@@ -279,7 +279,11 @@ void TqlxCustomMemoView::ExpandTextStepwise(QString &text) {
   while ((i = text.indexOf(open, i)) >= 0) {
     int start = int(i), end = int(i);
     const QString expression = GetBracketedText(text, open, close, start, end);
-    // An empty or unclosed expression ends the expansion and stays as written.
+    if (expression.isEmpty() && IsClosedBracket(start, end, open, expression, close)) {
+      i = end + 1;
+      continue;
+    }
+    // An unclosed expression ends the expansion and stays as written.
     if (expression.isEmpty() || !QStringView(text).mid(end - close.size() + 1).startsWith(close))
       return;
     text.remove(start, end - start + 1);

@@ -144,6 +144,11 @@ void TqlxView::ExpandExpressions(QString &text) const {
   while ((i = text.indexOf('[', i)) >= 0) {
     int start = int(i), end = int(i);
     QString expression = GetBracketedText(text, "[", "]", start, end);
+    // An empty pair stays as written and the scan goes on after it.
+    if (expression.isEmpty() && IsClosedBracket(start, end, "[", expression, "]")) {
+      i = end + 1;
+      continue;
+    }
     if (expression.isEmpty() || text.at(end) != ']')
       return;
     text.remove(start, end - start + 1);

@@ -82,3 +82,7 @@ QString GetBracketedText(const QString &text, const QString &openBracket, const 
                          int &start, int &end) {
   return ScanBracketed(text, openBracket, closeBracket, start, end, [](const QString &, int) { return 1; });
 }
+
+bool IsClosedBracket(int start, int end, const QString &open, const QString &expression, const QString &close) {
+  return start + open.size() + expression.size() + close.size() - 1 == end;
+}

@@ -21,3 +21,8 @@ AnsiString GetBracketedText(const AnsiString &text, const AnsiString &openBracke
                             const AnsiString &closeBracket, int &start, int &end);
 QString GetBracketedText(const QString &text, const QString &openBracket, const QString &closeBracket,
                          int &start, int &end);
+
+// Whether a match of GetBracketedText (start and end as it left them, expression
+// its result) ends with its closing bracket; an unclosed bracket runs to the end
+// of the text instead.
+bool IsClosedBracket(int start, int end, const QString &open, const QString &expression, const QString &close);

@@ -23,6 +23,12 @@ std::shared_ptr<const TqlxExpressionParts> TqlxExpressionParts::Parse(const QStr
     while ((i = text.indexOf(open, i)) >= 0) {
       int start = int(i), end = int(i);
       QString expression = GetBracketedText(text, open, close, start, end);
+      // An empty pair ("[]") stays as written and the scan goes on after it; an
+      // unclosed bracket runs to the end of the text and ends the expansion.
+      if (expression.isEmpty() && IsClosedBracket(start, end, open, expression, close)) {
+        i = end + 1;
+        continue;
+      }
       if (expression.isEmpty())
         break;
       // Expanded step by step, the characters before `from` would be values by

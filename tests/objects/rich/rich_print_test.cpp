@@ -82,6 +82,7 @@ TEST(RichPrint, ExpressionsAreExpandedPerRecordWithTheObjectsDelimiters) {
       {"", "{\\rtf1 ['[' + '1+1]']}", "[1+1]", "[1+1]"},
       {"ExpressionDelimiters=\",]\"", "{\\rtf1 [1+1]}", "[1+1]", "[1+1]"},
       {"", "{\\rtf1 a\\par b\\line c [2*3] d\\par\\pard [Line#]}", "a\r\nb\r\nc 6 d\r\n1", "a\r\nb\r\nc 6 d\r\n2"},
+      {"", "{\\rtf1 a[] [1+1]}", "a[] 2", "a[] 2"},
   };
   QString objects;
   for (size_t i = 0; i < std::size(cases); ++i)
@@ -90,7 +91,7 @@ TEST(RichPrint, ExpressionsAreExpandedPerRecordWithTheObjectsDelimiters) {
                                                          .arg(cases[i].attributes),
                           cases[i].rtf);
   qlx::test::ScratchDir dir;
-  const auto printed = Print(RichTemplate("PaperWidth=\"210\" PaperHeight=\"297\"", "Height=\"280\" RowCount=\"2\"", objects), dir);
+  const auto printed = Print(RichTemplate("PaperWidth=\"210\" PaperHeight=\"297\"", "Height=\"330\" RowCount=\"2\"", objects), dir);
   ASSERT_EQ(printed.size(), 2 * std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(printed[i].text, cases[i].first) << "case " << i;

@@ -135,6 +135,22 @@ TEST_F(ReportCalc, AnExpressionIsCompiledOnceInAnyLetterCase) {
   EXPECT_EQ(cache.Count(), 0) << "a new compilation starts an empty cache";
 }
 
+TEST_F(ReportCalc, QuotedTextKeepsItsLetterCaseWhereNamesShareAFunction) {
+  const TCalcCase cases[] = {
+      {"'a' + 'B'", "aB"}, {"'A' + 'b'", "Ab"}, {"'a' + 'b'", "ab"}, {"'a' + 'B'", "aB"},
+      {"LowerCase('X') + 'Y'", "xY"}, {"lowercase('X') + 'y'", "xy"}, {"LOWERCASE('X') + 'Y'", "xY"},
+  };
+  for (const char *language : {"PascalScript", "C++Script", "BasicScript", "JScript"}) {
+    Open(language);
+    const QChar quote = QString(language) == "PascalScript" ? u'\'' : u'"';
+    for (const TCalcCase &c : cases) {
+      const QString expression = QString(c.expression).replace(u'\'', quote);
+      EXPECT_EQ(CalcText(expression), c.expected) << language << ": " << expression.toStdString();
+    }
+    EXPECT_EQ(report->ExpressionCache().Count(), 5) << language;
+  }
+}
+
 TEST_F(ReportCalc, ErrorsCarryTheExpressionAndTheObjectBeingProcessed) {
   Open("PascalScript");
   report->SetCurrentObjectName("Memo1");

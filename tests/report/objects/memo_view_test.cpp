@@ -66,6 +66,7 @@ TEST_F(MemoRun, ExpressionsAreReplacedByTheirFormattedValues) {
   EXPECT_EQ(Fetch("[Max(A, B #n#0.00)] [Max(A, B) #n#0.00]"), "7 2.50")
       << "a ) after the blank and number sign makes them part of the expression";
   EXPECT_EQ(Fetch("open [Sum and [] [Sum]"), "open [Sum and [] [Sum]") << "an unclosed expression ends the expansion";
+  EXPECT_EQ(Fetch("[Sum] [] [Sum]\r\nx[]"), "10 [] 10|x[]") << "an empty pair stays as written, the rest is expanded";
   FormatSettings() = saved;
 
   memo->SetExpressionDelimiters("<%,%>");

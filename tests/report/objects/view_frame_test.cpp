@@ -236,6 +236,9 @@ TEST(ViewPrint, TagAndUrlExpressionsAreExpandedForOneOutput) {
   EXPECT_EQ(report.self, view);
   view->FetchData();
   EXPECT_EQ(view->TagStr(), "sum 2 and 4 end");
+  view->SetTagStr("a[] [1+1]");
+  view->FetchData();
+  EXPECT_EQ(view->TagStr(), "a[] 2") << "an empty pair stays as written";
   EXPECT_EQ(view->URL(), "http://x/7?q=[unclosed");
   view->RestoreAfterPrint();
   EXPECT_EQ(view->TagStr(), "sum [1+1] and [2+2] end");
