@@ -191,6 +191,10 @@ bool TqlxHTMLExport::SavePicture(TBitmap &bitmap, const QString &name) {
   const QString fileName = PicturesFolder() + name + PictureExtension();
   bool saved = false;
   Guarded([&] {
+    // Turned texts are pictures even when no other picture is exported, and
+    // their folder is made only at the start when pictures are.
+    if (!picsInSameFolder_)
+      QDir().mkdir(PicturesFolder());
     if (useJpeg_) {
       const AnsiString data = EncodeJpeg(bitmap.Image(), 90);
       SaveExportFile(fileName, QByteArray(data.data(), qsizetype(data.size())));

@@ -232,6 +232,19 @@ TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
   }
 }
 
+// A turned text is a picture whatever the pictures' setting, so the folder
+// it goes into is there also when no other picture is exported.
+TEST_F(HTMLExportTest, ATurnedTextIsAPictureAlsoWithoutPictures) {
+  filter.SetExportPictures(false);
+  TqlxReportPage *page = NewPage();
+  AddText(page, 0, "Turned")->SetRotation(90);
+  Add<TqlxShapeView>(page, 0, 30, 40, 40)->SetShape(skEllipse);
+  Export();
+  EXPECT_EQ(Strings(Parse(dir.filePath("rep.html"))["images"]), QStringList{"rep.files/img0.jpg"});
+  EXPECT_TRUE(QFile::exists(dir.filePath("rep.files/img0.jpg")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("rep.files/img1.jpg")));
+}
+
 TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
   TqlxReportPage *page = NewPage();
   TqlxMemoView *styled = AddText(page, 0, "styled");
