@@ -90,14 +90,17 @@ bool TqlxCustomImageExport::BeginExport() {
   return true;
 }
 
-// The chosen name is refused as every export refuses it; a file per page then
-// writes "x.1.jpg", "x.2.jpg" and so on, which are all checked before the first
-// is written, so an unwritable one stops the export before it leaves some
-// pages behind.
+// The chosen name is refused as every export refuses it; then the names
+// written are checked, all before the first is written: a file per page writes
+// "x.1.jpg", "x.2.jpg" and so on, never "x.jpg", and one image takes the
+// image extension in place of the chosen one ("x.jpeg" is written as "x.jpg").
+// So an unwritable one stops the export before it leaves some pages behind.
 bool TqlxCustomImageExport::TargetsWritable() {
   if (!ExportTargetWritable(Report(), FileName()))
     return false;
-  const int pages = filePerPage_ ? PagesToExport() : 0;
+  if (!filePerPage_)
+    return ExportTargetWritable(Report(), ImageFileName(QString()));
+  const int pages = PagesToExport();
   for (int n = 1; n <= pages; ++n)
     if (!ExportTargetWritable(Report(), ImageFileName(QLatin1Char('.') + QString::number(n))))
       return false;
