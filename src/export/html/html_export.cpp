@@ -189,12 +189,12 @@ void TqlxHTMLExport::Guarded(const std::function<void()> &write) {
 
 bool TqlxHTMLExport::SavePicture(TBitmap &bitmap, const QString &name) {
   const QString fileName = PicturesFolder() + name + PictureExtension();
+  // Turned texts are pictures even when no other picture is exported, and
+  // their folder is made only at the start when pictures are.
+  if (!picsInSameFolder_ && !MakePicturesFolder())
+    return false;
   bool saved = false;
   Guarded([&] {
-    // Turned texts are pictures even when no other picture is exported, and
-    // their folder is made only at the start when pictures are.
-    if (!picsInSameFolder_)
-      QDir().mkdir(PicturesFolder());
     if (useJpeg_) {
       const AnsiString data = EncodeJpeg(bitmap.Image(), 90);
       SaveExportFile(fileName, QByteArray(data.data(), qsizetype(data.size())));
@@ -211,6 +211,18 @@ bool TqlxHTMLExport::SavePicture(TBitmap &bitmap, const QString &name) {
   return saved;
 }
 
+// The folder beside the file for pictures and pages: false, with the error
+// reported, when it cannot be made (a file of its name in its place).
+bool TqlxHTMLExport::MakePicturesFolder() {
+  const QString folder = PicturesFolder();
+  if (QDir().mkdir(folder) || QFileInfo(folder).isDir())
+    return true;
+  const QString name = QDir::cleanPath(folder);
+  ReportExportError(Report(), QStringLiteral("Cannot create folder \"%1\".%2")
+                                  .arg(name, QFileInfo::exists(name) ? QStringLiteral(" Is a file") : QString()));
+  return false;
+}
+
 bool TqlxHTMLExport::BeginExport() {
   writtenFiles_.clear();
   if (FileName().isEmpty())
@@ -218,6 +230,9 @@ bool TqlxHTMLExport::BeginExport() {
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
   if (!ExportTargetWritable(Report(), FileName()))
+    return false;
+  // Every picture and page would fail one by one in a folder that cannot be made.
+  if (!picsInSameFolder_ && (exportPictures_ || multipage_ || navigator_) && !MakePicturesFolder())
     return false;
   pageCounter_ = 0;
   pictureCounter_ = 0;
@@ -231,8 +246,6 @@ bool TqlxHTMLExport::BeginExport() {
   grid_->ExportRichText = true;
   grid_->RichAsPlainText = true;
   grid_->EmptyLines = emptyLines_;
-  if (!picsInSameFolder_ && (exportPictures_ || multipage_ || navigator_))
-    QDir().mkdir(PicturesFolder());
   return true;
 }
 

@@ -245,6 +245,23 @@ TEST_F(HTMLExportTest, ATurnedTextIsAPictureAlsoWithoutPictures) {
   EXPECT_FALSE(QFile::exists(dir.filePath("rep.files/img1.jpg")));
 }
 
+// A file in the place of the pictures' folder stops the export at its start
+// with one error, instead of one for every picture and page after the pages
+// were laid out, and nothing is written.
+TEST_F(HTMLExportTest, AFileInThePlaceOfThePicturesFolderStopsTheExport) {
+  QFile blocker(dir.filePath("rep.files"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SampleReport();
+  for (const bool multipage : {false, true}) {
+    report.Errors().Clear();
+    filter.SetMultipage(multipage);
+    EXPECT_FALSE(qlx::test::ExportPages(filter, pages)) << multipage;
+    EXPECT_EQ(report.Errors().Text().trimmed(), "Cannot create folder \"" + dir.filePath("rep.files") + "\". Is a file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"rep.files"});
+  }
+}
+
 TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
   TqlxReportPage *page = NewPage();
   TqlxMemoView *styled = AddText(page, 0, "styled");
