@@ -108,7 +108,8 @@ bool TqlxCustomImageExport::TargetsWritable() {
 }
 
 // The pages of the prepared report the page range selects (as the export
-// driver feeds them); at least one for pages fed without a prepared report.
+// driver feeds them), none for a range beyond the last page; one for pages
+// fed without a prepared report.
 int TqlxCustomImageExport::PagesToExport() const {
   TqlxCustomPreviewPages *prepared = Report() ? Report()->PreviewPages() : nullptr;
   const int count = prepared ? prepared->PageCount() : 0;
@@ -121,7 +122,7 @@ int TqlxCustomImageExport::PagesToExport() const {
   QSet<QString> distinct;
   for (int i = 0; i < selected.Count(); ++i)
     distinct.insert(selected.Strings(i));
-  return std::max(1, int(distinct.size()));
+  return int(distinct.size());
 }
 
 void TqlxCustomImageExport::BeginPage(TqlxComponent *page, int) {

@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 #include "export/export_pages.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,18 @@ TEST(JPEGExportRange, OnlyTheFilesOfTheSelectedPagesAreChecked) {
     EXPECT_EQ(QFile::exists(dir.filePath("out.1.jpg")), c.exported) << c.range;
     EXPECT_EQ(Decode(dir.filePath("out.1.jpg")).kind, c.exported ? "P6" : "") << c.range;
   }
+  // A range beyond the last page writes nothing, so no name stands in its way.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("out.1.jpg"));
+  TqlxJPEGExport filter(TqlxCustomExportFilter::Unregistered{});
+  filter.SetShowDialog(false);
+  filter.SetShowProgress(false);
+  filter.SetFileName(dir.filePath("out.jpg"));
+  filter.PageRange = "3-5";
+  report.Errors().Clear();
+  report.PreviewPages()->ExportTo(&filter);
+  EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out.1.jpg"});
 }
 
 } // namespace
