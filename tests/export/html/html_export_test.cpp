@@ -262,6 +262,14 @@ TEST_F(HTMLExportTest, AFileInThePlaceOfThePicturesFolderStopsTheExport) {
   }
 }
 
+// The pictures' folder is made with the first picture: an export of texts
+// alone leaves no empty folder beside its file.
+TEST_F(HTMLExportTest, TextsAloneLeaveNoPicturesFolder) {
+  AddText(NewPage(), 0, "Only text");
+  Export();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"rep.html"});
+}
+
 TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
   TqlxReportPage *page = NewPage();
   TqlxMemoView *styled = AddText(page, 0, "styled");
