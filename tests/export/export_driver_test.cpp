@@ -140,4 +140,37 @@ TEST(ExportDriver, EveryFormatRefusesAFolderOrAReadOnlyFileAsItsTarget) {
   }
 }
 
+// A file per page never writes the chosen name but "x.1.jpg", "x.2.jpg", ...:
+// one of those that cannot be written stops the export before any page is
+// written, with the name that failed.
+TEST(ExportDriver, AnImagePerPageChecksEveryPageFileBeforeWritingAny) {
+  const QString templateName = FixturePath("objects/cross/script_cross.qx3"); // three pages
+  const struct {
+    const char *blocked, *reason;
+    bool folder;
+  } cases[] = {{"x.1.jpg", "Is a folder", true}, {"x.3.jpg", "Is read-only", false}};
+  for (const auto &blocker : cases) {
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath(blocker.blocked);
+    if (blocker.folder) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir(blocker.blocked));
+    } else {
+      QFile file(blocked);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.close();
+      file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    const auto run = RunTool(qlx::test::ReportDriverPath(), {templateName, "--export", "jpeg", dir.filePath("x.jpg")});
+    EXPECT_EQ(run.exitCode, 7) << blocker.blocked;
+    const std::string message = "Cannot create file \"" + blocked.toStdString() + "\". " + blocker.reason;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{blocker.blocked});
+  }
+  QTemporaryDir dir;
+  const auto run = RunTool(qlx::test::ReportDriverPath(), {templateName, "--export", "jpeg", dir.filePath("x.jpg")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{"x.1.jpg", "x.2.jpg", "x.3.jpg"}));
+}
+
 } // namespace

@@ -189,6 +189,10 @@ void TqlxHTMLExport::Guarded(const std::function<void()> &write) {
 
 bool TqlxHTMLExport::SavePicture(TBitmap &bitmap, const QString &name) {
   const QString fileName = PicturesFolder() + name + PictureExtension();
+  // The folder is made with the first picture (turned texts are pictures
+  // even when no other picture is exported).
+  if (!picsInSameFolder_ && !PicturesFolderUsable(true))
+    return false;
   bool saved = false;
   Guarded([&] {
     if (useJpeg_) {
@@ -207,6 +211,19 @@ bool TqlxHTMLExport::SavePicture(TBitmap &bitmap, const QString &name) {
   return saved;
 }
 
+// The folder beside the file for pictures and pages, made now with make and
+// else left to the first picture: false, with the error reported, when it
+// cannot be made (a file of its name in its place).
+bool TqlxHTMLExport::PicturesFolderUsable(bool make) {
+  const QString folder = PicturesFolder();
+  const QString name = QDir::cleanPath(folder);
+  if ((make && QDir().mkdir(folder)) || QFileInfo(name).isDir() || (!make && !QFileInfo::exists(name)))
+    return true;
+  ReportExportError(Report(), QStringLiteral("Cannot create folder \"%1\".%2")
+                                  .arg(name, QFileInfo::exists(name) ? QStringLiteral(" Is a file") : QString()));
+  return false;
+}
+
 bool TqlxHTMLExport::BeginExport() {
   writtenFiles_.clear();
   if (FileName().isEmpty())
@@ -214,6 +231,11 @@ bool TqlxHTMLExport::BeginExport() {
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
   if (!ExportTargetWritable(Report(), FileName()))
+    return false;
+  // Every picture and page would fail one by one in a folder that cannot be
+  // made; pages need it, pictures only once there is one.
+  if (!picsInSameFolder_ && (exportPictures_ || multipage_ || navigator_) &&
+      !PicturesFolderUsable(multipage_ || navigator_))
     return false;
   pageCounter_ = 0;
   pictureCounter_ = 0;
@@ -227,8 +249,6 @@ bool TqlxHTMLExport::BeginExport() {
   grid_->ExportRichText = true;
   grid_->RichAsPlainText = true;
   grid_->EmptyLines = emptyLines_;
-  if (!picsInSameFolder_ && (exportPictures_ || multipage_ || navigator_))
-    QDir().mkdir(PicturesFolder());
   return true;
 }
 

@@ -87,6 +87,8 @@ private:
   QString PictureExtension() const;
   // Saves bitmap as PicturesFolder + name + extension; false (reported) when it failed.
   bool SavePicture(TBitmap &bitmap, const QString &name);
+  // The folder of pictures and pages, made now with make; false (reported) when it cannot be made.
+  bool PicturesFolderUsable(bool make);
   // Runs write in the report's error guard.
   void Guarded(const std::function<void()> &write);
   void WriteDocument(const QString &fileName);

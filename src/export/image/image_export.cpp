@@ -10,14 +10,18 @@
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_lists.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/objects/report_page.h"
 #include "report/objects/view.h"
 #include "report/resources/resources.h"
+#include "report/text/page_list.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -79,11 +83,46 @@ bool TqlxCustomImageExport::BeginExport() {
   }
   if (!DefaultPath().isEmpty() && QFileInfo(FileName()).fileName() == FileName())
     SetFileName(QDir(DefaultPath()).filePath(FileName()));
-  if (!ExportTargetWritable(Report(), FileName()))
+  if (!TargetsWritable())
     return false;
   scale_ = dpi_ / ReportPixelsPerInch;
   exporting_ = true;
   return true;
+}
+
+// The chosen name is refused as every export refuses it; then the names
+// written are checked, all before the first is written: a file per page writes
+// "x.1.jpg", "x.2.jpg" and so on, never "x.jpg", and one image takes the
+// image extension in place of the chosen one ("x.jpeg" is written as "x.jpg").
+// So an unwritable one stops the export before it leaves some pages behind.
+bool TqlxCustomImageExport::TargetsWritable() {
+  if (!ExportTargetWritable(Report(), FileName()))
+    return false;
+  if (!filePerPage_)
+    return ExportTargetWritable(Report(), ImageFileName(QString()));
+  const int pages = PagesToExport();
+  for (int n = 1; n <= pages; ++n)
+    if (!ExportTargetWritable(Report(), ImageFileName(QLatin1Char('.') + QString::number(n))))
+      return false;
+  return true;
+}
+
+// The pages of the prepared report the page range selects (as the export
+// driver feeds them), none for a range beyond the last page; one for pages
+// fed without a prepared report.
+int TqlxCustomImageExport::PagesToExport() const {
+  TqlxCustomPreviewPages *prepared = Report() ? Report()->PreviewPages() : nullptr;
+  const int count = prepared ? prepared->PageCount() : 0;
+  if (count <= 0)
+    return 1;
+  if (PageRange.trimmed().isEmpty())
+    return count;
+  TStringList selected;
+  ParsePageList(PageRange, selected, count);
+  QSet<QString> distinct;
+  for (int i = 0; i < selected.Count(); ++i)
+    distinct.insert(selected.Strings(i));
+  return int(distinct.size());
 }
 
 void TqlxCustomImageExport::BeginPage(TqlxComponent *page, int) {
@@ -200,6 +239,15 @@ void TqlxCustomImageExport::CompleteImage() {
                                     .arg(pagesCut_));
 }
 
+QString TqlxCustomImageExport::ImageFileName(const QString &suffix) const {
+  const QFileInfo target(FileName());
+  QString base = target.fileName();
+  const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0)
+    base.truncate(dot);
+  return target.dir().filePath(base + suffix + ImageExtension());
+}
+
 QString TqlxJPEGExport::FilterDescription() const { return qlxResources().Get(QStringLiteral("JPEGexport")); }
 
 QString TqlxJPEGExport::ImageFileFilter() const { return qlxResources().Get(QStringLiteral("JPEGexportFilter")); }
@@ -207,12 +255,6 @@ QString TqlxJPEGExport::ImageFileFilter() const { return qlxResources().Get(QStr
 int TqlxJPEGExport::ShowSettingsDialog() { return imageDialogRunner ? imageDialogRunner(*this) : IDOK; }
 
 void TqlxJPEGExport::WriteImageFile(const QImage &image, const QString &suffix) {
-  const QFileInfo target(FileName());
-  QString base = target.fileName();
-  const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
-  if (dot > 0)
-    base.truncate(dot);
-  const QString fileName = target.dir().filePath(base + suffix + ImageExtension());
   const AnsiString data = EncodeJpeg(image, JPEGQuality(), Monochrome());
-  SaveExportFile(fileName, QByteArray(data.data(), qsizetype(data.size())));
+  SaveExportFile(ImageFileName(suffix), QByteArray(data.data(), qsizetype(data.size())));
 }

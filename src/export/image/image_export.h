@@ -50,8 +50,12 @@ protected:
   // Writes image to the file of the current page (or of the single image);
   // suffix is "." and the page number with FilePerPage, empty otherwise.
   virtual void WriteImageFile(const QImage &image, const QString &suffix) = 0;
+  // FileName with suffix before the image extension (in place of its own).
+  QString ImageFileName(const QString &suffix) const;
 
 private:
+  bool TargetsWritable();
+  int PagesToExport() const;
   void CompleteImage();
   void DropImages();
 

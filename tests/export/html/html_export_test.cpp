@@ -232,6 +232,44 @@ TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
   }
 }
 
+// A turned text is a picture whatever the pictures' setting, so the folder
+// it goes into is there also when no other picture is exported.
+TEST_F(HTMLExportTest, ATurnedTextIsAPictureAlsoWithoutPictures) {
+  filter.SetExportPictures(false);
+  TqlxReportPage *page = NewPage();
+  AddText(page, 0, "Turned")->SetRotation(90);
+  Add<TqlxShapeView>(page, 0, 30, 40, 40)->SetShape(skEllipse);
+  Export();
+  EXPECT_EQ(Strings(Parse(dir.filePath("rep.html"))["images"]), QStringList{"rep.files/img0.jpg"});
+  EXPECT_TRUE(QFile::exists(dir.filePath("rep.files/img0.jpg")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("rep.files/img1.jpg")));
+}
+
+// A file in the place of the pictures' folder stops the export at its start
+// with one error, instead of one for every picture and page after the pages
+// were laid out, and nothing is written.
+TEST_F(HTMLExportTest, AFileInThePlaceOfThePicturesFolderStopsTheExport) {
+  QFile blocker(dir.filePath("rep.files"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SampleReport();
+  for (const bool multipage : {false, true}) {
+    report.Errors().Clear();
+    filter.SetMultipage(multipage);
+    EXPECT_FALSE(qlx::test::ExportPages(filter, pages)) << multipage;
+    EXPECT_EQ(report.Errors().Text().trimmed(), "Cannot create folder \"" + dir.filePath("rep.files") + "\". Is a file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"rep.files"});
+  }
+}
+
+// The pictures' folder is made with the first picture: an export of texts
+// alone leaves no empty folder beside its file.
+TEST_F(HTMLExportTest, TextsAloneLeaveNoPicturesFolder) {
+  AddText(NewPage(), 0, "Only text");
+  Export();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"rep.html"});
+}
+
 TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
   TqlxReportPage *page = NewPage();
   TqlxMemoView *styled = AddText(page, 0, "styled");

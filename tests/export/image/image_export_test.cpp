@@ -5,6 +5,7 @@
 
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
@@ -12,6 +13,7 @@
 #include "support/test_support.h"
 #include "export/export_pages.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -168,6 +170,51 @@ TEST_F(JPEGExportTest, NoFileNameExportsNothingAndWriteErrorsAreReported) {
   filter.EndExport();
   EXPECT_EQ(report.Errors().Count(), 1);
   EXPECT_FALSE(QFile::exists(dir.filePath("big.1.jpg")));
+}
+
+// Only the pages the range selects get files, so only their names can stop
+// the export: a read-only "out.2.jpg" is no obstacle to one page.
+TEST(JPEGExportRange, OnlyTheFilesOfTheSelectedPagesAreChecked) {
+  if (!qlx::test::HaveTool("djpeg"))
+    GTEST_SKIP() << "djpeg (Debian's libjpeg-turbo-progs) is not installed";
+  TqlxReport report;
+  report.EngineOptions().SetNewSilentMode(simSilent);
+  ASSERT_TRUE(report.LoadFromFile(qlx::test::FixturePath("engine/paging.qx3"), true));
+  ASSERT_TRUE(report.Prepare(true)) << report.Errors().Text().toStdString();
+  ASSERT_EQ(report.PreviewPages()->PageCount(), 2);
+  const struct {
+    const char *range;
+    bool exported;
+  } cases[] = {{"1", true}, {"2", true}, {"", false}, {"1-2", false}, {"2,1", false}};
+  for (const auto &c : cases) {
+    QTemporaryDir dir;
+    QFile locked(dir.filePath("out.2.jpg"));
+    ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+    locked.close();
+    locked.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    TqlxJPEGExport filter(TqlxCustomExportFilter::Unregistered{});
+    filter.SetShowDialog(false);
+    filter.SetShowProgress(false);
+    filter.SetFileName(dir.filePath("out.jpg"));
+    filter.PageRange = c.range;
+    report.Errors().Clear();
+    EXPECT_EQ(report.PreviewPages()->ExportTo(&filter), c.exported) << c.range;
+    EXPECT_EQ(report.Errors().Count(), c.exported ? 0 : 1) << c.range;
+    EXPECT_EQ(QFile::exists(dir.filePath("out.1.jpg")), c.exported) << c.range;
+    EXPECT_EQ(Decode(dir.filePath("out.1.jpg")).kind, c.exported ? "P6" : "") << c.range;
+  }
+  // A range beyond the last page writes nothing, so no name stands in its way.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("out.1.jpg"));
+  TqlxJPEGExport filter(TqlxCustomExportFilter::Unregistered{});
+  filter.SetShowDialog(false);
+  filter.SetShowProgress(false);
+  filter.SetFileName(dir.filePath("out.jpg"));
+  filter.PageRange = "3-5";
+  report.Errors().Clear();
+  report.PreviewPages()->ExportTo(&filter);
+  EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out.1.jpg"});
 }
 
 } // namespace
