@@ -10,6 +10,8 @@
 #include "report/document/report.h"
 #include "support/test_support.h"
 
+#include "designer_ui/designer_ui_steps.h"
+
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -17,12 +19,7 @@
 
 namespace {
 
-int RowOf(TqlxObjectInspector *inspector, const QString &name) {
-  for (int i = 0; i < inspector->Model().RowCount(); ++i)
-    if (inspector->Model().Row(i)->Editor->GetPropName() == name)
-      return i;
-  return -1;
-}
+using qlx::test::RowOf;
 
 TEST(DesignerInspectorUndo, ATypedValueIsOneStepForThePageAndForAnObject) {
   TScopedHeadlessUI ui;
