@@ -433,8 +433,10 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     if (refreshingTabs_)
       return;
     // A dragged tab moves the shown page's tab to another place: the same
-    // page stays, and the bar keeps its tabs while it carries one.
-    if (index >= 0 && tabs_->tabText(index) == form_.TabTexts().value(form_.TabIndex()))
+    // page stays, and the bar keeps its tabs while it carries one. (Tabs are
+    // told apart by their texts, which name one page each.)
+    if (const QString shown = form_.TabTexts().value(form_.TabIndex());
+        index >= 0 && tabs_->tabText(index) == shown && form_.TabTexts().count(shown) == 1)
       return;
     Guarded(this, [&] {
       if (!form_.SelectTab(index))
