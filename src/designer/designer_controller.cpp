@@ -157,6 +157,11 @@ void TqlxDesignerController::SetModified(bool value) {
     RebuildPageTabs(tabIndex_ - 1);
     selectionLock_ = false;
   }
+  // A sub-report names its page's tab: renamed or deleted, the tab follows.
+  if (QStringList texts = PageTabTexts(); !tabs_.isEmpty() && texts != tabs_) {
+    tabs_ = std::move(texts);
+    TabsChanged();
+  }
   if (lastModifier_ != lmWorkspace) {
     workspace_.UpdateView();
     workspace_.AdjustBands(true);
@@ -224,24 +229,30 @@ void TqlxDesignerController::SuspendEditing() {
   workspace_.DisableUpdates();
 }
 
-void TqlxDesignerController::RebuildPageTabs(int index) {
-  TqlxReport *report = Report();
-  tabs_.clear();
-  tabs_ << qlxResources().Get("dsCode");
-  const auto &pages = report->Objects();
+QStringList TqlxDesignerController::PageTabTexts() const {
+  QStringList texts{qlxResources().Get("dsCode")};
+  const auto &pages = Report()->Objects();
   for (size_t i = 0; i < pages.size(); ++i) {
     TqlxComponent *page = pages[i];
-    page->SetIsDesigning(true);
     auto *reportPage = dynamic_cast<TqlxReportPage *>(page);
     if (reportPage && reportPage->SubReport())
-      tabs_ << reportPage->SubReport()->Name();
+      texts << reportPage->SubReport()->Name();
     else if (dynamic_cast<TqlxDataPage *>(page))
-      tabs_ << qlxResources().Get("dsData");
+      texts << qlxResources().Get("dsData");
     else if (!page->Name().isEmpty())
-      tabs_ << page->Name();
+      texts << page->Name();
     else
-      tabs_ << qlxResources().Get("dsPage") + QString::number(i + 1);
+      texts << qlxResources().Get("dsPage") + QString::number(i + 1);
   }
+  return texts;
+}
+
+void TqlxDesignerController::RebuildPageTabs(int index) {
+  TqlxReport *report = Report();
+  const auto &pages = report->Objects();
+  for (TqlxComponent *page : pages)
+    page->SetIsDesigning(true);
+  tabs_ = PageTabTexts();
   TqlxComponent *chosen = nullptr;
   if (index == -2) {
     // A report of only a data page opens on it.

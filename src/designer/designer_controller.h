@@ -197,6 +197,8 @@ protected:
   virtual void ShowScriptMessage(const QString &message) {}
 
 private:
+  // The text of every tab: the code page's, then one per page of the report.
+  QStringList PageTabTexts() const;
   void ConnectWorkspace();
   void ApplyUnitsToGrid();
   void SnapshotFor(TqlxComponent *&target);

@@ -1,5 +1,6 @@
 // The designer's main window and its sheet widget.
 #include "designer_ui/designer_window.h"
+#include "designer_ui/page_tab_drag.h"
 
 #include "designer/workspace/workspace_painter.h"
 #include "designer/commands/dialog_commands.h"
@@ -431,6 +432,12 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (refreshingTabs_)
       return;
+    // A dragged tab moves the shown page's tab to another place: the same
+    // page stays, and the bar keeps its tabs while it carries one. (Tabs are
+    // told apart by their texts, which name one page each.)
+    if (const QString shown = form_.TabTexts().value(form_.TabIndex());
+        index >= 0 && tabs_->tabText(index) == shown && form_.TabTexts().count(shown) == 1)
+      return;
     Guarded(this, [&] {
       if (!form_.SelectTab(index))
         RefreshTabs();
@@ -438,15 +445,15 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   });
   // The tab bar moves a dragged tab itself; the controller decides and the
   // tabs are rebuilt from it once the drag is over.
-  connect(tabs_, &QTabBar::tabMoved, this, [this](int from, int to) {
-    if (refreshingTabs_)
-      return;
-    QTimer::singleShot(0, this, [this, from, to] {
-      Guarded(this, [&] {
-        if (!form_.MoveTab(from, to))
-          RefreshTabs();
-      });
+  auto *tabDrag = new TPageTabDrag(tabs_, [this](std::optional<std::pair<int, int>> move) {
+    Guarded(this, [&] {
+      if (!move || !form_.MoveTab(move->first, move->second))
+        RefreshTabs();
     });
+  });
+  connect(tabs_, &QTabBar::tabMoved, this, [this, tabDrag] {
+    if (!refreshingTabs_)
+      tabDrag->Moved();
   });
   code->OnChangeText = [this, code] {
     form_.ScriptEdited(code->Model().Lines());

@@ -527,6 +527,28 @@ TEST_F(DesignerFixture, APastedSubreportLeavesTheOtherOnesPageAlone) {
   EXPECT_EQ(subreport->Page(), inner);
 }
 
+// A page's tab shows the name of the sub-report it belongs to: renaming that
+// object relabels the tab, and deleting it gives the page its own name back.
+TEST_F(DesignerFixture, TheTabOfASubreportsPageFollowsTheSubreport) {
+  Open();
+  auto *inner = new TqlxReportPage(&report);
+  inner->SetName("Inner");
+  auto *subreport = new TqlxSubreport(designer.Page());
+  subreport->SetName("Subreport1");
+  subreport->SetBounds(10, 10, 100, 30);
+  subreport->SetPage(inner);
+  designer.RebuildPageTabs(1);
+  ASSERT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1", "Subreport1"}));
+  designer.SelectedObjects() = {subreport};
+  subreport->SetName("Orders");
+  designer.ObjectModified(TqlxDesignerController::lmInspector);
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1", "Orders"}));
+  EXPECT_EQ(designer.SelectedObjects(), (std::vector<TqlxComponent *>{subreport}));
+  designer.DeleteSelection();
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1", "Inner"}));
+  EXPECT_EQ(designer.TabIndex(), 2);
+}
+
 TEST_F(DesignerFixture, APictureChangedAfterLoadingComesBackWithUndoAndRedo) {
   auto *page = new TqlxReportPage(&report);
   page->SetName("Page1");

@@ -31,15 +31,9 @@ namespace {
 
 using qlx::test::ClickMenuItem;
 using qlx::test::RegistryIndexOf;
+using qlx::test::RowOf;
 
 using qlx::designer_ui::TDesignerWindow;
-
-int RowOf(TqlxObjectInspector *inspector, const QString &name) {
-  for (int i = 0; i < inspector->Model().RowCount(); ++i)
-    if (inspector->Model().Row(i)->Editor->GetPropName() == name)
-      return i;
-  return -1;
-}
 
 TEST(DesignerEndToEnd, AReportBuiltFromNothingIsSavedAndOpensAgain) {
   TScopedHeadlessUI ui;

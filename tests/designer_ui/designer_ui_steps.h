@@ -1,6 +1,9 @@
 // Steps the designer window tests take as a user would.
 #pragma once
 
+#include "designer/inspector/inspector_model.h"
+#include "designer/inspector/property_editor.h"
+#include "designer_ui/inspector/object_inspector.h"
 #include "report/components/design_registries.h"
 
 #include <QAction>
@@ -14,6 +17,14 @@ namespace qlx::test {
 inline int RegistryIndexOf(const TClassInfo &cls) {
   for (int i = 0; i < ObjectRegistry().Count(); ++i)
     if (ObjectRegistry().GetItem(i).ObjectClass == &cls && ObjectRegistry().GetItem(i).DesignFlags == 0)
+      return i;
+  return -1;
+}
+
+// The inspector's row of the property of that name; -1 when it shows none.
+inline int RowOf(TqlxObjectInspector *inspector, const QString &name) {
+  for (int i = 0; i < inspector->Model().RowCount(); ++i)
+    if (inspector->Model().Row(i)->Editor->GetPropName() == name)
       return i;
   return -1;
 }

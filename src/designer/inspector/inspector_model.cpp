@@ -171,6 +171,10 @@ bool TqlxInspectorModel::Guarded(const std::function<void()> &work) {
 }
 
 bool TqlxInspectorModel::SetItemValue(TqlxPropertyItem &row, const QString &text) {
+  // The typing is taken now: a commit asked for while the change is being
+  // told (the focus leaving the edit as the designer redraws) finds nothing
+  // left to write, so one edit stays one change.
+  EditModified = false;
   TqlxPropertyEditor &editor = *row.Editor;
   const bool done = Guarded([&] { editor.SetValueText(text); });
   if (done)

@@ -267,6 +267,9 @@ void TqlxDesignerWorkspace::DeleteObjects() {
       roots.push_back(object);
   }
   auto gone = [&](TqlxComponent *object) { return doomed.contains(object); };
+  // An editor open on a text that goes would stay on the page over nothing.
+  if (inplaceObject_ && gone(inplaceObject_) && OnInplaceCancel)
+    OnInplaceCancel();
   for (TqlxCustomMemoView **memo : {&inplaceObject_, &hoverMemo_, &pendingInplace_, &dropDownMemo_})
     if (*memo && gone(*memo))
       *memo = nullptr;

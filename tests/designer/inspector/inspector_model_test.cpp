@@ -135,6 +135,22 @@ TEST_F(InspectorModel, CommitsAndRestoresTypedValues) {
   EXPECT_EQ(model.ItemIndex(), left + 1);
 }
 
+// The designer redraws when told of a change, and the edit losing the focus
+// then asks for a commit of its own: the typing was taken once already.
+TEST_F(InspectorModel, ACommitAskedForWhileAChangeIsToldWritesNothingMore) {
+  model.SetObjects({&memo1});
+  model.SetItemIndex(IndexOf("Left"));
+  model.OnModify = [this] {
+    ++modified;
+    model.SetItemIndex(model.ItemIndex());
+  };
+  model.SetEditText("40");
+  model.KeyDown(Qt::Key_Return, 10);
+  EXPECT_EQ(memo1.Left(), 40);
+  EXPECT_EQ(modified, 1);
+  EXPECT_FALSE(model.EditModified);
+}
+
 TEST_F(InspectorModel, KeysMoveWithinTheRows) {
   model.SetObjects({&memo1});
   const int last = model.RowCount() - 1;

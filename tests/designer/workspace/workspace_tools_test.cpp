@@ -267,6 +267,25 @@ TEST_F(WorkspaceFixture, AltClickEditsATextInPlaceAndTheEditorGivesBackTextAndSi
   EXPECT_EQ(ws.InplaceObject(), nullptr);
 }
 
+// A text deleted (or cut) while its editor is open takes the editor with it;
+// deleting something else leaves the edit open.
+TEST_F(WorkspaceFixture, DeletingTheTextEditedInPlaceClosesItsEditor) {
+  auto *memo = Add<TqlxMemoView>(page, "Memo1", 10, 10, 50, 20);
+  auto *other = Add<TqlxMemoView>(page, "Memo2", 100, 10, 50, 20);
+  Reload();
+  int cancelled = 0;
+  ws.OnInplaceCancel = [&] { ++cancelled; };
+  ws.EditInPlace(memo);
+  selection = {other};
+  ws.DeleteObjects();
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_EQ(ws.InplaceObject(), memo);
+  selection = {memo};
+  ws.DeleteObjects();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(ws.InplaceObject(), nullptr);
+}
+
 TEST_F(WorkspaceFixture, TheTextToolDrawsATextToEditOrEditsTheOneClicked) {
   auto *memo = Add<TqlxMemoView>(page, "Memo1", 10, 10, 50, 20);
   Reload();

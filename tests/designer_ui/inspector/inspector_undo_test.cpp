@@ -1,0 +1,72 @@
+// Values typed into the designer's object inspector, as a user types them:
+// each is one step that one Undo takes back whole.
+#include "designer_ui/designer_form.h"
+#include "designer_ui/designer_window.h"
+#include "designer_ui/inspector/object_inspector.h"
+
+#include "designer/inspector/inspector_model.h"
+#include "designer/inspector/property_editor.h"
+#include "platform/forms/ui_services.h"
+#include "report/document/report.h"
+#include "support/test_support.h"
+
+#include "designer_ui/designer_ui_steps.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qlx::test::RowOf;
+
+TEST(DesignerInspectorUndo, ATypedValueIsOneStepForThePageAndForAnObject) {
+  TScopedHeadlessUI ui;
+  qlx::test::ScratchDir dir;
+  TqlxReport report;
+  const QString file = dir.File("orders.qx3");
+  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
+  ASSERT_TRUE(report.LoadFromFile(file));
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  TqlxObjectInspector *inspector = window->Inspector();
+
+  struct Case {
+    const char *object, *property, *typed;
+    std::function<QString()> value;
+  };
+  const Case cases[] = {
+      {"Page1", "Name", "Summary", [&] { return report.Objects().back()->Name(); }},
+      {"Cust", "Name", "Customer", [&] { return report.FindObject("Customer") ? QString("Customer") : QString("Cust"); }},
+  };
+  for (const Case &c : cases) {
+    TqlxComponent *object = report.FindObject(c.object);
+    ASSERT_NE(object, nullptr) << c.object;
+    form.SelectedObjects() = {object};
+    form.SelectionChanged(TqlxDesignerController::lmWindow);
+    const QString before = c.value();
+    const int steps = form.UndoBuffer().UndoCount();
+    const int row = RowOf(inspector, c.property);
+    ASSERT_GE(row, 0) << c.object;
+    inspector->SetItemIndex(row);
+    // Typed where the user types: the edit has the focus.
+    inspector->Edit()->setFocus();
+    inspector->Edit()->selectAll();
+    QTest::keyClicks(inspector->Edit(), c.typed);
+    QTest::keyClick(inspector->Edit(), Qt::Key_Return);
+    EXPECT_EQ(c.value().toStdString(), c.typed) << c.object;
+    EXPECT_EQ(form.UndoBuffer().UndoCount(), steps + 1) << c.object;
+    form.Undo();
+    EXPECT_EQ(c.value(), before) << c.object;
+  }
+  window->close();
+}
+
+} // namespace
