@@ -12,7 +12,7 @@
 namespace {
 
 // The symbol drawn into a rectangle of one pixel a unit, with a margin of 4.
-QImage Drawn(TqlxBarcode &barcode, int angle) {
+QImage DrawnSymbol(TqlxBarcode &barcode, int angle) {
   const int length = barcode.Width(), height = 40, margin = 4;
   const bool upright = angle == 0 || angle == 180;
   const int w = upright ? length : height, h = upright ? height : length;
@@ -35,11 +35,11 @@ TEST(BarcodeDrawing, TurnedSymbolsAreTheUprightSymbolTurned) {
     TqlxBarcode barcode;
     barcode.SetTyp(symbol.type);
     barcode.SetText(symbol.text);
-    const QImage upright = Drawn(barcode, 0);
+    const QImage upright = DrawnSymbol(barcode, 0);
     for (int angle : {90, 180, 270}) {
       // The angle turns counter-clockwise on the page, whose y axis points down.
       const QImage expected = upright.transformed(QTransform().rotate(-angle));
-      EXPECT_EQ(Drawn(barcode, angle), expected) << BCdata[symbol.type].name << " at " << angle;
+      EXPECT_EQ(DrawnSymbol(barcode, angle), expected) << BCdata[symbol.type].name << " at " << angle;
     }
   }
 }
