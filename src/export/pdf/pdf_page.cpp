@@ -22,11 +22,13 @@ namespace {
 
 bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid || view.BrushStyle() == bsClear; }
 
-// Lines, shapes and barcodes keep their sharp edges at a higher JPEG quality.
 // The barcode object lives in a library beside this one: it is known by name.
+bool IsBarcode(const TqlxView &view) { return view.ClassName() == QLatin1String("TqlxBarCodeView"); }
+
+// Lines, shapes and barcodes keep their sharp edges at a higher JPEG quality.
 bool IsLineArt(const TqlxView &view) {
   return dynamic_cast<const TqlxCustomLineView *>(&view) || dynamic_cast<const TqlxShapeView *>(&view) ||
-         view.ClassName() == QLatin1String("TqlxBarCodeView");
+         IsBarcode(view);
 }
 
 } // namespace
@@ -271,13 +273,20 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   };
   const double dx = shift(w, view.Width(), rect.Left, rect.Right, view.AbsLeft());
   const double dy = shift(h, view.Height(), rect.Top, rect.Bottom, view.AbsTop());
-  const int scale = (file_.PrintOptimized || dynamic_cast<TqlxCustomMemoView *>(&view)) && SolidOrClear(view) ? 3 : 1;
+  int scale = (file_.PrintOptimized || dynamic_cast<TqlxCustomMemoView *>(&view)) && SolidOrClear(view) ? 3 : 1;
+  int pixelOffset = 0;
+  // At one pixel a unit a zoomed barcode's modules would be whole pixels of
+  // uneven widths, which scanners misread: it is drawn at twice the size.
+  if (IsBarcode(view) && !file_.PrintOptimized) {
+    scale = 2;
+    pixelOffset = 2;
+  }
 
   QImage image(int(std::lround(scale * w)) + scale, int(std::lround(scale * h)) + scale, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     TCanvas canvas(MakeImageSurface(&image));
-    view.Draw(&canvas, scale, scale, -std::round((view.AbsLeft() - dx) * scale),
+    view.Draw(&canvas, scale, scale, pixelOffset - std::round((view.AbsLeft() - dx) * scale),
               -std::round((view.AbsTop() - dy) * scale));
   }
   const AnsiString jpeg = EncodeJpeg(image, IsLineArt(view) ? 85 : 80);

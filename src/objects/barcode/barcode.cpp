@@ -77,10 +77,13 @@ QString TqlxBarcode::Encode() {
   case bcCode93Extended: {
     const bool is39 = typ_ == bcCode39Extended;
     QString data;
-    for (QChar c : text_)
-      if (c.unicode() < 128)
-        data += is39 ? QString::fromLatin1(qlx::barcode::Code39FullAscii[c.unicode()])
-                     : qlx::barcode::Code93FullAscii(c.unicode());
+    for (QChar c : text_) {
+      // Full ASCII ends at 127: a letter beyond it would vanish from the symbol.
+      if (c.unicode() >= 128)
+        throw Exception(QString("%1:%2 bad Data <%3>").arg(kBarcodeClassName, is39 ? "Code39" : "Code93", source_));
+      data += is39 ? QString::fromLatin1(qlx::barcode::Code39FullAscii[c.unicode()])
+                   : qlx::barcode::Code93FullAscii(c.unicode());
+    }
     return is39 ? EncodeCode39(data) : EncodeCode93(data);
   }
   case bcCode128A:

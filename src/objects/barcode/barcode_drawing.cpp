@@ -50,10 +50,12 @@ public:
   }
   // Turned by a multiple of 90 degrees, a box stays a rectangle.
   bool KeepsRectangles() const { return std::abs(cos_ * sin_) < 1e-9; }
-  // The pixels a box outlined with a one-pixel pen covers, for KeepsRectangles.
+  // The pixels from x1 and y1 up to, not including, x2 and y2, turned: for
+  // KeepsRectangles. Turning the corners of the cells rather than the cells
+  // keeps a turned symbol on the pixels of the upright one turned.
   TRect Covered(int x1, int y1, int x2, int y2) const {
     const TPoint a = (*this)(x1, y1), b = (*this)(x2, y2);
-    return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X) + 1, std::max(a.Y, b.Y) + 1);
+    return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
   }
 
 private:
@@ -123,7 +125,7 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
   if (spacesInOne) {
     drawing.Pen()->SetColor(color_);
     drawing.Brush()->SetColor(color_);
-    drawing.FillRect(rotate.Covered(0, 0, width - 1, height_));
+    drawing.FillRect(rotate.Covered(0, 0, width, height_));
   }
   int x = 0;
   for (QChar element : pattern) {
@@ -138,9 +140,10 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
     drawing.Pen()->SetColor(bar ? colorBar_ : color_);
     drawing.Brush()->SetColor(bar ? colorBar_ : color_);
     const int top = shortBar ? height_ - height_ * 2 / 5 : 0;
-    // The filled rectangle is the outlined polygon's pixels, drawn much faster.
+    // The element's own cells, filled: the outlined polygon would reach one
+    // cell further right and down, beyond the frame.
     if (rectangles)
-      drawing.FillRect(rotate.Covered(x, top, x + w - 1, height_));
+      drawing.FillRect(rotate.Covered(x, top, x + w, height_));
     else
       drawing.Polygon(rotate.Box(x, top, x + w - 1, height_));
     x += w;

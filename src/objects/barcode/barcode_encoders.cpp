@@ -10,6 +10,7 @@ namespace {
 using namespace qlx::barcode;
 
 int Digit(QChar c) { return c.unicode() - u'0'; }
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Run lengths "1" to "4" as elements of width W0 to W3, alternating from a bar
 // or a space.
@@ -132,22 +133,27 @@ QString TqlxBarcode::EncodeCode128() {
     runs += Code128Runs[value];
     sum += value * weight++;
   };
+  // A character the set lacks would scan as another one: the text is refused.
+  const auto badData = [this] {
+    return Exception(QString("%1:Code128 bad Data <%2>").arg(kBarcodeClassName, source_));
+  };
   if (set == 2) {
     if (text_.size() % 2 == 1)
       text_ = "0" + text_;
     for (qsizetype i = 0; i < text_.size(); i += 2) {
       const QChar a = text_[i], b = text_[i + 1];
-      const bool digits = a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128;
-      add(digits ? Digit(a) * 10 + Digit(b) : 0);
+      if (!IsAsciiDigit(a) || !IsAsciiDigit(b))
+        throw badData();
+      add(Digit(a) * 10 + Digit(b));
     }
   } else {
     for (QChar c : text_) {
-      int value = 0;
-      for (int v = 0; v < 96; ++v)
-        if ((set == 0 ? Code128SetA(v) : Code128SetB(v)) == c.unicode()) {
+      int value = -1;
+      for (int v = 0; v < 96 && value < 0; ++v)
+        if ((set == 0 ? Code128SetA(v) : Code128SetB(v)) == c.unicode())
           value = v;
-          break;
-        }
+      if (value < 0)
+        throw badData();
       add(value);
     }
   }

@@ -42,6 +42,7 @@ void TqlxSeriesItem::Assign(TPersistent *source) {
   xType_ = other->xType_;
   sources_ = other->sources_;
   values_ = other->values_;
+  holdsValues_ = other->holdsValues_;
 }
 
 void TqlxSeriesItem::SetDataBand(TqlxDataBand *value) {
@@ -76,14 +77,16 @@ void TqlxSeriesItem::SetDataSetName(const QString &value) {
 
 void TqlxSeriesItem::AppendValue(int index, const QString &value) {
   QString &values = values_[size_t(index)];
-  if (!values.isEmpty())
+  if (holdsValues_[size_t(index)])
     values += QLatin1Char(';');
+  holdsValues_[size_t(index)] = true;
   values += value;
 }
 
 void TqlxSeriesItem::ClearValues() {
   for (QString &values : values_)
     values.clear();
+  holdsValues_.fill(false);
 }
 
 void TqlxSeriesItem::Removed(TComponent *component) {

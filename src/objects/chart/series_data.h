@@ -57,8 +57,11 @@ public:
   const QString &Source(int index) const { return sources_[size_t(index)]; }
   void SetSource(int index, const QString &value) { sources_[size_t(index)] = value; }
   const QString &Values(int index) const { return values_[size_t(index)]; }
-  void SetValues(int index, const QString &value) { values_[size_t(index)] = value; }
-  // Appends a collected value, ";" after an earlier one.
+  void SetValues(int index, const QString &value) {
+    values_[size_t(index)] = value;
+    holdsValues_[size_t(index)] = !value.isEmpty();
+  }
+  // Appends a collected value, ";" after an earlier one, even an empty one.
   void AppendValue(int index, const QString &value);
   void ClearValues();
 
@@ -75,6 +78,9 @@ private:
   QString topNCaption_;
   TqlxSeriesXType xType_ = xtText;
   std::array<QString, ValueCount> sources_, values_;
+  // Whether Values i holds a value, be it empty: an empty first value still
+  // takes its place before the next one's ";".
+  std::array<bool, ValueCount> holdsValues_{};
 };
 
 class TqlxSeriesData : public TCollection {

@@ -111,18 +111,27 @@ unsigned TqlxPictureView::LoadPictureFromStream(TStream &stream, bool fromStart)
 
 void TqlxPictureView::FetchData() {
   TqlxView::FetchData();
-  if (!fileLink_.isEmpty()) {
-    QString fileName = fileLink_;
-    ExpandExpressions(fileName);
-    fileName = MapWindowsPath(fileName, QString());
-    if (QFileInfo(fileName).isFile())
-      picture_->LoadFromFile(fileName);
-    else
-      picture_->SetGraphic(nullptr);
-  } else if (HasDataField() && DataSet()->IsBlobField(DataField())) {
-    TMemoryStream blob;
-    DataSet()->CopyBlobTo(DataField(), blob);
-    LoadPictureFromStream(blob, true);
+  // A picture that cannot be decoded stops the report: its error says which
+  // object, and which file, it was.
+  QString source = Name();
+  try {
+    if (!fileLink_.isEmpty()) {
+      QString fileName = fileLink_;
+      ExpandExpressions(fileName);
+      fileName = MapWindowsPath(fileName, QString());
+      source += ": " + fileName;
+      if (QFileInfo(fileName).isFile())
+        picture_->LoadFromFile(fileName);
+      else
+        picture_->SetGraphic(nullptr);
+    } else if (HasDataField() && DataSet()->IsBlobField(DataField())) {
+      TMemoryStream blob;
+      DataSet()->CopyBlobTo(DataField(), blob);
+      LoadPictureFromStream(blob, true);
+    }
+  } catch (EInvalidGraphic &e) {
+    e.SetMessage(source + ": " + e.Message());
+    throw;
   }
 }
 

@@ -76,6 +76,15 @@ TEST(BarcodeGenerator, RejectsWhatItCannotEncodeWithAMessage) {
       {bcCodeUPC_E0, "12345678", false, "Invalid Text len (UPC_E0)"},
       {bcCodeCodabar, "12x4", false, "TqlxBarcode:Codabar bad Data <12x4>"},
       {bcCode93, "Ab", false, "TqlxBarcode:Code93 bad Data <Ab>"},
+      // Characters a set lacks are refused rather than encoded as others.
+      {bcCode128A, "Ab", false, "TqlxBarcode:Code128 bad Data <Ab>"},
+      {bcCode128B, "A\tb", false, "TqlxBarcode:Code128 bad Data <A\tb>"},
+      {bcCode128B, "Stra\u00dfe", false, "TqlxBarcode:Code128 bad Data <Stra\u00dfe>"},
+      {bcCode128C, "12AB", false, "TqlxBarcode:Code128 bad Data <12AB>"},
+      {bcCode128C, "1 2", false, "TqlxBarcode:Code128 bad Data <1 2>"},
+      {bcCodeEAN128A, "10ab", false, "TqlxBarcode:Code128 bad Data <10ab>"},
+      {bcCode39Extended, "M\u00fcller", false, "TqlxBarcode:Code39 bad Data <M\u00fcller>"},
+      {bcCode93Extended, "M\u00fcller", false, "TqlxBarcode:Code93 bad Data <M\u00fcller>"},
       {TqlxBarcodeType(23), "1", false, "TqlxBarcode: wrong BarcodeType"},
   };
   for (const auto &c : cases) {

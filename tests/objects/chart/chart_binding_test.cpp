@@ -102,6 +102,38 @@ TEST_F(ChartBinding, BandBoundSeriesCollectOneValuePerPrintedRowOfTheirBand) {
   EXPECT_EQ(item->DataSetName(), "Customers");
 }
 
+// A row whose label or value is empty still takes its place: the rows after
+// it keep their own labels and values, collected from a data set or a band.
+TEST_F(ChartBinding, EmptyLabelsAndValuesKeepTheRowsAfterThemInPlace) {
+  rows = {{"", ""}, {"Bob", "2"}, {"", "4"}, {"Dee", ""}, {"Eve", "5"}};
+  auto *band = new TqlxDataBand(&report);
+  for (const TqlxSeriesDataType type : {dtDBData, dtBandData}) {
+    TqlxSeriesItem *item = nullptr;
+    TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
+    item->SetDataType(type);
+    item->SetDataSetName("Customers");
+    item->SetDataBand(band);
+    item->SetSource(0, "Customers.\"Name\"");
+    item->SetSource(1, "Customers.\"Amount\"");
+    view->PrepareForReport();
+    if (type == dtBandData)
+      for (int row = 0; row < int(rows.size()); ++row) {
+        data->SetRecNo(row);
+        view->EngineNotify(band);
+      }
+    else
+      view->FetchData();
+    EXPECT_EQ(item->Values(0), ";Bob;;Dee;Eve") << type;
+    EXPECT_EQ(item->Values(1), ";2;4;;5") << type;
+    view->FillSeries();
+    EXPECT_EQ(Labels(*bars), QStringList({"", "Bob", "", "Dee", "Eve"})) << type;
+    EXPECT_EQ(bars->YValues()->Values(), (std::vector<double>{0, 2, 4, 0, 5})) << type;
+    view->RestoreAfterPrint();
+    view->Chart()->FreeAllSeries();
+    view->SeriesData()->Clear();
+  }
+}
+
 TEST_F(ChartBinding, FixedDataIsTheSourcesAndShowsBeforePrinting) {
   TqlxSeriesItem *item = nullptr;
   TChartSeries *line = AddSeries(TLineSeries::StaticClassInfo(), &item);

@@ -318,6 +318,40 @@ TEST(PictureView, BlobFieldsLoadThroughDetectionOtherFieldsChangeNothing) {
   EXPECT_EQ(GraphicClass(*view), "TPNGObject");
 }
 
+// A picture file or blob that cannot be decoded stops the report with an
+// error that names the object (and the file), not only what was wrong.
+TEST(PictureView, UndecodablePicturesNameTheObjectInTheirError) {
+  qlx::test::ScratchDir dir;
+  const AnsiString png = PictureFixture("graphics/small_rgba8.png");
+  qlx::test::WriteFile(dir.File("cut.png"), png.substr(0, 60));
+  qlx::test::WriteFile(dir.File("pic.gif"), "GIF89a");
+  qlx::test::TRunReport report;
+  auto *data = new TPictureBlobDataSet(&report);
+  auto *view = new TqlxPictureView(&report);
+  view->SetName("Photo1");
+  const struct {
+    QString fileLink;
+    AnsiString blob;
+    QString start; // of the error
+  } cases[] = {
+      {dir.File("cut.png"), {}, "Photo1: " + dir.File("cut.png") + ": PNG image is not valid: "},
+      {dir.File("pic.gif"), {}, "Photo1: " + dir.File("pic.gif") + ": Unknown picture file extension (.gif)"},
+      {{}, png.substr(0, 60), "Photo1: PNG image is not valid: "},
+  };
+  for (const auto &c : cases) {
+    view->SetFileLink(c.fileLink);
+    view->SetDataSet(c.fileLink.isEmpty() ? data : nullptr);
+    view->SetDataField(c.fileLink.isEmpty() ? "Photo" : "");
+    data->blob = c.blob;
+    try {
+      view->FetchData();
+      ADD_FAILURE() << "no error for " << c.start.toStdString();
+    } catch (const EInvalidGraphic &e) {
+      EXPECT_TRUE(e.Message().startsWith(c.start)) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST(PictureView, TemplateCarriesThePictureOrOnlyItsEntryNumber) {
   TqlxPictureView original(nullptr);
   TMemoryStream png(PictureFixture("graphics/small_rgba8.png"));

@@ -1,0 +1,47 @@
+// A barcode turned by 90, 180 or 270 degrees is the upright symbol turned,
+// pixel for pixel, inside the same rectangle: no bar moves or is cut at an
+// edge.
+#include "objects/barcode/barcode.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+
+#include <QImage>
+#include <QTransform>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The symbol drawn into a rectangle of one pixel a unit, with a margin of 4.
+QImage DrawnSymbol(TqlxBarcode &barcode, int angle) {
+  const int length = barcode.Width(), height = 40, margin = 4;
+  const bool upright = angle == 0 || angle == 180;
+  const int w = upright ? length : height, h = upright ? height : length;
+  TBitmap bitmap;
+  bitmap.SetSize(w + 2 * margin, h + 2 * margin);
+  TCanvas *canvas = bitmap.Canvas();
+  canvas->Brush()->SetColor(clFuchsia);
+  canvas->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  barcode.SetAngle(angle);
+  barcode.DrawBarcode(*canvas, Rect(margin, margin, margin + w, margin + h), false);
+  return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(BarcodeDrawing, TurnedSymbolsAreTheUprightSymbolTurned) {
+  const struct {
+    TqlxBarcodeType type;
+    const char *text;
+  } symbols[] = {{bcCode128B, "Turned"}, {bcCodeEAN13, "4006381333931"}, {bcCodePostNet, "12345"}};
+  for (const auto &symbol : symbols) {
+    TqlxBarcode barcode;
+    barcode.SetTyp(symbol.type);
+    barcode.SetText(symbol.text);
+    const QImage upright = DrawnSymbol(barcode, 0);
+    for (int angle : {90, 180, 270}) {
+      // The angle turns counter-clockwise on the page, whose y axis points down.
+      const QImage expected = upright.transformed(QTransform().rotate(-angle));
+      EXPECT_EQ(DrawnSymbol(barcode, angle), expected) << BCdata[symbol.type].name << " at " << angle;
+    }
+  }
+}
+
+} // namespace
