@@ -1,14 +1,10 @@
 // The designer's page tabs dragged with the mouse: the report's pages take the
 // order the drag ends with, in one step Undo takes back, and the tab bar is
 // left alone while it still carries the tab.
-#include "designer_ui/designer_form.h"
-#include "designer_ui/designer_window.h"
 #include "designer_ui/page_tab_drag.h"
+#include "orders_window_fixture.h"
 
 #include "designer/designer_controller.h"
-#include "platform/forms/ui_services.h"
-#include "report/document/report.h"
-#include "support/test_support.h"
 
 #include <QAction>
 #include <QTabBar>
@@ -38,21 +34,9 @@ void DragTab(QTabBar *tabs, int from, int to) {
   QTest::qWait(20);
 }
 
-TEST(DesignerPageTabs, ADraggedTabReordersThePagesOnceTheDragEnds) {
-  TScopedHeadlessUI ui;
-  qlx::test::ScratchDir dir;
-  TqlxReport report;
-  const QString file = dir.File("orders.qx3");
-  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
-  ASSERT_TRUE(report.LoadFromFile(file));
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
-  window->setWindowState(Qt::WindowNoState);
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+using DesignerPageTabs = qlx::test::OrdersWindowFixture;
+
+TEST_F(DesignerPageTabs, ADraggedTabReordersThePagesOnceTheDragEnds) {
   window->Action(dcNewPage)->trigger();
   window->Action(dcNewPage)->trigger();
   ASSERT_EQ(PageNames(report), "Data Page1 Page2 Page3");
@@ -83,10 +67,9 @@ TEST(DesignerPageTabs, ADraggedTabReordersThePagesOnceTheDragEnds) {
   EXPECT_EQ(PageNames(report), "Data Page3 Page1 Page2");
   form.Undo();
   EXPECT_EQ(PageNames(report), "Data Page1 Page2 Page3");
-  window->close();
 }
 
-TEST(DesignerPageTabs, TheOrderAfterADragIsReadAsTheMoveOfOneTab) {
+TEST(PageTabDrag, TheOrderAfterADragIsReadAsTheMoveOfOneTab) {
   using qlx::designer_ui::SingleMove;
   using TMove = std::optional<std::pair<int, int>>;
   const QStringList before{"Code", "Data", "A", "B", "C", "D"};

@@ -1,16 +1,12 @@
 // Values typed into the designer's object inspector, as a user types them:
 // each is one step that one Undo takes back whole.
-#include "designer_ui/designer_form.h"
-#include "designer_ui/designer_window.h"
 #include "designer_ui/inspector/object_inspector.h"
 
 #include "designer/inspector/inspector_model.h"
 #include "designer/inspector/property_editor.h"
-#include "platform/forms/ui_services.h"
-#include "report/document/report.h"
-#include "support/test_support.h"
 
 #include "designer_ui/designer_ui_steps.h"
+#include "designer_ui/orders_window_fixture.h"
 
 #include <QLineEdit>
 #include <QTabBar>
@@ -21,19 +17,9 @@ namespace {
 
 using qlx::test::RowOf;
 
-TEST(DesignerInspectorUndo, ATypedValueIsOneStepForThePageAndForAnObject) {
-  TScopedHeadlessUI ui;
-  qlx::test::ScratchDir dir;
-  TqlxReport report;
-  const QString file = dir.File("orders.qx3");
-  qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
-  ASSERT_TRUE(report.LoadFromFile(file));
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  auto *window = static_cast<qlx::designer_ui::TDesignerWindow *>(form.Window());
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+using DesignerInspectorUndo = qlx::test::OrdersWindowFixture;
+
+TEST_F(DesignerInspectorUndo, ATypedValueIsOneStepForThePageAndForAnObject) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   TqlxObjectInspector *inspector = window->Inspector();
@@ -66,7 +52,6 @@ TEST(DesignerInspectorUndo, ATypedValueIsOneStepForThePageAndForAnObject) {
     form.Undo();
     EXPECT_EQ(c.value(), before) << c.object;
   }
-  window->close();
 }
 
 } // namespace
