@@ -23,6 +23,11 @@ using qlx::test::TLogEngine;
 using qlx::test::TLogPreviewPages;
 using qlx::test::TRunMachinery;
 
+struct TCalcCase {
+  const char *expression; // ' stands for the dialect's string quote
+  const char *expected;
+};
+
 // A report in a dialect with a data set "DS" (Name "Ann", Qty 7), report
 // variables in a category and an engine in the middle of page 3.
 class ReportCalc : public ::testing::Test {
@@ -55,13 +60,17 @@ protected:
 
   QString CalcText(const QString &expression) { return VarToStr(report->Calc(expression)); }
 
+  // Each case in the open report's dialect, its quotes turned into the dialect's own.
+  template <size_t N> void ExpectTexts(const char *language, const TCalcCase (&cases)[N]) {
+    const QChar quote = QString(language) == "PascalScript" ? u'\'' : u'"';
+    for (const TCalcCase &c : cases) {
+      const QString expression = QString(c.expression).replace(u'\'', quote);
+      EXPECT_EQ(CalcText(expression), c.expected) << language << ": " << expression.toStdString();
+    }
+  }
+
   TRunMachinery machinery;
   std::unique_ptr<TqlxReport> report;
-};
-
-struct TCalcCase {
-  const char *expression; // ' stands for the dialect's string quote
-  const char *expected;
 };
 
 TEST_F(ReportCalc, EveryDialectSeesSystemVariablesFieldsVariablesAndFunctions) {
@@ -90,11 +99,7 @@ TEST_F(ReportCalc, EveryDialectSeesSystemVariablesFieldsVariablesAndFunctions) {
   };
   for (const char *language : {"PascalScript", "C++Script", "BasicScript", "JScript"}) {
     Open(language);
-    const QChar quote = QString(language) == "PascalScript" ? u'\'' : u'"';
-    for (const TCalcCase &c : cases) {
-      const QString expression = QString(c.expression).replace(u'\'', quote);
-      EXPECT_EQ(CalcText(expression), c.expected) << language << ": " << expression.toStdString();
-    }
+    ExpectTexts(language, cases);
     EXPECT_EQ(report->Calc("Date").ToDouble(), EncodeDate(2024, 5, 6)) << language;
     EXPECT_TRUE(RunLog().contains("COUNT() band 0 flags 0")) << language;
     EXPECT_EQ(report->Errors().Text(), "Unknown variable or datafield: Nothing\r\n") << language;
@@ -142,11 +147,7 @@ TEST_F(ReportCalc, QuotedTextKeepsItsLetterCaseWhereNamesShareAFunction) {
   };
   for (const char *language : {"PascalScript", "C++Script", "BasicScript", "JScript"}) {
     Open(language);
-    const QChar quote = QString(language) == "PascalScript" ? u'\'' : u'"';
-    for (const TCalcCase &c : cases) {
-      const QString expression = QString(c.expression).replace(u'\'', quote);
-      EXPECT_EQ(CalcText(expression), c.expected) << language << ": " << expression.toStdString();
-    }
+    ExpectTexts(language, cases);
     EXPECT_EQ(report->ExpressionCache().Count(), 5) << language;
   }
 }
