@@ -47,6 +47,17 @@ struct DesignerFixture : testing::Test {
     designer.LoadReportIntoDesigner();
   }
   TqlxComponent *Object(const QString &name) { return report.FindObject(name); }
+  // A sub-report "Subreport1" on the current page, showing a new page "Inner".
+  TqlxSubreport *AddSubreport() {
+    auto *inner = new TqlxReportPage(&report);
+    inner->SetName("Inner");
+    auto *subreport = new TqlxSubreport(designer.Page());
+    subreport->SetName("Subreport1");
+    subreport->SetBounds(10, 10, 100, 30);
+    subreport->SetPage(inner);
+    designer.RebuildPageTabs(1);
+    return subreport;
+  }
   std::string Saved() {
     TMemoryStream stream;
     report.SaveToStream(stream);
@@ -509,13 +520,8 @@ TEST_F(DesignerFixture, ABandCopiedAloneTakesItsObjectsAlong) {
 
 TEST_F(DesignerFixture, APastedSubreportLeavesTheOtherOnesPageAlone) {
   Open();
-  auto *inner = new TqlxReportPage(&report);
-  inner->SetName("Inner");
-  auto *subreport = new TqlxSubreport(designer.Page());
-  subreport->SetName("Subreport1");
-  subreport->SetBounds(10, 10, 100, 30);
-  subreport->SetPage(inner);
-  designer.RebuildPageTabs(1);
+  TqlxSubreport *subreport = AddSubreport();
+  TqlxComponent *inner = subreport->Page();
   designer.SelectedObjects() = {subreport};
   designer.Copy();
   designer.Paste();
@@ -531,13 +537,7 @@ TEST_F(DesignerFixture, APastedSubreportLeavesTheOtherOnesPageAlone) {
 // object relabels the tab, and deleting it gives the page its own name back.
 TEST_F(DesignerFixture, TheTabOfASubreportsPageFollowsTheSubreport) {
   Open();
-  auto *inner = new TqlxReportPage(&report);
-  inner->SetName("Inner");
-  auto *subreport = new TqlxSubreport(designer.Page());
-  subreport->SetName("Subreport1");
-  subreport->SetBounds(10, 10, 100, 30);
-  subreport->SetPage(inner);
-  designer.RebuildPageTabs(1);
+  TqlxSubreport *subreport = AddSubreport();
   ASSERT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1", "Subreport1"}));
   designer.SelectedObjects() = {subreport};
   subreport->SetName("Orders");
