@@ -4,6 +4,7 @@
 #include "designer/inspector/inspector_model.h"
 #include "designer/inspector/property_editor.h"
 #include "designer_ui/inspector/object_inspector.h"
+#include "engine_ui/controls/popup_form.h"
 #include "report/components/design_registries.h"
 
 #include <QAction>
@@ -27,6 +28,13 @@ inline int RowOf(TqlxObjectInspector *inspector, const QString &name) {
     if (inspector->Model().Row(i)->Editor->GetPropName() == name)
       return i;
   return -1;
+}
+
+// Waits until a click on a drop-down button opens its list again: one that
+// comes right after a list closed is taken as the click that closed it.
+inline void WaitPastListClose() {
+  while (TqlxPopupForm::IsCloseClick(TqlxPopupForm::Now()))
+    QTest::qWait(10);
 }
 
 // Clicks the menu item of that caption in an open menu.

@@ -496,6 +496,9 @@ int Run(const TOptions &options) {
     }
   }
   const bool exporting = !options.exportFormat.isEmpty();
+  // Building and exporting here collect their errors silently for stderr;
+  // the windows a person works in show them as the template asks.
+  const TqlxSilentMode templateSilentMode = report.EngineOptions().NewSilentMode();
   if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump ||
                     exporting || options.preview))
     code = RunPrepared(report, options);
@@ -506,6 +509,7 @@ int Run(const TOptions &options) {
   if (code == 0 && (options.preview || options.design)) {
     // A person answers from here on.
     SetUIServices(&windowedUi);
+    report.EngineOptions().SetNewSilentMode(templateSilentMode);
     // The program's export filters, so that the preview (shown here or from
     // the designer) offers the program's exports.
     TComponent exportFilters(nullptr);

@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -660,9 +661,13 @@ void TqlxObjectInspector::ShowDropDown() {
     popup->hide();
     edit_->setText(text);
     edit_->setFocus();
-    Safely([&] { model_.PickValue(text); });
-    UpdateLabels();
-    UpdateEditor();
+    // Taken once the list has finished its click: the error box a value may
+    // raise runs events that free the closed list under its own handler.
+    QTimer::singleShot(0, this, [this, text] {
+      Safely([&] { model_.PickValue(text); });
+      UpdateLabels();
+      UpdateEditor();
+    });
   });
   connect(popup, &QObject::destroyed, this, [this] { dropDown_ = nullptr; });
   dropDown_ = popup;

@@ -1,5 +1,6 @@
-// Values typed into the designer's object inspector, as a user types them:
-// each is one step that one Undo takes back whole.
+// Values typed into the designer's object inspector, or picked from its
+// drop-down lists with the mouse, as a user does: each is one step that one
+// Undo takes back whole.
 #include "designer_ui/inspector/object_inspector.h"
 
 #include "designer/inspector/inspector_model.h"
@@ -9,6 +10,8 @@
 #include "designer_ui/orders_window_fixture.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +54,60 @@ TEST_F(DesignerInspectorUndo, ATypedValueIsOneStepForThePageAndForAnObject) {
     EXPECT_EQ(form.UndoBuffer().UndoCount(), steps + 1) << c.object;
     form.Undo();
     EXPECT_EQ(c.value(), before) << c.object;
+  }
+}
+
+TEST_F(DesignerInspectorUndo, AValuePickedWithTheMouseIsSetAndIsOneStep) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  TqlxObjectInspector *inspector = window->Inspector();
+  // Undo reloads the report: the object is looked up and shown again.
+  auto select = [&](const char *name) {
+    TqlxComponent *object = report.FindObject(name);
+    form.SelectedObjects() = {object};
+    form.SelectionChanged(TqlxDesignerController::lmWindow);
+    return object;
+  };
+  auto valueOf = [&](const char *name, const char *property) {
+    select(name);
+    const int row = RowOf(inspector, property);
+    return row < 0 ? QString() : inspector->Model().Row(row)->Editor->GetValueText();
+  };
+
+  struct Case {
+    const char *object, *property;
+  };
+  // Booleans both ways, and an enumeration.
+  const Case cases[] = {{"Cust", "WordWrap"}, {"Cust", "WordWrap"}, {"MasterData1", "Visible"}, {"Cust", "HAlign"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.object) + "." + c.property);
+    const QString before = valueOf(c.object, c.property);
+    ASSERT_FALSE(before.isEmpty());
+    const int steps = form.UndoBuffer().UndoCount();
+    inspector->SetItemIndex(RowOf(inspector, c.property));
+    ASSERT_TRUE(inspector->ListButton()->isVisible());
+    qlx::test::WaitPastListClose();
+    QTest::mouseClick(inspector->ListButton(), Qt::LeftButton);
+    auto *list = inspector->DropDown() ? inspector->DropDown()->findChild<QListWidget *>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector->DropDown()));
+    QListWidgetItem *pick = nullptr;
+    for (int i = 0; i < list->count() && !pick; ++i)
+      if (list->item(i)->text() != before)
+        pick = list->item(i);
+    ASSERT_NE(pick, nullptr);
+    const QString picked = pick->text();
+    const QPoint at = list->visualItemRect(pick).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inspector->Edit()->text(), picked);
+    EXPECT_EQ(valueOf(c.object, c.property), picked);
+    EXPECT_EQ(form.UndoBuffer().UndoCount(), steps + 1);
+    form.Undo();
+    EXPECT_EQ(valueOf(c.object, c.property), before);
+    form.Redo();
+    EXPECT_EQ(valueOf(c.object, c.property), picked);
   }
 }
 

@@ -3,6 +3,7 @@
 // toggles with one click, long values show in a hint, drop-down lists, and
 // the Events tab refused while a prepared page is edited.
 #include "designer/inspector/editor_rows.h"
+#include "designer_ui/designer_ui_steps.h"
 #include "designer_ui/inspector/object_inspector.h"
 #include "engine_ui/controls/popup_form.h"
 
@@ -15,12 +16,14 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -50,6 +53,8 @@ protected:
     inspector.OnModify = [this] { ++modified; };
     inspector.resize(260, 420);
     inspector.show();
+    // A list closed by the test before must not swallow this one's first click.
+    qlx::test::WaitPastListClose();
   }
   ~ObjectInspector() override { qlx::test::RegisterStartUpEditors(); }
   static void Reset() {
@@ -224,6 +229,8 @@ TEST_F(ObjectInspector, DropDownListsPickValues) {
   const int pick = list->count() - 1;
   const QString text = list->item(pick)->text();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(pick)).center());
+  // The value is taken once the click is over.
+  QCoreApplication::processEvents();
   EXPECT_EQ(inspector.Edit()->text(), text);
   EXPECT_EQ(modified, 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -231,6 +238,34 @@ TEST_F(ObjectInspector, DropDownListsPickValues) {
 
   // The click that closes a list reaches the button right after: no new list.
   QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+  EXPECT_EQ(inspector.DropDown(), nullptr);
+}
+
+// A value picked from the list may raise an error whose message box runs
+// events while it is shown; the list must not be freed under its own click.
+TEST_F(ObjectInspector, AnErrorFromAPickedValueIsShownAfterTheListsClick) {
+  inspector.OnModify = [] { throw Exception("Cannot refresh"); };
+  ui->onMessage = [] {
+    QEventLoop box;
+    QTimer::singleShot(0, &box, &QEventLoop::quit);
+    box.exec();
+  };
+  inspector.SetObjects({&memo1});
+  inspector.SetItemIndex(IndexOf("WordWrap"));
+  const QString before = inspector.Edit()->text();
+  QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+  auto *list = inspector.DropDown() ? inspector.DropDown()->findChild<QListWidget *>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  const QList<QListWidgetItem *> other = list->findItems(before == "True" ? "False" : "True", Qt::MatchExactly);
+  ASSERT_EQ(other.size(), 1);
+  const QString picked = other[0]->text();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(other[0]).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(memo1.WordWrap() ? QString("True") : QString("False"), picked);
+  EXPECT_EQ(inspector.Edit()->text(), picked);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Cannot refresh");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(inspector.DropDown(), nullptr);
 }
 
