@@ -139,6 +139,8 @@ private:
   void ShowReprintChain(TqlxBand *band);
   void PlaceSummaryAcrossColumns(TqlxBand *summary);
   void ShowPageFooter(TqlxBand *footer);
+  double LiftGrownFooter(int mark, double room);
+  double MeasureFooterChain(TqlxBand *footer);
   bool ShowBottomBand(TqlxBand *footer);
   void ShowColumnFooter();
   void OpenKeepBlock(TqlxBand *band, int mark = -1);
@@ -165,6 +167,10 @@ private:
   double originX_ = 0;
   double columnsTopY_ = 0;
   double lastFooterHeight_ = 0;
+  // The height kept free for the page footer and its children on the page
+  // opened last, and the report page it was measured for.
+  double footerRoom_ = 0;
+  const TqlxReportPage *footerRoomPage_ = nullptr;
   // The top of the last part of the band SplitBand output.
   double lastPartTop_ = 0;
   bool nothingOutYet_ = false;

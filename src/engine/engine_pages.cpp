@@ -34,6 +34,8 @@ double ChainHeight(TqlxBand *band) {
 void TqlxEngine::OpenPage() {
   lastFooterHeight_ = 0;
   PreviewPages()->AppendPage(page_);
+  footerRoom_ = MeasureFooterChain(page_->FindBand<TqlxPageFooter>());
+  footerRoomPage_ = page_;
   SetCurY(0);
   TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
   if (overlay && !overlay->PrintOnTop())
@@ -117,10 +119,13 @@ void TqlxEngine::ClosePage() {
   }
   if (TqlxPageFooter *footer = page_->FindBand<TqlxPageFooter>()) {
     // The footer and its children end at the page's bottom.
-    const double height = ChainHeight(footer);
-    SetCurY(PageHeight() - height);
-    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? height : 0;
+    const double top = PageHeight() - ChainHeight(footer);
+    const double contentBottom = PreviewPages()->BottomOfContent(0);
+    const int mark = PreviewPages()->CurrentPageObjectCount();
+    SetCurY(top);
     ShowPageFooter(footer);
+    const double printedTop = top - LiftGrownFooter(mark, top - contentBottom);
+    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? PageHeight() - printedTop : 0;
   }
   TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
   if (overlay && overlay->PrintOnTop()) {
@@ -139,6 +144,22 @@ void TqlxEngine::PlaceSummaryAcrossColumns(TqlxBand *summary) {
   SetCurX(originX_);
   SetCurY(std::max(CurY(), PreviewPages()->BottomOfContent(0)));
   SetCurColumn(page_->Columns());
+}
+
+// A page footer or child that grew would run past the page's bottom from
+// where its design height put it: the stored chain (from mark) moves up by
+// its growth, within the room left under the page's content, so that it ends
+// at the bottom without covering what is printed above it. The amount moved.
+double TqlxEngine::LiftGrownFooter(int mark, double room) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const double lift = std::min(CurY() - PageHeight(), room);
+  if (lift <= 0 || pages.CurrentPageObjectCount() <= mark)
+    return 0;
+  pages.CutObjectsFrom(mark);
+  const QPointF origin = pages.CutOrigin();
+  pages.PasteCutObjects(origin.x(), origin.y() - lift);
+  SetCurY(CurY() - lift);
+  return lift;
 }
 
 void TqlxEngine::ShowPageFooter(TqlxBand *footer) {
@@ -397,7 +418,41 @@ double TqlxEngine::PageFootersHeight() {
   if (!page_)
     return 0;
   const TqlxBand *columnFooter = page_->FindBand<TqlxColumnFooter>();
-  return (columnFooter ? columnFooter->Height() : 0) + ChainHeight(page_->FindBand<TqlxPageFooter>());
+  const double footers = footerRoomPage_ == page_ ? footerRoom_ : ChainHeight(page_->FindBand<TqlxPageFooter>());
+  return (columnFooter ? columnFooter->Height() : 0) + footers;
+}
+
+// The height the page footer and its children take on the page just opened.
+// A chain with a stretched band is prepared once to learn it (its events run
+// then with SecondScriptCall set), so the rows stop above what it will grow
+// to; it is never less than the design height.
+double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
+  const double design = ChainHeight(footer);
+  bool stretches = false;
+  for (TqlxBand *band = footer; band; band = band->Child())
+    stretches = stretches || band->Stretched();
+  auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
+  if (!stretches || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()))
+    return design;
+  TqlxBand *const current = currentBand_;
+  const bool second = SecondScriptCall();
+  SetSecondScriptCall(true);
+  double height = 0;
+  WithCleanUp(
+      [&] {
+        for (TqlxBand *band = footer; band; band = band->Child()) {
+          PrepareBand(band);
+          const bool visible = band->Visible();
+          WithCleanUp([&] { height += visible ? band->Height() : 0; }, [&] { UnprepareBand(band); });
+          if (!visible && !band->PrintChildIfInvisible())
+            break;
+        }
+      },
+      [&] {
+        SetSecondScriptCall(second);
+        currentBand_ = current;
+      });
+  return std::max(design, height);
 }
 
 // --- Keep-together blocks

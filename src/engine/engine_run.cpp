@@ -113,6 +113,7 @@ bool TqlxEngine::BuildReport() {
 
 bool TqlxEngine::PrepareRun() {
   lastFooterHeight_ = 0;
+  footerRoomPage_ = nullptr;
   PreviewPages()->PrepareStorage();
   PreviewPages()->PageAddMode = pamAppend;
   // One reading of the clock split into the day and the time of day, so that

@@ -11,6 +11,7 @@
 #include "report/objects/report_page.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -183,6 +184,57 @@ TEST_F(PagesAndColumns, APageFootersChildPrintsUnderItAtThePageBottom) {
     for (int page = 0; page < 2; ++page)
       for (const auto &entry : Pages().Entries(page))
         EXPECT_LE(entry.top + entry.height, bottom) << entry.Line().toStdString();
+  }
+}
+
+// A stretched child of the page footer that grows keeps the footer chain
+// inside the page: the rows stop above what it grows to and the chain ends at
+// the page's bottom, on the first page as on the next; one that grows only
+// with the page's total moves up into the room left under the rows.
+TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows) {
+  Load("page_footer_child.qx3");
+  auto *child = Find<TqlxChild>("Child1");
+  auto *kid = Find<TqlxMemoView>("Kid");
+  child->SetStretched(true);
+  kid->SetStretchMode(smActualHeight);
+  const double bottom = 100 * 3.77953;
+  struct TCase {
+    QString text;
+    int rows, pages, rowsOnPage1;
+    double footerTop, childHeight;
+  };
+  const QString growsWithTotal = "[IIF(SUM(<Line>, MasterData1) > 100, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]";
+  const std::vector<TCase> cases = {
+      {"child [Page#]", 20, 2, 16, 338, 20},
+      {"child [Page#]\nsecond line\nthird line", 20, 2, 15, 310, 48},
+      {growsWithTotal, 14, 1, 14, 310, 48},
+  };
+  for (const TCase &c : cases) {
+    kid->SetText(c.text);
+    Find<TqlxDataBand>("MasterData1")->SetRowCount(c.rows);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), c.pages) << c.text.toStdString();
+    for (int page = 0; page < c.pages; ++page) {
+      std::map<QString, TRecordingPages::TEntry> last;
+      int rows = 0;
+      double rowsBottom = 0;
+      for (const auto &entry : Pages().Entries(page)) {
+        last[entry.name] = entry;
+        if (entry.name == "MasterData1") {
+          ++rows;
+          rowsBottom = std::max(rowsBottom, entry.top + entry.height);
+        }
+      }
+      const auto &footer = last["PageFooter1"], &printedChild = last["Child1"];
+      const std::string where = c.text.toStdString() + " page " + std::to_string(page + 1);
+      if (page == 0)
+        EXPECT_EQ(rows, c.rowsOnPage1) << where;
+      EXPECT_EQ(std::round(footer.top), c.footerTop) << where;
+      EXPECT_NEAR(printedChild.top, footer.top + footer.height, 0.01) << where;
+      EXPECT_NEAR(printedChild.height, c.childHeight, 0.01) << where;
+      EXPECT_NEAR(printedChild.top + printedChild.height, bottom, 0.01) << where;
+      EXPECT_LE(rowsBottom, footer.top + 0.01) << where;
+    }
   }
 }
 
