@@ -140,6 +140,7 @@ private:
   void PlaceSummaryAcrossColumns(TqlxBand *summary);
   void ShowPageFooter(TqlxBand *footer);
   double LiftGrownFooter(int mark, double room);
+  void GrowEndlessPage(double by);
   double MeasureFooterChain(TqlxBand *footer);
   bool ShowBottomBand(TqlxBand *footer);
   void ShowColumnFooter();

@@ -108,12 +108,8 @@ void TqlxEngine::ClosePage() {
             return;
           PlaceSummaryAcrossColumns(summary);
           ShowBand(summary);
-          if (page_->EndlessHeight()) {
-            SetPageHeight(PageHeight() + (CurY() - y0));
-            PreviewPages()->ResizeSourcePage(
-                page_, page_->LeftMargin() * qx01cm + PageWidth() + page_->RightMargin() * qx01cm,
-                page_->TopMargin() * qx01cm + PageHeight() + page_->BottomMargin() * qx01cm);
-          }
+          if (page_->EndlessHeight())
+            GrowEndlessPage(CurY() - y0);
         },
         [&] { printingSummary_ = false; });
   }
@@ -125,6 +121,8 @@ void TqlxEngine::ClosePage() {
     SetCurY(top);
     ShowPageFooter(footer);
     const double printedTop = top - LiftGrownFooter(mark, top - contentBottom);
+    if (page_->EndlessHeight() && CurY() > PageHeight())
+      GrowEndlessPage(CurY() - PageHeight());
     lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? PageHeight() - printedTop : 0;
   }
   TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
@@ -133,6 +131,13 @@ void TqlxEngine::ClosePage() {
     ShowPageFooter(overlay);
   }
   onFirstPage_ = false;
+}
+
+// An endless page grows to hold what is printed below its end.
+void TqlxEngine::GrowEndlessPage(double by) {
+  SetPageHeight(PageHeight() + by);
+  PreviewPages()->ResizeSourcePage(page_, page_->LeftMargin() * qx01cm + PageWidth() + page_->RightMargin() * qx01cm,
+                                   page_->TopMargin() * qx01cm + PageHeight() + page_->BottomMargin() * qx01cm);
 }
 
 // A summary wider than the room right of the column the data ended in goes

@@ -347,4 +347,24 @@ TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
   }
 }
 
+// An endless page ends below the page footer's stretched child as printed,
+// whether the child's growth is known when the page opens or only at its end.
+TEST_F(StoredPages, AnEndlessPageHoldsThePageFootersGrownChild) {
+  Load("page_footer_child.qx3");
+  Find<TqlxReportPage>("Page1")->SetEndlessHeight(true);
+  Find<TqlxChild>("Child1")->SetStretched(true);
+  auto *kid = Find<TqlxMemoView>("Kid");
+  kid->SetStretchMode(smActualHeight);
+  // 20 rows, the footer and the child of three lines.
+  const double height = 20 * 20 + 20 + 48;
+  for (const QString &text : {QString("child\nsecond line\nthird line"),
+                              QString("[IIF(SUM(<Line>, MasterData1) > 100, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]")}) {
+    kid->SetText(text);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    TqlxCustomPreviewPages &pages = *Report().PreviewPages();
+    ASSERT_EQ(pages.PageCount(), 1);
+    EXPECT_NEAR(pages.PageSizeAt(0).height(), height, 0.01) << text.toStdString();
+  }
+}
+
 } // namespace
