@@ -64,6 +64,7 @@ private:
   void OutputLooseObjects();
   bool HasData(TqlxComponent *owner, bool force);
   void StartReportPage();
+  void SetOwnPageSize();
   void RunDataBands(TqlxComponent *owner);
   void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark);
   void CloseDataLevel(TqlxDataBand *band, int footerMark);
@@ -168,6 +169,8 @@ private:
   double originX_ = 0;
   double columnsTopY_ = 0;
   double lastFooterHeight_ = 0;
+  // The report page goes on on the page printed last, of that page's size.
+  bool onPreviousPage_ = false;
   // The height kept free for the page footer and its children on the page
   // opened last, and the report page it was measured for.
   double footerRoom_ = 0;

@@ -33,6 +33,8 @@ double ChainHeight(TqlxBand *band) {
 
 void TqlxEngine::OpenPage() {
   lastFooterHeight_ = 0;
+  if (onPreviousPage_)
+    SetOwnPageSize();
   PreviewPages()->AppendPage(page_);
   footerRoom_ = MeasureFooterChain(page_->FindBand<TqlxPageFooter>());
   footerRoomPage_ = page_;
