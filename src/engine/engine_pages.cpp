@@ -26,6 +26,16 @@ double ChainHeight(TqlxBand *band) {
   return height;
 }
 
+// Whether preparing the chain only to measure it would leave nothing behind:
+// an object writing its own output stores it while its band is prepared.
+bool ChainCanBeMeasured(TqlxBand *band) {
+  for (; band; band = band->Child())
+    for (TqlxComponent *object : band->Objects())
+      if (auto *component = ClassAs<TqlxReportComponent>(object); component && component->WritesOwnOutput())
+        return false;
+  return true;
+}
+
 } // namespace
 
 // --- Opening and closing pages
@@ -430,16 +440,17 @@ double TqlxEngine::PageFootersHeight() {
 }
 
 // The height the page footer and its children take on the page just opened.
-// A chain with a stretched band is prepared once to learn it (its events run
-// then with SecondScriptCall set), so the rows stop above what it will grow
-// to; it is never less than the design height.
+// A chain with a stretched band, and nothing in it that stores output while
+// it is prepared, is prepared once to learn it (its events run then with
+// SecondScriptCall set), so the rows stop above what it will grow to; it is
+// never less than the design height.
 double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
   const double design = ChainHeight(footer);
   bool stretches = false;
   for (TqlxBand *band = footer; band; band = band->Child())
     stretches = stretches || band->Stretched();
   auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
-  if (!stretches || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()))
+  if (!stretches || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) || !ChainCanBeMeasured(footer))
     return design;
   TqlxBand *const current = currentBand_;
   const bool second = SecondScriptCall();
