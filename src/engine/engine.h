@@ -192,6 +192,8 @@ private:
   bool suppressHeaderReprint_ = false;
   bool headerKeepPending_ = false;
   bool inClosingFooter_ = false;
+  // The page footer chain of the page being closed is printed.
+  bool inPageBottom_ = false;
   bool keepOpen_ = false;
   TqlxBand *keepOwner_ = nullptr;
   double keepStartY_ = 0;

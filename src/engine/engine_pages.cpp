@@ -131,7 +131,9 @@ void TqlxEngine::ClosePage() {
     const double contentBottom = PreviewPages()->BottomOfContent(0);
     const int mark = PreviewPages()->CurrentPageObjectCount();
     SetCurY(top);
-    ShowPageFooter(footer);
+    const bool inBottom = inPageBottom_;
+    inPageBottom_ = true;
+    WithCleanUp([&] { ShowPageFooter(footer); }, [&] { inPageBottom_ = inBottom; });
     const double printedTop = top - LiftGrownFooter(mark, top - contentBottom);
     if (page_->EndlessHeight() && CurY() > PageHeight())
       GrowEndlessPage(CurY() - PageHeight());
@@ -244,6 +246,10 @@ void TqlxEngine::ShowColumnFooter() {
 // ---------------------------------------------------------------------------------
 
 void TqlxEngine::DoNewPage() {
+  // The page footer ends the page: what it prints stays on this page, cut at
+  // its end, rather than closing the page again from within.
+  if (inPageBottom_)
+    return;
   TqlxCustomPreviewPages &pages = *PreviewPages();
   // A block that would not fit on an empty page either stays where it is.
   if (keepOwner_ && (CurY() - keepStartY_) + keepOwner_->Height() > PageHeight() - PageFootersHeight()) {

@@ -238,6 +238,21 @@ TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows)
   }
 }
 
+// The page footer ends its page: a new page asked for while it prints (by
+// its event, or by an object in it that finds no room) does not close the
+// page again from within, and the report builds as without it.
+TEST_F(PagesAndColumns, ANewPageAskedForByThePageFooterLeavesItsPageAsItIs) {
+  Load("page_footer_child.qx3");
+  Report().OnBeforePrint = [this](TqlxComponent *object) {
+    if (object->Name() == "PageFooter1" || object->Name() == "Child1")
+      Report().Engine()->NewPage();
+  };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Placed(0).mid(Placed(0).size() - 3), (QStringList{"16@0,300", "footer 1@0,338", "child 1@0,358"}));
+  EXPECT_EQ(Placed(1).mid(Placed(1).size() - 3), (QStringList{"20@0,60", "footer 2@0,338", "child 2@0,358"}));
+}
+
 TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   Load("keep.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
