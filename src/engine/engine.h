@@ -64,6 +64,7 @@ private:
   void OutputLooseObjects();
   bool HasData(TqlxComponent *owner, bool force);
   void StartReportPage();
+  void SetOwnPageSize();
   void RunDataBands(TqlxComponent *owner);
   void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark);
   void CloseDataLevel(TqlxDataBand *band, int footerMark);
@@ -139,6 +140,9 @@ private:
   void ShowReprintChain(TqlxBand *band);
   void PlaceSummaryAcrossColumns(TqlxBand *summary);
   void ShowPageFooter(TqlxBand *footer);
+  double LiftGrownFooter(int mark, double room);
+  void GrowEndlessPage(double by);
+  double MeasureFooterChain(TqlxBand *footer);
   bool ShowBottomBand(TqlxBand *footer);
   void ShowColumnFooter();
   void OpenKeepBlock(TqlxBand *band, int mark = -1);
@@ -165,6 +169,12 @@ private:
   double originX_ = 0;
   double columnsTopY_ = 0;
   double lastFooterHeight_ = 0;
+  // The report page goes on on the page printed last, of that page's size.
+  bool onPreviousPage_ = false;
+  // The height kept free for the page footer and its children on the page
+  // opened last, and the report page it was measured for.
+  double footerRoom_ = 0;
+  const TqlxReportPage *footerRoomPage_ = nullptr;
   // The top of the last part of the band SplitBand output.
   double lastPartTop_ = 0;
   bool nothingOutYet_ = false;
@@ -182,6 +192,8 @@ private:
   bool suppressHeaderReprint_ = false;
   bool headerKeepPending_ = false;
   bool inClosingFooter_ = false;
+  // The page footer chain of the page being closed is printed.
+  bool inPageBottom_ = false;
   bool keepOpen_ = false;
   TqlxBand *keepOwner_ = nullptr;
   double keepStartY_ = 0;

@@ -26,6 +26,16 @@ double ChainHeight(TqlxBand *band) {
   return height;
 }
 
+// Whether preparing the chain only to measure it would leave nothing behind:
+// an object writing its own output stores it while its band is prepared.
+bool ChainCanBeMeasured(TqlxBand *band) {
+  for (; band; band = band->Child())
+    for (TqlxComponent *object : band->Objects())
+      if (auto *component = ClassAs<TqlxReportComponent>(object); component && component->WritesOwnOutput())
+        return false;
+  return true;
+}
+
 } // namespace
 
 // --- Opening and closing pages
@@ -33,7 +43,11 @@ double ChainHeight(TqlxBand *band) {
 
 void TqlxEngine::OpenPage() {
   lastFooterHeight_ = 0;
+  if (onPreviousPage_)
+    SetOwnPageSize();
   PreviewPages()->AppendPage(page_);
+  footerRoom_ = MeasureFooterChain(page_->FindBand<TqlxPageFooter>());
+  footerRoomPage_ = page_;
   SetCurY(0);
   TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
   if (overlay && !overlay->PrintOnTop())
@@ -106,21 +120,24 @@ void TqlxEngine::ClosePage() {
             return;
           PlaceSummaryAcrossColumns(summary);
           ShowBand(summary);
-          if (page_->EndlessHeight()) {
-            SetPageHeight(PageHeight() + (CurY() - y0));
-            PreviewPages()->ResizeSourcePage(
-                page_, page_->LeftMargin() * qx01cm + PageWidth() + page_->RightMargin() * qx01cm,
-                page_->TopMargin() * qx01cm + PageHeight() + page_->BottomMargin() * qx01cm);
-          }
+          if (page_->EndlessHeight())
+            GrowEndlessPage(CurY() - y0);
         },
         [&] { printingSummary_ = false; });
   }
   if (TqlxPageFooter *footer = page_->FindBand<TqlxPageFooter>()) {
     // The footer and its children end at the page's bottom.
-    const double height = ChainHeight(footer);
-    SetCurY(PageHeight() - height);
-    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? height : 0;
-    ShowPageFooter(footer);
+    const double top = PageHeight() - ChainHeight(footer);
+    const double contentBottom = PreviewPages()->BottomOfContent(0);
+    const int mark = PreviewPages()->CurrentPageObjectCount();
+    SetCurY(top);
+    const bool inBottom = inPageBottom_;
+    inPageBottom_ = true;
+    WithCleanUp([&] { ShowPageFooter(footer); }, [&] { inPageBottom_ = inBottom; });
+    const double printedTop = top - LiftGrownFooter(mark, top - contentBottom);
+    if (page_->EndlessHeight() && CurY() > PageHeight())
+      GrowEndlessPage(CurY() - PageHeight());
+    lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? PageHeight() - printedTop : 0;
   }
   TqlxOverlay *overlay = page_->FindBand<TqlxOverlay>();
   if (overlay && overlay->PrintOnTop()) {
@@ -128,6 +145,13 @@ void TqlxEngine::ClosePage() {
     ShowPageFooter(overlay);
   }
   onFirstPage_ = false;
+}
+
+// An endless page grows to hold what is printed below its end.
+void TqlxEngine::GrowEndlessPage(double by) {
+  SetPageHeight(PageHeight() + by);
+  PreviewPages()->ResizeSourcePage(page_, page_->LeftMargin() * qx01cm + PageWidth() + page_->RightMargin() * qx01cm,
+                                   page_->TopMargin() * qx01cm + PageHeight() + page_->BottomMargin() * qx01cm);
 }
 
 // A summary wider than the room right of the column the data ended in goes
@@ -139,6 +163,22 @@ void TqlxEngine::PlaceSummaryAcrossColumns(TqlxBand *summary) {
   SetCurX(originX_);
   SetCurY(std::max(CurY(), PreviewPages()->BottomOfContent(0)));
   SetCurColumn(page_->Columns());
+}
+
+// A page footer or child that grew would run past the page's bottom from
+// where its design height put it: the stored chain (from mark) moves up by
+// its growth, within the room left under the page's content, so that it ends
+// at the bottom without covering what is printed above it. The amount moved.
+double TqlxEngine::LiftGrownFooter(int mark, double room) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const double lift = std::min(CurY() - PageHeight(), room);
+  if (lift <= 0 || pages.CurrentPageObjectCount() <= mark)
+    return 0;
+  pages.CutObjectsFrom(mark);
+  const QPointF origin = pages.CutOrigin();
+  pages.PasteCutObjects(origin.x(), origin.y() - lift);
+  SetCurY(CurY() - lift);
+  return lift;
 }
 
 void TqlxEngine::ShowPageFooter(TqlxBand *footer) {
@@ -206,6 +246,10 @@ void TqlxEngine::ShowColumnFooter() {
 // ---------------------------------------------------------------------------------
 
 void TqlxEngine::DoNewPage() {
+  // The page footer ends the page: what it prints stays on this page, cut at
+  // its end, rather than closing the page again from within.
+  if (inPageBottom_)
+    return;
   TqlxCustomPreviewPages &pages = *PreviewPages();
   // A block that would not fit on an empty page either stays where it is.
   if (keepOwner_ && (CurY() - keepStartY_) + keepOwner_->Height() > PageHeight() - PageFootersHeight()) {
@@ -397,7 +441,42 @@ double TqlxEngine::PageFootersHeight() {
   if (!page_)
     return 0;
   const TqlxBand *columnFooter = page_->FindBand<TqlxColumnFooter>();
-  return (columnFooter ? columnFooter->Height() : 0) + ChainHeight(page_->FindBand<TqlxPageFooter>());
+  const double footers = footerRoomPage_ == page_ ? footerRoom_ : ChainHeight(page_->FindBand<TqlxPageFooter>());
+  return (columnFooter ? columnFooter->Height() : 0) + footers;
+}
+
+// The height the page footer and its children take on the page just opened.
+// A chain with a stretched band, and nothing in it that stores output while
+// it is prepared, is prepared once to learn it (its events run then with
+// SecondScriptCall set), so the rows stop above what it will grow to; it is
+// never less than the design height.
+double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
+  const double design = ChainHeight(footer);
+  bool stretches = false;
+  for (TqlxBand *band = footer; band; band = band->Child())
+    stretches = stretches || band->Stretched();
+  auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
+  if (!stretches || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) || !ChainCanBeMeasured(footer))
+    return design;
+  TqlxBand *const current = currentBand_;
+  const bool second = SecondScriptCall();
+  SetSecondScriptCall(true);
+  double height = 0;
+  WithCleanUp(
+      [&] {
+        for (TqlxBand *band = footer; band; band = band->Child()) {
+          PrepareBand(band);
+          const bool visible = band->Visible();
+          WithCleanUp([&] { height += visible ? band->Height() : 0; }, [&] { UnprepareBand(band); });
+          if (!visible && !band->PrintChildIfInvisible())
+            break;
+        }
+      },
+      [&] {
+        SetSecondScriptCall(second);
+        currentBand_ = current;
+      });
+  return std::max(design, height);
 }
 
 // --- Keep-together blocks

@@ -113,6 +113,8 @@ bool TqlxEngine::BuildReport() {
 
 bool TqlxEngine::PrepareRun() {
   lastFooterHeight_ = 0;
+  footerRoomPage_ = nullptr;
+  onPreviousPage_ = false;
   PreviewPages()->PrepareStorage();
   PreviewPages()->PageAddMode = pamAppend;
   // One reading of the clock split into the day and the time of day, so that
@@ -344,6 +346,13 @@ std::vector<TqlxBand *> &TqlxEngine::LevelOf(TqlxComponent *owner) {
   return static_cast<TqlxBand *>(owner)->Details();
 }
 
+// The printable size of the report page's own paper.
+void TqlxEngine::SetOwnPageSize() {
+  SetPageHeight((page_->PaperHeight() * qx01cm) - (page_->TopMargin() * qx01cm) - (page_->BottomMargin() * qx01cm));
+  SetPageWidth((page_->PaperWidth() * qx01cm) - (page_->LeftMargin() * qx01cm) - (page_->RightMargin() * qx01cm));
+  onPreviousPage_ = false;
+}
+
 void TqlxEngine::StartReportPage() {
   TqlxReportTitle *title = page_->FindBand<TqlxReportTitle>();
   TqlxPageHeader *header = page_->FindBand<TqlxPageHeader>();
@@ -355,8 +364,9 @@ void TqlxEngine::StartReportPage() {
     reprintList_.Add(header, false, 0);
     reprintList_.Add(title, false, 0);
   }
-  SetPageHeight((page_->PaperHeight() * qx01cm) - (page_->TopMargin() * qx01cm) - (page_->BottomMargin() * qx01cm));
-  SetPageWidth((page_->PaperWidth() * qx01cm) - (page_->LeftMargin() * qx01cm) - (page_->RightMargin() * qx01cm));
+  // The size of the page printed last, where this one may go on.
+  const double previousHeight = PageHeight(), previousWidth = PageWidth();
+  SetOwnPageSize();
   SetCurX(0);
   SetCurY(0);
   SetCurColumn(1);
@@ -369,6 +379,12 @@ void TqlxEngine::StartReportPage() {
     PreviewPages()->RestartLogicalNumbering();
   if (PreviewPages()->PageCount() > 0 && page_->PrintOnPreviousPage()) {
     PreviewPages()->CurrentPageIndex = PreviewPages()->PageCount() - 1;
+    // The page it goes on keeps its own paper and margins: the rows fill it
+    // and its footer ends at its bottom; the next page opened has this
+    // report page's size.
+    SetPageHeight(previousHeight);
+    SetPageWidth(previousWidth);
+    onPreviousPage_ = true;
     SetCurY(PreviewPages()->BottomOfContent(0));
     reprintList_.Remove(title);
     if (title)

@@ -11,6 +11,7 @@
 #include "report/objects/report_page.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -186,6 +187,72 @@ TEST_F(PagesAndColumns, APageFootersChildPrintsUnderItAtThePageBottom) {
   }
 }
 
+// A stretched child of the page footer that grows keeps the footer chain
+// inside the page: the rows stop above what it grows to and the chain ends at
+// the page's bottom, on the first page as on the next; one that grows only
+// with the page's total moves up into the room left under the rows.
+TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows) {
+  Load("page_footer_child.qx3");
+  auto *child = Find<TqlxChild>("Child1");
+  auto *kid = Find<TqlxMemoView>("Kid");
+  child->SetStretched(true);
+  kid->SetStretchMode(smActualHeight);
+  const double bottom = 100 * 3.77953;
+  struct TCase {
+    QString text;
+    int rows, pages, rowsOnPage1;
+    double footerTop, childHeight;
+  };
+  const QString growsWithTotal = "[IIF(SUM(<Line>, MasterData1) > 100, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]";
+  const std::vector<TCase> cases = {
+      {"child [Page#]", 20, 2, 16, 338, 20},
+      {"child [Page#]\nsecond line\nthird line", 20, 2, 15, 310, 48},
+      {growsWithTotal, 14, 1, 14, 310, 48},
+  };
+  for (const TCase &c : cases) {
+    kid->SetText(c.text);
+    Find<TqlxDataBand>("MasterData1")->SetRowCount(c.rows);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), c.pages) << c.text.toStdString();
+    for (int page = 0; page < c.pages; ++page) {
+      std::map<QString, TRecordingPages::TEntry> last;
+      int rows = 0;
+      double rowsBottom = 0;
+      for (const auto &entry : Pages().Entries(page)) {
+        last[entry.name] = entry;
+        if (entry.name == "MasterData1") {
+          ++rows;
+          rowsBottom = std::max(rowsBottom, entry.top + entry.height);
+        }
+      }
+      const auto &footer = last["PageFooter1"], &printedChild = last["Child1"];
+      const std::string where = c.text.toStdString() + " page " + std::to_string(page + 1);
+      if (page == 0)
+        EXPECT_EQ(rows, c.rowsOnPage1) << where;
+      EXPECT_EQ(std::round(footer.top), c.footerTop) << where;
+      EXPECT_NEAR(printedChild.top, footer.top + footer.height, 0.01) << where;
+      EXPECT_NEAR(printedChild.height, c.childHeight, 0.01) << where;
+      EXPECT_NEAR(printedChild.top + printedChild.height, bottom, 0.01) << where;
+      EXPECT_LE(rowsBottom, footer.top + 0.01) << where;
+    }
+  }
+}
+
+// The page footer ends its page: a new page asked for while it prints (by
+// its event, or by an object in it that finds no room) does not close the
+// page again from within, and the report builds as without it.
+TEST_F(PagesAndColumns, ANewPageAskedForByThePageFooterLeavesItsPageAsItIs) {
+  Load("page_footer_child.qx3");
+  Report().OnBeforePrint = [this](TqlxComponent *object) {
+    if (object->Name() == "PageFooter1" || object->Name() == "Child1")
+      Report().Engine()->NewPage();
+  };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Placed(0).mid(Placed(0).size() - 3), (QStringList{"16@0,300", "footer 1@0,338", "child 1@0,358"}));
+  EXPECT_EQ(Placed(1).mid(Placed(1).size() - 3), (QStringList{"20@0,60", "footer 2@0,338", "child 2@0,358"}));
+}
+
 TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   Load("keep.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
@@ -292,6 +359,26 @@ TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
     EXPECT_EQ(text, "m" + QString::number(i + 1));
     EXPECT_EQ(page, 0) << text.toStdString();
     EXPECT_EQ(top, i < 4 ? i * 80 : (i - 4) * 80) << text.toStdString();
+  }
+}
+
+// An endless page ends below the page footer's stretched child as printed,
+// whether the child's growth is known when the page opens or only at its end.
+TEST_F(StoredPages, AnEndlessPageHoldsThePageFootersGrownChild) {
+  Load("page_footer_child.qx3");
+  Find<TqlxReportPage>("Page1")->SetEndlessHeight(true);
+  Find<TqlxChild>("Child1")->SetStretched(true);
+  auto *kid = Find<TqlxMemoView>("Kid");
+  kid->SetStretchMode(smActualHeight);
+  // 20 rows, the footer and the child of three lines.
+  const double height = 20 * 20 + 20 + 48;
+  for (const QString &text : {QString("child\nsecond line\nthird line"),
+                              QString("[IIF(SUM(<Line>, MasterData1) > 100, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]")}) {
+    kid->SetText(text);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    TqlxCustomPreviewPages &pages = *Report().PreviewPages();
+    ASSERT_EQ(pages.PageCount(), 1);
+    EXPECT_NEAR(pages.PageSizeAt(0).height(), height, 0.01) << text.toStdString();
   }
 }
 

@@ -75,6 +75,23 @@ TEST_F(EngineOutput, APageOnThePreviousPageUsesTheSpaceAboveItsFooterAndOpensNoH
   EXPECT_EQ(Placed(1), (QStringList{"header 2@0", "b2@20", "b3@40"}));
 }
 
+// A report page of another paper height goes on on the previous page as far
+// as that page reaches, not as far as its own paper would; the next page it
+// opens has its own paper.
+TEST_F(EngineOutput, APageOnThePreviousPageOfAnotherSizeFillsThatPageOnly) {
+  Load("previous_page.qx3");
+  auto *second = Find<TqlxReportPage>("Page2");
+  for (double paperHeight : {60.0, 100.0, 150.0}) {
+    second->SetPaperHeight(paperHeight);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Store().PageCount(), 2) << paperHeight;
+    EXPECT_EQ(Placed(0).mid(15), (QStringList{"a16@300", "footer 1@358", "b1@320"})) << paperHeight;
+    EXPECT_EQ(Placed(1), (QStringList{"header 2@0", "b2@20", "b3@40"})) << paperHeight;
+    EXPECT_EQ(qRound(Store().PageSizeAt(0).height()), 378) << paperHeight;
+    EXPECT_EQ(qRound(Store().PageSizeAt(1).height()), qRound(paperHeight * 3.77953)) << paperHeight;
+  }
+}
+
 TEST_F(EngineOutput, GroupsThatResetPageNumbersCountTheirOwnPagesAndTotals) {
   Load("reset_numbers.qx3");
   AddCities();
