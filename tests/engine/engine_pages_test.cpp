@@ -227,8 +227,9 @@ TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows)
       }
       const auto &footer = last["PageFooter1"], &printedChild = last["Child1"];
       const std::string where = c.text.toStdString() + " page " + std::to_string(page + 1);
-      if (page == 0)
+      if (page == 0) {
         EXPECT_EQ(rows, c.rowsOnPage1) << where;
+      }
       EXPECT_EQ(std::round(footer.top), c.footerTop) << where;
       EXPECT_NEAR(printedChild.top, footer.top + footer.height, 0.01) << where;
       EXPECT_NEAR(printedChild.height, c.childHeight, 0.01) << where;
