@@ -60,12 +60,16 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   auto isBegun = [&](TqlxStretcheable *stretcheable) {
     return std::find(begun.begin(), begun.end(), stretcheable) != begun.end();
   };
-  auto drawPiece = [&](TqlxStretcheable *stretcheable) {
+  auto drawPiece = [&](TqlxStretcheable *stretcheable, bool atLeastOneLine) {
     if (!isBegun(stretcheable))
       begun.push_back(stretcheable);
-    return stretcheable->DrawPart();
+    return atLeastOneLine ? stretcheable->DrawPartAtLeastOneLine() : stretcheable->DrawPart();
   };
   bool partDrawn = false, previousPartEmpty = false;
+  // A part at the top of a page or column: a line that does not fit there
+  // fits no page, so it is output here, cut at the part's bottom, rather than
+  // moved on from page to page and lost.
+  bool freshPart = CurY() <= columnsTopY_;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
     std::vector<TqlxReportComponent *> part, shifted;
@@ -92,7 +96,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
         stretcheable->SetSavedTop(object->Top());
         if (object->Top() < freeH) {
           object->SetHeight(freeH - object->Top());
-          const double left = drawPiece(stretcheable);
+          const double left = drawPiece(stretcheable, freshPart && object->Top() <= 0);
           if (std::abs(left - object->Height()) < 0.0001) {
             object->SetTop(freeH);
             shiftBelow(object, left);
@@ -102,6 +106,12 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
             part.push_back(object);
             stretcheable->SetSavedHeight(stretcheable->SavedHeight() - object->Height() + left);
             partDrawn = true;
+            // An overrunning line that was the last ends the object: its cut
+            // at the part's bottom is all there is to output.
+            if (left < 0 && !stretcheable->HasPartsLeft()) {
+              splitList.erase(splitList.begin() + ptrdiff_t(i));
+              continue;
+            }
           }
         }
       } else if (object->Height() > PageHeight() - PageFootersHeight()) {
@@ -166,6 +176,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
         object->SetTop(0);
     }
     freeH = FreeSpace();
+    freshPart = true;
     previousPartEmpty = part.empty();
   }
 }

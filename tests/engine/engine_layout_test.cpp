@@ -3,6 +3,8 @@
 // whole printed as they stand, and a split that always moves on.
 #include "engine_fixture.h"
 
+#include "report/objects/memo_view.h"
+
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -93,6 +95,27 @@ TEST_F(BandLayout, ASplitThatCannotPlaceALineStillEnds) {
   for (int page = 0; page < Pages().PageCount(); ++page)
     texts << Pages().Texts(page);
   EXPECT_TRUE(texts.join('\n').contains('X')) << texts.join('|').toStdString();
+}
+
+// Lines taller than a page: each is cut at the bottom of a page of its own
+// and the split goes on with the lines after it, with no page left empty.
+TEST_F(BandLayout, EachLineTallerThanAPageIsCutOnAPageOfItsOwn) {
+  const struct {
+    const char *text;
+    QStringList pages;
+  } cases[] = {{"X", {"X"}}, {"X\r\nY", {"X", "Y"}}, {"X\r\nY\r\nZ", {"X", "Y", "Z"}}};
+  for (const auto &c : cases) {
+    Load("split_huge_line.qx3");
+    Find<TqlxMemoView>("Huge")->SetText(c.text);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList pages;
+    for (int page = 0; page < Pages().PageCount(); ++page) {
+      const TRecordingPages::TEntry &part = Pages().Entries(page).at(0);
+      EXPECT_LE(part.top + part.height, 377.96) << c.text << " page " << page;
+      pages << Pages().Texts(page).join('|').trimmed();
+    }
+    EXPECT_EQ(pages, c.pages) << c.text;
+  }
 }
 
 // Objects that fit the first part whole print as in a band that is not split:
