@@ -66,10 +66,10 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     return atLeastOneLine ? stretcheable->DrawPartAtLeastOneLine() : stretcheable->DrawPart();
   };
   bool partDrawn = false, previousPartEmpty = false;
-  // A part at the top of a page or column: a line that does not fit there
-  // fits no page, so it is output here, cut at the part's bottom, rather than
-  // moved on from page to page and lost.
-  bool freshPart = CurY() <= columnsTopY_;
+  // A part as high as a fresh page or column gives: a line that does not fit
+  // there fits no page, so it is output here, cut at the part's bottom, rather
+  // than moved on from page to page and lost.
+  bool freshPart = CurY() <= PageHeadersHeight() + 0.01;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
     std::vector<TqlxReportComponent *> part, shifted;
@@ -96,7 +96,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
         stretcheable->SetSavedTop(object->Top());
         if (object->Top() < freeH) {
           object->SetHeight(freeH - object->Top());
-          const double left = drawPiece(stretcheable, freshPart && object->Top() <= 0);
+          const double left = drawPiece(stretcheable, freshPart);
           if (std::abs(left - object->Height()) < 0.0001) {
             object->SetTop(freeH);
             shiftBelow(object, left);

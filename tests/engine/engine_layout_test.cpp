@@ -98,15 +98,21 @@ TEST_F(BandLayout, ASplitThatCannotPlaceALineStillEnds) {
 }
 
 // Lines taller than a page: each is cut at the bottom of a page of its own
-// and the split goes on with the lines after it, with no page left empty.
+// and the split goes on with the lines after it, with no page left empty,
+// also when the object starts below the top of its band.
 TEST_F(BandLayout, EachLineTallerThanAPageIsCutOnAPageOfItsOwn) {
   const struct {
     const char *text;
+    double top;
     QStringList pages;
-  } cases[] = {{"X", {"X"}}, {"X\r\nY", {"X", "Y"}}, {"X\r\nY\r\nZ", {"X", "Y", "Z"}}};
+  } cases[] = {{"X", 0, {"X"}},
+               {"X\r\nY", 0, {"X", "Y"}},
+               {"X\r\nY\r\nZ", 0, {"X", "Y", "Z"}},
+               {"X\r\nY", 10, {"X", "Y"}}};
   for (const auto &c : cases) {
     Load("split_huge_line.qx3");
     Find<TqlxMemoView>("Huge")->SetText(c.text);
+    Find<TqlxMemoView>("Huge")->SetTop(c.top);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     QStringList pages;
     for (int page = 0; page < Pages().PageCount(); ++page) {
