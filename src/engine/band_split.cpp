@@ -12,6 +12,7 @@
 #include "report/objects/subreport.h"
 #include "report/objects/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,8 +68,9 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   };
   bool partDrawn = false, previousPartEmpty = false;
   // A part as high as a fresh page or column gives: a line that does not fit
-  // there fits no page, so it is output here, cut at the part's bottom, rather
-  // than moved on from page to page and lost.
+  // there, with no object of the band above it to leave room for the next
+  // part, fits no page, so it is output here, cut at the part's bottom,
+  // rather than moved on from page to page and lost.
   bool freshPart = CurY() <= PageHeadersHeight() + 0.01;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
@@ -81,6 +83,10 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
           object->SetTop(object->Top() + amount);
           shifted.push_back(object);
         }
+    };
+    auto highest = [&](TqlxReportComponent *object) {
+      auto above = [&](TqlxReportComponent *other) { return other != object && other->Top() < object->Top(); };
+      return std::none_of(splitList.begin(), splitList.end(), above) && std::none_of(part.begin(), part.end(), above);
     };
     for (size_t i = 0; i < splitList.size();) {
       TqlxReportComponent *object = splitList[i];
@@ -96,7 +102,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
         stretcheable->SetSavedTop(object->Top());
         if (object->Top() < freeH) {
           object->SetHeight(freeH - object->Top());
-          const double left = drawPiece(stretcheable, freshPart);
+          const double left = drawPiece(stretcheable, freshPart && highest(object));
           if (std::abs(left - object->Height()) < 0.0001) {
             object->SetTop(freeH);
             shiftBelow(object, left);

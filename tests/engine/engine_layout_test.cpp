@@ -124,6 +124,16 @@ TEST_F(BandLayout, EachLineTallerThanAPageIsCutOnAPageOfItsOwn) {
   }
 }
 
+// A line that fits a page but not the room left under another object moves
+// on whole to the next page rather than being cut there.
+TEST_F(BandLayout, ALineThatFitsAPageMovesOnWholeFromUnderAnotherObject) {
+  Load("split_line_below_object.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Pages().Texts(0).join('|').trimmed(), "above");
+  EXPECT_EQ(Pages().Texts(1).join('|').split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts), QStringList({"X", "Y"}));
+}
+
 // Objects that fit the first part whole print as in a band that is not split:
 // a label lower than one line and a box of fixed size keep all their text.
 TEST_F(BandLayout, ObjectsThatFitAPartWholeKeepTheirWholeText) {
