@@ -12,6 +12,7 @@
 #include "report/objects/subreport.h"
 #include "report/objects/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,12 +61,17 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   auto isBegun = [&](TqlxStretcheable *stretcheable) {
     return std::find(begun.begin(), begun.end(), stretcheable) != begun.end();
   };
-  auto drawPiece = [&](TqlxStretcheable *stretcheable) {
+  auto drawPiece = [&](TqlxStretcheable *stretcheable, bool atLeastOneLine) {
     if (!isBegun(stretcheable))
       begun.push_back(stretcheable);
-    return stretcheable->DrawPart();
+    return atLeastOneLine ? stretcheable->DrawPartAtLeastOneLine() : stretcheable->DrawPart();
   };
   bool partDrawn = false, previousPartEmpty = false;
+  // A part as high as a fresh page or column gives: a line that does not fit
+  // there, with no object of the band above it to leave room for the next
+  // part, fits no page, so it is output here, cut at the part's bottom,
+  // rather than moved on from page to page and lost.
+  bool freshPart = CurY() <= PageHeadersHeight() + 0.01;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
     std::vector<TqlxReportComponent *> part, shifted;
@@ -77,6 +83,10 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
           object->SetTop(object->Top() + amount);
           shifted.push_back(object);
         }
+    };
+    auto highest = [&](TqlxReportComponent *object) {
+      auto above = [&](TqlxReportComponent *other) { return other != object && other->Top() < object->Top(); };
+      return std::none_of(splitList.begin(), splitList.end(), above) && std::none_of(part.begin(), part.end(), above);
     };
     for (size_t i = 0; i < splitList.size();) {
       TqlxReportComponent *object = splitList[i];
@@ -92,7 +102,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
         stretcheable->SetSavedTop(object->Top());
         if (object->Top() < freeH) {
           object->SetHeight(freeH - object->Top());
-          const double left = drawPiece(stretcheable);
+          const double left = drawPiece(stretcheable, freshPart && highest(object));
           if (std::abs(left - object->Height()) < 0.0001) {
             object->SetTop(freeH);
             shiftBelow(object, left);
@@ -102,6 +112,12 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
             part.push_back(object);
             stretcheable->SetSavedHeight(stretcheable->SavedHeight() - object->Height() + left);
             partDrawn = true;
+            // An overrunning line that was the last ends the object: its cut
+            // at the part's bottom is all there is to output.
+            if (left < 0 && !stretcheable->HasPartsLeft()) {
+              splitList.erase(splitList.begin() + ptrdiff_t(i));
+              continue;
+            }
           }
         }
       } else if (object->Height() > PageHeight() - PageFootersHeight()) {
@@ -166,6 +182,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
         object->SetTop(0);
     }
     freeH = FreeSpace();
+    freshPart = true;
     previousPartEmpty = part.empty();
   }
 }

@@ -3,6 +3,8 @@
 // whole printed as they stand, and a split that always moves on.
 #include "engine_fixture.h"
 
+#include "report/objects/memo_view.h"
+
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -93,6 +95,43 @@ TEST_F(BandLayout, ASplitThatCannotPlaceALineStillEnds) {
   for (int page = 0; page < Pages().PageCount(); ++page)
     texts << Pages().Texts(page);
   EXPECT_TRUE(texts.join('\n').contains('X')) << texts.join('|').toStdString();
+}
+
+// Lines taller than a page: each is cut at the bottom of a page of its own
+// and the split goes on with the lines after it, with no page left empty,
+// also when the object starts below the top of its band.
+TEST_F(BandLayout, EachLineTallerThanAPageIsCutOnAPageOfItsOwn) {
+  const struct {
+    const char *text;
+    double top;
+    QStringList pages;
+  } cases[] = {{"X", 0, {"X"}},
+               {"X\r\nY", 0, {"X", "Y"}},
+               {"X\r\nY\r\nZ", 0, {"X", "Y", "Z"}},
+               {"X\r\nY", 10, {"X", "Y"}}};
+  for (const auto &c : cases) {
+    Load("split_huge_line.qx3");
+    Find<TqlxMemoView>("Huge")->SetText(c.text);
+    Find<TqlxMemoView>("Huge")->SetTop(c.top);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList pages;
+    for (int page = 0; page < Pages().PageCount(); ++page) {
+      const TRecordingPages::TEntry &part = Pages().Entries(page).at(0);
+      EXPECT_LE(part.top + part.height, 377.96) << c.text << " page " << page;
+      pages << Pages().Texts(page).join('|').trimmed();
+    }
+    EXPECT_EQ(pages, c.pages) << c.text;
+  }
+}
+
+// A line that fits a page but not the room left under another object moves
+// on whole to the next page rather than being cut there.
+TEST_F(BandLayout, ALineThatFitsAPageMovesOnWholeFromUnderAnotherObject) {
+  Load("split_line_below_object.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Pages().Texts(0).join('|').trimmed(), "above");
+  EXPECT_EQ(Pages().Texts(1).join('|').split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts), QStringList({"X", "Y"}));
 }
 
 // Objects that fit the first part whole print as in a band that is not split:

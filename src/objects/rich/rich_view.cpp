@@ -268,9 +268,14 @@ double TqlxRichView::CalcHeight() {
 void TqlxRichView::InitPart() {
   partStream_ = Text().SaveRtf();
   midParagraph_ = false;
+  partsLeft_ = true;
 }
 
-double TqlxRichView::DrawPart() {
+double TqlxRichView::DrawPart() { return DrawPiece(false); }
+
+double TqlxRichView::DrawPartAtLeastOneLine() { return DrawPiece(true); }
+
+double TqlxRichView::DrawPiece(bool atLeastOneLine) {
   qlx::richtext::TRichText &text = Text();
   storedBytes_.clear();
   text.Load(partStream_);
@@ -278,18 +283,19 @@ double TqlxRichView::DrawPart() {
     text.ClearFirstLineIndent();
   const double pageHeight = Height() - 2 * gapY_;
   text.SetResolution(ReferenceResolution());
-  const qlx::richtext::TRichFit fit = text.Fit(Width() - 2 * gapX_, pageHeight);
+  const qlx::richtext::TRichFit fit = text.Fit(Width() - 2 * gapX_, pageHeight, atLeastOneLine);
   if (fit.firstUnfitted == 0 && text.Length() > 0)
     return Height();
   const double left = std::round(pageHeight - fit.bottom) + 2 * gapY_ + 0.1;
-  if (left < 0)
+  if (left < 0 && !atLeastOneLine)
     return Height();
   const QString positions = text.Text();
   if (fit.firstUnfitted > 1)
     midParagraph_ = positions[fit.firstUnfitted - 1] != QLatin1Char('\r');
   if (fit.firstUnfitted >= text.Length()) {
     partStream_ = text.SaveRtf(text.Length(), text.Length());
-    return 0;
+    partsLeft_ = false;
+    return std::min(left, 0.0);
   }
   partStream_ = text.SaveRtf(fit.firstUnfitted, text.Length());
   text.Remove(fit.firstUnfitted, text.Length());

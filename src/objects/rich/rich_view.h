@@ -40,6 +40,8 @@ public:
   // Keeps the piece of the text that fits the current height and returns the
   // height left free below it (Height when not one line fits).
   double DrawPart() override;
+  double DrawPartAtLeastOneLine() override;
+  bool HasPartsLeft() const override { return partsLeft_; }
   void InitPart() override;
 
   // A metafile of the object's size holding the whole text laid out on the
@@ -83,6 +85,7 @@ protected:
   void Notification(TComponent *component, TOperation operation) override;
 
 private:
+  double DrawPiece(bool atLeastOneLine);
   // Loads bytes as the unchanged content that is written back as it is.
   void LoadStored(const QByteArray &bytes);
   // Saves the design state once per printing, however it started.
@@ -95,6 +98,7 @@ private:
   QByteArray storedBytes_;
   QByteArray printStream_, partStream_;
   bool midParagraph_ = false;
+  bool partsLeft_ = false;
   bool printSaved_ = false;
   bool savedAllowExpressions_ = true;
   bool allowExpressions_ = true;

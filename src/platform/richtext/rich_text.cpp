@@ -165,21 +165,23 @@ void TRichText::Layout(double width) const {
   layout->documentSize(); // lays out every block
 }
 
-TRichFit TRichText::Fit(double width, double height) const {
+TRichFit TRichText::Fit(double width, double height, bool atLeastOneLine) const {
   Layout(width);
   TRichFit fit;
   fit.firstUnfitted = Length();
+  bool first = true;
   for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
     QTextLayout *lines = block.layout();
     const double top = lines->position().y();
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
       const double bottom = (top + line.y() + line.height()) * toPixels_;
-      if (bottom > height + 0.01) {
+      if (bottom > height + 0.01 && !(atLeastOneLine && first)) {
         fit.firstUnfitted = block.position() + line.textStart();
         return fit;
       }
       fit.bottom = bottom;
+      first = false;
     }
   }
   return fit;

@@ -61,7 +61,8 @@ public:
   int Resolution() const { return resolution_; }
 
   // Lays out in width pixels; the lines whose bottom is within height fit.
-  TRichFit Fit(double width, double height) const;
+  // With atLeastOneLine the first line counts as fitting whatever its height.
+  TRichFit Fit(double width, double height, bool atLeastOneLine = false) const;
   // The height the whole text needs in width pixels; 0 when it is empty.
   double ContentHeight(double width) const;
   // Draws the lines that fit into the rectangle, in canvas pixels.

@@ -216,12 +216,15 @@ void TRichText::Draw(TCanvas &canvas, double left, double top, double width, dou
   TClipSaver clip(canvas);
   canvas.IntersectClipRect(Rect(Round(left), Round(top), Round(left + width), Round(top + height)));
   TLinePainter painter(canvas, *document_, toPixels_);
+  // A first line taller than the rectangle is drawn cut at its bottom: such a
+  // line (taller than a page) is a piece of a split text of its own.
+  bool first = true;
   for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
     QTextLayout *lines = block.layout();
     const QPointF origin = lines->position() * toPixels_ + QPointF(left, top);
-    for (int i = 0; i < lines->lineCount(); ++i) {
+    for (int i = 0; i < lines->lineCount(); ++i, first = false) {
       const QTextLine line = lines->lineAt(i);
-      if ((lines->position().y() + line.y() + line.height()) * toPixels_ > height + 0.01)
+      if ((lines->position().y() + line.y() + line.height()) * toPixels_ > height + 0.01 && !first)
         return;
       if (i == 0 && block.textList())
         painter.DrawMarker(block, line, origin);

@@ -54,6 +54,8 @@ public:
   // is laid out at the first piece, at that piece's width; every piece takes
   // its lines from that layout.
   double DrawPart() override;
+  double DrawPartAtLeastOneLine() override;
+  bool HasPartsLeft() const override { return HasPendingText(); }
   void InitPart() override;
   // The width the text needs, gaps and frame included.
   virtual double CalcWidth();
@@ -190,6 +192,7 @@ protected:
   void LayOutPrepared(TqlxDrawText &renderer);
 
 private:
+  double DrawPiece(bool atLeastOneLine);
   // Whether texts go through the code page of the font's character set.
   bool NeedsConversion() const;
   // Text as shown: through the code page of the font's character set when it needs conversion.

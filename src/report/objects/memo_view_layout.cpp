@@ -177,7 +177,11 @@ void TqlxCustomMemoView::InitPart() {
   lastParaBreak_ = false;
 }
 
-double TqlxCustomMemoView::DrawPart() {
+double TqlxCustomMemoView::DrawPart() { return DrawPiece(false); }
+
+double TqlxCustomMemoView::DrawPartAtLeastOneLine() { return DrawPiece(true); }
+
+double TqlxCustomMemoView::DrawPiece(bool atLeastOneLine) {
   TqlxDrawText &renderer = Renderer();
   TqlxTextLock lock(renderer);
   TColorGuard color(*this);
@@ -193,10 +197,13 @@ double TqlxCustomMemoView::DrawPart() {
     renderer.SetGeometry(textRect_, textRect_, 1, 1, outputScale_);
   }
   bool continues = false;
-  memo_.SetText(split_->Take(renderer.FittingLineCount(), continues));
+  const bool overrun = atLeastOneLine && renderer.FittingLineCount() == 0;
+  memo_.SetText(split_->Take(overrun ? 1 : renderer.FittingLineCount(), continues));
   if (split_->Finished())
     split_.reset();
   lastParaBreak_ = continues;
+  if (overrun)
+    return renderer.HeightLeftUnder(1);
   const double remaining = renderer.RemainingHeight();
   return remaining == 0 ? Height() : remaining;
 }

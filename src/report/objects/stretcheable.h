@@ -18,6 +18,13 @@ public:
   // Lays out the next piece of a split object into the current bounds and
   // returns the height left free at its bottom; the base: 0.
   virtual double DrawPart() { return 0; }
+  // As DrawPart, but the piece takes the next line even when that line is
+  // taller than the bounds (taller than a whole page): the answer is then
+  // below 0, by as much as the line overruns the bounds. The base: DrawPart.
+  virtual double DrawPartAtLeastOneLine() { return DrawPart(); }
+  // Whether content is left for pieces after the last one drawn; the base:
+  // false.
+  virtual bool HasPartsLeft() const { return false; }
   // Starts splitting; the base does nothing.
   virtual void InitPart() {}
 

@@ -120,8 +120,12 @@ double TqlxDrawText::RemainingHeight() const {
   int fitting = FittingLineCount();
   if (fitting == 0)
     return 0;
-  double rest = layoutRect_.Bottom - layoutRect_.Top + 1 - fitting * SafeLineHeight();
+  double rest = HeightLeftUnder(fitting);
   return rest == 0 ? 0.0001 : rest;
+}
+
+double TqlxDrawText::HeightLeftUnder(int lineCount) const {
+  return layoutRect_.Bottom - layoutRect_.Top + 1 - lineCount * SafeLineHeight();
 }
 
 TqlxLineStart TqlxDrawText::LineStart(int k) const {

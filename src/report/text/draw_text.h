@@ -99,6 +99,9 @@ public:
   // Height left in the layout rectangle under the last whole line that fits;
   // 0 when not one line fits, 0.0001 when the lines fill it exactly.
   double RemainingHeight() const;
+  // Height left in the layout rectangle under lineCount lines; below 0 when
+  // they overrun it.
+  double HeightLeftUnder(int lineCount) const;
   // How many whole lines fit the layout rectangle (whatever the text).
   int FittingLineCount() const;
   // Where wrapped line k starts in the raw text, and its paragraph end and hyphen.

@@ -121,3 +121,21 @@ TEST(RichPrint, ALongTextStretchesAndSplitsOverPages) {
   }
   EXPECT_EQ(joined.remove("\r\n"), whole);
 }
+
+// A line taller than a page is cut at the bottom of the page it starts on and
+// the text after it goes on on the next page: no empty page, nothing lost.
+TEST(RichPrint, ALineTallerThanAPageIsCutAndTheTextAfterItGoesOn) {
+  const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs800 I\\par\\fs20 first after\\par second after\\par}";
+  qlx::test::ScratchDir dir;
+  const auto printed = Print(RichTemplate("PaperWidth=\"100\" PaperHeight=\"120\"", "Height=\"30\" RowCount=\"1\" Stretched=\"True\"",
+                                      RichObject("Rich1", "Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" "
+                                                          "StretchMode=\"smActualHeight\"",
+                                                 rtf)),
+                             dir);
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].page, 1);
+  EXPECT_EQ(printed[0].text.trimmed(), "I");
+  EXPECT_LE(printed[0].top + printed[0].height, 100 / 25.4 * 96 + 0.01) << "cut at the page's bottom";
+  EXPECT_EQ(printed[1].page, 2);
+  EXPECT_EQ(printed[1].text.trimmed(), "first after\r\nsecond after");
+}

@@ -93,3 +93,29 @@ TEST(RichTextDrawing, AMetafilePictureIsPlayedIntoItsPlace) {
       << drawn.toStdString();
   EXPECT_FALSE(drawn.contains("clGray")) << "no placeholder";
 }
+
+// Only whole lines are drawn, except a first line taller than the rectangle:
+// that one is drawn cut at the bottom rather than not at all.
+TEST(RichTextDrawing, DrawsTheLinesThatFitAndAFirstLineTallerThanTheRectangle) {
+  const struct {
+    const char *rtf;
+    double height;
+    QStringList drawn;
+  } cases[] = {
+      {"{\\rtf1 one\\par two\\par}", 300, {"one", "two"}},
+      {"{\\rtf1 one\\par two\\par}", 20, {"one"}},
+      {"{\\rtf1\\fs400 I\\par\\fs20 after\\par}", 100, {"I"}},
+  };
+  for (const auto &c : cases) {
+    TRichText text;
+    text.Load(c.rtf);
+    auto surface = std::make_unique<TRunRecorder>(TDeviceCaps{});
+    TRunRecorder *recorder = surface.get();
+    TCanvas canvas(std::move(surface));
+    text.Draw(canvas, 0, 0, 300, c.height);
+    QStringList drawn;
+    for (const TTextOutput &run : recorder->runs)
+      drawn << run.text.trimmed();
+    EXPECT_EQ(drawn, c.drawn) << c.rtf;
+  }
+}
