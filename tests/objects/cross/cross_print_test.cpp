@@ -574,8 +574,9 @@ TEST(CrossPrintInBand, WhatFollowsTheTableStandsBelowItsLastRowsInEitherOrder) {
         }
       ASSERT_LT(belowPage, pages.size());
       ASSERT_LT(totalPage, pages.size());
-      if (downThenAcross)
+      if (downThenAcross) {
         EXPECT_EQ(belowPage, totalPage);
+      }
       double tableBottom = 0, below = 0;
       for (const TDumpedObject &o : pages[belowPage]) {
         if (o.text.startsWith("BELOW"))
@@ -584,9 +585,11 @@ TEST(CrossPrintInBand, WhatFollowsTheTableStandsBelowItsLastRowsInEitherOrder) {
           tableBottom = std::max(tableBottom, o.bottom);
       }
       EXPECT_EQ(below, tableBottom + 10);
-      for (const TDumpedObject &o : pages[belowPage])
-        if (o.text.startsWith("NEXT"))
+      for (const TDumpedObject &o : pages[belowPage]) {
+        if (o.text.startsWith("NEXT")) {
           EXPECT_GE(o.top, below + 20) << "page " << belowPage + 1;
+        }
+      }
     }
 }
 
@@ -622,8 +625,9 @@ TEST(CrossPrintKeepTogether, ATableInAKeptBlockMovesOnWholeWithTheBlock) {
       tops[o.text].push_back(o.top);
     for (const char *each : {"MASTER\\n", "ABOVE\\n", "Col00\\n", "Grand Total\\n"})
       EXPECT_EQ(tops[each].size(), size_t(each[0] == 'G' ? 2 : 1)) << "page " << p + 1 << " " << each;
-    if (tops["MASTER\\n"].size() == 1 && tops["ABOVE\\n"].size() == 1)
+    if (tops["MASTER\\n"].size() == 1 && tops["ABOVE\\n"].size() == 1) {
       EXPECT_EQ(tops["ABOVE\\n"][0], tops["MASTER\\n"][0] + 20) << "page " << p + 1;
+    }
   }
 }
 
