@@ -164,8 +164,7 @@ TEST_F(PagesAndColumns, ASummaryAfterTheSecondColumnGoesAcrossThePageBelowBothCo
 // its child.
 TEST_F(PagesAndColumns, APageFootersChildPrintsUnderItAtThePageBottom) {
   Load("page_footer_child.qx3");
-  auto *footer = Find<TqlxPageFooter>("PageFooter1");
-  ASSERT_EQ(footer->Child(), Find("Child1")) << "the child is read with the footer";
+  ASSERT_EQ(Find<TqlxPageFooter>("PageFooter1")->Child(), Find("Child1")) << "the child is read with the footer";
   const double bottom = 100 * 3.77953;
   struct TCase {
     bool onFirstPage;
@@ -176,7 +175,8 @@ TEST_F(PagesAndColumns, APageFootersChildPrintsUnderItAtThePageBottom) {
       {false, {"15@0,280", "16@0,300"}, {"20@0,60", "footer 2@0,338", "child 2@0,358"}},
   };
   for (const TCase &c : cases) {
-    footer->SetPrintOnFirstPage(c.onFirstPage);
+    // Each run reloads the template: the objects are looked up again.
+    Find<TqlxPageFooter>("PageFooter1")->SetPrintOnFirstPage(c.onFirstPage);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     ASSERT_EQ(Pages().PageCount(), 2);
     EXPECT_EQ(Placed(0).mid(Placed(0).size() - c.page1End.size()), c.page1End) << c.onFirstPage;
@@ -193,10 +193,6 @@ TEST_F(PagesAndColumns, APageFootersChildPrintsUnderItAtThePageBottom) {
 // with the page's total moves up into the room left under the rows.
 TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows) {
   Load("page_footer_child.qx3");
-  auto *child = Find<TqlxChild>("Child1");
-  auto *kid = Find<TqlxMemoView>("Kid");
-  child->SetStretched(true);
-  kid->SetStretchMode(smActualHeight);
   const double bottom = 100 * 3.77953;
   struct TCase {
     QString text;
@@ -210,6 +206,10 @@ TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows)
       {growsWithTotal, 14, 1, 14, 310, 48},
   };
   for (const TCase &c : cases) {
+    // Each run reloads the template: the objects are looked up again.
+    Find<TqlxChild>("Child1")->SetStretched(true);
+    auto *kid = Find<TqlxMemoView>("Kid");
+    kid->SetStretchMode(smActualHeight);
     kid->SetText(c.text);
     Find<TqlxDataBand>("MasterData1")->SetRowCount(c.rows);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
@@ -367,14 +367,15 @@ TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
 // whether the child's growth is known when the page opens or only at its end.
 TEST_F(StoredPages, AnEndlessPageHoldsThePageFootersGrownChild) {
   Load("page_footer_child.qx3");
-  Find<TqlxReportPage>("Page1")->SetEndlessHeight(true);
-  Find<TqlxChild>("Child1")->SetStretched(true);
-  auto *kid = Find<TqlxMemoView>("Kid");
-  kid->SetStretchMode(smActualHeight);
   // 20 rows, the footer and the child of three lines.
   const double height = 20 * 20 + 20 + 48;
   for (const QString &text : {QString("child\nsecond line\nthird line"),
                               QString("[IIF(SUM(<Line>, MasterData1) > 100, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]")}) {
+    // Each run reloads the template: the objects are looked up again.
+    Find<TqlxReportPage>("Page1")->SetEndlessHeight(true);
+    Find<TqlxChild>("Child1")->SetStretched(true);
+    auto *kid = Find<TqlxMemoView>("Kid");
+    kid->SetStretchMode(smActualHeight);
     kid->SetText(text);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     TqlxCustomPreviewPages &pages = *Report().PreviewPages();

@@ -159,7 +159,10 @@ TEST_F(IniFiles, ALargeSectionIsWrittenAndReadKeyByKeyInLinearTime) {
   for (int i = 0; i < count; ++i)
     matching += ini.ReadInteger("items", "ITEMS" + QString::number(i), -1) == i;
   EXPECT_EQ(matching, count);
-  EXPECT_LT(probe.CpuSeconds(), 10);
+  // About a second in a release build and five under the sanitizers, twice
+  // that on a loaded machine; a search or a shift of the lines per key takes
+  // minutes at this size.
+  EXPECT_LT(probe.CpuSeconds(), 25);
   TStringList lines;
   ini.GetStrings(lines);
   EXPECT_EQ(lines.Strings(1), "Items0=0");
