@@ -388,3 +388,40 @@ TEST_F(ChartPainting, GanttTasksTakeTheirOwnColoursAndTheLegendShowsTheirStarts)
   EXPECT_EQ(Matching(lines, "TextOut", "\"13 Build\"").size(), 1) << lines.join('\n').toStdString();
   EXPECT_TRUE(Matching(lines, "TextOut", "\"0 Plan\"").isEmpty());
 }
+
+// A mark over the highest point stands above the plot: the plot leaves room
+// for it below the title, flat and in depth, for bars, lines and bubbles.
+TEST_F(ChartPainting, MarksAboveTheHighestPointStayClearOfTheTitle) {
+  const struct {
+    const TClassInfo *kind;
+    bool depth;
+    int arrowLength;
+  } cases[] = {{&TBarSeries::StaticClassInfo(), false, 8},   {&TBarSeries::StaticClassInfo(), true, 8},
+               {&TLineSeries::StaticClassInfo(), false, 8},  {&TPointSeries::StaticClassInfo(), true, 8},
+               {&TBubbleSeries::StaticClassInfo(), false, 8}, {&TBarSeries::StaticClassInfo(), false, 40}};
+  canvas.Font()->Assign(chart.Title()->Font());
+  const int titleBottom = TextPlace(Matching(Paint(), "TextOut", "\"Sales\"").value(0)).Y + canvas.TextHeight(u"Wg");
+  for (const auto &c : cases) {
+    chart.FreeAllSeries();
+    chart.Legend()->SetVisible(false);
+    chart.SetView3D(c.depth);
+    TChartSeries *series = chart.CreateSeries(*c.kind);
+    series->Marks()->SetVisible(true);
+    series->Marks()->SetArrowLength(c.arrowLength);
+    series->Marks()->SetStyle(smsLabel);
+    if (auto *bubbles = dynamic_cast<TBubbleSeries *>(series)) {
+      bubbles->AddBubble(1, 10, 2, "low");
+      bubbles->AddBubble(2, 30, 2, "peak");
+    } else {
+      series->Add(10, "low");
+      series->Add(30, "peak");
+    }
+    const QStringList lines = Paint();
+    const QString context = QString("%1 depth %2 arrow %3\n").arg(c.kind->ClassName()).arg(c.depth).arg(c.arrowLength) +
+                            lines.join('\n');
+    const QStringList peak = Matching(lines, "TextOut", "\"peak\"");
+    ASSERT_FALSE(peak.isEmpty()) << context.toStdString();
+    // The mark's box reaches one pixel above its text.
+    EXPECT_GE(TextPlace(peak.back()).Y - 1, titleBottom) << context.toStdString();
+  }
+}
