@@ -425,3 +425,33 @@ TEST_F(ChartPainting, MarksAboveTheHighestPointStayClearOfTheTitle) {
     EXPECT_GE(TextPlace(peak.back()).Y - 1, titleBottom) << context.toStdString();
   }
 }
+
+// The marks of the first and the last point stand over the plot's edges:
+// the positions keep clear of them, or the plot's clipping would cut them.
+TEST_F(ChartPainting, MarksOfTheEdgePointsShowWhole) {
+  chart.SetView3D(false);
+  chart.Legend()->SetVisible(false);
+  TChartSeries *line = chart.CreateSeries(TLineSeries::StaticClassInfo());
+  line->Marks()->SetVisible(true);
+  line->Marks()->SetStyle(smsLabel);
+  line->Add(10, "the first of the points");
+  line->Add(30, "middle");
+  line->Add(20, "and the last of them");
+  const QStringList lines = Paint();
+  const QStringList clips = Matching(lines, "IntersectClipRect");
+  ASSERT_EQ(clips.size(), 2) << lines.join('\n').toStdString();
+  // The second clip is the plot's: left, top, right, bottom.
+  const QStringList plot = clips[1].section(' ', 1, 1).split(',');
+  ASSERT_EQ(plot.size(), 4) << clips[1].toStdString();
+  canvas.Font()->Assign(line->Marks()->Font());
+  for (int i : {0, 2}) {
+    const QString label = line->Labels(i);
+    const QStringList mark = Matching(lines, "TextOut", '"' + label + '"');
+    ASSERT_FALSE(mark.isEmpty()) << lines.join('\n').toStdString();
+    // The mark is written after the axis labels. Its box reaches 2 pixels
+    // left of its text and 2 beyond it on the right.
+    const int left = TextPlace(mark.back()).X - 2, right = left + canvas.TextWidth(label) + 4;
+    EXPECT_GE(left, plot[0].toInt()) << label.toStdString() << "\n" << clips[1].toStdString();
+    EXPECT_LE(right, plot[2].toInt()) << label.toStdString() << "\n" << clips[1].toStdString();
+  }
+}
