@@ -105,6 +105,14 @@ private:
   // (ux, uy), a unit vector (up by default), joined to the point by a line.
   void PaintMark(TChartSeries &series, int index, int x, int y, double ux = 0, double uy = -1);
   QString MarkText(TChartSeries &series, int index) const;
+  // Whether the series' marks stand above their points (bars: above the bars).
+  static bool MarksStandAbove(TChartSeries &series);
+  // The height that the marks standing above their points take over the
+  // highest one: the plot keeps it free below the title.
+  int MarkRoomAbove();
+  // Half the widest mark centred over a point on the plot's left or right
+  // edge: the positions keep that far clear of the edges.
+  int MarkRoomBeside();
 
   void Fill(TColor color, TColor penColor = clNone);
   void Poly(const std::vector<TPoint> &points, TColor color) {
@@ -602,6 +610,41 @@ void TPainter::PaintMark(TChartSeries &series, int index, int x, int y, double u
   Text(box.Left + 2, box.Top + 1, text, *marks.Font());
 }
 
+bool TPainter::MarksStandAbove(TChartSeries &series) {
+  // Gantt and arrow series draw no marks, a shape writes its text inside.
+  const auto *bars = dynamic_cast<TCustomBarSeries *>(&series);
+  return series.UsesAxes() && series.Marks()->Visible() && !(bars && bars->HorizontalValues()) &&
+         !dynamic_cast<TGanttSeries *>(&series) && !dynamic_cast<TArrowSeries *>(&series) &&
+         !dynamic_cast<TChartShape *>(&series);
+}
+
+int TPainter::MarkRoomAbove() {
+  int room = 0;
+  for (TChartSeries *series : active_) {
+    if (!MarksStandAbove(*series))
+      continue;
+    c_.Font()->Assign(series->Marks()->Font());
+    room = std::max(room, std::max(0, series->Marks()->ArrowLength()) + c_.TextHeight(u"Wg") + 2);
+  }
+  return room;
+}
+
+int TPainter::MarkRoomBeside() {
+  int room = 0;
+  for (TChartSeries *series : active_) {
+    // Bars stand half a category in from the edges, with room of their own.
+    if (!MarksStandAbove(*series) || dynamic_cast<TCustomBarSeries *>(series) || series->HorizontalValues())
+      continue;
+    c_.Font()->Assign(series->Marks()->Font());
+    for (int i = 0; i < series->Count(); ++i) {
+      const double x = series->XValues()->Value(i);
+      if (x == horizontal_.minimum || x == horizontal_.maximum)
+        room = std::max(room, (c_.TextWidth(MarkText(*series, i)) + 4 + 1) / 2 + 1);
+    }
+  }
+  return room;
+}
+
 void TPainter::Ribbon(const std::vector<TPoint> &points, TColor color) {
   Fill(color);
   std::vector<TPoint> back;
@@ -994,7 +1037,9 @@ void TPainter::Paint() {
     if (!bottom.Title()->Caption().isEmpty())
       bottomRoom += textHeight + 2;
   }
-  plot_ = Rect(room.Left + leftRoom, room.Top + textHeight / 2, room.Right - textHeight, room.Bottom - bottomRoom);
+  const int markRoom = MarkRoomAbove();
+  plot_ = Rect(room.Left + leftRoom, room.Top + std::max(textHeight / 2, markRoom), room.Right - textHeight,
+               room.Bottom - bottomRoom);
   if (chart_.View3D()) {
     const int depth = std::min(plot_.Width(), plot_.Height()) * chart_.Chart3DPercent() / 100;
     dx_ = dy_ = std::max(0, depth);
@@ -1009,13 +1054,15 @@ void TPainter::Paint() {
       marginX_ = std::max(marginX_, custom->Pointer()->HorizSize() + 1);
       marginY_ = std::max(marginY_, custom->Pointer()->VertSize() + 1);
     }
+  marginX_ = std::max(marginX_, MarkRoomBeside());
   FitScale(horizontal_, bottom, plot_.Width(), false);
   if (showAxes && chart_.View3DWalls())
     PaintWalls();
   if (showAxes)
     PaintAxes();
   TClipSaver plotClip(c_);
-  c_.IntersectClipRect(Rect(plot_.Left, plot_.Top - dy_ - textHeight * 2, plot_.Right + dx_ + 1, plot_.Bottom + 1));
+  c_.IntersectClipRect(Rect(plot_.Left, plot_.Top - dy_ - std::max(textHeight * 2, markRoom), plot_.Right + dx_ + 1,
+                            plot_.Bottom + 1));
   PaintSeriesInDepth();
 }
 

@@ -1,6 +1,7 @@
 // The symbologies no decoder here reads, against zint: MSI (with its modulo 10
 // check digit) and PostNet (data digits only) module by module, 2 of 5
-// industrial and matrix by their narrow and wide runs (zint's ratio differs).
+// industrial and matrix by their narrow and wide runs (zint's ratio differs);
+// and what the decoders do not show: EAN-128's leading FNC1.
 #include "objects/barcode/barcode.h"
 #include "objects/barcode/barcode_decoding.h"
 
@@ -92,6 +93,26 @@ TEST(BarcodeAgainstZint, TwoOfFiveIndustrialAndMatrixByRunClasses) {
       EXPECT_EQ(RunClasses(PatternModules(barcode, barcode.BuildPattern())), RunClasses(rows->front()))
           << BCdata[kind.type].name << " " << text;
     }
+}
+
+// The leading FNC1 that makes Code 128 an EAN-128 symbol is invisible to the
+// decoders, which read the same text without it: zint's GS1-128, which keeps
+// to set B for these texts, shows it module by module.
+TEST(BarcodeAgainstZint, Ean128BModuleByModule) {
+  const struct {
+    const char *ours, *zint;
+  } texts[] = {{"91AbCdEf", "[91]AbCdEf"}, {"10abc", "[10]abc"}, {"21x-7/y", "[21]x-7/y"}};
+  for (const auto &text : texts) {
+    QString why;
+    const auto rows = ZintModules({"-b", "16", "--gs1nocheck"}, text.zint, why);
+    if (!rows)
+      GTEST_SKIP() << why.toStdString();
+    TqlxBarcode barcode = ZintGenerator(bcCodeEAN128B, text.ours);
+    const QString ours = PatternModules(barcode, barcode.BuildPattern());
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ(rows->front().left(ours.size()), ours) << text.ours;
+    EXPECT_FALSE(rows->front().mid(ours.size()).contains(u'1')) << text.ours;
+  }
 }
 
 } // namespace

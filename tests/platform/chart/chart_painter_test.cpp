@@ -388,3 +388,70 @@ TEST_F(ChartPainting, GanttTasksTakeTheirOwnColoursAndTheLegendShowsTheirStarts)
   EXPECT_EQ(Matching(lines, "TextOut", "\"13 Build\"").size(), 1) << lines.join('\n').toStdString();
   EXPECT_TRUE(Matching(lines, "TextOut", "\"0 Plan\"").isEmpty());
 }
+
+// A mark over the highest point stands above the plot: the plot leaves room
+// for it below the title, flat and in depth, for bars, lines and bubbles.
+TEST_F(ChartPainting, MarksAboveTheHighestPointStayClearOfTheTitle) {
+  const struct {
+    const TClassInfo *kind;
+    bool depth;
+    int arrowLength;
+  } cases[] = {{&TBarSeries::StaticClassInfo(), false, 8},   {&TBarSeries::StaticClassInfo(), true, 8},
+               {&TLineSeries::StaticClassInfo(), false, 8},  {&TPointSeries::StaticClassInfo(), true, 8},
+               {&TBubbleSeries::StaticClassInfo(), false, 8}, {&TBarSeries::StaticClassInfo(), false, 40}};
+  canvas.Font()->Assign(chart.Title()->Font());
+  const int titleBottom = TextPlace(Matching(Paint(), "TextOut", "\"Sales\"").value(0)).Y + canvas.TextHeight(u"Wg");
+  for (const auto &c : cases) {
+    chart.FreeAllSeries();
+    chart.Legend()->SetVisible(false);
+    chart.SetView3D(c.depth);
+    TChartSeries *series = chart.CreateSeries(*c.kind);
+    series->Marks()->SetVisible(true);
+    series->Marks()->SetArrowLength(c.arrowLength);
+    series->Marks()->SetStyle(smsLabel);
+    if (auto *bubbles = dynamic_cast<TBubbleSeries *>(series)) {
+      bubbles->AddBubble(1, 10, 2, "low");
+      bubbles->AddBubble(2, 30, 2, "peak");
+    } else {
+      series->Add(10, "low");
+      series->Add(30, "peak");
+    }
+    const QStringList lines = Paint();
+    const QString context = QString("%1 depth %2 arrow %3\n").arg(c.kind->ClassName()).arg(c.depth).arg(c.arrowLength) +
+                            lines.join('\n');
+    const QStringList peak = Matching(lines, "TextOut", "\"peak\"");
+    ASSERT_FALSE(peak.isEmpty()) << context.toStdString();
+    // The mark's box reaches one pixel above its text.
+    EXPECT_GE(TextPlace(peak.back()).Y - 1, titleBottom) << context.toStdString();
+  }
+}
+
+// The marks of the first and the last point stand over the plot's edges:
+// the positions keep clear of them, or the plot's clipping would cut them.
+TEST_F(ChartPainting, MarksOfTheEdgePointsShowWhole) {
+  chart.SetView3D(false);
+  chart.Legend()->SetVisible(false);
+  TChartSeries *line = chart.CreateSeries(TLineSeries::StaticClassInfo());
+  line->Marks()->SetVisible(true);
+  line->Marks()->SetStyle(smsLabel);
+  line->Add(10, "the first of the points");
+  line->Add(30, "middle");
+  line->Add(20, "and the last of them");
+  const QStringList lines = Paint();
+  const QStringList clips = Matching(lines, "IntersectClipRect");
+  ASSERT_EQ(clips.size(), 2) << lines.join('\n').toStdString();
+  // The second clip is the plot's: left, top, right, bottom.
+  const QStringList plot = clips[1].section(' ', 1, 1).split(',');
+  ASSERT_EQ(plot.size(), 4) << clips[1].toStdString();
+  canvas.Font()->Assign(line->Marks()->Font());
+  for (int i : {0, 2}) {
+    const QString label = line->Labels(i);
+    const QStringList mark = Matching(lines, "TextOut", '"' + label + '"');
+    ASSERT_FALSE(mark.isEmpty()) << lines.join('\n').toStdString();
+    // The mark is written after the axis labels. Its box reaches 2 pixels
+    // left of its text and 2 beyond it on the right.
+    const int left = TextPlace(mark.back()).X - 2, right = left + canvas.TextWidth(label) + 4;
+    EXPECT_GE(left, plot[0].toInt()) << label.toStdString() << "\n" << clips[1].toStdString();
+    EXPECT_LE(right, plot[2].toInt()) << label.toStdString() << "\n" << clips[1].toStdString();
+  }
+}
