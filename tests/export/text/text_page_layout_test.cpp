@@ -167,6 +167,21 @@ TEST(TextPageLayout, AnObjectOneRowHighShowsItsFirstLine) {
   EXPECT_EQ(LayoutTextPage({rows[0], rows[1], rows[2]}, 56, 30, options).Text, Rows({"1", "2", "3"}));
 }
 
+// Framed rows too low to hold a line between their frames: each row's text
+// lies on a frame row, and the frame of the row below leaves it standing
+// (a "+" of the text included, which is no junction).
+TEST(TextPageLayout, TextOnAFrameRowStaysUnderTheFrameOfTheRowBelow) {
+  TqlxTextObject rows[3] = {Box(0, 0, 8, 1, "Row 0"), Box(0, 0, 8, 1, "1+1"), Box(0, 0, 8, 1, "Row 2")};
+  for (int i = 0; i < 3; ++i) {
+    rows[i].Top = 10.0 * i;
+    rows[i].Height = 10;
+  }
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  EXPECT_EQ(LayoutTextPage({rows[0], rows[1], rows[2]}, 56, 30, options).Text,
+            Rows({"---------", "|Row 0--+", "|1+1----+", "|Row 2  |", "+-------+"}));
+}
+
 TEST(TextPageLayout, ObjectsAtOnePlaceAreDrawnShorterTextFirst) {
   TqlxTextLayoutOptions options;
   const TqlxTextPage page =
