@@ -239,6 +239,10 @@ private:
       ++row;
       if (row > y + h)
         break;
+      // Lines a bottom or centre alignment pushes above the object's top row
+      // would land on the object above it.
+      if (row < y)
+        continue;
       AnsiString aligned = AlignTextLine(line, w - 1, object.HAlign);
       if (options_.OEMCodepage)
         aligned = WideToAnsiCP(AnsiToWideCP(aligned, CP_ACP), CP_OEMCP);
