@@ -20,7 +20,8 @@ class TTextGrid {
 public:
   TTextGrid(int columns, int rows, const TqlxTextLayoutOptions &options)
       : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)), options_(options),
-        cells_(std::size_t(columns_) * std::size_t(rows_), ' ') {
+        cells_(std::size_t(columns_) * std::size_t(rows_), ' '),
+        text_(cells_.size(), false) {
     for (int i = 0; i < FramePartCount; ++i)
       frame_[i] = i < int(options.FrameSet.size()) ? options.FrameSet[std::size_t(i)] : SimpleTextFrameSet[i];
   }
@@ -33,7 +34,22 @@ public:
       return;
     if (c == char(160) && !options_.OEMCodepage)
       c = ' ';
-    cells_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)] = c;
+    cells_[Index(x, y)] = c;
+  }
+  // A character of text; later text writes over it, a frame line does not.
+  // Blanks between words are text too, the padding around a line is not.
+  void SetText(int x, int y, char c, bool inLine) {
+    if (!Inside(x, y))
+      return;
+    Set(x, y, c);
+    text_[Index(x, y)] = inLine;
+  }
+  // A frame character; text already there stays, so that a line of text on a
+  // frame row (an object too low to hold it between its frames) is not lost
+  // under the frame of the object below.
+  void SetFrame(int x, int y, char c) {
+    if (!HoldsText(x, y))
+      Set(x, y, c);
   }
 
   void Draw(const TqlxTextObject &object) {
@@ -58,7 +74,7 @@ public:
   void ResolveJunctions() {
     for (int y = 0; y < rows_; ++y)
       for (int x = 0; x < columns_; ++x)
-        if (IsFramePart(Get(x, y), fpTopLeft))
+        if (!HoldsText(x, y) && IsFramePart(Get(x, y), fpTopLeft))
           Set(x, y, Junction(Get(x - 1, y), Get(x + 1, y), Get(x, y - 1), Get(x, y + 1), Get(x, y)));
   }
 
@@ -97,6 +113,8 @@ public:
 
 private:
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
+  std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(columns_) + std::size_t(x); }
+  bool HoldsText(int x, int y) const { return Inside(x, y) && text_[Index(x, y)]; }
 
   // Cuts a span of cells to the grid and its frame margin, so that text and
   // frame work is bounded by the page; false when nothing of it is left.
@@ -176,16 +194,16 @@ private:
         --w;
     }
     auto column = [&](int cx, TFramePart top, TFramePart bottom) {
-      Set(cx, y, frame_[top]);
+      SetFrame(cx, y, frame_[top]);
       for (int cy = y + 1; cy < y + h; ++cy)
-        Set(cx, cy, frame_[fpVertical]);
-      Set(cx, y + h, frame_[bottom]);
+        SetFrame(cx, cy, frame_[fpVertical]);
+      SetFrame(cx, y + h, frame_[bottom]);
     };
     auto row = [&](int cy, TFramePart left, TFramePart right) {
-      Set(x, cy, frame_[left]);
+      SetFrame(x, cy, frame_[left]);
       for (int cx = x + 1; cx < x + w; ++cx)
-        Set(cx, cy, frame_[fpHorizontal]);
-      Set(x + w, cy, frame_[right]);
+        SetFrame(cx, cy, frame_[fpHorizontal]);
+      SetFrame(x + w, cy, frame_[right]);
     };
     if (sides.Contains(ftLeft))
       column(x, fpTopLeft, fpBottomLeft);
@@ -221,11 +239,16 @@ private:
       ++row;
       if (row > y + h)
         break;
+      // Lines a bottom or centre alignment pushes above the object's top row
+      // would land on the object above it.
+      if (row < y)
+        continue;
       AnsiString aligned = AlignTextLine(line, w - 1, object.HAlign);
       if (options_.OEMCodepage)
         aligned = WideToAnsiCP(AnsiToWideCP(aligned, CP_ACP), CP_OEMCP);
+      const std::size_t first = aligned.find_first_not_of(' '), last = aligned.find_last_not_of(' ');
       for (std::size_t i = 0; i < aligned.size(); ++i)
-        Set(x + 1 + int(i), row, aligned[i]);
+        SetText(x + 1 + int(i), row, aligned[i], first != AnsiString::npos && i >= first && i <= last);
     }
   }
 
@@ -233,6 +256,7 @@ private:
   int rows_;
   const TqlxTextLayoutOptions &options_;
   AnsiString cells_;
+  std::vector<bool> text_; // the cells holding a character of text
   char frame_[FramePartCount];
 };
 

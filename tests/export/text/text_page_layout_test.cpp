@@ -167,6 +167,41 @@ TEST(TextPageLayout, AnObjectOneRowHighShowsItsFirstLine) {
   EXPECT_EQ(LayoutTextPage({rows[0], rows[1], rows[2]}, 56, 30, options).Text, Rows({"1", "2", "3"}));
 }
 
+// Bottom or centre aligned text of more lines than its object holds shows
+// what fits from the object's top row down, never over the object above
+// (whose text here stands where those lines would go).
+TEST(TextPageLayout, LinesBeyondAnObjectsTopAreNotWrittenOverTheObjectAbove) {
+  struct Case {
+    TqlxVAlign vAlign;
+    AnsiString rows;
+  };
+  const Case cases[] = {
+      {vaBottom, Rows({"above", "d", "e"})},
+      {vaCenter, Rows({"above", "b", "c", "d"})},
+  };
+  TqlxTextLayoutOptions options;
+  for (const Case &c : cases) {
+    TqlxTextObject below = Box(0, 2, 16, 2, "a\r\nb\r\nc\r\nd\r\ne", {});
+    below.VAlign = c.vAlign;
+    EXPECT_EQ(LayoutTextPage({Box(0, 0, 16, 2, "above", {}), below}, 112, 40, options).Text, c.rows) << c.vAlign;
+  }
+}
+
+// Framed rows too low to hold a line between their frames: each row's text
+// lies on a frame row, and the frame of the row below leaves it standing
+// (a "+" of the text included, which is no junction).
+TEST(TextPageLayout, TextOnAFrameRowStaysUnderTheFrameOfTheRowBelow) {
+  TqlxTextObject rows[3] = {Box(0, 0, 8, 1, "Row 0"), Box(0, 0, 8, 1, "1+1"), Box(0, 0, 8, 1, "Row 2")};
+  for (int i = 0; i < 3; ++i) {
+    rows[i].Top = 10.0 * i;
+    rows[i].Height = 10;
+  }
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  EXPECT_EQ(LayoutTextPage({rows[0], rows[1], rows[2]}, 56, 30, options).Text,
+            Rows({"---------", "|Row 0--+", "|1+1----+", "|Row 2  |", "+-------+"}));
+}
+
 TEST(TextPageLayout, ObjectsAtOnePlaceAreDrawnShorterTextFirst) {
   TqlxTextLayoutOptions options;
   const TqlxTextPage page =
