@@ -38,6 +38,7 @@ public:
   double PageFootersHeight() override;
   double FreeSpace() override;
   bool KeepsBlockTogether() override { return keepOpen_; }
+  bool PrintsPageBottom() override { return inPageBottom_; }
   Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band, int flags) override;
   bool BuildReport() override;
 

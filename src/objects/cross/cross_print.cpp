@@ -209,7 +209,10 @@ void TqlxCrossPrinter::CutRows() {
   // In an open keep-together block, a table that a new page holds whole moves
   // on with the block rather than being cut at this page's end.
   const bool movesWithBlock = engine_.KeepsBlockTogether() && available < bottom && bottom <= onNewPage;
-  if ((available < bottom && view_.KeepTogether()) || noRoomForARow || movesWithBlock) {
+  // In the page footer no new page comes: the rows go on below one another
+  // under a single column header.
+  const bool onThisPage = engine_.PrintsPageBottom();
+  if (!onThisPage && ((available < bottom && view_.KeepTogether()) || noRoomForARow || movesWithBlock)) {
     // The band starts on the new page, and the cross-tab at its place in it.
     engine_.NewPage();
     engine_.SetCurY(engine_.CurY() + placeInBand_);
@@ -220,6 +223,8 @@ void TqlxCrossPrinter::CutRows() {
   // (a title printed before the header): they must fit there as well.
   if (columnSlices_.size() > 1)
     available -= std::max(0.0, engine_.PageHeadersHeight() - engine_.CurY());
+  if (onThisPage)
+    available = std::max(available, bottom);
   auto *parentBand = dynamic_cast<TqlxBand *>(view_.Parent());
   const bool reprintedHeader = dynamic_cast<TqlxDataBand *>(parentBand) && parentBand->HeaderBand &&
                                dynamic_cast<TqlxHeader *>(parentBand->HeaderBand) &&

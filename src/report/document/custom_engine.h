@@ -44,6 +44,9 @@ public:
   // True while a keep-together block is open: what does not fit the page's
   // rest moves on with the block.
   virtual bool KeepsBlockTogether() { return false; }
+  // True while the page footer prints: it ends the page, so a new page asked
+  // for then is not started and what follows stays on this page.
+  virtual bool PrintsPageBottom() { return false; }
   // The value of the total "SUM", "AVG", "MIN", "MAX" or "COUNT" over
   // expression (empty for "COUNT") for band (0 or nullptr: the current band).
   virtual Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band,

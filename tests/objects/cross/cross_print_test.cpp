@@ -632,3 +632,31 @@ TEST(CrossPrintKeepTogether, ATableInAKeptBlockMovesOnWholeWithTheBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// A cross-tab in the page footer: no new page follows the footer, so the
+// rows go on below one column header on its page, ending at the page's
+// bottom, instead of the header printing again partway down as if a page
+// had begun.
+TEST(CrossPrintPageFooter, TheRowsFollowOneColumnHeaderOnItsPage) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("i mod 18", "i mod 3");
+  text.replace("TqlxReportTitle Name=\"ReportTitle1\"", "TqlxPageFooter Name=\"PageFooter1\"");
+  text.replace("</TqlxReportTitle>", "</TqlxPageFooter>");
+  const qlx::test::ToolResult run = Dump(dir, text);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+  ASSERT_EQ(pages.size(), 1u);
+  std::map<QString, std::vector<TDumpedObject>> byText;
+  for (const TDumpedObject &o : pages[0])
+    byText[o.text].push_back(o);
+  ASSERT_EQ(byText["Col00\\n"].size(), 1u);
+  ASSERT_EQ(byText["Row 0\\n"].size(), 1u);
+  ASSERT_EQ(byText["666\\n"].size(), 1u);
+  EXPECT_EQ(byText["Row 0\\n"][0].top, byText["Col00\\n"][0].bottom);
+  EXPECT_NEAR(byText["666\\n"][0].bottom, 378, 0.1);
+}
+
+} // namespace
