@@ -52,6 +52,20 @@ void HeaderPath(const TqlxCrossHeader &node, Variant &indexes, Variant &values) 
   values = VarArrayOf(texts);
 }
 
+// The height a header takes where it prints again at the top of a page: the
+// visible bands of its chain, down to an invisible one that keeps its
+// children back.
+double ReprintedHeight(TqlxBand *band) {
+  double height = 0;
+  for (; band; band = band->Child()) {
+    if (band->Visible())
+      height += band->Height();
+    else if (!band->PrintChildIfInvisible())
+      break;
+  }
+  return height;
+}
+
 } // namespace
 
 TqlxCrossPrinter::TqlxCrossPrinter(TqlxCustomCrossView &view, TqlxReport &report)
@@ -225,10 +239,13 @@ void TqlxCrossPrinter::CutRows() {
     available -= std::max(0.0, engine_.PageHeadersHeight() - engine_.CurY());
   if (onThisPage)
     available = std::max(available, bottom);
+  // A later page starts below its page headers and, under a data band whose
+  // header prints again on each page, below that header too.
   auto *parentBand = dynamic_cast<TqlxBand *>(view_.Parent());
-  const bool reprintedHeader = dynamic_cast<TqlxDataBand *>(parentBand) && parentBand->HeaderBand &&
-                               dynamic_cast<TqlxHeader *>(parentBand->HeaderBand) &&
-                               static_cast<TqlxHeader *>(parentBand->HeaderBand)->ReprintOnNewPage();
+  auto *dataHeader = dynamic_cast<TqlxDataBand *>(parentBand) ? dynamic_cast<TqlxHeader *>(parentBand->HeaderBand)
+                                                                : nullptr;
+  const double laterTop = engine_.PageHeadersHeight() +
+                          (dataHeader && dataHeader->ReprintOnNewPage() ? ReprintedHeight(dataHeader) : 0);
   double start = 0, offset = columnHeader;
   int first = 0;
   const int count = int(rowLeaves_.size());
@@ -238,9 +255,7 @@ void TqlxCrossPrinter::CutRows() {
       Cut(*full, false, leaf.Top, start, offset, first, k - 1);
       start = leaf.Top;
       offset = view_.RepeatHeaders() ? columnHeader : 0;
-      available = reprintedHeader
-                      ? engine_.PageHeight() - engine_.CurY() - engine_.PageFootersHeight() - offset
-                      : engine_.PageHeight() - engine_.PageHeadersHeight() - engine_.PageFootersHeight() - offset;
+      available = engine_.PageHeight() - laterTop - engine_.PageFootersHeight() - offset;
       first = k;
     }
   }

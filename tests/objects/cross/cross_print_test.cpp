@@ -659,4 +659,45 @@ TEST(CrossPrintPageFooter, TheRowsFollowOneColumnHeaderOnItsPage) {
   EXPECT_NEAR(byText["666\\n"][0].bottom, 378, 0.1);
 }
 
+// A cross-tab in a data band whose header prints again on each page, the
+// table starting low on its first page: the later pages hold as many rows as
+// fit below the header printed there, not as many as the first page held.
+TEST(CrossPrintReprintedHeader, LaterPagesFillBelowTheHeaderPrintedAgain) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("i mod 18", "i mod 3");
+  text.replace("i mod 4", "i mod 30");
+  text.replace("BottomMargin=\"0\">",
+               "BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"110\" Left=\"0\" Top=\"0\" "
+               "Width=\"453.54\"/><TqlxHeader Name=\"Header1\" ReprintOnNewPage=\"True\" Height=\"40\" Left=\"0\" "
+               "Top=\"130\" Width=\"453.54\"><TqlxMemoView Name=\"HeaderText\" Left=\"0\" Top=\"0\" Width=\"200\" "
+               "Height=\"20\" Text=\"HEADER\"/></TqlxHeader>");
+  text.replace("TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
+               "TqlxMasterData Name=\"Data1\" RowCount=\"1\" Height=\"60\" Left=\"0\" Top=\"200\"");
+  text.replace("</TqlxReportTitle>", "</TqlxMasterData>");
+  const qlx::test::ToolResult run = Dump(dir, text);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    double headerBottom = -1, rowsTop = 1e9, rowsBottom = 0;
+    for (const TDumpedObject &o : pages[p]) {
+      if (o.text.startsWith("HEADER"))
+        headerBottom = o.bottom;
+      else if (o.text.startsWith("Row ")) {
+        rowsTop = std::min(rowsTop, o.top);
+        rowsBottom = std::max(rowsBottom, o.bottom);
+      }
+    }
+    ASSERT_GE(headerBottom, 0);
+    EXPECT_GT(rowsTop, headerBottom);
+    EXPECT_LE(rowsBottom, 378);
+    // Every page but the last is full: no room is left for one more row of 22.
+    if (p + 1 < pages.size()) {
+      EXPECT_GT(rowsBottom + 22, 378);
+    }
+  }
+}
+
 } // namespace
