@@ -425,6 +425,10 @@ void TqlxCrossPrinter::PrintSlices() {
   CutColumns();
   CutRows();
   const int startPage = pages_.CurrentPageIndex;
+  // In the page footer every slice stays on the footer's page, one below the
+  // other, since no page comes after it.
+  const bool onThisPage = engine_.PrintsPageBottom();
+  auto toPage = [&](int index) { pages_.CurrentPageIndex = onThisPage ? startPage : index; };
   const double startY = engine_.CurY();
   double y = startY;
   int page = startPage;
@@ -434,7 +438,7 @@ void TqlxCrossPrinter::PrintSlices() {
   if (!view_.DownThenAcross()) {
     for (int i = 0; i < rowCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < columnCount; ++j) {
-        pages_.CurrentPageIndex = page + j;
+        toPage(page + j);
         rightEdge_ = 0;
         PrintSlice(i, j, j == 0 ? y : std::max(y, engine_.CurY()));
         if (j < columnCount - 1) {
@@ -460,7 +464,7 @@ void TqlxCrossPrinter::PrintSlices() {
     double lastRowsBottom = y;
     for (int i = 0; i < columnCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < rowCount; ++j) {
-        pages_.CurrentPageIndex = page + j;
+        toPage(page + j);
         PrintSlice(j, i, i > 0 && j == 0 ? std::max(y, engine_.CurY()) : y);
         if (j < rowCount - 1) {
           engine_.NewPage();
@@ -483,15 +487,15 @@ void TqlxCrossPrinter::PrintSlices() {
   // The band follows with its part below the cross-tab's design area after the output.
   if (inBand)
     y -= placeInBand_ + view_.Height();
-  if (columnCount > 1)
+  if (columnCount > 1 && !onThisPage)
     engine_.ClosePage();
   pages_.PageAddMode = pamAppend;
   if (view_.NextCross()) {
-    pages_.CurrentPageIndex = startPage + columnCount - 1;
+    toPage(startPage + columnCount - 1);
     // The next cross-tab starts level with this one's band, at its own place.
     engine_.SetCurY(startY - placeInBand_);
   } else {
-    pages_.CurrentPageIndex = page;
+    toPage(page);
     engine_.SetCurY(y);
   }
   columnSlices_.clear();

@@ -659,6 +659,39 @@ TEST(CrossPrintPageFooter, TheRowsFollowOneColumnHeaderOnItsPage) {
   EXPECT_NEAR(byText["666\\n"][0].bottom, 378, 0.1);
 }
 
+// A cross-tab in the page footer wider than the page: its column slices,
+// which would each go onto a page of their own, stand one below the other on
+// the footer's page, in either order, each under its own column header.
+TEST(CrossPrintPageFooter, AWideTableStacksItsColumnSlicesOnItsPage) {
+  qlx::test::ScratchDir dir;
+  for (const bool downThenAcross : {false, true}) {
+    SCOPED_TRACE(downThenAcross ? "down then across" : "across then down");
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 4", "i mod 2");
+    text.replace("TqlxReportTitle Name=\"ReportTitle1\"", "TqlxPageFooter Name=\"PageFooter1\"");
+    text.replace("</TqlxReportTitle>", "</TqlxPageFooter>");
+    if (downThenAcross)
+      text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+    ASSERT_EQ(pages.size(), 1u);
+    std::map<QString, std::vector<TDumpedObject>> byText;
+    for (const TDumpedObject &o : pages[0])
+      byText[o.text].push_back(o);
+    for (int column = 0; column < 18; ++column)
+      EXPECT_EQ(byText[QString("Col%1\\n").arg(column, 2, 10, QChar('0'))].size(), 1u) << column;
+    ASSERT_EQ(byText["Row 0\\n"].size(), 3u); // the row header of each slice
+    ASSERT_EQ(byText["666\\n"].size(), 1u);
+    // Col00, Col08 and Col17 start the slices, each below the one before.
+    const double tops[] = {byText["Col00\\n"][0].top, byText["Col08\\n"][0].top, byText["Col17\\n"][0].top};
+    EXPECT_LT(tops[0], tops[1]);
+    EXPECT_LT(tops[1], tops[2]);
+    EXPECT_LE(byText["666\\n"][0].bottom, 378);
+  }
+}
+
 // A cross-tab in a data band whose header prints again on each page, the
 // table starting low on its first page: the later pages hold as many rows as
 // fit below the header printed there, not as many as the first page held.
