@@ -36,6 +36,7 @@ public:
   void ShowBandOfClass(const QString &bandClass) override;
   double PageHeadersHeight() override;
   double PageFootersHeight() override;
+  double ReprintedHeadersHeight() override;
   double FreeSpace() override;
   bool KeepsBlockTogether() override { return keepOpen_; }
   bool PrintsPageBottom() override { return inPageBottom_; }

@@ -52,20 +52,6 @@ void HeaderPath(const TqlxCrossHeader &node, Variant &indexes, Variant &values) 
   values = VarArrayOf(texts);
 }
 
-// The height a header takes where it prints again at the top of a page: the
-// visible bands of its chain, down to an invisible one that keeps its
-// children back.
-double ReprintedHeight(TqlxBand *band) {
-  double height = 0;
-  for (; band; band = band->Child()) {
-    if (band->Visible())
-      height += band->Height();
-    else if (!band->PrintChildIfInvisible())
-      break;
-  }
-  return height;
-}
-
 } // namespace
 
 TqlxCrossPrinter::TqlxCrossPrinter(TqlxCustomCrossView &view, TqlxReport &report)
@@ -239,13 +225,9 @@ void TqlxCrossPrinter::CutRows() {
     available -= std::max(0.0, engine_.PageHeadersHeight() - engine_.CurY());
   if (onThisPage)
     available = std::max(available, bottom);
-  // A later page starts below its page headers and, under a data band whose
-  // header prints again on each page, below that header too.
-  auto *parentBand = dynamic_cast<TqlxBand *>(view_.Parent());
-  auto *dataHeader = dynamic_cast<TqlxDataBand *>(parentBand) ? dynamic_cast<TqlxHeader *>(parentBand->HeaderBand)
-                                                                : nullptr;
-  const double laterTop = engine_.PageHeadersHeight() +
-                          (dataHeader && dataHeader->ReprintOnNewPage() ? ReprintedHeight(dataHeader) : 0);
+  // A later page starts below its page headers and the headers printed again
+  // there.
+  const double laterTop = engine_.PageHeadersHeight() + engine_.ReprintedHeadersHeight();
   double start = 0, offset = columnHeader;
   int first = 0;
   const int count = int(rowLeaves_.size());

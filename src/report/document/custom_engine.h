@@ -39,6 +39,9 @@ public:
   // Heights reserved for page and column headers and footers.
   virtual double PageHeadersHeight() = 0;
   virtual double PageFootersHeight() = 0;
+  // Height of the data and group headers that print again below the page
+  // headers at the top of each new page.
+  virtual double ReprintedHeadersHeight() { return 0; }
   // Free height left on the page.
   virtual double FreeSpace() = 0;
   // True while a keep-together block is open: what does not fit the page's

@@ -692,43 +692,56 @@ TEST(CrossPrintPageFooter, AWideTableStacksItsColumnSlicesOnItsPage) {
   }
 }
 
-// A cross-tab in a data band whose header prints again on each page, the
-// table starting low on its first page: the later pages hold as many rows as
-// fit below the header printed there, not as many as the first page held.
+// A cross-tab in a data band under a header that prints again on each page
+// (the band's own, or its master's), the table starting low on its first
+// page: the later pages hold as many rows as fit below the header printed
+// there, neither as few as the first page held nor more than fit.
 TEST(CrossPrintReprintedHeader, LaterPagesFillBelowTheHeaderPrintedAgain) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
-  text.replace("i mod 18", "i mod 3");
-  text.replace("i mod 4", "i mod 30");
-  text.replace("BottomMargin=\"0\">",
-               "BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"110\" Left=\"0\" Top=\"0\" "
-               "Width=\"453.54\"/><TqlxHeader Name=\"Header1\" ReprintOnNewPage=\"True\" Height=\"40\" Left=\"0\" "
-               "Top=\"130\" Width=\"453.54\"><TqlxMemoView Name=\"HeaderText\" Left=\"0\" Top=\"0\" Width=\"200\" "
-               "Height=\"20\" Text=\"HEADER\"/></TqlxHeader>");
-  text.replace("TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
-               "TqlxMasterData Name=\"Data1\" RowCount=\"1\" Height=\"60\" Left=\"0\" Top=\"200\"");
-  text.replace("</TqlxReportTitle>", "</TqlxMasterData>");
-  const qlx::test::ToolResult run = Dump(dir, text);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
-  ASSERT_EQ(pages.size(), 3u);
-  for (size_t p = 0; p < pages.size(); ++p) {
-    SCOPED_TRACE("page " + std::to_string(p + 1));
-    double headerBottom = -1, rowsTop = 1e9, rowsBottom = 0;
-    for (const TDumpedObject &o : pages[p]) {
-      if (o.text.startsWith("HEADER"))
-        headerBottom = o.bottom;
-      else if (o.text.startsWith("Row ")) {
-        rowsTop = std::min(rowsTop, o.top);
-        rowsBottom = std::max(rowsBottom, o.bottom);
+  struct TCase {
+    const char *name, *between, *band; // what stands between the header and the table's band; that band
+  };
+  for (const TCase c :
+       {TCase{"own header", "", "TqlxMasterData"},
+        TCase{"master's header",
+              "<TqlxMasterData Name=\"Master\" RowCount=\"1\" Height=\"20\" Left=\"0\" Top=\"180\" Width=\"453.54\"/>",
+              "TqlxDetailData"}}) {
+    SCOPED_TRACE(c.name);
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("i mod 4", "i mod 30");
+    text.replace("BottomMargin=\"0\">",
+                 QString("BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"110\" Left=\"0\" Top=\"0\" "
+                         "Width=\"453.54\"/><TqlxHeader Name=\"Header1\" ReprintOnNewPage=\"True\" Height=\"40\" "
+                         "Left=\"0\" Top=\"130\" Width=\"453.54\"><TqlxMemoView Name=\"HeaderText\" Left=\"0\" "
+                         "Top=\"0\" Width=\"200\" Height=\"20\" Text=\"HEADER\"/></TqlxHeader>%1")
+                     .arg(c.between));
+    text.replace("TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
+                 QString("%1 Name=\"Data1\" RowCount=\"1\" Height=\"60\" Left=\"0\" Top=\"220\"").arg(c.band));
+    text.replace("</TqlxReportTitle>", QString("</%1>").arg(c.band));
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      double headerBottom = -1, rowsTop = 1e9, rowsBottom = 0;
+      for (const TDumpedObject &o : pages[p]) {
+        if (o.text.startsWith("HEADER"))
+          headerBottom = o.bottom;
+        else if (o.text.startsWith("Row ")) {
+          rowsTop = std::min(rowsTop, o.top);
+          rowsBottom = std::max(rowsBottom, o.bottom);
+        }
       }
-    }
-    ASSERT_GE(headerBottom, 0);
-    EXPECT_GT(rowsTop, headerBottom);
-    EXPECT_LE(rowsBottom, 378);
-    // Every page but the last is full: no room is left for one more row of 22.
-    if (p + 1 < pages.size()) {
-      EXPECT_GT(rowsBottom + 22, 378);
+      ASSERT_GE(headerBottom, 0);
+      EXPECT_GT(rowsTop, headerBottom);
+      EXPECT_LE(rowsBottom, 378);
+      // Every page but the last is full: no room is left for one more row of 22.
+      if (p + 1 < pages.size()) {
+        EXPECT_GT(rowsBottom + 22, 378);
+      }
     }
   }
 }
