@@ -36,8 +36,10 @@ public:
   void ShowBandOfClass(const QString &bandClass) override;
   double PageHeadersHeight() override;
   double PageFootersHeight() override;
+  double ReprintedHeadersHeight() override;
   double FreeSpace() override;
   bool KeepsBlockTogether() override { return keepOpen_; }
+  bool PrintsPageBottom() override { return inPageBottom_; }
   Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band, int flags) override;
   bool BuildReport() override;
 

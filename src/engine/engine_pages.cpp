@@ -36,6 +36,19 @@ bool ChainCanBeMeasured(TqlxBand *band) {
   return true;
 }
 
+// The height a chain takes where it prints again at the top of a page: its
+// visible bands, down to an invisible one that keeps its children back.
+double ShownChainHeight(TqlxBand *band) {
+  double height = 0;
+  for (; band; band = band->Child()) {
+    if (band->Visible())
+      height += band->Height();
+    else if (!band->PrintChildIfInvisible())
+      break;
+  }
+  return height;
+}
+
 } // namespace
 
 // --- Opening and closing pages
@@ -435,6 +448,16 @@ double TqlxEngine::PageHeadersHeight() {
   if (!page_)
     return 0;
   return ChainHeight(page_->FindBand<TqlxColumnHeader>()) + ChainHeight(page_->FindBand<TqlxPageHeader>());
+}
+
+double TqlxEngine::ReprintedHeadersHeight() {
+  double height = 0;
+  for (int i = 0; i < reprintList_.Count(); ++i) {
+    const TqlxHeaderListItem item = reprintList_.Items(i);
+    if (item.Band && !item.Kept && (ClassIs<TqlxHeader>(item.Band) || ClassIs<TqlxGroupHeader>(item.Band)))
+      height += ShownChainHeight(item.Band);
+  }
+  return height;
 }
 
 double TqlxEngine::PageFootersHeight() {

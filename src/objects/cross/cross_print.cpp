@@ -209,7 +209,10 @@ void TqlxCrossPrinter::CutRows() {
   // In an open keep-together block, a table that a new page holds whole moves
   // on with the block rather than being cut at this page's end.
   const bool movesWithBlock = engine_.KeepsBlockTogether() && available < bottom && bottom <= onNewPage;
-  if ((available < bottom && view_.KeepTogether()) || noRoomForARow || movesWithBlock) {
+  // In the page footer no new page comes: the rows go on below one another
+  // under a single column header.
+  const bool onThisPage = engine_.PrintsPageBottom();
+  if (!onThisPage && ((available < bottom && view_.KeepTogether()) || noRoomForARow || movesWithBlock)) {
     // The band starts on the new page, and the cross-tab at its place in it.
     engine_.NewPage();
     engine_.SetCurY(engine_.CurY() + placeInBand_);
@@ -220,10 +223,11 @@ void TqlxCrossPrinter::CutRows() {
   // (a title printed before the header): they must fit there as well.
   if (columnSlices_.size() > 1)
     available -= std::max(0.0, engine_.PageHeadersHeight() - engine_.CurY());
-  auto *parentBand = dynamic_cast<TqlxBand *>(view_.Parent());
-  const bool reprintedHeader = dynamic_cast<TqlxDataBand *>(parentBand) && parentBand->HeaderBand &&
-                               dynamic_cast<TqlxHeader *>(parentBand->HeaderBand) &&
-                               static_cast<TqlxHeader *>(parentBand->HeaderBand)->ReprintOnNewPage();
+  if (onThisPage)
+    available = std::max(available, bottom);
+  // A later page starts below its page headers and the headers printed again
+  // there.
+  const double laterTop = engine_.PageHeadersHeight() + engine_.ReprintedHeadersHeight();
   double start = 0, offset = columnHeader;
   int first = 0;
   const int count = int(rowLeaves_.size());
@@ -233,9 +237,7 @@ void TqlxCrossPrinter::CutRows() {
       Cut(*full, false, leaf.Top, start, offset, first, k - 1);
       start = leaf.Top;
       offset = view_.RepeatHeaders() ? columnHeader : 0;
-      available = reprintedHeader
-                      ? engine_.PageHeight() - engine_.CurY() - engine_.PageFootersHeight() - offset
-                      : engine_.PageHeight() - engine_.PageHeadersHeight() - engine_.PageFootersHeight() - offset;
+      available = engine_.PageHeight() - laterTop - engine_.PageFootersHeight() - offset;
       first = k;
     }
   }
@@ -405,6 +407,10 @@ void TqlxCrossPrinter::PrintSlices() {
   CutColumns();
   CutRows();
   const int startPage = pages_.CurrentPageIndex;
+  // In the page footer every slice stays on the footer's page, one below the
+  // other, since no page comes after it.
+  const bool onThisPage = engine_.PrintsPageBottom();
+  auto toPage = [&](int index) { pages_.CurrentPageIndex = onThisPage ? startPage : index; };
   const double startY = engine_.CurY();
   double y = startY;
   int page = startPage;
@@ -414,7 +420,7 @@ void TqlxCrossPrinter::PrintSlices() {
   if (!view_.DownThenAcross()) {
     for (int i = 0; i < rowCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < columnCount; ++j) {
-        pages_.CurrentPageIndex = page + j;
+        toPage(page + j);
         rightEdge_ = 0;
         PrintSlice(i, j, j == 0 ? y : std::max(y, engine_.CurY()));
         if (j < columnCount - 1) {
@@ -440,7 +446,7 @@ void TqlxCrossPrinter::PrintSlices() {
     double lastRowsBottom = y;
     for (int i = 0; i < columnCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < rowCount; ++j) {
-        pages_.CurrentPageIndex = page + j;
+        toPage(page + j);
         PrintSlice(j, i, i > 0 && j == 0 ? std::max(y, engine_.CurY()) : y);
         if (j < rowCount - 1) {
           engine_.NewPage();
@@ -463,15 +469,15 @@ void TqlxCrossPrinter::PrintSlices() {
   // The band follows with its part below the cross-tab's design area after the output.
   if (inBand)
     y -= placeInBand_ + view_.Height();
-  if (columnCount > 1)
+  if (columnCount > 1 && !onThisPage)
     engine_.ClosePage();
   pages_.PageAddMode = pamAppend;
   if (view_.NextCross()) {
-    pages_.CurrentPageIndex = startPage + columnCount - 1;
+    toPage(startPage + columnCount - 1);
     // The next cross-tab starts level with this one's band, at its own place.
     engine_.SetCurY(startY - placeInBand_);
   } else {
-    pages_.CurrentPageIndex = page;
+    toPage(page);
     engine_.SetCurY(y);
   }
   columnSlices_.clear();

@@ -39,11 +39,17 @@ public:
   // Heights reserved for page and column headers and footers.
   virtual double PageHeadersHeight() = 0;
   virtual double PageFootersHeight() = 0;
+  // Height of the data and group headers that print again below the page
+  // headers at the top of each new page.
+  virtual double ReprintedHeadersHeight() { return 0; }
   // Free height left on the page.
   virtual double FreeSpace() = 0;
   // True while a keep-together block is open: what does not fit the page's
   // rest moves on with the block.
   virtual bool KeepsBlockTogether() { return false; }
+  // True while the page footer prints: it ends the page, so a new page asked
+  // for then is not started and what follows stays on this page.
+  virtual bool PrintsPageBottom() { return false; }
   // The value of the total "SUM", "AVG", "MIN", "MAX" or "COUNT" over
   // expression (empty for "COUNT") for band (0 or nullptr: the current band).
   virtual Variant AggregateValue(const QString &name, const QString &expression, TqlxComponent *band,

@@ -632,3 +632,118 @@ TEST(CrossPrintKeepTogether, ATableInAKeptBlockMovesOnWholeWithTheBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// A cross-tab in the page footer: no new page follows the footer, so the
+// rows go on below one column header on its page, ending at the page's
+// bottom, instead of the header printing again partway down as if a page
+// had begun.
+TEST(CrossPrintPageFooter, TheRowsFollowOneColumnHeaderOnItsPage) {
+  qlx::test::ScratchDir dir;
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("i mod 18", "i mod 3");
+  text.replace("TqlxReportTitle Name=\"ReportTitle1\"", "TqlxPageFooter Name=\"PageFooter1\"");
+  text.replace("</TqlxReportTitle>", "</TqlxPageFooter>");
+  const qlx::test::ToolResult run = Dump(dir, text);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+  ASSERT_EQ(pages.size(), 1u);
+  std::map<QString, std::vector<TDumpedObject>> byText;
+  for (const TDumpedObject &o : pages[0])
+    byText[o.text].push_back(o);
+  ASSERT_EQ(byText["Col00\\n"].size(), 1u);
+  ASSERT_EQ(byText["Row 0\\n"].size(), 1u);
+  ASSERT_EQ(byText["666\\n"].size(), 1u);
+  EXPECT_EQ(byText["Row 0\\n"][0].top, byText["Col00\\n"][0].bottom);
+  EXPECT_NEAR(byText["666\\n"][0].bottom, 378, 0.1);
+}
+
+// A cross-tab in the page footer wider than the page: its column slices,
+// which would each go onto a page of their own, stand one below the other on
+// the footer's page, in either order, each under its own column header.
+TEST(CrossPrintPageFooter, AWideTableStacksItsColumnSlicesOnItsPage) {
+  qlx::test::ScratchDir dir;
+  for (const bool downThenAcross : {false, true}) {
+    SCOPED_TRACE(downThenAcross ? "down then across" : "across then down");
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 4", "i mod 2");
+    text.replace("TqlxReportTitle Name=\"ReportTitle1\"", "TqlxPageFooter Name=\"PageFooter1\"");
+    text.replace("</TqlxReportTitle>", "</TqlxPageFooter>");
+    if (downThenAcross)
+      text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+    ASSERT_EQ(pages.size(), 1u);
+    std::map<QString, std::vector<TDumpedObject>> byText;
+    for (const TDumpedObject &o : pages[0])
+      byText[o.text].push_back(o);
+    for (int column = 0; column < 18; ++column)
+      EXPECT_EQ(byText[QString("Col%1\\n").arg(column, 2, 10, QChar('0'))].size(), 1u) << column;
+    ASSERT_EQ(byText["Row 0\\n"].size(), 3u); // the row header of each slice
+    ASSERT_EQ(byText["666\\n"].size(), 1u);
+    // Col00, Col08 and Col17 start the slices, each below the one before.
+    const double tops[] = {byText["Col00\\n"][0].top, byText["Col08\\n"][0].top, byText["Col17\\n"][0].top};
+    EXPECT_LT(tops[0], tops[1]);
+    EXPECT_LT(tops[1], tops[2]);
+    EXPECT_LE(byText["666\\n"][0].bottom, 378);
+  }
+}
+
+// A cross-tab in a data band under a header that prints again on each page
+// (the band's own, or its master's), the table starting low on its first
+// page: the later pages hold as many rows as fit below the header printed
+// there, neither as few as the first page held nor more than fit.
+TEST(CrossPrintReprintedHeader, LaterPagesFillBelowTheHeaderPrintedAgain) {
+  qlx::test::ScratchDir dir;
+  struct TCase {
+    const char *name, *between, *band; // what stands between the header and the table's band; that band
+  };
+  for (const TCase c :
+       {TCase{"own header", "", "TqlxMasterData"},
+        TCase{"master's header",
+              "<TqlxMasterData Name=\"Master\" RowCount=\"1\" Height=\"20\" Left=\"0\" Top=\"180\" Width=\"453.54\"/>",
+              "TqlxDetailData"}}) {
+    SCOPED_TRACE(c.name);
+    QString text =
+        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    text.replace("i mod 18", "i mod 3");
+    text.replace("i mod 4", "i mod 30");
+    text.replace("BottomMargin=\"0\">",
+                 QString("BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"110\" Left=\"0\" Top=\"0\" "
+                         "Width=\"453.54\"/><TqlxHeader Name=\"Header1\" ReprintOnNewPage=\"True\" Height=\"40\" "
+                         "Left=\"0\" Top=\"130\" Width=\"453.54\"><TqlxMemoView Name=\"HeaderText\" Left=\"0\" "
+                         "Top=\"0\" Width=\"200\" Height=\"20\" Text=\"HEADER\"/></TqlxHeader>%1")
+                     .arg(c.between));
+    text.replace("TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
+                 QString("%1 Name=\"Data1\" RowCount=\"1\" Height=\"60\" Left=\"0\" Top=\"220\"").arg(c.band));
+    text.replace("</TqlxReportTitle>", QString("</%1>").arg(c.band));
+    const qlx::test::ToolResult run = Dump(dir, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::vector<TDumpedObject>> pages = DumpedPages(run.out);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      double headerBottom = -1, rowsTop = 1e9, rowsBottom = 0;
+      for (const TDumpedObject &o : pages[p]) {
+        if (o.text.startsWith("HEADER"))
+          headerBottom = o.bottom;
+        else if (o.text.startsWith("Row ")) {
+          rowsTop = std::min(rowsTop, o.top);
+          rowsBottom = std::max(rowsBottom, o.bottom);
+        }
+      }
+      ASSERT_GE(headerBottom, 0);
+      EXPECT_GT(rowsTop, headerBottom);
+      EXPECT_LE(rowsBottom, 378);
+      // Every page but the last is full: no room is left for one more row of 22.
+      if (p + 1 < pages.size()) {
+        EXPECT_GT(rowsBottom + 22, 378);
+      }
+    }
+  }
+}
+
+} // namespace
