@@ -81,6 +81,7 @@ private:
   void RemoveFromReprintList(TqlxBand *band);
   void NotifyListeners(TqlxBand *band);
   void AddOutlineItem(TqlxBand *band);
+  void AddOutlineItem(TqlxBand *band, double bottom);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
   static void ResetRepeatedValues(TqlxBand *band);

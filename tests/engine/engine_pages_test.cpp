@@ -363,6 +363,41 @@ TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
   }
 }
 
+// Every row of a data band with columns has its outline entry at the row,
+// in each column and on the page the row went to.
+TEST_F(StoredPages, OutlineEntriesOfDataBandColumnsPointAtTheirRows) {
+  struct TCase {
+    const char *fixture, *band;
+    int rows;
+    // "text page top" of every entry.
+    QStringList entries;
+  };
+  const TCase cases[] = {
+      {"band_columns.qx3", "MasterData1", 5, {"1 0 0", "2 0 0", "3 0 20", "4 0 20", "5 0 40"}},
+      {"band_columns.qx3", "MasterData1", 40, {"35 0 340", "36 0 340", "37 1 0", "38 1 0", "39 1 20", "40 1 20"}},
+      {"band_columns_details.qx3", "MasterData1", 3, {"1 0 0", "2 0 0", "3 0 60"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.rows));
+    Load(c.fixture);
+    auto *band = Find<TqlxDataBand>(c.band);
+    band->SetRowCount(c.rows);
+    band->SetOutlineText("IntToStr(<Line>)");
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    TqlxCustomOutline &outline = *Report().PreviewPages()->Outline();
+    outline.LevelRoot();
+    ASSERT_EQ(outline.ItemCount(), c.rows);
+    QStringList entries;
+    for (int i = c.rows - c.entries.size(); i < c.rows; ++i) {
+      QString text;
+      int page = -1, top = -1;
+      outline.ReadItem(i, text, page, top);
+      entries << QString("%1 %2 %3").arg(text).arg(page).arg(top);
+    }
+    EXPECT_EQ(entries, c.entries);
+  }
+}
+
 // An endless page ends below the page footer's stretched child as printed,
 // whether the child's growth is known when the page opens or only at its end.
 TEST_F(StoredPages, AnEndlessPageHoldsThePageFootersGrownChild) {
