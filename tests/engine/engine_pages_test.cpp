@@ -368,20 +368,22 @@ TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
 TEST_F(StoredPages, OutlineEntriesOfDataBandColumnsPointAtTheirRows) {
   struct TCase {
     const char *fixture, *band;
-    int rows;
+    int rows, columns;
     // "text page top" of every entry.
     QStringList entries;
   };
   const TCase cases[] = {
-      {"band_columns.qx3", "MasterData1", 5, {"1 0 0", "2 0 0", "3 0 20", "4 0 20", "5 0 40"}},
-      {"band_columns.qx3", "MasterData1", 40, {"35 0 340", "36 0 340", "37 1 0", "38 1 0", "39 1 20", "40 1 20"}},
-      {"band_columns_details.qx3", "MasterData1", 3, {"1 0 0", "2 0 0", "3 0 60"}},
+      {"band_columns.qx3", "MasterData1", 5, 2, {"1 0 0", "2 0 0", "3 0 20", "4 0 20", "5 0 40"}},
+      {"band_columns.qx3", "MasterData1", 40, 2, {"35 0 340", "36 0 340", "37 1 0", "38 1 0", "39 1 20", "40 1 20"}},
+      {"band_columns.qx3", "MasterData1", 58, 3, {"54 0 340", "55 1 0", "56 1 0", "57 1 0", "58 1 20"}},
+      {"band_columns_details.qx3", "MasterData1", 3, 2, {"1 0 0", "2 0 0", "3 0 60"}},
   };
   for (const TCase &c : cases) {
-    SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.rows));
+    SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.rows) + " rows");
     Load(c.fixture);
     auto *band = Find<TqlxDataBand>(c.band);
     band->SetRowCount(c.rows);
+    band->SetColumns(c.columns);
     band->SetOutlineText("IntToStr(<Line>)");
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     TqlxCustomOutline &outline = *Report().PreviewPages()->Outline();
