@@ -141,7 +141,7 @@ private:
   void ShowReprintChain(TqlxBand *band);
   void PlaceSummaryAcrossColumns(TqlxBand *summary);
   void ShowPageFooter(TqlxBand *footer);
-  double LiftGrownFooter(int mark, double room);
+  double LiftGrownFooter(int mark, int firstAnchor, double room);
   void GrowEndlessPage(double by);
   double MeasureFooterChain(TqlxBand *footer);
   bool ShowBottomBand(TqlxBand *footer);

@@ -5,6 +5,9 @@
 // moved to the next page with its page totals.
 #include "engine_fixture.h"
 
+#include "engine/prepared/preview_pages.h"
+#include "engine/prepared/section_values.h"
+
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/bands.h"
@@ -397,6 +400,41 @@ TEST_F(StoredPages, OutlineEntriesOfDataBandColumnsPointAtTheirRows) {
       entries << QString("%1 %2 %3").arg(text).arg(page).arg(top);
     }
     EXPECT_EQ(entries, c.entries);
+  }
+}
+
+// The anchors a page footer's chain sets while it prints stay with it when
+// its growth lifts it to end at the page's bottom.
+TEST_F(StoredPages, AnchorsOfALiftedPageFooterMoveUpWithIt) {
+  Load("page_footer_child.qx3");
+  Find<TqlxChild>("Child1")->SetStretched(true);
+  auto *kid = Find<TqlxMemoView>("Kid");
+  kid->SetStretchMode(smActualHeight);
+  Find<TqlxDataBand>("MasterData1")->SetRowCount(14);
+  Report().OnBeforePrint = [this](TqlxComponent *sender) {
+    if (sender->Name() == "PageFooter1" || sender->Name() == "Child1")
+      Report().PreviewPages()->AddAnchor(sender->Name());
+  };
+  struct TCase {
+    QString text;
+    int footTop, kidTop;
+  };
+  const TCase cases[] = {
+      {"child", 338, 358},
+      {"[IIF(SUM(<Line>, MasterData1) > 100, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]", 310, 330},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    kid->SetText(c.text);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    auto &pages = dynamic_cast<TqlxPreviewPages &>(*Report().PreviewPages());
+    ASSERT_EQ(pages.PageCount(), 1);
+    for (const auto &[name, top] : {std::pair{"PageFooter1", c.footTop}, std::pair{"Child1", c.kidTop}}) {
+      const TqlxXMLItem *anchor = pages.FindAnchor(name);
+      ASSERT_NE(anchor, nullptr) << name;
+      EXPECT_EQ(qlx::prepared::IntProp(*anchor, "page"), 0) << name;
+      EXPECT_EQ(qlx::prepared::IntProp(*anchor, "top"), top) << name;
+    }
   }
 }
 
