@@ -83,6 +83,7 @@ private:
   void RemoveFromReprintList(TqlxBand *band);
   void NotifyListeners(TqlxBand *band);
   void AddOutlineItem(TqlxBand *band);
+  void AddOutlineItem(TqlxBand *band, double bottom);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
   static void ResetRepeatedValues(TqlxBand *band);
@@ -142,7 +143,7 @@ private:
   void ShowReprintChain(TqlxBand *band);
   void PlaceSummaryAcrossColumns(TqlxBand *summary);
   void ShowPageFooter(TqlxBand *footer);
-  double LiftGrownFooter(int mark, double room);
+  double LiftGrownFooter(int mark, int firstAnchor, double room);
   void GrowEndlessPage(double by);
   double MeasureFooterChain(TqlxBand *footer);
   bool ShowBottomBand(TqlxBand *footer);

@@ -143,11 +143,12 @@ void TqlxEngine::ClosePage() {
     const double top = PageHeight() - ChainHeight(footer);
     const double contentBottom = PreviewPages()->BottomOfContent(0);
     const int mark = PreviewPages()->CurrentPageObjectCount();
+    const int firstAnchor = PreviewPages()->AnchorCount();
     SetCurY(top);
     const bool inBottom = inPageBottom_;
     inPageBottom_ = true;
     WithCleanUp([&] { ShowPageFooter(footer); }, [&] { inPageBottom_ = inBottom; });
-    const double printedTop = top - LiftGrownFooter(mark, top - contentBottom);
+    const double printedTop = top - LiftGrownFooter(mark, firstAnchor, top - contentBottom);
     if (page_->EndlessHeight() && CurY() > PageHeight())
       GrowEndlessPage(CurY() - PageHeight());
     lastFooterHeight_ = onLastPage_ && footer->PrintOnLastPage() && !printingSummary_ ? PageHeight() - printedTop : 0;
@@ -181,8 +182,9 @@ void TqlxEngine::PlaceSummaryAcrossColumns(TqlxBand *summary) {
 // A page footer or child that grew would run past the page's bottom from
 // where its design height put it: the stored chain (from mark) moves up by
 // its growth, within the room left under the page's content, so that it ends
-// at the bottom without covering what is printed above it. The amount moved.
-double TqlxEngine::LiftGrownFooter(int mark, double room) {
+// at the bottom without covering what is printed above it, with the anchors
+// set while it printed (from firstAnchor on). The amount moved.
+double TqlxEngine::LiftGrownFooter(int mark, int firstAnchor, double room) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const double lift = std::min(CurY() - PageHeight(), room);
   if (lift <= 0 || pages.CurrentPageObjectCount() <= mark)
@@ -190,6 +192,7 @@ double TqlxEngine::LiftGrownFooter(int mark, double room) {
   pages.CutObjectsFrom(mark);
   const QPointF origin = pages.CutOrigin();
   pages.PasteCutObjects(origin.x(), origin.y() - lift);
+  pages.MoveAnchorsFrom(firstAnchor, -int(std::lround(lift)));
   SetCurY(CurY() - lift);
   return lift;
 }

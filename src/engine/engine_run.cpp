@@ -478,8 +478,11 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   }
   if (band->KeepFooter())
     footerMark = PreviewPages()->CurrentPageObjectCount();
-  if (band->Columns() > 1 && band->ColumnNo() == 1)
+  if (band->Columns() > 1 && band->ColumnNo() == 1) {
     columnMark = PreviewPages()->CurrentPageObjectCount();
+    TqlxCustomOutline *outline = Outline();
+    band->RowOutlineMark = outline ? outline->LastItemMark() : nullptr;
+  }
   rowTopY = CurY();
   SetCurLine(band->RecordNo);
   SetCurLineThrough(band->RecordNoThrough);
@@ -492,9 +495,13 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   ++band->RecordNoThrough;
   // A row of columns with details is complete once its details are out.
   const bool detailsInColumn = band->Columns() > 1 && !band->Details().empty();
+  // A column left of the last takes the cursor back up to the row's top; its
+  // outline entry still points at the row as printed.
+  const double outputBottom = CurY();
+  const bool lastColumn = band->ColumnNo() >= band->Columns();
   if (!detailsInColumn)
     AdvanceColumn(band, columnMark, rowTopY);
-  AddOutlineItem(band);
+  AddOutlineItem(band, lastColumn ? CurY() : outputBottom);
   struct TLeave {
     std::vector<std::pair<QString, int>> &path;
     ~TLeave() { path.pop_back(); }
@@ -690,8 +697,8 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTop
 }
 
 // A row of columns that runs past the page's bottom moves on whole to the
-// next column or page (within a keep block, the block moves with it);
-// rowTopY becomes the row's new top.
+// next column or page, with its outline entries (within a keep block, the
+// block moves with it); rowTopY becomes the row's new top.
 void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY) {
   const double height = band->RowBottom - rowTopY;
   if (keepOpen_) {
@@ -702,6 +709,8 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
   PreviewPages()->CutObjectsFrom(columnMark);
   NewColumn();
   PreviewPages()->PasteCutObjects(CurX(), CurY());
+  if (TqlxCustomOutline *outline = Outline())
+    outline->ShiftItemsFrom(band->RowOutlineMark, int(std::lround(CurY())));
   rowTopY = CurY();
   SetCurY(CurY() + height);
   band->RowBottom = CurY();
@@ -808,7 +817,10 @@ void TqlxEngine::NotifyListeners(TqlxBand *band) {
     listener->EngineNotify(band);
 }
 
-void TqlxEngine::AddOutlineItem(TqlxBand *band) {
+void TqlxEngine::AddOutlineItem(TqlxBand *band) { AddOutlineItem(band, CurY()); }
+
+// bottom: where the band's output ends.
+void TqlxEngine::AddOutlineItem(TqlxBand *band, double bottom) {
   if (band->OutlineText().isEmpty())
     return;
   TqlxCustomOutline *outline = Outline();
@@ -817,7 +829,7 @@ void TqlxEngine::AddOutlineItem(TqlxBand *band) {
     return;
   Report()->SetCurrentObjectName(band->Name());
   const double height = band->Stretched() ? band->OutputHeight : band->Height();
-  outline->AddItem(VarToStr(Report()->Calc(band->OutlineText())), int(std::lround(CurY() - height)));
+  outline->AddItem(VarToStr(Report()->Calc(band->OutlineText())), int(std::lround(bottom - height)));
   outlineEntered_.insert(band);
 }
 

@@ -5,6 +5,9 @@
 // moved to the next page with its page totals.
 #include "engine_fixture.h"
 
+#include "engine/prepared/preview_pages.h"
+#include "engine/prepared/section_values.h"
+
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/bands.h"
@@ -360,6 +363,78 @@ TEST_F(StoredPages, AKeepBlockMovedToTheNextColumnKeepsItsOutlineOnThePage) {
     EXPECT_EQ(text, "m" + QString::number(i + 1));
     EXPECT_EQ(page, 0) << text.toStdString();
     EXPECT_EQ(top, i < 4 ? i * 80 : (i - 4) * 80) << text.toStdString();
+  }
+}
+
+// Every row of a data band with columns has its outline entry at the row,
+// in each column and on the page the row went to.
+TEST_F(StoredPages, OutlineEntriesOfDataBandColumnsPointAtTheirRows) {
+  struct TCase {
+    const char *fixture, *band;
+    int rows, columns;
+    // "text page top" of every entry.
+    QStringList entries;
+  };
+  const TCase cases[] = {
+      {"band_columns.qx3", "MasterData1", 5, 2, {"1 0 0", "2 0 0", "3 0 20", "4 0 20", "5 0 40"}},
+      {"band_columns.qx3", "MasterData1", 40, 2, {"35 0 340", "36 0 340", "37 1 0", "38 1 0", "39 1 20", "40 1 20"}},
+      {"band_columns.qx3", "MasterData1", 58, 3, {"54 0 340", "55 1 0", "56 1 0", "57 1 0", "58 1 20"}},
+      {"band_columns_details.qx3", "MasterData1", 3, 2, {"1 0 0", "2 0 0", "3 0 60"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.rows) + " rows");
+    Load(c.fixture);
+    auto *band = Find<TqlxDataBand>(c.band);
+    band->SetRowCount(c.rows);
+    band->SetColumns(c.columns);
+    band->SetOutlineText("IntToStr(<Line>)");
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    TqlxCustomOutline &outline = *Report().PreviewPages()->Outline();
+    outline.LevelRoot();
+    ASSERT_EQ(outline.ItemCount(), c.rows);
+    QStringList entries;
+    for (int i = c.rows - c.entries.size(); i < c.rows; ++i) {
+      QString text;
+      int page = -1, top = -1;
+      outline.ReadItem(i, text, page, top);
+      entries << QString("%1 %2 %3").arg(text).arg(page).arg(top);
+    }
+    EXPECT_EQ(entries, c.entries);
+  }
+}
+
+// The anchors a page footer's chain sets while it prints stay with it when
+// its growth lifts it to end at the page's bottom.
+TEST_F(StoredPages, AnchorsOfALiftedPageFooterMoveUpWithIt) {
+  Load("page_footer_child.qx3");
+  Find<TqlxChild>("Child1")->SetStretched(true);
+  auto *kid = Find<TqlxMemoView>("Kid");
+  kid->SetStretchMode(smActualHeight);
+  Find<TqlxDataBand>("MasterData1")->SetRowCount(14);
+  Report().OnBeforePrint = [this](TqlxComponent *sender) {
+    if (sender->Name() == "PageFooter1" || sender->Name() == "Child1")
+      Report().PreviewPages()->AddAnchor(sender->Name());
+  };
+  struct TCase {
+    QString text;
+    int footTop, kidTop;
+  };
+  const TCase cases[] = {
+      {"child", 338, 358},
+      {"[IIF(SUM(<Line>, MasterData1) > 100, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]", 310, 330},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    kid->SetText(c.text);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    auto &pages = dynamic_cast<TqlxPreviewPages &>(*Report().PreviewPages());
+    ASSERT_EQ(pages.PageCount(), 1);
+    for (const auto &[name, top] : {std::pair{"PageFooter1", c.footTop}, std::pair{"Child1", c.kidTop}}) {
+      const TqlxXMLItem *anchor = pages.FindAnchor(name);
+      ASSERT_NE(anchor, nullptr) << name;
+      EXPECT_EQ(qlx::prepared::IntProp(*anchor, "page"), 0) << name;
+      EXPECT_EQ(qlx::prepared::IntProp(*anchor, "top"), top) << name;
+    }
   }
 }
 

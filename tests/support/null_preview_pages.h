@@ -33,6 +33,8 @@ public:
   QPointF CutOrigin() override { return {}; }
   int LastAnchorIndex() override { return -1; }
   void ShiftAnchorsFrom(int, int) override {}
+  int AnchorCount() const override { return 0; }
+  void MoveAnchorsFrom(int, int) override {}
   bool PageHasBand(TqlxComponent *) override { return false; }
   double BottomOfContent(double) override { return 0; }
   void AddAnchor(const QString &) override {}

@@ -68,7 +68,9 @@ void TqlxOutline::ShiftItemsFrom(TqlxXMLItem *mark, int newTop) {
   // The block lies on the current page now: the next page, or the same page
   // when it moved to the next column.
   const int page = Pages().CurrentPageIndex;
-  std::vector<TqlxXMLItem *> pending{first};
+  std::vector<TqlxXMLItem *> pending;
+  for (int i = next; i < parent->Count(); ++i)
+    pending.push_back(parent->Items(i));
   while (!pending.empty()) {
     TqlxXMLItem *item = pending.back();
     pending.pop_back();

@@ -22,8 +22,8 @@ public:
   void LevelUp() override;
   // page and top stay unchanged where the item has no value.
   void ReadItem(int index, QString &text, int &page, int &top) override;
-  // The item right after mark (with its descendants) moves to the next page,
-  // its top to newTop and the tops of its descendants by the same amount.
+  // The items after mark (with their descendants) move to the current page,
+  // the first one's top to newTop and the tops of the others by the same amount.
   void ShiftItemsFrom(TqlxXMLItem *mark, int newTop) override;
   TqlxXMLItem *LastItemMark() override;
 

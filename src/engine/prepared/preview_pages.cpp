@@ -515,6 +515,17 @@ void TqlxPreviewPages::ShiftAnchorsFrom(int mark, int newTop) {
   }
 }
 
+int TqlxPreviewPages::AnchorCount() const {
+  const TqlxXMLItem *anchors = FindSection(AnchorsSection);
+  return anchors ? anchors->Count() : 0;
+}
+
+void TqlxPreviewPages::MoveAnchorsFrom(int first, int dy) {
+  TqlxXMLItem *anchors = FindSection(AnchorsSection);
+  for (int i = std::max(first, 0); anchors && i < anchors->Count(); ++i)
+    AddToIntProp(*anchors->Items(i), "top", dy);
+}
+
 // --- Keeping a block together -------------------------------------------------------------------------------------
 
 int TqlxPreviewPages::CurrentPageObjectCount() {

@@ -69,6 +69,8 @@ public:
   QPointF CutOrigin() override;
   int LastAnchorIndex() override;
   void ShiftAnchorsFrom(int mark, int newTop) override;
+  int AnchorCount() const override;
+  void MoveAnchorsFrom(int first, int dy) override;
   bool PageHasBand(TqlxComponent *band) override;
   double BottomOfContent(double columnX) override;
   void AddAnchor(const QString &text) override;

@@ -80,6 +80,11 @@ public:
   virtual int LastAnchorIndex() = 0;
   // Moves the anchors after mark to the current page, at newTop.
   virtual void ShiftAnchorsFrom(int mark, int newTop) = 0;
+  // The number of anchors set so far; unlike LastAnchorIndex it adds no empty
+  // anchors section to the store.
+  virtual int AnchorCount() const = 0;
+  // Moves the anchors from index first on down by dy (up when negative) on their page.
+  virtual void MoveAnchorsFrom(int first, int dy) = 0;
   // Whether the current page already holds band (or any page/column footer when
   // band is one).
   virtual bool PageHasBand(TqlxComponent *band) = 0;

@@ -16,6 +16,7 @@
 class TqlxChild;
 class TqlxDataSet;
 class TqlxUserDataSet;
+class TqlxXMLItem;
 
 // The character grid of dot-matrix pages, in report pixels.
 inline constexpr double qx1CharX = 9.6;
@@ -221,6 +222,9 @@ public:
   // Run-time: the column being filled (1-based) and the lowest point its row reached.
   int ColumnNo() const { return columnNo_; }
   double RowBottom = 0;
+  // Run-time: the outline's last entry before the row being filled (nullptr
+  // when there was none at its level); the row's entries follow it.
+  TqlxXMLItem *RowOutlineMark = nullptr;
 
 protected:
   void Notification(TComponent *component, TOperation operation) override;
