@@ -407,10 +407,6 @@ TEST_F(StoredPages, OutlineEntriesOfDataBandColumnsPointAtTheirRows) {
 // its growth lifts it to end at the page's bottom.
 TEST_F(StoredPages, AnchorsOfALiftedPageFooterMoveUpWithIt) {
   Load("page_footer_child.qx3");
-  Find<TqlxChild>("Child1")->SetStretched(true);
-  auto *kid = Find<TqlxMemoView>("Kid");
-  kid->SetStretchMode(smActualHeight);
-  Find<TqlxDataBand>("MasterData1")->SetRowCount(14);
   Report().OnBeforePrint = [this](TqlxComponent *sender) {
     if (sender->Name() == "PageFooter1" || sender->Name() == "Child1")
       Report().PreviewPages()->AddAnchor(sender->Name());
@@ -425,7 +421,12 @@ TEST_F(StoredPages, AnchorsOfALiftedPageFooterMoveUpWithIt) {
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.text.toStdString());
+    // Each run reloads the template: the objects are looked up again.
+    Find<TqlxChild>("Child1")->SetStretched(true);
+    auto *kid = Find<TqlxMemoView>("Kid");
+    kid->SetStretchMode(smActualHeight);
     kid->SetText(c.text);
+    Find<TqlxDataBand>("MasterData1")->SetRowCount(14);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     auto &pages = dynamic_cast<TqlxPreviewPages &>(*Report().PreviewPages());
     ASSERT_EQ(pages.PageCount(), 1);
