@@ -80,9 +80,9 @@ TEST_F(EngineOutput, APageOnThePreviousPageUsesTheSpaceAboveItsFooterAndOpensNoH
 // opens has its own paper.
 TEST_F(EngineOutput, APageOnThePreviousPageOfAnotherSizeFillsThatPageOnly) {
   Load("previous_page.qx3");
-  auto *second = Find<TqlxReportPage>("Page2");
   for (double paperHeight : {60.0, 100.0, 150.0}) {
-    second->SetPaperHeight(paperHeight);
+    // Each run reloads the template: the page is looked up again.
+    Find<TqlxReportPage>("Page2")->SetPaperHeight(paperHeight);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     ASSERT_EQ(Store().PageCount(), 2) << paperHeight;
     EXPECT_EQ(Placed(0).mid(15), (QStringList{"a16@300", "footer 1@358", "b1@320"})) << paperHeight;
