@@ -16,6 +16,12 @@ namespace {
 
 using qlx::test::RunTool;
 
+// The cross-tab every test starts from: a script fills it with rows and
+// columns counted by "i mod" constants the tests replace.
+QString ScriptCrossText() {
+  return QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+}
+
 struct TPrintCase {
   const char *name;
   const char *crossAttributes;
@@ -29,8 +35,7 @@ class CrossPrint : public testing::TestWithParam<TPrintCase> {
 protected:
   // The fixture with the case's attributes and row count.
   QString Template(const TPrintCase &c) {
-    QString text =
-        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    QString text = ScriptCrossText();
     text.replace("<TqlxCrossView Name=\"Cross1\"", QString("<TqlxCrossView Name=\"Cross1\" ") + c.crossAttributes);
     text.replace("<TqlxReportPage Name=\"Page1\"", QString("<TqlxReportPage Name=\"Page1\" ") + c.pageAttributes);
     text.replace("i mod 4", "i mod " + QString::number(c.rows));
@@ -133,7 +138,7 @@ std::vector<TDumpedMemo> Dumped(const std::string &dump, const QString &text) {
 
 TEST(CrossPrintNext, TheNextCrossTabStartsLevelAndBesideTheFirst) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   text.replace("<TqlxCrossView Name=\"Cross1\"",
                "<TqlxCrossView Name=\"Cross1\" NextCross=\"Cross2\" NextCrossGap=\"8\"");
   text.replace("OnBeforePrint=\"Cross1OnBeforePrint\"/>",
@@ -172,7 +177,7 @@ int FirstPageOf(const std::string &dump, const QString &text) {
 
 // The fixture with a page header holding header (its objects) as high as height.
 QString WithPageHeader(int height, const QString &header = {}) {
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   text.replace("BottomMargin=\"0\">", QString("BottomMargin=\"0\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"%1\" "
                                               "Left=\"0\" Top=\"0\" Width=\"453.54\">%2</TqlxPageHeader>")
                                           .arg(height)
@@ -208,7 +213,7 @@ namespace {
 
 TEST(CrossPrintJoin, EqualCellsJoinButNeverIntoATotal) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   // One row of 5s: A/x, then A's subtotal, then B/x and B/y, then B's subtotal.
   const char *add = "TqlxCrossView(Sender).AddValue([&#39;r&#39;], [&#39;%1&#39;, &#39;%2&#39;], [5]); ";
   text.replace("for i := 1 to 36 do",
@@ -228,7 +233,7 @@ TEST(CrossPrintJoin, EqualCellsJoinButNeverIntoATotal) {
 
 TEST(CrossPrintJoin, CellsOfOneLevelInColumnsDoNotJoinOverTheCellsBetweenThem) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   // Two cell levels side by side in each column: A's 5 and 1, then B's 5 and 2.
   const char *add = "TqlxCrossView(Sender).AddValue([&#39;r&#39;], [&#39;%1&#39;], [5, %2]); ";
   text.replace("for i := 1 to 36 do", QString(add).arg("A", "1") + QString(add).arg("B", "2") + "if False then");
@@ -252,7 +257,7 @@ namespace {
 
 TEST(CrossPrintWide, AColumnWiderThanThePageHasASliceOfItsOwn) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   text.replace("'Col' + Format",
                "'A caption far too long for one line of this narrow page, whatever it holds' + Format");
   text.replace("i mod 18", "i mod 3");
@@ -277,7 +282,7 @@ namespace {
 
 TEST(CrossPrintJoin, AMemoTheScriptHoldsLivesUntilItsRowIsShown) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   // OnPrintCell reads the memo of the previous cell of the same row, which
   // may have been joined into the one before it.
   text.replace("ScriptText.Text=\"procedure Cross1OnBeforePrint",
@@ -381,8 +386,7 @@ TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
   for (const TCase c : {TCase{4, "ABOVE"}, TCase{30, "ABOVE"}, TCase{4, "ABOVE&#13;&#10;2&#13;&#10;3&#13;&#10;4"},
                         TCase{30, "ABOVE&#13;&#10;2&#13;&#10;3"}}) {
     SCOPED_TRACE(std::to_string(c.rows) + " " + c.above);
-    QString text =
-        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    QString text = ScriptCrossText();
     text.replace("i mod 18", "i mod 3");
     text.replace("i mod 4", "i mod " + QString::number(c.rows));
     text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"130\" Left=\"0\" Top=\"20\"");
@@ -432,7 +436,7 @@ namespace {
 // fails with an error that names the cross-tab.
 TEST(CrossPrintErrors, TextsThatCannotBeTotalledNameTheCrossTab) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   text.replace("[i]);", "[IntToStr(i)]);");
   text.replace("i mod 18", "i mod 3");
   const qlx::test::ToolResult run = Dump(dir, text);
@@ -461,8 +465,7 @@ TEST(CrossPrintKeepTogether, TheTextAboveMovesOnWithTheTable) {
                         TCase{"both", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"",
                               "KeepTogether=\"True\"", 3, 3}}) {
     SCOPED_TRACE(c.name);
-    QString text =
-        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    QString text = ScriptCrossText();
     text.replace("i mod 18", "i mod 3");
     text.replace("i mod 4", "i mod 5");
     text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
@@ -521,8 +524,7 @@ TEST(CrossPrintStart, TheColumnHeaderNeverStandsWithoutARowUnderIt) {
   qlx::test::ScratchDir dir;
   for (const int title : {300, 330}) {
     SCOPED_TRACE(title);
-    QString text =
-        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    QString text = ScriptCrossText();
     text.replace("i mod 18", "i mod 3");
     text.replace("TqlxReportTitle", "TqlxReportSummary");
     text.replace("BottomMargin=\"0\">", QString("BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"%1\" "
@@ -552,8 +554,7 @@ TEST(CrossPrintInBand, WhatFollowsTheTableStandsBelowItsLastRowsInEitherOrder) {
   for (const bool downThenAcross : {false, true})
     for (const int rows : {4, 30}) {
       SCOPED_TRACE(std::to_string(rows) + (downThenAcross ? " down then across" : " across then down"));
-      QString text =
-          QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+      QString text = ScriptCrossText();
       text.replace("i mod 4", "i mod " + QString::number(rows));
       text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"90\" Left=\"0\" Top=\"20\"");
       if (downThenAcross)
@@ -602,7 +603,7 @@ namespace {
 // whole with its master row instead of being cut and continued below it.
 TEST(CrossPrintKeepTogether, ATableInAKeptBlockMovesOnWholeWithTheBlock) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   text.replace("i mod 18", "i mod 3");
   text.replace("i mod 4", "i mod 5");
   text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
@@ -641,7 +642,7 @@ namespace {
 // had begun.
 TEST(CrossPrintPageFooter, TheRowsFollowOneColumnHeaderOnItsPage) {
   qlx::test::ScratchDir dir;
-  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  QString text = ScriptCrossText();
   text.replace("i mod 18", "i mod 3");
   text.replace("TqlxReportTitle Name=\"ReportTitle1\"", "TqlxPageFooter Name=\"PageFooter1\"");
   text.replace("</TqlxReportTitle>", "</TqlxPageFooter>");
@@ -666,8 +667,7 @@ TEST(CrossPrintPageFooter, AWideTableStacksItsColumnSlicesOnItsPage) {
   qlx::test::ScratchDir dir;
   for (const bool downThenAcross : {false, true}) {
     SCOPED_TRACE(downThenAcross ? "down then across" : "across then down");
-    QString text =
-        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    QString text = ScriptCrossText();
     text.replace("i mod 4", "i mod 2");
     text.replace("TqlxReportTitle Name=\"ReportTitle1\"", "TqlxPageFooter Name=\"PageFooter1\"");
     text.replace("</TqlxReportTitle>", "</TqlxPageFooter>");
@@ -707,8 +707,7 @@ TEST(CrossPrintReprintedHeader, LaterPagesFillBelowTheHeaderPrintedAgain) {
               "<TqlxMasterData Name=\"Master\" RowCount=\"1\" Height=\"20\" Left=\"0\" Top=\"180\" Width=\"453.54\"/>",
               "TqlxDetailData"}}) {
     SCOPED_TRACE(c.name);
-    QString text =
-        QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+    QString text = ScriptCrossText();
     text.replace("i mod 18", "i mod 3");
     text.replace("i mod 4", "i mod 30");
     text.replace("BottomMargin=\"0\">",
