@@ -80,7 +80,7 @@ QString TqlxBarcode::Encode() {
     for (QChar c : text_) {
       // Full ASCII ends at 127: a letter beyond it would vanish from the symbol.
       if (c.unicode() >= 128)
-        throw Exception(QString("%1:%2 bad Data <%3>").arg(kBarcodeClassName, is39 ? "Code39" : "Code93", source_));
+        throw BarcodeBadData(is39 ? "Code39" : "Code93", source_);
       data += is39 ? QString::fromLatin1(qlx::barcode::Code39FullAscii[c.unicode()])
                    : qlx::barcode::Code93FullAscii(c.unicode());
     }

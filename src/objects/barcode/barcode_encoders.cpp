@@ -134,16 +134,13 @@ QString TqlxBarcode::EncodeCode128() {
     sum += value * weight++;
   };
   // A character the set lacks would scan as another one: the text is refused.
-  const auto badData = [this] {
-    return Exception(QString("%1:Code128 bad Data <%2>").arg(kBarcodeClassName, source_));
-  };
   if (set == 2) {
     if (text_.size() % 2 == 1)
       text_ = "0" + text_;
     for (qsizetype i = 0; i < text_.size(); i += 2) {
       const QChar a = text_[i], b = text_[i + 1];
       if (!IsAsciiDigit(a) || !IsAsciiDigit(b))
-        throw badData();
+        throw BarcodeBadData("Code128", source_);
       add(Digit(a) * 10 + Digit(b));
     }
   } else {
@@ -153,7 +150,7 @@ QString TqlxBarcode::EncodeCode128() {
         if ((set == 0 ? Code128SetA(v) : Code128SetB(v)) == c.unicode())
           value = v;
       if (value < 0)
-        throw badData();
+        throw BarcodeBadData("Code128", source_);
       add(value);
     }
   }
@@ -168,7 +165,7 @@ QString TqlxBarcode::EncodeCode93(const QString &data) const {
   for (QChar c : data) {
     const int index = Code93Index(c);
     if (index < 0)
-      throw Exception(QString("%1:Code93 bad Data <%2>").arg(kBarcodeClassName, text_));
+      throw BarcodeBadData("Code93", text_);
     values << index;
     runs += Code93Table[index].runs;
   }
@@ -219,7 +216,7 @@ QString TqlxBarcode::EncodeCodabar() const {
   for (QChar c : text_) {
     const TCodabarChar *entry = FindCodabar(c);
     if (!entry)
-      throw Exception(QString("%1:Codabar bad Data <%2>").arg(kBarcodeClassName, text_));
+      throw BarcodeBadData("Codabar", text_);
     pattern += Flags(entry->flags) + "0";
   }
   return pattern + Flags(FindCodabar(u'B')->flags);

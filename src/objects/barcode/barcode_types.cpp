@@ -1,5 +1,7 @@
 #include "objects/barcode/barcode_types.h"
 
+#include "platform/rtl/exceptions.h"
+
 const TEnumInfo &GetEnumInfo(TqlxBarcodeType) {
   static const TEnumInfo info(
       "TqlxBarcodeType",
@@ -23,3 +25,7 @@ const TBCdata BCdata[BarcodeTypeCount] = {
     {"UPC_E0", true},           {"UPC_E1", true},         {"UPC Supp2", true},  {"UPC Supp5", true},
     {"EAN128A", false},         {"EAN128B", false},       {"EAN128C", true},
 };
+
+Exception BarcodeBadData(const QString &symbology, const QString &text) {
+  return Exception(QString("%1:%2 bad Data <%3>").arg(kBarcodeClassName, symbology, text));
+}

@@ -7,6 +7,10 @@
 // The class name the barcode's error messages start with.
 inline constexpr const char *kBarcodeClassName = "TqlxBarcode";
 
+class Exception;
+// The error of a text a symbology cannot encode: "TqlxBarcode:Code128 bad Data <text>".
+Exception BarcodeBadData(const QString &symbology, const QString &text);
+
 enum TqlxBarcodeType {
   bcCode_2_5_interleaved,
   bcCode_2_5_industrial,
