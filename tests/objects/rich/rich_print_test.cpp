@@ -67,6 +67,16 @@ std::vector<TPrinted> Print(const QString &templateText, qlx::test::ScratchDir &
   return PrintedRichText(run.out);
 }
 
+// rtf in a stretching text of a stretched one-row band on a small page
+// (100 by 120 mm), where a long text splits over pages.
+std::vector<TPrinted> PrintOnSmallPages(const QByteArray &rtf, qlx::test::ScratchDir &dir) {
+  return Print(RichTemplate("PaperWidth=\"100\" PaperHeight=\"120\"", "Height=\"30\" RowCount=\"1\" Stretched=\"True\"",
+                            RichObject("Rich1", "Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" "
+                                                "StretchMode=\"smActualHeight\"",
+                                       rtf)),
+               dir);
+}
+
 } // namespace
 
 TEST(RichPrint, ExpressionsAreExpandedPerRecordWithTheObjectsDelimiters) {
@@ -108,11 +118,7 @@ TEST(RichPrint, ALongTextStretchesAndSplitsOverPages) {
   }
   rtf += "}";
   qlx::test::ScratchDir dir;
-  const auto printed = Print(RichTemplate("PaperWidth=\"100\" PaperHeight=\"120\"", "Height=\"30\" RowCount=\"1\" Stretched=\"True\"",
-                                      RichObject("Rich1", "Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" "
-                                                          "StretchMode=\"smActualHeight\"",
-                                                 rtf)),
-                             dir);
+  const auto printed = PrintOnSmallPages(rtf, dir);
   ASSERT_GE(printed.size(), 3u);
   QString joined;
   for (size_t i = 0; i < printed.size(); ++i) {
@@ -127,11 +133,7 @@ TEST(RichPrint, ALongTextStretchesAndSplitsOverPages) {
 TEST(RichPrint, ALineTallerThanAPageIsCutAndTheTextAfterItGoesOn) {
   const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs800 I\\par\\fs20 first after\\par second after\\par}";
   qlx::test::ScratchDir dir;
-  const auto printed = Print(RichTemplate("PaperWidth=\"100\" PaperHeight=\"120\"", "Height=\"30\" RowCount=\"1\" Stretched=\"True\"",
-                                      RichObject("Rich1", "Left=\"0\" Top=\"0\" Width=\"300\" Height=\"20\" "
-                                                          "StretchMode=\"smActualHeight\"",
-                                                 rtf)),
-                             dir);
+  const auto printed = PrintOnSmallPages(rtf, dir);
   ASSERT_EQ(printed.size(), 2u);
   EXPECT_EQ(printed[0].page, 1);
   EXPECT_EQ(printed[0].text.trimmed(), "I");
