@@ -7,6 +7,7 @@
 #include "script/helpers.h"
 #include "script/integer_functions.h"
 #include "script/procedures.h"
+#include "script/program_text.h"
 #include "script/script.h"
 #include "script/xml_document.h"
 
@@ -392,5 +393,5 @@ std::unique_ptr<TvnDesignator> FinalizeDesignator(std::unique_ptr<TvnDesignator>
 
 void TvnCustomExpression::SetSourceText(const AnsiString &text) {
   sourceText_ = text;
-  sourceValue_ = Variant(SystemToWide(text));
+  sourceValue_ = Variant(ProgramTextToWide(text));
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/hex_bytes.h"
 #include "script/names.h"
+#include "script/program_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -289,12 +290,41 @@ AnsiString TvnParser::GetNumber() {
 
 // --- Strings -------------------------------------------------------------------------
 
+namespace {
+
+// A character code of a literal: the low byte of the code, a system code page
+// character. The byte that marks characters in program text (program_text.h)
+// is written in its marked form, so that what follows it stays as written.
+void AppendCharCode(AnsiString &contents, Int64 code) {
+  const unsigned char byte = static_cast<unsigned char>(code & 0xFF);
+  if (byte == kProgramTextMarker)
+    AppendMarkedUnit(contents, byte);
+  else
+    contents += char(byte);
+}
+
+} // namespace
+
+bool TvnParser::IsMarkedAt(int position) const {
+  // Control characters end a literal also in their marked form.
+  return At(position) == kProgramTextMarker && MarkedUnitAt(text_, std::size_t(position - 1)) >= 32;
+}
+
 bool TvnParser::ReadQuotedPart(AnsiString &contents) {
   const unsigned char quote = static_cast<unsigned char>(stringQuote_);
   int p = position_ + 1;
   AnsiString part;
   for (;;) {
     const unsigned char c = At(p);
+    // A character the code page lacks stays in its marked form, also where a
+    // backslash escapes it (and so stands for it).
+    const bool escapesMarked = escapeMode_ && c == '\\' && IsMarkedAt(p + 1);
+    if (escapesMarked || IsMarkedAt(p)) {
+      p += escapesMarked ? 1 : 0;
+      part.append(text_, std::size_t(p - 1), kMarkedCharSize);
+      p += kMarkedCharSize;
+      continue;
+    }
     if (p > size_ || EndsQuotedPart(c))
       return false;
     if (escapeMode_ && c == '\\') {
@@ -316,7 +346,7 @@ bool TvnParser::ReadQuotedPart(AnsiString &contents) {
           any = true;
         }
         if (any)
-          part += char(value);
+          AppendCharCode(part, value);
         break;
       }
       default: part += char(escaped);
@@ -356,7 +386,7 @@ bool TvnParser::ReadCharCode(AnsiString &contents) {
       throw EConvertError(QString("'%1' is not a valid integer value")
                               .arg(QString::fromLatin1(text_.data() + start, qsizetype(position_ - start - 1))));
   }
-  contents += char(value & 0xFF);
+  AppendCharCode(contents, value);
   return true;
 }
 

@@ -11,6 +11,8 @@
 // - A character code above the integer range ("#99999999999") raises
 //   EConvertError naming the digits.
 // - Backtracking is SetPosition; errors name the place with SourcePosText.
+// Characters the system code page lacks are marked in the text (program_text.h);
+// a string literal keeps them marked.
 // Numbers come back in canonical form ("$" for hexadecimal whatever the dialect
 // writes); string literals come back in single quotes, quotes inside not doubled.
 #pragma once
@@ -112,6 +114,8 @@ private:
   bool ReadInteger();
   bool ReadFloat();
   bool ReadQuotedPart(AnsiString &contents);
+  // Whether a marked character of program text (program_text.h) starts there.
+  bool IsMarkedAt(int position) const;
   bool ReadCharCode(AnsiString &contents);
 
   // Settings.

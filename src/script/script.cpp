@@ -9,6 +9,7 @@
 #include "script/lexer.h"
 #include "script/names.h"
 #include "script/procedures.h"
+#include "script/program_text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -434,7 +435,7 @@ void TvnScript::ClearItems(const void *owner) {
 
 // --- Compiling and running -------------------------------------------------------------------------
 
-AnsiString TvnScript::ProgramText() const { return NormalizeLineEnds(WideToSystem(lines_.Text())); }
+AnsiString TvnScript::ProgramText() const { return NormalizeLineEnds(WideToProgramText(lines_.Text())); }
 
 bool TvnScript::Compile() {
   errorText_.clear();
@@ -444,8 +445,12 @@ bool TvnScript::Compile() {
     errorText_ = "No script compiler is installed";
   else
     Compiler()(*this);
-  if (!errorText_.isEmpty())
+  if (!errorText_.isEmpty()) {
+    // The compiler counts bytes of the program text; the user counts characters.
+    if (errorUnitName_.empty())
+      errorPlace_ = CharacterPlace(ProgramText(), errorPlace_);
     return false;
+  }
   errorPlace_.clear();
   return true;
 }

@@ -167,7 +167,8 @@ public:
   // False with ErrorText, ErrorPlace and ErrorUnitName on a compile error; an
   // unknown dialect raises "Language '%s' not found".
   bool Compile();
-  // Lines as program text: system code page, CR LF line ends.
+  // Lines as program text (program_text.h): system code page with the characters
+  // it lacks marked, CR LF line ends.
   AnsiString ProgramText() const;
   // Runs the main block; errors propagate after the flags are reset.
   void Execute();

@@ -4,6 +4,7 @@
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
+#include "script/program_text.h"
 
 #include <climits>
 
@@ -11,7 +12,7 @@ Variant StrToValue(const AnsiString &text) {
   if (text.empty())
     return Variant::Null();
   if (text[0] == '\'')
-    return Variant(SystemToWide(text.size() >= 2 ? text.substr(1, text.size() - 2) : AnsiString()));
+    return Variant(ProgramTextToWide(text.size() >= 2 ? text.substr(1, text.size() - 2) : AnsiString()));
   const QString wide = QString::fromLatin1(text.data(), qsizetype(text.size()));
   Int64 integer = 0;
   if (TryStrToInt64(wide, integer)) {
