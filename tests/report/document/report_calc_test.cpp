@@ -39,7 +39,10 @@ protected:
     auto *dataSet = new TqlxUserDataSet(report.get());
     dataSet->SetUserName("DS");
     dataSet->OnGetValue = [](const QString &field, Variant &value) {
-      value = field == "Name" ? Variant("Ann") : field == "Qty" ? Variant(7) : Variant::Null();
+      value = field == "Name"                         ? Variant("Ann")
+              : field == "Qty"                        ? Variant(7)
+              : field == QString::fromUtf8("Πόλη")    ? Variant(QString::fromUtf8("Αθήνα"))
+                                                      : Variant::Null();
     };
     report->DataSets().AddDataSet(dataSet);
     TqlxVariables &variables = report->Variables();
@@ -103,6 +106,26 @@ TEST_F(ReportCalc, EveryDialectSeesSystemVariablesFieldsVariablesAndFunctions) {
     EXPECT_EQ(report->Calc("Date").ToDouble(), EncodeDate(2024, 5, 6)) << language;
     EXPECT_TRUE(RunLog().contains("COUNT() band 0 flags 0")) << language;
     EXPECT_EQ(report->Errors().Text(), "Unknown variable or datafield: Nothing\r\n") << language;
+  }
+}
+
+TEST_F(ReportCalc, TextsBeyondTheSystemCodePagePrintAsWritten) {
+  const TCalcCase cases[] = {
+      {"'Ελλάδα'", "Ελλάδα"},
+      {"'Привет, ' + <DS.\"Name\">", "Привет, Ann"},
+      {"<DS.\"Πόλη\">", "Αθήνα"},
+      {"<DS.\"Πόλη\"> + ' · 東京'", "Αθήνα · 東京"},
+      {"Copy(<DS.\"Πόλη\">, 2, 2) + UpperCase('ή')", "θήΉ"},
+      {"Length(<DS.\"Πόλη\">)", "5"},
+      {"Pos('ή', <DS.\"Πόλη\">)", "3"},
+      {"CompareText(<DS.\"Πόλη\">, 'ΑΘΉΝΑ')", "0"},
+      {"IIF(Pos('ή', <DS.\"Πόλη\">) > 0, 'ναι', 'όχι')", "ναι"},
+      {"IIF(Pos('η', <DS.\"Πόλη\">) > 0, 'ναι', 'όχι')", "όχι"},
+      {"'Größe'", "Größe"},
+  };
+  for (const char *language : {"PascalScript", "C++Script", "BasicScript", "JScript"}) {
+    Open(language);
+    ExpectTexts(language, cases);
   }
 }
 

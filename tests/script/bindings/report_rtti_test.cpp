@@ -226,6 +226,25 @@ TEST_F(ReportScript, ReachesObjectsVariablesAndTheDateFunctions) {
   EXPECT_EQ(report.Variables().Variables("Total").ToInt(), 5);
 }
 
+TEST_F(ReportScript, TextsBeyondTheSystemCodePageReachObjectsAsWritten) {
+  EXPECT_EQ(Run("begin\n"
+                "  Memo1.Text := 'Привет';\n"
+                "  WriteLn(Memo1.Lines[0] + ' ' + IntToStr(Length(Memo1.Lines[0])));\n"
+                "  Memo1.Lines.Add('Ελλάδα');\n"
+                "  WriteLn(Memo1.Lines[1]);\n"
+                "  Memo1.Hint := '東京';\n"
+                "  WriteLn(Memo1.Hint);\n"
+                "  Report.Variables['Greek'] := 'Ελλάδα';\n"
+                "  WriteLn(Report.Variables['Greek']);\n"
+                "  WriteLn(Report.Calc('''Ж'' + ''Größe'''));\n"
+                "  WriteLn(Format('%s|%5s', ['Ελλάδα', 'Ж']));\n"
+                "end.")
+                .toStdString(),
+            "");
+  EXPECT_EQ(output, "Привет 6\nΕλλάδα\n東京\nΕλλάδα\nЖGröße\nΕλλάδα|    Ж\n");
+  EXPECT_EQ(memo->Memo()->Text(), QString::fromUtf8("Привет\r\nΕλλάδα\r\n"));
+}
+
 TEST_F(ReportScript, DrivesTheEngineAndTheOutline) {
   Engine().SetCurY(100.6);
   Engine().onBuild = [this](TLogEngine &) {
