@@ -9,7 +9,7 @@
 // the page holds entirely comes out exactly as WideToSystem gives it.
 //
 // A marked character takes five bytes: positions in the program text are byte
-// positions, and CharacterColumn gives the column a user counts.
+// positions, and CharacterPlace gives the column a user counts.
 #pragma once
 
 #include "platform/rtl/types.h"
@@ -29,7 +29,7 @@ int MarkedUnitAt(std::string_view text, std::size_t at);
 inline constexpr unsigned char kProgramTextMarker = 0x01;
 inline constexpr int kMarkedCharSize = 5;
 // Appends the marked form of one UTF-16 unit to program text; the lexer writes
-// character codes beyond a byte this way.
+// a character code of 1 this way, so that no text after it reads as a mark.
 void AppendMarkedUnit(AnsiString &text, char16_t unit);
 // The place "line:column" in programText with the column counted in
 // characters (a marked character as one) rather than in bytes; other texts
