@@ -96,9 +96,16 @@ bool HasColumnWidth(const TqlxBand *band) {
          dynamic_cast<const TqlxColumnHeader *>(band) || dynamic_cast<const TqlxColumnFooter *>(band);
 }
 
+// A horizontal band spans the page from its left edge and a vertical one from
+// its top, however far it was nudged across.
+void PinBandsToThePage(const std::vector<TqlxComponent *> &objects) {
+  for (TqlxComponent *object : objects)
+    if (auto *band = dynamic_cast<TqlxBand *>(object))
+      band->Vertical() ? band->SetTop(0) : band->SetLeft(0);
+}
+
 void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *band) {
   const double s = ws.Scale(), caption = ws.BandCaptionHeight();
-  band->SetLeft(0);
   if (auto *page = dynamic_cast<TqlxReportPage *>(ws.Page()); page && page->Columns() > 1 && HasColumnWidth(band))
     band->SetWidth(page->ColumnWidth() * 3.77953);
   const int y1 = RoundPixel((band->Top() - caption) * s);
@@ -141,7 +148,6 @@ void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *b
 
 void PaintVerticalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *band) {
   const double s = ws.Scale(), caption = ws.BandCaptionHeight();
-  band->SetTop(0);
   const int x1 = RoundPixel((band->Left() - caption) * s), bottom = RoundPixel(band->Height() * s);
   SetPen(canvas, 0x808080);
   canvas.Brush()->SetStyle(bsClear);
@@ -375,6 +381,8 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
   if (ws.DisableUpdate())
     return;
   const double s = ws.Scale();
+  // Pinned first: the page sizes each band from where it starts.
+  PinBandsToThePage(ws.Objects());
   auto *page = dynamic_cast<TqlxReportPage *>(ws.Page());
   if (page) {
     page->DrawBackPicture(&canvas, s, s, -ws.Margins()[0] * s, -ws.Margins()[1] * s);
