@@ -96,14 +96,6 @@ bool HasColumnWidth(const TqlxBand *band) {
          dynamic_cast<const TqlxColumnHeader *>(band) || dynamic_cast<const TqlxColumnFooter *>(band);
 }
 
-// A horizontal band spans the page from its left edge and a vertical one from
-// its top, however far it was nudged across.
-void PinBandsToThePage(const std::vector<TqlxComponent *> &objects) {
-  for (TqlxComponent *object : objects)
-    if (auto *band = dynamic_cast<TqlxBand *>(object))
-      band->Vertical() ? band->SetTop(0) : band->SetLeft(0);
-}
-
 void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *band) {
   const double s = ws.Scale(), caption = ws.BandCaptionHeight();
   if (auto *page = dynamic_cast<TqlxReportPage *>(ws.Page()); page && page->Columns() > 1 && HasColumnWidth(band))
@@ -381,12 +373,10 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
   if (ws.DisableUpdate())
     return;
   const double s = ws.Scale();
-  // Pinned first: the page sizes each band from where it starts.
-  PinBandsToThePage(ws.Objects());
+  ws.ArrangePage();
   auto *page = dynamic_cast<TqlxReportPage *>(ws.Page());
   if (page) {
     page->DrawBackPicture(&canvas, s, s, -ws.Margins()[0] * s, -ws.Margins()[1] * s);
-    page->ArrangeChildren();
     PaintColumnLines(canvas, ws, *page, height);
   }
   for (TqlxComponent *object : ws.Objects()) {
