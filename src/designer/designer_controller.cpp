@@ -144,11 +144,17 @@ void TqlxDesignerController::SetModified(bool value) {
   // paste: one step, which one Undo takes back.
   const bool finishesPaste = pasteCarried_ && lastModifier_ == lmWorkspace;
   pasteCarried_ = finishesPaste && workspace_.Carrying();
+  // A value committed in the inspector that changed nothing (the one shown,
+  // picked or typed again) is no step, and what Redo would bring back still follows.
+  bool changed = true;
   if (finishesPaste)
     undo_.ReplaceNewestUndo(target);
+  else if (lastModifier_ == lmInspector)
+    changed = undo_.AddChangedUndo(target);
   else
     undo_.AddUndo(target);
-  undo_.ClearRedo();
+  if (changed)
+    undo_.ClearRedo();
   if (lastModifier_ != lmWindow)
     UpdateControls();
   // The page's name may have changed in the inspector: its tab follows.

@@ -249,6 +249,20 @@ TEST_F(DesignerFixture, TheUndoListDropsItsOldestSnapshots) {
   EXPECT_EQ(subject.ReportOptions()->Name(), "3");
 }
 
+TEST_F(DesignerFixture, AnUnchangedStateAddsNoSnapshotAndKeepsTheOldest) {
+  TqlxUndoBuffer buffer(3);
+  TqlxReport subject;
+  for (const char *name : {"0", "1", "2", "2", "2"}) {
+    const bool changed = subject.ReportOptions()->Name() != name || buffer.UndoCount() == 0;
+    subject.ReportOptions()->SetName(name);
+    EXPECT_EQ(buffer.AddChangedUndo(&subject), changed) << name;
+  }
+  EXPECT_EQ(buffer.UndoCount(), 3);
+  buffer.RestoreUndo(&subject);
+  buffer.RestoreUndo(&subject);
+  EXPECT_EQ(subject.ReportOptions()->Name(), "0");
+}
+
 TEST_F(DesignerFixture, CopiedObjectsPasteWithTheirDistancesAndFreshNames) {
   Open("export/orders_list.qx3");
   auto &selection = designer.SelectedObjects();

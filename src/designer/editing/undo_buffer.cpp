@@ -52,7 +52,15 @@ void TqlxUndoBuffer::StoreChangedPictures(TqlxComponent *component) {
   storedGraphics_ = std::move(seen);
 }
 
-void TqlxUndoBuffer::Write(TSnapshots &list, TqlxComponent *component) {
+void TqlxUndoBuffer::Write(TSnapshots &list, TqlxComponent *component) { Push(list, Snapshot(component)); }
+
+void TqlxUndoBuffer::Push(TSnapshots &list, std::unique_ptr<TMemoryStream> snapshot) {
+  list.push_back(std::move(snapshot));
+  if (int(list.size()) > limit_)
+    list.pop_front();
+}
+
+std::unique_ptr<TMemoryStream> TqlxUndoBuffer::Snapshot(TqlxComponent *component) {
   StoreChangedPictures(component);
   auto stream = std::make_unique<TMemoryStream>();
   {
@@ -64,12 +72,18 @@ void TqlxUndoBuffer::Write(TSnapshots &list, TqlxComponent *component) {
     else
       component->SaveToStream(*stream, true, false);
   }
-  list.push_back(std::move(stream));
-  if (int(list.size()) > limit_)
-    list.pop_front();
+  return stream;
 }
 
 void TqlxUndoBuffer::AddUndo(TqlxComponent *component) { Write(undo_, component); }
+
+bool TqlxUndoBuffer::AddChangedUndo(TqlxComponent *component) {
+  std::unique_ptr<TMemoryStream> snapshot = Snapshot(component);
+  if (!undo_.empty() && undo_.back()->Bytes() == snapshot->Bytes())
+    return false;
+  Push(undo_, std::move(snapshot));
+  return true;
+}
 
 void TqlxUndoBuffer::AddRedo(TqlxComponent *component) { Write(redo_, component); }
 

@@ -26,6 +26,9 @@ public:
 
   void SetPictureCache(TqlxPictureCache *cache) { pictureCache_ = cache; }
   void AddUndo(TqlxComponent *component);
+  // AddUndo, unless the component's state is the newest snapshot's again (a
+  // change that changed nothing); true when a snapshot was added.
+  bool AddChangedUndo(TqlxComponent *component);
   void AddRedo(TqlxComponent *component);
   // The newest undo snapshot gives way to the component's state now: the
   // change it recorded is finished by this one, as one step. When that brings
@@ -55,6 +58,9 @@ private:
   using TSnapshots = std::deque<std::unique_ptr<TMemoryStream>>;
   void Write(TSnapshots &list, TqlxComponent *component);
   void Load(TMemoryStream &stream, TqlxComponent *component);
+  std::unique_ptr<TMemoryStream> Snapshot(TqlxComponent *component);
+  // Appends, dropping the oldest snapshot beyond Limit.
+  void Push(TSnapshots &list, std::unique_ptr<TMemoryStream> snapshot);
 
   int limit_;
   TqlxPictureCache *pictureCache_ = nullptr;

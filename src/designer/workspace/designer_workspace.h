@@ -147,8 +147,13 @@ public:
   // band under its top (force false keeps children on the page); gives every
   // dialog control to the group box or panel listed before it that holds its
   // top-left corner, or back to the page.
+  // Starts by arranging the page (ArrangePage).
   void AdjustBands(bool force);
   void FitBandToChildren(TqlxBand *band);
+  // The page's bands as they are drawn: a horizontal band from the page's left
+  // edge, a vertical one from its top, however far either was nudged across,
+  // and each then sized by the report page it is on.
+  void ArrangePage();
 
   // --- Editing -----------------------------------------------------------------
   // Destroys the deletable selected objects; an object inherited from an

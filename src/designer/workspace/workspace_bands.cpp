@@ -126,7 +126,17 @@ void Reparent(TqlxComponent *object, TqlxComponent *parent, double absLeft, doub
 
 } // namespace
 
+void TqlxDesignerWorkspace::ArrangePage() {
+  // Pinned first: the page sizes each band from where it starts.
+  for (TqlxComponent *object : *objects_)
+    if (auto *band = dynamic_cast<TqlxBand *>(object))
+      band->Vertical() ? band->SetTop(0) : band->SetLeft(0);
+  if (auto *page = dynamic_cast<TqlxReportPage *>(page_))
+    page->ArrangeChildren();
+}
+
 void TqlxDesignerWorkspace::AdjustBands(bool force) {
+  ArrangePage();
   if (auto *page = dynamic_cast<TqlxReportPage *>(page_))
     StackBands(*page, force);
   PlaceDialogControls();

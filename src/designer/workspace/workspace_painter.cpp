@@ -98,7 +98,6 @@ bool HasColumnWidth(const TqlxBand *band) {
 
 void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *band) {
   const double s = ws.Scale(), caption = ws.BandCaptionHeight();
-  band->SetLeft(0);
   if (auto *page = dynamic_cast<TqlxReportPage *>(ws.Page()); page && page->Columns() > 1 && HasColumnWidth(band))
     band->SetWidth(page->ColumnWidth() * 3.77953);
   const int y1 = RoundPixel((band->Top() - caption) * s);
@@ -141,7 +140,6 @@ void PaintHorizontalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *b
 
 void PaintVerticalBand(TCanvas &canvas, TqlxDesignerWorkspace &ws, TqlxBand *band) {
   const double s = ws.Scale(), caption = ws.BandCaptionHeight();
-  band->SetTop(0);
   const int x1 = RoundPixel((band->Left() - caption) * s), bottom = RoundPixel(band->Height() * s);
   SetPen(canvas, 0x808080);
   canvas.Brush()->SetStyle(bsClear);
@@ -375,10 +373,10 @@ void PaintWorkspace(TCanvas &canvas, TqlxDesignerWorkspace &ws) {
   if (ws.DisableUpdate())
     return;
   const double s = ws.Scale();
+  ws.ArrangePage();
   auto *page = dynamic_cast<TqlxReportPage *>(ws.Page());
   if (page) {
     page->DrawBackPicture(&canvas, s, s, -ws.Margins()[0] * s, -ws.Margins()[1] * s);
-    page->ArrangeChildren();
     PaintColumnLines(canvas, ws, *page, height);
   }
   for (TqlxComponent *object : ws.Objects()) {

@@ -14,6 +14,7 @@
 #include "report/document/report.h"
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/printers.h"
+#include "report/resources/resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,11 @@ bool TqlxDotMatrixExport::BeginExport() {
     return false;
   if (saveToFile_ && !ExportTargetWritable(Report(), FileName()))
     return false;
+  // Printing with nowhere to print would throw the pages away unseen.
+  if (!saveToFile_ && !SharedPrinters().HasRealPrinters()) {
+    ReportExportError(report, qlxResources().Get("clNoPrinters"));
+    return false;
+  }
   output_ += printer_.Code(dcReset);
   output_ += initString_.toLatin1();
   if (report)

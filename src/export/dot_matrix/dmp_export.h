@@ -28,7 +28,8 @@ public:
   // Starts the output with the definition's Reset code, InitString and the
   // report's init string. Raises EConvertError when there is no definition;
   // an EscModel outside the list takes the nearest definition. With SaveToFile
-  // and no file name the export does not start.
+  // and no file name the export does not start; without SaveToFile and with
+  // no printer it does not start either and reports that there is none.
   bool BeginExport() override;
   void BeginPage(TqlxComponent *page, int index) override;
   void ExportView(TqlxComponent *object) override;

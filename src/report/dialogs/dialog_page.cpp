@@ -58,6 +58,9 @@ TqlxDialogPage::TqlxDialogPage(TComponent *owner) : TqlxPage(owner) {
   form_ = std::make_unique<TqlxDialogForm>(this);
   SetTag(tag);
   form_->SetKeyPreview(true);
+  // A new page has no caption, as the designer shows it: the blank the form
+  // starts with would be stored in every template as if the user had typed it.
+  form_->SetCaption(QString());
   Font()->SetName("Tahoma");
   Font()->SetSize(8);
   form_->SetBorderStyle(bsSizeable);

@@ -22,6 +22,31 @@ using qlx::test::RowOf;
 
 using DesignerInspectorUndo = qlx::test::OrdersWindowFixture;
 
+// Opens the current row's drop-down list and clicks the entry chosen from its
+// entries, as the user does; the entry's text, empty when none was chosen.
+QString PickWithTheMouse(TqlxObjectInspector *inspector,
+                         const std::function<bool(const QString &entry)> &chosen) {
+  if (!inspector->ListButton()->isVisible())
+    return {};
+  qlx::test::WaitPastListClose();
+  QTest::mouseClick(inspector->ListButton(), Qt::LeftButton);
+  auto *list = inspector->DropDown() ? inspector->DropDown()->findChild<QListWidget *>() : nullptr;
+  if (!list || !QTest::qWaitForWindowExposed(inspector->DropDown()))
+    return {};
+  QListWidgetItem *pick = nullptr;
+  for (int i = 0; i < list->count() && !pick; ++i)
+    if (chosen(list->item(i)->text()))
+      pick = list->item(i);
+  if (!pick)
+    return {};
+  const QString picked = pick->text();
+  const QPoint at = list->visualItemRect(pick).center();
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  return picked;
+}
+
 TEST_F(DesignerInspectorUndo, ATypedValueIsOneStepForThePageAndForAnObject) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -85,22 +110,8 @@ TEST_F(DesignerInspectorUndo, AValuePickedWithTheMouseIsSetAndIsOneStep) {
     ASSERT_FALSE(before.isEmpty());
     const int steps = form.UndoBuffer().UndoCount();
     inspector->SetItemIndex(RowOf(inspector, c.property));
-    ASSERT_TRUE(inspector->ListButton()->isVisible());
-    qlx::test::WaitPastListClose();
-    QTest::mouseClick(inspector->ListButton(), Qt::LeftButton);
-    auto *list = inspector->DropDown() ? inspector->DropDown()->findChild<QListWidget *>() : nullptr;
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector->DropDown()));
-    QListWidgetItem *pick = nullptr;
-    for (int i = 0; i < list->count() && !pick; ++i)
-      if (list->item(i)->text() != before)
-        pick = list->item(i);
-    ASSERT_NE(pick, nullptr);
-    const QString picked = pick->text();
-    const QPoint at = list->visualItemRect(pick).center();
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
+    const QString picked = PickWithTheMouse(inspector, [&](const QString &entry) { return entry != before; });
+    ASSERT_FALSE(picked.isEmpty());
     EXPECT_EQ(inspector->Edit()->text(), picked);
     EXPECT_EQ(valueOf(c.object, c.property), picked);
     EXPECT_EQ(form.UndoBuffer().UndoCount(), steps + 1);
@@ -109,6 +120,56 @@ TEST_F(DesignerInspectorUndo, AValuePickedWithTheMouseIsSetAndIsOneStep) {
     form.Redo();
     EXPECT_EQ(valueOf(c.object, c.property), picked);
   }
+}
+
+// The value already shown, picked again or typed again, changes nothing: it
+// is no step, right after the template opened as after a change, and Undo
+// takes back the change before it.
+TEST_F(DesignerInspectorUndo, TheValueAlreadyShownPickedOrTypedAgainIsNoStep) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  TqlxObjectInspector *inspector = window->Inspector();
+  TqlxComponent *cust = report.FindObject("Cust");
+  form.SelectedObjects() = {cust};
+  form.SelectionChanged(TqlxDesignerController::lmWindow);
+  auto pickShown = [&](const char *property) {
+    SCOPED_TRACE(property);
+    inspector->SetItemIndex(RowOf(inspector, property));
+    const QString shown = inspector->Edit()->text();
+    EXPECT_EQ(PickWithTheMouse(inspector, [&](const QString &entry) { return entry == shown; }), shown);
+  };
+  auto typeShown = [&](const char *property) {
+    SCOPED_TRACE(property);
+    inspector->SetItemIndex(RowOf(inspector, property));
+    const QString shown = inspector->Edit()->text();
+    inspector->Edit()->setFocus();
+    inspector->Edit()->selectAll();
+    QTest::keyClicks(inspector->Edit(), shown);
+    QTest::keyClick(inspector->Edit(), Qt::Key_Return);
+    EXPECT_EQ(inspector->Edit()->text(), shown);
+  };
+
+  pickShown("Align");
+  typeShown("Name");
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), 1);
+  EXPECT_FALSE(form.CanUndo());
+
+  const double left = cust->Left();
+  inspector->SetItemIndex(RowOf(inspector, "Left"));
+  inspector->Edit()->setFocus();
+  inspector->Edit()->selectAll();
+  QTest::keyClicks(inspector->Edit(), "3");
+  QTest::keyClick(inspector->Edit(), Qt::Key_Return);
+  ASSERT_NE(report.FindObject("Cust")->Left(), left);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), 2);
+  for (const char *property : {"HAlign", "WordWrap"})
+    pickShown(property);
+  for (const char *property : {"Name", "Left"})
+    typeShown(property);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), 2);
+  form.Undo();
+  EXPECT_EQ(report.FindObject("Cust")->Left(), left);
+  EXPECT_FALSE(form.CanUndo());
 }
 
 } // namespace

@@ -146,6 +146,26 @@ TEST_F(DMPExportTest, PrintingSendsTheBytesOncePerCopyNamedByTheReport) {
   EXPECT_FALSE(QFileInfo::exists(filter.FileName()));
 }
 
+TEST_F(DMPExportTest, PrintingWithoutPrintersFailsWithAMessageAndWritesNothing) {
+  qlx::report::SetSharedPrinterBackEnd(std::make_shared<TFakePrinterBackEnd>());
+  ASSERT_FALSE(SharedPrinters().HasRealPrinters());
+  report.EngineOptions().SetNewSilentMode(simSilent);
+  filter.SetSaveToFile(false);
+  AddMemo(NewPage(), 0, 0, 4, 1, "note");
+  EXPECT_FALSE(qlx::test::ExportPages(filter, pages));
+  ASSERT_EQ(report.Errors().Count(), 1);
+  EXPECT_EQ(report.Errors().Strings(0), "No printers installed on your system");
+  EXPECT_TRUE(filter.Output().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(filter.FileName()));
+
+  // Printing to a file needs no printer.
+  report.Errors().Clear();
+  filter.SetSaveToFile(true);
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), "note\r\n\x0C");
+  EXPECT_EQ(report.Errors().Count(), 0);
+}
+
 TEST_F(DMPExportTest, ACommandTakesNoColumnOfTheTextBesideIt) {
   // The printer reads a command's bytes and prints nothing for them: the
   // text keeps every character and its columns.

@@ -72,6 +72,27 @@ TEST_F(DialogPage, ClientSizeMakesTheOuterSizeAndOnlyTheClientSizeIsStored) {
   EXPECT_EQ(page->ClassDescription(), "Dialog form");
 }
 
+TEST_F(DialogPage, ANewPageHasNoCaptionAndAStoredCaptionIsKept) {
+  EXPECT_EQ(page->Caption(), "");
+  TMemoryStream stream;
+  page->SaveToStream(stream);
+  const QString xml = QString::fromUtf8(stream.TakeBytes());
+  EXPECT_FALSE(xml.contains("Caption=")) << xml.toStdString();
+
+  // Read back, a template keeps the caption it stored, a blank one too.
+  for (const QString caption : {"", " ", "Filter"}) {
+    page->SetCaption(caption);
+    TMemoryStream saved;
+    report.SaveToStream(saved);
+    saved.SetPosition(0);
+    TqlxReport loaded;
+    loaded.LoadFromStream(saved);
+    auto *again = dynamic_cast<TqlxDialogPage *>(loaded.FindObject("DialogPage1"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Caption(), caption);
+  }
+}
+
 TEST_F(DialogPage, FormSkipsItsResourceOnlyInThreadSafeMode) {
   EXPECT_FALSE(page->Form()->SkipFormResource());
   report.EngineOptions().SetThreadSafeMode(true);
