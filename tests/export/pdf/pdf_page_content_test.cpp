@@ -167,7 +167,7 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
   const std::string pdf = SavePdf(file, {{japanese.get(), russian.get()}}, dir.File("c.pdf"));
   EXPECT_NE(pdf.find("/Subtype /Type0\r\n/DescendantFonts [5 0 R]\r\n/Encoding /90msp-RKSJ-H"), std::string::npos);
   EXPECT_NE(pdf.find("/CIDSystemInfo\r\n<<\r\n/Registry(Adobe)\r\n/Ordering(Japan1)"), std::string::npos);
-  EXPECT_NE(pdf.find("/Differences [128 /uni0402 /uni0403 131 /uni0453"), std::string::npos);
+  EXPECT_NE(pdf.find("/Differences [128 /afii10051 /afii10052 131 /afii10100"), std::string::npos);
   // Only the simple font is embedded: the CID font has no glyph map for its file.
   EXPECT_EQ(QString::fromStdString(pdf).count("/FontFile2"), 1);
   if (HaveTool("qpdf")) {

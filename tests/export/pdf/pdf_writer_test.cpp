@@ -361,6 +361,33 @@ TEST(PdfWriter, ACharacterNoFontHasShowsTheMissingGlyphBox) {
   EXPECT_GT(dark[0], dark[1] + 10) << dark[0] << " against " << dark[1];
 }
 
+// A font of a national character set is written in its code page's bytes,
+// whose glyphs a reader finds by the names of the font's Differences: text in
+// such a font, left unembedded, is drawn (by a reader substituting an
+// installed font) and reads back.
+TEST(PdfWriter, NationalCharacterSetTextIsDrawnWithoutEmbeddedFonts) {
+  QLX_NEED_PDF_TOOLS();
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "pdftoppm is not installed";
+  ScratchDir dir;
+  const struct {
+    int charset;
+    QString text;
+  } cases[] = {{161, QString::fromUtf8("Ελληνικά")}, {204, QString::fromUtf8("Жёлтый")},
+               {238, QString::fromUtf8("Łąćęńśźż")},   {162, QString::fromUtf8("ğışİŞ")},
+               {186, QString::fromUtf8("ąčęėįšųūž")}};
+  for (const auto &c : cases) {
+    TqlxPDFFile file(false, {});
+    auto memo = MakeMemo(c.text, 20, 10, 500, 20, "Arial", c.charset);
+    const QString path = dir.File(QString::number(c.charset) + ".pdf");
+    SavePdf(file, {{memo.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "") << c.charset;
+    EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, c.text.toStdString())) << c.charset;
+    // Every letter lies in the code page's upper half: blank unless they are found.
+    EXPECT_GT(DarkPixels(path), 20 * c.text.size()) << c.charset;
+  }
+}
+
 TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {
   TqlxPDFFile file(false, {});
   auto memo = MakeMemo("abc", 10, 10, 100, 20, "Symbol", 2);
