@@ -6,6 +6,7 @@
 #include "platform/graphics/picture.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
+#include "report/objects/shape_view.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -55,6 +56,23 @@ TEST(PdfPageContent, TextPlacementRules) {
   const QByteArray underlined = ContentOf(*text);
   EXPECT_TRUE(underlined.contains(" Td\r\n"));
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
+}
+
+// A shadow takes its width off the object's box: the frame goes round what is
+// left, as on the canvas, for text and for objects drawn as images.
+TEST(PdfPageContent, AShadowedFrameGoesRoundTheBoxLeftBesideTheShadow) {
+  auto text = MakeMemo("shadowed", 10, 10, 100, 20);
+  auto ellipse = std::make_unique<TqlxShapeView>(nullptr);
+  ellipse->SetBounds(10, 10, 100, 20);
+  ellipse->SetShape(skEllipse);
+  for (TqlxView *view : {text.get(), static_cast<TqlxView *>(ellipse.get())}) {
+    view->Frame()->SetTyp(TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+    view->Frame()->SetDropShadow(true);
+    view->Frame()->SetShadowWidth(4);
+    const QByteArray content = ContentOf(*view);
+    // Right: 10 + 100 - 4 pixels; bottom: 10 + 20 - 4 pixels below the top of an A4 page.
+    EXPECT_TRUE(content.contains("79.50 834.75 l\r\n79.50 822.75 l\r\n7.50 822.75 l")) << content.toStdString();
+  }
 }
 
 TEST(PdfPageContent, UnderlineAndStrikeOutAreLinesBelowAndThroughTheText) {
