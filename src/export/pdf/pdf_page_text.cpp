@@ -340,18 +340,29 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
   };
   for (const TShapedCluster &cluster : shaped.clusters)
     for (int k = 0; k < cluster.glyphCount; ++k) {
-      const TShapedGlyph &glyph = shaped.glyphs[std::size_t(cluster.firstGlyph + k)];
+      const TShapedGlyph &shapedGlyph = shaped.glyphs[std::size_t(cluster.firstGlyph + k)];
       const QStringView characters = line.mid(cluster.start, cluster.length);
+      if (!shapedGlyph.face)
+        continue;
+      const TFontFace *face = shapedGlyph.face;
+      quint32 glyph = shapedGlyph.glyph;
+      // A character its face lacks is drawn, as the canvas draws it, in an
+      // installed face that has it.
+      if (glyph == 0 && cluster.glyphCount == 1) {
+        const char32_t c = characters.toString().toUcs4().value(0);
+        face = FallbackFace(*face, c);
+        glyph = face->Glyph(c);
+      }
       // A character no installed face has is its face's missing-glyph box
       // (glyph 0), read back as the replacement character, so that it does not
       // vanish unnoticed; blanks and control characters show nothing.
-      const bool missing = glyph.glyph == 0;
-      if (!glyph.face || (missing && (characters.front().isSpace() || characters.front().unicode() < 0x20)))
+      const bool missing = glyph == 0;
+      if (missing && (characters.front().isSpace() || characters.front().unicode() < 0x20))
         continue;
-      const int fontIndex = file_.AddType0Font(*glyph.face);
+      const int fontIndex = file_.AddType0Font(*face);
       select(fontIndex);
-      const QRawFont &raw = glyph.face->RawFont();
-      const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph.glyph});
+      const QRawFont &raw = face->RawFont();
+      const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
       const int advance =
           raw.pixelSize() > 0 && !advances.isEmpty() ? int(std::lround(advances[0].x() * 1000 / raw.pixelSize())) : 0;
       // The cluster's text goes with its first glyph.
@@ -360,8 +371,8 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
         text = QString(QChar::ReplacementCharacter);
       else if (k == 0)
         text = characters.toString();
-      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(glyph.glyph, advance, text);
-      codes += QByteArray::number(glyph.glyph, 16).toUpper().rightJustified(4, '0').toStdString();
+      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(glyph, advance, text);
+      codes += QByteArray::number(glyph, 16).toUpper().rightJustified(4, '0').toStdString();
     }
   flush();
   select(textFontIndex);

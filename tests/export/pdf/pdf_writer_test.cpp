@@ -2,6 +2,8 @@
 // outlines, security, fonts and text.
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_test_support.h"
+#include "platform/graphics/font_face.h"
+#include "platform/graphics/text_shaping.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
@@ -385,6 +387,27 @@ TEST(PdfWriter, NationalCharacterSetTextIsDrawnWithoutEmbeddedFonts) {
     EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, c.text.toStdString())) << c.charset;
     // Every letter lies in the code page's upper half: blank unless they are found.
     EXPECT_GT(DarkPixels(path), 20 * c.text.size()) << c.charset;
+  }
+}
+
+// A character that the text's face lacks and another installed face has (a
+// star, a mathematical letter beyond the 16-bit range) is drawn in that face,
+// as the canvas draws it, and reads back as itself.
+TEST(PdfWriter, ACharacterItsFaceLacksIsDrawnInAFaceThatHasIt) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  const TFontFace &arial = GetFontFace("Arial", -16, {});
+  for (const char32_t c : {U'\u2605', U'\U0001D400'}) {
+    if (arial.Glyph(c) != 0 || FallbackFace(arial, c) == &arial)
+      GTEST_SKIP() << "no installed face stands in for U+" << std::hex << unsigned(c);
+    const QString character = QString::fromUcs4(&c, 1);
+    TqlxPDFFile file(false, {});
+    auto memo = MakeMemo("Mark " + character + " here", 20, 10, 500, 20, "Arial", 1);
+    const QString path = dir.File(QString::number(unsigned(c), 16) + ".pdf");
+    SavePdf(file, {{memo.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "");
+    const std::string extracted = RunTool("pdftotext", {path, "-"}).out;
+    EXPECT_TRUE(WriterHas(extracted, ("Mark " + character + " here").toStdString())) << extracted;
   }
 }
 
