@@ -115,10 +115,13 @@ void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
   const double left = memo.AbsLeft(), top = memo.AbsTop();
   const double f = memo.Frame()->Width();
   Put("q");
-  PutOp({X(left - f), Y(top + memo.Height() + f), (2 * f + memo.Width()) * 0.75, (2 * f + memo.Height()) * 0.75},
-        "re");
-  Put("W");
-  Put("n");
+  // A text that is not clipped shows what runs past its box, as on the canvas.
+  if (memo.Clipped()) {
+    PutOp({X(left - f), Y(top + memo.Height() + f), (2 * f + memo.Width()) * 0.75, (2 * f + memo.Height()) * 0.75},
+          "re");
+    Put("W");
+    Put("n");
+  }
   double boxWidth = memo.Width(), boxHeight = memo.Height();
   const TqlxFrame &frame = *memo.Frame();
   if (frame.DropShadow()) {

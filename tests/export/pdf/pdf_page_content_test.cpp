@@ -58,6 +58,20 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+// A text is clipped to its box (grown by the frame) unless it is set not to be.
+TEST(PdfPageContent, OnlyAClippedTextIsCutAtItsBox) {
+  auto text = MakeMemo("Runs on past its box", 10, 10, 40, 20);
+  text->Frame()->SetWidth(2);
+  for (const bool clipped : {true, false}) {
+    Memo(text).SetClipped(clipped);
+    const QByteArray content = ContentOf(*text);
+    // From 2 pixels left of and below the box, 2 + 40 + 2 wide and 2 + 20 + 2 high.
+    EXPECT_EQ(content.contains("6.00 818.25 33.00 18.00 re\r\nW\r\nn\r\n"), clipped) << content.toStdString();
+    EXPECT_EQ(content.contains("W\r\n"), clipped) << content.toStdString();
+    EXPECT_TRUE(content.contains(" Tj\r\n")) << clipped;
+  }
+}
+
 // A shadow takes its width off the object's box: the frame goes round what is
 // left, as on the canvas, for text and for objects drawn as images.
 TEST(PdfPageContent, AShadowedFrameGoesRoundTheBoxLeftBesideTheShadow) {
