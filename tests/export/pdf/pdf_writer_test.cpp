@@ -3,6 +3,7 @@
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_test_support.h"
 #include "platform/graphics/font_face.h"
+#include "platform/graphics/font_program.h"
 #include "platform/graphics/text_shaping.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/line_view.h"
@@ -409,6 +410,33 @@ TEST(PdfWriter, ACharacterItsFaceLacksIsDrawnInAFaceThatHasIt) {
     const std::string extracted = RunTool("pdftotext", {path, "-"}).out;
     EXPECT_TRUE(WriterHas(extracted, ("Mark " + character + " here").toStdString())) << extracted;
   }
+}
+
+// Text beyond the code page in a face with compact (CFF) outlines names its
+// glyphs by their ids in that face: the glyphs go into the file, so that a
+// reader without the face draws them and not whatever its own font has there.
+TEST(PdfWriter, GlyphsOfAFaceWithCompactOutlinesAreEmbedded) {
+  QLX_NEED_PDF_TOOLS();
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "pdftoppm is not installed";
+  const QString family = "Nimbus Sans";
+  if (CompactOutlinesFontFile(GetFontFace(family, -16, {}).Match()).isEmpty())
+    GTEST_SKIP() << family.toStdString() << " with compact outlines is not installed";
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  const QString text = QString::fromUtf8("Ελληνικά Жёлтый");
+  auto memo = MakeMemo(text, 20, 10, 500, 20, family, 1);
+  const QString path = dir.File("c.pdf");
+  SavePdf(file, {{memo.get()}}, path);
+  EXPECT_EQ(QpdfProblems(path), "");
+  const std::string fonts = RunTool("pdffonts", {path}).out;
+  EXPECT_TRUE(QString::fromStdString(fonts).contains(QRegularExpression("Nimbus Sans +CID Type 0C +Identity-H +yes yes yes")))
+      << fonts;
+  // Poppler reads the font program without complaint and finds the text.
+  const ToolResult drawn = RunTool("pdftoppm", {"-r", "50", "-singlefile", path, dir.File("c")});
+  EXPECT_EQ(drawn.err, "");
+  EXPECT_GT(DarkPixels(path), 100);
+  EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, text.toStdString()));
 }
 
 TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {
