@@ -219,11 +219,17 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   if (rotation != 0)
     turned.emplace(rotation, left + gapX, top + gapY, left + boxWidth - gapX, top + boxHeight - gapY,
                    count * lineHeight, memo.VAlign());
-  QString visual;
+  QString untabbed, visual;
   for (int i = 0; i < count; ++i) {
     QStringView line = lines[i];
+    // A tab advances as a blank does on the canvas; the fonts have no glyph for it.
+    if (line.contains(u'\t')) {
+      untabbed = line.toString().replace(u'\t', u' ');
+      line = untabbed;
+    }
+    const QStringView logical = line;
     if (memo.RTLReading()) {
-      visual = VisualOrder(line.toString(), font);
+      visual = VisualOrder(logical.toString(), font);
       line = visual;
     }
     // A line of blanks writes nothing.
@@ -262,7 +268,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     if (AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
-      AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);
+      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), fontIndex);
     }
     Put("ET");
     // Underline below the baseline, strike-out through the middle of the small letters.

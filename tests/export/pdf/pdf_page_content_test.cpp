@@ -58,6 +58,19 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+// A tab advances as a blank does on the canvas: it is written as one, in the
+// code page's bytes and among the glyphs of text beyond it alike.
+TEST(PdfPageContent, TabsAreWrittenAsBlanks) {
+  auto western = MakeMemo("a\tb", 10, 10);
+  EXPECT_TRUE(ContentOf(*western).contains("<612062> Tj")) << ContentOf(*western).toStdString();
+  // Three glyphs of four hexadecimal digits: the blank keeps its place.
+  auto beyond = MakeMemo(QString::fromUtf8("Ж\tb"), 10, 10, 300, 20, "Arial", 0);
+  const QByteArray content = ContentOf(*beyond);
+  const auto glyphs = QRegularExpression("<([0-9A-F]+)> Tj").match(QString::fromLatin1(content));
+  ASSERT_TRUE(glyphs.hasMatch()) << content.toStdString();
+  EXPECT_EQ(glyphs.captured(1).size(), 12) << content.toStdString();
+}
+
 // A text is clipped to its box (grown by the frame) unless it is set not to be.
 TEST(PdfPageContent, OnlyAClippedTextIsCutAtItsBox) {
   auto text = MakeMemo("Runs on past its box", 10, 10, 40, 20);
