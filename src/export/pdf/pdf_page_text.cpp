@@ -265,7 +265,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
       PutOp({turned->cosT, turned->sinT, -turned->sinT, turned->cosT, X(start.x()), Y(start.y())}, "Tm");
     }
-    if (AppendPdfHexText(content_, line, codePage)) {
+    if (!DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
       AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), fontIndex);
@@ -317,6 +317,22 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
   selection.append(color.constData(), std::size_t(color.size())).append(" rg\r\n");
   building.textFontKnown = true;
   return known;
+}
+
+bool TqlxPDFPage::DrawnInAnotherFace(QStringView line, const TFont &font) {
+  if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    return false;
+  const TFontFace &face = GetFontFace(font.Name(), font.Height(), font.Style());
+  for (const char32_t c : line.toUcs4()) {
+    if (c < 0x80 || face.Glyph(c) != 0)
+      continue;
+    // Finding the other face is the exporting thread's.
+    if (aside_)
+      throw TqlxPDFPageLeft();
+    if (FallbackFace(face, c) != &face)
+      return true;
+  }
+  return false;
 }
 
 TqlxDrawText &TqlxPDFPage::MeasuringRenderer() { return aside_ ? aside_->MeasuringRenderer() : *SharedDrawText(); }

@@ -412,6 +412,28 @@ TEST(PdfWriter, ACharacterItsFaceLacksIsDrawnInAFaceThatHasIt) {
   }
 }
 
+// Text in a font of its own character set that the font's face cannot show
+// (Arabic letters here, where Arial stands for a face without them) is drawn in
+// the installed face the canvas draws it in, not as code page bytes of a font
+// that has no glyphs for them.
+TEST(PdfWriter, CharacterSetTextItsFaceLacksIsDrawnInAFaceThatHasIt) {
+  QLX_NEED_PDF_TOOLS();
+  const QString text = QString::fromUtf8("مرحبا");
+  const TFontFace &arial = GetFontFace("Arial", -16, {});
+  const char32_t letter = text.toUcs4().front();
+  if (arial.Glyph(letter) != 0 || FallbackFace(arial, letter) == &arial)
+    GTEST_SKIP() << "Arial's face has Arabic letters, or no installed face has them";
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  auto memo = MakeMemo(text, 20, 10, 500, 20, "Arial", 178);
+  const QString path = dir.File("a.pdf");
+  const std::string pdf = SavePdf(file, {{memo.get()}}, path);
+  EXPECT_EQ(QpdfProblems(path), "");
+  const std::string fonts = RunTool("pdffonts", {path}).out;
+  EXPECT_TRUE(WriterHas(fonts, "CID TrueType")) << fonts;
+  EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, text.toStdString()));
+}
+
 // Text beyond the code page in a face with compact (CFF) outlines names its
 // glyphs by their ids in that face: the glyphs go into the file, so that a
 // reader without the face draws them and not whatever its own font has there.
