@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_charsets.h"
 
+#include "export/pdf/pdf_glyph_names.h"
 #include "platform/rtl/code_pages.h"
 
 #include <QString>
@@ -123,9 +124,7 @@ QByteArray PdfDifferences(int charset) {
       first = false;
       inRun = true;
     }
-    // Glyph names of the uniXXXX form name the Unicode character directly.
-    out += Undefined(mine) ? QByteArray(" /space")
-                           : " /uni" + QByteArray::number(mine.unicode(), 16).toUpper().rightJustified(4, '0');
+    out += Undefined(mine) ? QByteArray(" /space") : " /" + PdfGlyphName(mine.unicode());
   }
   return out + "]";
 }

@@ -63,6 +63,9 @@ private:
   QByteArray program_; // the font file when embedded
   // A Type0 font: its face's file and metrics, and the glyphs used.
   bool unicode_ = false;
+  // The face has compact (CFF) outlines: program_ is embedded as the bare
+  // compact font of a CIDFontType0 (a TrueType one as a CIDFontType2).
+  bool compact_ = false;
   QString file_;
   int fileIndex_ = 0;
   TFontProgramMetrics metrics_;

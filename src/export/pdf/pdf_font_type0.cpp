@@ -1,7 +1,9 @@
 // The Type0 fonts of text beyond a code page: the codes are the glyph ids of
 // one font file (Identity-H with an identity CID-to-glyph map), the file is
-// embedded as a subset holding the glyphs used at their own ids, and a
-// ToUnicode map gives every glyph its text so that the text extracts.
+// embedded as a subset holding the glyphs used at their own ids (a face with
+// compact outlines as the subset's bare CFF program, whose glyph indexes are the
+// CIDs), and a ToUnicode map gives every glyph its text so that the text
+// extracts.
 #include "export/pdf/pdf_font.h"
 
 #include "export/pdf/pdf_file.h"
@@ -99,6 +101,10 @@ TqlxPDFFont::TqlxPDFFont(const TFontFace &face, int index) : index_(index) {
   fileIndex_ = match.index;
   metrics_ = ReadFontProgramMetrics(face);
   program_ = TrueTypeFontFile(match);
+  if (program_.isEmpty()) {
+    program_ = CompactOutlinesFontFile(match);
+    compact_ = !program_.isEmpty();
+  }
 }
 
 bool TqlxPDFFont::MatchesFace(const TFontFace &face) const {
@@ -118,6 +124,8 @@ int TqlxPDFFont::PrepareType0() {
     glyphs.push_back(glyph);
   if (!program_.isEmpty())
     program_ = SubsetFontFile(program_, glyphs);
+  if (compact_)
+    program_ = FontFileTable(program_, "CFF ");
   return program_.isEmpty() ? 4 : 5;
 }
 
@@ -154,12 +162,13 @@ void TqlxPDFFont::SaveType0(TqlxPDFFile &file, TqlxPDFOutput &out, int firstObje
     widths += QByteArray::number(glyph) + " [" + QByteArray::number(used.advance) + "] ";
   out.WriteLn("<<");
   out.WriteLn("/Type /Font");
-  out.WriteLn("/Subtype /CIDFontType2");
+  out.WriteLn(compact_ ? "/Subtype /CIDFontType0" : "/Subtype /CIDFontType2");
   out.WriteLn("/BaseFont /" + baseName);
   out.WriteLn("/CIDSystemInfo << /Registry " + string("Adobe") + " /Ordering " + string("Identity") +
               " /Supplement 0 >>");
   out.WriteLn("/FontDescriptor " + PdfRef(descriptor));
-  out.WriteLn("/CIDToGIDMap /Identity");
+  if (!compact_)
+    out.WriteLn("/CIDToGIDMap /Identity");
   out.WriteLn("/DW " + QByteArray::number(metrics_.AvgWidth));
   out.WriteLn(widths + "]");
   out.WriteLn(">>");
@@ -179,13 +188,15 @@ void TqlxPDFFont::SaveType0(TqlxPDFFile &file, TqlxPDFOutput &out, int firstObje
   out.WriteLn("/CapHeight " + QByteArray::number(metrics_.Height));
   out.WriteLn("/StemV " + QByteArray::number(stemV));
   if (!program_.isEmpty())
-    out.WriteLn("/FontFile2 " + PdfRef(fontFile));
+    out.WriteLn((compact_ ? "/FontFile3 " : "/FontFile2 ") + PdfRef(fontFile));
   out.WriteLn(">>");
   out.WriteLn("endobj");
 
   if (!program_.isEmpty()) {
     file.BeginObject(out, fontFile);
-    WriteStream(file, out, fontFile, program_, " /Length1 " + QByteArray::number(program_.size()));
+    WriteStream(file, out, fontFile, program_,
+                compact_ ? QByteArray(" /Subtype /CIDFontType0C")
+                         : " /Length1 " + QByteArray::number(program_.size()));
   }
 
   std::vector<std::pair<quint32, QString>> texts;

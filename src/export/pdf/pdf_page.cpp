@@ -221,8 +221,10 @@ void TqlxPDFPage::AddFrame(TqlxView &view, double left, double top) {
   const TqlxFrame &frame = *view.Frame();
   if (frame.Typ().Empty() || frame.Color() == clNone)
     return;
+  // A shadow takes its width off the box, which the frame goes round.
+  const double shadow = frame.DropShadow() ? frame.ShadowWidth() : 0;
   const double xL = X(left), yT = Y(top);
-  const double xR = X(left + view.Width()), yB = Y(top + view.Height());
+  const double xR = X(left + view.Width() - shadow), yB = Y(top + view.Height() - shadow);
   PutColor(frame.Color(), "RG");
   PutOp({frame.Width() * 0.75}, "w");
   const TqlxFrameTypes all{ftLeft, ftRight, ftTop, ftBottom};

@@ -104,6 +104,10 @@ private:
   // The renderer that measures texts in the PDF fonts: the shared one, which
   // needs the text lock, or the worker's own.
   TqlxDrawText &MeasuringRenderer();
+  // True when the line holds a character its font's face lacks and another
+  // installed face has: the canvas draws it in that face, which the code page's
+  // font of the face cannot show, so the line is written as glyphs.
+  bool DrawnInAnotherFace(QStringView line, const TFont &font);
   // A line beyond its font's code page: the glyphs the canvas draws, in runs of
   // the Type0 font of each glyph's face; the text font is set again after.
   void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex);

@@ -115,10 +115,13 @@ void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
   const double left = memo.AbsLeft(), top = memo.AbsTop();
   const double f = memo.Frame()->Width();
   Put("q");
-  PutOp({X(left - f), Y(top + memo.Height() + f), (2 * f + memo.Width()) * 0.75, (2 * f + memo.Height()) * 0.75},
-        "re");
-  Put("W");
-  Put("n");
+  // A text that is not clipped shows what runs past its box, as on the canvas.
+  if (memo.Clipped()) {
+    PutOp({X(left - f), Y(top + memo.Height() + f), (2 * f + memo.Width()) * 0.75, (2 * f + memo.Height()) * 0.75},
+          "re");
+    Put("W");
+    Put("n");
+  }
   double boxWidth = memo.Width(), boxHeight = memo.Height();
   const TqlxFrame &frame = *memo.Frame();
   if (frame.DropShadow()) {
@@ -216,11 +219,17 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   if (rotation != 0)
     turned.emplace(rotation, left + gapX, top + gapY, left + boxWidth - gapX, top + boxHeight - gapY,
                    count * lineHeight, memo.VAlign());
-  QString visual;
+  QString untabbed, visual;
   for (int i = 0; i < count; ++i) {
     QStringView line = lines[i];
+    // A tab advances as a blank does on the canvas; the fonts have no glyph for it.
+    if (line.contains(u'\t')) {
+      untabbed = line.toString().replace(u'\t', u' ');
+      line = untabbed;
+    }
+    const QStringView logical = line;
     if (memo.RTLReading()) {
-      visual = VisualOrder(line.toString(), font);
+      visual = VisualOrder(logical.toString(), font);
       line = visual;
     }
     // A line of blanks writes nothing.
@@ -256,10 +265,10 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
       PutOp({turned->cosT, turned->sinT, -turned->sinT, turned->cosT, X(start.x()), Y(start.y())}, "Tm");
     }
-    if (AppendPdfHexText(content_, line, codePage)) {
+    if (!DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
-      AppendGlyphRuns(memo.RTLReading() ? lines[i] : line, font, memo.RTLReading(), fontIndex);
+      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), fontIndex);
     }
     Put("ET");
     // Underline below the baseline, strike-out through the middle of the small letters.
@@ -310,6 +319,22 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
   return known;
 }
 
+bool TqlxPDFPage::DrawnInAnotherFace(QStringView line, const TFont &font) {
+  if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    return false;
+  const TFontFace &face = GetFontFace(font.Name(), font.Height(), font.Style());
+  for (const char32_t c : line.toUcs4()) {
+    if (c < 0x80 || face.Glyph(c) != 0)
+      continue;
+    // Finding the other face is the exporting thread's.
+    if (aside_)
+      throw TqlxPDFPageLeft();
+    if (FallbackFace(face, c) != &face)
+      return true;
+  }
+  return false;
+}
+
 TqlxDrawText &TqlxPDFPage::MeasuringRenderer() { return aside_ ? aside_->MeasuringRenderer() : *SharedDrawText(); }
 
 void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex) {
@@ -340,18 +365,29 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
   };
   for (const TShapedCluster &cluster : shaped.clusters)
     for (int k = 0; k < cluster.glyphCount; ++k) {
-      const TShapedGlyph &glyph = shaped.glyphs[std::size_t(cluster.firstGlyph + k)];
+      const TShapedGlyph &shapedGlyph = shaped.glyphs[std::size_t(cluster.firstGlyph + k)];
       const QStringView characters = line.mid(cluster.start, cluster.length);
+      if (!shapedGlyph.face)
+        continue;
+      const TFontFace *face = shapedGlyph.face;
+      quint32 glyph = shapedGlyph.glyph;
+      // A character its face lacks is drawn, as the canvas draws it, in an
+      // installed face that has it.
+      if (glyph == 0 && cluster.glyphCount == 1) {
+        const char32_t c = characters.toString().toUcs4().value(0);
+        face = FallbackFace(*face, c);
+        glyph = face->Glyph(c);
+      }
       // A character no installed face has is its face's missing-glyph box
       // (glyph 0), read back as the replacement character, so that it does not
       // vanish unnoticed; blanks and control characters show nothing.
-      const bool missing = glyph.glyph == 0;
-      if (!glyph.face || (missing && (characters.front().isSpace() || characters.front().unicode() < 0x20)))
+      const bool missing = glyph == 0;
+      if (missing && (characters.front().isSpace() || characters.front().unicode() < 0x20))
         continue;
-      const int fontIndex = file_.AddType0Font(*glyph.face);
+      const int fontIndex = file_.AddType0Font(*face);
       select(fontIndex);
-      const QRawFont &raw = glyph.face->RawFont();
-      const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph.glyph});
+      const QRawFont &raw = face->RawFont();
+      const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
       const int advance =
           raw.pixelSize() > 0 && !advances.isEmpty() ? int(std::lround(advances[0].x() * 1000 / raw.pixelSize())) : 0;
       // The cluster's text goes with its first glyph.
@@ -360,8 +396,8 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
         text = QString(QChar::ReplacementCharacter);
       else if (k == 0)
         text = characters.toString();
-      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(glyph.glyph, advance, text);
-      codes += QByteArray::number(glyph.glyph, 16).toUpper().rightJustified(4, '0').toStdString();
+      file_.Fonts()[std::size_t(fontIndex)]->UseGlyph(glyph, advance, text);
+      codes += QByteArray::number(glyph, 16).toUpper().rightJustified(4, '0').toStdString();
     }
   flush();
   select(textFontIndex);

@@ -67,12 +67,31 @@ QByteArray ExtractFace(const QByteArray &file, quint32 directory) {
   return out + data;
 }
 
-bool HasTable(const QByteArray &font, const char *tag) {
+// The offset of the table's record in the font file's directory, or -1.
+qsizetype TableRecord(const QByteArray &font, const char *tag) {
   const int tableCount = ProgramU16(font, 4);
   for (int i = 0; i < tableCount; ++i)
     if (font.mid(12 + 16 * i, 4) == QByteArray(tag, 4))
-      return true;
-  return false;
+      return 12 + 16 * qsizetype(i);
+  return -1;
+}
+
+bool HasTable(const QByteArray &font, const char *tag) { return TableRecord(font, tag) >= 0; }
+
+// The face's font file, a face of a collection extracted into a file of its own;
+// empty for an unreadable file.
+QByteArray FaceFontFile(const TFontMatch &match) {
+  QFile file(match.file);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  QByteArray data = file.readAll();
+  if (data.startsWith("ttcf")) {
+    const quint32 count = ProgramU32(data, 8);
+    if (match.index < 0 || quint32(match.index) >= count)
+      return {};
+    data = ExtractFace(data, ProgramU32(data, 12 + 4 * qsizetype(match.index)));
+  }
+  return data.size() < 12 ? QByteArray() : data;
 }
 
 } // namespace
@@ -127,17 +146,21 @@ std::vector<int> CodePageAdvances(const TFontFace &face, int codePage, int first
 }
 
 QByteArray TrueTypeFontFile(const TFontMatch &match) {
-  QFile file(match.file);
-  if (!file.open(QIODevice::ReadOnly))
+  const QByteArray data = FaceFontFile(match);
+  return HasTable(data, "glyf") ? data : QByteArray();
+}
+
+QByteArray CompactOutlinesFontFile(const TFontMatch &match) {
+  const QByteArray data = FaceFontFile(match);
+  return HasTable(data, "CFF ") && !HasTable(data, "glyf") ? data : QByteArray();
+}
+
+QByteArray FontFileTable(const QByteArray &font, const char *tag) {
+  const qsizetype record = TableRecord(font, tag);
+  if (record < 0)
     return {};
-  QByteArray data = file.readAll();
-  if (data.startsWith("ttcf")) {
-    const quint32 count = ProgramU32(data, 8);
-    if (match.index < 0 || quint32(match.index) >= count)
-      return {};
-    data = ExtractFace(data, ProgramU32(data, 12 + 4 * qsizetype(match.index)));
-  }
-  if (data.size() < 12 || !HasTable(data, "glyf"))
+  const quint32 from = ProgramU32(font, record + 8), length = ProgramU32(font, record + 12);
+  if (qsizetype(from) + qsizetype(length) > font.size())
     return {};
-  return data;
+  return font.mid(from, length);
 }

@@ -37,3 +37,12 @@ std::vector<int> CodePageAdvances(const TFontFace &face, int codePage, int first
 // extracted into a file of its own; empty for other faces (such as CFF outlines)
 // and for unreadable files.
 QByteArray TrueTypeFontFile(const TFontMatch &match);
+
+// The whole font file of a face with compact (CFF) outlines, as
+// TrueTypeFontFile gives one with TrueType outlines; empty for other faces and
+// for unreadable files.
+QByteArray CompactOutlinesFontFile(const TFontMatch &match);
+
+// The table of a font file with the given four-character tag; empty when the
+// file has none.
+QByteArray FontFileTable(const QByteArray &font, const char *tag);

@@ -200,23 +200,6 @@ bool IsWeakScript(hb_script_t script) {
   return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
 
-// A face at the same em size that has c, for a character face lacks; face itself
-// when no installed face has it.
-const TFontFace *FallbackFace(const TFontFace &face, char32_t c) {
-  if (c < 0x20 || QChar::isSpace(c))
-    return &face;
-  QString family = FallbackFontFamily(face.Match().family, c, face.Style().Contains(fsBold),
-                                      face.Style().Contains(fsItalic));
-  if (family.isEmpty() || family == face.Match().family)
-    return &face;
-  try {
-    const TFontFace &fallback = GetFontFace(family, -face.EmPixels(), face.Style());
-    return fallback.Glyph(c) != 0 ? &fallback : &face;
-  } catch (const std::exception &) {
-    return &face;
-  }
-}
-
 // Splits a run into segments of one face and script; characters that need no
 // shaping in a left-to-right run form segments of their own.
 std::vector<TSegment> Segments(const TFontFace &face, const std::vector<TCodePoint> &points, const TRun &run) {
@@ -372,6 +355,21 @@ void AddShapedClusters(QStringView text, const std::vector<TCodePoint> &points, 
 }
 
 } // namespace
+
+const TFontFace *FallbackFace(const TFontFace &face, char32_t c) {
+  if (c < 0x20 || QChar::isSpace(c))
+    return &face;
+  QString family = FallbackFontFamily(face.Match().family, c, face.Style().Contains(fsBold),
+                                      face.Style().Contains(fsItalic));
+  if (family.isEmpty() || family == face.Match().family)
+    return &face;
+  try {
+    const TFontFace &fallback = GetFontFace(family, -face.EmPixels(), face.Style());
+    return fallback.Glyph(c) != 0 ? &fallback : &face;
+  } catch (const std::exception &) {
+    return &face;
+  }
+}
 
 bool NeedsShaping(QStringView text) {
   for (qsizetype i = 0, n = text.size(); i < n; ++i) {

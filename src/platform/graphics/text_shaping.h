@@ -49,5 +49,9 @@ struct TShapedText {
 // Every UTF-16 unit of text belongs to exactly one cluster.
 TShapedText ShapeText(const TFontFace &face, QStringView text, bool rightToLeftReading);
 
+// A face at the same em size that has c, for a character face lacks; face itself
+// when no installed face has it (or for a blank or control character).
+const TFontFace *FallbackFace(const TFontFace &face, char32_t c);
+
 // Frees the shaping engine's faces (with the font faces they were made for).
 void ClearShapingFaces();

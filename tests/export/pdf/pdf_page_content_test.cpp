@@ -6,6 +6,7 @@
 #include "platform/graphics/picture.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
+#include "report/objects/shape_view.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -55,6 +56,50 @@ TEST(PdfPageContent, TextPlacementRules) {
   const QByteArray underlined = ContentOf(*text);
   EXPECT_TRUE(underlined.contains(" Td\r\n"));
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
+}
+
+// A tab advances as a blank does on the canvas: it is written as one, in the
+// code page's bytes and among the glyphs of text beyond it alike.
+TEST(PdfPageContent, TabsAreWrittenAsBlanks) {
+  auto western = MakeMemo("a\tb", 10, 10);
+  EXPECT_TRUE(ContentOf(*western).contains("<612062> Tj")) << ContentOf(*western).toStdString();
+  // Three glyphs of four hexadecimal digits: the blank keeps its place.
+  auto beyond = MakeMemo(QString::fromUtf8("Ж\tb"), 10, 10, 300, 20, "Arial", 0);
+  const QByteArray content = ContentOf(*beyond);
+  const auto glyphs = QRegularExpression("<([0-9A-F]+)> Tj").match(QString::fromLatin1(content));
+  ASSERT_TRUE(glyphs.hasMatch()) << content.toStdString();
+  EXPECT_EQ(glyphs.captured(1).size(), 12) << content.toStdString();
+}
+
+// A text is clipped to its box (grown by the frame) unless it is set not to be.
+TEST(PdfPageContent, OnlyAClippedTextIsCutAtItsBox) {
+  auto text = MakeMemo("Runs on past its box", 10, 10, 40, 20);
+  text->Frame()->SetWidth(2);
+  for (const bool clipped : {true, false}) {
+    Memo(text).SetClipped(clipped);
+    const QByteArray content = ContentOf(*text);
+    // From 2 pixels left of and below the box, 2 + 40 + 2 wide and 2 + 20 + 2 high.
+    EXPECT_EQ(content.contains("6.00 818.25 33.00 18.00 re\r\nW\r\nn\r\n"), clipped) << content.toStdString();
+    EXPECT_EQ(content.contains("W\r\n"), clipped) << content.toStdString();
+    EXPECT_TRUE(content.contains(" Tj\r\n")) << clipped;
+  }
+}
+
+// A shadow takes its width off the object's box: the frame goes round what is
+// left, as on the canvas, for text and for objects drawn as images.
+TEST(PdfPageContent, AShadowedFrameGoesRoundTheBoxLeftBesideTheShadow) {
+  auto text = MakeMemo("shadowed", 10, 10, 100, 20);
+  auto ellipse = std::make_unique<TqlxShapeView>(nullptr);
+  ellipse->SetBounds(10, 10, 100, 20);
+  ellipse->SetShape(skEllipse);
+  for (TqlxView *view : {text.get(), static_cast<TqlxView *>(ellipse.get())}) {
+    view->Frame()->SetTyp(TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+    view->Frame()->SetDropShadow(true);
+    view->Frame()->SetShadowWidth(4);
+    const QByteArray content = ContentOf(*view);
+    // Right: 10 + 100 - 4 pixels; bottom: 10 + 20 - 4 pixels below the top of an A4 page.
+    EXPECT_TRUE(content.contains("79.50 834.75 l\r\n79.50 822.75 l\r\n7.50 822.75 l")) << content.toStdString();
+  }
 }
 
 TEST(PdfPageContent, UnderlineAndStrikeOutAreLinesBelowAndThroughTheText) {
@@ -167,7 +212,7 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
   const std::string pdf = SavePdf(file, {{japanese.get(), russian.get()}}, dir.File("c.pdf"));
   EXPECT_NE(pdf.find("/Subtype /Type0\r\n/DescendantFonts [5 0 R]\r\n/Encoding /90msp-RKSJ-H"), std::string::npos);
   EXPECT_NE(pdf.find("/CIDSystemInfo\r\n<<\r\n/Registry(Adobe)\r\n/Ordering(Japan1)"), std::string::npos);
-  EXPECT_NE(pdf.find("/Differences [128 /uni0402 /uni0403 131 /uni0453"), std::string::npos);
+  EXPECT_NE(pdf.find("/Differences [128 /afii10051 /afii10052 131 /afii10100"), std::string::npos);
   // Only the simple font is embedded: the CID font has no glyph map for its file.
   EXPECT_EQ(QString::fromStdString(pdf).count("/FontFile2"), 1);
   if (HaveTool("qpdf")) {

@@ -2,6 +2,9 @@
 // outlines, security, fonts and text.
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_test_support.h"
+#include "platform/graphics/font_face.h"
+#include "platform/graphics/font_program.h"
+#include "platform/graphics/text_shaping.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
@@ -359,6 +362,103 @@ TEST(PdfWriter, ACharacterNoFontHasShowsTheMissingGlyphBox) {
   }
   // The box's outline is drawn.
   EXPECT_GT(dark[0], dark[1] + 10) << dark[0] << " against " << dark[1];
+}
+
+// A font of a national character set is written in its code page's bytes,
+// whose glyphs a reader finds by the names of the font's Differences: text in
+// such a font, left unembedded, is drawn (by a reader substituting an
+// installed font) and reads back.
+TEST(PdfWriter, NationalCharacterSetTextIsDrawnWithoutEmbeddedFonts) {
+  QLX_NEED_PDF_TOOLS();
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "pdftoppm is not installed";
+  ScratchDir dir;
+  const struct {
+    int charset;
+    QString text;
+  } cases[] = {{161, QString::fromUtf8("Ελληνικά")}, {204, QString::fromUtf8("Жёлтый")},
+               {238, QString::fromUtf8("Łąćęńśźż")},   {162, QString::fromUtf8("ğışİŞ")},
+               {186, QString::fromUtf8("ąčęėįšųūž")}};
+  for (const auto &c : cases) {
+    TqlxPDFFile file(false, {});
+    auto memo = MakeMemo(c.text, 20, 10, 500, 20, "Arial", c.charset);
+    const QString path = dir.File(QString::number(c.charset) + ".pdf");
+    SavePdf(file, {{memo.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "") << c.charset;
+    EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, c.text.toStdString())) << c.charset;
+    // Every letter lies in the code page's upper half: blank unless they are found.
+    EXPECT_GT(DarkPixels(path), 20 * c.text.size()) << c.charset;
+  }
+}
+
+// A character that the text's face lacks and another installed face has (a
+// star, a mathematical letter beyond the 16-bit range) is drawn in that face,
+// as the canvas draws it, and reads back as itself.
+TEST(PdfWriter, ACharacterItsFaceLacksIsDrawnInAFaceThatHasIt) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  const TFontFace &arial = GetFontFace("Arial", -16, {});
+  for (const char32_t c : {U'\u2605', U'\U0001D400'}) {
+    if (arial.Glyph(c) != 0 || FallbackFace(arial, c) == &arial)
+      GTEST_SKIP() << "no installed face stands in for U+" << std::hex << unsigned(c);
+    const QString character = QString::fromUcs4(&c, 1);
+    TqlxPDFFile file(false, {});
+    auto memo = MakeMemo("Mark " + character + " here", 20, 10, 500, 20, "Arial", 1);
+    const QString path = dir.File(QString::number(unsigned(c), 16) + ".pdf");
+    SavePdf(file, {{memo.get()}}, path);
+    EXPECT_EQ(QpdfProblems(path), "");
+    const std::string extracted = RunTool("pdftotext", {path, "-"}).out;
+    EXPECT_TRUE(WriterHas(extracted, ("Mark " + character + " here").toStdString())) << extracted;
+  }
+}
+
+// Text in a font of its own character set that the font's face cannot show
+// (Arabic letters here, where Arial stands for a face without them) is drawn in
+// the installed face the canvas draws it in, not as code page bytes of a font
+// that has no glyphs for them.
+TEST(PdfWriter, CharacterSetTextItsFaceLacksIsDrawnInAFaceThatHasIt) {
+  QLX_NEED_PDF_TOOLS();
+  const QString text = QString::fromUtf8("مرحبا");
+  const TFontFace &arial = GetFontFace("Arial", -16, {});
+  const char32_t letter = text.toUcs4().front();
+  if (arial.Glyph(letter) != 0 || FallbackFace(arial, letter) == &arial)
+    GTEST_SKIP() << "Arial's face has Arabic letters, or no installed face has them";
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  auto memo = MakeMemo(text, 20, 10, 500, 20, "Arial", 178);
+  const QString path = dir.File("a.pdf");
+  const std::string pdf = SavePdf(file, {{memo.get()}}, path);
+  EXPECT_EQ(QpdfProblems(path), "");
+  const std::string fonts = RunTool("pdffonts", {path}).out;
+  EXPECT_TRUE(WriterHas(fonts, "CID TrueType")) << fonts;
+  EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, text.toStdString()));
+}
+
+// Text beyond the code page in a face with compact (CFF) outlines names its
+// glyphs by their ids in that face: the glyphs go into the file, so that a
+// reader without the face draws them and not whatever its own font has there.
+TEST(PdfWriter, GlyphsOfAFaceWithCompactOutlinesAreEmbedded) {
+  QLX_NEED_PDF_TOOLS();
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "pdftoppm is not installed";
+  const QString family = "Nimbus Sans";
+  if (CompactOutlinesFontFile(GetFontFace(family, -16, {}).Match()).isEmpty())
+    GTEST_SKIP() << family.toStdString() << " with compact outlines is not installed";
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  const QString text = QString::fromUtf8("Ελληνικά Жёлтый");
+  auto memo = MakeMemo(text, 20, 10, 500, 20, family, 1);
+  const QString path = dir.File("c.pdf");
+  SavePdf(file, {{memo.get()}}, path);
+  EXPECT_EQ(QpdfProblems(path), "");
+  const std::string fonts = RunTool("pdffonts", {path}).out;
+  EXPECT_TRUE(QString::fromStdString(fonts).contains(QRegularExpression("Nimbus Sans +CID Type 0C +Identity-H +yes yes yes")))
+      << fonts;
+  // Poppler reads the font program without complaint and finds the text.
+  const ToolResult drawn = RunTool("pdftoppm", {"-r", "50", "-singlefile", path, dir.File("c")});
+  EXPECT_EQ(drawn.err, "");
+  EXPECT_GT(DarkPixels(path), 100);
+  EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, text.toStdString()));
 }
 
 TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {

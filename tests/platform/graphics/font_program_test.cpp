@@ -90,4 +90,22 @@ TEST(FontProgram, EmbedsTrueTypeFilesAndExtractsCollectionFaces) {
   }
 }
 
+TEST(FontProgram, CompactOutlineFilesAndTheirTables) {
+  const QString cff = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+  if (!QFile::exists(cff))
+    GTEST_SKIP() << "no face with compact outlines is installed";
+  const QByteArray program = CompactOutlinesFontFile(TFontMatch{"Nimbus Sans", cff, 0});
+  QFile file(cff);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(program, file.readAll());
+  EXPECT_TRUE(CompactOutlinesFontFile(MatchFont("Arial", false, false)).isEmpty());
+  // A table as the font engine reads it; none of a tag the file lacks.
+  for (const char *tag : {"CFF ", "cmap", "head"}) {
+    EXPECT_FALSE(FontFileTable(program, tag).isEmpty()) << tag;
+    EXPECT_EQ(FontFileTable(program, tag), TableOf(program, tag)) << tag;
+  }
+  EXPECT_TRUE(FontFileTable(program, "glyf").isEmpty());
+  EXPECT_TRUE(FontFileTable(program.left(40), "CFF ").isEmpty()); // cut short
+}
+
 } // namespace
