@@ -49,11 +49,20 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   // first column over one another.
   const std::optional<double> columnOffset = ColumnOffsetOf(band);
   OutputBand(band);
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  TqlxOutputPlace place{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()};
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
     childColumnOffset_ = columnOffset;
-    WithCleanUp([&] { ShowBand(band->Child()); }, [&] { childColumnOffset_ = outer; });
+    // The band's place goes along when its children move it on with them.
+    placesMoving_.push_back(&place);
+    WithCleanUp([&] { ShowBand(band->Child()); },
+                [&] {
+                  placesMoving_.pop_back();
+                  childColumnOffset_ = outer;
+                });
   }
+  band->OutputPlace = place;
   if (band->KeepChild())
     CloseKeepBlock(band);
   if (ClassIs<TqlxDataBand>(band))

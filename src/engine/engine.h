@@ -8,6 +8,7 @@
 #include "engine/aggregates.h"
 #include "engine/header_list.h"
 #include "report/document/custom_engine.h"
+#include "report/objects/outline_mark.h"
 
 #include <memory>
 #include <optional>
@@ -20,10 +21,10 @@ class TqlxDataBand;
 class TqlxCustomOutline;
 class TqlxGroupHeader;
 class TqlxNullBand;
+struct TqlxOutputPlace;
 class TqlxPageFooter;
 class TqlxReportComponent;
 class TqlxReportPage;
-class TqlxXMLItem;
 
 class TqlxEngine : public TqlxCustomEngine {
 public:
@@ -74,7 +75,7 @@ private:
   void CheckGroupChange(TqlxDataBand *band, TqlxGroupHeader *chain, double rowTopY, int columnMark);
   void ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand *band);
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
-  void AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY);
+  void AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void ShowVerticalBands(TqlxBand *band);
@@ -83,7 +84,7 @@ private:
   void RemoveFromReprintList(TqlxBand *band);
   void NotifyListeners(TqlxBand *band);
   void AddOutlineItem(TqlxBand *band);
-  void AddOutlineItem(TqlxBand *band, double bottom);
+  void AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
   static void ResetRepeatedValues(TqlxBand *band);
@@ -150,7 +151,10 @@ private:
   void ShowColumnFooter();
   void OpenKeepBlock(TqlxBand *band, int mark = -1);
   void CloseKeepBlock(TqlxBand *band);
-  void MoveKeepBlock(double x, const TOwnOutputMove &own);
+  void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage);
+  // The places being followed that lie on fromPage after object mark moved dy
+  // lower onto the current page, where they now follow firstIndex.
+  void MovePlaces(int fromPage, int mark, double dy, int firstIndex);
   // The left edge of page column column (1-based), in pixels from OriginX.
   double ColumnOffset(int column) const;
 
@@ -203,8 +207,11 @@ private:
   // The band start of the own output being written (PrepareBand), if any.
   TOwnOutput *ownOutputInProgress_ = nullptr;
   int keepObjectMark_ = 0;
-  TqlxXMLItem *keepOutlineMark_ = nullptr;
+  TqlxOutlineMark keepOutlineMark_;
   int keepAnchorMark_ = 0;
+  // The output places of bands whose outline entry is still to come, followed
+  // while what is printed after them may move them on to another page.
+  std::vector<TqlxOutputPlace *> placesMoving_;
   // Bands whose outline item is entered and not yet left.
   std::unordered_set<TqlxBand *> outlineEntered_;
   // Sub-report pages being run, innermost last: a page that leads back to one

@@ -273,6 +273,7 @@ void TqlxEngine::DoNewPage() {
     totals_.EndHoldAll();
   }
   const TOwnOutputMove own = OwnOutputAtBreak();
+  const int fromPage = pages.CurrentPageIndex;
   if (keepOpen_) {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
@@ -287,7 +288,7 @@ void TqlxEngine::DoNewPage() {
       },
       [&] { bandCausingBreak_ = nullptr; });
   if (keepOpen_)
-    MoveKeepBlock(0, own);
+    MoveKeepBlock(0, own, fromPage);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -302,6 +303,7 @@ void TqlxEngine::DoNewColumn() {
   }
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const TOwnOutputMove own = OwnOutputAtBreak();
+  const int fromPage = pages.CurrentPageIndex;
   if (keepOpen_) {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
@@ -316,7 +318,7 @@ void TqlxEngine::DoNewColumn() {
       },
       [&] { bandCausingBreak_ = nullptr; });
   if (keepOpen_)
-    MoveKeepBlock(CurX(), own);
+    MoveKeepBlock(CurX(), own, fromPage);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -324,7 +326,7 @@ void TqlxEngine::DoNewColumn() {
 
 // Pastes the cut keep block at the top of the new page or column (x), with its
 // outline items and anchors, and counts the closing row there.
-void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
+void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   totals_.EndHoldAll();
   // The block moves as its first object does, unless it holds an own output
@@ -336,17 +338,21 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
   if (output)
     origin = {std::min(first.x(), output->left), std::min(first.y(), output->top)};
   const double dx = x - origin.x(), dy = CurY() - origin.y();
+  const int firstIndex = pages.CurrentPageObjectCount();
   pages.PasteCutObjects(first.x() + dx, first.y() + dy);
+  MovePlaces(fromPage, keepObjectMark_, dy, firstIndex);
   if (output) {
     output->page = pages.CurrentPageIndex;
     output->left += dx;
     output->top += dy;
     output->mark = pages.CurrentPageObjectCount() - own.stored;
   }
-  const int top = int(std::lround(CurY()));
+  // Its outline items and anchors move as far as its objects, each staying
+  // beside its own band.
+  const int shift = int(std::lround(dy));
   if (TqlxCustomOutline *outline = Outline())
-    outline->ShiftItemsFrom(keepOutlineMark_, top);
-  pages.ShiftAnchorsFrom(keepAnchorMark_, top);
+    outline->MoveItemsFrom(keepOutlineMark_, shift);
+  pages.MoveAnchorsFrom(keepAnchorMark_ + 1, shift);
   // The stored content does not count an output's own bands: it goes on below
   // them, or, when it had stored nothing yet, starts again where its band now starts.
   double bottom = pages.BottomOfContent(x);
@@ -355,6 +361,16 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
   SetCurY(bottom);
   if (inClosingFooter_)
     totals_.AccumulateBand(keepOwner_, 0);
+}
+
+void TqlxEngine::MovePlaces(int fromPage, int mark, double dy, int firstIndex) {
+  const int page = PreviewPages()->CurrentPageIndex;
+  for (TqlxOutputPlace *place : placesMoving_)
+    if (place->page == fromPage && place->objects > mark) {
+      place->page = page;
+      place->objects = firstIndex + place->objects - mark;
+      place->bottom += dy;
+    }
 }
 
 // What becomes of the start of an own output being written when the page or
@@ -517,7 +533,7 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, int mark) {
   keepOwner_ = band;
   keepObjectMark_ = mark >= 0 ? mark : pages.CurrentPageObjectCount();
   TqlxCustomOutline *outline = Outline();
-  keepOutlineMark_ = outline ? outline->LastItemMark() : nullptr;
+  keepOutlineMark_ = outline ? outline->NextItemMark() : TqlxOutlineMark{};
   keepAnchorMark_ = pages.LastAnchorIndex();
   totals_.BeginHoldAll();
 }
