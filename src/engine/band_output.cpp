@@ -239,7 +239,8 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   if (!crossBand) {
     report.SetCurrentObjectName(band->Name());
     band->SaveForPrint();
-    report.FireBeforePrint(band);
+    if (!measuring_)
+      report.FireBeforePrint(band);
   }
   const bool visible = band->Visible();
   bool hasInPlace = false, grew = false;
@@ -258,12 +259,14 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
       report.SetCurrentObjectName(object->Name());
       object->SaveForPrint();
       if (visible) {
-        report.FireBeforePrint(object);
+        if (!measuring_)
+          report.FireBeforePrint(object);
         if (object->Visible() && object->WritesOwnOutput()) {
           writers.push_back(object);
         } else if (object->Visible()) {
           object->FetchData();
-          report.RunScriptEvent(object, object->OnAfterData(), false);
+          if (!measuring_)
+            report.RunScriptEvent(object, object->OnAfterData(), false);
         }
       }
     }
@@ -309,7 +312,8 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   if (band->Stretched())
     band->SetHeight(bottom);
   report.SetCurrentObjectName(band->Name());
-  report.RunScriptEvent(band, band->OnAfterCalcHeight(), false);
+  if (!measuring_)
+    report.RunScriptEvent(band, band->OnAfterCalcHeight(), false);
   for (TqlxComponent *object : band->Objects())
     if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
         stretcheable && stretcheable->StretchMode() == smMaxHeight) {
@@ -324,7 +328,7 @@ void TqlxEngine::UnprepareBand(TqlxBand *band) {
   TqlxReport &report = *Report();
   // By index: an event may add objects; those are restored too.
   const std::vector<TqlxComponent *> &objects = band->Objects();
-  if (band->Visible())
+  if (band->Visible() && !measuring_)
     for (size_t i = 0; i < objects.size(); ++i) {
       report.SetCurrentObjectName(objects[i]->Name());
       report.FireAfterPrint(objects[i]);
@@ -335,7 +339,11 @@ void TqlxEngine::UnprepareBand(TqlxBand *band) {
     if (auto *component = ClassAs<TqlxReportComponent>(objects[i]))
       component->RestoreAfterPrint();
   report.SetCurrentObjectName(band->Name());
-  WithCleanUp([&] { report.FireAfterPrint(band); },
+  WithCleanUp(
+      [&] {
+        if (!measuring_)
+          report.FireAfterPrint(band);
+      },
               [&] {
                 band->RestoreAfterPrint();
                 if (band->DesignObjectCount != -1) {

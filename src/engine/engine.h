@@ -201,6 +201,9 @@ private:
   bool inClosingFooter_ = false;
   // The page footer chain of the page being closed is printed.
   bool inPageBottom_ = false;
+  // Bands are prepared only to learn their height: the user's events do not
+  // run (they run once, when the band prints).
+  bool measuring_ = false;
   bool keepOpen_ = false;
   TqlxBand *keepOwner_ = nullptr;
   double keepStartY_ = 0;

@@ -12,6 +12,7 @@
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
+#include "report/objects/subreport.h"
 #include "report/text/number_text.h"
 
 #include <algorithm>
@@ -27,12 +28,16 @@ double ChainHeight(TqlxBand *band) {
 }
 
 // Whether preparing the chain only to measure it would leave nothing behind:
-// an object writing its own output stores it while its band is prepared.
+// an object writing its own output stores it while its band is prepared, and
+// a sub-report in place runs its page with all its events.
 bool ChainCanBeMeasured(TqlxBand *band) {
   for (; band; band = band->Child())
-    for (TqlxComponent *object : band->Objects())
+    for (TqlxComponent *object : band->Objects()) {
       if (auto *component = ClassAs<TqlxReportComponent>(object); component && component->WritesOwnOutput())
         return false;
+      if (auto *subreport = ClassAs<TqlxSubreport>(object); subreport && subreport->PrintOnParent())
+        return false;
+    }
   return true;
 }
 
@@ -489,9 +494,9 @@ double TqlxEngine::PageFootersHeight() {
 
 // The height the page footer and its children take on the page just opened.
 // A chain with a stretched band, and nothing in it that stores output while
-// it is prepared, is prepared once to learn it (its events run then with
-// SecondScriptCall set), so the rows stop above what it will grow to; it is
-// never less than the design height.
+// it is prepared, is prepared once to learn it (with SecondScriptCall set and
+// without the user's events), so the rows stop above what it will grow to; it
+// is never less than the design height.
 double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
   const double design = ChainHeight(footer);
   bool stretches = false;
@@ -503,6 +508,7 @@ double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
   TqlxBand *const current = currentBand_;
   const bool second = SecondScriptCall();
   SetSecondScriptCall(true);
+  measuring_ = true;
   double height = 0;
   WithCleanUp(
       [&] {
@@ -515,6 +521,7 @@ double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
         }
       },
       [&] {
+        measuring_ = false;
         SetSecondScriptCall(second);
         currentBand_ = current;
       });

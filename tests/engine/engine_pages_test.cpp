@@ -242,6 +242,24 @@ TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows)
   }
 }
 
+// A stretched page footer chain is measured when each page opens, but its
+// events (and its objects' events) run once for each footer printed.
+TEST_F(PagesAndColumns, APageFootersStretchedChainRunsItsEventsOncePerPage) {
+  Load("page_footer_child.qx3");
+  Find<TqlxChild>("Child1")->SetStretched(true);
+  Find<TqlxMemoView>("Kid")->SetStretchMode(smActualHeight);
+  std::map<QString, int> before, after;
+  Report().OnBeforePrint = [&](TqlxComponent *object) { ++before[object->Name()]; };
+  Report().OnAfterPrint = [&](TqlxComponent *object) { ++after[object->Name()]; };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  for (const char *name : {"PageFooter1", "Foot", "Child1", "Kid"}) {
+    EXPECT_EQ(before[name], 2) << name;
+    EXPECT_EQ(after[name], 2) << name;
+  }
+  EXPECT_EQ(Placed(1).mid(Placed(1).size() - 3), (QStringList{"20@0,60", "footer 2@0,338", "child 2@0,358"}));
+}
+
 // The page footer ends its page: a new page asked for while it prints (by
 // its event, or by an object in it that finds no room) does not close the
 // page again from within, and the report builds as without it.
