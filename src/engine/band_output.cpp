@@ -48,8 +48,10 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   // follow it there, as one piece of the row, instead of all printing in the
   // first column over one another.
   const std::optional<double> columnOffset = ColumnOffsetOf(band);
-  OutputBand(band);
   TqlxCustomPreviewPages &pages = *PreviewPages();
+  const TRowStart start{pages.CurrentPageIndex, CurColumn(), pages.CurrentPageObjectCount(), pages.AnchorCount(),
+                        CurX(), CurY()};
+  OutputBand(band);
   TqlxOutputPlace place{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()};
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
@@ -65,8 +67,11 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   band->OutputPlace = place;
   if (band->KeepChild())
     CloseKeepBlock(band);
-  if (ClassIs<TqlxDataBand>(band))
+  if (ClassIs<TqlxDataBand>(band)) {
     totals_.AccumulateBand(band, 0);
+    if (!columnOffset && !band->Vertical())
+      KeepRoomForPageFooter(band, start);
+  }
 }
 
 void TqlxEngine::OutputBand(TqlxBand *band) {

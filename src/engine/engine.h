@@ -147,6 +147,12 @@ private:
   double LiftGrownFooter(int mark, int firstAnchor, double room);
   void GrowEndlessPage(double by);
   double MeasureFooterChain(TqlxBand *footer);
+  // Where a band's output began, with the page's objects and anchors then.
+  struct TRowStart {
+    int page = 0, column = 0, objects = 0, anchors = 0;
+    double x = 0, y = 0;
+  };
+  void KeepRoomForPageFooter(TqlxBand *band, const TRowStart &start);
   bool ShowBottomBand(TqlxBand *footer);
   void ShowColumnFooter();
   void OpenKeepBlock(TqlxBand *band, int mark = -1);
@@ -175,6 +181,9 @@ private:
   TqlxNullBand *collector_ = nullptr;
   double originX_ = 0;
   double columnsTopY_ = 0;
+  // Where the content of the current page or column begins, below what is
+  // printed again at its top.
+  double contentTopY_ = 0;
   double lastFooterHeight_ = 0;
   // The report page goes on on the page printed last, of that page's size.
   bool onPreviousPage_ = false;

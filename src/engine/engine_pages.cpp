@@ -117,6 +117,7 @@ void TqlxEngine::OpenPage() {
       nothingOutYet_ = false;
   }
   SetCurX(x);
+  contentTopY_ = CurY();
 }
 
 void TqlxEngine::ClosePage() {
@@ -426,6 +427,7 @@ void TqlxEngine::NextColumn() {
     ShowReprintChain(item.Band);
   }
   SetCurX(originX_ + offset);
+  contentTopY_ = CurY();
 }
 
 void TqlxEngine::ShowReprintChain(TqlxBand *band) {
@@ -526,6 +528,39 @@ double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
         currentBand_ = current;
       });
   return std::max(design, height);
+}
+
+// A page footer chain that grows with what the page's rows bring (its totals)
+// must still fit under them: its room is measured again after each row, and
+// when the row just printed makes it grow past the rows, that row moves on to
+// the next page or column, where its values are counted instead. A row the
+// page or column begins with stays.
+void TqlxEngine::KeepRoomForPageFooter(TqlxBand *band, const TRowStart &start) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  TqlxPageFooter *footer = page_ ? page_->FindBand<TqlxPageFooter>() : nullptr;
+  if (!footer || footerRoomPage_ != page_ || page_->EndlessHeight() || collector_ || inPageStart_ ||
+      inPageBottom_ || ownOutputInProgress_)
+    return;
+  footerRoom_ = MeasureFooterChain(footer);
+  if (keepOpen_ || CurY() <= PageHeight() - PageFootersHeight() + 0.01 || pages.CurrentPageIndex != start.page ||
+      CurColumn() != start.column || start.y <= contentTopY_ + 0.01)
+    return;
+  const double height = CurY() - start.y;
+  totals_.UndoBand(band);
+  pages.CutObjectsFrom(start.objects);
+  SetCurY(start.y);
+  currentBand_ = band;
+  NewColumn();
+  const QPointF first = pages.CutOrigin();
+  const double dx = CurX() - start.x, dy = CurY() - start.y;
+  const int firstIndex = pages.CurrentPageObjectCount();
+  pages.PasteCutObjects(first.x() + dx, first.y() + dy);
+  pages.MoveAnchorsFrom(start.anchors, int(std::lround(dy)));
+  TqlxOutputPlace &place = band->OutputPlace;
+  place = {pages.CurrentPageIndex, firstIndex + place.objects - start.objects, place.bottom + dy};
+  SetCurY(CurY() + height);
+  totals_.AccumulateBand(band, 0);
+  footerRoom_ = MeasureFooterChain(footer);
 }
 
 // --- Keep-together blocks
