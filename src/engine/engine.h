@@ -69,8 +69,17 @@ private:
   void StartReportPage();
   void SetOwnPageSize();
   void RunDataBands(TqlxComponent *owner);
-  void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark);
-  void CloseDataLevel(TqlxDataBand *band, int footerMark);
+  // Where a keep-together block begins that starts before the band that opens
+  // it (the last row before a kept footer): the page's objects, the outline's
+  // next entry (none while the outline is untouched) and the last anchor then.
+  struct TKeepStart {
+    int objects = -1;
+    TqlxOutlineMark outline;
+    int lastAnchor = -1;
+  };
+  TKeepStart KeepStartHere();
+  void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, TKeepStart &footerStart);
+  void CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStart);
   void ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bool first, int from);
   void CheckGroupChange(TqlxDataBand *band, TqlxGroupHeader *chain, double rowTopY, int columnMark);
   void ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand *band);
@@ -155,7 +164,8 @@ private:
   void KeepRoomForPageFooter(TqlxBand *band, const TRowStart &start);
   bool ShowBottomBand(TqlxBand *footer);
   void ShowColumnFooter();
-  void OpenKeepBlock(TqlxBand *band, int mark = -1);
+  void OpenKeepBlock(TqlxBand *band);
+  void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
   void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage);
   // The places being followed that lie on fromPage after object mark moved dy

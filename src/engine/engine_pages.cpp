@@ -566,17 +566,33 @@ void TqlxEngine::KeepRoomForPageFooter(TqlxBand *band, const TRowStart &start) {
 // --- Keep-together blocks
 // ----------------------------------------------------------------------------------------
 
-void TqlxEngine::OpenKeepBlock(TqlxBand *band, int mark) {
+// Marks where a block starts without making an outline or anchors of its own
+// in the pages.
+TqlxEngine::TKeepStart TqlxEngine::KeepStartHere() {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  TqlxCustomOutline *outline = Outline();
+  const bool outlineTouched = outline && outline->CurItem();
+  return {pages.CurrentPageObjectCount(), outlineTouched ? outline->NextItemMark() : TqlxOutlineMark{},
+          pages.AnchorCount() - 1};
+}
+
+void TqlxEngine::OpenKeepBlock(TqlxBand *band) { OpenKeepBlock(band, TKeepStart()); }
+
+void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   if (keepOpen_ || nothingOutYet_)
     return;
   TqlxCustomPreviewPages &pages = *PreviewPages();
   keepStartY_ = CurY();
   keepOpen_ = true;
   keepOwner_ = band;
-  keepObjectMark_ = mark >= 0 ? mark : pages.CurrentPageObjectCount();
+  keepObjectMark_ = start.objects >= 0 ? start.objects : pages.CurrentPageObjectCount();
   TqlxCustomOutline *outline = Outline();
   keepOutlineMark_ = outline ? outline->NextItemMark() : TqlxOutlineMark{};
+  if (start.outline.level)
+    keepOutlineMark_ = start.outline;
   keepAnchorMark_ = pages.LastAnchorIndex();
+  if (start.objects >= 0)
+    keepAnchorMark_ = start.lastAnchor;
   totals_.BeginHoldAll();
 }
 

@@ -429,11 +429,11 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
     band->RecordNoThrough = 1;
     band->SetCurColumn(1);
     bool first = true;
-    int footerMark = -1;
+    TKeepStart footerStart;
     ResetRepeatedValues(band);
     while (!dataSet->Eof()) {
       if (HasData(band, band->PrintIfDetailEmpty())) {
-        RunDataRow(band, first, rowTopY, columnMark, footerMark);
+        RunDataRow(band, first, rowTopY, columnMark, footerStart);
         first = false;
       }
       nothingOutYet_ = false;
@@ -448,14 +448,15 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
     band->SetCurColumn(band->Columns());
     AdvanceColumn(band, columnMark, rowTopY);
     if (!first)
-      CloseDataLevel(band, footerMark);
+      CloseDataLevel(band, footerStart);
     if (report.Terminated())
       return;
     nothingOutYet_ = false;
   }
 }
 
-void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark) {
+void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark,
+                            TKeepStart &footerStart) {
   auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
   if (first) {
     if (band->KeepHeader() && band->HeaderBand && !nothingOutYet_) {
@@ -477,7 +478,7 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
       CheckGroupChange(band, chain, rowTopY, columnMark);
   }
   if (band->KeepFooter())
-    footerMark = PreviewPages()->CurrentPageObjectCount();
+    footerStart = KeepStartHere();
   if (band->Columns() > 1 && band->ColumnNo() == 1) {
     columnMark = PreviewPages()->CurrentPageObjectCount();
     TqlxCustomOutline *outline = Outline();
@@ -544,13 +545,13 @@ void TqlxEngine::RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &
   AdvanceColumn(band, columnMark, rowTopY);
 }
 
-void TqlxEngine::CloseDataLevel(TqlxDataBand *band, int footerMark) {
+void TqlxEngine::CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStart) {
   auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
   if (chain)
     ShowGroupFooters(chain, 0, band);
   if (!band->FooterAfterEach()) {
     if (band->KeepFooter())
-      OpenKeepBlock(band, footerMark);
+      OpenKeepBlock(band, footerStart);
     inClosingFooter_ = true;
     struct TClosing {
       bool &flag;

@@ -86,7 +86,8 @@ TEST_F(OutlineEntries, AnEntryPointsAtItsBandAboveTheChildPrintedUnderIt) {
 
 // A kept block that moves to the next page takes its entries and anchors
 // along by as far as it moved: one of a band below the block's top stays at
-// that band, not at the block's top.
+// that band, not at the block's top; a block that starts before the band
+// opening it (the last row before a kept footer) takes that row's too.
 TEST_F(OutlineEntries, EntriesAndAnchorsOfAMovedKeptBlockStayAtTheirBands) {
   struct TCase {
     const char *name;
@@ -108,6 +109,17 @@ TEST_F(OutlineEntries, EntriesAndAnchorsOfAMovedKeptBlockStayAtTheirBands) {
        [](const TBandByName &band) { static_cast<TqlxDataBand *>(band("Rows"))->SetKeepTogether(true); },
        {"i1 0 120", "i2 0 160", "i3 0 200", "i1 1 120", "i2 1 160", "i3 1 200"},
        "1 120"},
+      // The last item and the footer move: the entry of the item goes along.
+      {"keep footer",
+       [](const TBandByName &band) {
+         band("Rows")->SetHeight(110);
+         auto *items = static_cast<TqlxDataBand *>(band("Items"));
+         items->SetRowCount(1);
+         items->SetKeepFooter(true);
+         band("ItemsFoot")->SetVisible(true);
+       },
+       {"i1 0 130", "i1 1 0"},
+       "1 0"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.name);
