@@ -27,6 +27,13 @@ double ChainHeight(TqlxBand *band) {
   return height;
 }
 
+bool ChainStretches(TqlxBand *band) {
+  for (; band; band = band->Child())
+    if (band->Stretched())
+      return true;
+  return false;
+}
+
 // Whether preparing the chain only to measure it would leave nothing behind:
 // an object writing its own output stores it while its band is prepared, and
 // a sub-report in place runs its page with all its events.
@@ -501,11 +508,8 @@ double TqlxEngine::PageFootersHeight() {
 // is never less than the design height.
 double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
   const double design = ChainHeight(footer);
-  bool stretches = false;
-  for (TqlxBand *band = footer; band; band = band->Child())
-    stretches = stretches || band->Stretched();
   auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
-  if (!stretches || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) || !ChainCanBeMeasured(footer))
+  if (!ChainStretches(footer) || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) || !ChainCanBeMeasured(footer))
     return design;
   TqlxBand *const current = currentBand_;
   const bool second = SecondScriptCall();
@@ -538,11 +542,12 @@ double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
 void TqlxEngine::KeepRoomForPageFooter(TqlxBand *band, const TRowStart &start) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   TqlxPageFooter *footer = page_ ? page_->FindBand<TqlxPageFooter>() : nullptr;
-  if (!footer || footerRoomPage_ != page_ || page_->EndlessHeight() || collector_ || inPageStart_ ||
-      inPageBottom_ || ownOutputInProgress_)
+  if (!footer || !ChainStretches(footer) || footerRoomPage_ != page_ || page_->EndlessHeight() || collector_ ||
+      inPageStart_ || inPageBottom_ || ownOutputInProgress_)
     return;
   footerRoom_ = MeasureFooterChain(footer);
-  if (keepOpen_ || CurY() <= PageHeight() - PageFootersHeight() + 0.01 || pages.CurrentPageIndex != start.page ||
+  // Totals take a row back only as the last one counted outside a kept block.
+  if (keepOpen_ || !band->Visible() || FreeSpace() >= -0.01 || pages.CurrentPageIndex != start.page ||
       CurColumn() != start.column || start.y <= contentTopY_ + 0.01)
     return;
   const double height = CurY() - start.y;
