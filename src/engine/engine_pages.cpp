@@ -509,7 +509,8 @@ double TqlxEngine::PageFootersHeight() {
 double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
   const double design = ChainHeight(footer);
   auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
-  if (!ChainStretches(footer) || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) || !ChainCanBeMeasured(footer))
+  if (!ChainStretches(footer) || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) ||
+      !ChainCanBeMeasured(footer))
     return design;
   TqlxBand *const current = currentBand_;
   const bool second = SecondScriptCall();
