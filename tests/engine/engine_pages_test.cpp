@@ -1,6 +1,7 @@
 // Pages and columns: title, header and footer flags, a title before the
 // header that runs over a page, the summary (also after page columns), a page
-// footer's child, page columns (also with too few column positions),
+// footer's child (also one growing with the page's total on a full page, and
+// its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
 // moved to the next page with its page totals.
 #include "engine_fixture.h"
