@@ -48,16 +48,30 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   // follow it there, as one piece of the row, instead of all printing in the
   // first column over one another.
   const std::optional<double> columnOffset = ColumnOffsetOf(band);
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const TRowStart start{pages.CurrentPageIndex, CurColumn(), pages.CurrentPageObjectCount(), pages.AnchorCount(),
+                        CurX(), CurY()};
   OutputBand(band);
+  TqlxOutputPlace place{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()};
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
     childColumnOffset_ = columnOffset;
-    WithCleanUp([&] { ShowBand(band->Child()); }, [&] { childColumnOffset_ = outer; });
+    // The band's place goes along when its children move it on with them.
+    placesMoving_.push_back(&place);
+    WithCleanUp([&] { ShowBand(band->Child()); },
+                [&] {
+                  placesMoving_.pop_back();
+                  childColumnOffset_ = outer;
+                });
   }
+  band->OutputPlace = place;
   if (band->KeepChild())
     CloseKeepBlock(band);
-  if (ClassIs<TqlxDataBand>(band))
+  if (ClassIs<TqlxDataBand>(band)) {
     totals_.AccumulateBand(band, 0);
+    if (!columnOffset && !band->Vertical())
+      KeepRoomForPageFooter(band, start);
+  }
 }
 
 void TqlxEngine::OutputBand(TqlxBand *band) {
@@ -230,7 +244,8 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   if (!crossBand) {
     report.SetCurrentObjectName(band->Name());
     band->SaveForPrint();
-    report.FireBeforePrint(band);
+    if (!measuring_)
+      report.FireBeforePrint(band);
   }
   const bool visible = band->Visible();
   bool hasInPlace = false, grew = false;
@@ -249,12 +264,14 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
       report.SetCurrentObjectName(object->Name());
       object->SaveForPrint();
       if (visible) {
-        report.FireBeforePrint(object);
+        if (!measuring_)
+          report.FireBeforePrint(object);
         if (object->Visible() && object->WritesOwnOutput()) {
           writers.push_back(object);
         } else if (object->Visible()) {
           object->FetchData();
-          report.RunScriptEvent(object, object->OnAfterData(), false);
+          if (!measuring_)
+            report.RunScriptEvent(object, object->OnAfterData(), false);
         }
       }
     }
@@ -300,7 +317,8 @@ TqlxEngine::TOwnOutput TqlxEngine::PrepareBand(TqlxBand *band) {
   if (band->Stretched())
     band->SetHeight(bottom);
   report.SetCurrentObjectName(band->Name());
-  report.RunScriptEvent(band, band->OnAfterCalcHeight(), false);
+  if (!measuring_)
+    report.RunScriptEvent(band, band->OnAfterCalcHeight(), false);
   for (TqlxComponent *object : band->Objects())
     if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
         stretcheable && stretcheable->StretchMode() == smMaxHeight) {
@@ -315,7 +333,7 @@ void TqlxEngine::UnprepareBand(TqlxBand *band) {
   TqlxReport &report = *Report();
   // By index: an event may add objects; those are restored too.
   const std::vector<TqlxComponent *> &objects = band->Objects();
-  if (band->Visible())
+  if (band->Visible() && !measuring_)
     for (size_t i = 0; i < objects.size(); ++i) {
       report.SetCurrentObjectName(objects[i]->Name());
       report.FireAfterPrint(objects[i]);
@@ -326,7 +344,11 @@ void TqlxEngine::UnprepareBand(TqlxBand *band) {
     if (auto *component = ClassAs<TqlxReportComponent>(objects[i]))
       component->RestoreAfterPrint();
   report.SetCurrentObjectName(band->Name());
-  WithCleanUp([&] { report.FireAfterPrint(band); },
+  WithCleanUp(
+      [&] {
+        if (!measuring_)
+          report.FireAfterPrint(band);
+      },
               [&] {
                 band->RestoreAfterPrint();
                 if (band->DesignObjectCount != -1) {

@@ -8,6 +8,7 @@
 #include "engine/aggregates.h"
 #include "engine/header_list.h"
 #include "report/document/custom_engine.h"
+#include "report/objects/outline_mark.h"
 
 #include <memory>
 #include <optional>
@@ -20,10 +21,10 @@ class TqlxDataBand;
 class TqlxCustomOutline;
 class TqlxGroupHeader;
 class TqlxNullBand;
+struct TqlxOutputPlace;
 class TqlxPageFooter;
 class TqlxReportComponent;
 class TqlxReportPage;
-class TqlxXMLItem;
 
 class TqlxEngine : public TqlxCustomEngine {
 public:
@@ -68,13 +69,22 @@ private:
   void StartReportPage();
   void SetOwnPageSize();
   void RunDataBands(TqlxComponent *owner);
-  void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark);
-  void CloseDataLevel(TqlxDataBand *band, int footerMark);
+  // Where a keep-together block begins that starts before the band that opens
+  // it (the last row before a kept footer): the page's objects, the outline's
+  // next entry (none while the outline is untouched) and the last anchor then.
+  struct TKeepStart {
+    int objects = -1;
+    TqlxOutlineMark outline;
+    int lastAnchor = -1;
+  };
+  TKeepStart KeepStartHere();
+  void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, TKeepStart &footerStart);
+  void CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStart);
   void ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bool first, int from);
   void CheckGroupChange(TqlxDataBand *band, TqlxGroupHeader *chain, double rowTopY, int columnMark);
   void ShowGroupFooters(TqlxGroupHeader *chain, int from, TqlxDataBand *band);
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
-  void AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY);
+  void AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void ShowVerticalBands(TqlxBand *band);
@@ -83,7 +93,7 @@ private:
   void RemoveFromReprintList(TqlxBand *band);
   void NotifyListeners(TqlxBand *band);
   void AddOutlineItem(TqlxBand *band);
-  void AddOutlineItem(TqlxBand *band, double bottom);
+  void AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
   static void ResetRepeatedValues(TqlxBand *band);
@@ -146,11 +156,21 @@ private:
   double LiftGrownFooter(int mark, int firstAnchor, double room);
   void GrowEndlessPage(double by);
   double MeasureFooterChain(TqlxBand *footer);
+  // Where a band's output began, with the page's objects and anchors then.
+  struct TRowStart {
+    int page = 0, column = 0, objects = 0, anchors = 0;
+    double x = 0, y = 0;
+  };
+  void KeepRoomForPageFooter(TqlxBand *band, const TRowStart &start);
   bool ShowBottomBand(TqlxBand *footer);
   void ShowColumnFooter();
-  void OpenKeepBlock(TqlxBand *band, int mark = -1);
+  void OpenKeepBlock(TqlxBand *band);
+  void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
-  void MoveKeepBlock(double x, const TOwnOutputMove &own);
+  void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage);
+  // The places being followed that lie on fromPage after object mark moved dy
+  // lower onto the current page, where they now follow firstIndex.
+  void MovePlaces(int fromPage, int mark, double dy, int firstIndex);
   // The left edge of page column column (1-based), in pixels from OriginX.
   double ColumnOffset(int column) const;
 
@@ -171,6 +191,9 @@ private:
   TqlxNullBand *collector_ = nullptr;
   double originX_ = 0;
   double columnsTopY_ = 0;
+  // Where the content of the current page or column begins, below what is
+  // printed again at its top.
+  double contentTopY_ = 0;
   double lastFooterHeight_ = 0;
   // The report page goes on on the page printed last, of that page's size.
   bool onPreviousPage_ = false;
@@ -197,14 +220,20 @@ private:
   bool inClosingFooter_ = false;
   // The page footer chain of the page being closed is printed.
   bool inPageBottom_ = false;
+  // Bands are prepared only to learn their height: the user's events do not
+  // run (they run once, when the band prints).
+  bool measuring_ = false;
   bool keepOpen_ = false;
   TqlxBand *keepOwner_ = nullptr;
   double keepStartY_ = 0;
   // The band start of the own output being written (PrepareBand), if any.
   TOwnOutput *ownOutputInProgress_ = nullptr;
   int keepObjectMark_ = 0;
-  TqlxXMLItem *keepOutlineMark_ = nullptr;
+  TqlxOutlineMark keepOutlineMark_;
   int keepAnchorMark_ = 0;
+  // The output places of bands whose outline entry is still to come, followed
+  // while what is printed after them may move them on to another page.
+  std::vector<TqlxOutputPlace *> placesMoving_;
   // Bands whose outline item is entered and not yet left.
   std::unordered_set<TqlxBand *> outlineEntered_;
   // Sub-report pages being run, innermost last: a page that leads back to one

@@ -12,6 +12,7 @@
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
+#include "report/objects/subreport.h"
 #include "report/text/number_text.h"
 
 #include <algorithm>
@@ -26,13 +27,24 @@ double ChainHeight(TqlxBand *band) {
   return height;
 }
 
+bool ChainStretches(TqlxBand *band) {
+  for (; band; band = band->Child())
+    if (band->Stretched())
+      return true;
+  return false;
+}
+
 // Whether preparing the chain only to measure it would leave nothing behind:
-// an object writing its own output stores it while its band is prepared.
+// an object writing its own output stores it while its band is prepared, and
+// a sub-report in place runs its page with all its events.
 bool ChainCanBeMeasured(TqlxBand *band) {
   for (; band; band = band->Child())
-    for (TqlxComponent *object : band->Objects())
+    for (TqlxComponent *object : band->Objects()) {
       if (auto *component = ClassAs<TqlxReportComponent>(object); component && component->WritesOwnOutput())
         return false;
+      if (auto *subreport = ClassAs<TqlxSubreport>(object); subreport && subreport->PrintOnParent())
+        return false;
+    }
   return true;
 }
 
@@ -112,6 +124,7 @@ void TqlxEngine::OpenPage() {
       nothingOutYet_ = false;
   }
   SetCurX(x);
+  contentTopY_ = CurY();
 }
 
 void TqlxEngine::ClosePage() {
@@ -273,6 +286,7 @@ void TqlxEngine::DoNewPage() {
     totals_.EndHoldAll();
   }
   const TOwnOutputMove own = OwnOutputAtBreak();
+  const int fromPage = pages.CurrentPageIndex;
   if (keepOpen_) {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
@@ -287,7 +301,7 @@ void TqlxEngine::DoNewPage() {
       },
       [&] { bandCausingBreak_ = nullptr; });
   if (keepOpen_)
-    MoveKeepBlock(0, own);
+    MoveKeepBlock(0, own, fromPage);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -302,6 +316,7 @@ void TqlxEngine::DoNewColumn() {
   }
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const TOwnOutputMove own = OwnOutputAtBreak();
+  const int fromPage = pages.CurrentPageIndex;
   if (keepOpen_) {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
@@ -316,7 +331,7 @@ void TqlxEngine::DoNewColumn() {
       },
       [&] { bandCausingBreak_ = nullptr; });
   if (keepOpen_)
-    MoveKeepBlock(CurX(), own);
+    MoveKeepBlock(CurX(), own, fromPage);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -324,7 +339,7 @@ void TqlxEngine::DoNewColumn() {
 
 // Pastes the cut keep block at the top of the new page or column (x), with its
 // outline items and anchors, and counts the closing row there.
-void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
+void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   totals_.EndHoldAll();
   // The block moves as its first object does, unless it holds an own output
@@ -336,17 +351,21 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
   if (output)
     origin = {std::min(first.x(), output->left), std::min(first.y(), output->top)};
   const double dx = x - origin.x(), dy = CurY() - origin.y();
+  const int firstIndex = pages.CurrentPageObjectCount();
   pages.PasteCutObjects(first.x() + dx, first.y() + dy);
+  MovePlaces(fromPage, keepObjectMark_, dy, firstIndex);
   if (output) {
     output->page = pages.CurrentPageIndex;
     output->left += dx;
     output->top += dy;
     output->mark = pages.CurrentPageObjectCount() - own.stored;
   }
-  const int top = int(std::lround(CurY()));
+  // Its outline items and anchors move as far as its objects, each staying
+  // beside its own band.
+  const int shift = int(std::lround(dy));
   if (TqlxCustomOutline *outline = Outline())
-    outline->ShiftItemsFrom(keepOutlineMark_, top);
-  pages.ShiftAnchorsFrom(keepAnchorMark_, top);
+    outline->MoveItemsFrom(keepOutlineMark_, shift);
+  pages.MoveAnchorsFrom(keepAnchorMark_ + 1, shift);
   // The stored content does not count an output's own bands: it goes on below
   // them, or, when it had stored nothing yet, starts again where its band now starts.
   double bottom = pages.BottomOfContent(x);
@@ -355,6 +374,16 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own) {
   SetCurY(bottom);
   if (inClosingFooter_)
     totals_.AccumulateBand(keepOwner_, 0);
+}
+
+void TqlxEngine::MovePlaces(int fromPage, int mark, double dy, int firstIndex) {
+  const int page = PreviewPages()->CurrentPageIndex;
+  for (TqlxOutputPlace *place : placesMoving_)
+    if (place->page == fromPage && place->objects > mark) {
+      place->page = page;
+      place->objects = firstIndex + place->objects - mark;
+      place->bottom += dy;
+    }
 }
 
 // What becomes of the start of an own output being written when the page or
@@ -405,6 +434,7 @@ void TqlxEngine::NextColumn() {
     ShowReprintChain(item.Band);
   }
   SetCurX(originX_ + offset);
+  contentTopY_ = CurY();
 }
 
 void TqlxEngine::ShowReprintChain(TqlxBand *band) {
@@ -473,20 +503,19 @@ double TqlxEngine::PageFootersHeight() {
 
 // The height the page footer and its children take on the page just opened.
 // A chain with a stretched band, and nothing in it that stores output while
-// it is prepared, is prepared once to learn it (its events run then with
-// SecondScriptCall set), so the rows stop above what it will grow to; it is
-// never less than the design height.
+// it is prepared, is prepared once to learn it (with SecondScriptCall set and
+// without the user's events), so the rows stop above what it will grow to; it
+// is never less than the design height.
 double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
   const double design = ChainHeight(footer);
-  bool stretches = false;
-  for (TqlxBand *band = footer; band; band = band->Child())
-    stretches = stretches || band->Stretched();
   auto *pageFooter = ClassAs<TqlxPageFooter>(footer);
-  if (!stretches || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) || !ChainCanBeMeasured(footer))
+  if (!ChainStretches(footer) || (pageFooter && onFirstPage_ && !pageFooter->PrintOnFirstPage()) ||
+      !ChainCanBeMeasured(footer))
     return design;
   TqlxBand *const current = currentBand_;
   const bool second = SecondScriptCall();
   SetSecondScriptCall(true);
+  measuring_ = true;
   double height = 0;
   WithCleanUp(
       [&] {
@@ -499,26 +528,77 @@ double TqlxEngine::MeasureFooterChain(TqlxBand *footer) {
         }
       },
       [&] {
+        measuring_ = false;
         SetSecondScriptCall(second);
         currentBand_ = current;
       });
   return std::max(design, height);
 }
 
+// A page footer chain that grows with what the page's rows bring (its totals)
+// must still fit under them: its room is measured again after each row, and
+// when the row just printed makes it grow past the rows, that row moves on to
+// the next page or column, where its values are counted instead. A row the
+// page or column begins with stays.
+void TqlxEngine::KeepRoomForPageFooter(TqlxBand *band, const TRowStart &start) {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  TqlxPageFooter *footer = page_ ? page_->FindBand<TqlxPageFooter>() : nullptr;
+  if (!footer || !ChainStretches(footer) || footerRoomPage_ != page_ || page_->EndlessHeight() || collector_ ||
+      inPageStart_ || inPageBottom_ || ownOutputInProgress_)
+    return;
+  footerRoom_ = MeasureFooterChain(footer);
+  // Totals take a row back only as the last one counted outside a kept block.
+  if (keepOpen_ || !band->Visible() || FreeSpace() >= -0.01 || pages.CurrentPageIndex != start.page ||
+      CurColumn() != start.column || start.y <= contentTopY_ + 0.01)
+    return;
+  const double height = CurY() - start.y;
+  totals_.UndoBand(band);
+  pages.CutObjectsFrom(start.objects);
+  SetCurY(start.y);
+  currentBand_ = band;
+  NewColumn();
+  const QPointF first = pages.CutOrigin();
+  const double dx = CurX() - start.x, dy = CurY() - start.y;
+  const int firstIndex = pages.CurrentPageObjectCount();
+  pages.PasteCutObjects(first.x() + dx, first.y() + dy);
+  pages.MoveAnchorsFrom(start.anchors, int(std::lround(dy)));
+  TqlxOutputPlace &place = band->OutputPlace;
+  place = {pages.CurrentPageIndex, firstIndex + place.objects - start.objects, place.bottom + dy};
+  SetCurY(CurY() + height);
+  totals_.AccumulateBand(band, 0);
+  footerRoom_ = MeasureFooterChain(footer);
+}
+
 // --- Keep-together blocks
 // ----------------------------------------------------------------------------------------
 
-void TqlxEngine::OpenKeepBlock(TqlxBand *band, int mark) {
+// Marks where a block starts without making an outline or anchors of its own
+// in the pages.
+TqlxEngine::TKeepStart TqlxEngine::KeepStartHere() {
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  TqlxCustomOutline *outline = Outline();
+  const bool outlineTouched = outline && outline->CurItem();
+  return {pages.CurrentPageObjectCount(), outlineTouched ? outline->NextItemMark() : TqlxOutlineMark{},
+          pages.AnchorCount() - 1};
+}
+
+void TqlxEngine::OpenKeepBlock(TqlxBand *band) { OpenKeepBlock(band, TKeepStart()); }
+
+void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   if (keepOpen_ || nothingOutYet_)
     return;
   TqlxCustomPreviewPages &pages = *PreviewPages();
   keepStartY_ = CurY();
   keepOpen_ = true;
   keepOwner_ = band;
-  keepObjectMark_ = mark >= 0 ? mark : pages.CurrentPageObjectCount();
+  keepObjectMark_ = start.objects >= 0 ? start.objects : pages.CurrentPageObjectCount();
   TqlxCustomOutline *outline = Outline();
-  keepOutlineMark_ = outline ? outline->LastItemMark() : nullptr;
+  keepOutlineMark_ = outline ? outline->NextItemMark() : TqlxOutlineMark{};
+  if (start.outline.level)
+    keepOutlineMark_ = start.outline;
   keepAnchorMark_ = pages.LastAnchorIndex();
+  if (start.objects >= 0)
+    keepAnchorMark_ = start.lastAnchor;
   totals_.BeginHoldAll();
 }
 

@@ -429,11 +429,11 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
     band->RecordNoThrough = 1;
     band->SetCurColumn(1);
     bool first = true;
-    int footerMark = -1;
+    TKeepStart footerStart;
     ResetRepeatedValues(band);
     while (!dataSet->Eof()) {
       if (HasData(band, band->PrintIfDetailEmpty())) {
-        RunDataRow(band, first, rowTopY, columnMark, footerMark);
+        RunDataRow(band, first, rowTopY, columnMark, footerStart);
         first = false;
       }
       nothingOutYet_ = false;
@@ -448,14 +448,15 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
     band->SetCurColumn(band->Columns());
     AdvanceColumn(band, columnMark, rowTopY);
     if (!first)
-      CloseDataLevel(band, footerMark);
+      CloseDataLevel(band, footerStart);
     if (report.Terminated())
       return;
     nothingOutYet_ = false;
   }
 }
 
-void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, int &footerMark) {
+void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark,
+                            TKeepStart &footerStart) {
   auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
   if (first) {
     if (band->KeepHeader() && band->HeaderBand && !nothingOutYet_) {
@@ -477,11 +478,12 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
       CheckGroupChange(band, chain, rowTopY, columnMark);
   }
   if (band->KeepFooter())
-    footerMark = PreviewPages()->CurrentPageObjectCount();
+    footerStart = KeepStartHere();
   if (band->Columns() > 1 && band->ColumnNo() == 1) {
     columnMark = PreviewPages()->CurrentPageObjectCount();
     TqlxCustomOutline *outline = Outline();
-    band->RowOutlineMark = outline ? outline->LastItemMark() : nullptr;
+    band->RowOutlineMark = outline ? outline->NextItemMark() : TqlxOutlineMark{};
+    band->RowAnchorMark = PreviewPages()->AnchorCount();
   }
   rowTopY = CurY();
   SetCurLine(band->RecordNo);
@@ -495,13 +497,14 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   ++band->RecordNoThrough;
   // A row of columns with details is complete once its details are out.
   const bool detailsInColumn = band->Columns() > 1 && !band->Details().empty();
-  // A column left of the last takes the cursor back up to the row's top; its
-  // outline entry still points at the row as printed.
-  const double outputBottom = CurY();
-  const bool lastColumn = band->ColumnNo() >= band->Columns();
-  if (!detailsInColumn)
-    AdvanceColumn(band, columnMark, rowTopY);
-  AddOutlineItem(band, lastColumn ? CurY() : outputBottom);
+  // A column takes the cursor back up to the row's top, or the row moves on;
+  // its outline entry points at the row as printed, where it went.
+  TqlxOutputPlace place = band->OutputPlace;
+  if (!detailsInColumn) {
+    placesMoving_.push_back(&place);
+    WithCleanUp([&] { AdvanceColumn(band, columnMark, rowTopY); }, [&] { placesMoving_.pop_back(); });
+  }
+  AddOutlineItem(band, place);
   struct TLeave {
     std::vector<std::pair<QString, int>> &path;
     ~TLeave() { path.pop_back(); }
@@ -542,13 +545,13 @@ void TqlxEngine::RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &
   AdvanceColumn(band, columnMark, rowTopY);
 }
 
-void TqlxEngine::CloseDataLevel(TqlxDataBand *band, int footerMark) {
+void TqlxEngine::CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStart) {
   auto *chain = static_cast<TqlxGroupHeader *>(band->GroupChain);
   if (chain)
     ShowGroupFooters(chain, 0, band);
   if (!band->FooterAfterEach()) {
     if (band->KeepFooter())
-      OpenKeepBlock(band, footerMark);
+      OpenKeepBlock(band, footerStart);
     inClosingFooter_ = true;
     struct TClosing {
       bool &flag;
@@ -680,7 +683,7 @@ void TqlxEngine::ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain) {
 // --- Columns of a data band
 // ------------------------------------------------------------------------------
 
-void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double rowTopY) {
+void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTopY) {
   if (band->Columns() < 2)
     return;
   if (CurY() > band->RowBottom)
@@ -706,11 +709,17 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
     rowTopY = CurY() - height;
     return;
   }
-  PreviewPages()->CutObjectsFrom(columnMark);
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const int fromPage = pages.CurrentPageIndex;
+  pages.CutObjectsFrom(columnMark);
   NewColumn();
-  PreviewPages()->PasteCutObjects(CurX(), CurY());
+  const int firstIndex = pages.CurrentPageObjectCount();
+  pages.PasteCutObjects(CurX(), CurY());
+  MovePlaces(fromPage, columnMark, CurY() - rowTopY, firstIndex);
+  const int shift = int(std::lround(CurY() - rowTopY));
   if (TqlxCustomOutline *outline = Outline())
-    outline->ShiftItemsFrom(band->RowOutlineMark, int(std::lround(CurY())));
+    outline->MoveItemsFrom(band->RowOutlineMark, shift);
+  pages.MoveAnchorsFrom(band->RowAnchorMark, shift);
   rowTopY = CurY();
   SetCurY(CurY() + height);
   band->RowBottom = CurY();
@@ -817,10 +826,11 @@ void TqlxEngine::NotifyListeners(TqlxBand *band) {
     listener->EngineNotify(band);
 }
 
-void TqlxEngine::AddOutlineItem(TqlxBand *band) { AddOutlineItem(band, CurY()); }
+void TqlxEngine::AddOutlineItem(TqlxBand *band) { AddOutlineItem(band, band->OutputPlace); }
 
-// bottom: where the band's output ends.
-void TqlxEngine::AddOutlineItem(TqlxBand *band, double bottom) {
+// The entry points at the band's own output (place), above the child chain
+// printed under it, on the page it is on.
+void TqlxEngine::AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place) {
   if (band->OutlineText().isEmpty())
     return;
   TqlxCustomOutline *outline = Outline();
@@ -829,7 +839,12 @@ void TqlxEngine::AddOutlineItem(TqlxBand *band, double bottom) {
     return;
   Report()->SetCurrentObjectName(band->Name());
   const double height = band->Stretched() ? band->OutputHeight : band->Height();
-  outline->AddItem(VarToStr(Report()->Calc(band->OutlineText())), int(std::lround(bottom - height)));
+  const QString text = VarToStr(Report()->Calc(band->OutlineText()));
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const int page = pages.CurrentPageIndex;
+  pages.CurrentPageIndex = place.page;
+  WithCleanUp([&] { outline->AddItem(text, int(std::lround(place.bottom - height))); },
+              [&] { pages.CurrentPageIndex = page; });
   outlineEntered_.insert(band);
 }
 

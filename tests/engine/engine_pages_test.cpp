@@ -1,6 +1,7 @@
 // Pages and columns: title, header and footer flags, a title before the
 // header that runs over a page, the summary (also after page columns), a page
-// footer's child, page columns (also with too few column positions),
+// footer's child (also one growing with the page's total on a full page, and
+// its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
 // moved to the next page with its page totals.
 #include "engine_fixture.h"
@@ -240,6 +241,85 @@ TEST_F(PagesAndColumns, APageFootersGrowingChildEndsAtThePageBottomBelowTheRows)
       EXPECT_LE(rowsBottom, footer.top + 0.01) << where;
     }
   }
+}
+
+// A page footer's child that grows only with what the page's rows bring (its
+// total) on a page the rows fill: the rows leave it room once it has grown,
+// and a row that makes it grow past them moves on to the next page, counted
+// there. Every row prints, and the footer chain is whole on its page.
+TEST_F(PagesAndColumns, APageFooterGrowingAtThePageEndStaysWholeOnAFullPage) {
+  Load("page_footer_child.qx3");
+  const double bottom = 100 * 3.77953;
+  struct TCase {
+    int over;                      // the total past which the child grows
+    QStringList totals;            // the footer's total on each page
+    std::vector<int> rowsPerPage;
+    std::vector<double> childHeights;
+  };
+  const TCase cases[] = {
+      // It grows with row 14, with room left: row 16 no longer fits.
+      {100, {"120", "90"}, {15, 5}, {48, 20}},
+      // It grows with row 16, the last that fits, which goes on to page 2.
+      {130, {"120", "90"}, {15, 5}, {20, 20}},
+      // It grows with row 17 (on no page of 16 rows): nothing moves.
+      {200, {"136", "74"}, {16, 4}, {20, 20}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.over);
+    // Each run reloads the template: the objects are looked up again.
+    Find<TqlxChild>("Child1")->SetStretched(true);
+    Find<TqlxMemoView>("Foot")->SetText("[SUM(<Line>, MasterData1)]");
+    auto *kid = Find<TqlxMemoView>("Kid");
+    kid->SetStretchMode(smActualHeight);
+    kid->SetText(QString("[IIF(SUM(<Line>, MasterData1) > %1, 'a' + #13#10 + 'b' + #13#10 + 'c', 'x')]").arg(c.over));
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), int(c.rowsPerPage.size()));
+    QStringList totals, rowTexts;
+    for (int page = 0; page < Pages().PageCount(); ++page) {
+      std::map<QString, TRecordingPages::TEntry> last;
+      int rows = 0;
+      double rowsBottom = 0;
+      for (const auto &entry : Pages().Entries(page)) {
+        last[entry.name] = entry;
+        EXPECT_LE(entry.top + entry.height, bottom + 0.01) << entry.Line().toStdString();
+        if (entry.name == "MasterData1") {
+          ++rows;
+          rowsBottom = std::max(rowsBottom, entry.top + entry.height);
+          rowTexts << entry.texts;
+        }
+      }
+      const auto &footer = last["PageFooter1"], &child = last["Child1"];
+      totals << footer.texts.join('|');
+      EXPECT_EQ(rows, c.rowsPerPage[size_t(page)]) << "page " << page + 1;
+      EXPECT_NEAR(child.height, c.childHeights[size_t(page)], 0.01) << "page " << page + 1;
+      EXPECT_NEAR(child.top, footer.top + footer.height, 0.01) << "page " << page + 1;
+      EXPECT_NEAR(child.top + child.height, bottom, 0.01) << "page " << page + 1;
+      EXPECT_LE(rowsBottom, footer.top + 0.01) << "page " << page + 1;
+    }
+    EXPECT_EQ(totals, c.totals);
+    QStringList expectedRows;
+    for (int row = 1; row <= 20; ++row)
+      expectedRows << QString::number(row);
+    EXPECT_EQ(rowTexts, expectedRows);
+  }
+}
+
+// A stretched page footer chain is measured when each page opens, but its
+// events (and its objects' events) run once for each footer printed.
+TEST_F(PagesAndColumns, APageFootersStretchedChainRunsItsEventsOncePerPage) {
+  Load("page_footer_child.qx3");
+  Find<TqlxChild>("Child1")->SetStretched(true);
+  Find<TqlxMemoView>("Kid")->SetStretchMode(smActualHeight);
+  std::map<QString, int> before, after;
+  Report().OnBeforePrint = [&](TqlxComponent *object) { ++before[object->Name()]; };
+  Report().OnAfterPrint = [&](TqlxComponent *object) { ++after[object->Name()]; };
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  for (const char *name : {"PageFooter1", "Foot", "Child1", "Kid"}) {
+    EXPECT_EQ(before[name], 2) << name;
+    EXPECT_EQ(after[name], 2) << name;
+  }
+  EXPECT_EQ(Placed(1).mid(Placed(1).size() - 3), (QStringList{"20@0,60", "footer 2@0,338", "child 2@0,358"}));
 }
 
 // The page footer ends its page: a new page asked for while it prints (by

@@ -7,6 +7,9 @@
 #include "platform/rtl/property_metadata.h"
 #include "report/xml/xml_item.h"
 
+#include <algorithm>
+#include <vector>
+
 TqlxOutline::TqlxOutline(TqlxCustomPreviewPages *previewPages) : TqlxCustomOutline(previewPages) {}
 
 const TClassInfo &TqlxOutline::StaticClassInfo() {
@@ -61,21 +64,28 @@ void TqlxOutline::ShiftItemsFrom(TqlxXMLItem *mark, int newTop) {
   const int next = parent->IndexOf(mark) + 1;
   if (next <= 0 || next >= parent->Count())
     return;
-  TqlxXMLItem *first = parent->Items(next);
   int firstTop = 0;
-  qlx::prepared::ReadIntProp(*first, "top", firstTop);
-  const int delta = newTop - firstTop;
+  qlx::prepared::ReadIntProp(*parent->Items(next), "top", firstTop);
+  MoveChildren(*parent, next, newTop - firstTop);
+}
+
+void TqlxOutline::MoveItemsFrom(const TqlxOutlineMark &mark, int dy) {
+  if (mark.level)
+    MoveChildren(*mark.level, mark.count, dy);
+}
+
+void TqlxOutline::MoveChildren(TqlxXMLItem &parent, int first, int dy) {
   // The block lies on the current page now: the next page, or the same page
   // when it moved to the next column.
   const int page = Pages().CurrentPageIndex;
   std::vector<TqlxXMLItem *> pending;
-  for (int i = next; i < parent->Count(); ++i)
-    pending.push_back(parent->Items(i));
+  for (int i = std::max(first, 0); i < parent.Count(); ++i)
+    pending.push_back(parent.Items(i));
   while (!pending.empty()) {
     TqlxXMLItem *item = pending.back();
     pending.pop_back();
     item->SetProp("page", std::to_string(page));
-    qlx::prepared::AddToIntProp(*item, "top", delta);
+    qlx::prepared::AddToIntProp(*item, "top", dy);
     for (int i = 0; i < item->Count(); ++i)
       pending.push_back(item->Items(i));
   }
@@ -84,4 +94,9 @@ void TqlxOutline::ShiftItemsFrom(TqlxXMLItem *mark, int newTop) {
 TqlxXMLItem *TqlxOutline::LastItemMark() {
   TqlxXMLItem *current = Current();
   return current->Count() > 0 ? current->Items(current->Count() - 1) : nullptr;
+}
+
+TqlxOutlineMark TqlxOutline::NextItemMark() {
+  TqlxXMLItem *current = Current();
+  return {current, current->Count()};
 }

@@ -26,6 +26,8 @@ public:
   // the first one's top to newTop and the tops of the others by the same amount.
   void ShiftItemsFrom(TqlxXMLItem *mark, int newTop) override;
   TqlxXMLItem *LastItemMark() override;
+  TqlxOutlineMark NextItemMark() override;
+  void MoveItemsFrom(const TqlxOutlineMark &mark, int dy) override;
 
   // The "outline" section, created when missing.
   TqlxXMLItem *RootItem();
@@ -33,4 +35,7 @@ public:
 private:
   TqlxPreviewPages &Pages() const;
   TqlxXMLItem *Current();
+  // The children of parent from first on, with their descendants, go to the
+  // current page, dy lower.
+  void MoveChildren(TqlxXMLItem &parent, int first, int dy);
 };

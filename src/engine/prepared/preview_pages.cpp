@@ -522,8 +522,10 @@ int TqlxPreviewPages::AnchorCount() const {
 
 void TqlxPreviewPages::MoveAnchorsFrom(int first, int dy) {
   TqlxXMLItem *anchors = FindSection(AnchorsSection);
-  for (int i = std::max(first, 0); anchors && i < anchors->Count(); ++i)
+  for (int i = std::max(first, 0); anchors && i < anchors->Count(); ++i) {
+    anchors->Items(i)->SetProp("page", std::to_string(CurrentPageIndex));
     AddToIntProp(*anchors->Items(i), "top", dy);
+  }
 }
 
 // --- Keeping a block together -------------------------------------------------------------------------------------

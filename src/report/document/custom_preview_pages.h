@@ -11,6 +11,7 @@
 #include "platform/rtl/classes.h"
 
 #include "platform/forms/control_events.h"
+#include "report/objects/outline_mark.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -83,7 +84,8 @@ public:
   // The number of anchors set so far; unlike LastAnchorIndex it adds no empty
   // anchors section to the store.
   virtual int AnchorCount() const = 0;
-  // Moves the anchors from index first on down by dy (up when negative) on their page.
+  // Moves the anchors from index first on to the current page, dy lower (higher
+  // when negative) than they were.
   virtual void MoveAnchorsFrom(int first, int dy) = 0;
   // Whether the current page already holds band (or any page/column footer when
   // band is one).
@@ -172,6 +174,12 @@ public:
   virtual void ShiftItemsFrom(TqlxXMLItem *mark, int newTop) = 0;
   // The last child of the current item, as a mark; nullptr when there is none.
   virtual TqlxXMLItem *LastItemMark() = 0;
+  // Where the next item added under the current item goes.
+  virtual TqlxOutlineMark NextItemMark() = 0;
+  // Moves the items added at mark and after it, under the item it was taken
+  // at, with their descendants, to the current page, dy lower (higher when
+  // negative) than they were: each keeps its place beside what it points at.
+  virtual void MoveItemsFrom(const TqlxOutlineMark &mark, int dy) = 0;
 
   TqlxCustomPreviewPages *PreviewPages() const { return previewPages_; }
   TqlxCustomEngine *Engine() const { return previewPages_ ? previewPages_->Engine() : nullptr; }

@@ -8,6 +8,7 @@
 #include "platform/rtl/variant.h"
 #include "report/components/report_component.h"
 #include "report/data/data_set_link.h"
+#include "report/objects/outline_mark.h"
 
 #include <memory>
 #include <span>
@@ -16,11 +17,18 @@
 class TqlxChild;
 class TqlxDataSet;
 class TqlxUserDataSet;
-class TqlxXMLItem;
 
 // The character grid of dot-matrix pages, in report pixels.
 inline constexpr double qx1CharX = 9.6;
 inline constexpr double qx1CharY = 17;
+
+// Where a band's output stands in the prepared pages: its page, the page's
+// object count after it, and its bottom.
+struct TqlxOutputPlace {
+  int page = 0;
+  int objects = 0;
+  double bottom = 0;
+};
 
 class TqlxBand : public TqlxReportComponent {
   QLX_CLASS_INFO(TqlxBand)
@@ -78,6 +86,9 @@ public:
   bool HasCrossBands = false;
   int DesignObjectCount = -1;
   double OutputHeight = 0;
+  // Where the band's own output ended when it was last shown, whatever its
+  // child chain printed below it.
+  TqlxOutputPlace OutputPlace;
 
 protected:
   void Notification(TComponent *component, TOperation operation) override;
@@ -222,9 +233,10 @@ public:
   // Run-time: the column being filled (1-based) and the lowest point its row reached.
   int ColumnNo() const { return columnNo_; }
   double RowBottom = 0;
-  // Run-time: the outline's last entry before the row being filled (nullptr
-  // when there was none at its level); the row's entries follow it.
-  TqlxXMLItem *RowOutlineMark = nullptr;
+  // Run-time: where the outline entries and the anchors of the row being
+  // filled begin.
+  TqlxOutlineMark RowOutlineMark;
+  int RowAnchorMark = 0;
 
 protected:
   void Notification(TComponent *component, TOperation operation) override;

@@ -109,6 +109,8 @@ public:
   }
   void ShiftItemsFrom(TqlxXMLItem *, int) override {}
   TqlxXMLItem *LastItemMark() override { return nullptr; }
+  TqlxOutlineMark NextItemMark() override { return {}; }
+  void MoveItemsFrom(const TqlxOutlineMark &, int) override {}
 };
 
 TEST(PdfWriter, OutlineHoldsTheItemsOfExportedPagesOnly) {

@@ -144,6 +144,8 @@ public:
   void ReadItem(int, QString &, int &, int &) override {}
   void ShiftItemsFrom(TqlxXMLItem *, int) override {}
   TqlxXMLItem *LastItemMark() override { return nullptr; }
+  TqlxOutlineMark NextItemMark() override { return {}; }
+  void MoveItemsFrom(const TqlxOutlineMark &, int) override {}
 };
 
 // Installs the outline class while the report is made.

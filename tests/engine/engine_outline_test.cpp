@@ -1,0 +1,162 @@
+// Outline entries and anchors as the engine places them: an entry points at
+// its own band (not at the child chain printed under it), and entries and
+// anchors stay beside their bands when a kept block or a row of data-band
+// columns moves on to the next page.
+#include "engine_fixture.h"
+
+#include "engine/prepared/preview_pages.h"
+#include "engine/prepared/section_values.h"
+
+#include "report/document/custom_preview_pages.h"
+#include "report/objects/bands.h"
+
+#include <functional>
+
+namespace {
+
+using qlx::test::EngineTest;
+using TBandByName = std::function<TqlxBand *(const QString &)>;
+
+class OutlineEntries : public EngineTest {
+protected:
+  OutlineEntries() : EngineTest(false) {}
+
+  // Every band named here gets an anchor of its name and line where it is
+  // prepared ("Items2").
+  void AnchorEachRowOf(const QStringList &bands) {
+    Report().OnBeforePrint = [this, bands](TqlxComponent *sender) {
+      if (bands.contains(sender->Name()))
+        Report().PreviewPages()->AddAnchor(sender->Name() + QString::number(Report().Engine()->CurLine()));
+    };
+  }
+
+  // "text page top" of every entry, depth first, a level deeper indented.
+  QStringList Entries() {
+    TqlxCustomOutline &outline = *Report().PreviewPages()->Outline();
+    outline.LevelRoot();
+    QStringList lines;
+    std::function<void(const QString &)> walk = [&](const QString &indent) {
+      for (int i = 0; i < outline.ItemCount(); ++i) {
+        QString text;
+        int page = -1, top = -1;
+        outline.ReadItem(i, text, page, top);
+        lines << QString("%1%2 %3 %4").arg(indent, text).arg(page).arg(top);
+        outline.EnterItem(i);
+        walk(indent + "  ");
+        outline.LevelUp();
+      }
+    };
+    walk("");
+    return lines;
+  }
+
+  // "page top" of the anchor named name.
+  QString Anchor(const QString &name) {
+    auto &pages = dynamic_cast<TqlxPreviewPages &>(*Report().PreviewPages());
+    const TqlxXMLItem *anchor = pages.FindAnchor(name);
+    if (!anchor)
+      return "none";
+    return QString("%1 %2").arg(qlx::prepared::IntProp(*anchor, "page")).arg(qlx::prepared::IntProp(*anchor, "top"));
+  }
+};
+
+// The child printed under a band does not pull the band's entry down onto it,
+// nor onto the next page when the child alone goes on there.
+TEST_F(OutlineEntries, AnEntryPointsAtItsBandAboveTheChildPrintedUnderIt) {
+  struct TCase {
+    int rows;
+    double rowHeight;
+    QStringList entries;
+  };
+  const TCase cases[] = {
+      {1, 20, {"i1 0 40", "i2 0 80", "i3 0 120"}},
+      // The second row's first item ends at 370: its child goes on to page 2.
+      {2, 95, {"i1 0 115", "i2 0 155", "i3 0 195", "i1 0 350", "i2 1 20", "i3 1 60"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.rows);
+    Load("outline_blocks.qx3");
+    auto *rows = Find<TqlxDataBand>("Rows");
+    rows->SetRowCount(c.rows);
+    rows->SetHeight(c.rowHeight);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    EXPECT_EQ(Entries(), c.entries);
+  }
+}
+
+// A kept block that moves to the next page takes its entries and anchors
+// along by as far as it moved: one of a band below the block's top stays at
+// that band, not at the block's top; a block that starts before the band
+// opening it (the last row before a kept footer) takes that row's too.
+TEST_F(OutlineEntries, EntriesAndAnchorsOfAMovedKeptBlockStayAtTheirBands) {
+  struct TCase {
+    const char *name;
+    std::function<void(const TBandByName &)> setUp;
+    QStringList entries;
+    QString anchor1; // of Items1
+  };
+  // Two master rows, each with the header and three items with their
+  // children; the second row's end runs past the page's bottom.
+  const TCase cases[] = {
+      // The header and the first item move: the item's entry is below the header.
+      {"keep header",
+       [](const TBandByName &band) { static_cast<TqlxDataBand *>(band("Items"))->SetKeepHeader(true); },
+       {"i1 0 120", "i2 0 160", "i3 0 200", "i1 1 20", "i2 1 60", "i3 1 100"},
+       "1 20"},
+      // The master row with its header and items moves: the first entry is an
+      // item's, below the master row and the header.
+      {"keep together",
+       [](const TBandByName &band) { static_cast<TqlxDataBand *>(band("Rows"))->SetKeepTogether(true); },
+       {"i1 0 120", "i2 0 160", "i3 0 200", "i1 1 120", "i2 1 160", "i3 1 200"},
+       "1 120"},
+      // The last item and the footer move: the entry of the item goes along.
+      {"keep footer",
+       [](const TBandByName &band) {
+         band("Rows")->SetHeight(110);
+         auto *items = static_cast<TqlxDataBand *>(band("Items"));
+         items->SetRowCount(1);
+         items->SetKeepFooter(true);
+         band("ItemsFoot")->SetVisible(true);
+       },
+       {"i1 0 130", "i1 1 0"},
+       "1 0"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Load("outline_blocks.qx3");
+    auto *rows = Find<TqlxDataBand>("Rows");
+    rows->SetHeight(100);
+    rows->SetRowCount(2);
+    c.setUp([this](const QString &name) { return Find<TqlxBand>(name); });
+    AnchorEachRowOf({"Items"});
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(Anchor("Items1"), c.anchor1);
+  }
+}
+
+// A row of data-band columns that is the first under its master's entry and
+// runs past the page's bottom moves on with its entries and anchors.
+TEST_F(OutlineEntries, ARowOfColumnsStartingALevelMovesOnWithItsEntries) {
+  Load("outline_blocks.qx3");
+  auto *rows = Find<TqlxDataBand>("Rows");
+  rows->SetHeight(10);
+  rows->SetRowCount(13);
+  rows->SetOutlineText("'r' + IntToStr(<Line>)");
+  Find<TqlxBand>("ItemsHead")->SetVisible(false);
+  Find<TqlxBand>("ItemsChild")->SetVisible(false);
+  auto *items = Find<TqlxDataBand>("Items");
+  items->SetRowCount(2);
+  items->SetColumns(2);
+  items->SetColumnWidth(100);
+  AnchorEachRowOf({"Items"});
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  const QStringList entries = Entries();
+  ASSERT_EQ(entries.size(), 13 * 3);
+  EXPECT_EQ(entries.mid(11 * 3), (QStringList{"r12 0 330", "  i1 0 340", "  i2 0 340", "r13 0 360", "  i1 1 0",
+                                               "  i2 1 0"}));
+  EXPECT_EQ(Anchor("Items1"), QString("1 0"));
+  EXPECT_EQ(Anchor("Items2"), QString("1 0"));
+}
+
+} // namespace
