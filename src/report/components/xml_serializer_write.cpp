@@ -13,6 +13,7 @@
 #include "report/streams/stream_hex.h"
 #include "report/text/list_sub_objects.h"
 #include "report/text/wide_strings.h"
+#include "report/xml/xml_code_page_text.h"
 #include "report/xml/xml_document.h"
 #include "report/xml/xml_escape.h"
 
@@ -185,7 +186,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     const QString value = prop.GetStringValueUnchecked(*object);
     const bool differs = ancestor ? value != ancestorProp->GetStringValueUnchecked(*ancestor) : !value.isEmpty();
     if (differs || writeAll_)
-      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(value)));
+      AppendAttribute(text, prefix, prop, XMLEscapeSystemText(value));
     return;
   }
   case pkVariant: {
@@ -193,7 +194,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     if (ancestor && !writeAll_ && SameVariant(value, ancestorProp->GetValue(ancestor)))
       return;
     if (std::optional<QString> shown = VariantText(value))
-      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(*shown)));
+      AppendAttribute(text, prefix, prop, XMLEscapeSystemText(*shown));
     return;
   }
   case pkReference: {
@@ -211,7 +212,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     }
     const QString name = GetComponentFullName(owner_, value);
     if (!name.isEmpty())
-      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(name)));
+      AppendAttribute(text, prefix, prop, XMLEscapeSystemText(name));
     return;
   }
   case pkObject: {
@@ -224,7 +225,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
       TStrings *ancestorList = qlx::AsStringList(ancestorSub);
       if (ancestorList && !writeAll_ && ListText(*ancestorList) == value)
         return;
-      AppendAttribute(text, prefix, prop.Name() + ".Text", XMLEscape(Bytes(value)));
+      AppendAttribute(text, prefix, prop.Name() + ".Text", XMLEscapeSystemText(value));
       return;
     }
     if (depth < MaxSubObjectDepth)

@@ -10,6 +10,7 @@
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/data/report_options.h"
+#include "report/data/variables.h"
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
 #include "report/document/report.h"
@@ -145,6 +146,46 @@ TEST_F(ReportDocument, ATemplateRoundTripsAndNeverTakesItsVersion) {
   TqlxReport old;
   Load(old, Template(" Version=\"1.0\"", ""));
   EXPECT_EQ(old.Version(), "4.7.176");
+}
+
+// Text the system code page cannot hold (names in Cyrillic and Chinese, an
+// emoji) comes back from the file as it was written, wherever it stands: a
+// string property, a string list, a variable, a sub-object's text.
+TEST_F(ReportDocument, TextOutsideTheSystemCodePageSurvivesSaveAndLoad) {
+  const QString field = QString::fromUtf8("\u0424\u0430\u043c\u0438\u043b\u0438\u044f \u6771\u4eac");
+  const QString script = QString::fromUtf8("begin\r\n  ShowMessage('\u041f\u0440\u0438\u0432\u0435\u0442 \"\u4e16\u754c\" \U0001F600');\r\nend.");
+  TqlxReport report;
+  Fill(report);
+  report.ScriptText()->SetText(script);
+  report.ReportOptions()->SetAuthor(field);
+  auto *memo = new TqlxMemoView(report.FindObject("MasterData1"));
+  memo->SetName("Memo1");
+  memo->SetDataField(field);
+  memo->SetHint(field + " <&>");
+  memo->Highlight()->SetCondition("<Value> = '" + field + "'");
+  memo->DisplayFormat()->SetFormatStr(QString::fromUtf8("%2.2n \u20bd"));
+  report.Variables().SetVariables(field, Variant(QString("'" + field + "'")));
+  const AnsiString first = Saved(report);
+  EXPECT_EQ(first.find("??"), AnsiString::npos) << first;
+
+  TqlxReport copy;
+  Load(copy, first);
+  EXPECT_EQ(copy.Errors().Count(), 0) << copy.Errors().Text().toStdString();
+  EXPECT_EQ(copy.ScriptText()->Text(), report.ScriptText()->Text());
+  EXPECT_EQ(copy.ReportOptions()->Author(), field);
+  auto *read = dynamic_cast<TqlxMemoView *>(copy.FindObject("Memo1"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->DataField(), field);
+  EXPECT_EQ(read->Hint(), field + " <&>");
+  EXPECT_EQ(read->Highlight()->Condition(), memo->Highlight()->Condition());
+  EXPECT_EQ(read->DisplayFormat()->FormatStr(), memo->DisplayFormat()->FormatStr());
+  ASSERT_EQ(copy.Variables().Count(), 1);
+  EXPECT_EQ(copy.Variables().Items(0)->Name(), field);
+  EXPECT_EQ(copy.Variables().Items(0)->Value().ToString(), "'" + field + "'");
+  const AnsiString second = Saved(copy);
+  TqlxReport again;
+  Load(again, second);
+  EXPECT_EQ(Saved(again), second);
 }
 
 TEST_F(ReportDocument, ATemplateCannotChangeWhereSettingsLiveButBringsItsRunOptions) {
