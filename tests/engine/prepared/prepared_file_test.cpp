@@ -89,9 +89,10 @@ TEST(PreparedFile, PlainAndCompressedFilesLoadBackTheSamePages) {
 }
 
 // The report's name, an object's hint, outline items and anchors in Cyrillic
-// and Chinese, which the system code page cannot hold, come back from the file.
+// and Chinese, which the system code page cannot hold, and with an "&quot;",
+// come back from the file as they were.
 TEST(PreparedFile, TextOutsideTheSystemCodePageComesBackFromTheFile) {
-  const QString text = QString::fromUtf8("\u041e\u0442\u0447\u0451\u0442 \u6708\u5831 & \u00fc");
+  const QString text = QString::fromUtf8("\u041e\u0442\u0447\u0451\u0442 \u6708\u5831 & \u00fc &quot;");
   TPreparedFixture f;
   f.report.ReportOptions()->SetName(text);
   f.memo->SetHint(text);

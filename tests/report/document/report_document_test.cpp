@@ -149,11 +149,13 @@ TEST_F(ReportDocument, ATemplateRoundTripsAndNeverTakesItsVersion) {
 }
 
 // Text the system code page cannot hold (names in Cyrillic and Chinese, an
-// emoji) comes back from the file as it was written, wherever it stands: a
-// string property, a string list, a variable, a sub-object's text.
+// emoji), and an "&quot;" in a script, come back from the file as written,
+// wherever they stand: a string property, a string list, a variable, a
+// sub-object's text.
 TEST_F(ReportDocument, TextOutsideTheSystemCodePageSurvivesSaveAndLoad) {
   const QString field = QString::fromUtf8("\u0424\u0430\u043c\u0438\u043b\u0438\u044f \u6771\u4eac");
-  const QString script = QString::fromUtf8("begin\r\n  ShowMessage('\u041f\u0440\u0438\u0432\u0435\u0442 \"\u4e16\u754c\" \U0001F600');\r\nend.");
+  const QString script = QString::fromUtf8("begin\r\n  ShowMessage('\u041f\u0440\u0438\u0432\u0435\u0442 \"\u4e16\u754c\" \U0001F600');\r\n"
+                                           "  ShowMessage(StringReplace('\"x\"', '\"', '&quot;', [rfReplaceAll]));\r\nend.");
   TqlxReport report;
   Fill(report);
   report.ScriptText()->SetText(script);

@@ -32,7 +32,7 @@ TEST(XMLCodePageText, CharactersTheCodePageLacksBecomeReferencesToTheirCodes) {
       {1252, QString::fromUtf8("\u6771\u4eac<1>"), "&#26481;&#20140;&#60;1&#62;"},
       {1252, QString::fromUtf8("\u0414\u0430\u0301\r\n\t?"), "&#1044;&#1072;&#769;&#13;&#10;\t?"},
       {1252, QString::fromUtf8("a\U0001F600b"), "a&#128512;b"},
-      {1252, QString::fromUtf8("&quot;\u4e8c"), "&#34;&#20108;"},
+      {1252, QString::fromUtf8("&quot;\u4e8c"), "&#38;quot;&#20108;"},
       {1251, QString::fromUtf8("\u0414\u0430 \u00fc \u4e8c"), "\xC4\xE0 ? &#20108;"},
       {932, QString::fromUtf8("\u6771\u4eac \u0414 \u00e9"), "\x93\x8C\x8B\x9E \x84" "D ?"},
   };
@@ -52,7 +52,7 @@ TEST(XMLCodePageText, WhatTheCodePageHoldsIsWrittenAsBefore) {
 
 TEST(XMLCodePageText, ReadsBackEveryCharacter) {
   const QString texts[] = {QString::fromUtf8("\u6771\u4eac & \u0414\u0430\u0301 \U0001F600 \u00fc\u20ac\r\n\t \"<>\" "),
-                           QString::fromUtf8("&#300; &amp; \u4e8c&"), QString::fromUtf8("\u4e8c")};
+                           QString::fromUtf8("&#300; &amp; &quot;\u4e8c&"), QString::fromUtf8("\u4e8c")};
   for (int codePage : {1252, 1251, 932}) {
     CodePageScope scope(codePage);
     for (const QString &text : texts) {
