@@ -67,12 +67,7 @@ const TPropInfo *AncestorProperty(TPersistent *ancestor, const TPropInfo &prop) 
 }
 
 // The lines joined by CR LF, without a final line break.
-QString ListText(const TStrings &list) {
-  QString text = list.Text();
-  if (text.endsWith(QLatin1String("\r\n")))
-    text.chop(2);
-  return text;
-}
+QString ListText(const TStrings &list) { return StoredLinesText(list.Text()); }
 
 
 // The text of a variant value; none for arrays and objects, which have no text.
@@ -242,9 +237,9 @@ void TqlxXMLSerializer::WriteTextObjectText(AnsiString &text, TPersistent *objec
   TqlxWideStrings *lines = TextObjectLinesOf(object);
   if (!lines)
     return;
-  const QString value = lines->TextWithoutLastBreak();
+  const QString value = lines->StoredText();
   TqlxWideStrings *ancestorLines = TextObjectLinesOf(ancestor);
-  if (ancestorLines && !writeAll_ && ancestorLines->TextWithoutLastBreak() == value)
+  if (ancestorLines && !writeAll_ && ancestorLines->StoredText() == value)
     return;
   AppendAttribute(text, prefix, "Text", XMLEscape(value.toUtf8().toStdString()));
 }

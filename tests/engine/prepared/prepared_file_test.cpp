@@ -88,6 +88,22 @@ TEST(PreparedFile, PlainAndCompressedFilesLoadBackTheSamePages) {
   EXPECT_EQ(other.report.ReportOptions()->Name(), "Sales & more");
 }
 
+// A printed text whose last line is empty keeps that line in the file; the
+// text without one is stored without its final line break, as before.
+TEST(PreparedFile, APrintedTextKeepsAnEmptyLastLine) {
+  TPreparedFixture f;
+  f.Build(1);
+  f.AppendRow("total\r\n\r\n", 300);
+  f.AppendRow("\r\n\r\n", 330);
+  f.AppendRow("one\r\ntwo\r\n", 360);
+  const QString dump = DumpPreparedPages(f.Pages());
+  ASSERT_TRUE(dump.contains("\"total\\n\\n\"")) << dump.toStdString();
+  const AnsiString saved = Saved(f.Pages());
+  EXPECT_NE(saved.find("u=\"total&#13;&#10;&#13;&#10;\""), AnsiString::npos) << saved;
+  EXPECT_NE(saved.find("u=\"one&#13;&#10;two\""), AnsiString::npos) << saved;
+  EXPECT_EQ(LoadedDump(saved), dump);
+}
+
 // The report's name, an object's hint, outline items and anchors in Cyrillic
 // and Chinese, which the system code page cannot hold, and with an "&quot;",
 // come back from the file as they were.

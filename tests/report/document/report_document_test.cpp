@@ -148,6 +148,32 @@ TEST_F(ReportDocument, ATemplateRoundTripsAndNeverTakesItsVersion) {
   EXPECT_EQ(old.Version(), "4.7.176");
 }
 
+// Texts whose last line is empty (a memo with a blank line under its text, a
+// memo of two empty lines, a script) keep every line through save and load.
+TEST_F(ReportDocument, AnEmptyLastLineSurvivesSaveAndLoad) {
+  const QString texts[] = {"total\r\n\r\n", "\r\n\r\n", "one\r\n\r\ntwo\r\n", "one\r\n"};
+  TqlxReport report;
+  Fill(report);
+  report.ScriptText()->SetText("begin\r\nend.\r\n\r\n");
+  int n = 0;
+  for (const QString &text : texts) {
+    auto *memo = new TqlxMemoView(report.FindObject("MasterData1"));
+    memo->SetName(QString("Memo%1").arg(++n));
+    memo->SetText(text);
+  }
+  TqlxReport copy;
+  Load(copy, Saved(report));
+  TqlxReport again;
+  Load(again, Saved(copy));
+  EXPECT_EQ(again.ScriptText()->Text(), "begin\r\nend.\r\n\r\n");
+  for (int i = 1; i <= n; ++i) {
+    auto *memo = dynamic_cast<TqlxMemoView *>(again.FindObject(QString("Memo%1").arg(i)));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Text(), texts[i - 1]) << i;
+  }
+  EXPECT_NE(Saved(again).find("Text=\"one\""), AnsiString::npos) << "a final line break alone is left out as before";
+}
+
 // Text the system code page cannot hold (names in Cyrillic and Chinese, an
 // emoji), and an "&quot;" in a script, come back from the file as written,
 // wherever they stand: a string property, a string list, a variable, a
