@@ -3,7 +3,6 @@
 
 #include "engine/prepared/preview_pages.h"
 #include "engine/prepared/section_values.h"
-#include "platform/rtl/code_pages.h"
 #include "platform/rtl/property_metadata.h"
 #include "report/xml/xml_item.h"
 
@@ -32,7 +31,7 @@ int TqlxOutline::ItemCount() { return CurItem() ? CurItem()->Count() : 0; }
 void TqlxOutline::AddItem(const QString &text, int top) {
   TqlxXMLItem *item = Current()->Add();
   item->SetName("item");
-  item->SetProp("text", WideToSystem(text));
+  item->SetTextProp("text", text);
   item->SetProp("page", std::to_string(Pages().CurrentPageIndex));
   item->SetProp("top", std::to_string(top));
   SetCurItem(item);
@@ -52,7 +51,7 @@ void TqlxOutline::LevelUp() {
 
 void TqlxOutline::ReadItem(int index, QString &text, int &page, int &top) {
   const TqlxXMLItem *item = Current()->Items(index);
-  text = SystemToWide(item->Prop("text"));
+  text = item->TextProp("text");
   qlx::prepared::ReadIntProp(*item, "page", page);
   qlx::prepared::ReadIntProp(*item, "top", top);
 }

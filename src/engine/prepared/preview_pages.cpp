@@ -481,7 +481,7 @@ void TqlxPreviewPages::DropFirstPassPages() {
 void TqlxPreviewPages::AddAnchor(const QString &text) {
   TqlxXMLItem *anchor = Section(AnchorsSection)->Add();
   anchor->SetName("item");
-  anchor->SetProp("text", WideToSystem(text));
+  anchor->SetTextProp("text", text);
   anchor->SetProp("page", std::to_string(CurrentPageIndex));
   anchor->SetProp("top", std::to_string(Engine() ? Round(Engine()->CurY()) : 0));
 }
@@ -489,7 +489,7 @@ void TqlxPreviewPages::AddAnchor(const QString &text) {
 TqlxXMLItem *TqlxPreviewPages::FindAnchor(const QString &text) const {
   TqlxXMLItem *anchors = FindSection(AnchorsSection);
   for (int i = anchors ? anchors->Count() - 1 : -1; i >= 0; --i)
-    if (SystemToWide(anchors->Items(i)->Prop("text")).compare(text, Qt::CaseInsensitive) == 0)
+    if (anchors->Items(i)->TextProp("text").compare(text, Qt::CaseInsensitive) == 0)
       return anchors->Items(i);
   return nullptr;
 }

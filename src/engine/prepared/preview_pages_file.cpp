@@ -24,8 +24,8 @@
 #include "report/objects/dot_matrix_page.h"
 #include "report/objects/picture_view.h"
 #include "report/resources/resources.h"
+#include "report/xml/xml_code_page_text.h"
 #include "report/xml/xml_element_source.h"
-#include "report/xml/xml_escape.h"
 #include "report/xml/xml_exception.h"
 
 #include <QFile>
@@ -133,7 +133,7 @@ void TqlxPreviewPages::WriteSections() {
     options->SetText("DotMatrixReport=\"" + FlagText(Report()->DotMatrixReport()) +
                      "\" PreviewOptions.OutlineVisible=\"" + FlagText(Report()->PreviewOptions()->OutlineVisible()) +
                      "\" PreviewOptions.OutlineWidth=\"" + std::to_string(Report()->PreviewOptions()->OutlineWidth()) +
-                     "\" ReportOptions.Name=\"" + XMLEscape(WideToSystem(Report()->ReportOptions()->Name())) + "\"");
+                     "\" ReportOptions.Name=\"" + XMLEscapeSystemText(Report()->ReportOptions()->Name()) + "\"");
   }
 
   TqlxXMLItem *sources = Section(SourcePagesSection);
@@ -207,7 +207,7 @@ void TqlxPreviewPages::ReadSections() {
     Report()->PreviewOptions()->SetOutlineVisible(options.Prop("PreviewOptions.OutlineVisible") == "1");
     Report()->PreviewOptions()->SetOutlineWidth(
         IntProp(options, "PreviewOptions.OutlineWidth", Report()->PreviewOptions()->OutlineWidth()));
-    Report()->ReportOptions()->SetName(SystemToWide(options.Prop("ReportOptions.Name")));
+    Report()->ReportOptions()->SetName(options.TextProp("ReportOptions.Name"));
   }
   if (TqlxXMLItem *sources = FindSection(SourcePagesSection))
     ReadSourcePages(sources);

@@ -7,7 +7,7 @@
 #include "report/components/class_kinds.h"
 #include "report/components/model_floats.h"
 #include "report/components/xml_serializer.h"
-#include "report/xml/xml_escape.h"
+#include "report/xml/xml_code_page_text.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ AnsiString TqlxComponent::WriteCommonDiff(TqlxComponent *reference) {
 AnsiString TqlxComponent::WriteFontDiff(const TFont &font, const TFont &referenceFont, const AnsiString &prefix) {
   AnsiString text;
   if (font.Name() != referenceFont.Name())
-    Append(text, prefix, "Font.Name", XMLEscape(WideToSystem(font.Name())));
+    Append(text, prefix, "Font.Name", XMLEscapeSystemText(font.Name()));
   if (font.Size() != referenceFont.Size())
     Append(text, prefix, "Font.Size", WideToSystem(IntToStr(font.Size())));
   if (font.Color() != referenceFont.Color())

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
+#include "report/xml/xml_code_page_text.h"
 #include "report/xml/xml_escape.h"
 
 void TqlxDiffAttributes::Add(const char *name, const AnsiString &value) {
@@ -19,7 +20,7 @@ void TqlxDiffAttributes::Flag(const char *name, bool value) { Add(name, value ? 
 
 void TqlxDiffAttributes::Float(const char *name, double value) { Add(name, FloatToSystemStr(value)); }
 
-void TqlxDiffAttributes::Text(const char *name, const QString &value) { Add(name, XMLEscape(WideToSystem(value))); }
+void TqlxDiffAttributes::Text(const char *name, const QString &value) { Add(name, XMLEscapeSystemText(value)); }
 
 void TqlxDiffAttributes::Utf8Text(const char *name, const QString &value) {
   text_ += ' ';

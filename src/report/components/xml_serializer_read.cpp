@@ -20,6 +20,7 @@
 #include "report/text/list_sub_objects.h"
 #include "report/text/number_text.h"
 #include "report/text/wide_strings.h"
+#include "report/xml/xml_code_page_text.h"
 #include "report/xml/xml_element_source.h"
 #include "report/xml/xml_escape.h"
 #include "report/xml/xml_item.h"
@@ -290,6 +291,8 @@ QString TqlxXMLSerializer::DecodeString(std::string_view escaped) const {
   // Without a reference the text is its own unescaped form.
   if (escaped.find('&') == std::string_view::npos)
     return oldFormat_ ? FromBytes(escaped) : QString::fromUtf8(escaped.data(), qsizetype(escaped.size()));
+  if (HasWideReference(escaped))
+    return XMLUnescapeText(escaped, !oldFormat_);
   return DecodeBytes(Unescaped(escaped));
 }
 

@@ -13,6 +13,7 @@
 #include "report/streams/stream_hex.h"
 #include "report/text/list_sub_objects.h"
 #include "report/text/wide_strings.h"
+#include "report/xml/xml_code_page_text.h"
 #include "report/xml/xml_document.h"
 #include "report/xml/xml_escape.h"
 
@@ -66,12 +67,7 @@ const TPropInfo *AncestorProperty(TPersistent *ancestor, const TPropInfo &prop) 
 }
 
 // The lines joined by CR LF, without a final line break.
-QString ListText(const TStrings &list) {
-  QString text = list.Text();
-  if (text.endsWith(QLatin1String("\r\n")))
-    text.chop(2);
-  return text;
-}
+QString ListText(const TStrings &list) { return StoredLinesText(list.Text()); }
 
 
 // The text of a variant value; none for arrays and objects, which have no text.
@@ -185,7 +181,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     const QString value = prop.GetStringValueUnchecked(*object);
     const bool differs = ancestor ? value != ancestorProp->GetStringValueUnchecked(*ancestor) : !value.isEmpty();
     if (differs || writeAll_)
-      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(value)));
+      AppendAttribute(text, prefix, prop, XMLEscapeSystemText(value));
     return;
   }
   case pkVariant: {
@@ -193,7 +189,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     if (ancestor && !writeAll_ && SameVariant(value, ancestorProp->GetValue(ancestor)))
       return;
     if (std::optional<QString> shown = VariantText(value))
-      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(*shown)));
+      AppendAttribute(text, prefix, prop, XMLEscapeSystemText(*shown));
     return;
   }
   case pkReference: {
@@ -211,7 +207,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
     }
     const QString name = GetComponentFullName(owner_, value);
     if (!name.isEmpty())
-      AppendAttribute(text, prefix, prop, XMLEscape(Bytes(name)));
+      AppendAttribute(text, prefix, prop, XMLEscapeSystemText(name));
     return;
   }
   case pkObject: {
@@ -224,7 +220,7 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
       TStrings *ancestorList = qlx::AsStringList(ancestorSub);
       if (ancestorList && !writeAll_ && ListText(*ancestorList) == value)
         return;
-      AppendAttribute(text, prefix, prop.Name() + ".Text", XMLEscape(Bytes(value)));
+      AppendAttribute(text, prefix, prop.Name() + ".Text", XMLEscapeSystemText(value));
       return;
     }
     if (depth < MaxSubObjectDepth)
@@ -241,9 +237,9 @@ void TqlxXMLSerializer::WriteTextObjectText(AnsiString &text, TPersistent *objec
   TqlxWideStrings *lines = TextObjectLinesOf(object);
   if (!lines)
     return;
-  const QString value = lines->TextWithoutLastBreak();
+  const QString value = lines->StoredText();
   TqlxWideStrings *ancestorLines = TextObjectLinesOf(ancestor);
-  if (ancestorLines && !writeAll_ && ancestorLines->TextWithoutLastBreak() == value)
+  if (ancestorLines && !writeAll_ && ancestorLines->StoredText() == value)
     return;
   AppendAttribute(text, prefix, "Text", XMLEscape(value.toUtf8().toStdString()));
 }

@@ -11,7 +11,7 @@
 #include "report/objects/column_bounds.h"
 #include "report/resources/resources.h"
 #include "report/text/layout_rounding.h"
-#include "report/xml/xml_escape.h"
+#include "report/xml/xml_code_page_text.h"
 
 #include <unordered_set>
 #include <utility>
@@ -162,6 +162,6 @@ AnsiString TqlxGroupHeader::WriteDiff(TqlxComponent *reference) {
   }
   drillName_ = drillName;
   if (drillDown_)
-    text += " DrillName=\"" + XMLEscape(WideToSystem(drillName_)) + "\"";
+    text += " DrillName=\"" + XMLEscapeSystemText(drillName_) + "\"";
   return text;
 }

@@ -10,7 +10,7 @@
 #include "report/objects/memo_properties.h"
 #include "report/resources/resources.h"
 #include "report/text/layout_rounding.h"
-#include "report/xml/xml_escape.h"
+#include "report/xml/xml_code_page_text.h"
 
 #include <algorithm>
 
@@ -236,7 +236,7 @@ AnsiString TqlxDMPCommand::WriteDiff(TqlxComponent *reference) {
   AnsiString text = TqlxView::WriteDiff(reference);
   auto *other = dynamic_cast<TqlxDMPCommand *>(reference);
   if (other && command_ != other->command_)
-    text += " Command=\"" + XMLEscape(WideToSystem(command_)) + "\"";
+    text += " Command=\"" + XMLEscapeSystemText(command_) + "\"";
   return text;
 }
 

@@ -27,7 +27,7 @@ AnsiString TqlxCustomMemoView::WriteDiff(TqlxComponent *reference) {
   if (useDefaultCharset_ != other->useDefaultCharset_)
     diff.Flag("UseDefaultCharset", useDefaultCharset_);
 
-  diff.Utf8Text("u", memo_.TextWithoutLastBreak());
+  diff.Utf8Text("u", memo_.StoredText());
 
   if (FloatDiffers(paragraphGap_, other->paragraphGap_))
     diff.Float("ParagraphGap", paragraphGap_);

@@ -127,7 +127,7 @@ void TqlxStyles::Apply() {
 
 void TqlxStyles::WriteXML(TqlxXMLItem &element) {
   element.SetName("style");
-  element.SetProp("Name", WideToSystem(name_));
+  element.SetTextProp("Name", name_);
   TqlxXMLSerializer serializer;
   for (int i = 0; i < Count(); ++i) {
     TqlxXMLItem *child = element.Add();
@@ -140,7 +140,7 @@ void TqlxStyles::ReadXML(TqlxXMLItem &element, bool oldFormat) {
   Clear();
   TqlxXMLSerializer serializer;
   serializer.SetOldFormat(oldFormat);
-  name_ = SystemToWide(element.Prop("Name"));
+  name_ = element.TextProp("Name");
   for (int i = 0; i < element.Count(); ++i) {
     TqlxXMLItem *child = element.Items(i);
     if (IsNamed(*child, "item"))

@@ -220,6 +220,16 @@ QString TqlxWideStrings::TextWithoutLastBreak() const {
   return text;
 }
 
+QString TqlxWideStrings::StoredText() const {
+  return items_.size() == 1 ? items_[0].text : StoredLinesText(GetTextStr());
+}
+
+QString StoredLinesText(QString text) {
+  if (text.endsWith(QLatin1String("\r\n")) && !text.endsWith(QLatin1String("\r\n\r\n")))
+    text.chop(2);
+  return text;
+}
+
 void TqlxWideStrings::PutObject(int index, TObject *object) {
   if (index >= 0 && index < GetCount())
     items_[index].object = object;

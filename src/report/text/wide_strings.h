@@ -45,6 +45,8 @@ public:
   QString GetTextStr() const;
   // The same without the CR LF after the last line.
   QString TextWithoutLastBreak() const;
+  // The text as templates and prepared pages keep it: StoredLinesText (GetTextStr).
+  QString StoredText() const;
   // Same as Insert.
   void Put(int index, const QString &s) { Insert(index, s); }
   // Ignored outside the range.
@@ -133,3 +135,8 @@ private:
 // Sets list's text from the rest of stream read as UTF-16LE without a byte-order
 // mark (an odd last byte is ignored).
 void LoadUTF16Text(TqlxWideStrings &list, TStream &stream);
+
+// The text of lines, each followed by CR LF, as a stored attribute value: without
+// the last CR LF, except when the last of several lines is empty, which reading
+// the text back as lines would otherwise drop.
+QString StoredLinesText(QString text);

@@ -54,16 +54,13 @@ AnsiString XMLEscape(std::string_view value) {
 }
 
 void AppendXMLEscaped(AnsiString &out, std::string_view value) {
-  for (size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '&' && StartsWith(value, i + 1, "quot;")) {
-      out += "&#34;";
-      i += 5;
-    } else if (const char *reference = ReferenceFor(c)) {
+  // Every ampersand is escaped, that of an "&quot;" in the value too: the text
+  // reads back as it was written, not with a double quote in its place.
+  for (const char c : value) {
+    if (const char *reference = ReferenceFor(c))
       out += reference;
-    } else {
+    else
       out += c;
-    }
   }
 }
 

@@ -8,8 +8,7 @@
 
 // Line feed, carriage return, double quote, ampersand, less-than and greater-than
 // become decimal references ("&#10;", "&#13;", "&#34;", "&#38;", "&#60;",
-// "&#62;"); an "&quot;" already in the value becomes "&#34;" as a whole. Every
-// other byte passes unchanged.
+// "&#62;"). Every other byte passes unchanged.
 AnsiString XMLEscape(std::string_view value);
 // The same appended to out.
 void AppendXMLEscaped(AnsiString &out, std::string_view value);

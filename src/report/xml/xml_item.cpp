@@ -3,6 +3,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "report/xml/ansi_case.h"
+#include "report/xml/xml_code_page_text.h"
 #include "report/xml/xml_escape.h"
 #include "report/xml/xml_item_pool.h"
 
@@ -182,10 +183,18 @@ std::string_view qlx::EscapedXMLAttribute(std::string_view text, std::string_vie
   return text.substr(valueStart, quote == std::string_view::npos ? std::string_view::npos : quote - valueStart);
 }
 
-void TqlxXMLItem::SetProp(std::string_view name, std::string_view value) {
+void TqlxXMLItem::SetProp(std::string_view name, std::string_view value) { SetEscapedProp(name, XMLEscape(value)); }
+
+QString TqlxXMLItem::TextProp(std::string_view name) const { return XMLUnescapeText(EscapedProp(name), false); }
+
+void TqlxXMLItem::SetTextProp(std::string_view name, const QString &value) {
+  SetEscapedProp(name, XMLEscapeSystemText(value));
+}
+
+void TqlxXMLItem::SetEscapedProp(std::string_view name, std::string_view escaped) {
   AnsiString pair;
-  pair.reserve(name.size() + value.size() + 3);
-  pair.append(name).append("=\"").append(XMLEscape(value)).append("\"");
+  pair.reserve(name.size() + escaped.size() + 3);
+  pair.append(name).append("=\"").append(escaped).append("\"");
   const size_t at = qlx::FindXMLAttribute(text_, name);
   if (at == std::string_view::npos) {
     if (!text_.empty() && text_.back() != ' ')

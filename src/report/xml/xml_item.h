@@ -9,6 +9,8 @@
 
 #include "platform/rtl/types.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -70,6 +72,10 @@ public:
   // Replaces name="..." where it stands (the name takes this spelling) or appends it.
   void SetProp(std::string_view name, std::string_view value);
   bool HasProp(std::string_view name) const;
+  // Attributes that hold text: the value in the system code page, a character
+  // the code page lacks kept as a reference to its code (XMLEscapeSystemText).
+  QString TextProp(std::string_view name) const;
+  void SetTextProp(std::string_view name, const QString &value);
 
   // Where a deferred element's subtree is stored in one of the document's
   // streams; see TqlxXMLDocument. 0 for a subtree kept in memory.
@@ -87,6 +93,8 @@ public:
   bool Deferred() const { return unloadable_ && !loaded_; }
 
 private:
+  // Replaces or appends name="escaped" as SetProp does, the value already escaped.
+  void SetEscapedProp(std::string_view name, std::string_view escaped);
   friend class TqlxXMLDocument;
   friend class TqlxXMLReader;
   friend class TqlxXMLWriter;

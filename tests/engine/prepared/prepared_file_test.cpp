@@ -88,6 +88,55 @@ TEST(PreparedFile, PlainAndCompressedFilesLoadBackTheSamePages) {
   EXPECT_EQ(other.report.ReportOptions()->Name(), "Sales & more");
 }
 
+// A printed text whose last line is empty keeps that line in the file; the
+// text without one is stored without its final line break, as before.
+TEST(PreparedFile, APrintedTextKeepsAnEmptyLastLine) {
+  TPreparedFixture f;
+  f.Build(1);
+  f.AppendRow("total\r\n\r\n", 300);
+  f.AppendRow("\r\n\r\n", 330);
+  f.AppendRow("one\r\ntwo\r\n", 360);
+  const QString dump = DumpPreparedPages(f.Pages());
+  ASSERT_TRUE(dump.contains("\"total\\n\\n\"")) << dump.toStdString();
+  const AnsiString saved = Saved(f.Pages());
+  EXPECT_NE(saved.find("u=\"total&#13;&#10;&#13;&#10;\""), AnsiString::npos) << saved;
+  EXPECT_NE(saved.find("u=\"one&#13;&#10;two\""), AnsiString::npos) << saved;
+  EXPECT_EQ(LoadedDump(saved), dump);
+}
+
+// The report's name, an object's hint, outline items and anchors in Cyrillic
+// and Chinese, which the system code page cannot hold, and with an "&quot;",
+// come back from the file as they were.
+TEST(PreparedFile, TextOutsideTheSystemCodePageComesBackFromTheFile) {
+  const QString text = QString::fromUtf8("\u041e\u0442\u0447\u0451\u0442 \u6708\u5831 & \u00fc &quot;");
+  TPreparedFixture f;
+  f.report.ReportOptions()->SetName(text);
+  f.memo->SetHint(text);
+  f.Build(1);
+  f.Pages().Outline()->LevelRoot();
+  f.Pages().Outline()->AddItem(text, 0);
+  f.Pages().AddAnchor(text);
+  const AnsiString saved = Saved(f.Pages());
+  EXPECT_EQ(saved.find("??"), AnsiString::npos) << saved;
+
+  TPreparedFixture other;
+  TMemoryStream stream(saved);
+  other.Pages().LoadFromStream(stream);
+  EXPECT_EQ(other.report.ReportOptions()->Name(), text);
+  other.Pages().Outline()->LevelRoot();
+  ASSERT_EQ(other.Pages().Outline()->ItemCount(), 1);
+  QString item;
+  int page = -1, top = -1;
+  other.Pages().Outline()->ReadItem(0, item, page, top);
+  EXPECT_EQ(item, text);
+  EXPECT_NE(other.Pages().FindAnchor(text), nullptr);
+  int hints = 0;
+  for (TqlxComponent *object : other.Pages().PageAt(0)->AllObjects())
+    if (auto *memo = dynamic_cast<TqlxMemoView *>(object); memo && memo->Hint() == text)
+      ++hints;
+  EXPECT_EQ(hints, 2) << "the memo on each of the two rows";
+}
+
 TEST(PreparedFile, APicturePrintedOnEveryRowIsStoredOnceAndComesBackFromTheFile) {
   TPreparedFixture f;
   auto *picture = new TqlxPictureView(f.band);

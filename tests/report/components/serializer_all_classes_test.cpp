@@ -88,7 +88,7 @@ void ChangeAll(TPersistent *object, const TReferencePool &pool, int depth) {
       case pkSet:
       case pkChar: prop->SetOrdValue(object, ChangedOrdinal(*prop, prop->GetOrdValue(object))); break;
       case pkFloat: prop->SetValue(object, Variant(prop->GetValue(object).ToDouble() + 1.25)); break;
-      case pkString: prop->SetValue(object, Variant("Changed" + prop->Name())); break;
+      case pkString: prop->SetValue(object, Variant(QString::fromUtf8("Changed \u4e8c ") + prop->Name())); break;
       case pkEvent: prop->SetValue(object, Variant(prop->Name() + "Handler")); break;
       case pkVariant: prop->SetValue(object, Variant(QString("variant text"))); break;
       case pkReference:
@@ -98,7 +98,7 @@ void ChangeAll(TPersistent *object, const TReferencePool &pool, int depth) {
       case pkObject: {
         TPersistent *sub = prop->GetObject(object);
         if (TStrings *list = qlx::AsStringList(sub))
-          list->SetText("first\r\nsecond");
+          list->SetText(QString::fromUtf8("first\r\n\u0432\u0442\u043e\u0440\u043e\u0439"));
         else if (TqlxWideStrings *lines = qlx::AsWideStrings(sub))
           lines->SetTextStr(QString::fromUtf8("w\u00f6de\r\n\u4e8c"));
         else if (sub && depth < MaxDepth)

@@ -10,6 +10,7 @@
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/data/report_options.h"
+#include "report/data/variables.h"
 #include "report/document/compressor.h"
 #include "report/document/crypter.h"
 #include "report/document/report.h"
@@ -145,6 +146,74 @@ TEST_F(ReportDocument, ATemplateRoundTripsAndNeverTakesItsVersion) {
   TqlxReport old;
   Load(old, Template(" Version=\"1.0\"", ""));
   EXPECT_EQ(old.Version(), "4.7.176");
+}
+
+// Texts whose last line is empty (a memo with a blank line under its text, a
+// memo of two empty lines, a script) keep every line through save and load.
+TEST_F(ReportDocument, AnEmptyLastLineSurvivesSaveAndLoad) {
+  const QString texts[] = {"total\r\n\r\n", "\r\n\r\n", "one\r\n\r\ntwo\r\n", "one\r\n"};
+  TqlxReport report;
+  Fill(report);
+  report.ScriptText()->SetText("begin\r\nend.\r\n\r\n");
+  int n = 0;
+  for (const QString &text : texts) {
+    auto *memo = new TqlxMemoView(report.FindObject("MasterData1"));
+    memo->SetName(QString("Memo%1").arg(++n));
+    memo->SetText(text);
+  }
+  TqlxReport copy;
+  Load(copy, Saved(report));
+  TqlxReport again;
+  Load(again, Saved(copy));
+  EXPECT_EQ(again.ScriptText()->Text(), "begin\r\nend.\r\n\r\n");
+  for (int i = 1; i <= n; ++i) {
+    auto *memo = dynamic_cast<TqlxMemoView *>(again.FindObject(QString("Memo%1").arg(i)));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Text(), texts[i - 1]) << i;
+  }
+  EXPECT_NE(Saved(again).find("Text=\"one\""), AnsiString::npos) << "a final line break alone is left out as before";
+}
+
+// Text the system code page cannot hold (names in Cyrillic and Chinese, an
+// emoji), and an "&quot;" in a script, come back from the file as written,
+// wherever they stand: a string property, a string list, a variable, a
+// sub-object's text.
+TEST_F(ReportDocument, TextOutsideTheSystemCodePageSurvivesSaveAndLoad) {
+  const QString field = QString::fromUtf8("\u0424\u0430\u043c\u0438\u043b\u0438\u044f \u6771\u4eac");
+  const QString script = QString::fromUtf8("begin\r\n  ShowMessage('\u041f\u0440\u0438\u0432\u0435\u0442 \"\u4e16\u754c\" \U0001F600');\r\n"
+                                           "  ShowMessage(StringReplace('\"x\"', '\"', '&quot;', [rfReplaceAll]));\r\nend.");
+  TqlxReport report;
+  Fill(report);
+  report.ScriptText()->SetText(script);
+  report.ReportOptions()->SetAuthor(field);
+  auto *memo = new TqlxMemoView(report.FindObject("MasterData1"));
+  memo->SetName("Memo1");
+  memo->SetDataField(field);
+  memo->SetHint(field + " <&>");
+  memo->Highlight()->SetCondition("<Value> = '" + field + "'");
+  memo->DisplayFormat()->SetFormatStr(QString::fromUtf8("%2.2n \u20bd"));
+  report.Variables().SetVariables(field, Variant(QString("'" + field + "'")));
+  const AnsiString first = Saved(report);
+  EXPECT_EQ(first.find("??"), AnsiString::npos) << first;
+
+  TqlxReport copy;
+  Load(copy, first);
+  EXPECT_EQ(copy.Errors().Count(), 0) << copy.Errors().Text().toStdString();
+  EXPECT_EQ(copy.ScriptText()->Text(), report.ScriptText()->Text());
+  EXPECT_EQ(copy.ReportOptions()->Author(), field);
+  auto *read = dynamic_cast<TqlxMemoView *>(copy.FindObject("Memo1"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->DataField(), field);
+  EXPECT_EQ(read->Hint(), field + " <&>");
+  EXPECT_EQ(read->Highlight()->Condition(), memo->Highlight()->Condition());
+  EXPECT_EQ(read->DisplayFormat()->FormatStr(), memo->DisplayFormat()->FormatStr());
+  ASSERT_EQ(copy.Variables().Count(), 1);
+  EXPECT_EQ(copy.Variables().Items(0)->Name(), field);
+  EXPECT_EQ(copy.Variables().Items(0)->Value().ToString(), "'" + field + "'");
+  const AnsiString second = Saved(copy);
+  TqlxReport again;
+  Load(again, second);
+  EXPECT_EQ(Saved(again), second);
 }
 
 TEST_F(ReportDocument, ATemplateCannotChangeWhereSettingsLiveButBringsItsRunOptions) {

@@ -21,7 +21,7 @@ TEST(XMLEscape, ReplacesMarkupAndLineBreaksByDecimalReferences) {
   const EscapeCase cases[] = {
       {"AT&T", "AT&#38;T"},
       {longValue, "Smith &#38; Sons, builders of houses and more"},
-      {"say &quot;hi&quot;", "say &#34;hi&#34;"},
+      {"say &quot;hi&quot;", "say &#38;quot;hi&#38;quot;"},
       {"&quot", "&#38;quot"},
       {"&amp;", "&#38;amp;"},
       {"line1\r\nline2", "line1&#13;&#10;line2"},
@@ -65,7 +65,7 @@ TEST(XMLEscape, EveryByteSurvivesTheRoundTrip) {
   std::string all;
   for (int b = 0; b < 256; ++b)
     all += char(b);
-  all += "&amp;&lt;&#38;";
+  all += "&amp;&lt;&#38;&quot;&quot;";
   EXPECT_EQ(XMLUnescape(XMLEscape(all)), all);
   const std::string escaped = XMLEscape(all);
   EXPECT_EQ(escaped.find_first_of("<>\"\r\n"), std::string::npos);
