@@ -6,6 +6,7 @@
 #include "platform/rtl/property_metadata.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QWidget>
 #include <algorithm>
 
@@ -141,6 +142,7 @@ void TControl::ApplyColor() {
   if (color_ == clBtnFace) {
     widget_->setAutoFillBackground(false);
     widget_->setPalette(QPalette());
+    ApplyFontColor();
     return;
   }
   QPalette palette = widget_->palette();
@@ -154,7 +156,20 @@ void TControl::SetFont(TFont *value) {
     font_->Assign(value);
 }
 
-void TControl::ApplyFont() { widget_->setFont(ToQFont(*font_)); }
+void TControl::ApplyFont() {
+  widget_->setFont(ToQFont(*font_));
+  ApplyFontColor();
+}
+
+void TControl::ApplyFontColor() {
+  // A disabled control keeps the platform's greyed text, whatever its font.
+  QPalette palette = widget_->palette();
+  const QColor color = ColorToQColor(font_->Color());
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, color);
+  widget_->setPalette(palette);
+}
 
 void TControl::SetParentFont(bool value) {
   parentFont_ = value;

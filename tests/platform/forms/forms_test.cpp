@@ -220,6 +220,38 @@ TEST(Controls, ChildrenFollowTheirParentsFontUntilTheyGetTheirOwn) {
   EXPECT_EQ(label.Font()->Name(), "Courier New");
 }
 
+// The font's colour is the text's: taken from the parent like the rest of the
+// font, kept through a change of the background, greyed only while disabled.
+TEST(Controls, TextDrawsInTheFontsColour) {
+  TForm form(nullptr);
+  TLabel label(nullptr);
+  TEdit edit(nullptr);
+  TButton button(nullptr);
+  TCheckBox own(nullptr);
+  for (TControl *control : std::initializer_list<TControl *>{&label, &edit, &button, &own})
+    control->SetParent(&form);
+  own.Font()->SetColor(clGreen);
+  form.Font()->SetColor(clRed);
+  const std::pair<TControl *, QPalette::ColorRole> texts[] = {
+      {&label, QPalette::WindowText}, {&edit, QPalette::Text}, {&button, QPalette::ButtonText}};
+  for (const auto &[control, role] : texts)
+    EXPECT_EQ(control->Widget().palette().color(QPalette::Active, role), QColor(Qt::red)) << control->ClassName().toStdString();
+  EXPECT_EQ(own.Widget().palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0x80, 0));
+  EXPECT_NE(label.Widget().palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::red));
+
+  label.SetColor(clYellow);
+  label.SetColor(clBtnFace);
+  label.SetCaption("WWWW");
+  label.Font()->SetSize(20);
+  label.SetBounds(0, 0, 80, 40);
+  const QImage image = label.PaintToImage();
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      red += image.pixelColor(x, y) == QColor(Qt::red);
+  EXPECT_GT(red, 10) << "the caption is drawn in red";
+}
+
 // Widgets draw with the same metric-compatible faces as the canvas, so a
 // caption measured for a Windows font fits its control.
 TEST(Controls, WidgetsDrawWithTheSubstitutedFaces) {
