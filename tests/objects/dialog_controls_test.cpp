@@ -177,6 +177,41 @@ TEST_F(DialogControls, EventsPassTheirArgumentsAndTakeBackTheKey) {
   EXPECT_EQ(NotedCalls(report), expected);
 }
 
+// Mouse input is the control's under the pointer alone: moving onto a button
+// shows its hint in the preview's status line and the form under it does not
+// clear it again; clicking a label clicks the label, not the form.
+TEST_F(DialogControls, TheMouseReachesOnlyTheControlUnderIt) {
+  LoadTemplate();
+  page->SetPosition(poDesigned);
+  page->SetOnClick("PageClick");
+  Object<TqlxLabelControl>("Label1").SetOnClick("LabelClick");
+  auto &button = Object<TqlxButtonControl>("CancelButton");
+  button.SetHint("Cancel|Leaves the filter");
+  button.SetShowHint(true);
+  CompileProcedures("procedure PageClick(Sender: Variant);\nbegin Note('PageClick(' + Who(Sender) + ')') end;\n"
+                    "procedure LabelClick(Sender: Variant);\nbegin Note('LabelClick(' + Who(Sender) + ')') end;\n"
+                    "procedure OkButtonOnClick(Sender: Variant);\nbegin end;");
+  TRunMachinery machinery;
+  report.PreviewOptions()->SetModal(false);
+  report.ShowPrepared();
+  TQtUIServices qt;
+  SetUIServices(&qt);
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page->Form()->Widget()));
+    QTest::mouseMove(&WidgetOf("CancelButton"), QPoint(7, 8));
+    QTest::mouseMove(&WidgetOf("CancelButton"), QPoint(9, 8));
+    QTest::mouseClick(&WidgetOf("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseClick(&WidgetOf("OkButton"), Qt::LeftButton);
+  });
+  const int result = page->ShowModal();
+  SetUIServices(&*ui);
+  EXPECT_EQ(result, mrOk);
+  const QStringList status = RunLog().filter("status");
+  ASSERT_FALSE(status.isEmpty());
+  EXPECT_EQ(status.last(), "status Leaves the filter hint=1") << status.join(" / ").toStdString();
+  EXPECT_EQ(NotedCalls(report), QStringList{"LabelClick(Label1)"});
+}
+
 TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) {
   struct TCase {
     const TClassInfo &cls;

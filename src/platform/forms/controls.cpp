@@ -53,6 +53,10 @@ TControl::TControl(TComponent *owner, std::unique_ptr<QWidget> widget)
   font_->SetName("Tahoma");
   font_->SetHeight(-11);
   font_->SetOnChange([this](TObject *) { FontChanged(); });
+  // Mouse input is the control's under the pointer alone: what it leaves
+  // unhandled must not reach its parent (a click on a label is no click on
+  // the form, a move over a button no move over the form).
+  widget_->setAttribute(Qt::WA_NoMousePropagation);
   widget_->hide();
   ApplyFont();
 }
