@@ -200,7 +200,8 @@ void TControl::ParentFontChanged() {
 
 void TControl::SetHint(const QString &value) {
   hint_ = value;
-  widget_->setToolTip(showHint_ ? value : QString());
+  // "Short|Long": the tooltip shows the short part; the long one is for a status line.
+  widget_->setToolTip(showHint_ ? value.section('|', 0, 0) : QString());
 }
 
 void TControl::SetShowHint(bool value) {

@@ -252,6 +252,17 @@ TEST(Controls, TextDrawsInTheFontsColour) {
   EXPECT_GT(red, 10) << "the caption is drawn in red";
 }
 
+TEST(Controls, TheTooltipShowsTheShortPartOfTheHint) {
+  TButton button(nullptr);
+  button.SetHint("Cancel|Leaves the filter");
+  EXPECT_EQ(button.Widget().toolTip(), "") << "only with ShowHint";
+  button.SetShowHint(true);
+  EXPECT_EQ(button.Widget().toolTip(), "Cancel");
+  EXPECT_EQ(button.Hint(), "Cancel|Leaves the filter");
+  button.SetHint("Plain");
+  EXPECT_EQ(button.Widget().toolTip(), "Plain");
+}
+
 // Widgets draw with the same metric-compatible faces as the canvas, so a
 // caption measured for a Windows font fits its control.
 TEST(Controls, WidgetsDrawWithTheSubstitutedFaces) {
