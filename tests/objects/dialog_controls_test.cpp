@@ -22,6 +22,8 @@
 #include "support/qt_print.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +212,45 @@ TEST_F(DialogControls, TheMouseReachesOnlyTheControlUnderIt) {
   ASSERT_FALSE(status.isEmpty());
   EXPECT_EQ(status.last(), "status Leaves the filter hint=1") << status.join(" / ").toStdString();
   EXPECT_EQ(NotedCalls(report), QStringList{"LabelClick(Label1)"});
+}
+
+// A click on an item of a list or on the text of a memo lands on the widget's
+// viewport; it is a click on the control all the same, at the control's point.
+TEST_F(DialogControls, ClicksOnListItemsAndMemoTextAreTheControlsClicks) {
+  LoadTemplate();
+  page->SetPosition(poDesigned);
+  auto &list = Object<TqlxListBoxControl>("ListBox1");
+  list.SetOnClick("Clicked");
+  list.SetOnDblClick("DoubleClicked");
+  list.SetOnMouseDown("ListMouseDown");
+  Object<TqlxMemoControl>("Memo1").SetOnClick("Clicked");
+  Object<TqlxMemoControl>("Memo1").SetOnChange("");
+  CompileProcedures("procedure Clicked(Sender: Variant);\nbegin Note('Clicked(' + Who(Sender) + ')') end;\n"
+                    "procedure DoubleClicked(Sender: Variant);\n"
+                    "begin Note('DoubleClicked(' + Who(Sender) + ')') end;\n"
+                    "procedure ListMouseDown(Sender: Variant; Button, Shift, X, Y: Integer);\n"
+                    "begin Note(Format('ListMouseDown(%d, %d)', [X, Y])) end;\n"
+                    "procedure OkButtonOnClick(Sender: Variant);\nbegin end;");
+  TQtUIServices qt;
+  SetUIServices(&qt);
+  QPoint viewportAt;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page->Form()->Widget()));
+    auto &listWidget = static_cast<QListWidget &>(WidgetOf("ListBox1"));
+    const QPoint second = listWidget.visualItemRect(listWidget.item(1)).center();
+    viewportAt = listWidget.viewport()->mapTo(&listWidget, second);
+    QTest::mouseClick(listWidget.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseDClick(listWidget.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    auto &memo = static_cast<QAbstractScrollArea &>(WidgetOf("Memo1"));
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseClick(&WidgetOf("OkButton"), Qt::LeftButton);
+  });
+  EXPECT_EQ(page->ShowModal(), mrOk);
+  SetUIServices(&*ui);
+  EXPECT_EQ(list.ItemIndex(), 1);
+  const QString down = QString("ListMouseDown(%1, %2)").arg(viewportAt.x()).arg(viewportAt.y());
+  EXPECT_EQ(NotedCalls(report),
+            (QStringList{down, "Clicked(ListBox1)", down, "DoubleClicked(ListBox1)", "Clicked(Memo1)"}));
 }
 
 TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) {
