@@ -252,6 +252,24 @@ TEST(Controls, TextDrawsInTheFontsColour) {
   EXPECT_GT(red, 10) << "the caption is drawn in red";
 }
 
+// A list-only combo box selects nothing until told to, however it got its
+// items and style; the item it shows stays when its items are set again.
+TEST(Controls, AListOnlyComboBoxSelectsNoItemOfItsOwn) {
+  for (const bool styleFirst : {false, true}) {
+    TComboBox combo(nullptr);
+    if (styleFirst)
+      combo.SetStyle(csDropDownList);
+    combo.Items()->SetText("Europe\nAsia");
+    combo.SetStyle(csDropDownList);
+    EXPECT_EQ(combo.ItemIndex(), -1) << styleFirst;
+    EXPECT_EQ(combo.Text(), "") << styleFirst;
+    combo.SetItemIndex(1);
+    combo.Items()->SetText("America\nAsia\nEurope");
+    EXPECT_EQ(combo.Text(), "Asia");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+  }
+}
+
 TEST(Controls, TheTooltipShowsTheShortPartOfTheHint) {
   TButton button(nullptr);
   button.SetHint("Cancel|Leaves the filter");
