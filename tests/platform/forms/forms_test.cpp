@@ -2,6 +2,7 @@
 // (clicks, Escape, the close button, a refusing close query) and the headless
 // one, controls placed in parents and on the host, and teardown in any order.
 #include "platform/forms/application.h"
+#include "platform/forms/ext_controls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -268,6 +270,27 @@ TEST(Controls, AListOnlyComboBoxSelectsNoItemOfItsOwn) {
     EXPECT_EQ(combo.Text(), "Asia");
     EXPECT_EQ(combo.ItemIndex(), 1);
   }
+}
+
+// Tab leaves a date edit for the next control whichever part of the date the
+// caret is in; Shift+Tab goes back.
+TEST(Controls, TabMovesFromADateEditToTheNextControl) {
+  TForm form(nullptr);
+  TEdit first(nullptr), last(nullptr);
+  TDateTimePicker date(nullptr);
+  for (TWinControl *control : std::initializer_list<TWinControl *>{&first, &date, &last}) {
+    control->SetParent(&form);
+    control->SetVisible(true);
+  }
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
+  date.Widget().setFocus();
+  QTest::keyClick(&date.Widget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &last.Widget());
+  date.Widget().setFocus();
+  QTest::keyClick(&date.Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), &first.Widget());
+  form.Hide();
 }
 
 TEST(Controls, TheTooltipShowsTheShortPartOfTheHint) {
