@@ -5,6 +5,7 @@
 #include "platform/graphics/font_substitution.h"
 #include "platform/rtl/property_metadata.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPalette>
 #include <QWidget>
@@ -166,12 +167,14 @@ void TControl::ApplyFont() {
 }
 
 void TControl::ApplyFontColor() {
-  // A disabled control keeps the platform's greyed text, whatever its font.
+  // A disabled control keeps the platform's greyed text, whatever its font;
+  // the system's text colour is the platform's own, as with clBtnFace.
   QPalette palette = widget_->palette();
-  const QColor color = ColorToQColor(font_->Color());
+  const QPalette platform = QApplication::palette(widget_.get());
+  const bool systemText = font_->Color() == clWindowText;
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-      palette.setColor(group, role, color);
+      palette.setColor(group, role, systemText ? platform.color(group, role) : ColorToQColor(font_->Color()));
   widget_->setPalette(palette);
 }
 

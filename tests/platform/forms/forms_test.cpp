@@ -240,6 +240,10 @@ TEST(Controls, TextDrawsInTheFontsColour) {
     EXPECT_EQ(control->Widget().palette().color(QPalette::Active, role), QColor(Qt::red)) << control->ClassName().toStdString();
   EXPECT_EQ(own.Widget().palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0x80, 0));
   EXPECT_NE(label.Widget().palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::red));
+  own.Font()->SetColor(clWindowText);
+  EXPECT_EQ(own.Widget().palette().color(QPalette::Active, QPalette::WindowText),
+            QApplication::palette(&own.Widget()).color(QPalette::Active, QPalette::WindowText))
+      << "the system's text colour is the platform's";
 
   label.SetColor(clYellow);
   label.SetColor(clBtnFace);
