@@ -50,7 +50,8 @@
 // backslashes and control characters, "<blob N bytes crc32 XXXXXXXX>" for a
 // binary blob or graphic and "<null>" for a null, the items of a line separated
 // by tabs. --preview opens the prepared pages in the preview window as the
-// report shows them and --design opens the template in the designer window,
+// report shows them (a person answers the template's dialog pages before the
+// build unless --dialogs does) and --design opens the template in the designer window,
 // both with the program's export filters registered (as their preview lists
 // them) and modally with real message boxes and dialogs; the driver exits when the
 // window closes. They are how a person looks at a report through the driver.
@@ -500,8 +501,14 @@ int Run(const TOptions &options) {
   // the windows a person works in show them as the template asks.
   const TqlxSilentMode templateSilentMode = report.EngineOptions().NewSilentMode();
   if (code == 0 && (!options.loadPreparedName.isEmpty() || !options.preparedName.isEmpty() || options.dump ||
-                    exporting || options.preview))
+                    exporting || options.preview)) {
+    // A previewed build asks a person on the template's dialog pages, as the
+    // report's own preview does, unless --dialogs answers them.
+    if (options.preview && !options.dialogs)
+      SetUIServices(&windowedUi);
     code = RunPrepared(report, options);
+    SetUIServices(&ui);
+  }
   if (code == 0 && exporting && options.exportThreads && report.PreviewPages())
     report.PreviewPages()->ExportThreads = *options.exportThreads;
   if (code == 0 && exporting)

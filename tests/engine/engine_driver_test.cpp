@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <cctype>
@@ -89,6 +90,25 @@ TEST_F(DriverCorpus, TextsKeepEveryScript) {
       RunTool(qlx::test::ReportDriverPath(), {qlx::test::FixturePath("report/templates/text_objects.qx3"), "--dump"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("\"Grüße aus Zürich – Ђорђе, Łódź, 東京 \\nZweite Zeile"), std::string::npos) << result.out;
+}
+
+// Under an X server, as a person does it: the dialog page of a previewed
+// template is shown before the build; Enter takes its default OK, and the name
+// in its edit reaches the report. Escape then closes the preview.
+TEST(ReportDriverPreview, UnderXAPersonAnswersTheDialogPagesOfTheBuild) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || !qlx::test::HaveTool("xdotool"))
+    GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  // The person gives up after a while and keeps none of the test's output open.
+  QProcess::startDetached("sh", {"-c", "exec >/dev/null 2>&1 </dev/null; "
+                                       "timeout 30 xdotool search --sync --name 'Driver asks' windowfocus --sync key Return; "
+                                       "timeout 30 xdotool search --sync --name Preview windowfocus --sync key Escape"});
+  const auto result = RunTool(qlx::test::ReportDriverPath(),
+                              {qlx::test::FixturePath("engine/dialog_asks.qx3"), "--dump", "--preview"}, {}, 60000);
+  qputenv("QT_QPA_PLATFORM", platform);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("\"Name Smith\\n\""), std::string::npos) << result.out;
 }
 
 // Whether text names option as a whole word ("--dump" is not named by "--dump-data").

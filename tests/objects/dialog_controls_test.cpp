@@ -22,6 +22,8 @@
 #include "support/qt_print.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +177,80 @@ TEST_F(DialogControls, EventsPassTheirArgumentsAndTakeBackTheKey) {
   Object<TqlxButtonControl>("OkButton").SetOnClick("Clicked");
   Object<TqlxButtonControl>("OkButton").Button()->Click();
   EXPECT_EQ(NotedCalls(report), expected);
+}
+
+// Mouse input is the control's under the pointer alone: moving onto a button
+// shows its hint in the preview's status line and the form under it does not
+// clear it again; clicking a label clicks the label, not the form.
+TEST_F(DialogControls, TheMouseReachesOnlyTheControlUnderIt) {
+  LoadTemplate();
+  page->SetPosition(poDesigned);
+  page->SetOnClick("PageClick");
+  Object<TqlxLabelControl>("Label1").SetOnClick("LabelClick");
+  auto &button = Object<TqlxButtonControl>("CancelButton");
+  button.SetHint("Cancel|Leaves the filter");
+  button.SetShowHint(true);
+  CompileProcedures("procedure PageClick(Sender: Variant);\nbegin Note('PageClick(' + Who(Sender) + ')') end;\n"
+                    "procedure LabelClick(Sender: Variant);\nbegin Note('LabelClick(' + Who(Sender) + ')') end;\n"
+                    "procedure OkButtonOnClick(Sender: Variant);\nbegin end;");
+  TRunMachinery machinery;
+  report.PreviewOptions()->SetModal(false);
+  report.ShowPrepared();
+  TQtUIServices qt;
+  SetUIServices(&qt);
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page->Form()->Widget()));
+    QTest::mouseMove(&WidgetOf("CancelButton"), QPoint(7, 8));
+    QTest::mouseMove(&WidgetOf("CancelButton"), QPoint(9, 8));
+    QTest::mouseClick(&WidgetOf("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseClick(&WidgetOf("OkButton"), Qt::LeftButton);
+  });
+  const int result = page->ShowModal();
+  SetUIServices(&*ui);
+  EXPECT_EQ(result, mrOk);
+  const QStringList status = RunLog().filter("status");
+  ASSERT_FALSE(status.isEmpty());
+  EXPECT_EQ(status.last(), "status Leaves the filter hint=1") << status.join(" / ").toStdString();
+  EXPECT_EQ(NotedCalls(report), QStringList{"LabelClick(Label1)"});
+}
+
+// A click on an item of a list or on the text of a memo lands on the widget's
+// viewport; it is a click on the control all the same, at the control's point.
+TEST_F(DialogControls, ClicksOnListItemsAndMemoTextAreTheControlsClicks) {
+  LoadTemplate();
+  page->SetPosition(poDesigned);
+  auto &list = Object<TqlxListBoxControl>("ListBox1");
+  list.SetOnClick("Clicked");
+  list.SetOnDblClick("DoubleClicked");
+  list.SetOnMouseDown("ListMouseDown");
+  Object<TqlxMemoControl>("Memo1").SetOnClick("Clicked");
+  Object<TqlxMemoControl>("Memo1").SetOnChange("");
+  CompileProcedures("procedure Clicked(Sender: Variant);\nbegin Note('Clicked(' + Who(Sender) + ')') end;\n"
+                    "procedure DoubleClicked(Sender: Variant);\n"
+                    "begin Note('DoubleClicked(' + Who(Sender) + ')') end;\n"
+                    "procedure ListMouseDown(Sender: Variant; Button, Shift, X, Y: Integer);\n"
+                    "begin Note(Format('ListMouseDown(%d, %d)', [X, Y])) end;\n"
+                    "procedure OkButtonOnClick(Sender: Variant);\nbegin end;");
+  TQtUIServices qt;
+  SetUIServices(&qt);
+  QPoint viewportAt;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page->Form()->Widget()));
+    auto &listWidget = static_cast<QListWidget &>(WidgetOf("ListBox1"));
+    const QPoint second = listWidget.visualItemRect(listWidget.item(1)).center();
+    viewportAt = listWidget.viewport()->mapTo(&listWidget, second);
+    QTest::mouseClick(listWidget.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseDClick(listWidget.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    auto &memo = static_cast<QAbstractScrollArea &>(WidgetOf("Memo1"));
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseClick(&WidgetOf("OkButton"), Qt::LeftButton);
+  });
+  EXPECT_EQ(page->ShowModal(), mrOk);
+  SetUIServices(&*ui);
+  EXPECT_EQ(list.ItemIndex(), 1);
+  const QString down = QString("ListMouseDown(%1, %2)").arg(viewportAt.x()).arg(viewportAt.y());
+  EXPECT_EQ(NotedCalls(report),
+            (QStringList{down, "Clicked(ListBox1)", down, "DoubleClicked(ListBox1)", "Clicked(Memo1)"}));
 }
 
 TEST_F(DialogControls, NewControlsTakeTheirDefaultsAndAreOfferedForDialogPages) {

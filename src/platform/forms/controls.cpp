@@ -5,7 +5,9 @@
 #include "platform/graphics/font_substitution.h"
 #include "platform/rtl/property_metadata.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QWidget>
 #include <algorithm>
 
@@ -52,6 +54,10 @@ TControl::TControl(TComponent *owner, std::unique_ptr<QWidget> widget)
   font_->SetName("Tahoma");
   font_->SetHeight(-11);
   font_->SetOnChange([this](TObject *) { FontChanged(); });
+  // Mouse input is the control's under the pointer alone: what it leaves
+  // unhandled must not reach its parent (a click on a label is no click on
+  // the form, a move over a button no move over the form).
+  widget_->setAttribute(Qt::WA_NoMousePropagation);
   widget_->hide();
   ApplyFont();
 }
@@ -141,6 +147,7 @@ void TControl::ApplyColor() {
   if (color_ == clBtnFace) {
     widget_->setAutoFillBackground(false);
     widget_->setPalette(QPalette());
+    ApplyFontColor();
     return;
   }
   QPalette palette = widget_->palette();
@@ -154,7 +161,22 @@ void TControl::SetFont(TFont *value) {
     font_->Assign(value);
 }
 
-void TControl::ApplyFont() { widget_->setFont(ToQFont(*font_)); }
+void TControl::ApplyFont() {
+  widget_->setFont(ToQFont(*font_));
+  ApplyFontColor();
+}
+
+void TControl::ApplyFontColor() {
+  // A disabled control keeps the platform's greyed text, whatever its font;
+  // the system's text colour is the platform's own, as with clBtnFace.
+  QPalette palette = widget_->palette();
+  const QPalette platform = QApplication::palette(widget_.get());
+  const bool systemText = font_->Color() == clWindowText;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, systemText ? platform.color(group, role) : ColorToQColor(font_->Color()));
+  widget_->setPalette(palette);
+}
 
 void TControl::SetParentFont(bool value) {
   parentFont_ = value;
@@ -181,7 +203,8 @@ void TControl::ParentFontChanged() {
 
 void TControl::SetHint(const QString &value) {
   hint_ = value;
-  widget_->setToolTip(showHint_ ? value : QString());
+  // "Short|Long": the tooltip shows the short part; the long one is for a status line.
+  widget_->setToolTip(showHint_ ? value.section('|', 0, 0) : QString());
 }
 
 void TControl::SetShowHint(bool value) {

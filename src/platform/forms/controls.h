@@ -108,6 +108,8 @@ protected:
   // leave the widget's own palette.
   virtual void ApplyColor();
   void ApplyFont();
+  // The font's colour is the colour of the widget's text.
+  void ApplyFontColor();
 
 private:
   // The control as the control host sees it.

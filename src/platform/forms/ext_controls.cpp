@@ -41,6 +41,13 @@ namespace {
 // Day 0 of the platform's serial dates.
 const QDate kDayZero(1899, 12, 30);
 
+// Tab and Shift+Tab go to the next and previous control, as in every other
+// control of a form; the arrow keys move between the day, month and year.
+class TDateTimeEditWidget : public QDateTimeEdit {
+protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 } // namespace
 
 // --- TBevel ------------------------------------------------------------------------------
@@ -253,7 +260,8 @@ const TClassInfo &TDateTimePicker::StaticClassInfo() {
 }
 
 TDateTimePicker::TDateTimePicker(TComponent *owner)
-    : TWinControl(owner, std::make_unique<QDateTimeEdit>()), date_(QDate::currentDate()), time_(QTime::currentTime()) {
+    : TWinControl(owner, std::make_unique<TDateTimeEditWidget>()), date_(QDate::currentDate()),
+      time_(QTime::currentTime()) {
   auto &edit = static_cast<QDateTimeEdit &>(Widget());
   edit.setDateTime(QDateTime(date_, time_));
   QObject::connect(&edit, &QDateTimeEdit::dateTimeChanged, &edit, [this](const QDateTime &value) {

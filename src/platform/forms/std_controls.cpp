@@ -71,6 +71,15 @@ void SetBoxAlignment(QWidget &box, TAlignment value) {
 }
 
 // Keeps a list widget's lines equal to a string list.
+// An editable box shows the text; a list-only one selects the item of that
+// text, or none (Qt selects the first item of a box that was empty).
+void ShowComboText(QComboBox &combo, const QString &text) {
+  if (combo.isEditable())
+    combo.setEditText(text);
+  else
+    combo.setCurrentIndex(combo.findText(text));
+}
+
 template <class W> void FillItems(W &widget, const TStrings &items) {
   const QSignalBlocker blocker(&widget);
   QString text;
@@ -80,7 +89,7 @@ template <class W> void FillItems(W &widget, const TStrings &items) {
   for (int i = 0; i < items.Count(); ++i)
     widget.addItem(items.Strings(i));
   if constexpr (std::is_same_v<W, QComboBox>)
-    widget.setCurrentText(text);
+    ShowComboText(widget, text);
 }
 
 // A frame that writes its caption inside its bevel.
@@ -483,17 +492,11 @@ void TComboBox::SetStyle(TComboBoxStyle value) {
   style_ = value;
   const QString text = Combo().currentText();
   Combo().setEditable(value == csDropDown || value == csSimple);
-  if (Combo().isEditable())
-    Combo().setEditText(text);
+  ShowComboText(Combo(), text);
 }
 
 QString TComboBox::Caption() const { return Combo().currentText(); }
-void TComboBox::SetCaption(const QString &value) {
-  if (Combo().isEditable())
-    Combo().setEditText(value);
-  else
-    Combo().setCurrentIndex(Combo().findText(value));
-}
+void TComboBox::SetCaption(const QString &value) { ShowComboText(Combo(), value); }
 
 void TComboBox::SetOnChange(TNotifyEvent handler) { Events().SetOnChange(std::move(handler)); }
 void TComboBox::SetOnDropDown(TNotifyEvent handler) {

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCloseEvent>
@@ -137,6 +138,12 @@ void ReportEventError(const QString &message) {
 
 TWidgetEvents::TWidgetEvents(QWidget &widget, TObject *sender) : QObject(&widget), widget_(widget), sender_(sender) {
   widget.installEventFilter(this);
+  if (auto *area = qobject_cast<QAbstractScrollArea *>(&widget)) {
+    viewport_ = area->viewport();
+    viewport_->installEventFilter(this);
+    // Heard here once; what it leaves unhandled is not heard again from the widget.
+    viewport_->setAttribute(Qt::WA_NoMousePropagation);
+  }
 }
 
 TWidgetEvents::~TWidgetEvents() = default;
@@ -188,8 +195,11 @@ void TWidgetEvents::SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(h
 
 void TWidgetEvents::SetOnMouseMove(TMouseMoveEvent handler) {
   onMouseMove_ = std::move(handler);
-  if (onMouseMove_)
-    widget_.setMouseTracking(true);
+  if (!onMouseMove_)
+    return;
+  widget_.setMouseTracking(true);
+  if (viewport_)
+    viewport_->setMouseTracking(true);
 }
 
 void TWidgetEvents::SetOnKeyDown(TKeyEvent handler) { onKeyDown_ = std::move(handler); }
@@ -220,7 +230,7 @@ void RunEventHandler(const TNotifyEvent &handler, TObject *sender) {
 
 bool TWidgetEvents::eventFilter(QObject *watched, QEvent *event) {
   if (watched != &widget_)
-    return false;
+    return viewport_ && watched == viewport_ && ViewportEvent(event);
   switch (event->type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: return MouseButtonEvent(event, true);
@@ -241,9 +251,20 @@ bool TWidgetEvents::eventFilter(QObject *watched, QEvent *event) {
   }
 }
 
-bool TWidgetEvents::MouseButtonEvent(QEvent *event, bool down) {
+bool TWidgetEvents::ViewportEvent(QEvent *event) {
+  const QPoint offset = viewport_->mapTo(&widget_, QPoint(0, 0));
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick: return MouseButtonEvent(event, true, offset);
+  case QEvent::MouseButtonRelease: return MouseButtonEvent(event, false, offset);
+  case QEvent::MouseMove: return MouseMoveEvent(event, offset);
+  default: return false;
+  }
+}
+
+bool TWidgetEvents::MouseButtonEvent(QEvent *event, bool down, QPoint offset) {
   auto *mouse = static_cast<QMouseEvent *>(event);
-  const QPoint at = mouse->position().toPoint();
+  const QPoint at = mouse->position().toPoint() + offset;
   // The buttons held besides the one that changed, as the platform reports them.
   TShiftState shift = ShiftStateOf(mouse->modifiers(), mouse->buttons());
   if (event->type() == QEvent::MouseButtonDblClick)
@@ -266,11 +287,11 @@ bool TWidgetEvents::MouseButtonEvent(QEvent *event, bool down) {
   return false;
 }
 
-bool TWidgetEvents::MouseMoveEvent(QEvent *event) {
+bool TWidgetEvents::MouseMoveEvent(QEvent *event, QPoint offset) {
   if (!onMouseMove_)
     return false;
   auto *mouse = static_cast<QMouseEvent *>(event);
-  const QPoint at = mouse->position().toPoint();
+  const QPoint at = mouse->position().toPoint() + offset;
   const TShiftState shift = ShiftStateOf(mouse->modifiers(), mouse->buttons());
   return !Guarded([&] { onMouseMove_(sender_, shift, at.x(), at.y()); });
 }

@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <cstdint>
 
@@ -69,8 +70,12 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  bool MouseButtonEvent(QEvent *event, bool down);
-  bool MouseMoveEvent(QEvent *event);
+  // The mouse on the viewport of a scroll area (the items of a list, the
+  // text of a memo) is the mouse on the widget.
+  bool ViewportEvent(QEvent *event);
+  // offset: where the point the event gives lies in the widget.
+  bool MouseButtonEvent(QEvent *event, bool down, QPoint offset = {});
+  bool MouseMoveEvent(QEvent *event, QPoint offset = {});
   bool KeyEvent(QEvent *event, bool down);
   bool CloseEvent(QEvent *event);
   bool ResizeEvent(QEvent *event);
@@ -81,6 +86,7 @@ private:
 
   QWidget &widget_;
   TObject *sender_;
+  QPointer<QWidget> viewport_; // a scroll area's, watched beside the widget
   TNotifyEvent onClick_;
   TNotifyEvent onChange_;
   TMouseEvent onMouseDown_;

@@ -2,6 +2,7 @@
 // (clicks, Escape, the close button, a refusing close query) and the headless
 // one, controls placed in parents and on the host, and teardown in any order.
 #include "platform/forms/application.h"
+#include "platform/forms/ext_controls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/std_controls.h"
 #include "platform/forms/ui_services.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -218,6 +220,92 @@ TEST(Controls, ChildrenFollowTheirParentsFontUntilTheyGetTheirOwn) {
   EXPECT_FALSE(label.ParentFont());
   form.Font()->SetName("Arial");
   EXPECT_EQ(label.Font()->Name(), "Courier New");
+}
+
+// The font's colour is the text's: taken from the parent like the rest of the
+// font, kept through a change of the background, greyed only while disabled.
+TEST(Controls, TextDrawsInTheFontsColour) {
+  TForm form(nullptr);
+  TLabel label(nullptr);
+  TEdit edit(nullptr);
+  TButton button(nullptr);
+  TCheckBox own(nullptr);
+  for (TControl *control : std::initializer_list<TControl *>{&label, &edit, &button, &own})
+    control->SetParent(&form);
+  own.Font()->SetColor(clGreen);
+  form.Font()->SetColor(clRed);
+  const std::pair<TControl *, QPalette::ColorRole> texts[] = {
+      {&label, QPalette::WindowText}, {&edit, QPalette::Text}, {&button, QPalette::ButtonText}};
+  for (const auto &[control, role] : texts)
+    EXPECT_EQ(control->Widget().palette().color(QPalette::Active, role), QColor(Qt::red)) << control->ClassName().toStdString();
+  EXPECT_EQ(own.Widget().palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0x80, 0));
+  EXPECT_NE(label.Widget().palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::red));
+  own.Font()->SetColor(clWindowText);
+  EXPECT_EQ(own.Widget().palette().color(QPalette::Active, QPalette::WindowText),
+            QApplication::palette(&own.Widget()).color(QPalette::Active, QPalette::WindowText))
+      << "the system's text colour is the platform's";
+
+  label.SetColor(clYellow);
+  label.SetColor(clBtnFace);
+  label.SetCaption("WWWW");
+  label.Font()->SetSize(20);
+  label.SetBounds(0, 0, 80, 40);
+  const QImage image = label.PaintToImage();
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      red += image.pixelColor(x, y) == QColor(Qt::red);
+  EXPECT_GT(red, 10) << "the caption is drawn in red";
+}
+
+// A list-only combo box selects nothing until told to, however it got its
+// items and style; the item it shows stays when its items are set again.
+TEST(Controls, AListOnlyComboBoxSelectsNoItemOfItsOwn) {
+  for (const bool styleFirst : {false, true}) {
+    TComboBox combo(nullptr);
+    if (styleFirst)
+      combo.SetStyle(csDropDownList);
+    combo.Items()->SetText("Europe\nAsia");
+    combo.SetStyle(csDropDownList);
+    EXPECT_EQ(combo.ItemIndex(), -1) << styleFirst;
+    EXPECT_EQ(combo.Text(), "") << styleFirst;
+    combo.SetItemIndex(1);
+    combo.Items()->SetText("America\nAsia\nEurope");
+    EXPECT_EQ(combo.Text(), "Asia");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+  }
+}
+
+// Tab leaves a date edit for the next control whichever part of the date the
+// caret is in; Shift+Tab goes back.
+TEST(Controls, TabMovesFromADateEditToTheNextControl) {
+  TForm form(nullptr);
+  TEdit first(nullptr), last(nullptr);
+  TDateTimePicker date(nullptr);
+  for (TWinControl *control : std::initializer_list<TWinControl *>{&first, &date, &last}) {
+    control->SetParent(&form);
+    control->SetVisible(true);
+  }
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
+  date.Widget().setFocus();
+  QTest::keyClick(&date.Widget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &last.Widget());
+  date.Widget().setFocus();
+  QTest::keyClick(&date.Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), &first.Widget());
+  form.Hide();
+}
+
+TEST(Controls, TheTooltipShowsTheShortPartOfTheHint) {
+  TButton button(nullptr);
+  button.SetHint("Cancel|Leaves the filter");
+  EXPECT_EQ(button.Widget().toolTip(), "") << "only with ShowHint";
+  button.SetShowHint(true);
+  EXPECT_EQ(button.Widget().toolTip(), "Cancel");
+  EXPECT_EQ(button.Hint(), "Cancel|Leaves the filter");
+  button.SetHint("Plain");
+  EXPECT_EQ(button.Widget().toolTip(), "Plain");
 }
 
 // Widgets draw with the same metric-compatible faces as the canvas, so a
