@@ -262,9 +262,7 @@ bool TqlxPreviewPages::ExportTo(TqlxCustomExportFilter *filter) {
     // in place of the one chosen, and no word why: it is refused before the
     // filter starts.
     if (pageList.Count() == 0 && !filter->PageRange.trimmed().isEmpty())
-      throw Exception(QStringLiteral("The page range \"%1\" holds none of the report's %2 pages")
-                          .arg(filter->PageRange.trimmed())
-                          .arg(PageCount()));
+      throw Exception(NoPageInRangeText(filter->PageRange, PageCount()));
     TBitmap workBitmap;
     result = ExportPages(*filter, pageList, workBitmap);
   } catch (const std::exception &e) {
