@@ -630,6 +630,8 @@ void TqlxPreview::SetOutlineVisible(bool value) {
   outline_->setVisible(value);
   if (value)
     thumbnails_->hide();
+  // The workspace takes its new width now, so that a fitted zoom fits it.
+  splitter_->refresh();
   if (OnSidePaneChanged)
     OnSidePaneChanged();
   if (changed)
@@ -646,6 +648,7 @@ void TqlxPreview::SetThumbnailVisible(bool value) {
     thumbnails_->SetHScrollPos(thumbnails_->HScrollPos());
     thumbnails_->SetVScrollPos(thumbnails_->VScrollPos());
   }
+  splitter_->refresh();
   if (OnSidePaneChanged)
     OnSidePaneChanged();
   if (changed)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -427,6 +428,33 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   EXPECT_EQ(preview->PageCount(), 0);
   EXPECT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+}
+
+// Page width fits the workspace that a shown or hidden side pane leaves.
+TEST_F(PreviewWindow, PageWidthFitsAgainWhenTheSidePaneComesOrGoes) {
+  report.PreviewOptions()->SetOutlineVisible(true);
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  preview->SetZoomMode(zmPageWidth);
+  const double pageWidth = preview->PreviewPages()->PageSizeAt(0).width();
+  const int scrollBar = preview->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const auto fitted = [&] { return preview->Workspace()->width() - scrollBar - PreviewFitMargin; };
+  const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+      {"outline hidden", [&] { preview->SetOutlineVisible(false); }},
+      {"thumbnails shown", [&] { preview->SetThumbnailVisible(true); }},
+      {"thumbnails hidden", [&] { preview->SetThumbnailVisible(false); }},
+      {"outline shown", [&] { preview->SetOutlineVisible(true); }},
+  };
+  int lastWidth = fitted();
+  for (const auto &[name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    Pump();
+    EXPECT_NE(fitted(), lastWidth) << "the pane changed the room";
+    lastWidth = fitted();
+    EXPECT_NEAR(pageWidth * preview->Zoom(), lastWidth, 1);
+  }
 }
 
 // A prepared file opened without its template cannot be prepared again:
