@@ -258,6 +258,11 @@ bool TqlxPreviewPages::ExportTo(TqlxCustomExportFilter *filter) {
   try {
     TStringList pageList;
     ParsePageList(filter->PageRange, pageList, PageCount());
+    // A range of pages this document does not have would leave an empty file
+    // in place of the one chosen, and no word why: it is refused before the
+    // filter starts.
+    if (pageList.Count() == 0 && !filter->PageRange.trimmed().isEmpty())
+      throw Exception(NoPageInRangeText(filter->PageRange, PageCount()));
     TBitmap workBitmap;
     result = ExportPages(*filter, pageList, workBitmap);
   } catch (const std::exception &e) {

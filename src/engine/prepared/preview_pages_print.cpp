@@ -203,10 +203,12 @@ bool TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSetti
   ParsePageList(options.PageNumbers(), pageList, PageCount());
   for (int i = 0; i < pageList.Count(); ++i)
     settings.pageList.insert(pageList.Strings(i).toInt());
-  // A page range that names no page of this document prints nothing; only an
-  // empty range means every page.
-  if (!options.PageNumbers().trimmed().isEmpty() && settings.pageList.empty())
-    return true;
+  // A page range that names no page of this document would print nothing:
+  // the user hears why. Only an empty range means every page.
+  if (!options.PageNumbers().trimmed().isEmpty() && settings.pageList.empty()) {
+    ShowErrorBox(NoPageInRangeText(options.PageNumbers(), PageCount()));
+    return false;
+  }
   ClearPageCache();
 
   report.SetTerminated(false);

@@ -36,6 +36,25 @@ constexpr int TopRole = Qt::UserRole + 1;
 
 QString PreparedFileFilter() { return UIText("clQP3files") + " (*.qp3)|*.qp3"; }
 
+// The paper and margins the page settings dialog edits, from one page to another.
+void CopyPaperAndMargins(const TqlxReportPage &from, TqlxReportPage &to) {
+  to.SetOrientation(from.Orientation());
+  to.SetPaperWidth(from.PaperWidth());
+  to.SetPaperHeight(from.PaperHeight());
+  to.SetPaperSize(from.PaperSize());
+  to.SetLeftMargin(from.LeftMargin());
+  to.SetRightMargin(from.RightMargin());
+  to.SetTopMargin(from.TopMargin());
+  to.SetBottomMargin(from.BottomMargin());
+}
+
+bool HasTemplatePage(const TqlxReport &report) {
+  for (int i = 0; i < report.PagesCount(); ++i)
+    if (dynamic_cast<TqlxReportPage *>(report.Pages(i)))
+      return true;
+  return false;
+}
+
 } // namespace
 
 TqlxPreview::TqlxPreview(QWidget *parent) : QWidget(parent), TqlxCustomPreview(nullptr) {
@@ -484,20 +503,23 @@ void TqlxPreview::ShowPageSettings() {
   if (!page)
     return;
   const TqlxPageSettingsScope scope = dialogs.PageSettings(page, report);
-  if (scope == psAllPages) {
-    for (int i = 0; i < report->PagesCount(); ++i) {
-      auto *target = dynamic_cast<TqlxReportPage *>(report->Pages(i));
-      if (!target)
-        continue;
-      target->SetOrientation(page->Orientation());
-      target->SetPaperWidth(page->PaperWidth());
-      target->SetPaperHeight(page->PaperHeight());
-      target->SetPaperSize(page->PaperSize());
-      target->SetLeftMargin(page->LeftMargin());
-      target->SetRightMargin(page->RightMargin());
-      target->SetTopMargin(page->TopMargin());
-      target->SetBottomMargin(page->BottomMargin());
-    }
+  if (scope == psAllPages && !HasTemplatePage(*report)) {
+    // Pages loaded from a file without their template: preparing again would
+    // leave no page at all, so each prepared page takes the settings itself.
+    TqlxReportPage settings(nullptr);
+    CopyPaperAndMargins(*page, settings);
+    Locked([&] {
+      for (int i = 0; i < pages->PageCount(); ++i) {
+        // A replaced page empties the store's cache: each page is fetched anew.
+        TqlxReportPage *target = pages->PageAt(i);
+        CopyPaperAndMargins(settings, *target);
+        pages->ReplacePage(i, target);
+      }
+    });
+  } else if (scope == psAllPages) {
+    for (int i = 0; i < report->PagesCount(); ++i)
+      if (auto *target = dynamic_cast<TqlxReportPage *>(report->Pages(i)))
+        CopyPaperAndMargins(*page, *target);
     report->Prepare(true);
   } else if (scope == psCurrentPage) {
     Locked([&] { pages->ReplacePage(currentPage_ - 1, page); });
@@ -608,6 +630,8 @@ void TqlxPreview::SetOutlineVisible(bool value) {
   outline_->setVisible(value);
   if (value)
     thumbnails_->hide();
+  // The workspace takes its new width now, so that a fitted zoom fits it.
+  splitter_->refresh();
   if (OnSidePaneChanged)
     OnSidePaneChanged();
   if (changed)
@@ -624,6 +648,7 @@ void TqlxPreview::SetThumbnailVisible(bool value) {
     thumbnails_->SetHScrollPos(thumbnails_->HScrollPos());
     thumbnails_->SetVScrollPos(thumbnails_->VScrollPos());
   }
+  splitter_->refresh();
   if (OnSidePaneChanged)
     OnSidePaneChanged();
   if (changed)

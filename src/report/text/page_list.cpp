@@ -46,3 +46,7 @@ void ParsePageList(const QString &text, TStrings &list, int lastPage) {
     for (Int64 page = span.first; page <= span.last; ++page)
       list.Add(QString::number(page));
 }
+
+QString NoPageInRangeText(const QString &text, int pageCount) {
+  return QStringLiteral("The page range \"%1\" holds none of the report's %2 pages").arg(text.trimmed()).arg(pageCount);
+}

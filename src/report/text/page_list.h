@@ -16,3 +16,6 @@ class TStrings;
 // must test the text, not the list.
 // A piece that is not a number raises EConvertError.
 void ParsePageList(const QString &text, TStrings &list, int lastPage);
+// The error for a range text that holds none of a document's pageCount pages:
+// printing or exporting it would make nothing, or an empty file.
+QString NoPageInRangeText(const QString &text, int pageCount);

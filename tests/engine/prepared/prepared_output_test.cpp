@@ -108,7 +108,7 @@ TEST(PreparedExport, PageRangesSelectPagesWithinTheDocument) {
     const char *pages;
   } cases[] = {
       {"", false, "0,1,2,3,4"}, {"2,4", false, "1,3"},   {"4-", false, "3,4"},
-      {"4-2000000000", false, "3,4"}, {"9", false, ""}, {"3", true, "0"},
+      {"4-2000000000", false, "3,4"}, {"3", true, "0"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.range);
@@ -153,6 +153,23 @@ TEST(PreparedExport, AnExportThatCannotStartOrFailsReportsFailure) {
   EXPECT_EQ(f.report.Errors().Text().trimmed(), "the target is full");
 
   EXPECT_FALSE(f.Pages().ExportTo(nullptr));
+}
+
+TEST(PreparedExport, ARangeOfNoPageOfTheReportIsRefusedBeforeTheFilterStarts) {
+  TPreparedFixture f;
+  f.report.EngineOptions().SetNewSilentMode(simSilent);
+  f.Build(3, 1);
+  for (const char *range : {"9", "4-7", "5-3", " 12 "}) {
+    SCOPED_TRACE(range);
+    TRecordingFilter filter;
+    filter.PageRange = range;
+    f.report.Errors().Clear();
+    EXPECT_FALSE(f.Pages().ExportTo(&filter));
+    // No file was begun, so none was emptied.
+    EXPECT_TRUE(filter.log.isEmpty()) << filter.log.join('|').toStdString();
+    EXPECT_EQ(f.report.Errors().Text().trimmed(),
+              QStringLiteral("The page range \"%1\" holds none of the report's 3 pages").arg(QString(range).trimmed()));
+  }
 }
 
 TEST(PreparedExport, ThePreviewWindowRepaintsAgainHoweverAnExportEnds) {

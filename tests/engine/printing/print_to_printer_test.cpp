@@ -114,8 +114,11 @@ TEST(PrintToPrinter, NothingIsPrintedForARangeOutsideTheDocumentOrWithoutPrinter
     f.Build(2);
     f.report.PrintOptions()->SetShowDialog(false);
     f.report.PrintOptions()->SetPageNumbers("7-9");
-    EXPECT_TRUE(f.Pages().PrintToPrinter());
+    EXPECT_FALSE(f.Pages().PrintToPrinter());
     EXPECT_TRUE(spooler.spooler->Jobs().empty());
+    // Nothing printed is said, not passed over.
+    ASSERT_EQ((*ui).messages.size(), 1u);
+    EXPECT_EQ((*ui).messages[0].text, "The page range \"7-9\" holds none of the report's 2 pages");
   }
   TScopedHeadlessUI ui;
   TScopedSpooler spooler(false);

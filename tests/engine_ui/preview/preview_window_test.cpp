@@ -11,6 +11,7 @@
 #include "report/document/custom_preview_pages.h"
 #include "report/document/export_filter.h"
 #include "report/objects/bands.h"
+#include "report/objects/report_page.h"
 #include "report/resources/resources.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -426,6 +428,65 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   EXPECT_EQ(preview->PageCount(), 0);
   EXPECT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+}
+
+// Page width fits the workspace that a shown or hidden side pane leaves.
+TEST_F(PreviewWindow, PageWidthFitsAgainWhenTheSidePaneComesOrGoes) {
+  report.PreviewOptions()->SetOutlineVisible(true);
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  preview->SetZoomMode(zmPageWidth);
+  const double pageWidth = preview->PreviewPages()->PageSizeAt(0).width();
+  const int scrollBar = preview->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const auto fitted = [&] { return preview->Workspace()->width() - scrollBar - PreviewFitMargin; };
+  const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+      {"outline hidden", [&] { preview->SetOutlineVisible(false); }},
+      {"thumbnails shown", [&] { preview->SetThumbnailVisible(true); }},
+      {"thumbnails hidden", [&] { preview->SetThumbnailVisible(false); }},
+      {"outline shown", [&] { preview->SetOutlineVisible(true); }},
+  };
+  int lastWidth = fitted();
+  for (const auto &[name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    Pump();
+    EXPECT_NE(fitted(), lastWidth) << "the pane changed the room";
+    lastWidth = fitted();
+    EXPECT_NEAR(pageWidth * preview->Zoom(), lastWidth, 1);
+  }
+}
+
+// A prepared file opened without its template cannot be prepared again:
+// settings for all pages go onto its pages, which stay.
+TEST_F(PreviewWindow, PageSettingsForAllPagesOfAFileWithoutItsTemplateKeepThePages) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("report.qp3");
+  preview->SaveToFile(saved);
+  link = nullptr;
+  while (report.PagesCount() > 0)
+    delete report.Pages(0);
+  preview->LoadFromFile(saved);
+  ASSERT_EQ(preview->PageCount(), 3);
+  const QSizeF portrait = preview->PreviewPages()->PageSizeAt(2);
+  ASSERT_LT(portrait.width(), portrait.height());
+  SetPreviewDialogs({{}, [](TqlxReportPage *page, TqlxReport *) {
+                       page->SetOrientation(poLandscape);
+                       return psAllPages;
+                     }});
+  preview->GoToPage(2);
+  preview->ShowPageSettings();
+  ASSERT_EQ(preview->PageCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const QSizeF size = preview->PreviewPages()->PageSizeAt(i);
+    EXPECT_NEAR(size.width(), portrait.height(), 1);
+    EXPECT_NEAR(size.height(), portrait.width(), 1);
+  }
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 2 of 3");
 }
 
 // Print, save and export need pages: a file that failed to load, or

@@ -212,8 +212,10 @@ TEST(JPEGExportRange, OnlyTheFilesOfTheSelectedPagesAreChecked) {
   filter.SetFileName(dir.filePath("out.jpg"));
   filter.PageRange = "3-5";
   report.Errors().Clear();
-  report.PreviewPages()->ExportTo(&filter);
-  EXPECT_EQ(report.Errors().Count(), 0) << report.Errors().Text().toStdString();
+  EXPECT_FALSE(report.PreviewPages()->ExportTo(&filter));
+  // The range is refused for itself, not for the name in the way.
+  EXPECT_TRUE(report.Errors().Text().contains("3-5")) << report.Errors().Text().toStdString();
+  EXPECT_FALSE(report.Errors().Text().contains("out.1.jpg")) << report.Errors().Text().toStdString();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out.1.jpg"});
 }
 
