@@ -218,6 +218,25 @@ TEST_F(MemoRun, HighlightFollowsItsCondition) {
   EXPECT_FALSE(memo->Highlight()->Active());
 }
 
+// A condition whose value is a text or a null stops the report with an error
+// that tells which object's condition it is.
+TEST_F(MemoRun, AHighlightConditionOfNoBooleanNamesTheObjectAndTheCondition) {
+  memo->SetName("Amount");
+  report.values["Customer"] = Variant(QStringLiteral("Smith"));
+  report.values["Missing"] = Variant::Null();
+  for (const char *condition : {"Customer", "Missing"}) {
+    memo->Highlight()->SetCondition(condition);
+    try {
+      Fetch("x");
+      ADD_FAILURE() << condition << " raised nothing";
+    } catch (const Exception &e) {
+      EXPECT_TRUE(e.Message().startsWith("Amount: ")) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QString("'%1'").arg(condition))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("Boolean")) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST_F(MemoRun, OverflowFlowsIntoTheTargetObject) {
   auto *next = new TqlxMemoView(&report);
   next->SetBounds(0, 100, 100, 40);
