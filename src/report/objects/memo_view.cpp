@@ -318,7 +318,8 @@ void TqlxCustomMemoView::FetchData() {
   if (IqlxTextObjectHooks *textHooks = TextObjectHooks(this))
     textHooks->SetScriptVariable(QStringLiteral("Value"), value_);
   highlight_.SetActive(false);
-  if (!highlight_.Condition().isEmpty())
+  // A condition of blanks is none, as the template keeps none for it.
+  if (IsHighlightStored())
     if (IqlxReportHooks *hooks = ReportHooks(this))
       highlight_.SetActive(HighlightHolds(*hooks));
 

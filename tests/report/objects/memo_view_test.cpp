@@ -216,6 +216,10 @@ TEST_F(MemoRun, HighlightFollowsItsCondition) {
   memo->Highlight()->SetCondition("");
   Fetch("x");
   EXPECT_FALSE(memo->Highlight()->Active());
+  // Blanks are no condition: they are not evaluated, as a saved template would not keep them.
+  memo->Highlight()->SetCondition(" \t ");
+  EXPECT_NO_THROW(Fetch("x"));
+  EXPECT_FALSE(memo->Highlight()->Active());
 }
 
 // A condition whose value is a text or a null stops the report with an error
