@@ -187,12 +187,18 @@ void TStyleEditorDialog::UpdateStyleButtons() {
 void TStyleEditorDialog::Rename(QTreeWidgetItem *item) {
   model_.Select(tree_->indexOfTopLevelItem(item));
   const QString old = model_.SelectedItem()->Name();
-  try {
-    model_.RenameSelected(item->text(0));
-  } catch (const Exception &error) {
+  auto restore = [&] {
     refreshing_ = true;
     item->setText(0, old);
     refreshing_ = false;
+  };
+  // A name edited away is an edit given up: a style needs a name to be chosen by.
+  if (item->text(0).trimmed().isEmpty())
+    return restore();
+  try {
+    model_.RenameSelected(item->text(0));
+  } catch (const Exception &error) {
+    restore();
     UIServices().MessageBox(error.Message(), qlxResources().Get("mbError"), MB_OK | MB_ICONERROR);
   }
 }

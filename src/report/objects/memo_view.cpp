@@ -5,6 +5,7 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
+#include "platform/rtl/exceptions.h"
 #include "report/data/data_set.h"
 #include "report/data/report_hooks.h"
 #include "report/data/text_object_hooks.h"
@@ -293,6 +294,18 @@ void TqlxCustomMemoView::ExpandTextStepwise(QString &text) {
   }
 }
 
+bool TqlxCustomMemoView::HighlightHolds(IqlxReportHooks &hooks) const {
+  const QString &condition = highlight_.Condition();
+  const Variant value = hooks.Calc(condition);
+  try {
+    return value.ToBool();
+  } catch (const EVariantError &e) {
+    // A text or a null is no answer to the condition: say whose condition it is,
+    // as a failing expression does.
+    throw Exception(Name() + ": " + qlxResources().Get("clExprError") + " '" + condition + "': " + e.Message());
+  }
+}
+
 void TqlxCustomMemoView::FetchData() {
   TqlxStretcheable::FetchData();
   QString text = memo_.Text();
@@ -305,9 +318,10 @@ void TqlxCustomMemoView::FetchData() {
   if (IqlxTextObjectHooks *textHooks = TextObjectHooks(this))
     textHooks->SetScriptVariable(QStringLiteral("Value"), value_);
   highlight_.SetActive(false);
-  if (!highlight_.Condition().isEmpty())
+  // A condition of blanks is none, as the template keeps none for it.
+  if (IsHighlightStored())
     if (IqlxReportHooks *hooks = ReportHooks(this))
-      highlight_.SetActive(hooks->Calc(highlight_.Condition()).ToBool());
+      highlight_.SetActive(HighlightHolds(*hooks));
 
   if (suppressRepeated_) {
     const QString shown = memo_.Text();

@@ -212,6 +212,9 @@ private:
   QString CalcAndFormat(const QString &name, const TqlxFormat *inlineFormat, IqlxReportHooks *hooks);
   // HideZeros applies: a non-string value equal to 0.
   bool HidesValue(const Variant &value) const;
+  // Whether the highlight's condition holds; a value that is no Boolean raises
+  // an error naming this object and the condition.
+  bool HighlightHolds(IqlxReportHooks &hooks) const;
   // Font, options and spacing of the renderer.
   void SetRendererLook(TqlxDrawText &renderer) const;
   void AutoFitWidth(TqlxDrawText &renderer);

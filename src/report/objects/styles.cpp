@@ -99,6 +99,10 @@ TqlxStyleItem *TqlxStyles::Items(int index) const {
 }
 
 TqlxStyleItem *TqlxStyles::Find(const QString &name) const {
+  // An empty name is a text object's "no style": an item left without a name
+  // (renamed to nothing, or read from a file without one) must not style them all.
+  if (name.isEmpty())
+    return nullptr;
   for (int i = 0; i < Count(); ++i)
     if (AnsiSameText(Items(i)->Name(), name))
       return Items(i);

@@ -205,6 +205,24 @@ TEST_F(SettingsDialogsWindow, Pictures) {
   Keep(pageDialog, "page_settings.png");
 }
 
+// A style's name cleared in the tree is an edit given up: the style keeps its
+// name, so it stays one a text object can be given.
+TEST_F(SettingsDialogsWindow, AStyleRenamedToNothingKeepsItsName) {
+  report.Styles().Add()->SetName("Heading");
+  TqlxStyleEditorModel styles(report);
+  qlx::designer_ui::TStyleEditorDialog dialog(styles, window);
+  auto *tree = dialog.findChild<QTreeWidget *>();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  for (const char *typed : {"", "  "}) {
+    tree->topLevelItem(0)->setText(0, typed);
+    EXPECT_EQ(styles.Styles().Items(0)->Name(), "Heading") << '"' << typed << '"';
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Heading");
+  }
+  tree->topLevelItem(0)->setText(0, "Title");
+  EXPECT_EQ(styles.Styles().Items(0)->Name(), "Title");
+}
+
 // The variables and style editors save through a dialog that gives a bare
 // name their extension, and the file written carries it.
 TEST_F(SettingsDialogsWindow, TheEditorsSaveFilesUnderTheirExtension) {

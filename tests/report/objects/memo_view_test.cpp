@@ -216,6 +216,29 @@ TEST_F(MemoRun, HighlightFollowsItsCondition) {
   memo->Highlight()->SetCondition("");
   Fetch("x");
   EXPECT_FALSE(memo->Highlight()->Active());
+  // Blanks are no condition: they are not evaluated, as a saved template would not keep them.
+  memo->Highlight()->SetCondition(" \t ");
+  EXPECT_NO_THROW(Fetch("x"));
+  EXPECT_FALSE(memo->Highlight()->Active());
+}
+
+// A condition whose value is a text or a null stops the report with an error
+// that tells which object's condition it is.
+TEST_F(MemoRun, AHighlightConditionOfNoBooleanNamesTheObjectAndTheCondition) {
+  memo->SetName("Amount");
+  report.values["Customer"] = Variant(QStringLiteral("Smith"));
+  report.values["Missing"] = Variant::Null();
+  for (const char *condition : {"Customer", "Missing"}) {
+    memo->Highlight()->SetCondition(condition);
+    try {
+      Fetch("x");
+      ADD_FAILURE() << condition << " raised nothing";
+    } catch (const Exception &e) {
+      EXPECT_TRUE(e.Message().startsWith("Amount: ")) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QString("'%1'").arg(condition))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("Boolean")) << e.Message().toStdString();
+    }
+  }
 }
 
 TEST_F(MemoRun, OverflowFlowsIntoTheTargetObject) {

@@ -208,6 +208,18 @@ TEST(Styles, ApplyReappliesKnownStylesAndClearsOthers) {
   EXPECT_EQ(unknown->Color(), clRed) << "keeps its look";
   EXPECT_EQ(plain->Color(), clTransparent);
 
+  // An item without a name is no style of the objects that have none.
+  TqlxStyleItem *nameless = AddStyle(styles, "Nameless", clLime);
+  nameless->SetName("");
+  EXPECT_EQ(styles.Find(""), nullptr);
+  auto *unstyled = new TStyledText(&report);
+  unstyled->styles = &styles;
+  unstyled->SetColor(clRed);
+  styles.Apply();
+  EXPECT_EQ(unstyled->Style(), "");
+  EXPECT_EQ(unstyled->Color(), clRed) << "takes no nameless item's look";
+  EXPECT_EQ(unknown->Color(), clRed);
+
   // A set without report styles nothing.
   TqlxStyles loose;
   known->writes = 0;
