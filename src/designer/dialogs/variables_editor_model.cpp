@@ -67,8 +67,17 @@ QString TqlxVariablesEditorModel::AddVariable(const QString &category) {
   if (target.isEmpty()) {
     TStringList categories;
     variables_->ListCategories(categories);
-    if (categories.Count() == 0)
-      return {};
+    if (categories.Count() == 0) {
+      if (variables_->Count() == 0)
+        return {};
+      // Without any category the variables sit directly under the root, and
+      // a new one joins them at the end of the list.
+      const QString name = UniqueName("New Variable");
+      TqlxVariable *item = variables_->Add();
+      item->SetName(name);
+      item->SetValue(QString());
+      return name;
+    }
     target = categories.Strings(categories.Count() - 1);
   }
   const QString name = UniqueName("New Variable");

@@ -33,8 +33,8 @@ public:
   // Appends " New Category" with the smallest free number; its display name.
   QString AddCategory();
   // Adds "New Variable" with the smallest free number and an empty expression
-  // at the end of category (empty: the last category); its name, or empty
-  // when there is no category to add to.
+  // at the end of category (empty: the last category, or the end of a list
+  // without categories); its name, or empty when the list is empty.
   QString AddVariable(const QString &category);
   // Renames a category or variable; false (the name kept) when another item
   // already has the new name.

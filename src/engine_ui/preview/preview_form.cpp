@@ -375,7 +375,12 @@ void TqlxPreviewForm::PageChanged(int page) {
   pageEdit_->setText(QString::number(page));
 }
 
-void TqlxPreviewForm::UpdateZoomText() { zoomBox_->setEditText(ZoomText(preview_->Zoom())); }
+void TqlxPreviewForm::UpdateZoomText() {
+  zoomBox_->setEditText(ZoomText(preview_->Zoom()));
+  // A zoom too long for the narrow box shows its leading digits rather than
+  // its last ones, which would read as a different zoom ("000%").
+  zoomBox_->lineEdit()->setCursorPosition(0);
+}
 
 void TqlxPreviewForm::ApplyZoomText(const QString &text, int index) {
   preview_->setFocus();

@@ -114,6 +114,10 @@ TEST_F(VariablesFixture, TheTreeWithAndWithoutCategories) {
   Put("Limit", "100");
   TqlxVariablesEditorModel plain(report);
   EXPECT_EQ(Shape(plain), QStringList({":Rate,Limit"}));
+  // Without categories a new variable joins the others under the root.
+  EXPECT_EQ(plain.AddVariable({}), "New Variable1");
+  EXPECT_EQ(Shape(plain), QStringList({":Rate,Limit,New Variable1"}));
+  EXPECT_EQ(plain.Expression("New Variable1"), "");
 }
 
 TEST_F(VariablesFixture, RenamesAndDeletesKeepNamesUnique) {

@@ -223,6 +223,25 @@ TEST_F(SettingsDialogsWindow, AStyleRenamedToNothingKeepsItsName) {
   EXPECT_EQ(styles.Styles().Items(0)->Name(), "Title");
 }
 
+// With variables but no categories, "Variable" adds one beside the others
+// under the root and selects it.
+TEST_F(SettingsDialogsWindow, ANewVariableWithoutCategoriesGoesUnderTheRoot) {
+  report.Variables().Add()->SetName("Rate");
+  TqlxVariablesEditorModel variables(report);
+  qlx::designer_ui::TVariablesEditorDialog dialog(variables, report, window);
+  auto *tree = dialog.findChild<QTreeWidget *>("VarTree");
+  ASSERT_NE(tree, nullptr);
+  Trigger(dialog, "NewVarB");
+  QTreeWidgetItem *root = tree->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(1)->text(0), "New Variable1");
+  EXPECT_EQ(tree->currentItem(), root->child(1));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_TRUE(dialog.grab().save(qlx::test::ArtifactPath("variables_editor_no_category.png")));
+  dialog.reject();
+}
+
 // The variables and style editors save through a dialog that gives a bare
 // name their extension, and the file written carries it.
 TEST_F(SettingsDialogsWindow, TheEditorsSaveFilesUnderTheirExtension) {

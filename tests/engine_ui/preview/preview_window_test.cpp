@@ -126,6 +126,14 @@ TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
   Pump();
   EXPECT_EQ(form->ZoomBox()->currentText(), "150%");
   EXPECT_EQ(preview->Workspace()->Layout().Items(0).Width, 1191); // 794 x 1.5
+  // A zoom wider than the box shows from its first digit.
+  zoomEdit->setText("25000");
+  QTest::keyClick(zoomEdit, Qt::Key_Return);
+  Pump();
+  EXPECT_EQ(zoomEdit->text(), "25000%");
+  ASSERT_GT(zoomEdit->fontMetrics().horizontalAdvance(zoomEdit->text()), zoomEdit->width());
+  EXPECT_EQ(zoomEdit->cursorPosition(), 0);
+  preview->SetZoom(1.5);
 
   form->ApplyZoomText(form->ZoomBox()->itemText(7), 7);
   EXPECT_EQ(preview->ZoomMode(), zmWholePage);
