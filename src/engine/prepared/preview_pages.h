@@ -88,9 +88,9 @@ public:
   void HitTestPage(int index, int x, int y, TMouseButton button, TShiftState shift, double scale, double offsetX,
                    double offsetY, bool isClick, int &cursor, bool isDoubleClick) override;
   void AppendReport(TqlxReport *report) override;
-  // A corrupt file raises TqlxInvalidXMLException ("Invalid file format") and
-  // leaves the store empty; data that cannot be unpacked adds an error line
-  // and goes through the report's error handling.
+  // A corrupt file raises TqlxInvalidXMLException ("Invalid file format");
+  // data that cannot be unpacked adds an error line and goes through the
+  // report's error handling. Either way the store keeps the pages it had.
   void LoadFromStream(TStream &stream, bool allowPartial = false) override;
   void SaveToStream(TStream &stream) override;
   bool LoadFromFile(const QString &fileName, bool raiseIfMissing = false) override;
@@ -179,6 +179,14 @@ private:
   // The aliases' sources and the source pages change only while source pages
   // are registered, read or resized, and until the build completes.
   void ForgetRebuildSources();
+  // What a load replaces: the pages with everything they are read and shown
+  // from. A file is read into an empty set while the shown one waits aside,
+  // so a file that fails to load leaves the pages as they were.
+  struct TContent;
+  // An empty set that keeps this store's storage settings (temporary folder,
+  // picture file cache).
+  TContent EmptyContent() const;
+  void SwapContent(TContent &other);
   void WriteSections();
   void ReadSections();
   void ReadSourcePages(TqlxXMLItem *section);

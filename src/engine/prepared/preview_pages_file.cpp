@@ -4,8 +4,9 @@
 //
 // Everything read from a file is checked before it is used: element names
 // that should carry numbers, dictionary entries and page references that lead
-// nowhere make the load fail with "Invalid file format" and leave the store
-// empty, never an index past the text or the lists.
+// nowhere make the load fail with "Invalid file format", never an index past
+// the text or the lists. The pages shown before stay until a file has loaded
+// whole: the user may have edited them and has nothing else.
 #include "engine/prepared/preview_pages.h"
 
 #include "engine/prepared/outline.h"
@@ -156,6 +157,56 @@ void TqlxPreviewPages::WriteSections() {
 
 // --- Loading --------------------------------------------------------------------------------------------------
 
+// Declared so that the cached pages go first and the source pages after what
+// refers to them.
+struct TqlxPreviewPages::TContent {
+  std::unique_ptr<TqlxXMLDocument> document;
+  std::unique_ptr<TqlxPictureCache> pictureCache;
+  std::vector<std::unique_ptr<TqlxReportPage>> sourcePages;
+  TqlxDictionary dictionary;
+  std::unique_ptr<TRebuildContext> rebuild;
+  std::vector<TCachedPage> pageCache;
+  TqlxXMLItem *outlineItem = nullptr;
+  int currentPageIndex = -1;
+  Int64 bytesSinceSwap = 0;
+  int logicalCounter = 0;
+  int firstPassPage = -1;
+  int firstPassObjects = 0;
+  int firstPassOutline = 0;
+};
+
+TqlxPreviewPages::TContent TqlxPreviewPages::EmptyContent() const {
+  TContent content;
+  content.document = std::make_unique<TqlxXMLDocument>();
+  content.document->Root()->SetName("preparedreport");
+  content.document->SetTempDir(document_->TempDir());
+  content.pictureCache = std::make_unique<TqlxPictureCache>();
+  content.pictureCache->SetTempDir(pictureCache_->TempDir());
+  content.pictureCache->SetUseFileCache(pictureCache_->UseFileCache());
+  content.rebuild = std::make_unique<TRebuildContext>();
+  return content;
+}
+
+void TqlxPreviewPages::SwapContent(TContent &other) {
+  std::swap(document_, other.document);
+  std::swap(pictureCache_, other.pictureCache);
+  std::swap(sourcePages_, other.sourcePages);
+  std::swap(dictionary_, other.dictionary);
+  std::swap(rebuild_, other.rebuild);
+  std::swap(pageCache_, other.pageCache);
+  if (Outline()) {
+    TqlxXMLItem *item = Outline()->CurItem();
+    Outline()->SetCurItem(other.outlineItem);
+    other.outlineItem = item;
+  }
+  std::swap(CurrentPageIndex, other.currentPageIndex);
+  std::swap(bytesSinceSwap_, other.bytesSinceSwap);
+  std::swap(logicalCounter_, other.logicalCounter);
+  std::swap(firstPassPage_, other.firstPassPage);
+  std::swap(firstPassObjects_, other.firstPassObjects);
+  std::swap(firstPassOutline_, other.firstPassOutline);
+}
+
 bool TqlxPreviewPages::LoadFromFile(const QString &fileName, bool raiseIfMissing) {
   const bool exists = QFile::exists(fileName);
   if (!exists && !raiseIfMissing)
@@ -169,7 +220,9 @@ void TqlxPreviewPages::LoadFromStream(TStream &stream, bool allowPartial) {
   // The document defers elements only on a stream it owns; the store is lent
   // the stream, so allowPartial cannot apply and every page is read now.
   (void)allowPartial;
-  Clear();
+  // The shown pages wait here; what a failed load read goes with the swap back.
+  TContent shown = EmptyContent();
+  SwapContent(shown);
   TStream *source = &stream;
   std::unique_ptr<TqlxCustomCompressor> compressor = CreateCurrentCompressor();
   if (compressor) {
@@ -179,6 +232,7 @@ void TqlxPreviewPages::LoadFromStream(TStream &stream, bool allowPartial) {
         source = compressor->Stream();
     } catch (const std::exception &) {
       compressor.reset();
+      SwapContent(shown);
       if (Report()) {
         const QString text = qlxResources().Get("clDecompressError");
         Report()->Errors().Add(text == "clDecompressError" ? QStringLiteral("Stream decompress error") : text);
@@ -195,20 +249,12 @@ void TqlxPreviewPages::LoadFromStream(TStream &stream, bool allowPartial) {
     document_->Root()->SetName("preparedreport");
     ReadSections();
   } catch (...) {
-    Clear();
+    SwapContent(shown);
     throw;
   }
 }
 
 void TqlxPreviewPages::ReadSections() {
-  if (TqlxXMLItem *report = FindSection(ReportSection); report && report->Count() > 0 && Report()) {
-    const TqlxXMLItem &options = *report->Items(0);
-    Report()->SetDotMatrixReport(options.Prop("DotMatrixReport") == "1");
-    Report()->PreviewOptions()->SetOutlineVisible(options.Prop("PreviewOptions.OutlineVisible") == "1");
-    Report()->PreviewOptions()->SetOutlineWidth(
-        IntProp(options, "PreviewOptions.OutlineWidth", Report()->PreviewOptions()->OutlineWidth()));
-    Report()->ReportOptions()->SetName(options.TextProp("ReportOptions.Name"));
-  }
   if (TqlxXMLItem *sources = FindSection(SourcePagesSection))
     ReadSourcePages(sources);
   if (TqlxXMLItem *dictionary = FindSection(DictionarySection))
@@ -228,6 +274,15 @@ void TqlxPreviewPages::ReadSections() {
                           .arg(i + 1)
                           .arg(QString::fromLatin1(page.Name())));
     }
+  // The report takes the file's settings only from a file that loaded whole.
+  if (TqlxXMLItem *report = FindSection(ReportSection); report && report->Count() > 0 && Report()) {
+    const TqlxXMLItem &options = *report->Items(0);
+    Report()->SetDotMatrixReport(options.Prop("DotMatrixReport") == "1");
+    Report()->PreviewOptions()->SetOutlineVisible(options.Prop("PreviewOptions.OutlineVisible") == "1");
+    Report()->PreviewOptions()->SetOutlineWidth(
+        IntProp(options, "PreviewOptions.OutlineWidth", Report()->PreviewOptions()->OutlineWidth()));
+    Report()->ReportOptions()->SetName(options.TextProp("ReportOptions.Name"));
+  }
 }
 
 void TqlxPreviewPages::ReadSourcePages(TqlxXMLItem *section) {

@@ -448,18 +448,19 @@ void TqlxPreview::LoadFromFile(const QString &fileName) {
     return;
   Lock();
   ShowMessage(UIText("clLoading"));
-  // The last match lay on pages that are going: nothing of the file is marked.
-  ForgetMatch();
   QString error;
   try {
     pages->LoadFromFile(fileName, true);
   } catch (const std::exception &e) {
-    // Half a file is no report: the store starts empty instead.
+    // The store kept the pages it had: they stay shown where they were.
     error = QString::fromUtf8(e.what());
-    pages->Clear();
   }
-  GoToPage(1);
-  BuildOutline();
+  if (error.isEmpty()) {
+    // The last match lay on pages that are gone: nothing of the file is marked.
+    ForgetMatch();
+    GoToPage(1);
+    BuildOutline();
+  }
   Unlock();
   if (pages->PageCount() == 0) {
     workspace_->ClearPages();

@@ -205,10 +205,47 @@ TEST(PreparedFile, AMissingFileLoadsNothingUnlessItMustExist) {
   EXPECT_THROW(f.Pages().LoadFromFile(dir.File("missing.qp3"), true), Exception);
 }
 
-TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndLeaveTheStoreEmpty) {
+// The root items of the outline as "text@page/top", one per line.
+QString OutlineText(TqlxPreviewPages &pages) {
+  TqlxCustomOutline &outline = *pages.Outline();
+  outline.LevelRoot();
+  QString text;
+  for (int i = 0; i < outline.ItemCount(); ++i) {
+    QString item;
+    int page = -1, top = -1;
+    outline.ReadItem(i, item, page, top);
+    text += QStringLiteral("%1@%2/%3\n").arg(item).arg(page).arg(top);
+  }
+  return text;
+}
+
+// A file that fails to load is no reason to lose the report on screen: the
+// store keeps the pages, the outline and the report's settings it had.
+TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndKeepThePagesShown) {
   TPreparedFixture f;
   f.Build(3);
+  for (int page = 0; page < 3; ++page) {
+    f.Pages().CurrentPageIndex = page;
+    f.Pages().Outline()->LevelRoot();
+    f.Pages().Outline()->AddItem("part " + QString::number(page + 1), 10 * page);
+  }
+  f.report.ReportOptions()->SetName("from the file");
   const AnsiString good = Saved(f.Pages());
+  TPreparedFixture shown;
+  {
+    TMemoryStream stream(good);
+    shown.Pages().LoadFromStream(stream);
+  }
+  shown.report.ReportOptions()->SetName("shown");
+  const QString pages = DumpPreparedPages(shown.Pages());
+  const QString outline = OutlineText(shown.Pages());
+  const AnsiString shownFile = Saved(shown.Pages());
+  ASSERT_EQ(shown.Pages().PageCount(), 3);
+  ASSERT_EQ(pages, DumpPreparedPages(f.Pages()));
+  ASSERT_EQ(outline, "part 1@0/0\npart 2@1/10\npart 3@2/20\n");
+  AnsiString garbage;
+  for (int i = 0; i < 600; ++i)
+    garbage += char((i * 37 + 11) % 256);
   // The first occurrence of each text replaced.
   auto replaced = [&](std::initializer_list<std::pair<std::string, std::string>> changes) {
     AnsiString bytes = good;
@@ -229,6 +266,8 @@ TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndLeaveTheStoreEmpty) {
     AnsiString bytes;
   } cases[] = {
       {"empty", ""},
+      {"garbage", garbage},
+      {"cut after the first pages", good.substr(0, good.size() / 2)},
       {"no header", "<preparedreport/>"},
       {"a template", "<?xml version=\"1.0\"?><TqlxReport/>"},
       {"cut inside a tag", good.substr(0, good.find("<m2") + 2)},
@@ -245,24 +284,38 @@ TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndLeaveTheStoreEmpty) {
     SCOPED_TRACE(c.what);
     TMemoryStream stream(c.bytes);
     try {
-      f.Pages().LoadFromStream(stream);
+      shown.Pages().LoadFromStream(stream);
       ADD_FAILURE() << "loaded";
     } catch (const TqlxInvalidXMLException &e) {
       EXPECT_EQ(e.Message(), "Invalid file format");
     }
-    EXPECT_EQ(f.Pages().PageCount(), 0);
-    EXPECT_EQ(f.Pages().PageAt(0), nullptr);
+    EXPECT_EQ(shown.Pages().PageCount(), 3);
+    EXPECT_EQ(DumpPreparedPages(shown.Pages()), pages);
+    EXPECT_EQ(OutlineText(shown.Pages()), outline);
+    EXPECT_EQ(shown.report.ReportOptions()->Name(), "shown");
   }
+  // The store still saves what it shows, and a good file still replaces it.
+  EXPECT_EQ(Saved(shown.Pages()), shownFile);
+  TPreparedFixture onePage;
+  onePage.report.ReportOptions()->SetName("one page");
+  onePage.Build(1);
+  TMemoryStream other(Saved(onePage.Pages()));
+  shown.Pages().LoadFromStream(other);
+  EXPECT_EQ(shown.Pages().PageCount(), 1);
+  EXPECT_EQ(OutlineText(shown.Pages()), "");
+  EXPECT_EQ(shown.report.ReportOptions()->Name(), "one page");
 }
 
-TEST(PreparedFile, DataThatCannotBeUnpackedIsReportedAndLoadsNothing) {
+TEST(PreparedFile, DataThatCannotBeUnpackedIsReportedAndKeepsThePages) {
   TScopedCompressor compressor;
   TPreparedFixture f;
   f.report.EngineOptions().SetNewSilentMode(simSilent);
   f.Build(1);
+  const QString pages = DumpPreparedPages(f.Pages());
   TMemoryStream stream(AnsiString("\x1f\x8b\x08\x00garbage", 11));
   f.Pages().LoadFromStream(stream);
-  EXPECT_EQ(f.Pages().PageCount(), 0);
+  EXPECT_EQ(f.Pages().PageCount(), 1);
+  EXPECT_EQ(DumpPreparedPages(f.Pages()), pages);
   EXPECT_EQ(f.report.Errors().Text().trimmed(), "Stream decompress error");
 }
 

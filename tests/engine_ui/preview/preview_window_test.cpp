@@ -413,7 +413,9 @@ TEST_F(PreviewWindow, LoadedOrClearedPagesShowNoEarlierMatch) {
   EXPECT_TRUE(preview->FindText("row 25", false, false)) << "a new search still finds it";
 }
 
-TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
+// A file that fails to load shows its error and leaves the report on screen
+// as it was: its pages, the page shown and the outline.
+TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadKeepsThePagesShown) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
@@ -425,17 +427,57 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadLeavesNoHalfReport) {
   preview->LoadFromFile(saved);
   EXPECT_EQ(preview->PageCount(), 3);
   EXPECT_FALSE(preview->MessagePanel()->isVisible());
+  preview->GoToPage(2);
+  const auto savedBytes = [&](const QString &name) {
+    const QString path = dir.filePath(name);
+    preview->SaveToFile(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray shownBytes = savedBytes("shown.qp3");
+  ASSERT_FALSE(shownBytes.isEmpty());
+  QFile good(saved);
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QByteArray goodBytes = good.readAll();
+  good.close();
 
-  const QString broken = dir.filePath("broken.qp3");
-  QFile file(broken);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("<?xml version=\"1.0\"?><preparedreport><page");
-  file.close();
-  ui->messages.clear();
-  preview->LoadFromFile(broken);
-  EXPECT_EQ(preview->PageCount(), 0);
-  EXPECT_EQ(ui->messages.size(), 1u);
-  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+  QTreeWidget *outline = preview->OutlineTree();
+  const auto outlineTexts = [&] {
+    QStringList texts;
+    for (int i = 0; i < outline->topLevelItemCount(); ++i)
+      texts << outline->topLevelItem(i)->text(0);
+    return texts;
+  };
+  const QStringList outlineBefore = outlineTexts();
+  ASSERT_EQ(outlineBefore.size(), 30);
+  QByteArray garbage;
+  for (int i = 0; i < 600; ++i)
+    garbage += char((i * 37 + 11) % 256);
+  const std::pair<const char *, QByteArray> files[] = {
+      {"truncated.qp3", goodBytes.left(goodBytes.size() / 2)},
+      {"garbage.qp3", garbage},
+      {"cut in a tag.qp3", "<?xml version=\"1.0\"?><preparedreport><page"},
+  };
+  for (const auto &[name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const QString broken = dir.filePath(name);
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ui->messages.clear();
+    preview->LoadFromFile(broken);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].text.contains("Invalid file format")) << ui->messages[0].text.toStdString();
+    EXPECT_EQ(preview->PageCount(), 3);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    EXPECT_EQ(form->StatusPanel(0)->text(), "Page 2 of 3");
+    EXPECT_EQ(outlineTexts(), outlineBefore);
+    EXPECT_TRUE(form->Action("PrintB")->isEnabled());
+    EXPECT_TRUE(form->Action("SaveB")->isEnabled());
+  }
+  // What is still shown is the report that was loaded: it saves as it did.
+  EXPECT_EQ(savedBytes("again.qp3"), shownBytes);
 }
 
 // Page width fits the workspace that a shown or hidden side pane leaves.
@@ -497,8 +539,9 @@ TEST_F(PreviewWindow, PageSettingsForAllPagesOfAFileWithoutItsTemplateKeepThePag
   EXPECT_EQ(form->StatusPanel(0)->text(), "Page 2 of 3");
 }
 
-// Print, save and export need pages: a file that failed to load, or
-// cleared pages, leave them off, and a file with pages brings them back.
+// Print, save and export need pages: cleared pages, and a file that failed
+// to load into the emptied preview, leave them off, and a file with pages
+// brings them back.
 TEST_F(PreviewWindow, CommandsThatNeedPagesFollowALoadedFile) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
@@ -511,7 +554,11 @@ TEST_F(PreviewWindow, CommandsThatNeedPagesFollowALoadedFile) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("<?xml version=\"1.0\"?><preparedreport><page");
   file.close();
-  const std::function<void()> emptying[] = {[&] { preview->LoadFromFile(broken); }, [&] { preview->Clear(); }};
+  const std::function<void()> emptying[] = {[&] {
+                                              preview->Clear();
+                                              preview->LoadFromFile(broken);
+                                            },
+                                            [&] { preview->Clear(); }};
   for (const auto &empty : emptying) {
     empty();
     ASSERT_EQ(preview->PageCount(), 0);
