@@ -40,6 +40,15 @@ protected:
   PreviewWindow() : programDialogs_(PreviewDialogs()) { SetPreviewDialogs({}); }
   ~PreviewWindow() override { SetPreviewDialogs(programDialogs_); }
 
+  // Saves the pages preview shows into the test's folder; the file's path.
+  QString SaveShownPages(TqlxPreview *preview) {
+    const QString saved = folder.filePath("report.qp3");
+    preview->SaveToFile(saved);
+    return saved;
+  }
+
+  QTemporaryDir folder;
+
 private:
   TqlxPreviewDialogs programDialogs_;
 };
@@ -398,9 +407,7 @@ TEST_F(PreviewWindow, LoadedOrClearedPagesShowNoEarlierMatch) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
-  QTemporaryDir dir;
-  const QString saved = dir.filePath("report.qp3");
-  preview->SaveToFile(saved);
+  const QString saved = SaveShownPages(preview);
   const std::function<void()> replacements[] = {[&] { preview->LoadFromFile(saved); }, [&] { preview->Clear(); }};
   for (const auto &replace : replacements) {
     ASSERT_TRUE(preview->FindText("row 25", false, true));
@@ -419,9 +426,7 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadKeepsThePagesShown) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
-  QTemporaryDir dir;
-  const QString saved = dir.filePath("report.qp3");
-  preview->SaveToFile(saved);
+  const QString saved = SaveShownPages(preview);
   preview->Clear();
   EXPECT_EQ(preview->PageCount(), 0);
   preview->LoadFromFile(saved);
@@ -429,7 +434,7 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadKeepsThePagesShown) {
   EXPECT_FALSE(preview->MessagePanel()->isVisible());
   preview->GoToPage(2);
   const auto savedBytes = [&](const QString &name) {
-    const QString path = dir.filePath(name);
+    const QString path = folder.filePath(name);
     preview->SaveToFile(path);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -460,7 +465,7 @@ TEST_F(PreviewWindow, SavedPagesLoadBackAndAFailedLoadKeepsThePagesShown) {
   };
   for (const auto &[name, bytes] : files) {
     SCOPED_TRACE(name);
-    const QString broken = dir.filePath(name);
+    const QString broken = folder.filePath(name);
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -513,9 +518,7 @@ TEST_F(PreviewWindow, PageSettingsForAllPagesOfAFileWithoutItsTemplateKeepThePag
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
-  QTemporaryDir dir;
-  const QString saved = dir.filePath("report.qp3");
-  preview->SaveToFile(saved);
+  const QString saved = SaveShownPages(preview);
   link = nullptr;
   while (report.PagesCount() > 0)
     delete report.Pages(0);
@@ -546,10 +549,8 @@ TEST_F(PreviewWindow, CommandsThatNeedPagesFollowALoadedFile) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
-  QTemporaryDir dir;
-  const QString saved = dir.filePath("report.qp3");
-  preview->SaveToFile(saved);
-  const QString broken = dir.filePath("broken.qp3");
+  const QString saved = SaveShownPages(preview);
+  const QString broken = folder.filePath("broken.qp3");
   QFile file(broken);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("<?xml version=\"1.0\"?><preparedreport><page");
