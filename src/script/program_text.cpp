@@ -32,12 +32,12 @@ int MarkedUnitAt(std::string_view text, std::size_t at) {
 
 namespace {
 
-// Whether the system code page holds c: it encodes to something other than the
-// "?" that stands for a missing character.
+// Whether c stays itself in program text: the system code page holds it, and it
+// is neither the marker nor half of a surrogate pair.
 bool SystemHolds(QChar c) {
   if (c.unicode() == kMarkerUnit || c.isSurrogate())
     return false;
-  return c == u'?' || WideToSystem(QString(c)) != "?";
+  return CodePageHolds(c, CP_ACP);
 }
 
 } // namespace

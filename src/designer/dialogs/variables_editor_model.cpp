@@ -67,20 +67,20 @@ QString TqlxVariablesEditorModel::AddVariable(const QString &category) {
   if (target.isEmpty()) {
     TStringList categories;
     variables_->ListCategories(categories);
-    if (categories.Count() == 0) {
-      if (variables_->Count() == 0)
-        return {};
-      // Without any category the variables sit directly under the root, and
-      // a new one joins them at the end of the list.
-      const QString name = UniqueName("New Variable");
-      TqlxVariable *item = variables_->Add();
-      item->SetName(name);
-      item->SetValue(QString());
-      return name;
-    }
-    target = categories.Strings(categories.Count() - 1);
+    if (categories.Count() > 0)
+      target = categories.Strings(categories.Count() - 1);
+    else if (variables_->Count() == 0)
+      return {};
   }
   const QString name = UniqueName("New Variable");
+  if (target.isEmpty()) {
+    // Without any category the variables sit directly under the root, and a
+    // new one joins them at the end of the list.
+    TqlxVariable *item = variables_->Add();
+    item->SetName(name);
+    item->SetValue(QString());
+    return name;
+  }
   const int before = variables_->Count();
   variables_->PutVariable(target, name, QString());
   return variables_->Count() > before ? name : QString();

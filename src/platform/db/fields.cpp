@@ -369,7 +369,7 @@ void TField::CheckEncoded(const QString &text, const AnsiString &bytes) const {
   if (std::count(bytes.begin(), bytes.end(), '?') == text.count(u'?'))
     return;
   for (const QChar c : text)
-    if (c != u'?' && WideToAnsiCP(QString(c), dataSet_->CodePage()) == "?")
+    if (!CodePageHolds(c, dataSet_->CodePage()))
       throw EConvertError(QStringLiteral("'%1' cannot be stored in field '%2': its code page %3 has no character '%4'")
                               .arg(text, DisplayLabel())
                               .arg(dataSet_->CodePage())

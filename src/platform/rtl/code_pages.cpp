@@ -394,6 +394,7 @@ AnsiString WideToAnsiCP(const QString &text, int codePage) {
 
 QString SystemToWide(const AnsiString &text) { return AnsiToWideCP(text, systemCodePage); }
 AnsiString WideToSystem(const QString &text) { return WideToAnsiCP(text, systemCodePage); }
+bool CodePageHolds(QChar c, int codePage) { return c == u'?' || WideToAnsiCP(QString(c), codePage) != "?"; }
 
 bool IsDBCSLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(systemCodePage, byte); }
 

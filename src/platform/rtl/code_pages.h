@@ -56,6 +56,9 @@ QString AnsiToWideCP(const AnsiString &text, int codePage);
 AnsiString WideToAnsiCP(const QString &text, int codePage);
 QString SystemToWide(const AnsiString &text);
 AnsiString WideToSystem(const QString &text);
+// Whether codePage has a character for c, rather than the "?" that encoding
+// writes for one it lacks.
+bool CodePageHolds(QChar c, int codePage);
 
 // True when the byte starts a double-byte character in the system code page.
 bool IsDBCSLeadByte(unsigned char byte);

@@ -18,8 +18,12 @@ using qlx::test::RunTool;
 
 // The cross-tab every test starts from: a script fills it with rows and
 // columns counted by "i mod" constants the tests replace.
-QString ScriptCrossText() {
-  return QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+// The fixture's template, its values spread over the given number of columns
+// (18 in the file).
+QString ScriptCrossText(int columns = 18) {
+  QString text = QString::fromStdString(qlx::test::ReadFile(qlx::test::FixturePath("objects/cross/script_cross.qx3")));
+  text.replace("i mod 18", "i mod " + QString::number(columns));
+  return text;
 }
 
 struct TPrintCase {
@@ -257,10 +261,9 @@ namespace {
 
 TEST(CrossPrintWide, AColumnWiderThanThePageHasASliceOfItsOwn) {
   qlx::test::ScratchDir dir;
-  QString text = ScriptCrossText();
+  QString text = ScriptCrossText(3);
   text.replace("'Col' + Format",
                "'A caption far too long for one line of this narrow page, whatever it holds' + Format");
-  text.replace("i mod 18", "i mod 3");
   text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" MaxWidth=\"2000\"");
   const QString file = dir.File("wide.qx3");
   qlx::test::WriteFile(file, text.toStdString());
@@ -386,8 +389,7 @@ TEST(CrossPrintInBand, TextAboveStaysAboveAndTextBelowFollowsTheOutput) {
   for (const TCase c : {TCase{4, "ABOVE"}, TCase{30, "ABOVE"}, TCase{4, "ABOVE&#13;&#10;2&#13;&#10;3&#13;&#10;4"},
                         TCase{30, "ABOVE&#13;&#10;2&#13;&#10;3"}}) {
     SCOPED_TRACE(std::to_string(c.rows) + " " + c.above);
-    QString text = ScriptCrossText();
-    text.replace("i mod 18", "i mod 3");
+    QString text = ScriptCrossText(3);
     text.replace("i mod 4", "i mod " + QString::number(c.rows));
     text.replace("Height=\"60\" Left=\"0\" Top=\"20\"", "Height=\"130\" Left=\"0\" Top=\"20\"");
     text.replace("Left=\"10\" Top=\"0\" Width=\"100\" Height=\"60\"",
@@ -436,9 +438,8 @@ namespace {
 // fails with an error that names the cross-tab.
 TEST(CrossPrintErrors, TextsThatCannotBeTotalledNameTheCrossTab) {
   qlx::test::ScratchDir dir;
-  QString text = ScriptCrossText();
+  QString text = ScriptCrossText(3);
   text.replace("[i]);", "[IntToStr(i)]);");
-  text.replace("i mod 18", "i mod 3");
   const qlx::test::ToolResult run = Dump(dir, text);
   EXPECT_EQ(run.exitCode, 6);
   EXPECT_NE(run.err.find("Cross1: its cells cannot be totalled: Could not convert"), std::string::npos) << run.err;
@@ -465,8 +466,7 @@ TEST(CrossPrintKeepTogether, TheTextAboveMovesOnWithTheTable) {
                         TCase{"both", "TqlxMasterData", "RowCount=\"3\" KeepTogether=\"True\"",
                               "KeepTogether=\"True\"", 3, 3}}) {
     SCOPED_TRACE(c.name);
-    QString text = ScriptCrossText();
-    text.replace("i mod 18", "i mod 3");
+    QString text = ScriptCrossText(3);
     text.replace("i mod 4", "i mod 5");
     text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
                  QString("<%1 Name=\"Band1\" %2 Height=\"100\" Left=\"0\" Top=\"320\"").arg(c.band, c.bandAttributes));
@@ -524,8 +524,7 @@ TEST(CrossPrintStart, TheColumnHeaderNeverStandsWithoutARowUnderIt) {
   qlx::test::ScratchDir dir;
   for (const int title : {300, 330}) {
     SCOPED_TRACE(title);
-    QString text = ScriptCrossText();
-    text.replace("i mod 18", "i mod 3");
+    QString text = ScriptCrossText(3);
     text.replace("TqlxReportTitle", "TqlxReportSummary");
     text.replace("BottomMargin=\"0\">", QString("BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"%1\" "
                                                 "Left=\"0\" Top=\"0\" Width=\"453.54\"/>")
@@ -603,8 +602,7 @@ namespace {
 // whole with its master row instead of being cut and continued below it.
 TEST(CrossPrintKeepTogether, ATableInAKeptBlockMovesOnWholeWithTheBlock) {
   qlx::test::ScratchDir dir;
-  QString text = ScriptCrossText();
-  text.replace("i mod 18", "i mod 3");
+  QString text = ScriptCrossText(3);
   text.replace("i mod 4", "i mod 5");
   text.replace("<TqlxReportTitle Name=\"ReportTitle1\" Height=\"60\" Left=\"0\" Top=\"20\"",
                "<TqlxMasterData Name=\"Master\" RowCount=\"3\" KeepTogether=\"True\" Height=\"20\" Left=\"0\" "
@@ -642,8 +640,7 @@ namespace {
 // had begun.
 TEST(CrossPrintPageFooter, TheRowsFollowOneColumnHeaderOnItsPage) {
   qlx::test::ScratchDir dir;
-  QString text = ScriptCrossText();
-  text.replace("i mod 18", "i mod 3");
+  QString text = ScriptCrossText(3);
   text.replace("TqlxReportTitle Name=\"ReportTitle1\"", "TqlxPageFooter Name=\"PageFooter1\"");
   text.replace("</TqlxReportTitle>", "</TqlxPageFooter>");
   const qlx::test::ToolResult run = Dump(dir, text);
@@ -707,8 +704,7 @@ TEST(CrossPrintReprintedHeader, LaterPagesFillBelowTheHeaderPrintedAgain) {
               "<TqlxMasterData Name=\"Master\" RowCount=\"1\" Height=\"20\" Left=\"0\" Top=\"180\" Width=\"453.54\"/>",
               "TqlxDetailData"}}) {
     SCOPED_TRACE(c.name);
-    QString text = ScriptCrossText();
-    text.replace("i mod 18", "i mod 3");
+    QString text = ScriptCrossText(3);
     text.replace("i mod 4", "i mod 30");
     text.replace("BottomMargin=\"0\">",
                  QString("BottomMargin=\"0\"><TqlxReportTitle Name=\"Title\" Height=\"110\" Left=\"0\" Top=\"0\" "
