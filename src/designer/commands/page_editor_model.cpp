@@ -23,13 +23,13 @@ TqlxPageEditorModel::TqlxPageEditorModel(TqlxReportPage &page, TqlxCustomPrinter
   paperIndex_ = IndexOfPaperChoice(papers_, page.PaperSize());
   if (paperIndex_ < 0)
     paperIndex_ = std::max(0, IndexOfPaperChoice(papers_, CustomPaperSize));
-  Width = Shown(true, page.PaperWidth());
-  Height = Shown(false, page.PaperHeight());
+  Width = Show(lnWidth, page.PaperWidth());
+  Height = Show(lnHeight, page.PaperHeight());
   landscape_ = page.Orientation() == poLandscape;
-  LeftMargin = Shown(true, page.LeftMargin());
-  RightMargin = Shown(true, page.RightMargin());
-  TopMargin = Shown(false, page.TopMargin());
-  BottomMargin = Shown(false, page.BottomMargin());
+  LeftMargin = Show(lnLeft, page.LeftMargin());
+  RightMargin = Show(lnRight, page.RightMargin());
+  TopMargin = Show(lnTop, page.TopMargin());
+  BottomMargin = Show(lnBottom, page.BottomMargin());
   const auto binIndex = [&](int bin) {
     const int index = printer.IndexOfBin(bin);
     return index >= 0 ? index : std::max(0, printer.IndexOfBin(kDefaultBin));
@@ -37,10 +37,16 @@ TqlxPageEditorModel::TqlxPageEditorModel(TqlxReportPage &page, TqlxCustomPrinter
   BinIndex = binIndex(page.Bin());
   BinOtherPagesIndex = binIndex(page.BinOtherPages());
   Columns = page.Columns();
-  ColumnWidth = Shown(true, page.ColumnWidth());
+  ColumnWidth = Show(lnColumnWidth, page.ColumnWidth());
   for (int i = 0; i < page.ColumnPositions()->Count(); ++i) {
     const QString position = page.ColumnPositions()->Strings(i);
-    ColumnPositions << (IsFloatText(position) ? Shown(true, StrToFloatAny(position)) : position);
+    if (!IsFloatText(position)) {
+      ColumnPositions << position;
+      continue;
+    }
+    const double millimetres = StrToFloatAny(position);
+    ColumnPositions << Shown(true, millimetres);
+    shownPositions_.push_back({ColumnPositions.back(), millimetres});
   }
   Duplex = int(page.Duplex());
   PrintOnPreviousPage = page.PrintOnPreviousPage();
@@ -73,9 +79,9 @@ void TqlxPageEditorModel::ChoosePaper(int index) {
       return;
     Width = Height = QStringLiteral("0");
   }
-  printer_.SelectPaper(paper, landscape_, Typed(true, Width), Typed(false, Height));
-  Width = Shown(true, printer_.PaperWidth());
-  Height = Shown(false, printer_.PaperHeight());
+  printer_.SelectPaper(paper, landscape_, Read(lnWidth, Width), Read(lnHeight, Height));
+  Width = Show(lnWidth, printer_.PaperWidth());
+  Height = Show(lnHeight, printer_.PaperHeight());
 }
 
 void TqlxPageEditorModel::ChooseOrientation(bool landscape) {
@@ -83,8 +89,10 @@ void TqlxPageEditorModel::ChooseOrientation(bool landscape) {
     return;
   landscape_ = landscape;
   // A custom paper turns with the page.
-  if (papers_.empty() || papers_[size_t(paperIndex_)].number == CustomPaperSize)
+  if (papers_.empty() || papers_[size_t(paperIndex_)].number == CustomPaperSize) {
     std::swap(Width, Height);
+    std::swap(shown_[lnWidth], shown_[lnHeight]);
+  }
   ChoosePaper(paperIndex_);
 }
 
@@ -95,10 +103,15 @@ void TqlxPageEditorModel::ColumnsChanged(int count) {
   const int n = count > 0 ? count : 1;
   const double printable = StrToFloatAny(Width) - StrToFloatAny(LeftMargin) - StrToFloatAny(RightMargin);
   const double width = printable / n;
+  const double millimetres = (Read(lnWidth, Width) - Read(lnLeft, LeftMargin) - Read(lnRight, RightMargin)) / n;
   ColumnWidth = FloatToStrShort(width);
+  shown_[lnColumnWidth] = {ColumnWidth, millimetres};
   ColumnPositions.clear();
-  for (int i = 0; i < n; ++i)
+  shownPositions_.clear();
+  for (int i = 0; i < n; ++i) {
     ColumnPositions << FloatToStrShort(i * width);
+    shownPositions_.push_back({ColumnPositions.back(), i * millimetres});
+  }
 }
 
 QString TqlxPageEditorModel::InputError() const {
@@ -116,13 +129,13 @@ QString TqlxPageEditorModel::InputError() const {
 
 void TqlxPageEditorModel::Apply() {
   // Every field is read before a page changes, so a bad one changes nothing.
-  const double width = Typed(true, Width), height = Typed(false, Height);
-  const double margins[4] = {Typed(true, LeftMargin), Typed(false, TopMargin), Typed(true, RightMargin),
-                             Typed(false, BottomMargin)};
-  const double columnWidth = Typed(true, ColumnWidth);
+  const double width = Read(lnWidth, Width), height = Read(lnHeight, Height);
+  const double margins[4] = {Read(lnLeft, LeftMargin), Read(lnTop, TopMargin), Read(lnRight, RightMargin),
+                             Read(lnBottom, BottomMargin)};
+  const double columnWidth = Read(lnColumnWidth, ColumnWidth);
   QStringList positions;
   for (const QString &position : ColumnPositions)
-    positions << FloatToStrShort(Typed(true, position));
+    positions << FloatToStrShort(ReadPosition(position));
   std::vector<TqlxReportPage *> pages = {&page_};
   for (TqlxComponent *object : page_.AllObjects())
     if (auto *subreport = dynamic_cast<TqlxSubreport *>(object))
@@ -165,4 +178,20 @@ QString TqlxPageEditorModel::Shown(bool isX, double millimetres) const {
 
 double TqlxPageEditorModel::Typed(bool isX, const QString &text) const {
   return UnitsToMillimetres(units_, isX, StrToFloatAny(text));
+}
+
+QString TqlxPageEditorModel::Show(TLength length, double millimetres) {
+  shown_[length] = {Shown(IsX(length), millimetres), millimetres};
+  return shown_[length].text;
+}
+
+double TqlxPageEditorModel::Read(TLength length, const QString &text) const {
+  return text == shown_[length].text ? shown_[length].millimetres : Typed(IsX(length), text);
+}
+
+double TqlxPageEditorModel::ReadPosition(const QString &text) const {
+  for (const TShownLength &position : shownPositions_)
+    if (position.text == text)
+      return position.millimetres;
+  return Typed(true, text);
 }

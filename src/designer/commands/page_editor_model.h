@@ -1,12 +1,15 @@
 // The fields of the designer's page dialog for a report page: paper and its
 // orientation, margins, paper trays, columns and print options, all lengths
 // as text in the designer's units. OK gives them to the page and to the pages
-// of the sub-reports on it.
+// of the sub-reports on it. A length still showing the text the model gave it
+// keeps the exact millimetres behind that text: the two decimals shown in
+// inches or pixels would otherwise move the paper and margins on every OK.
 #pragma once
 
 #include "engine/dialogs/paper_choices.h"
 
 #include <QStringList>
+#include <vector>
 
 class TqlxCustomPrinter;
 class TqlxReportPage;
@@ -49,8 +52,22 @@ public:
   void Apply();
 
 private:
+  // The lengths the model shows, each with the millimetres behind its text.
+  enum TLength { lnWidth, lnHeight, lnLeft, lnTop, lnRight, lnBottom, lnColumnWidth, lnCount };
+  struct TShownLength {
+    QString text;
+    double millimetres = 0;
+  };
+  static bool IsX(TLength length) { return length != lnHeight && length != lnTop && length != lnBottom; }
   QString Shown(bool isX, double millimetres) const;
   double Typed(bool isX, const QString &text) const;
+  // Shows millimetres in field length and remembers them behind the text.
+  QString Show(TLength length, double millimetres);
+  // The text of field length in millimetres: the remembered ones while it
+  // still shows the model's own text.
+  double Read(TLength length, const QString &text) const;
+  // A column position by its text among those the model showed.
+  double ReadPosition(const QString &text) const;
   void ApplyTo(TqlxReportPage &page, double width, double height, const double margins[4], double columnWidth,
                const QStringList &positions) const;
 
@@ -60,4 +77,6 @@ private:
   TqlxPaperChoices papers_;
   int paperIndex_ = 0;
   bool landscape_ = false;
+  TShownLength shown_[lnCount];
+  std::vector<TShownLength> shownPositions_;
 };

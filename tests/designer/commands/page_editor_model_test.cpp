@@ -1,7 +1,7 @@
 // The designer's page dialog: lengths in the designer's units, a typed size
 // choosing the first (custom) paper, columns spread over the printable width,
-// an unknown tray shown as the default one, and OK reaching the pages of the
-// sub-reports on the page.
+// an unknown tray shown as the default one, OK reaching the pages of the
+// sub-reports on the page, and lengths left as shown keeping their exact size.
 #include "designer/commands/page_editor_model.h"
 
 #include "platform/rtl/string_lists.h"
@@ -77,6 +77,30 @@ TEST_F(PageEditorModel, ColumnsSpreadOverThePrintableWidth) {
   model.ColumnsChanged(2);
   EXPECT_EQ(model.ColumnWidth, "9.50");
   EXPECT_EQ(model.ColumnPositions, (QStringList{"0", "9.50"}));
+}
+
+TEST_F(PageEditorModel, LengthsLeftAsShownKeepTheirExactSizeInEveryUnit) {
+  for (int units : {0, 1, 2, 3}) {
+    SCOPED_TRACE(units);
+    page->SetSizeAndDimensions(A4, 210, 297);
+    page->SetOrientation(poPortrait);
+    page->SetLeftMargin(10);
+    page->SetTopMargin(12.5);
+    TqlxPageEditorModel model(*page, printer, units);
+    // Paper chosen from the list, columns spread anew, and one margin typed.
+    model.ChoosePaper(model.PaperIndex());
+    model.ColumnsChanged(3);
+    model.BottomMargin = units == 1 ? "1" : model.BottomMargin;
+    model.Apply();
+    EXPECT_DOUBLE_EQ(page->PaperWidth(), 210);
+    EXPECT_DOUBLE_EQ(page->PaperHeight(), 297);
+    EXPECT_DOUBLE_EQ(page->LeftMargin(), 10);
+    EXPECT_DOUBLE_EQ(page->TopMargin(), 12.5);
+    EXPECT_NEAR(page->ColumnWidth(), 190.0 / 3, 1e-9);
+    EXPECT_EQ(page->ColumnPositions()->Strings(2), "126.67");
+    if (units == 1)
+      EXPECT_DOUBLE_EQ(page->BottomMargin(), 25.4);
+  }
 }
 
 TEST_F(PageEditorModel, ATrayThePrinterDoesNotOfferShowsAsTheDefault) {
