@@ -421,6 +421,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
         RefreshPage();
     });
   });
+  unitsLabel_->setObjectName("UnitsPanel");
   unitsLabel_->setMinimumWidth(75);
   statusBar()->addWidget(unitsLabel_);
   coordinates_ = new TCoordinatesPanel(this);
@@ -815,11 +816,18 @@ void TDesignerWindow::RefreshPage() {
   if (tabs_->count() == form_.TabTexts().size())
     tabs_->setCurrentIndex(form_.TabIndex());
   refreshingTabs_ = false;
-  static const char *const unitKeys[] = {"dsCm", "dsInch", "dsPix", "dsChars"};
-  unitsLabel_->setText(qlxResources().Get(unitKeys[std::clamp(form_.Units(), 0, 3)]));
+  ShowUnits();
   FeedRulers(form_, *scrollPanel_, *sheet_);
   RefreshDataTree();
   RefreshReportTree();
+}
+
+void TDesignerWindow::ShowUnits() {
+  // The window may still be building its status bar.
+  if (!unitsLabel_)
+    return;
+  static const char *const unitKeys[] = {"dsCm", "dsInch", "dsPix", "dsChars"};
+  unitsLabel_->setText(qlxResources().Get(unitKeys[std::clamp(form_.Units(), 0, 3)]));
 }
 
 void TDesignerWindow::RefreshDataTree() { dataTree_->UpdateTrees(); }
@@ -859,6 +867,8 @@ void TDesignerWindow::RefreshControls() {
   actions_[dcConnections]->setVisible(CurrentDesigner() && CurrentDesigner()->Standalone());
   actions_[dcShowRulers]->setChecked(form_.ShowRulers());
   actions_[dcShowGuides]->setChecked(form_.Workspace().ShowGuides());
+  // The designer options may have changed the units.
+  ShowUnits();
   formatBars_->Refresh();
   reportTree_->SelectCurrent();
   dataTree_->SelectDataSetNode(form_.SelectedObjects());

@@ -149,6 +149,8 @@ protected:
 private:
   void BuildToolbar();
   void BuildMenus();
+  // Status panel 0: the designer's units.
+  void ShowUnits();
   // The View menu's Toolbars submenu over the toolbars and tool windows that exist.
   void BuildToolbarsMenu();
   // On the code page the editing commands act on the code editor.

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -161,6 +162,7 @@ TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithou
   window->RefreshControls();
   window->Action(dcOptions)->trigger();
   EXPECT_EQ(form.Units(), 1);
+  EXPECT_EQ(window->findChild<QLabel *>("UnitsPanel")->text(), "Inches");
   EXPECT_EQ(window->CodeFont().pointSize(), 15);
   TqlxDesigner component(nullptr);
   component.SetRestrictions({drDontEditVariables, drDontEditReportData});
