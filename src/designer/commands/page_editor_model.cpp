@@ -186,11 +186,11 @@ QString TqlxPageEditorModel::Show(TLength length, double millimetres) {
 }
 
 double TqlxPageEditorModel::Read(TLength length, const QString &text) const {
-  return text == shown_[length].text ? shown_[length].millimetres : Typed(IsX(length), text);
+  return shown_[length].Read(text, [&](const QString &typed) { return Typed(IsX(length), typed); });
 }
 
 double TqlxPageEditorModel::ReadPosition(const QString &text) const {
-  for (const TShownLength &position : shownPositions_)
+  for (const TqlxShownLength &position : shownPositions_)
     if (position.text == text)
       return position.millimetres;
   return Typed(true, text);

@@ -2,10 +2,10 @@
 // orientation, margins, paper trays, columns and print options, all lengths
 // as text in the designer's units. OK gives them to the page and to the pages
 // of the sub-reports on it. A length still showing the text the model gave it
-// keeps the exact millimetres behind that text: the two decimals shown in
-// inches or pixels would otherwise move the paper and margins on every OK.
+// keeps the exact millimetres behind that text.
 #pragma once
 
+#include "engine/dialogs/page_lengths.h"
 #include "engine/dialogs/paper_choices.h"
 
 #include <QStringList>
@@ -54,10 +54,6 @@ public:
 private:
   // The lengths the model shows, each with the millimetres behind its text.
   enum TLength { lnWidth, lnHeight, lnLeft, lnTop, lnRight, lnBottom, lnColumnWidth, lnCount };
-  struct TShownLength {
-    QString text;
-    double millimetres = 0;
-  };
   static bool IsX(TLength length) { return length != lnHeight && length != lnTop && length != lnBottom; }
   QString Shown(bool isX, double millimetres) const;
   double Typed(bool isX, const QString &text) const;
@@ -77,6 +73,6 @@ private:
   TqlxPaperChoices papers_;
   int paperIndex_ = 0;
   bool landscape_ = false;
-  TShownLength shown_[lnCount];
-  std::vector<TShownLength> shownPositions_;
+  TqlxShownLength shown_[lnCount];
+  std::vector<TqlxShownLength> shownPositions_;
 };

@@ -14,13 +14,13 @@ TqlxPageSettingsModel::TqlxPageSettingsModel(TqlxReportPage &page, TqlxCustomPri
   paperIndex_ = IndexOfPaperChoice(papers_, page.PaperSize());
   if (paperIndex_ < 0)
     paperIndex_ = IndexOfPaperChoice(papers_, CustomPaperSize);
-  Width = Shown(page.PaperWidth());
-  Height = Shown(page.PaperHeight());
+  Width = Show(width_, page.PaperWidth());
+  Height = Show(height_, page.PaperHeight());
   landscape_ = page.Orientation() == poLandscape;
-  LeftMargin = Shown(page.LeftMargin());
-  RightMargin = Shown(page.RightMargin());
-  TopMargin = Shown(page.TopMargin());
-  BottomMargin = Shown(page.BottomMargin());
+  LeftMargin = Show(left_, page.LeftMargin());
+  RightMargin = Show(right_, page.RightMargin());
+  TopMargin = Show(top_, page.TopMargin());
+  BottomMargin = Show(bottom_, page.BottomMargin());
 }
 
 int TqlxPageSettingsModel::StoredUnits(const TqlxReport &report) {
@@ -50,12 +50,12 @@ void TqlxPageSettingsModel::ChoosePaper(int index) {
     // The custom paper needs the typed size; the check on OK reports a bad one.
     if (!IsFloatText(Width) || !IsFloatText(Height))
       return;
-    width = Typed(Width);
-    height = Typed(Height);
+    width = Read(width_, Width);
+    height = Read(height_, Height);
   }
   printer_.SelectPaper(paper, landscape_, width, height);
-  Width = Shown(printer_.PaperWidth());
-  Height = Shown(printer_.PaperHeight());
+  Width = Show(width_, printer_.PaperWidth());
+  Height = Show(height_, printer_.PaperHeight());
 }
 
 void TqlxPageSettingsModel::ChooseOrientation(bool landscape) {
@@ -77,19 +77,16 @@ QString TqlxPageSettingsModel::InputError() const {
       return error.Message();
     }
   }
-  // A page without room inside its margins shows and prints nothing, and a
-  // report built on it has no pages left to set up again.
-  if (Typed(Width) <= Typed(LeftMargin) + Typed(RightMargin) ||
-      Typed(Height) <= Typed(TopMargin) + Typed(BottomMargin))
-    return QStringLiteral("The paper must be wider and higher than its margins");
-  return QString();
+  // A report built on a page without room has no pages left to set up again.
+  return PaperRoomError(Read(width_, Width), Read(height_, Height), Read(left_, LeftMargin), Read(right_, RightMargin),
+                        Read(top_, TopMargin), Read(bottom_, BottomMargin));
 }
 
 void TqlxPageSettingsModel::Apply() {
   // Every field is read before the page changes, so a bad one changes nothing.
-  const double width = Typed(Width), height = Typed(Height);
-  const double left = Typed(LeftMargin), right = Typed(RightMargin);
-  const double top = Typed(TopMargin), bottom = Typed(BottomMargin);
+  const double width = Read(width_, Width), height = Read(height_, Height);
+  const double left = Read(left_, LeftMargin), right = Read(right_, RightMargin);
+  const double top = Read(top_, TopMargin), bottom = Read(bottom_, BottomMargin);
   page_.SetOrientation(landscape_ ? poLandscape : poPortrait);
   page_.SetPaperWidth(width);
   page_.SetPaperHeight(height);
@@ -104,3 +101,12 @@ void TqlxPageSettingsModel::Apply() {
 QString TqlxPageSettingsModel::Shown(double millimetres) const { return FloatToStrShort(ToUnits(millimetres)); }
 
 double TqlxPageSettingsModel::Typed(const QString &text) const { return FromUnits(StrToFloatAny(text)); }
+
+QString TqlxPageSettingsModel::Show(TqlxShownLength &shown, double millimetres) const {
+  shown = {Shown(millimetres), millimetres};
+  return shown.text;
+}
+
+double TqlxPageSettingsModel::Read(const TqlxShownLength &shown, const QString &text) const {
+  return shown.Read(text, [this](const QString &typed) { return Typed(typed); });
+}

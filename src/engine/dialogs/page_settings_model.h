@@ -2,9 +2,10 @@
 // current printer (identified by number), sizes and margins shown in the
 // designer's units, a chosen paper filling the size fields in the chosen
 // orientation, a typed size choosing the custom paper, and what OK writes onto
-// the edited page.
+// the edited page. A size or margin left as shown keeps its exact millimetres.
 #pragma once
 
+#include "engine/dialogs/page_lengths.h"
 #include "engine/dialogs/paper_choices.h"
 
 #include <QString>
@@ -53,6 +54,9 @@ public:
 private:
   QString Shown(double millimetres) const;
   double Typed(const QString &text) const;
+  // Shows millimetres in a field and remembers them behind its text.
+  QString Show(TqlxShownLength &shown, double millimetres) const;
+  double Read(const TqlxShownLength &shown, const QString &text) const;
 
   TqlxReportPage &page_;
   TqlxCustomPrinter &printer_;
@@ -60,4 +64,5 @@ private:
   TqlxPaperChoices papers_;
   int paperIndex_ = 0;
   bool landscape_ = false;
+  TqlxShownLength width_, height_, left_, top_, right_, bottom_;
 };

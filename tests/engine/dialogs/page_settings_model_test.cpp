@@ -1,6 +1,7 @@
 // The page settings dialog's decisions: sizes in the designer's units, paper
 // and orientation choices filling the size fields, a typed size choosing the
-// custom paper, and what OK writes onto the page.
+// custom paper, what OK writes onto the page, and sizes left as shown kept
+// exactly.
 #include "engine/dialogs/page_settings_model.h"
 #include "platform/rtl/ini_files.h"
 #include "report/document/report.h"
@@ -99,6 +100,26 @@ TEST(PageSettingsModel, OkWritesThePageAndABadFieldChangesNothing) {
   EXPECT_ANY_THROW(bad.Apply());
   EXPECT_EQ(f.page->Orientation(), poLandscape);
   EXPECT_DOUBLE_EQ(f.page->PaperWidth(), 297);
+}
+
+TEST(PageSettingsModel, SizesAndMarginsLeftAsShownKeepTheirExactLength) {
+  for (int paper : {A4, CustomPaperSize}) {
+    TPageFixture f;
+    if (paper == CustomPaperSize)
+      f.page->SetSizeAndDimensions(CustomPaperSize, 200, 150);
+    const double width = f.page->PaperWidth(), height = f.page->PaperHeight();
+    TqlxPageSettingsModel model(*f.page, f.printer, TqlxPageSettingsModel::muInches);
+    model.ChoosePaper(model.PaperIndex());
+    model.RightMargin = "1";
+    ASSERT_TRUE(model.InputError().isEmpty());
+    model.Apply();
+    EXPECT_EQ(f.page->PaperSize(), paper);
+    EXPECT_DOUBLE_EQ(f.page->PaperWidth(), width) << paper;
+    EXPECT_DOUBLE_EQ(f.page->PaperHeight(), height) << paper;
+    EXPECT_DOUBLE_EQ(f.page->LeftMargin(), 10) << paper;
+    EXPECT_DOUBLE_EQ(f.page->TopMargin(), 12.5) << paper;
+    EXPECT_DOUBLE_EQ(f.page->RightMargin(), 25.4) << "a typed margin is read as typed";
+  }
 }
 
 TEST(PageSettingsModel, APaperWithoutRoomInsideItsMarginsIsRefused) {
