@@ -124,7 +124,8 @@ QString TqlxPageEditorModel::InputError() const {
       return error.Message();
     }
   }
-  return QString();
+  return PaperRoomError(Read(lnWidth, Width), Read(lnHeight, Height), Read(lnLeft, LeftMargin),
+                        Read(lnRight, RightMargin), Read(lnTop, TopMargin), Read(lnBottom, BottomMargin));
 }
 
 void TqlxPageEditorModel::Apply() {

@@ -45,7 +45,8 @@ public:
   bool PrintOnPreviousPage = false, MirrorMargins = false, LargeDesignHeight = false;
   bool EndlessWidth = false, EndlessHeight = false;
 
-  // The message of the first length that is no number; empty when all are.
+  // The message of the first length that is no number, or of a paper no
+  // wider or higher than its margins; empty when all are right.
   QString InputError() const;
   // OK: the fields onto the page and the pages of its sub-reports. Raises
   // EConvertError for a length that is no number, before anything changed.

@@ -130,6 +130,26 @@ TEST_F(PageEditorModel, OkGivesTheSettingsToTheSubreportPagesToo) {
   }
 }
 
+TEST_F(PageEditorModel, APaperWithoutRoomInsideItsMarginsIsRefused) {
+  const struct {
+    const char *width, *height, *left, *right, *top, *bottom;
+    bool refused;
+  } cases[] = {{"21", "29.70", "15", "10", "1", "1", true}, {"21", "29.70", "1", "1", "20", "9.7", true},
+               {"0", "29.70", "0", "0", "0", "0", true},    {"21", "29.70", "0", "0", "0", "0", false},
+               {"21", "29.70", "10", "10", "14", "15", false}};
+  for (const auto &c : cases) {
+    TqlxPageEditorModel model(*page, printer, 0);
+    model.Width = c.width;
+    model.Height = c.height;
+    model.LeftMargin = c.left;
+    model.RightMargin = c.right;
+    model.TopMargin = c.top;
+    model.BottomMargin = c.bottom;
+    EXPECT_EQ(!model.InputError().isEmpty(), c.refused) << c.width << " x " << c.height << ", " << c.left << " + "
+                                                        << c.right << ", " << c.top << " + " << c.bottom;
+  }
+}
+
 TEST_F(PageEditorModel, ALengthThatIsNoNumberChangesNothing) {
   TqlxPageEditorModel model(*page, printer, 0);
   model.ChooseOrientation(true);
