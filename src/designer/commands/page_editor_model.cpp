@@ -101,9 +101,11 @@ void TqlxPageEditorModel::SizeTyped() { paperIndex_ = 0; }
 void TqlxPageEditorModel::ColumnsChanged(int count) {
   Columns = count;
   const int n = count > 0 ? count : 1;
-  const double printable = StrToFloatAny(Width) - StrToFloatAny(LeftMargin) - StrToFloatAny(RightMargin);
-  const double width = printable / n;
-  const double millimetres = (Read(lnWidth, Width) - Read(lnLeft, LeftMargin) - Read(lnRight, RightMargin)) / n;
+  // From the lengths behind the fields: rounded fields would show a column
+  // width the page does not get.
+  const double printable = Read(lnWidth, Width) - Read(lnLeft, LeftMargin) - Read(lnRight, RightMargin);
+  const double width = MillimetresToUnits(units_, true, printable) / n;
+  const double millimetres = printable / n;
   ColumnWidth = FloatToStrShort(width);
   shown_[lnColumnWidth] = {ColumnWidth, millimetres};
   ColumnPositions.clear();

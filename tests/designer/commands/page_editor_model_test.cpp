@@ -90,6 +90,7 @@ TEST_F(PageEditorModel, LengthsLeftAsShownKeepTheirExactSizeInEveryUnit) {
     // Paper chosen from the list, columns spread anew, and one margin typed.
     model.ChoosePaper(model.PaperIndex());
     model.ColumnsChanged(3);
+    EXPECT_EQ(model.ColumnWidth, (QStringList{"6.33", "2.49", "239.37", "25"}[units]));
     model.BottomMargin = units == 1 ? "1" : model.BottomMargin;
     model.Apply();
     EXPECT_DOUBLE_EQ(page->PaperWidth(), 210);
