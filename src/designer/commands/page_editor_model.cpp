@@ -4,6 +4,7 @@
 #include "designer/settings/designer_units.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
+#include "report/objects/column_bounds.h"
 #include "report/objects/printers.h"
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
@@ -103,7 +104,7 @@ void TqlxPageEditorModel::ColumnsChanged(int count) {
   const int n = count > 0 ? count : 1;
   // From the lengths behind the fields: rounded fields would show a column
   // width the page does not get.
-  const double printable = Read(lnWidth, Width) - Read(lnLeft, LeftMargin) - Read(lnRight, RightMargin);
+  const double printable = PrintableWidth();
   const double width = MillimetresToUnits(units_, true, printable) / n;
   const double millimetres = printable / n;
   ColumnWidth = FloatToStrShort(width);
@@ -126,12 +127,27 @@ QString TqlxPageEditorModel::InputError() const {
       return error.Message();
     }
   }
-  return PaperRoomError(Read(lnWidth, Width), Read(lnHeight, Height), Read(lnLeft, LeftMargin),
-                        Read(lnRight, RightMargin), Read(lnTop, TopMargin), Read(lnBottom, BottomMargin));
+  const QString room = PaperRoomError(Read(lnWidth, Width), Read(lnHeight, Height), Read(lnLeft, LeftMargin),
+                                      Read(lnRight, RightMargin), Read(lnTop, TopMargin), Read(lnBottom, BottomMargin));
+  if (!room.isEmpty())
+    return room;
+  try {
+    CheckColumns();
+  } catch (const Exception &error) {
+    return error.Message();
+  }
+  return QString();
 }
 
+double TqlxPageEditorModel::PrintableWidth() const {
+  return Read(lnWidth, Width) - Read(lnLeft, LeftMargin) - Read(lnRight, RightMargin);
+}
+
+void TqlxPageEditorModel::CheckColumns() const { CheckColumnsFit(page_.Name(), Columns, PrintableWidth() * qx01cm); }
+
 void TqlxPageEditorModel::Apply() {
-  // Every field is read before a page changes, so a bad one changes nothing.
+  // Every field is read and the columns checked before a page changes, so a
+  // bad one changes nothing.
   const double width = Read(lnWidth, Width), height = Read(lnHeight, Height);
   const double margins[4] = {Read(lnLeft, LeftMargin), Read(lnTop, TopMargin), Read(lnRight, RightMargin),
                              Read(lnBottom, BottomMargin)};
@@ -139,6 +155,7 @@ void TqlxPageEditorModel::Apply() {
   QStringList positions;
   for (const QString &position : ColumnPositions)
     positions << FloatToStrShort(ReadPosition(position));
+  CheckColumns();
   std::vector<TqlxReportPage *> pages = {&page_};
   for (TqlxComponent *object : page_.AllObjects())
     if (auto *subreport = dynamic_cast<TqlxSubreport *>(object))

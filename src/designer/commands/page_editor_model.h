@@ -45,11 +45,13 @@ public:
   bool PrintOnPreviousPage = false, MirrorMargins = false, LargeDesignHeight = false;
   bool EndlessWidth = false, EndlessHeight = false;
 
-  // The message of the first length that is no number, or of a paper no
-  // wider or higher than its margins; empty when all are right.
+  // The message of the first length that is no number, of a paper no wider
+  // or higher than its margins, or of columns narrower than a pixel; empty
+  // when all are right.
   QString InputError() const;
   // OK: the fields onto the page and the pages of its sub-reports. Raises
-  // EConvertError for a length that is no number, before anything changed.
+  // EConvertError for a length that is no number, and Exception for columns
+  // narrower than a pixel, before anything changed.
   void Apply();
 
 private:
@@ -63,6 +65,10 @@ private:
   // The text of field length in millimetres: the remembered ones while it
   // still shows the model's own text.
   double Read(TLength length, const QString &text) const;
+  // The paper width less the left and right margin, in millimetres.
+  double PrintableWidth() const;
+  // Raises Exception when Columns would be narrower than a pixel.
+  void CheckColumns() const;
   // A column position by its text among those the model showed.
   double ReadPosition(const QString &text) const;
   void ApplyTo(TqlxReportPage &page, double width, double height, const double margins[4], double columnWidth,

@@ -151,13 +151,25 @@ TEST_F(PageEditorModel, APaperWithoutRoomInsideItsMarginsIsRefused) {
   }
 }
 
-TEST_F(PageEditorModel, ALengthThatIsNoNumberChangesNothing) {
-  TqlxPageEditorModel model(*page, printer, 0);
-  model.ChooseOrientation(true);
-  model.TopMargin = "wide";
-  EXPECT_FALSE(model.InputError().isEmpty());
-  EXPECT_ANY_THROW(model.Apply());
-  EXPECT_EQ(page->Orientation(), poPortrait);
+TEST_F(PageEditorModel, ALengthThatIsNoNumberOrColumnsTooNarrowChangeNothing) {
+  for (bool badLength : {true, false}) {
+    TqlxPageEditorModel model(*page, printer, 0);
+    model.ChooseOrientation(true);
+    model.LeftMargin = "14";
+    if (badLength) {
+      model.TopMargin = "wide";
+    } else {
+      // 14 + 15.65 cm of 29.7 leave 0.5 mm: 2 pixels for 3 columns.
+      model.RightMargin = "15.65";
+      model.ColumnsChanged(3);
+    }
+    SCOPED_TRACE(badLength);
+    EXPECT_FALSE(model.InputError().isEmpty());
+    EXPECT_ANY_THROW(model.Apply());
+    EXPECT_EQ(page->Orientation(), poPortrait);
+    EXPECT_DOUBLE_EQ(page->LeftMargin(), 10);
+    EXPECT_EQ(page->Columns(), 0);
+  }
 }
 
 } // namespace
