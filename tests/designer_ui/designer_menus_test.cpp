@@ -1,7 +1,7 @@
 // The designer window's menus: the recent files of the File menu and their
 // place in the settings, the menus' order with the commands whose dialogs are
-// missing disabled, the Data and page dialogs, and the editing commands on the
-// code page.
+// missing disabled, the Data and page dialogs (a page left as shown in inches
+// kept exactly), and the editing commands on the code page.
 #include "designer_ui/code/syntax_memo.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
@@ -236,6 +236,32 @@ TEST_F(DesignerWindowFixture, PageSettingsTurnThePageAndTheWorkspaceFollows) {
   EXPECT_EQ(dynamic_cast<TqlxReportPage *>(form.Page())->Orientation(), poLandscape);
   EXPECT_GT(form.Workspace().PageWidth(), width);
   EXPECT_TRUE(form.Modified());
+  ui->messageAnswers = {IDNO};
+  window->close();
+}
+
+TEST_F(DesignerWindowFixture, PageSettingsInInchesLeaveAPageThatWasNotEditedAsItWas) {
+  TqlxReport report;
+  report.SetIniFile(dir.File("designer.ini"));
+  TqlxDesignerForm form(nullptr);
+  form.Setup(&report, false);
+  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  form.Commands().NewReport();
+  form.SetUnits(1);
+  auto *page = dynamic_cast<TqlxReportPage *>(form.Page());
+  ASSERT_NE(page, nullptr);
+  const double width = page->PaperWidth(), left = page->LeftMargin();
+  QTimer::singleShot(0, [&] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit *>("MarginLeftE")->text(), "0.39");
+    dialog->findChild<QPushButton *>("OkB")->click();
+  });
+  window->Action(dcPageSettings)->trigger();
+  EXPECT_DOUBLE_EQ(page->PaperWidth(), width);
+  EXPECT_DOUBLE_EQ(page->LeftMargin(), left);
   ui->messageAnswers = {IDNO};
   window->close();
 }
