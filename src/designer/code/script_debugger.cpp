@@ -64,7 +64,11 @@ void TqlxScriptDebugger::Run() { Start(TRunKind::Run); }
 void TqlxScriptDebugger::TraceInto() { Start(TRunKind::Step); }
 
 void TqlxScriptDebugger::RunToCursor() {
-  editor_.AddBreakPoint(editor_.CaretPos().line, TqlxSyntaxMemoModel::RunToCursorCondition);
+  // A breakpoint of the user's on the line stops there already; made
+  // temporary it would go once reached.
+  const int line = editor_.CaretPos().line;
+  if (!editor_.IsBreakPoint(line))
+    editor_.AddBreakPoint(line, TqlxSyntaxMemoModel::RunToCursorCondition);
   Start(TRunKind::ToCursor);
 }
 
