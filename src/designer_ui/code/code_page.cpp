@@ -143,16 +143,23 @@ void TqlxCodePage::BuildToolBar() {
     }
     return action;
   };
+  // Running and stopping the report take their keys on every page of the designer.
+  auto everywhere = [this](QAction *action) {
+    removeAction(action);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window_.addAction(action);
+  };
   add("OpenScriptB", 1, qlxResources().ResourceText(2300), {}, [this] { OpenScriptFile(); });
   add("SaveScriptB", 2, qlxResources().ResourceText(2301), {}, [this] { SaveScriptFile(); });
   toolBar_->addSeparator();
-  add("RunScriptB", 71, qlxResources().ResourceText(2302), QKeySequence(Qt::Key_F9), [this] { debugger_->Run(); });
+  everywhere(
+      add("RunScriptB", 71, qlxResources().ResourceText(2302), QKeySequence(Qt::Key_F9), [this] { debugger_->Run(); }));
   add("RunToCursorB", 82, "Run to Cursor", QKeySequence(Qt::Key_F4), [this] { debugger_->RunToCursor(); });
   QAction *step = add("StepScriptB", 75, qlxResources().ResourceText(2303), QKeySequence(Qt::Key_F7),
                       [this] { debugger_->TraceInto(); });
   step->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F8)});
-  add("StopScriptB", 76, qlxResources().ResourceText(2304), QKeySequence(Qt::CTRL | Qt::Key_F2),
-      [this] { debugger_->Terminate(); });
+  everywhere(add("StopScriptB", 76, qlxResources().ResourceText(2304), QKeySequence(Qt::CTRL | Qt::Key_F2),
+                 [this] { debugger_->Terminate(); }));
   add("EvaluateB", 77, qlxResources().ResourceText(2305), QKeySequence(Qt::CTRL | Qt::Key_F7), [this] { Evaluate(); });
   add("BreakPointB", 81, qlxResources().ResourceText(2476), QKeySequence(Qt::Key_F5),
       [this] { debugger_->ToggleBreakPoint(); });

@@ -224,6 +224,40 @@ TEST_F(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
   EXPECT_FALSE(window->isVisible());
 }
 
+// F9 runs the report and Control+F2 stops it from any page of the designer,
+// whatever has the focus; a breakpoint brings the code page.
+TEST_F(CodePageWindow, RunAndTerminateKeysWorkOnEveryPage) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nbegin\n  n := 1;\n  n := 2;\nend.");
+  code->Model().AddBreakPoint(4, {});
+  TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
+  auto *tree = window->findChild<QWidget *>("qlxReportTreeForm");
+  ASSERT_NE(tree, nullptr);
+  window->Tabs()->setCurrentIndex(2);
+  ASSERT_TRUE(form.Page());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  std::vector<int> pausedAt;
+  bool stoppedByKey = false;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          pausedAt.push_back(debugger.PausedLine());
+                          EXPECT_TRUE(code->isVisible());
+                          EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                          tree->setFocus();
+                          QTest::keyClick(tree, Qt::Key_F2, Qt::ControlModifier);
+                          stoppedByKey = !debugger.Paused();
+                          debugger.Terminate(); // so a failure does not leave the run waiting
+                        }});
+  user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_F9);
+  EXPECT_EQ(pausedAt, std::vector<int>{4});
+  EXPECT_TRUE(stoppedByKey);
+  EXPECT_FALSE(debugger.Active());
+  user.steps.clear();
+}
+
 // The pause brings the designer forward; when the script goes on, its run's
 // preview comes back in front, so the finished report is not left behind it.
 // Closing it returns to the code page the run was started from.
