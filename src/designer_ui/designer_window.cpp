@@ -477,6 +477,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     RefreshPage();
   };
   codeHost_->OnStateChanged = [this] { RefreshControls(); };
+  codeHost_->OnScriptReplaced = [this] { ShowScript(); };
   code->OnChangePos = [this] { ShowCaretPosition(); };
   BuildToolbarsMenu();
   clipboardTimer_ = new QTimer(this);

@@ -127,8 +127,11 @@ void TqlxCodePage::BuildToolBar() {
   connect(language_, &QComboBox::activated, this, [this] {
     const QString chosen = language_->currentText();
     if (form_.Report() && chosen.compare(form_.Report()->ScriptLanguage(), Qt::CaseInsensitive) != 0 &&
-        SwitchScriptLanguage(form_, chosen))
+        SwitchScriptLanguage(form_, chosen)) {
+      if (OnScriptReplaced)
+        OnScriptReplaced();
       memo_->setFocus();
+    }
     ShowLanguage();
   });
   // image: the button's picture among the designer's button images.
@@ -190,8 +193,8 @@ void TqlxCodePage::OpenScriptFile() {
   request.filter = qlxResources().ResourceText(2472);
   request.filterIndex = ScriptFileKind(form_.Report()->ScriptLanguage()).filterIndex;
   const QString fileName = UIServices().FileDialog(request);
-  if (!fileName.isEmpty())
-    LoadScriptFile(form_, fileName);
+  if (!fileName.isEmpty() && LoadScriptFile(form_, fileName) && OnScriptReplaced)
+    OnScriptReplaced();
 }
 
 void TqlxCodePage::SaveScriptFile() {

@@ -35,6 +35,9 @@ public:
   std::function<void()> OnShowCodePage;
   // The debugger's state changed (the window refreshes its commands).
   std::function<void()> OnStateChanged;
+  // A language switch or a script file replaced the script: the editor is
+  // to show it (the window's part).
+  std::function<void()> OnScriptReplaced;
 
   void Evaluate();
   void OpenScriptFile();

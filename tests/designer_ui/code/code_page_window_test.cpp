@@ -20,6 +20,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <deque>
@@ -222,6 +223,35 @@ TEST_F(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
   ui->messageAnswers = {IDNO};
   window->close();
   EXPECT_FALSE(window->isVisible());
+}
+
+// The language combo and the script file button replace the script the
+// editor shows, so what the user edits and runs next is the new script.
+TEST_F(CodePageWindow, TheEditorShowsTheScriptOfANewLanguageOrALoadedFile) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nbegin\n  n := 1;\nend.");
+  auto *language = window->CodeHost()->findChild<QComboBox *>("LangCB");
+  ASSERT_NE(language, nullptr);
+  ui->messageAnswers = {IDYES};
+  language->setCurrentIndex(language->findText("C++Script"));
+  emit language->activated(language->currentIndex());
+  EXPECT_EQ(report.ScriptLanguage(), "C++Script");
+  EXPECT_EQ(form.ScriptLines(), (QStringList{"{", "", "}"}));
+  EXPECT_EQ(code->Model().Lines(), form.ScriptLines());
+
+  const QStringList file{"int n;", "{", "  n = 2;", "}"};
+  QFile script(dir.File("loaded.cpp"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(file.join("\r\n").toLatin1());
+  script.close();
+  ui->fileAnswers = {script.fileName()};
+  window->CodeHost()->OpenScriptFile();
+  EXPECT_EQ(form.ScriptLines(), file);
+  EXPECT_EQ(code->Model().Lines(), file);
+  // Typing goes on from the script shown.
+  code->Model().SetCaret(1, 1);
+  code->Model().TypeChar(u' ');
+  EXPECT_EQ(form.ScriptLines().front(), " int n;");
 }
 
 // F9 runs the report and Control+F2 stops it from any page of the designer,
