@@ -78,8 +78,12 @@ void TqlxScriptDebugger::Start(TRunKind kind) {
   const bool hookNeeded = kind != TRunKind::Run || editor_.HasBreakPoints();
   if (active_) {
     singleStep_ = kind == TRunKind::Step;
+    // A run started without breakpoints has no hook; a step or a breakpoint
+    // set since then needs one to stop at all.
     if (!hookNeeded)
       InstallHook(false);
+    else if (!hooked_)
+      InstallHook(true);
     Release();
     return;
   }
