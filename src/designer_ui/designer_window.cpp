@@ -478,6 +478,7 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   };
   codeHost_->OnStateChanged = [this] { RefreshControls(); };
   codeHost_->OnScriptReplaced = [this] { ShowScript(); };
+  codeHost_->OnBeforeRun = [this] { inspector_->CommitEdit(); };
   code->OnChangePos = [this] { ShowCaretPosition(); };
   BuildToolbarsMenu();
   clipboardTimer_ = new QTimer(this);

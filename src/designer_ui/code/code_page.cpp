@@ -146,6 +146,13 @@ void TqlxCodePage::BuildToolBar() {
     }
     return action;
   };
+  auto go = [this](void (TqlxScriptDebugger::*command)()) {
+    return [this, command] {
+      if (OnBeforeRun)
+        OnBeforeRun();
+      (debugger_.get()->*command)();
+    };
+  };
   // Running and stopping the report take their keys on every page of the designer.
   auto everywhere = [this](QAction *action) {
     removeAction(action);
@@ -156,10 +163,10 @@ void TqlxCodePage::BuildToolBar() {
   add("SaveScriptB", 2, qlxResources().ResourceText(2301), {}, [this] { SaveScriptFile(); });
   toolBar_->addSeparator();
   everywhere(
-      add("RunScriptB", 71, qlxResources().ResourceText(2302), QKeySequence(Qt::Key_F9), [this] { debugger_->Run(); }));
-  add("RunToCursorB", 82, "Run to Cursor", QKeySequence(Qt::Key_F4), [this] { debugger_->RunToCursor(); });
+      add("RunScriptB", 71, qlxResources().ResourceText(2302), QKeySequence(Qt::Key_F9), go(&TqlxScriptDebugger::Run)));
+  add("RunToCursorB", 82, "Run to Cursor", QKeySequence(Qt::Key_F4), go(&TqlxScriptDebugger::RunToCursor));
   QAction *step = add("StepScriptB", 75, qlxResources().ResourceText(2303), QKeySequence(Qt::Key_F7),
-                      [this] { debugger_->TraceInto(); });
+                      go(&TqlxScriptDebugger::TraceInto));
   step->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F8)});
   everywhere(add("StopScriptB", 76, qlxResources().ResourceText(2304), QKeySequence(Qt::CTRL | Qt::Key_F2),
                  [this] { debugger_->Terminate(); }));

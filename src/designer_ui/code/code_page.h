@@ -38,6 +38,9 @@ public:
   // A language switch or a script file replaced the script: the editor is
   // to show it (the window's part).
   std::function<void()> OnScriptReplaced;
+  // Run, Trace Into or Run to cursor is about to start or continue a run: a
+  // value still being typed elsewhere goes into the report (the window's part).
+  std::function<void()> OnBeforeRun;
 
   void Evaluate();
   void OpenScriptFile();

@@ -9,6 +9,8 @@
 #include "designer_ui/code/watch_form.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/designer_ui_steps.h"
+#include "designer_ui/inspector/object_inspector.h"
 
 #include "platform/forms/ui_services.h"
 #include "objects/dialog_controls.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <deque>
 #include <QListWidget>
 #include <QTabBar>
@@ -284,6 +287,41 @@ TEST_F(CodePageWindow, RunAndTerminateKeysWorkOnEveryPage) {
   QTest::keyClick(tree, Qt::Key_F9);
   EXPECT_EQ(pausedAt, std::vector<int>{4});
   EXPECT_TRUE(stoppedByKey);
+  EXPECT_FALSE(debugger.Active());
+  user.steps.clear();
+}
+
+// F9 pressed while a value is being typed in the inspector runs the report
+// with that value, as Preview does.
+TEST_F(CodePageWindow, RunTakesTheValueBeingTypedInTheInspector) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var t: Integer;\nbegin\n  t := Memo1.Tag;\n  t := t + 1;\nend.");
+  code->Model().AddBreakPoint(4, {});
+  TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
+  window->Tabs()->setCurrentIndex(2);
+  TqlxComponent *memo = report.FindObject("Memo1");
+  ASSERT_NE(memo, nullptr);
+  form.SelectedObjects() = {memo};
+  form.SelectionChanged(TqlxDesignerController::lmWindow);
+  TqlxObjectInspector *inspector = window->Inspector();
+  const int row = qlx::test::RowOf(inspector, "Tag");
+  ASSERT_GE(row, 0);
+  inspector->SetItemIndex(row);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  inspector->Edit()->setFocus();
+  inspector->Edit()->selectAll();
+  QTest::keyClicks(inspector->Edit(), "7");
+  QString seen;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          seen = debugger.Evaluate("t");
+                          debugger.Terminate();
+                        }});
+  user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
+  QTest::keyClick(inspector->Edit(), Qt::Key_F9);
+  EXPECT_EQ(seen.toStdString(), "7");
+  EXPECT_EQ(memo->Tag(), 7);
   EXPECT_FALSE(debugger.Active());
   user.steps.clear();
 }
