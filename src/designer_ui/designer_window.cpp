@@ -701,6 +701,7 @@ void TDesignerWindow::ApplyUiTexts() {
     toolbars[i]->setText(qlxResources().ResourceText(2390 + i));
   formatBars_->ApplyTexts();
   palette_->ApplyTexts();
+  codeHost_->ApplyTexts();
   reportTree_->setWindowTitle(text("2200"));
   dataTree_->setWindowTitle(text("2100"));
 }

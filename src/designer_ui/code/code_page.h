@@ -11,6 +11,7 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QEventLoop;
 class QMainWindow;
 class QToolBar;
@@ -31,6 +32,8 @@ public:
 
   // After loading a report or a switch: the language combo and the colouring.
   void ShowLanguage();
+  // The toolbar's label and hints in the chosen user-interface language.
+  void ApplyTexts();
   // Shows the code page (the window's part).
   std::function<void()> OnShowCodePage;
   // The debugger's state changed (the window refreshes its commands).
@@ -58,6 +61,7 @@ private:
   TqlxSyntaxMemo *memo_;
   QToolBar *toolBar_;
   QComboBox *language_ = nullptr;
+  QLabel *languageLabel_ = nullptr;
   TqlxWatchForm *watchForm_;
   std::unique_ptr<qlx::designer::TqlxScriptDebugger> debugger_;
   QEventLoop *waitLoop_ = nullptr;
