@@ -478,6 +478,8 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
     RefreshPage();
   };
   codeHost_->OnStateChanged = [this] { RefreshControls(); };
+  codeHost_->OnScriptReplaced = [this] { ShowScript(); };
+  codeHost_->OnBeforeRun = [this] { inspector_->CommitEdit(); };
   code->OnChangePos = [this] { ShowCaretPosition(); };
   BuildToolbarsMenu();
   clipboardTimer_ = new QTimer(this);
@@ -700,6 +702,7 @@ void TDesignerWindow::ApplyUiTexts() {
     toolbars[i]->setText(qlxResources().ResourceText(2390 + i));
   formatBars_->ApplyTexts();
   palette_->ApplyTexts();
+  codeHost_->ApplyTexts();
   reportTree_->setWindowTitle(text("2200"));
   dataTree_->setWindowTitle(text("2100"));
 }

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QComboBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,13 @@ TEST_F(LanguageFixture, AChosenLanguageShowsItsCaptionsAndHintsAndIsRemembered) 
   EXPECT_EQ(vertical->menu()->actions().constLast()->text(), "Kindband");
   EXPECT_EQ(window->FormatToolbars()->ShowGridButton()->text(), "Raster zeigen");
   EXPECT_EQ(window->FormatToolbars()->StyleCombo()->itemText(0), "Kein Stil");
+  // The code page's toolbar.
+  auto *code = window->findChild<QToolBar *>("CodeTB");
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->findChild<QLabel *>()->text(), "Sprache: ");
+  EXPECT_EQ(window->findChild<QAction *>("RunScriptB")->text(), QString::fromUtf8("Skript ausführen"));
+  EXPECT_EQ(window->findChild<QAction *>("RunToCursorB")->text(), QString::fromUtf8("Bis zum Cursor ausführen"));
+  EXPECT_EQ(window->findChild<QAction *>("BreakPointB")->text(), "Toggle Breakpoint");
   // Texts the language leaves alone stay.
   EXPECT_EQ(window->FormatToolbars()->Button(ftItalic)->toolTip(), "Italic");
   EXPECT_EQ(TqlxResources::StoredLanguage(), "German");

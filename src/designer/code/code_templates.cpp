@@ -61,6 +61,16 @@ bool ContainsMark(const QString &line, const QString &mark) {
   return false;
 }
 
+// The mark of a block's end: a dialect's end text that is a word and a
+// semicolon counts as the word alone, since "end" also closes a block before
+// "else" or as the last statement of the block around it.
+QString BlockEndMark(const QString &end) {
+  QString word = end;
+  while (!word.isEmpty() && !IsWordChar(word.back()))
+    word.chop(1);
+  return word.isEmpty() ? end : word;
+}
+
 // Block-comment depth while scanning line by line; scanning upwards the caller
 // swaps the marks. A line holding both marks, or neither, leaves the depth; a
 // stray closing mark never drives it below 0.
@@ -181,7 +191,7 @@ int FindHandlerInsertLine(const QStringList &lines, const QString &dialect) {
   if (lastEndLine < 0)
     return -1;
   const QString begin = GetDialectAttribute(dialect, "begin").toUpper();
-  const QString end = GetDialectAttribute(dialect, "end").toUpper();
+  const QString end = BlockEndMark(GetDialectAttribute(dialect, "end").toUpper());
   int open = 1;
   int line = lastEndLine - 1;
   for (; line >= 0; --line) {

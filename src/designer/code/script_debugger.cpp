@@ -64,7 +64,11 @@ void TqlxScriptDebugger::Run() { Start(TRunKind::Run); }
 void TqlxScriptDebugger::TraceInto() { Start(TRunKind::Step); }
 
 void TqlxScriptDebugger::RunToCursor() {
-  editor_.AddBreakPoint(editor_.CaretPos().line, TqlxSyntaxMemoModel::RunToCursorCondition);
+  // A breakpoint of the user's on the line stops there already; made
+  // temporary it would go once reached.
+  const int line = editor_.CaretPos().line;
+  if (!editor_.IsBreakPoint(line))
+    editor_.AddBreakPoint(line, TqlxSyntaxMemoModel::RunToCursorCondition);
   Start(TRunKind::ToCursor);
 }
 
@@ -74,8 +78,12 @@ void TqlxScriptDebugger::Start(TRunKind kind) {
   const bool hookNeeded = kind != TRunKind::Run || editor_.HasBreakPoints();
   if (active_) {
     singleStep_ = kind == TRunKind::Step;
+    // A run started without breakpoints has no hook; a step or a breakpoint
+    // set since then needs one to stop at all.
     if (!hookNeeded)
       InstallHook(false);
+    else if (!hooked_)
+      InstallHook(true);
     Release();
     return;
   }

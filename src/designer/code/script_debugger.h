@@ -53,9 +53,11 @@ public:
   // to its end without a hook.
   void Run();
   // Trace Into (F7, F8): a new run stops at its first statement (or its
-  // first breakpoint); from a pause, every following statement stops.
+  // first breakpoint); in a run under way, paused or not, every following
+  // statement stops.
   void TraceInto();
-  // Run to cursor (F4): a temporary breakpoint on the caret's line, then on.
+  // Run to cursor (F4): a temporary breakpoint on the caret's line (none
+  // where the user set one), then on.
   void RunToCursor();
   // Terminate (Control+F2): the script and the report's build stop.
   void Terminate();

@@ -118,7 +118,8 @@ TqlxCodePage::~TqlxCodePage() {
 }
 
 void TqlxCodePage::BuildToolBar() {
-  toolBar_->addWidget(new QLabel(qlxResources().ResourceText(2306) + " ", toolBar_));
+  languageLabel_ = new QLabel(toolBar_);
+  toolBar_->addWidget(languageLabel_);
   language_ = new QComboBox(toolBar_);
   language_->setObjectName("LangCB");
   for (const AnsiString &name : GetLanguageList())
@@ -127,14 +128,19 @@ void TqlxCodePage::BuildToolBar() {
   connect(language_, &QComboBox::activated, this, [this] {
     const QString chosen = language_->currentText();
     if (form_.Report() && chosen.compare(form_.Report()->ScriptLanguage(), Qt::CaseInsensitive) != 0 &&
-        SwitchScriptLanguage(form_, chosen))
+        SwitchScriptLanguage(form_, chosen)) {
+      if (OnScriptReplaced)
+        OnScriptReplaced();
       memo_->setFocus();
+    }
     ShowLanguage();
   });
-  // image: the button's picture among the designer's button images.
-  auto add = [this](const QString &name, int image, const QString &caption, const QKeySequence &key, auto handler) {
-    QAction *action = toolBar_->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), caption, this, handler);
+  // image: the button's picture among the designer's button images; text: the
+  // number of its hint among the UI texts (ApplyTexts).
+  auto add = [this](const QString &name, int image, int text, const QKeySequence &key, auto handler) {
+    QAction *action = toolBar_->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), image), QString(), this, handler);
     action->setObjectName(name);
+    action->setData(text);
     if (!key.isEmpty()) {
       // The keys work wherever the focus is on the code page, the editor too.
       action->setShortcut(key);
@@ -143,19 +149,41 @@ void TqlxCodePage::BuildToolBar() {
     }
     return action;
   };
-  add("OpenScriptB", 1, qlxResources().ResourceText(2300), {}, [this] { OpenScriptFile(); });
-  add("SaveScriptB", 2, qlxResources().ResourceText(2301), {}, [this] { SaveScriptFile(); });
+  auto go = [this](void (TqlxScriptDebugger::*command)()) {
+    return [this, command] {
+      if (OnBeforeRun)
+        OnBeforeRun();
+      (debugger_.get()->*command)();
+    };
+  };
+  // Running and stopping the report take their keys on every page of the designer.
+  auto everywhere = [this](QAction *action) {
+    removeAction(action);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window_.addAction(action);
+  };
+  add("OpenScriptB", 1, 2300, {}, [this] { OpenScriptFile(); });
+  add("SaveScriptB", 2, 2301, {}, [this] { SaveScriptFile(); });
   toolBar_->addSeparator();
-  add("RunScriptB", 71, qlxResources().ResourceText(2302), QKeySequence(Qt::Key_F9), [this] { debugger_->Run(); });
-  add("RunToCursorB", 82, "Run to Cursor", QKeySequence(Qt::Key_F4), [this] { debugger_->RunToCursor(); });
-  QAction *step = add("StepScriptB", 75, qlxResources().ResourceText(2303), QKeySequence(Qt::Key_F7),
-                      [this] { debugger_->TraceInto(); });
+  everywhere(
+      add("RunScriptB", 71, 2302, QKeySequence(Qt::Key_F9), go(&TqlxScriptDebugger::Run)));
+  add("RunToCursorB", 82, 2477, QKeySequence(Qt::Key_F4), go(&TqlxScriptDebugger::RunToCursor));
+  QAction *step = add("StepScriptB", 75, 2303, QKeySequence(Qt::Key_F7),
+                      go(&TqlxScriptDebugger::TraceInto));
   step->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F8)});
-  add("StopScriptB", 76, qlxResources().ResourceText(2304), QKeySequence(Qt::CTRL | Qt::Key_F2),
-      [this] { debugger_->Terminate(); });
-  add("EvaluateB", 77, qlxResources().ResourceText(2305), QKeySequence(Qt::CTRL | Qt::Key_F7), [this] { Evaluate(); });
-  add("BreakPointB", 81, qlxResources().ResourceText(2476), QKeySequence(Qt::Key_F5),
+  everywhere(add("StopScriptB", 76, 2304, QKeySequence(Qt::CTRL | Qt::Key_F2),
+                 [this] { debugger_->Terminate(); }));
+  add("EvaluateB", 77, 2305, QKeySequence(Qt::CTRL | Qt::Key_F7), [this] { Evaluate(); });
+  add("BreakPointB", 81, 2476, QKeySequence(Qt::Key_F5),
       [this] { debugger_->ToggleBreakPoint(); });
+  ApplyTexts();
+}
+
+void TqlxCodePage::ApplyTexts() {
+  languageLabel_->setText(qlxResources().ResourceText(2306) + " ");
+  for (QAction *action : toolBar_->actions())
+    if (const int text = action->data().toInt())
+      action->setText(qlxResources().ResourceText(text));
 }
 
 void TqlxCodePage::ShowLanguage() {
@@ -183,8 +211,8 @@ void TqlxCodePage::OpenScriptFile() {
   request.filter = qlxResources().ResourceText(2472);
   request.filterIndex = ScriptFileKind(form_.Report()->ScriptLanguage()).filterIndex;
   const QString fileName = UIServices().FileDialog(request);
-  if (!fileName.isEmpty())
-    LoadScriptFile(form_, fileName);
+  if (!fileName.isEmpty() && LoadScriptFile(form_, fileName) && OnScriptReplaced)
+    OnScriptReplaced();
 }
 
 void TqlxCodePage::SaveScriptFile() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QEventLoop;
 class QMainWindow;
 class QToolBar;
@@ -31,10 +32,18 @@ public:
 
   // After loading a report or a switch: the language combo and the colouring.
   void ShowLanguage();
+  // The toolbar's label and hints in the chosen user-interface language.
+  void ApplyTexts();
   // Shows the code page (the window's part).
   std::function<void()> OnShowCodePage;
   // The debugger's state changed (the window refreshes its commands).
   std::function<void()> OnStateChanged;
+  // A language switch or a script file replaced the script: the editor is
+  // to show it (the window's part).
+  std::function<void()> OnScriptReplaced;
+  // Run, Trace Into or Run to cursor is about to start or continue a run: a
+  // value still being typed elsewhere goes into the report (the window's part).
+  std::function<void()> OnBeforeRun;
 
   void Evaluate();
   void OpenScriptFile();
@@ -52,6 +61,7 @@ private:
   TqlxSyntaxMemo *memo_;
   QToolBar *toolBar_;
   QComboBox *language_ = nullptr;
+  QLabel *languageLabel_ = nullptr;
   TqlxWatchForm *watchForm_;
   std::unique_ptr<qlx::designer::TqlxScriptDebugger> debugger_;
   QEventLoop *waitLoop_ = nullptr;

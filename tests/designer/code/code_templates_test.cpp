@@ -113,6 +113,11 @@ TEST(CodeTemplates, MainBlockIsFoundByWholeWordMarks) {
       {"PascalScript", {"begin", "  x := Append.Count;", "end."}, 0},
       // A nested block inside the main block.
       {"PascalScript", {"procedure P;", "begin", "end;", "", "begin", "  if x then", "  begin", "  end;", "end."}, 4},
+      // "end" without its semicolon, before else or as a block's last statement, closes a block too.
+      {"PascalScript", {"begin", "  if x then begin", "    a;", "  end else begin", "    b;", "  end;", "end."}, 0},
+      {"PascalScript",
+       {"procedure P;", "begin", "end;", "", "begin", "  if x then", "  begin", "    a;", "  end", "end."},
+       4},
       // The main block's end inside a trailing comment is skipped.
       {"PascalScript", {"begin", "end.", "{", "end.", "}"}, 0},
       {"PascalScript", {"procedure P;", "begin", "end;"}, -1},

@@ -129,6 +129,56 @@ TEST_F(ScriptDebugger, RunToCursorLeavesNoTemporaryBreakpoint) {
   ExpectNoHook();
 }
 
+// Running to the line of a breakpoint of the user's keeps that breakpoint,
+// in a new run and from a pause.
+TEST_F(ScriptDebugger, RunToCursorKeepsTheUsersBreakpointOnThatLine) {
+  editor.AddBreakPoint(5, {});
+  editor.SetCaret(1, 5);
+  user = {[&] { debugger.Run(); }};
+  debugger.RunToCursor();
+  EXPECT_EQ(pausedAt, (std::vector<int>{5}));
+  EXPECT_TRUE(editor.IsBreakPoint(5));
+  pausedAt.clear();
+  editor.AddBreakPoint(10, {});
+  user = {[&] {
+            editor.SetCaret(1, 5);
+            debugger.RunToCursor();
+          },
+          [&] { debugger.Run(); }};
+  debugger.Run();
+  EXPECT_EQ(pausedAt, (std::vector<int>{10, 5}));
+  EXPECT_EQ(editor.BreakPoints(), (std::map<int, QString>{{5, {}}, {10, {}}}));
+}
+
+// A run started without breakpoints goes without the line hook; Run after
+// setting a breakpoint, or Trace Into, while it builds stops it after all.
+TEST_F(ScriptDebugger, ABreakpointOrAStepTakesEffectInARunStartedWithoutBreakpoints) {
+  struct TCase {
+    std::function<void()> act;
+    std::vector<int> pausedAt;
+  };
+  const TCase cases[] = {{[&] {
+                            editor.AddBreakPoint(6, {});
+                            debugger.Run();
+                          },
+                          {6}},
+                         {[&] { debugger.TraceInto(); }, {10}}};
+  for (const TCase &c : cases) {
+    editor.DeleteBreakPoint(6);
+    pausedAt.clear();
+    // The user acts while the report builds, before the script's first line.
+    debugger.RunReport = [&] {
+      c.act();
+      built = report.Prepare();
+    };
+    user = {[&] { debugger.Run(); }};
+    debugger.Run();
+    EXPECT_EQ(pausedAt, c.pausedAt);
+    EXPECT_TRUE(built);
+    ExpectNoHook();
+  }
+}
+
 TEST_F(ScriptDebugger, TerminateEndsAnEndlessLoop) {
   UseScript({"var n: Integer;", "begin", "  while True do", "    n := n + 1;", "end."});
   editor.AddBreakPoint(4, {});

@@ -9,6 +9,8 @@
 #include "designer_ui/code/watch_form.h"
 #include "designer_ui/designer_form.h"
 #include "designer_ui/designer_window.h"
+#include "designer_ui/designer_ui_steps.h"
+#include "designer_ui/inspector/object_inspector.h"
 
 #include "platform/forms/ui_services.h"
 #include "objects/dialog_controls.h"
@@ -20,8 +22,10 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <deque>
 #include <QListWidget>
 #include <QTabBar>
@@ -222,6 +226,104 @@ TEST_F(CodePageWindow, DebugsARunInThePreviewWhileTheDesignerTakesInput) {
   ui->messageAnswers = {IDNO};
   window->close();
   EXPECT_FALSE(window->isVisible());
+}
+
+// The language combo and the script file button replace the script the
+// editor shows, so what the user edits and runs next is the new script.
+TEST_F(CodePageWindow, TheEditorShowsTheScriptOfANewLanguageOrALoadedFile) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nbegin\n  n := 1;\nend.");
+  auto *language = window->CodeHost()->findChild<QComboBox *>("LangCB");
+  ASSERT_NE(language, nullptr);
+  ui->messageAnswers = {IDYES};
+  language->setCurrentIndex(language->findText("C++Script"));
+  emit language->activated(language->currentIndex());
+  EXPECT_EQ(report.ScriptLanguage(), "C++Script");
+  EXPECT_EQ(form.ScriptLines(), (QStringList{"{", "", "}"}));
+  EXPECT_EQ(code->Model().Lines(), form.ScriptLines());
+
+  const QStringList file{"int n;", "{", "  n = 2;", "}"};
+  QFile script(dir.File("loaded.cpp"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(file.join("\r\n").toLatin1());
+  script.close();
+  ui->fileAnswers = {script.fileName()};
+  window->CodeHost()->OpenScriptFile();
+  EXPECT_EQ(form.ScriptLines(), file);
+  EXPECT_EQ(code->Model().Lines(), file);
+  // Typing goes on from the script shown.
+  code->Model().SetCaret(1, 1);
+  code->Model().TypeChar(u' ');
+  EXPECT_EQ(form.ScriptLines().front(), " int n;");
+}
+
+// F9 runs the report and Control+F2 stops it from any page of the designer,
+// whatever has the focus; a breakpoint brings the code page.
+TEST_F(CodePageWindow, RunAndTerminateKeysWorkOnEveryPage) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var n: Integer;\nbegin\n  n := 1;\n  n := 2;\nend.");
+  code->Model().AddBreakPoint(4, {});
+  TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
+  auto *tree = window->findChild<QWidget *>("qlxReportTreeForm");
+  ASSERT_NE(tree, nullptr);
+  window->Tabs()->setCurrentIndex(2);
+  ASSERT_TRUE(form.Page());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  std::vector<int> pausedAt;
+  bool stoppedByKey = false;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          pausedAt.push_back(debugger.PausedLine());
+                          EXPECT_TRUE(code->isVisible());
+                          EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                          tree->setFocus();
+                          QTest::keyClick(tree, Qt::Key_F2, Qt::ControlModifier);
+                          stoppedByKey = !debugger.Paused();
+                          debugger.Terminate(); // so a failure does not leave the run waiting
+                        }});
+  user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_F9);
+  EXPECT_EQ(pausedAt, std::vector<int>{4});
+  EXPECT_TRUE(stoppedByKey);
+  EXPECT_FALSE(debugger.Active());
+  user.steps.clear();
+}
+
+// F9 pressed while a value is being typed in the inspector runs the report
+// with that value, as Preview does.
+TEST_F(CodePageWindow, RunTakesTheValueBeingTypedInTheInspector) {
+  code->Model().SelectAll();
+  code->Model().InsertText("var t: Integer;\nbegin\n  t := Memo1.Tag;\n  t := t + 1;\nend.");
+  code->Model().AddBreakPoint(4, {});
+  TqlxScriptDebugger &debugger = window->CodeHost()->Debugger();
+  window->Tabs()->setCurrentIndex(2);
+  TqlxComponent *memo = report.FindObject("Memo1");
+  ASSERT_NE(memo, nullptr);
+  form.SelectedObjects() = {memo};
+  form.SelectionChanged(TqlxDesignerController::lmWindow);
+  TqlxObjectInspector *inspector = window->Inspector();
+  const int row = qlx::test::RowOf(inspector, "Tag");
+  ASSERT_GE(row, 0);
+  inspector->SetItemIndex(row);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  inspector->Edit()->setFocus();
+  inspector->Edit()->selectAll();
+  QTest::keyClicks(inspector->Edit(), "7");
+  QString seen;
+  TScriptedUser user;
+  user.steps.push_back({[&] { return debugger.Paused(); },
+                        [&] {
+                          seen = debugger.Evaluate("t");
+                          debugger.Terminate();
+                        }});
+  user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
+  QTest::keyClick(inspector->Edit(), Qt::Key_F9);
+  EXPECT_EQ(seen.toStdString(), "7");
+  EXPECT_EQ(memo->Tag(), 7);
+  EXPECT_FALSE(debugger.Active());
+  user.steps.clear();
 }
 
 // The pause brings the designer forward; when the script goes on, its run's
