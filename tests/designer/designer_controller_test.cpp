@@ -532,6 +532,53 @@ TEST_F(DesignerFixture, ABandCopiedAloneTakesItsObjectsAlong) {
   EXPECT_EQ(designer.Page()->Objects().size(), onPage + 2);
 }
 
+// A band copied together with its child band: the copy's child is the pasted
+// child band, never the original's, on the same page and in another report
+// (where the child band comes after the band that names it).
+TEST_F(DesignerFixture, ABandPastedWithItsChildBandKeepsItsOwnChild) {
+  Open();
+  auto *master = new TqlxMasterData(designer.Page());
+  master->SetName("MasterData1");
+  master->SetBounds(0, 20, 700, 40);
+  auto *child = new TqlxChild(designer.Page());
+  child->SetName("Child1");
+  child->SetBounds(0, 100, 700, 40);
+  master->SetChild(child);
+  designer.ReloadPageObjects();
+  designer.SelectedObjects() = {master, child};
+  designer.Copy();
+  const QString text = ui->clipboard;
+  auto pasted = [](const std::vector<TqlxComponent *> &selection) {
+    std::pair<TqlxMasterData *, TqlxChild *> bands{};
+    for (TqlxComponent *object : selection) {
+      if (auto *band = dynamic_cast<TqlxMasterData *>(object))
+        bands.first = band;
+      if (auto *band = dynamic_cast<TqlxChild *>(object))
+        bands.second = band;
+    }
+    return bands;
+  };
+
+  designer.Paste();
+  const auto [copy, copyChild] = pasted(designer.SelectedObjects());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copyChild, nullptr);
+  EXPECT_NE(copyChild, child);
+  EXPECT_EQ(copy->Child(), copyChild);
+  EXPECT_EQ(master->Child(), child);
+
+  TqlxReport other;
+  TFakeDesigner elsewhere(nullptr);
+  elsewhere.Setup(&other, false);
+  elsewhere.LoadReportIntoDesigner();
+  ui->clipboard = text;
+  elsewhere.Paste();
+  const auto [there, thereChild] = pasted(elsewhere.SelectedObjects());
+  ASSERT_NE(there, nullptr);
+  ASSERT_NE(thereChild, nullptr);
+  EXPECT_EQ(there->Child(), thereChild);
+}
+
 TEST_F(DesignerFixture, APastedSubreportLeavesTheOtherOnesPageAlone) {
   Open();
   TqlxSubreport *subreport = AddSubreport();

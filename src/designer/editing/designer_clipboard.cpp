@@ -4,7 +4,10 @@
 
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
 #include "report/components/class_kinds.h"
 #include "report/components/design_registries.h"
 #include "report/components/xml_serializer.h"
@@ -24,7 +27,10 @@
 #include "report/objects/shape_view.h"
 #include "report/objects/subreport.h"
 #include "report/xml/xml_escape.h"
+#include "report/xml/xml_item.h"
 #include "report/xml/xml_reader.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -137,6 +143,27 @@ bool PageHoldsKindOf(TqlxComponent *page, TqlxComponent *object) {
   return false;
 }
 
+// Points the references of the pasted objects that name one of them (by the
+// name written in the text, whatever it is called now) at that object; the
+// serializer resolves the others (data sets and the like) by name in the report.
+void ResolvePastedReferences(TqlxXMLSerializer &serializer, const std::vector<TqlxFixupItem> &references,
+                             const QHash<QString, TqlxComponent *> &pasted) {
+  serializer.ClearFixups();
+  for (const TqlxFixupItem &reference : references) {
+    TqlxComponent *target = pasted.value(UpperCase(reference.Value), nullptr);
+    if (!target) {
+      serializer.AddFixup(reference.Object, reference.Property, reference.Value);
+      continue;
+    }
+    try {
+      reference.Property->SetObject(reference.Object, target);
+    } catch (const Exception &) {
+      // An object of that name but of another class: the reference stays empty.
+    }
+  }
+  serializer.FixupReferences();
+}
+
 } // namespace
 
 AnsiString TqlxClipboard::SelectionText() const {
@@ -179,8 +206,13 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
     stream.Write(text.data() + HeaderLength, Int64(text.size() - HeaderLength));
     stream.SetPosition(0);
     std::vector<TqlxBand *> pastedBands;
+    // The pasted objects by the names written for them, and the references
+    // they make, resolved once every one of them exists.
+    QHash<QString, TqlxComponent *> pastedByName;
+    std::vector<TqlxFixupItem> references;
     TqlxXMLSerializer serializer;
     serializer.SetOwner(report);
+    serializer.SetKeepReferences(true);
     try {
       TqlxXMLReader reader(stream);
       for (;;) {
@@ -196,13 +228,18 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
         TqlxComponent *object = serializer.ObjectFromText(report, className + " " + attributes, false);
         if (!object)
           break;
+        std::vector<TqlxFixupItem> named;
+        serializer.CopyFixups(named);
+        serializer.ClearFixups();
         if ((IsSingleInstanceBand(object) && PageHoldsKindOf(page, object)) || !PageAccepts(page, object)) {
           delete object;
           continue;
         }
         // A copied sub-report would take the page of the one it came from.
-        if (auto *subreport = dynamic_cast<TqlxSubreport *>(object))
-          subreport->SetPage(nullptr);
+        if (dynamic_cast<TqlxSubreport *>(object))
+          std::erase_if(named, [&](const TqlxFixupItem &reference) {
+            return reference.Object == object && reference.Property->Name() == u"Page";
+          });
         if (auto *picture = dynamic_cast<TqlxPictureView *>(object); picture && pictureCache_)
           pictureCache_->RestorePicture(picture);
         TqlxComponent *parent = page;
@@ -215,6 +252,11 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
         const double top = object->Top() - (parent == page ? 0 : parent->Top());
         object->SetParent(parent);
         object->SetTop(top);
+        // The name written for it, which the object itself may have refused as taken.
+        const QString written = UpperCase(SystemToWide(XMLUnescape(qlx::EscapedXMLAttribute(attributes, "Name"))));
+        if (!written.isEmpty() && !pastedByName.contains(written))
+          pastedByName.insert(written, object);
+        references.insert(references.end(), named.begin(), named.end());
         const QString name = object->Name();
         TqlxComponent *holder = nullptr;
         if (!name.isEmpty())
@@ -235,6 +277,7 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
     } catch (const Exception &) {
       // Text after the last element that is no element ends the paste; what was made stays.
     }
+    ResolvePastedReferences(serializer, references, pastedByName);
   }
   if (selection.empty() && page)
     selection.push_back(page);
