@@ -643,6 +643,46 @@ TEST_F(DesignerFixture, APictureChangedAfterLoadingComesBackWithUndoAndRedo) {
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
 }
 
+// A copied picture pastes as itself after another report was opened, whose
+// pictures now hold the first cache entries; text copied in another window
+// names no picture of this one and pastes an empty picture, never a stranger's.
+TEST_F(DesignerFixture, APastedPictureIsTheCopiedOneOrNone) {
+  auto addPicture = [](TqlxReport &into, int width) {
+    auto *page = new TqlxReportPage(&into);
+    page->SetName("Page1");
+    auto *picture = new TqlxPictureView(page);
+    picture->SetName("Picture1");
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(width, 3);
+    picture->Picture()->SetGraphic(std::move(bitmap));
+  };
+  auto pastedWidth = [](TFakeDesigner &into) {
+    into.Paste();
+    auto *picture = dynamic_cast<TqlxPictureView *>(into.SelectedObjects().front());
+    if (!picture)
+      return -1;
+    return picture->Picture()->Graphic() ? picture->Picture()->Graphic()->Width() : 0;
+  };
+  addPicture(report, 3);
+  Open();
+  designer.SelectedObjects() = {Object("Picture1")};
+  designer.Copy();
+  const QString text = ui->clipboard;
+
+  report.Clear();
+  addPicture(report, 7);
+  designer.LoadReportIntoDesigner();
+  EXPECT_EQ(pastedWidth(designer), 3);
+
+  TqlxReport other;
+  addPicture(other, 9);
+  TFakeDesigner elsewhere(nullptr);
+  elsewhere.Setup(&other, false);
+  elsewhere.LoadReportIntoDesigner();
+  ui->clipboard = text;
+  EXPECT_EQ(pastedWidth(elsewhere), 0);
+}
+
 TEST_F(DesignerFixture, TheStatusBarSpeaksTheDesignersUnits) {
   Open("export/orders_list.qx3");
   designer.SelectedObjects() = {Object("Cust")};

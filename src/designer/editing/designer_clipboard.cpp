@@ -3,6 +3,7 @@
 #include "designer/workspace/workspace_objects.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/graphics/picture.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
@@ -15,7 +16,6 @@
 #include "report/dialogs/dialog_control.h"
 #include "report/dialogs/dialog_page.h"
 #include "report/document/custom_designer.h"
-#include "report/document/picture_cache.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_objects.h"
@@ -166,7 +166,7 @@ void ResolvePastedReferences(TqlxXMLSerializer &serializer, const std::vector<Tq
 
 } // namespace
 
-AnsiString TqlxClipboard::SelectionText() const {
+AnsiString TqlxClipboard::SelectionText(std::vector<TqlxPictureView *> *pictures) const {
   AnsiString text = ClipboardHeader;
   TqlxComponent *page = designer_->Page();
   if (!page)
@@ -181,6 +181,8 @@ AnsiString TqlxClipboard::SelectionText() const {
   const std::vector<TqlxComponent *> all = page->AllObjects();
   auto write = [&](TqlxComponent *object) {
     text += ElementOf(object, page, object->AbsLeft() - left, object->AbsTop() - top);
+    if (auto *picture = dynamic_cast<TqlxPictureView *>(object); picture && pictures)
+      pictures->push_back(picture);
   };
   for (TqlxComponent *object : all) {
     if (object == page || !Contains(selection, object))
@@ -201,6 +203,7 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
   std::vector<TqlxComponent *> &selection = designer_->SelectedObjects();
   std::vector<TqlxComponent *> &objects = designer_->Objects();
   selection.clear();
+  const bool copiedHere = !copiedText_.empty() && text == copiedText_;
   if (page && text.size() >= HeaderLength && text.compare(0, HeaderLength, ClipboardHeader) == 0) {
     TMemoryStream stream;
     stream.Write(text.data() + HeaderLength, Int64(text.size() - HeaderLength));
@@ -240,8 +243,13 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
           std::erase_if(named, [&](const TqlxFixupItem &reference) {
             return reference.Object == object && reference.Property->Name() == u"Page";
           });
-        if (auto *picture = dynamic_cast<TqlxPictureView *>(object); picture && pictureCache_)
-          pictureCache_->RestorePicture(picture);
+        if (auto *picture = dynamic_cast<TqlxPictureView *>(object)) {
+          const std::shared_ptr<TPicture> copied = copiedHere ? copiedPictures_.value(picture->ImageIndex()) : nullptr;
+          if (copied)
+            picture->Picture()->Assign(copied.get());
+          else
+            picture->Picture()->SetGraphic(nullptr);
+        }
         TqlxComponent *parent = page;
         if (!dynamic_cast<TqlxBand *>(object))
           for (auto it = pastedBands.rbegin(); it != pastedBands.rend(); ++it)
@@ -284,7 +292,17 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
 }
 
 void TqlxClipboard::CopySelection() const {
-  const AnsiString text = SelectionText();
+  std::vector<TqlxPictureView *> pictures;
+  const AnsiString text = SelectionText(&pictures);
+  // The picture cache may be emptied (another report opened) before the text
+  // is pasted: the pictures it names are kept with it.
+  copiedText_ = text;
+  copiedPictures_.clear();
+  for (TqlxPictureView *picture : pictures) {
+    auto copy = std::make_shared<TPicture>();
+    copy->Assign(picture->Picture());
+    copiedPictures_.insert(picture->ImageIndex(), copy);
+  }
   UIServices().SetClipboardText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
