@@ -213,6 +213,7 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
     // they make, resolved once every one of them exists.
     QHash<QString, TqlxComponent *> pastedByName;
     std::vector<TqlxFixupItem> references;
+    size_t pictures = 0;
     TqlxXMLSerializer serializer;
     serializer.SetOwner(report);
     serializer.SetKeepReferences(true);
@@ -234,6 +235,9 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
         std::vector<TqlxFixupItem> named;
         serializer.CopyFixups(named);
         serializer.ClearFixups();
+        // Pictures count in the order of their elements, refused ones too.
+        auto *picture = dynamic_cast<TqlxPictureView *>(object);
+        const size_t pictureNumber = picture ? pictures++ : 0;
         if ((IsSingleInstanceBand(object) && PageHoldsKindOf(page, object)) || !PageAccepts(page, object)) {
           delete object;
           continue;
@@ -243,10 +247,9 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
           std::erase_if(named, [&](const TqlxFixupItem &reference) {
             return reference.Object == object && reference.Property->Name() == u"Page";
           });
-        if (auto *picture = dynamic_cast<TqlxPictureView *>(object)) {
-          const std::shared_ptr<TPicture> copied = copiedHere ? copiedPictures_.value(picture->ImageIndex()) : nullptr;
-          if (copied)
-            picture->Picture()->Assign(copied.get());
+        if (picture) {
+          if (copiedHere && pictureNumber < copiedPictures_.size())
+            picture->Picture()->Assign(copiedPictures_[pictureNumber].get());
           else
             picture->Picture()->SetGraphic(nullptr);
         }
@@ -301,7 +304,7 @@ void TqlxClipboard::CopySelection() const {
   for (TqlxPictureView *picture : pictures) {
     auto copy = std::make_shared<TPicture>();
     copy->Assign(picture->Picture());
-    copiedPictures_.insert(picture->ImageIndex(), copy);
+    copiedPictures_.push_back(copy);
   }
   UIServices().SetClipboardText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }

@@ -7,7 +7,6 @@
 
 #include "platform/rtl/types.h"
 
-#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -26,10 +25,10 @@ public:
   // Creates the objects of text on the current page, adds them to the page
   // object list and selects those that lie on the page itself. Text that is
   // not clipboard text, or whose elements stop making sense, ends the paste;
-  // what was made so far stays. A picture object takes the picture its entry
-  // number stood for when this clipboard copied the text, also after another
-  // report was opened; in text copied elsewhere the number means nothing here
-  // and the picture stays empty.
+  // what was made so far stays. A picture object takes the picture it had when
+  // this clipboard copied the text, also after another report was opened; in
+  // text copied elsewhere its cache entry number means nothing here and the
+  // picture stays empty.
   void PasteText(const AnsiString &text);
 
   // Through the platform's clipboard.
@@ -42,9 +41,9 @@ private:
   AnsiString SelectionText(std::vector<TqlxPictureView *> *pictures) const;
 
   TqlxCustomDesigner *designer_;
-  // The text of the last copy and copies of the pictures it names, by entry number.
+  // The text of the last copy and copies of its pictures, in the order of their elements.
   mutable AnsiString copiedText_;
-  mutable QHash<int, std::shared_ptr<TPicture>> copiedPictures_;
+  mutable std::vector<std::shared_ptr<TPicture>> copiedPictures_;
 };
 
 inline constexpr char ClipboardHeader[] = "#QX3 clipboard#\n\r";
