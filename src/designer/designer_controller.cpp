@@ -31,7 +31,6 @@ const TClassInfo &TqlxDesignerController::StaticClassInfo() {
 
 TqlxDesignerController::TqlxDesignerController(TComponent *owner) : TqlxCustomDesigner(owner) {
   undo_.SetPictureCache(&pictureCache_);
-  clipboard_.SetPictureCache(&pictureCache_);
   workspace_.SetLists(&Objects(), &SelectedObjects());
   workspace_.SetShowBandCaptions(true);
   ConnectWorkspace();

@@ -532,6 +532,53 @@ TEST_F(DesignerFixture, ABandCopiedAloneTakesItsObjectsAlong) {
   EXPECT_EQ(designer.Page()->Objects().size(), onPage + 2);
 }
 
+// A band copied together with its child band: the copy's child is the pasted
+// child band, never the original's, on the same page and in another report
+// (where the child band comes after the band that names it).
+TEST_F(DesignerFixture, ABandPastedWithItsChildBandKeepsItsOwnChild) {
+  Open();
+  auto *master = new TqlxMasterData(designer.Page());
+  master->SetName("MasterData1");
+  master->SetBounds(0, 20, 700, 40);
+  auto *child = new TqlxChild(designer.Page());
+  child->SetName("Child1");
+  child->SetBounds(0, 100, 700, 40);
+  master->SetChild(child);
+  designer.ReloadPageObjects();
+  designer.SelectedObjects() = {master, child};
+  designer.Copy();
+  const QString text = ui->clipboard;
+  auto pasted = [](const std::vector<TqlxComponent *> &selection) {
+    std::pair<TqlxMasterData *, TqlxChild *> bands{};
+    for (TqlxComponent *object : selection) {
+      if (auto *band = dynamic_cast<TqlxMasterData *>(object))
+        bands.first = band;
+      if (auto *band = dynamic_cast<TqlxChild *>(object))
+        bands.second = band;
+    }
+    return bands;
+  };
+
+  designer.Paste();
+  const auto [copy, copyChild] = pasted(designer.SelectedObjects());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copyChild, nullptr);
+  EXPECT_NE(copyChild, child);
+  EXPECT_EQ(copy->Child(), copyChild);
+  EXPECT_EQ(master->Child(), child);
+
+  TqlxReport other;
+  TFakeDesigner elsewhere(nullptr);
+  elsewhere.Setup(&other, false);
+  elsewhere.LoadReportIntoDesigner();
+  ui->clipboard = text;
+  elsewhere.Paste();
+  const auto [there, thereChild] = pasted(elsewhere.SelectedObjects());
+  ASSERT_NE(there, nullptr);
+  ASSERT_NE(thereChild, nullptr);
+  EXPECT_EQ(there->Child(), thereChild);
+}
+
 TEST_F(DesignerFixture, APastedSubreportLeavesTheOtherOnesPageAlone) {
   Open();
   TqlxSubreport *subreport = AddSubreport();
@@ -594,6 +641,46 @@ TEST_F(DesignerFixture, APictureChangedAfterLoadingComesBackWithUndoAndRedo) {
   designer.UndoBuffer().RestoreLast(&report);
   EXPECT_DOUBLE_EQ(Object("Picture1")->Left(), 40);
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), 2);
+}
+
+// A copied picture pastes as itself after another report was opened, whose
+// pictures now hold the first cache entries; text copied in another window
+// names no picture of this one and pastes an empty picture, never a stranger's.
+TEST_F(DesignerFixture, APastedPictureIsTheCopiedOneOrNone) {
+  auto addPicture = [](TqlxReport &into, int width) {
+    auto *page = new TqlxReportPage(&into);
+    page->SetName("Page1");
+    auto *picture = new TqlxPictureView(page);
+    picture->SetName("Picture1");
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(width, 3);
+    picture->Picture()->SetGraphic(std::move(bitmap));
+  };
+  auto pastedWidth = [](TFakeDesigner &into) {
+    into.Paste();
+    auto *picture = dynamic_cast<TqlxPictureView *>(into.SelectedObjects().front());
+    if (!picture)
+      return -1;
+    return picture->Picture()->Graphic() ? picture->Picture()->Graphic()->Width() : 0;
+  };
+  addPicture(report, 3);
+  Open();
+  designer.SelectedObjects() = {Object("Picture1")};
+  designer.Copy();
+  const QString text = ui->clipboard;
+
+  report.Clear();
+  addPicture(report, 7);
+  designer.LoadReportIntoDesigner();
+  EXPECT_EQ(pastedWidth(designer), 3);
+
+  TqlxReport other;
+  addPicture(other, 9);
+  TFakeDesigner elsewhere(nullptr);
+  elsewhere.Setup(&other, false);
+  elsewhere.LoadReportIntoDesigner();
+  ui->clipboard = text;
+  EXPECT_EQ(pastedWidth(elsewhere), 0);
 }
 
 TEST_F(DesignerFixture, TheStatusBarSpeaksTheDesignersUnits) {

@@ -23,6 +23,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString BoxCaption = QStringLiteral("Designer");
@@ -270,8 +272,19 @@ void TqlxReportCommands::SelectAll() {
 }
 
 void TqlxReportCommands::ChangeZOrder(bool front) {
-  // A copy: the selection is rebuilt below.
-  const std::vector<TqlxComponent *> selection = designer_.SelectedObjects();
+  // A copy: the selection is rebuilt below. Taken in stacking order, the
+  // lowest first to the front and the highest first to the back, so that the
+  // moved objects keep their order among themselves.
+  std::vector<TqlxComponent *> selection = designer_.SelectedObjects();
+  auto depth = [](TqlxComponent *object) {
+    TqlxComponent *parent = object->Parent();
+    if (!parent)
+      return std::ptrdiff_t(-1);
+    const auto &children = parent->Objects();
+    return std::find(children.begin(), children.end(), object) - children.begin();
+  };
+  std::stable_sort(selection.begin(), selection.end(),
+                   [&](TqlxComponent *a, TqlxComponent *b) { return front ? depth(a) < depth(b) : depth(a) > depth(b); });
   bool changed = false;
   for (TqlxComponent *object : selection) {
     TqlxComponent *parent = object->Parent();

@@ -3,8 +3,12 @@
 #include "designer/workspace/workspace_objects.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/graphics/picture.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
 #include "report/components/class_kinds.h"
 #include "report/components/design_registries.h"
 #include "report/components/xml_serializer.h"
@@ -12,7 +16,6 @@
 #include "report/dialogs/dialog_control.h"
 #include "report/dialogs/dialog_page.h"
 #include "report/document/custom_designer.h"
-#include "report/document/picture_cache.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_objects.h"
@@ -24,7 +27,10 @@
 #include "report/objects/shape_view.h"
 #include "report/objects/subreport.h"
 #include "report/xml/xml_escape.h"
+#include "report/xml/xml_item.h"
 #include "report/xml/xml_reader.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -137,9 +143,30 @@ bool PageHoldsKindOf(TqlxComponent *page, TqlxComponent *object) {
   return false;
 }
 
+// Points the references of the pasted objects that name one of them (by the
+// name written in the text, whatever it is called now) at that object; the
+// serializer resolves the others (data sets and the like) by name in the report.
+void ResolvePastedReferences(TqlxXMLSerializer &serializer, const std::vector<TqlxFixupItem> &references,
+                             const QHash<QString, TqlxComponent *> &pasted) {
+  serializer.ClearFixups();
+  for (const TqlxFixupItem &reference : references) {
+    TqlxComponent *target = pasted.value(UpperCase(reference.Value), nullptr);
+    if (!target) {
+      serializer.AddFixup(reference.Object, reference.Property, reference.Value);
+      continue;
+    }
+    try {
+      reference.Property->SetObject(reference.Object, target);
+    } catch (const Exception &) {
+      // An object of that name but of another class: the reference stays empty.
+    }
+  }
+  serializer.FixupReferences();
+}
+
 } // namespace
 
-AnsiString TqlxClipboard::SelectionText() const {
+AnsiString TqlxClipboard::SelectionText(std::vector<TqlxPictureView *> *pictures) const {
   AnsiString text = ClipboardHeader;
   TqlxComponent *page = designer_->Page();
   if (!page)
@@ -154,6 +181,8 @@ AnsiString TqlxClipboard::SelectionText() const {
   const std::vector<TqlxComponent *> all = page->AllObjects();
   auto write = [&](TqlxComponent *object) {
     text += ElementOf(object, page, object->AbsLeft() - left, object->AbsTop() - top);
+    if (auto *picture = dynamic_cast<TqlxPictureView *>(object); picture && pictures)
+      pictures->push_back(picture);
   };
   for (TqlxComponent *object : all) {
     if (object == page || !Contains(selection, object))
@@ -174,13 +203,20 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
   std::vector<TqlxComponent *> &selection = designer_->SelectedObjects();
   std::vector<TqlxComponent *> &objects = designer_->Objects();
   selection.clear();
+  const bool copiedHere = !copiedText_.empty() && text == copiedText_;
   if (page && text.size() >= HeaderLength && text.compare(0, HeaderLength, ClipboardHeader) == 0) {
     TMemoryStream stream;
     stream.Write(text.data() + HeaderLength, Int64(text.size() - HeaderLength));
     stream.SetPosition(0);
     std::vector<TqlxBand *> pastedBands;
+    // The pasted objects by the names written for them, and the references
+    // they make, resolved once every one of them exists.
+    QHash<QString, TqlxComponent *> pastedByName;
+    std::vector<TqlxFixupItem> references;
+    size_t pictures = 0;
     TqlxXMLSerializer serializer;
     serializer.SetOwner(report);
+    serializer.SetKeepReferences(true);
     try {
       TqlxXMLReader reader(stream);
       for (;;) {
@@ -196,15 +232,27 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
         TqlxComponent *object = serializer.ObjectFromText(report, className + " " + attributes, false);
         if (!object)
           break;
+        std::vector<TqlxFixupItem> named;
+        serializer.CopyFixups(named);
+        serializer.ClearFixups();
+        // Pictures count in the order of their elements, refused ones too.
+        auto *picture = dynamic_cast<TqlxPictureView *>(object);
+        const size_t pictureNumber = picture ? pictures++ : 0;
         if ((IsSingleInstanceBand(object) && PageHoldsKindOf(page, object)) || !PageAccepts(page, object)) {
           delete object;
           continue;
         }
         // A copied sub-report would take the page of the one it came from.
-        if (auto *subreport = dynamic_cast<TqlxSubreport *>(object))
-          subreport->SetPage(nullptr);
-        if (auto *picture = dynamic_cast<TqlxPictureView *>(object); picture && pictureCache_)
-          pictureCache_->RestorePicture(picture);
+        if (dynamic_cast<TqlxSubreport *>(object))
+          std::erase_if(named, [&](const TqlxFixupItem &reference) {
+            return reference.Object == object && reference.Property->Name() == u"Page";
+          });
+        if (picture) {
+          if (copiedHere && pictureNumber < copiedPictures_.size())
+            picture->Picture()->Assign(copiedPictures_[pictureNumber].get());
+          else
+            picture->Picture()->SetGraphic(nullptr);
+        }
         TqlxComponent *parent = page;
         if (!dynamic_cast<TqlxBand *>(object))
           for (auto it = pastedBands.rbegin(); it != pastedBands.rend(); ++it)
@@ -215,6 +263,11 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
         const double top = object->Top() - (parent == page ? 0 : parent->Top());
         object->SetParent(parent);
         object->SetTop(top);
+        // The name written for it, which the object itself may have refused as taken.
+        const QString written = UpperCase(SystemToWide(XMLUnescape(qlx::EscapedXMLAttribute(attributes, "Name"))));
+        if (!written.isEmpty() && !pastedByName.contains(written))
+          pastedByName.insert(written, object);
+        references.insert(references.end(), named.begin(), named.end());
         const QString name = object->Name();
         TqlxComponent *holder = nullptr;
         if (!name.isEmpty())
@@ -235,13 +288,24 @@ void TqlxClipboard::PasteText(const AnsiString &text) {
     } catch (const Exception &) {
       // Text after the last element that is no element ends the paste; what was made stays.
     }
+    ResolvePastedReferences(serializer, references, pastedByName);
   }
   if (selection.empty() && page)
     selection.push_back(page);
 }
 
 void TqlxClipboard::CopySelection() const {
-  const AnsiString text = SelectionText();
+  std::vector<TqlxPictureView *> pictures;
+  const AnsiString text = SelectionText(&pictures);
+  // The picture cache may be emptied (another report opened) before the text
+  // is pasted: the pictures it names are kept with it.
+  copiedText_ = text;
+  copiedPictures_.clear();
+  for (TqlxPictureView *picture : pictures) {
+    auto copy = std::make_shared<TPicture>();
+    copy->Assign(picture->Picture());
+    copiedPictures_.push_back(copy);
+  }
   UIServices().SetClipboardText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 

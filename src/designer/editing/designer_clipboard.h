@@ -8,22 +8,27 @@
 #include "platform/rtl/types.h"
 
 #include <QString>
+#include <memory>
+#include <vector>
 
+class TPicture;
 class TqlxComponent;
 class TqlxCustomDesigner;
-class TqlxPictureCache;
+class TqlxPictureView;
 
 class TqlxClipboard {
 public:
   explicit TqlxClipboard(TqlxCustomDesigner *designer) : designer_(designer) {}
-  void SetPictureCache(TqlxPictureCache *cache) { pictureCache_ = cache; }
 
   // The clipboard text of the current selection.
-  AnsiString SelectionText() const;
+  AnsiString SelectionText() const { return SelectionText(nullptr); }
   // Creates the objects of text on the current page, adds them to the page
   // object list and selects those that lie on the page itself. Text that is
   // not clipboard text, or whose elements stop making sense, ends the paste;
-  // what was made so far stays.
+  // what was made so far stays. A picture object takes the picture it had when
+  // this clipboard copied the text, also after another report was opened; in
+  // text copied elsewhere its cache entry number means nothing here and the
+  // picture stays empty.
   void PasteText(const AnsiString &text);
 
   // Through the platform's clipboard.
@@ -32,8 +37,13 @@ public:
   void PasteObjects();
 
 private:
+  // pictures, when given, receives the picture objects written.
+  AnsiString SelectionText(std::vector<TqlxPictureView *> *pictures) const;
+
   TqlxCustomDesigner *designer_;
-  TqlxPictureCache *pictureCache_ = nullptr;
+  // The text of the last copy and copies of its pictures, in the order of their elements.
+  mutable AnsiString copiedText_;
+  mutable std::vector<std::shared_ptr<TPicture>> copiedPictures_;
 };
 
 inline constexpr char ClipboardHeader[] = "#QX3 clipboard#\n\r";

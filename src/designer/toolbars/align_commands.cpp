@@ -94,6 +94,9 @@ bool RunAlignCommand(TqlxDesignerController &designer, TqlxAlignCommand command)
       case acSameHeight: object->SetHeight(reference->Height()); break;
       default: break;
       }
+      // A band keeps room for what it holds, as when its edge is dragged.
+      if (auto *band = dynamic_cast<TqlxBand *>(object); band && sizing)
+        designer.Workspace().FitBandToChildren(band);
     }
   }
   designer.ObjectModified(TqlxDesignerController::lmWindow);

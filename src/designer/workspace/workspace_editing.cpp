@@ -725,6 +725,9 @@ void TqlxDesignerWorkspace::ResizeSelection(int dx, int dy) {
     if (w >= 0 && h >= 0) {
       object->SetWidth(w);
       object->SetHeight(h);
+      // A band keeps room for what it holds, as when its edge is dragged.
+      if (auto *band = dynamic_cast<TqlxBand *>(object))
+        FitBandToChildren(band);
     }
   }
   modifyFlag_ = true;

@@ -115,6 +115,11 @@ public:
   bool OldFormat() const { return oldFormat_; }
   void SetOldFormat(bool value) { oldFormat_ = value; }
   void SetOnGetAncestor(TGetAncestorEvent handler) { getAncestor_ = std::move(handler); }
+  // ObjectFromText leaves the named references pending (Fixups) instead of
+  // resolving them, for a caller that makes several objects which may refer to
+  // each other; what PropData refers to is still resolved at once.
+  bool KeepReferences() const { return keepReferences_; }
+  void SetKeepReferences(bool value) { keepReferences_ = value; }
 
   // --- Writing
   // The attribute text of one object, each attribute preceded by one blank and
@@ -141,7 +146,7 @@ public:
   // A new object from "ClassName attributes", owned by owner (nullptr for an
   // empty text). EClassNotFound for an unregistered class, EInvalidOperation
   // for a class that is no report object. With dropReferences the references
-  // it names are discarded, otherwise resolved at once.
+  // it names are discarded, otherwise resolved at once (or kept, see KeepReferences).
   TqlxComponent *ObjectFromText(TqlxComponent *owner, const AnsiString &text, bool dropReferences);
   // The same for text + " " + moreAttributes, without joining them: what the
   // prepared pages rebuild from a source object's text and a page's differences.
@@ -250,6 +255,7 @@ private:
   TqlxComponent *owner_ = nullptr;
   bool writeAll_ = false;
   bool oldFormat_ = true;
+  bool keepReferences_ = false;
   TGetAncestorEvent getAncestor_;
   TMemoryStream propStream_;
   // Made on first use: the many short-lived serializers that only write never need it.

@@ -755,6 +755,11 @@ TqlxComponent *TqlxXMLSerializer::NewObject(const TClassInfo &cls, TqlxComponent
     if (dropReferences) {
       Reader().EndReferences();
       ClearFixups();
+    } else if (keepReferences_) {
+      std::vector<TqlxFixupItem> kept;
+      kept.swap(fixups_);
+      FixupReferences();
+      fixups_.swap(kept);
     } else {
       FixupReferences();
     }

@@ -376,6 +376,29 @@ TEST_F(CommandsFixture, SelectAllAndZOrderWorkOnTheContainer) {
   EXPECT_EQ(master->Objects(), (std::vector<TqlxComponent *>{a, b}));
 }
 
+// Objects brought to the front or sent to the back together keep their
+// stacking among themselves, whatever order they were selected in.
+TEST_F(CommandsFixture, ObjectsMovedInZOrderTogetherKeepTheirOwnOrder) {
+  Open();
+  commands.NewReport();
+  TqlxMemoView *a = AddMemo("A", "a");
+  TqlxMemoView *b = AddMemo("B", "b");
+  TqlxMemoView *c = AddMemo("C", "c");
+  TqlxComponent *master = report.FindObject("MasterData1");
+  struct TCase {
+    bool front;
+    std::vector<TqlxComponent *> selected, after;
+  };
+  for (const TCase &each : {TCase{true, {b, a}, {c, a, b}}, TCase{false, {b, c}, {b, c, a}}}) {
+    for (TqlxComponent *memo : {a, b, c})
+      master->MoveChild(memo, int(master->Objects().size()) - 1);
+    designer.ReloadPageObjects();
+    designer.SelectedObjects() = each.selected;
+    each.front ? commands.BringToFront() : commands.SendToBack();
+    EXPECT_EQ(master->Objects(), each.after) << (each.front ? "front" : "back");
+  }
+}
+
 TEST_F(CommandsFixture, ReplaceAllAsksOnceAndGoesOnToTheEndOfThePage) {
   Open();
   commands.NewReport();

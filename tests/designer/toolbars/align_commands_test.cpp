@@ -86,6 +86,19 @@ TEST_F(AlignFixture, EdgesCentresAndSizesFollowTheFirstObjectExceptProtectedOnes
   EXPECT_EQ(reference->Left(), 10);
 }
 
+// A band made as low as a lower one keeps room for what it holds, as when its
+// edge is dragged: nothing drops out of it.
+TEST_F(AlignFixture, ABandGivenTheHeightOfALowerOneKeepsItsObjects) {
+  auto *memo = Add("MasterData1", 0, 10, 40, 10);
+  auto *title = report.FindObject("ReportTitle1");
+  auto *band = report.FindObject("MasterData1");
+  title->SetHeight(5);
+  Select({title, band});
+  ASSERT_TRUE(RunAlignCommand(designer, acSameHeight));
+  EXPECT_DOUBLE_EQ(band->Height(), 20);
+  EXPECT_EQ(memo->Parent(), band);
+}
+
 TEST_F(AlignFixture, CentringInTheBandNeedsOneObjectTheOthersNeedMore) {
   auto *memo = Add("MasterData1", 0, 0, 40, 10);
   auto *band = report.FindObject("MasterData1");

@@ -208,6 +208,20 @@ TEST_F(WorkspaceFixture, KeysMoveSizeSelectAndSnapAcrossBands) {
   EXPECT_EQ(a->Parent(), page);
 }
 
+// Shrinking a band with Shift+Up stops at what it holds, as dragging its edge
+// does: nothing drops out of the band onto the page.
+TEST_F(WorkspaceFixture, ABandShrunkByKeysKeepsItsObjects) {
+  auto *band = Add<TqlxMasterData>(page, "MasterData1", 0, 100, 700, 40);
+  auto *memo = Add<TqlxMemoView>(band, "A", 10, 10, 50, 20);
+  Reload();
+  selection = {band};
+  for (int i = 0; i < 10; ++i)
+    ws.KeyDown(Qt::Key_Up, {ssShift});
+  EXPECT_DOUBLE_EQ(band->Height(), 30);
+  EXPECT_EQ(memo->Parent(), band);
+  EXPECT_DOUBLE_EQ(memo->Top(), 10);
+}
+
 TEST_F(WorkspaceFixture, AnInsertionTakesTheDraggedRectangleOrTheDefaultSize) {
   Reload();
   ws.SetGridAlign(false);
