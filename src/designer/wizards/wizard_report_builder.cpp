@@ -136,8 +136,13 @@ void TBuilder::AddMasterData(const TqlxWizardColumns &columns) {
       BindToField(AddText(band, x, y, width, 5 * U, {}, "Data"), field);
       x += width;
     } else {
+      const double left = columns.WidestHeader + 5 * U;
+      double width = columns.Data[size_t(i)];
+      // Fitting keeps a value that is wider than the room beside its label on the page.
+      if (choices_.FitToWidth && left < pageWidth_)
+        width = std::min(width, pageWidth_ - left);
       AddText(band, 0, y, columns.WidestHeader, 5 * U, field, "Header");
-      BindToField(AddText(band, columns.WidestHeader + 5 * U, y, columns.Data[size_t(i)], 5 * U, {}, "Data"), field);
+      BindToField(AddText(band, left, y, width, 5 * U, {}, "Data"), field);
       y += 5 * U;
     }
   }

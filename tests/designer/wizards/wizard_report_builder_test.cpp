@@ -207,6 +207,26 @@ TEST_F(WizardBuild, ColumnarStacksLabelsAndValues) {
   EXPECT_NEAR(master->Height(), 15 * U, 1e-6);
 }
 
+TEST_F(WizardBuild, ColumnarValuesFitBesideTheirLabelsWhenFittingIsChosen) {
+  // A data width far wider than the page, as a text column without a size has.
+  const auto wide = [](const QString &text, const QString &item) { return item == "Data" ? 2000.0 : 12.0 * text.size(); };
+  choices.Fields = {"Company", "City"};
+  choices.Tabular = false;
+  const double left = 12 * 7 + 5 * U; // beside "Company"
+  for (const bool fit : {true, false}) {
+    choices.FitToWidth = fit;
+    BuildWizardReport(report, choices, wide);
+    auto *master = OnlyBand<TqlxMasterData>(report);
+    ASSERT_NE(master, nullptr);
+    for (const QString &field : choices.Fields) {
+      TqlxCustomMemoView *value = FieldOf(master, field);
+      ASSERT_NE(value, nullptr);
+      EXPECT_NEAR(value->Left(), left, 1e-6);
+      EXPECT_NEAR(value->Width(), fit ? PortraitWidth - left : 2000.0, 1e-6) << "fit " << fit;
+    }
+  }
+}
+
 TEST_F(WizardBuild, DotMatrixReportsHaveCharacterTextsAndNoStyle) {
   choices.Fields = {"Company", "City"};
   choices.DotMatrix = true;
