@@ -56,6 +56,12 @@ const TClassInfo &TextClassFor(TqlxComponent *page) {
   return dynamic_cast<TqlxDMPPage *>(page) ? TqlxDMPMemoView::StaticClassInfo() : TqlxMemoView::StaticClassInfo();
 }
 
+// Between the page's margins, in report pixels; 0 for a page without paper.
+double PrintableWidthOf(TqlxComponent *page) {
+  auto *reportPage = dynamic_cast<TqlxReportPage *>(page);
+  return reportPage ? reportPage->PrintableWidth() * qx01cm : 0;
+}
+
 // The size of the text object a drop makes: the field's display width in
 // characters, the designer's default height.
 std::pair<double, double> DropSize(TqlxDesignerController &designer, TqlxDataSet *dataSet, const QString &field) {
@@ -63,14 +69,14 @@ std::pair<double, double> DropSize(TqlxDesignerController &designer, TqlxDataSet
   const double gridX = workspace.GridX() > 0 ? workspace.GridX() : 1;
   const double width = std::nearbyint(FieldCharacters(dataSet, field) * 8 / gridX) * gridX;
   // A wide field is no wider than the page it is dropped on.
-  const double pageWidth = designer.Page() ? designer.Page()->Width() : 0;
+  const double pageWidth = PrintableWidthOf(designer.Page());
   return {pageWidth > 0 ? std::min(width, pageWidth) : width, DefaultInsertSize(designer.Units()).second};
 }
 
-// The width left between the object's left edge and the page's right one,
+// The width left between the object's left edge and the page's right margin,
 // when the object would reach past it.
 double WidthOnPage(TqlxComponent *page, double left, double width) {
-  const double room = page->Width() - left;
+  const double room = PrintableWidthOf(page) - left;
   return room > 0 ? std::min(width, room) : width;
 }
 

@@ -84,7 +84,7 @@ TEST_F(FieldDropFixture, AVariableBecomesABracketedExpressionAndPoorNamesBecomeM
   EXPECT_NE(poor.at(0)->Name(), "Memo");
 }
 
-TEST_F(FieldDropFixture, AWideFieldEndsAtThePagesRightEdge) {
+TEST_F(FieldDropFixture, AWideFieldEndsAtThePagesRightMargin) {
   // A text column of 200 characters, as a database without column sizes gives.
   TClientDataSet table(nullptr);
   table.FieldDefs().Add("Notes", ftString, 200);
@@ -94,7 +94,10 @@ TEST_F(FieldDropFixture, AWideFieldEndsAtThePagesRightEdge) {
   notes.SetDataSet(&table);
   notes.SetUserName("Notes");
   report.DataSets().AddDataSet(&notes);
-  const double pageWidth = designer.Page()->Width();
+  auto *page = dynamic_cast<TqlxReportPage *>(designer.Page());
+  ASSERT_NE(page, nullptr);
+  // The right margin, where the page's printable area ends.
+  const double pageWidth = (page->PaperWidth() - page->LeftMargin() - page->RightMargin()) * qx01cm;
   ASSERT_GT(pageWidth, 100 * 8 / 2);
   TqlxDesignerWorkspace &ws = designer.Workspace();
   // While dragged, the rectangle is no wider than the page.
