@@ -63,11 +63,14 @@ double PrintableWidthOf(TqlxComponent *page) {
 }
 
 // The size of the text object a drop makes: the field's display width in
-// characters, the designer's default height.
+// characters (8 pixels each, snapped to the grid; on a character page one grid
+// cell each), the designer's default height.
 std::pair<double, double> DropSize(TqlxDesignerController &designer, TqlxDataSet *dataSet, const QString &field) {
   const TqlxDesignerWorkspace &workspace = designer.Workspace();
   const double gridX = workspace.GridX() > 0 ? workspace.GridX() : 1;
-  const double width = std::nearbyint(FieldCharacters(dataSet, field) * 8 / gridX) * gridX;
+  const int characters = FieldCharacters(dataSet, field);
+  const double width = dynamic_cast<TqlxDMPPage *>(designer.Page()) ? characters * gridX
+                                                                     : std::nearbyint(characters * 8 / gridX) * gridX;
   // A wide field is no wider than the page it is dropped on.
   const double pageWidth = PrintableWidthOf(designer.Page());
   return {pageWidth > 0 ? std::min(width, pageWidth) : width, DefaultInsertSize(designer.Units()).second};

@@ -1,14 +1,18 @@
 // Dropping data tree items on a page: a bound field with its caption above,
-// an expression in brackets, names taken from the dropped text, and a wide
-// field that stays on the page.
+// an expression in brackets, names taken from the dropped text, a wide field
+// that stays on the page and a field as many characters wide as it holds on a
+// dot-matrix page.
 #include "designer/trees/field_drop.h"
 
+#include "designer/commands/new_report_start.h"
 #include "designer/new_report_fixture.h"
 #include "designer/workspace/designer_workspace.h"
 #include "objects/db/db_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
+#include "report/objects/dot_matrix_objects.h"
+#include "report/objects/dot_matrix_page.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 
@@ -117,6 +121,19 @@ TEST_F(FieldDropFixture, AWideFieldEndsAtThePagesRightMargin) {
   ASSERT_EQ(narrow.size(), 1u);
   EXPECT_LT(narrow[0]->Left() + narrow[0]->Width(), pageWidth);
   report.DataSets().Clear();
+}
+
+TEST_F(FieldDropFixture, OnADotMatrixPageAFieldTakesOneCharacterCellPerCharacter) {
+  StartEmptyReport(report, true);
+  designer.LoadReportIntoDesigner();
+  ASSERT_NE(dynamic_cast<TqlxDMPPage *>(designer.Page()), nullptr);
+  const double cell = designer.Workspace().GridX();
+  ASSERT_GT(cell, 8);
+  ASSERT_EQ(customers.FieldDisplayWidth("Name"), 10);
+  const auto made = DropFieldOnPage(designer, {"<Customers.\"Name\">", true, true, false, 108, 100});
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_NE(dynamic_cast<TqlxDMPMemoView *>(made[0]), nullptr);
+  EXPECT_NEAR(made[0]->Width(), 10 * cell, 1e-6);
 }
 
 } // namespace
