@@ -56,13 +56,31 @@ const TClassInfo &TextClassFor(TqlxComponent *page) {
   return dynamic_cast<TqlxDMPPage *>(page) ? TqlxDMPMemoView::StaticClassInfo() : TqlxMemoView::StaticClassInfo();
 }
 
+// Between the page's margins, in report pixels; 0 for a page without paper.
+double PrintableWidthOf(TqlxComponent *page) {
+  auto *reportPage = dynamic_cast<TqlxReportPage *>(page);
+  return reportPage ? reportPage->PrintableWidth() * qx01cm : 0;
+}
+
 // The size of the text object a drop makes: the field's display width in
-// characters, the designer's default height.
+// characters (8 pixels each, snapped to the grid; on a character page one grid
+// cell each), the designer's default height.
 std::pair<double, double> DropSize(TqlxDesignerController &designer, TqlxDataSet *dataSet, const QString &field) {
   const TqlxDesignerWorkspace &workspace = designer.Workspace();
   const double gridX = workspace.GridX() > 0 ? workspace.GridX() : 1;
-  return {std::nearbyint(FieldCharacters(dataSet, field) * 8 / gridX) * gridX,
-          DefaultInsertSize(designer.Units()).second};
+  const int characters = FieldCharacters(dataSet, field);
+  const double width = dynamic_cast<TqlxDMPPage *>(designer.Page()) ? characters * gridX
+                                                                     : std::nearbyint(characters * 8 / gridX) * gridX;
+  // A wide field is no wider than the page it is dropped on.
+  const double pageWidth = PrintableWidthOf(designer.Page());
+  return {pageWidth > 0 ? std::min(width, pageWidth) : width, DefaultInsertSize(designer.Units()).second};
+}
+
+// The width left between the object's left edge and the page's right margin,
+// when the object would reach past it.
+double WidthOnPage(TqlxComponent *page, double left, double width) {
+  const double room = PrintableWidthOf(page) - left;
+  return room > 0 ? std::min(width, room) : width;
 }
 
 } // namespace
@@ -102,9 +120,10 @@ std::vector<TqlxComponent *> DropFieldOnPage(TqlxDesignerController &designer, c
   report->GetDataSetAndField(inner, dataSet, field);
 
   // The rectangle hangs up and left of the mouse; where the drag showed it, it stays.
-  const auto [width, height] = DropSize(designer, dataSet, field);
+  const auto [naturalWidth, height] = DropSize(designer, dataSet, field);
   const bool previewed = workspace.InsertState() == 2;
   const double left = previewed ? workspace.Insertion().Left : (drop.X - 8) / workspace.Scale();
+  const double width = WidthOnPage(page, left, naturalWidth);
   double top = previewed ? workspace.Insertion().Top : (drop.Y - 8) / workspace.Scale();
   workspace.SetInsertion(nullptr, 0, 0, 0);
 

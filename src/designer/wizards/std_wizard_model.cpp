@@ -65,6 +65,9 @@ bool TqlxStdWizardModel::RunDatabaseWizard(TqlxDesignerController &designer, con
     for (TqlxDataSet *dataSet : kept)
       if (dataSet)
         list.AddDataSet(dataSet);
+    // The wizard showed the report with its emptied list; the data tree
+    // lists the report's own data sets again.
+    designer.RefreshDataTree();
   };
   QString added;
   bool changed = false;

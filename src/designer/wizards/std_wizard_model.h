@@ -48,7 +48,8 @@ public:
   // Runs that wizard on the designer's report with its data-set list emptied;
   // when it succeeds the data sets are listed again and the one the wizard
   // put first in the report's list is chosen. The report's list is as before
-  // afterwards. False when nothing was added.
+  // afterwards, and the designer's data tree shows it. False when nothing was
+  // added.
   bool RunDatabaseWizard(TqlxDesignerController &designer, const QString &className);
 
   // --- Step 2: fields -------------------------------------------------------------

@@ -22,6 +22,32 @@ constexpr double U = qx01cm;
 constexpr double BandStep = 30;
 constexpr double FooterTop = 1000;
 
+// Where a column of the tabular layout goes: its left edge and its row.
+struct TColumnPlace {
+  double X;
+  int Row;
+};
+
+// The columns left to right, a column that would end past the page starting
+// the next row; one that starts a row stays there, however wide.
+std::vector<TColumnPlace> PlaceColumns(const std::vector<double> &widths, double pageWidth) {
+  std::vector<TColumnPlace> places;
+  double x = 0;
+  int row = 0;
+  for (const double width : widths) {
+    if (x > 0 && x + width > pageWidth + 1) {
+      x = 0;
+      ++row;
+    }
+    places.push_back({x, row});
+    x += width;
+  }
+  return places;
+}
+
+// The rows the columns take; one without columns.
+int RowCount(const std::vector<TColumnPlace> &places) { return places.empty() ? 1 : places.back().Row + 1; }
+
 class TBuilder {
 public:
   TBuilder(TqlxReport &report, const TqlxStdWizardChoices &choices, TqlxReportPage &page)
@@ -88,17 +114,12 @@ void TBuilder::AddTitle() {
 void TBuilder::AddPageHeader(const TqlxWizardColumns &columns) {
   auto *band = AddBand<TqlxPageHeader>(7 * U);
   TqlxCustomMemoView *line = AddText(band, 0, 0, pageWidth_, 0, {}, "Header line");
-  double x = 0, y = 0;
+  const std::vector<TColumnPlace> places = PlaceColumns(columns.Column, pageWidth_);
   for (int i = 0; i < choices_.Fields.size(); ++i) {
-    const double width = columns.Column[size_t(i)];
-    if (x + width > pageWidth_ + 1) {
-      x = 0;
-      y += 6 * U;
-    }
-    AddText(band, x, y, width, 6 * U, choices_.Fields[i], "Header");
-    x += width;
+    const TColumnPlace &place = places[size_t(i)];
+    AddText(band, place.X, place.Row * 6 * U, columns.Column[size_t(i)], 6 * U, choices_.Fields[i], "Header");
   }
-  band->SetHeight(y + 6 * U);
+  band->SetHeight(RowCount(places) * 6 * U);
   // The line's style underlines the whole header; a character printer draws no such line.
   if (choices_.DotMatrix)
     delete line;
@@ -124,20 +145,21 @@ void TBuilder::AddMasterData(const TqlxWizardColumns &columns) {
   auto *band = AddBand<TqlxMasterData>(5 * U);
   band->SetDataSet(choices_.DataSet);
   top_ += BandStep;
-  double x = 0, y = 0;
+  const std::vector<TColumnPlace> places = PlaceColumns(columns.Column, pageWidth_);
+  double y = choices_.Tabular ? (RowCount(places) - 1) * 5 * U : 0;
   for (int i = 0; i < choices_.Fields.size(); ++i) {
     const QString &field = choices_.Fields[i];
     if (choices_.Tabular) {
-      const double width = columns.Column[size_t(i)];
-      if (x + width > pageWidth_ + 1) {
-        x = 0;
-        y += 5 * U;
-      }
-      BindToField(AddText(band, x, y, width, 5 * U, {}, "Data"), field);
-      x += width;
+      const TColumnPlace &place = places[size_t(i)];
+      BindToField(AddText(band, place.X, place.Row * 5 * U, columns.Column[size_t(i)], 5 * U, {}, "Data"), field);
     } else {
+      const double left = columns.WidestHeader + 5 * U;
+      double width = columns.Data[size_t(i)];
+      // Fitting keeps a value that is wider than the room beside its label on the page.
+      if (choices_.FitToWidth && left < pageWidth_)
+        width = std::min(width, pageWidth_ - left);
       AddText(band, 0, y, columns.WidestHeader, 5 * U, field, "Header");
-      BindToField(AddText(band, columns.WidestHeader + 5 * U, y, columns.Data[size_t(i)], 5 * U, {}, "Data"), field);
+      BindToField(AddText(band, left, y, width, 5 * U, {}, "Data"), field);
       y += 5 * U;
     }
   }

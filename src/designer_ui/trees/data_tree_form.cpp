@@ -241,9 +241,11 @@ void TqlxDataTreeForm::SetTab(int index) {
 }
 
 void TqlxDataTreeForm::Clear() {
+  // Only the data sets and variables belong to the report; the functions and
+  // classes, built once, stay shown while another report comes in.
   updating_ = true;
-  for (QTreeWidget *tree : trees_)
-    tree->clear();
+  for (const TqlxDataTreeTab tab : {dtTabData, dtTabVariables})
+    trees_[tab]->clear();
   updating_ = false;
 }
 

@@ -29,7 +29,7 @@ public:
   // Rebuilds the data and variables trees.
   void UpdateTrees();
   void SetTab(int index);
-  // Empties the trees while the designer changes the report under them.
+  // Empties the data and variables trees while the designer changes the report under them.
   void Clear();
   // The insert text of the selected node of the current tab.
   QString InsertText() const;

@@ -169,8 +169,11 @@ protected:
   }
   void StoreOrientation(TPrinterOrientation value) { orientation_ = value; }
 
-private:
+public:
+  // The paper less its margins, in millimetres.
   double PrintableWidth() const { return paperWidth_ - leftMargin_ - rightMargin_; }
+
+private:
   double PrintableHeight() const { return paperHeight_ - topMargin_ - bottomMargin_; }
 
   TPrinterOrientation orientation_ = poPortrait;

@@ -1,10 +1,18 @@
 // Dropping data tree items on a page: a bound field with its caption above,
-// an expression in brackets, and names taken from the dropped text.
+// an expression in brackets, names taken from the dropped text, a wide field
+// that stays on the page and a field as many characters wide as it holds on a
+// dot-matrix page.
 #include "designer/trees/field_drop.h"
 
+#include "designer/commands/new_report_start.h"
 #include "designer/new_report_fixture.h"
+#include "designer/workspace/designer_workspace.h"
+#include "objects/db/db_data_set.h"
+#include "platform/db/client_data_set.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
+#include "report/objects/dot_matrix_objects.h"
+#include "report/objects/dot_matrix_page.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 
@@ -78,6 +86,54 @@ TEST_F(FieldDropFixture, AVariableBecomesABracketedExpressionAndPoorNamesBecomeM
   const auto poor = DropFieldOnPage(designer, {"<1+2*3>", false, true, false, 100, 380});
   EXPECT_TRUE(poor.at(0)->Name().startsWith("Memo"));
   EXPECT_NE(poor.at(0)->Name(), "Memo");
+}
+
+TEST_F(FieldDropFixture, AWideFieldEndsAtThePagesRightMargin) {
+  // A text column of 200 characters, as a database without column sizes gives.
+  TClientDataSet table(nullptr);
+  table.FieldDefs().Add("Notes", ftString, 200);
+  table.FieldDefs().Add("Code", ftString, 4);
+  table.CreateDataSet();
+  TqlxDBDataset notes(nullptr);
+  notes.SetDataSet(&table);
+  notes.SetUserName("Notes");
+  report.DataSets().AddDataSet(&notes);
+  auto *page = dynamic_cast<TqlxReportPage *>(designer.Page());
+  ASSERT_NE(page, nullptr);
+  // The right margin, where the page's printable area ends.
+  const double pageWidth = (page->PaperWidth() - page->LeftMargin() - page->RightMargin()) * qx01cm;
+  ASSERT_GT(pageWidth, 100 * 8 / 2);
+  TqlxDesignerWorkspace &ws = designer.Workspace();
+  // While dragged, the rectangle is no wider than the page.
+  ASSERT_TRUE(PreviewFieldDrop(designer, {"<Notes.\"Notes\">", true, true, false, 40, 300}));
+  EXPECT_LE(ws.Insertion().Width, pageWidth);
+  ws.MouseLeft();
+  for (const int x : {8 + 200, 8 + 600}) {
+    const auto made = DropFieldOnPage(designer, {"<Notes.\"Notes\">", true, true, true, x, 300});
+    ASSERT_EQ(made.size(), 2u);
+    for (TqlxComponent *object : made) {
+      EXPECT_NEAR(object->Left(), x - 8, 1e-6);
+      EXPECT_NEAR(object->Left() + object->Width(), pageWidth, 1e-6) << "dropped at " << x;
+    }
+  }
+  // A narrow field keeps its own width.
+  const auto narrow = DropFieldOnPage(designer, {"<Notes.\"Code\">", true, true, false, 8 + 600, 400});
+  ASSERT_EQ(narrow.size(), 1u);
+  EXPECT_LT(narrow[0]->Left() + narrow[0]->Width(), pageWidth);
+  report.DataSets().Clear();
+}
+
+TEST_F(FieldDropFixture, OnADotMatrixPageAFieldTakesOneCharacterCellPerCharacter) {
+  StartEmptyReport(report, true);
+  designer.LoadReportIntoDesigner();
+  ASSERT_NE(dynamic_cast<TqlxDMPPage *>(designer.Page()), nullptr);
+  const double cell = designer.Workspace().GridX();
+  ASSERT_GT(cell, 8);
+  ASSERT_EQ(customers.FieldDisplayWidth("Name"), 10);
+  const auto made = DropFieldOnPage(designer, {"<Customers.\"Name\">", true, true, false, 108, 100});
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_NE(dynamic_cast<TqlxDMPMemoView *>(made[0]), nullptr);
+  EXPECT_NEAR(made[0]->Width(), 10 * cell, 1e-6);
 }
 
 } // namespace

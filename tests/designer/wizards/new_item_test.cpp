@@ -21,12 +21,24 @@ namespace {
 
 using qlx::test::TFakeDesigner;
 
+// Remembers the data sets the data tree was last built from.
+class TTreeDesigner : public TFakeDesigner {
+public:
+  using TFakeDesigner::TFakeDesigner;
+  QStringList dataTree;
+  void RefreshDataTree() override {
+    dataTree.clear();
+    for (int i = 0; i < Report()->DataSets().Count(); ++i)
+      dataTree << Report()->DataSets().Items(i)->DataSet()->UserName();
+  }
+};
+
 struct NewItem : testing::Test {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
   TqlxDesigner component{nullptr};
   TqlxReport report;
-  TFakeDesigner designer{nullptr};
+  TTreeDesigner designer{nullptr};
   TqlxReportCommands commands{designer};
   QString previousFolder = QDir::currentPath();
 
@@ -198,6 +210,8 @@ public:
     EXPECT_EQ(Report()->DataSets().Count(), 0);
     if (adds)
       Report()->DataSets().AddDataSet(adds);
+    // As the real one, it shows the report again with what it made.
+    Designer()->RefreshDataTree();
     return adds != nullptr;
   }
 };
@@ -235,6 +249,8 @@ TEST_F(NewItem, TheTableWizardOfTheDataStepChoosesWhatItAdded) {
     EXPECT_EQ(model.DataSetNames()[model.DataSetIndex()], adds ? "Zones" : "Customers");
     ASSERT_EQ(report.DataSets().Count(), 1);
     EXPECT_EQ(report.DataSets().Items(0)->DataSet(), sample.customers.get());
+    // The data tree shows the report's own list again, not the wizard's.
+    EXPECT_EQ(designer.dataTree, QStringList({"Customers"}));
   }
   EXPECT_EQ(model.AvailableFields(), QStringList({"Zone"}));
   EXPECT_EQ(designer.UndoBuffer().UndoCount(), undo + 1);

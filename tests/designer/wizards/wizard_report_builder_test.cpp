@@ -163,6 +163,35 @@ TEST_F(WizardBuild, TitlesAndDataWrapAtThePageWidth) {
   EXPECT_EQ(caption->Font()->Height(), -16);
 }
 
+TEST_F(WizardBuild, AColumnWiderThanThePageStartsItsRowWithoutALineAboveIt) {
+  // 2000 pixels of data, unfitted: wider than the page whether it comes first or after another.
+  const auto wide = [](const QString &text, const QString &item) {
+    return item == "Data" && text.size() == 30 ? 2000.0 : 12.0 * text.size();
+  };
+  ASSERT_EQ(sample.customers->FieldDisplayWidth("Company"), 30);
+  ASSERT_NE(sample.customers->FieldDisplayWidth("City"), 30);
+  choices.FitToWidth = false;
+  struct Case {
+    QStringList fields;
+    int companyRow, rows;
+  } cases[] = {{{"Company", "City"}, 0, 2}, {{"City", "Company"}, 1, 2}};
+  for (const Case &c : cases) {
+    choices.Fields = c.fields;
+    BuildWizardReport(report, choices, wide);
+    auto *header = OnlyBand<TqlxPageHeader>(report);
+    auto *master = OnlyBand<TqlxMasterData>(report);
+    ASSERT_TRUE(header && master);
+    TqlxCustomMemoView *title = TextOf(header, "Company");
+    TqlxCustomMemoView *data = FieldOf(master, "Company");
+    ASSERT_TRUE(title && data);
+    EXPECT_DOUBLE_EQ(title->Left(), 0);
+    EXPECT_NEAR(title->Top(), c.companyRow * 6 * U, 1e-6) << c.fields.join(",").toStdString();
+    EXPECT_NEAR(data->Top(), c.companyRow * 5 * U, 1e-6) << c.fields.join(",").toStdString();
+    EXPECT_NEAR(header->Height(), c.rows * 6 * U, 1e-6) << c.fields.join(",").toStdString();
+    EXPECT_NEAR(master->Height(), c.rows * 5 * U, 1e-6) << c.fields.join(",").toStdString();
+  }
+}
+
 TEST_F(WizardBuild, GroupsNestInTheirOrderAndFootersComeInnermostFirst) {
   choices.Fields = {"Company"};
   choices.Groups = {"City", "Phone"};
@@ -205,6 +234,26 @@ TEST_F(WizardBuild, ColumnarStacksLabelsAndValues) {
     EXPECT_DOUBLE_EQ(value->Width(), 12.0 * sample.customers->FieldDisplayWidth(field));
   }
   EXPECT_NEAR(master->Height(), 15 * U, 1e-6);
+}
+
+TEST_F(WizardBuild, ColumnarValuesFitBesideTheirLabelsWhenFittingIsChosen) {
+  // A data width far wider than the page, as a text column without a size has.
+  const auto wide = [](const QString &text, const QString &item) { return item == "Data" ? 2000.0 : 12.0 * text.size(); };
+  choices.Fields = {"Company", "City"};
+  choices.Tabular = false;
+  const double left = 12 * 7 + 5 * U; // beside "Company"
+  for (const bool fit : {true, false}) {
+    choices.FitToWidth = fit;
+    BuildWizardReport(report, choices, wide);
+    auto *master = OnlyBand<TqlxMasterData>(report);
+    ASSERT_NE(master, nullptr);
+    for (const QString &field : choices.Fields) {
+      TqlxCustomMemoView *value = FieldOf(master, field);
+      ASSERT_NE(value, nullptr);
+      EXPECT_NEAR(value->Left(), left, 1e-6);
+      EXPECT_NEAR(value->Width(), fit ? PortraitWidth - left : 2000.0, 1e-6) << "fit " << fit;
+    }
+  }
 }
 
 TEST_F(WizardBuild, DotMatrixReportsHaveCharacterTextsAndNoStyle) {

@@ -95,6 +95,20 @@ TEST_F(TreesWindowFixture, AFieldDragsOutAsItsInsertTextAndTheTreesEmptyWhileThe
   EXPECT_EQ(window->ReportTree()->Tree()->topLevelItemCount(), 0);
 }
 
+TEST_F(TreesWindowFixture, TheShownFunctionsAndClassesStayWhenAnotherReportIsOpened) {
+  TqlxDataTreeForm *data = window->DataTree();
+  for (const TqlxDataTreeTab tab : {dtTabFunctions, dtTabClasses}) {
+    data->SetTab(tab);
+    const int shown = data->Tree(tab)->topLevelItemCount();
+    ASSERT_GT(shown, 0);
+    // What opening a template does to the designer.
+    static_cast<TqlxDesignerController &>(form).SuspendEditing();
+    form.LoadReportIntoDesigner();
+    EXPECT_EQ(data->Tabs()->currentIndex(), int(tab));
+    EXPECT_EQ(data->Tree(tab)->topLevelItemCount(), shown) << "tab " << int(tab);
+  }
+}
+
 TEST_F(TreesWindowFixture, AFieldDroppedOnTheSheetBecomesABoundTextObject) {
   QTreeWidget *tree = window->DataTree()->Tree(dtTabData);
   std::unique_ptr<QMimeData> dragged(tree->model()->mimeData({tree->indexFromItem(TreeItemOf(tree, "Customer"))}));
