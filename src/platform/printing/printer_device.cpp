@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -208,6 +209,11 @@ TPrinterDevice::TGeometry TPrinterDevice::Geometry(const TDeviceMode &mode) cons
   if (mode.HasCustomSize()) {
     g.portraitWidth = mode.paperWidth * 10;
     g.portraitLength = mode.paperLength * 10;
+    // A custom paper turned to landscape lies with its long side across,
+    // whichever of its sides the setting names as the width: callers give a
+    // landscape page's size either as it lies or as the upright sheet.
+    if (mode.Landscape() && g.portraitWidth > g.portraitLength)
+      std::swap(g.portraitWidth, g.portraitLength);
   } else if (paper) {
     margins = paper->medium;
     g.portraitWidth = paper->medium.width;
