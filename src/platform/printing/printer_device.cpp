@@ -180,8 +180,10 @@ bool TPrinterDevice::Open() {
   defaultMode_.fields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_DUPLEX;
   if (!papers_.empty())
     defaultMode_.paperSize = papers_.front().number;
+  // The spooler may list the default medium as a variant of its name.
+  const QString defaultMedium = BaseMediaName(attributes->defaultMedia);
   for (const TDevicePaper &paper : papers_)
-    if (paper.medium.pwgName == attributes->defaultMedia)
+    if (BaseMediaName(paper.medium.pwgName).compare(defaultMedium, Qt::CaseInsensitive) == 0)
       defaultMode_.paperSize = paper.number;
   defaultMode_.orientation = attributes->defaultLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   for (const TDeviceBin &bin : bins_)

@@ -81,6 +81,17 @@ TEST_F(PrinterDeviceTest, APrinterTheSpoolerCannotDescribeDoesNotOpen) {
   EXPECT_FALSE(missing.Open());
 }
 
+TEST_F(PrinterDeviceTest, TheDefaultPaperIsFoundAmongBorderlessVariantsOfItsName) {
+  TPrinterAttributes attributes = MeasuringPrinter();
+  for (TMediaInfo &medium : attributes.media)
+    medium.pwgName += "_borderless";
+  attributes.defaultMedia = "iso_a4_210x297mm";
+  spooler->AddPrinter("Borderless", attributes);
+  TPrinterDevice borderless(spooler, "Borderless");
+  ASSERT_TRUE(borderless.Open());
+  EXPECT_EQ(borderless.DefaultMode().paperSize, DMPAPER_A4);
+}
+
 TEST_F(PrinterDeviceTest, MetricsFollowPaperOrientationAndMargins) {
   TDeviceMode custom = ModeOf(DMPAPER_USER);
   custom.fields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
