@@ -118,8 +118,11 @@ void TqlxPrintRun::PrintPageDefault(int index, const TqlxPrintedPage &page, int 
           previous_.duplex == duplex)) {
       target_.ApplyPrintSettings(s_.printOnSheet, page.landscape, s_.sheetWidth, s_.sheetHeight, bin, duplex + 1,
                                  PrinterCopies(copies));
-      s_.sheetWidth = target_.PaperWidth();
-      s_.sheetHeight = target_.PaperHeight();
+      // The sheet as it lies now, turned with the page. The settings keep
+      // naming it upright: a custom sheet would otherwise be turned once more
+      // for the next page of the other orientation.
+      lyingSheetWidth_ = target_.PaperWidth();
+      lyingSheetHeight_ = target_.PaperHeight();
     }
   } else if (!(jobStarted_ && previous_.paper == page.paperSize && previous_.width == width &&
                previous_.height == height && previous_.bin == bin && previous_.landscape == page.landscape &&
@@ -131,8 +134,8 @@ void TqlxPrintRun::PrintPageDefault(int index, const TqlxPrintedPage &page, int 
     target_.StartJob();
   double scaleX = 1, scaleY = 1;
   if (s_.mode == pmScale) {
-    scaleX = s_.sheetWidth / page.paperWidth;
-    scaleY = s_.sheetHeight / page.paperHeight;
+    scaleX = lyingSheetWidth_ / page.paperWidth;
+    scaleY = lyingSheetHeight_ / page.paperHeight;
     target_.SetSheetScale(std::min(scaleX, scaleY));
   }
   const int dpiX = target_.DpiX(), dpiY = target_.DpiY();

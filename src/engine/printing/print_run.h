@@ -119,4 +119,7 @@ private:
   int sheetsInPass_ = 0;
   bool jobStarted_ = false;
   TPrevious previous_;
+  // Scale mode: the sheet in millimetres as the printer lays it for the page.
+  double lyingSheetWidth_ = 0;
+  double lyingSheetHeight_ = 0;
 };

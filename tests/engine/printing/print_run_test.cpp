@@ -249,6 +249,25 @@ TEST(PrintRun, ScaleStretchesThePageToTheSheet) {
   EXPECT_NEAR(recorder.sheetScale, 1.414, 0.001);
 }
 
+TEST(PrintRun, AScaledPageAfterOneOfTheOtherOrientationGetsTheSheetUpright) {
+  TqlxPrintedPage landscape = kA4;
+  landscape.paperWidth = 297;
+  landscape.paperHeight = 210;
+  landscape.landscape = true;
+  TRecorder recorder({landscape, kA4});
+  // A custom sheet (the printer's own paper) is named by its size each time.
+  EXPECT_EQ(Printed(recorder, Settings([](TqlxPrintSettings &s) {
+              s.mode = pmScale;
+              s.printOnSheet = 256;
+            })),
+            "settings(256L 210x297 bin1 dup1 x1) job [ p1/c1 ] settings(256P 210x297 bin2 dup1 x1) [ p2/c1 ] end");
+  ASSERT_EQ(recorder.paints.size(), 2u);
+  for (const auto &paint : recorder.paints) {
+    EXPECT_DOUBLE_EQ(paint.scaleX, 1);
+    EXPECT_DOUBLE_EQ(paint.scaleY, 1);
+  }
+}
+
 TEST(PrintRun, StoppingAbortsTheJobAndPrintsNothingMore) {
   for (TqlxPrintMode mode : {pmDefault, pmJoin}) {
     SCOPED_TRACE(mode);
