@@ -64,7 +64,9 @@
 #include "objects/db/db_data_set.h"
 #include "platform/db/client_data_set.h"
 #include "platform/forms/ui_services.h"
+#include "platform/forms_ui/printer_properties_dialog.h"
 #include "platform/forms_ui/qt_ui_services.h"
+#include "platform/printing/printer_device.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 #include "platform/rtl/variant.h"
@@ -514,8 +516,10 @@ int Run(const TOptions &options) {
   if (code == 0 && exporting)
     code = ExportPreparedReport(report, options.exportFormat, options.exportName, options.exportOptions);
   if (code == 0 && (options.preview || options.design)) {
-    // A person answers from here on.
+    // A person answers from here on, with the printer's properties dialog as
+    // the program has it.
     SetUIServices(&windowedUi);
+    InstallPrinterPropertiesDialog();
     report.EngineOptions().SetNewSilentMode(templateSilentMode);
     // The program's export filters, so that the preview (shown here or from
     // the designer) offers the program's exports.
@@ -532,6 +536,7 @@ int Run(const TOptions &options) {
       PrintTo(stderr, QString::fromUtf8(e.what()));
       code = 6;
     }
+    SetDevicePropertiesDialog(nullptr);
   }
   SetUIServices(nullptr);
   return code;

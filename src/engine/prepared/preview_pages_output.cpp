@@ -12,6 +12,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font_face.h"
+#include "platform/graphics/held_pixels.h"
 #include "platform/graphics/recording_surface.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
@@ -44,8 +45,6 @@ constexpr int kVisibilityMargin = 20;
 // go on until the window is full (a page of a list takes about a megabyte).
 constexpr int kPagesAheadPerWorker = 4;
 
-int RoundToInt(double value) { return int(Round(value)); }
-
 // Exchanges a page's left and right margins for one use and back afterwards.
 class TMirroredMargins {
 public:
@@ -73,10 +72,10 @@ bool Intersects(const TRect &a, const TRect &b) {
 // The object's rectangle at the scale, moved by the offsets.
 TRect ScaledRect(const TqlxComponent &object, double scaleX, double scaleY, double offsetX, double offsetY,
                  int margin) {
-  const int dx = RoundToInt(offsetX), dy = RoundToInt(offsetY);
-  return Rect(RoundToInt(object.AbsLeft() * scaleX) - margin + dx, RoundToInt(object.AbsTop() * scaleY) - margin + dy,
-              RoundToInt((object.AbsLeft() + object.Width()) * scaleX + margin) + dx,
-              RoundToInt((object.AbsTop() + object.Height()) * scaleY + margin) + dy);
+  const int dx = HeldPixels(offsetX), dy = HeldPixels(offsetY);
+  return Rect(HeldPixels(object.AbsLeft() * scaleX) - margin + dx, HeldPixels(object.AbsTop() * scaleY) - margin + dy,
+              HeldPixels((object.AbsLeft() + object.Width()) * scaleX + margin) + dx,
+              HeldPixels((object.AbsTop() + object.Height()) * scaleY + margin) + dy);
 }
 
 // The parts of a hint before and after "|"; both the whole text without one.
@@ -211,9 +210,9 @@ void TqlxPreviewPages::PaintPage(int index, TCanvas *canvas, double scaleX, doub
   std::unique_ptr<TClipSaver> clip;
   if (!printing && canvas->HandleAllocated()) {
     clip = std::make_unique<TClipSaver>(*canvas);
-    canvas->IntersectClipRect(Rect(RoundToInt(offsetX), RoundToInt(offsetY),
-                                   RoundToInt(page->PaperWidth() * qx01cm * scaleX + offsetX) - 1,
-                                   RoundToInt(page->PaperHeight() * qx01cm * scaleY + offsetY) - 1));
+    canvas->IntersectClipRect(Rect(HeldPixels(offsetX), HeldPixels(offsetY),
+                                   HeldPixels(page->PaperWidth() * qx01cm * scaleX + offsetX) - 1,
+                                   HeldPixels(page->PaperHeight() * qx01cm * scaleY + offsetY) - 1));
   }
   page->SetIsPrinting(printing);
   page->DrawBackPicture(canvas, scaleX, scaleY, offsetX, offsetY);

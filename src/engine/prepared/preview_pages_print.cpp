@@ -146,6 +146,7 @@ bool TqlxPreviewPages::PrintToPrinter() {
   settings.pages = options.PrintPages();
   settings.printOnSheet = options.PrintOnSheet();
   settings.chosenDuplex = chosenDuplex;
+  settings.printerCopies = printer->OutputFile().isEmpty();
   if (settings.mode != pmDefault && printer->DeviceZozoLoaded()) {
     // A sheet of 0 (none chosen) is the printer's current paper, as the custom size is.
     if (settings.printOnSheet == 0)

@@ -117,29 +117,30 @@ void TqlxPrintRun::PrintPageDefault(int index, const TqlxPrintedPage &page, int 
     if (!(jobStarted_ && previous_.bin == bin && previous_.landscape == page.landscape &&
           previous_.duplex == duplex)) {
       target_.ApplyPrintSettings(s_.printOnSheet, page.landscape, s_.sheetWidth, s_.sheetHeight, bin, duplex + 1,
-                                 copies);
-      s_.sheetWidth = target_.PaperWidth();
-      s_.sheetHeight = target_.PaperHeight();
+                                 PrinterCopies(copies));
+      // The sheet as it lies now, turned with the page. The settings keep
+      // naming it upright: a custom sheet would otherwise be turned once more
+      // for the next page of the other orientation.
+      lyingSheetWidth_ = target_.PaperWidth();
+      lyingSheetHeight_ = target_.PaperHeight();
     }
   } else if (!(jobStarted_ && previous_.paper == page.paperSize && previous_.width == width &&
                previous_.height == height && previous_.bin == bin && previous_.landscape == page.landscape &&
                previous_.duplex == duplex)) {
     target_.ApplyPrintSettings(page.paperSize, page.landscape, page.paperWidth, page.paperHeight, bin, duplex + 1,
-                               copies);
+                               PrinterCopies(copies));
   }
   if (!jobStarted_)
     target_.StartJob();
-  target_.StartSheet();
   double scaleX = 1, scaleY = 1;
   if (s_.mode == pmScale) {
-    scaleX = s_.sheetWidth / page.paperWidth;
-    scaleY = s_.sheetHeight / page.paperHeight;
+    scaleX = lyingSheetWidth_ / page.paperWidth;
+    scaleY = lyingSheetHeight_ / page.paperHeight;
     target_.SetSheetScale(std::min(scaleX, scaleY));
   }
   const int dpiX = target_.DpiX(), dpiY = target_.DpiY();
-  target_.PaintPage(index, dpiX / 96.0 * scaleX, dpiY / 96.0 * scaleY, -Pixels(target_.OffsetLeft(), dpiX),
-                    -Pixels(target_.OffsetTop(), dpiY));
-  target_.EndSheet();
+  PrintSheet(index, copies, dpiX / 96.0 * scaleX, dpiY / 96.0 * scaleY, -Pixels(target_.OffsetLeft(), dpiX),
+             -Pixels(target_.OffsetTop(), dpiY));
   target_.PageDone(index + 1);
   jobStarted_ = true;
   ++sheetsInPass_;
@@ -150,7 +151,8 @@ void TqlxPrintRun::PrintPageSplit(int index, const TqlxPrintedPage &page, int bi
   const TqlxTileCounts tiles = ChooseOrientation(page.paperWidth, page.paperHeight, s_.sheetWidth, s_.sheetHeight);
   const bool landscape = tiles.rotated;
   if (!(jobStarted_ && previous_.landscape == landscape))
-    target_.ApplyPrintSettings(s_.printOnSheet, landscape, s_.sheetWidth, s_.sheetHeight, bin, duplex + 1, copies);
+    target_.ApplyPrintSettings(s_.printOnSheet, landscape, s_.sheetWidth, s_.sheetHeight, bin, duplex + 1,
+                               PrinterCopies(copies));
   if (!jobStarted_)
     target_.StartJob();
   const int dpiX = target_.DpiX(), dpiY = target_.DpiY();
@@ -163,9 +165,7 @@ void TqlxPrintRun::PrintPageSplit(int index, const TqlxPrintedPage &page, int bi
   for (int row = 0; row < tiles.y; ++row) {
     double px = 0, usedLeft = 0, x0 = -left;
     for (int column = 0; column < tiles.x; ++column) {
-      target_.StartSheet();
-      target_.PaintPage(index, dpiX / 96.0, dpiY / 96.0, x0, y0);
-      target_.EndSheet();
+      PrintSheet(index, copies, dpiX / 96.0, dpiY / 96.0, x0, y0);
       px += tileWidth - usedLeft - right - overlapX;
       x0 = -px;
       usedLeft = left;
@@ -179,6 +179,17 @@ void TqlxPrintRun::PrintPageSplit(int index, const TqlxPrintedPage &page, int bi
   ++sheetsInPass_;
   previous_.landscape = landscape;
   previous_.duplex = duplex;
+}
+
+int TqlxPrintRun::PrinterCopies(int copies) const { return s_.printerCopies ? copies : 1; }
+
+void TqlxPrintRun::PrintSheet(int index, int copies, double scaleX, double scaleY, double offsetX, double offsetY) {
+  const int sheets = s_.printerCopies ? 1 : copies;
+  for (int sheet = 0; sheet < sheets; ++sheet) {
+    target_.StartSheet();
+    target_.PaintPage(index, scaleX, scaleY, offsetX, offsetY);
+    target_.EndSheet();
+  }
 }
 
 void TqlxPrintRun::Abort() {

@@ -66,6 +66,9 @@ struct TqlxPrintSettings {
   int printOnSheet = 9;
   // The duplex mode the print dialog chose; 0 takes each page's own.
   int chosenDuplex = 0;
+  // Whether the printer makes the copies of a sheet. A job printed into a file
+  // has no printer to make them: each sheet is then sent that often instead.
+  bool printerCopies = true;
   // 1-based page numbers; empty selects every page.
   std::set<int> pageList;
   // The sheet in millimetres, for the modes other than pmDefault.
@@ -100,6 +103,11 @@ private:
   void PrintPagesWalk();
   void PrintPageDefault(int index, const TqlxPrintedPage &page, int bin, int duplex, int copies);
   void PrintPageSplit(int index, const TqlxPrintedPage &page, int bin, int duplex, int copies);
+  // The copies the printer is asked for.
+  int PrinterCopies(int copies) const;
+  // Starts a sheet, paints page index on it and ends it, once for each copy
+  // the printer cannot make.
+  void PrintSheet(int index, int copies, double scaleX, double scaleY, double offsetX, double offsetY);
   void Abort();
   void PrintPagesJoin();
   int NextListedPage(int index) const;
@@ -111,4 +119,7 @@ private:
   int sheetsInPass_ = 0;
   bool jobStarted_ = false;
   TPrevious previous_;
+  // Scale mode: the sheet in millimetres as the printer lays it for the page.
+  double lyingSheetWidth_ = 0;
+  double lyingSheetHeight_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "export/export_file.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/held_pixels.h"
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/jpeg_codec.h"
 #include "platform/rtl/conversions.h"
@@ -32,10 +33,6 @@ TqlxImageExportDialogRunner imageDialogRunner = nullptr;
 
 // The resolution the report's pixels are measured in.
 constexpr double ReportPixelsPerInch = 96;
-
-// Pixel positions of objects far off the page (or of damaged size) are held
-// to a range that still crops right: the used area is cut to the image.
-int RoundedPixels(double value) { return std::isnan(value) ? 0 : int(Round(std::clamp(value, -1e9, 1e9))); }
 
 } // namespace
 
@@ -134,8 +131,8 @@ void TqlxCustomImageExport::BeginPage(TqlxComponent *page, int) {
     ++pagesCut_;
     return;
   }
-  const int width = std::max(1, RoundedPixels(page->Width() * scale_));
-  const int height = std::max(1, RoundedPixels(page->Height() * scale_));
+  const int width = std::max(1, HeldPixels(page->Width() * scale_));
+  const int height = std::max(1, HeldPixels(page->Height() * scale_));
   try {
     bitmap_ = std::make_unique<TBitmap>();
     bitmap_->SetPixelFormat(pf24bit);
@@ -159,10 +156,10 @@ void TqlxCustomImageExport::ExportView(TqlxComponent *object) {
     return;
   if (view->Name() != QLatin1String("_pagebackground")) {
     const double left = view->AbsLeft(), top = view->AbsTop();
-    usedLeft_ = std::min(usedLeft_, RoundedPixels(left * scale_));
-    usedTop_ = std::min(usedTop_, RoundedPixels(top * scale_) + pageShift_);
-    usedRight_ = std::max(usedRight_, RoundedPixels((left + view->Width()) * scale_) + 1);
-    usedBottom_ = std::max(usedBottom_, RoundedPixels((top + view->Height()) * scale_) + pageShift_ + 1);
+    usedLeft_ = std::min(usedLeft_, HeldPixels(left * scale_));
+    usedTop_ = std::min(usedTop_, HeldPixels(top * scale_) + pageShift_);
+    usedRight_ = std::max(usedRight_, HeldPixels((left + view->Width()) * scale_) + 1);
+    usedBottom_ = std::max(usedBottom_, HeldPixels((top + view->Height()) * scale_) + pageShift_ + 1);
   }
   view->Draw(bitmap_->Canvas(), scale_, scale_, 0, 0);
 }

@@ -144,8 +144,13 @@ public:
         continue;
       cups_size_t size;
       if (Cups().cupsGetDestMediaByName(http_, dest_, info_.get(), name.toUtf8().constData(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                        &size))
-        media.push_back(Medium(size));
+                                        &size)) {
+        // The size found may be a variant of the name ("..._borderless"); the
+        // printer's default and its jobs know the medium by the name it lists.
+        TMediaInfo medium = Medium(size);
+        medium.pwgName = name;
+        media.push_back(medium);
+      }
     }
     if (!media.empty())
       return media;

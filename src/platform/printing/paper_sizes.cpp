@@ -36,15 +36,6 @@ constexpr TNamedPaper NamedPapers[] = {
 // inch sizes to hundredths of a millimetre, drivers to whole ones).
 constexpr int SizeTolerance = 100; // hundredths of a millimetre
 
-// The name without a variant suffix ("iso_a4_210x297mm_borderless").
-QString BaseMediaName(const QString &pwgName) {
-  QString name = pwgName;
-  for (const char *suffix : {"_borderless", ".borderless", ".fullbleed"})
-    if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-      name.chop(int(qstrlen(suffix)));
-  return name;
-}
-
 struct TTrayNumber {
   const char *keyword;
   int number;
@@ -56,6 +47,14 @@ constexpr TTrayNumber TrayNumbers[] = {
 };
 
 } // namespace
+
+QString BaseMediaName(const QString &pwgName) {
+  QString name = pwgName;
+  for (const char *suffix : {"_borderless", ".borderless", ".fullbleed"})
+    if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+      name.chop(int(qstrlen(suffix)));
+  return name;
+}
 
 std::span<const TStandardPaper> StandardPapers() { return Papers; }
 

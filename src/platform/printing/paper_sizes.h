@@ -25,6 +25,10 @@ std::span<const TStandardPaper> StandardPapers();
 // The standard paper with that number; nullptr when there is none.
 const TStandardPaper *FindStandardPaper(int number);
 
+// The name without a variant suffix ("iso_a4_210x297mm_borderless" is
+// "iso_a4_210x297mm"): the medium's size, however its margins are.
+QString BaseMediaName(const QString &pwgName);
+
 // The standard paper number of a medium of width x length hundredths of a
 // millimetre; 0 when no standard paper has that size.
 int StandardPaperNumber(const QString &pwgName, int width, int length);

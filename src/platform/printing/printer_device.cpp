@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -179,8 +180,10 @@ bool TPrinterDevice::Open() {
   defaultMode_.fields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_DUPLEX;
   if (!papers_.empty())
     defaultMode_.paperSize = papers_.front().number;
+  // The spooler may list the default medium as a variant of its name.
+  const QString defaultMedium = BaseMediaName(attributes->defaultMedia);
   for (const TDevicePaper &paper : papers_)
-    if (paper.medium.pwgName == attributes->defaultMedia)
+    if (BaseMediaName(paper.medium.pwgName).compare(defaultMedium, Qt::CaseInsensitive) == 0)
       defaultMode_.paperSize = paper.number;
   defaultMode_.orientation = attributes->defaultLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   for (const TDeviceBin &bin : bins_)
@@ -208,6 +211,11 @@ TPrinterDevice::TGeometry TPrinterDevice::Geometry(const TDeviceMode &mode) cons
   if (mode.HasCustomSize()) {
     g.portraitWidth = mode.paperWidth * 10;
     g.portraitLength = mode.paperLength * 10;
+    // A custom paper turned to landscape lies with its long side across,
+    // whichever of its sides the setting names as the width: callers give a
+    // landscape page's size either as it lies or as the upright sheet.
+    if (mode.Landscape() && g.portraitWidth > g.portraitLength)
+      std::swap(g.portraitWidth, g.portraitLength);
   } else if (paper) {
     margins = paper->medium;
     g.portraitWidth = paper->medium.width;

@@ -10,6 +10,7 @@
 #include "report/data/report_options.h"
 #include "report/document/custom_preview.h"
 #include "report/document/export_filter.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,31 @@ TEST(PreparedPaint, ObjectsAreDrawnWhereThePageMarginsPutThem) {
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
   }
   EXPECT_DOUBLE_EQ(f.Pages().PageAt(1)->LeftMargin(), 10) << "the margins are restored";
+}
+
+// Objects a million pixels away or of a size beyond any number of pixels
+// neither stop the page from painting nor hide what is near.
+TEST(PreparedPaint, APageWithObjectsFarAwayOrHugePaintsItsNearObjects) {
+  TqlxReport report;
+  report.EngineOptions().SetNewSilentMode(simSilent);
+  ASSERT_TRUE(report.LoadFromFile(qlx::test::FixturePath("hostile/far_objects.qx3"), true));
+  ASSERT_TRUE(report.Prepare(true)) << report.Errors().Text().toStdString();
+  auto *pages = dynamic_cast<TqlxPreviewPages *>(report.PreviewPages());
+  ASSERT_NE(pages, nullptr);
+  QImage image(400, 400, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    TCanvas canvas(MakeImageSurface(&image));
+    EXPECT_NO_THROW(pages->PaintPage(0, &canvas, 1, 1, 0, 0));
+  }
+  // The text "near" at the page's corner.
+  bool inked = false;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x)
+      inked = inked || image.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_TRUE(inked);
+  int cursor = 0;
+  EXPECT_NO_THROW(pages->HitTestPage(0, 5, 5, mbLeft, {}, 1, 0, 0, false, cursor, false));
 }
 
 TEST(PreparedPaint, ObjectsFarOutsideTheVisibleRegionAreSkippedExceptOnAMetafile) {

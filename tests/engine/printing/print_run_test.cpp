@@ -127,6 +127,12 @@ TEST(PrintRun, PagesCopiesCollationAndDuplexGiveTheseSheets) {
             "settings(9P 210x297 bin2 dup1 x1) [ p2/c2 ] end"},
       {"uncollated copies", 1, [](TqlxPrintSettings &s) { s.copies = 2; },
        "settings(9P 210x297 bin1 dup1 x2) job [ p1/c1 ] end"},
+      {"uncollated copies into a file", 2,
+       [](TqlxPrintSettings &s) {
+         s.copies = 2;
+         s.printerCopies = false;
+       },
+       a4 + " [ p1/c1 ] [ p1/c1 ] settings(9P 210x297 bin2 dup1 x1) [ p2/c1 ] [ p2/c1 ] end"},
       {"no copies is one", 1, [](TqlxPrintSettings &s) { s.copies = 0; },
        "settings(9P 210x297 bin1 dup1 x1) job [ p1/c1 ] end"},
       {"two-sided, odd sheets", 4,
@@ -197,6 +203,18 @@ TEST(PrintRun, SplitPrintsALargePageOnOverlappingSheets) {
   // The second sheet starts 3 mm before the first one's printable area ended.
   EXPECT_NEAR(recorder.paints[1].offsetX, -(210 - 5 - 3) * mm, 1e-9);
   EXPECT_NEAR(recorder.paints[1].offsetY, -5 * mm, 1e-9);
+
+  // Printed into a file, each sheet is sent once for every copy.
+  TRecorder intoFile({a3});
+  EXPECT_EQ(Printed(intoFile, Settings([](TqlxPrintSettings &s) {
+              s.mode = pmSplit;
+              s.copies = 2;
+              s.printerCopies = false;
+            })),
+            "settings(9P 210x297 bin1 dup1 x1) job [ p1/c1 ] [ p1/c1 ] [ p1/c1 ] [ p1/c1 ] end");
+  ASSERT_EQ(intoFile.paints.size(), 4u);
+  EXPECT_EQ(intoFile.paints[1].offsetX, intoFile.paints[0].offsetX);
+  EXPECT_EQ(intoFile.paints[3].offsetX, intoFile.paints[2].offsetX);
 }
 
 TEST(PrintRun, JoinPlacesSmallPagesSideBySideOnTurnedSheets) {
@@ -229,6 +247,25 @@ TEST(PrintRun, ScaleStretchesThePageToTheSheet) {
   EXPECT_NEAR(recorder.paints[0].scaleX, 1.419, 0.001);
   EXPECT_NEAR(recorder.paints[0].scaleY, 1.414, 0.001);
   EXPECT_NEAR(recorder.sheetScale, 1.414, 0.001);
+}
+
+TEST(PrintRun, AScaledPageAfterOneOfTheOtherOrientationGetsTheSheetUpright) {
+  TqlxPrintedPage landscape = kA4;
+  landscape.paperWidth = 297;
+  landscape.paperHeight = 210;
+  landscape.landscape = true;
+  TRecorder recorder({landscape, kA4});
+  // A custom sheet (the printer's own paper) is named by its size each time.
+  EXPECT_EQ(Printed(recorder, Settings([](TqlxPrintSettings &s) {
+              s.mode = pmScale;
+              s.printOnSheet = 256;
+            })),
+            "settings(256L 210x297 bin1 dup1 x1) job [ p1/c1 ] settings(256P 210x297 bin2 dup1 x1) [ p2/c1 ] end");
+  ASSERT_EQ(recorder.paints.size(), 2u);
+  for (const auto &paint : recorder.paints) {
+    EXPECT_DOUBLE_EQ(paint.scaleX, 1);
+    EXPECT_DOUBLE_EQ(paint.scaleY, 1);
+  }
 }
 
 TEST(PrintRun, StoppingAbortsTheJobAndPrintsNothingMore) {

@@ -195,6 +195,17 @@ TEST(PrintToPrinter, ThePrintDialogsChoicesApplyToOneRun) {
   EXPECT_EQ(spooler.spooler->Jobs().size(), 1u);
   EXPECT_EQ(PdfPages(QByteArray::fromStdString(qlx::test::ReadFile(file))), 3);
   EXPECT_TRUE(printer.OutputFile().isEmpty());
+
+  // No printer makes the copies of a file: each page is in it once a copy.
+  testDialog = [&](TqlxReport &report, int &) {
+    report.PrintOptions()->SetCopies(2);
+    report.PrintOptions()->SetCollate(false);
+    SharedPrinters().Current()->SetOutputFile(file);
+    return true;
+  };
+  EXPECT_TRUE(f.Pages().PrintToPrinter());
+  EXPECT_EQ(spooler.spooler->Jobs().size(), 1u);
+  EXPECT_EQ(PdfPages(QByteArray::fromStdString(qlx::test::ReadFile(file))), 6);
   EXPECT_TRUE((*ui).messages.empty());
 }
 

@@ -143,6 +143,9 @@ TEST_F(CupsIntegrationTest, TheQueueIsListedWithItsMediaAndResolution) {
     numbers.push_back(paper.number);
   for (int standard : {DMPAPER_LETTER, DMPAPER_A4, 5, 8, 11})
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), standard), numbers.end()) << "paper " << standard;
+  // The queue's driver defaults to A4, whose sizes it lists only as borderless.
+  EXPECT_EQ(device.DefaultMode().paperSize, DMPAPER_A4);
+  EXPECT_EQ(device.Ticket(title_, device.DefaultMode()).media.toStdString(), "iso_a4_210x297mm");
 }
 
 TEST_F(CupsIntegrationTest, ADrawnDocumentComesOutAsAPdfOfItsPages) {

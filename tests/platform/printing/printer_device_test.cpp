@@ -81,11 +81,29 @@ TEST_F(PrinterDeviceTest, APrinterTheSpoolerCannotDescribeDoesNotOpen) {
   EXPECT_FALSE(missing.Open());
 }
 
+TEST_F(PrinterDeviceTest, TheDefaultPaperIsFoundAmongBorderlessVariantsOfItsName) {
+  TPrinterAttributes attributes = MeasuringPrinter();
+  for (TMediaInfo &medium : attributes.media)
+    medium.pwgName += "_borderless";
+  attributes.defaultMedia = "iso_a4_210x297mm";
+  spooler->AddPrinter("Borderless", attributes);
+  TPrinterDevice borderless(spooler, "Borderless");
+  ASSERT_TRUE(borderless.Open());
+  EXPECT_EQ(borderless.DefaultMode().paperSize, DMPAPER_A4);
+}
+
 TEST_F(PrinterDeviceTest, MetricsFollowPaperOrientationAndMargins) {
   TDeviceMode custom = ModeOf(DMPAPER_USER);
   custom.fields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
   custom.paperWidth = 1000;
   custom.paperLength = 1500;
+  // A landscape page of 150 x 100 mm, its size given as it lies or as the upright sheet.
+  TDeviceMode lying = custom;
+  lying.orientation = DMORIENT_LANDSCAPE;
+  lying.paperWidth = 1500;
+  lying.paperLength = 1000;
+  TDeviceMode upright = lying;
+  std::swap(upright.paperWidth, upright.paperLength);
   struct Case {
     const char *what;
     TDeviceMode mode;
@@ -100,6 +118,8 @@ TEST_F(PrinterDeviceTest, MetricsFollowPaperOrientationAndMargins) {
       {"a3 not on the device", ModeOf(8), {254, 254, 2970, 4200, 10, 20, 2970 - 40, 4200 - 60}},
       {"unknown number", ModeOf(999), {254, 254, 2159, 2794, 10, 20, 2159 - 40, 2794 - 60}},
       {"custom size", custom, {254, 254, 1000, 1500, 10, 20, 1000 - 40, 1500 - 60}},
+      {"custom landscape as it lies", lying, {254, 254, 1500, 1000, 40, 10, 1500 - 60, 1000 - 40}},
+      {"custom landscape upright", upright, {254, 254, 1500, 1000, 40, 10, 1500 - 60, 1000 - 40}},
   };
   for (const Case &c : cases) {
     TDeviceMetrics m = measuring.Metrics(c.mode);
