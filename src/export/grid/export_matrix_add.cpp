@@ -308,7 +308,9 @@ int TqlxIEMatrix::AddStyleForView(TqlxView *view, bool textView) {
     fontFromObject = false;
   } else {
     style->Font.Assign(view->Font());
-    style->Color = view->Color();
+    // A shape's colour fills the shape inside its picture; the rest of its
+    // rectangle shows what lies below, as other transparent objects do.
+    style->Color = dynamic_cast<TqlxShapeView *>(view) ? clNone : view->Color();
     style->FrameSides = dynamic_cast<TqlxCustomLineView *>(view) ? 0 : int(frame->Typ().Mask());
   }
   style->FrameWidth = float(frame->Width());
