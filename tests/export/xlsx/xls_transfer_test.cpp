@@ -263,6 +263,21 @@ TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWithinTheirCellsWhenExport
   EXPECT_TRUE(sheet.pictures.empty());
 }
 
+// A text over a picture's lower right corner cuts it: the picture goes into
+// the cells above the text, shrunk there with the proportions it was drawn in.
+TEST_F(XLSTransferTest, APictureCutByATextOverItKeepsItsProportions) {
+  AddMemo(0, 0, 100, 20, "caption");
+  AddEllipse(100, 20, 60, 60);
+  AddMemo(130, 60, 100, 40, "stamp");
+  Export();
+  ASSERT_EQ(sheet.pictures.size(), 1u);
+  const auto &[address, picture] = sheet.pictures[0];
+  EXPECT_EQ(address, "B2");
+  // Two 30-pixel columns of 31 workbook pixels and a 40-pixel row of 40.
+  EXPECT_NEAR(picture.Width, 38.67, 0.01);
+  EXPECT_NEAR(picture.Height, 38.67, 0.01);
+}
+
 TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
   AddMemo(0, 0, 100, 20, "caption");
   AddMemo(0, 20, 50, 40, "left");
