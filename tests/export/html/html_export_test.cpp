@@ -232,6 +232,22 @@ TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
   }
 }
 
+// A text over a picture's lower right corner cuts it: the picture goes into
+// the cells above the text, shrunk there with its proportions, so the table
+// keeps the rows and columns of the page.
+TEST_F(HTMLExportTest, APictureCutByATextOverItFitsItsCells) {
+  TqlxReportPage *page = NewPage();
+  AddText(page, 0, "caption");
+  Add<TqlxShapeView>(page, 0, 20, 60, 60)->SetShape(skEllipse);
+  Add<TqlxMemoView>(page, 30, 60, 100, 40)->SetText("stamp");
+  Export();
+  EXPECT_EQ(Strings(Parse(dir.filePath("rep.html"))["images"]), QStringList{"rep.files/img0.jpg"});
+  // Cells of 60 by 39 pixels (40 / 1.03) hold the 61-pixel picture.
+  const std::string text = qlx::test::ReadFile(dir.filePath("rep.html"));
+  EXPECT_NE(text.find("<img src=\"rep.files/img0.jpg\" width=\"39\" height=\"39\" alt=\"\">"), std::string::npos)
+      << text;
+}
+
 // A turned text is a picture whatever the pictures' setting, so the folder
 // it goes into is there also when no other picture is exported.
 TEST_F(HTMLExportTest, ATurnedTextIsAPictureAlsoWithoutPictures) {
