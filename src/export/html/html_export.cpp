@@ -422,10 +422,11 @@ void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {
     WriteStyles(sink);
   sink.Line("</head>");
   sink << "<body";
-  if (backgroundDrawn_ && exportPictures_ && backgroundBitmap_ &&
-      SavePicture(*backgroundBitmap_, QStringLiteral("backgrnd")))
-    sink.Line(" background=\"" + LinkText(PicturesLinkPrefix() + QStringLiteral("backgrnd") + PictureExtension()) +
-              "\"");
+  // Each page of a multi-page export has its own background file: one name
+  // for all would show the last page's background on every page.
+  const QString background = QStringLiteral("backgrnd") + (multipage_ ? QString::number(pageCounter_) : QString());
+  if (backgroundDrawn_ && exportPictures_ && backgroundBitmap_ && SavePicture(*backgroundBitmap_, background))
+    sink.Line(" background=\"" + LinkText(PicturesLinkPrefix() + background + PictureExtension()) + "\"");
   sink.Line(" bgcolor=\"#FFFFFF\" text=\"#000000\">");
   sink << documentBody_->Text().toUtf8();
   sink.Line("<a name=\"PageN1\"></a>");
