@@ -146,8 +146,8 @@ private:
   void AddPlacedObject(TqlxView *view, bool textView);
   void AddRectangle(TqlxView *view);
   void FillContent(TqlxView *view, bool textView, TqlxIEMObject &object);
-  // Cuts the object at the edges of its page, so that the grid is bounded by
-  // the paper; false when nothing of it lies on the page.
+  // Cuts the object and its picture at the edges of its page, so that the grid
+  // is bounded by the paper; false when nothing of it lies on the page.
   bool ClipToPage(TqlxIEMObject &object) const;
   void DrawPicture(TqlxView *view, TqlxIEMObject &object);
   // Plain rectangles never come here: they are added as lines or a framed cell.

@@ -12,6 +12,7 @@
 #include "report/objects/shape_view.h"
 #include "report/text/charsets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -185,8 +186,17 @@ bool TqlxIEMatrix::ClipToPage(TqlxIEMObject &object) const {
     length = std::min(length, end - start);
     return true;
   };
-  return clip(object.Left, object.Width, 0, pageWidth_) &&
-         clip(object.Top, object.Height, pageOffset_, pageOffset_ + pageHeight_);
+  if (!clip(object.Left, object.Width, 0, pageWidth_) ||
+      !clip(object.Top, object.Height, pageOffset_, pageOffset_ + pageHeight_))
+    return false;
+  // A picture is cut as well, not squeezed into what is left of its object:
+  // it starts at the object's corner and has a pixel more each way.
+  if (object.Image) {
+    const int width = int(std::lround(object.Width)) + 1, height = int(std::lround(object.Height)) + 1;
+    if (width < object.Image->Width() || height < object.Image->Height())
+      object.Image->SetSize(std::min(width, object.Image->Width()), std::min(height, object.Image->Height()));
+  }
+  return true;
 }
 
 void TqlxIEMatrix::FillContent(TqlxView *view, bool textView, TqlxIEMObject &object) {
@@ -308,7 +318,9 @@ int TqlxIEMatrix::AddStyleForView(TqlxView *view, bool textView) {
     fontFromObject = false;
   } else {
     style->Font.Assign(view->Font());
-    style->Color = view->Color();
+    // A shape's colour fills the shape inside its picture; the rest of its
+    // rectangle shows what lies below, as other transparent objects do.
+    style->Color = dynamic_cast<TqlxShapeView *>(view) ? clNone : view->Color();
     style->FrameSides = dynamic_cast<TqlxCustomLineView *>(view) ? 0 : int(frame->Typ().Mask());
   }
   style->FrameWidth = float(frame->Width());

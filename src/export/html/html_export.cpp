@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 TqlxHTMLExportDialogRunner htmlDialogRunner = nullptr;
@@ -55,6 +57,26 @@ QByteArray LinkText(const QString &path) {
   if (QDir::isAbsolutePath(path))
     return HtmlText(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
   return HtmlText(QString::fromUtf8(QUrl::toPercentEncoding(path, "/")));
+}
+
+// The widths of the columns and the heights of the rows as the tables give them.
+int ColumnPixels(const TqlxIEMatrix &grid, int column) {
+  return Rounded(grid.ColumnPos(column + 1) - grid.ColumnPos(column));
+}
+int RowPixels(const TqlxIEMatrix &grid, int row) {
+  return std::max(1, Rounded((grid.RowPos(row + 1) - grid.RowPos(row)) / 1.03));
+}
+int CellsWidth(const TqlxIEMatrix &grid, int column, int span) {
+  int width = 0;
+  for (int i = column; i < column + span && i + 1 < grid.Width(); ++i)
+    width += ColumnPixels(grid, i);
+  return width;
+}
+int CellsHeight(const TqlxIEMatrix &grid, int row, int span) {
+  int height = 0;
+  for (int i = row; i < row + span && i + 1 < grid.Height(); ++i)
+    height += RowPixels(grid, i);
+  return height;
 }
 
 } // namespace
@@ -360,7 +382,7 @@ void TqlxHTMLExport::WriteStyles(TqlxLineSink &sink) {
   sink.Line("--></style>");
 }
 
-QByteArray TqlxHTMLExport::CellContent(TqlxIEMObject &object) {
+QByteArray TqlxHTMLExport::CellContent(TqlxIEMObject &object, const QSize &cells) {
   QByteArray content;
   if (object.TextCell) {
     content = HtmlCellText(object.Memo.join(QLatin1String("\r\n")), object.AllowHTMLTags).trimmed();
@@ -368,9 +390,16 @@ QByteArray TqlxHTMLExport::CellContent(TqlxIEMObject &object) {
       content = "&nbsp;";
   } else if (object.Image) {
     const QString name = QStringLiteral("img") + QString::number(pictureCounter_);
+    // A piece of a picture cut by an object over it shrinks into its cells,
+    // keeping its proportions: a larger picture would stretch the table's rows
+    // and columns and move every cell beside and below it.
+    double scale = 1;
+    if (!cells.isEmpty())
+      scale = std::min({1.0, double(cells.width()) / object.Image->Width(), double(cells.height()) / object.Image->Height()});
     if (SavePicture(*object.Image, name))
       content = "<img src=\"" + LinkText(PicturesLinkPrefix() + name + PictureExtension()) + "\" width=\"" +
-                Number(object.Image->Width()) + "\" height=\"" + Number(object.Image->Height()) + "\" alt=\"\">";
+                Number(std::max(1, Rounded(object.Image->Width() * scale))) + "\" height=\"" +
+                Number(std::max(1, Rounded(object.Image->Height() * scale))) + "\" alt=\"\">";
     ++pictureCounter_;
   }
   const QString &url = object.URL;
@@ -393,10 +422,11 @@ void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {
     WriteStyles(sink);
   sink.Line("</head>");
   sink << "<body";
-  if (backgroundDrawn_ && exportPictures_ && backgroundBitmap_ &&
-      SavePicture(*backgroundBitmap_, QStringLiteral("backgrnd")))
-    sink.Line(" background=\"" + LinkText(PicturesLinkPrefix() + QStringLiteral("backgrnd") + PictureExtension()) +
-              "\"");
+  // Each page of a multi-page export has its own background file: one name
+  // for all would show the last page's background on every page.
+  const QString background = QStringLiteral("backgrnd") + (multipage_ ? QString::number(pageCounter_) : QString());
+  if (backgroundDrawn_ && exportPictures_ && backgroundBitmap_ && SavePicture(*backgroundBitmap_, background))
+    sink.Line(" background=\"" + LinkText(PicturesLinkPrefix() + background + PictureExtension()) + "\"");
   sink.Line(" bgcolor=\"#FFFFFF\" text=\"#000000\">");
   sink << documentBody_->Text().toUtf8();
   sink.Line("<a name=\"PageN1\"></a>");
@@ -411,7 +441,7 @@ void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {
   if (grid.Width() < 2)
     columns += "<td/>";
   for (int i = 0; i + 1 < grid.Width(); ++i)
-    columns += "<td width=\"" + Number(Rounded(grid.ColumnPos(i + 1) - grid.ColumnPos(i))) + "\"/>";
+    columns += "<td width=\"" + Number(ColumnPixels(grid, i)) + "\"/>";
   columns += "</tr>";
   sink.Line(table + ">");
   sink.Line(columns);
@@ -433,8 +463,7 @@ void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {
       if (progress)
         progress->Step();
     }
-    sink.Line("<tr style=\"height:" + Number(std::max(1, Rounded((grid.RowPos(j + 1) - grid.RowPos(j)) / 1.03))) +
-              "px\">");
+    sink.Line("<tr style=\"height:" + Number(RowPixels(grid, j)) + "px\">");
     for (int k = 0; k + 1 < grid.Width(); ++k) {
       const int index = grid.GetCell(k, j);
       TqlxIEMObject *object = grid.ObjectByIndex(index);
@@ -455,7 +484,10 @@ void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {
         sink << " class=\"s" << Number(object->StyleNo) << "\"";
       if (object->Memo.join(QString()).trimmed().isEmpty())
         sink << " style=\"font-size:1px\"";
-      sink << ">" << CellContent(*object) << "</td>";
+      QSize cells;
+      if (object->CutFrom && object->Image)
+        cells = QSize(CellsWidth(grid, k, box.DX), CellsHeight(grid, j, box.DY));
+      sink << ">" << CellContent(*object, cells) << "</td>";
     }
     sink.EndLine();
     sink.Line("</tr>");

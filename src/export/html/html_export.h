@@ -6,6 +6,7 @@
 
 #include "report/document/export_filter.h"
 
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -94,7 +95,9 @@ private:
   void WriteDocument(const QString &fileName);
   void WritePage(TqlxLineSink &sink);
   void WriteStyles(TqlxLineSink &sink);
-  QByteArray CellContent(TqlxIEMObject &object);
+  // cells: the size of the object's cells a piece of a picture fits into;
+  // empty for a whole object, which keeps its picture's size.
+  QByteArray CellContent(TqlxIEMObject &object, const QSize &cells);
   void WriteNavigator(const QString &fileName);
   void WriteFrameset(const QString &fileName);
 

@@ -75,14 +75,8 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
 
 std::optional<double> WorkbookNumber(const QString &text, const QString &decimalSeparator,
                                      const TFormatSettings &settings) {
-  const QString trimmed = text.trimmed();
-  const bool parenthesised = trimmed.size() > 2 && trimmed.front() == QLatin1Char('(') && trimmed.back() == QLatin1Char(')');
-  const std::optional<QString> number =
-      SpreadsheetNumber(parenthesised ? trimmed.mid(1, trimmed.size() - 2) : trimmed, decimalSeparator, settings);
-  if (!number || (parenthesised && number->startsWith(QLatin1Char('-'))))
-    return std::nullopt;
-  const double value = number->toDouble();
-  return parenthesised ? -value : value;
+  const std::optional<QString> number = SpreadsheetAmount(text, decimalSeparator, settings);
+  return number ? std::optional(number->toDouble()) : std::nullopt;
 }
 
 QString WorkbookDateFormatFor(const QString &format, const TFormatSettings &settings) {

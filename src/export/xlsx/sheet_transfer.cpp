@@ -268,8 +268,11 @@ private:
     picture.PixelWidth = object.Image->Width();
     picture.PixelHeight = object.Image->Height();
     picture.Offset = PictureOffsetPoints * ScreenPixelsPerPoint;
-    picture.Width = object.Width / PixelsPerPicturePoint * ScreenPixelsPerPoint;
-    picture.Height = object.Height / PixelsPerPicturePoint * ScreenPixelsPerPoint;
+    // A piece of a picture cut by an object over it holds the whole picture,
+    // drawn at the size of the object it was cut from.
+    const TqlxIEMObject &drawn = object.CutFrom ? *object.CutFrom : object;
+    picture.Width = drawn.Width / PixelsPerPicturePoint * ScreenPixelsPerPoint;
+    picture.Height = drawn.Height / PixelsPerPicturePoint * ScreenPixelsPerPoint;
     // Columns are narrower for their report pixels than pictures are: a picture
     // wider or taller than its cells would cover the next ones, so it shrinks
     // into them, keeping its proportions.

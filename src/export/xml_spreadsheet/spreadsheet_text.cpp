@@ -137,6 +137,19 @@ std::optional<QString> SpreadsheetNumber(const QString &text, const QString &dec
   return number;
 }
 
+std::optional<QString> SpreadsheetAmount(const QString &text, const QString &decimalSeparator,
+                                         const TFormatSettings &settings) {
+  const QString trimmed = text.trimmed();
+  const bool parenthesised = trimmed.size() > 2 && trimmed.front() == QLatin1Char('(') && trimmed.back() == QLatin1Char(')');
+  const std::optional<QString> number =
+      SpreadsheetNumber(parenthesised ? trimmed.mid(1, trimmed.size() - 2) : trimmed, decimalSeparator, settings);
+  if (!number || !parenthesised)
+    return number;
+  if (number->startsWith(QLatin1Char('-')))
+    return std::nullopt;
+  return QLatin1Char('-') + *number;
+}
+
 QString NumberFormatFor(const QString &format) {
   QString decimals;
   const qsizetype point = format.indexOf(QLatin1Char('.'));

@@ -36,6 +36,12 @@ bool IsNumericText(const QString &text);
 std::optional<QString> SpreadsheetNumber(const QString &text, const QString &decimalSeparator,
                                          const TFormatSettings &settings);
 
+// The number of a currency amount as SpreadsheetNumber reads it, negative when
+// it stands in parentheses, as currency texts write negatives ("($1.50)" gives
+// "-1.50"); nothing for any other text.
+std::optional<QString> SpreadsheetAmount(const QString &text, const QString &decimalSeparator,
+                                         const TFormatSettings &settings);
+
 // The spreadsheet number format of a "%w.df" style format string: "f" gives
 // "0" and the decimals, "g" "0.##", "m" "#,##0.00", "n" "#,##0" and the
 // decimals, anything else "#,##0.00".

@@ -74,10 +74,22 @@ void WriteStyle(TqlxLineSink &sink, const TqlxIEMStyle &style, int number) {
   sink.Line("</Style>");
 }
 
+// The number of a numeric cell's text; a currency format's amount is one as
+// well, its currency string and the parentheses of a negative read off.
+std::optional<QString> CellNumber(const QString &text, const TqlxFormat &format) {
+  if (format.Kind() != fkNumeric)
+    return std::nullopt;
+  if (IsNumericText(text))
+    return SpreadsheetNumber(text, format.DecimalSeparator(), FormatSettings());
+  if (format.FormatStr().endsWith(QLatin1Char('m')))
+    return SpreadsheetAmount(text, format.DecimalSeparator(), FormatSettings());
+  return std::nullopt;
+}
+
 QByteArray CellData(const TqlxIEMObject &object) {
   const QString text = object.Memo.join(QLatin1String("\r\n"));
-  if (object.Style && object.Style->DisplayFormat.Kind() == fkNumeric && IsNumericText(text))
-    if (auto number = SpreadsheetNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings()))
+  if (object.Style)
+    if (auto number = CellNumber(text, object.Style->DisplayFormat))
       return "<Data ss:Type=\"Number\">" + number->toUtf8() + "</Data>";
   return "<Data ss:Type=\"String\">" + SpreadsheetCellText(text) + "</Data>";
 }

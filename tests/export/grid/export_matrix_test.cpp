@@ -9,6 +9,7 @@
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
+#include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,31 @@ TEST_F(ExportMatrixTest, TransparentTextTakesTheFillBelowUnlessItIsItsFontColour
     matrix.Prepare();
     EXPECT_EQ(matrix.ObjectAtCell(0, 0)->Style->Color, c.expected) << c.below;
   }
+}
+
+// An ellipse reaching past the paper's right and bottom edges: its picture is
+// cut there with it, so that it shows as on the page instead of squeezed.
+TEST_F(ExportMatrixTest, APictureReachingPastThePaperIsCutAtItsEdges) {
+  TqlxReportPage page(nullptr);
+  page.SetLeftMargin(0);
+  page.SetRightMargin(0);
+  page.SetTopMargin(0);
+  page.SetBottomMargin(0);
+  page.SetPaperWidth(100); // 378 pixels
+  page.SetPaperHeight(100);
+  auto *shape = new TqlxShapeView(&page); // the page owns it
+  shape->SetParent(&page);
+  shape->SetShape(skEllipse);
+  shape->SetBounds(300, 320, 150, 100);
+  Add(shape);
+  grid.Prepare();
+  const TqlxIEMObject *object = grid.ObjectByIndex(0);
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->Image);
+  EXPECT_DOUBLE_EQ(object->Width, 78);
+  EXPECT_DOUBLE_EQ(object->Height, 58);
+  EXPECT_EQ(object->Image->Width(), 79);
+  EXPECT_EQ(object->Image->Height(), 59);
 }
 
 TEST_F(ExportMatrixTest, RectanglesBecomeLinesOrOneFramedCell) {

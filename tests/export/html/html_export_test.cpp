@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -230,6 +231,49 @@ TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
     EXPECT_EQ(Strings(Parse(dir.filePath("rep.html"))["images"]), QStringList{c.link});
     EXPECT_TRUE(QFile::exists(dir.filePath(c.file)));
   }
+}
+
+// Pages of other backgrounds in a multi-page export: each page shows its own.
+TEST_F(HTMLExportTest, EachPageOfAMultipageExportHasItsOwnBackground) {
+  filter.SetMultipage(true);
+  filter.SetBackground(true);
+  filter.SetUseJpeg(false); // bitmaps keep their colours exactly
+  for (TColor color : {clRed, clLime}) {
+    TqlxReportPage *page = NewPage();
+    auto *background = Add<TqlxMemoView>(page, 0, 0, 100, 100);
+    background->SetName("_pagebackground");
+    background->SetColor(color);
+    AddText(page, 10, "text");
+  }
+  Export();
+  const struct {
+    const char *page, *picture;
+    QRgb color;
+  } cases[] = {{"rep.files/1.html", "rep.files/backgrnd1.bmp", qRgb(255, 0, 0)},
+               {"rep.files/2.html", "rep.files/backgrnd2.bmp", qRgb(0, 255, 0)}};
+  for (const auto &c : cases) {
+    const std::string text = qlx::test::ReadFile(dir.filePath(c.page));
+    EXPECT_NE(text.find(std::string("<body background=\"") + (c.picture + 10) + "\""), std::string::npos) << text;
+    const QImage image(dir.filePath(c.picture));
+    ASSERT_FALSE(image.isNull()) << c.picture;
+    EXPECT_EQ(image.pixel(5, 5), c.color) << c.picture;
+  }
+}
+
+// A text over a picture's lower right corner cuts it: the picture goes into
+// the cells above the text, shrunk there with its proportions, so the table
+// keeps the rows and columns of the page.
+TEST_F(HTMLExportTest, APictureCutByATextOverItFitsItsCells) {
+  TqlxReportPage *page = NewPage();
+  AddText(page, 0, "caption");
+  Add<TqlxShapeView>(page, 0, 20, 60, 60)->SetShape(skEllipse);
+  Add<TqlxMemoView>(page, 30, 60, 100, 40)->SetText("stamp");
+  Export();
+  EXPECT_EQ(Strings(Parse(dir.filePath("rep.html"))["images"]), QStringList{"rep.files/img0.jpg"});
+  // Cells of 60 by 39 pixels (40 / 1.03) hold the 61-pixel picture.
+  const std::string text = qlx::test::ReadFile(dir.filePath("rep.html"));
+  EXPECT_NE(text.find("<img src=\"rep.files/img0.jpg\" width=\"39\" height=\"39\" alt=\"\">"), std::string::npos)
+      << text;
 }
 
 // A turned text is a picture whatever the pictures' setting, so the folder

@@ -11,6 +11,7 @@
 #include "report/data/report_options.h"
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
 
@@ -262,6 +263,21 @@ TEST_F(XLSTransferTest, PicturesAreScaledToTheirObjectWithinTheirCellsWhenExport
   EXPECT_TRUE(sheet.pictures.empty());
 }
 
+// A text over a picture's lower right corner cuts it: the picture goes into
+// the cells above the text, shrunk there with the proportions it was drawn in.
+TEST_F(XLSTransferTest, APictureCutByATextOverItKeepsItsProportions) {
+  AddMemo(0, 0, 100, 20, "caption");
+  AddEllipse(100, 20, 60, 60);
+  AddMemo(130, 60, 100, 40, "stamp");
+  Export();
+  ASSERT_EQ(sheet.pictures.size(), 1u);
+  const auto &[address, picture] = sheet.pictures[0];
+  EXPECT_EQ(address, "B2");
+  // Two 30-pixel columns of 31 workbook pixels and a 40-pixel row of 40.
+  EXPECT_NEAR(picture.Width, 38.67, 0.01);
+  EXPECT_NEAR(picture.Height, 38.67, 0.01);
+}
+
 TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
   AddMemo(0, 0, 100, 20, "caption");
   AddMemo(0, 20, 50, 40, "left");
@@ -269,16 +285,31 @@ TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
   TqlxShapeView *shape = AddEllipse(100, 20, 60, 40);
   shape->SetColor(clYellow);
   shape->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
+  auto *picture = new TqlxPictureView(Page()); // the page owns it
+  picture->SetParent(Page());
+  picture->SetBounds(160, 20, 60, 40);
+  picture->SetColor(clYellow);
+  picture->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
   Export();
-  ASSERT_EQ(sheet.pictures.size(), 1u);
+  ASSERT_EQ(sheet.pictures.size(), 2u);
   EXPECT_EQ(sheet.pictures[0].first, "C2");
-  // The ellipse spans two rows; its frame is drawn by the merged cells, as around a text.
-  const auto merged = std::find_if(sheet.merges.begin(), sheet.merges.end(),
-                                   [](const auto &merge) { return merge.first == "C2:C3"; });
-  ASSERT_NE(merged, sheet.merges.end());
-  const TqlxSheetFormat &format = sheet.formats.at(std::size_t(merged->second));
-  EXPECT_EQ(format.Borders, 15);
-  EXPECT_TRUE(format.Filled);
+  EXPECT_EQ(sheet.pictures[1].first, "D2");
+  // Each spans two rows; its frame is drawn by the merged cells, as around a
+  // text. A picture's fill covers its rectangle, an ellipse's only the shape
+  // in its picture: cells filled around the ellipse would show beside it.
+  const struct {
+    const char *range;
+    bool filled;
+  } cases[] = {{"C2:C3", false}, {"D2:D3", true}};
+  for (const auto &c : cases) {
+    const auto merged = std::find_if(sheet.merges.begin(), sheet.merges.end(),
+                                     [&](const auto &merge) { return merge.first == c.range; });
+    ASSERT_NE(merged, sheet.merges.end()) << c.range;
+    const TqlxSheetFormat &format = sheet.formats.at(std::size_t(merged->second));
+    EXPECT_EQ(format.Borders, 15) << c.range;
+    EXPECT_EQ(format.Filled, c.filled) << c.range;
+    EXPECT_EQ(format.FillColor, c.filled ? 0xFFFF00u : 0u) << c.range;
+  }
   EXPECT_EQ(sheet.cells.at("C2").kind, 'b');
 
   filter.SetMergeCells(false);

@@ -3,6 +3,7 @@
 // and rows, styles, page setup and page breaks follow the pages.
 #include "export/xml_spreadsheet/xml_export.h"
 
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
 #include "report/document/report.h"
@@ -214,6 +215,25 @@ TEST_F(XMLExportTest, ContinuousModeRemovesEmptyRowsAndWritesNoBreaks) {
     EXPECT_EQ(book.rowBreaks, c.breaks);
   }
   EXPECT_TRUE(filter.ExportPageBreaks()); // a continuous export leaves the option as it was
+}
+
+TEST_F(XMLExportTest, CurrencyAmountsAreNumbers) {
+  const TFormatSettings saved = FormatSettings();
+  FormatSettings().CurrencyString = "$";
+  FormatSettings().ThousandSeparator = ',';
+  FormatSettings().DecimalSeparator = '.';
+  TqlxReportPage *page = NewPage();
+  AddMemo(page, 0, 0, 100, 20, "$72,886.89", fkNumeric, "%2.2m");
+  AddMemo(page, 0, 20, 100, 20, "($3,623.02)", fkNumeric, "%2.2m");
+  AddMemo(page, 0, 40, 100, 20, "(-$1.00)", fkNumeric, "%2.2m");
+  AddMemo(page, 0, 60, 100, 20, "$12", fkNumeric, "%2.2n"); // no currency format: its text
+  Export();
+  FormatSettings() = saved;
+  const TWorkbook book = ReadWorkbook(filter.FileName());
+  ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+  const std::vector<std::pair<QString, QString>> data = {
+      {"Number", "72886.89"}, {"Number", "-3623.02"}, {"String", "(-$1.00)"}, {"String", "$12"}};
+  EXPECT_EQ(book.data, data);
 }
 
 TEST_F(XMLExportTest, TallRowsAreSplitAndRotationsWritten) {
