@@ -143,12 +143,14 @@ void TqlxDesignerController::SetModified(bool value) {
   // paste: one step, which one Undo takes back.
   const bool finishesPaste = pasteCarried_ && lastModifier_ == lmWorkspace;
   pasteCarried_ = finishesPaste && workspace_.Carrying();
-  // A value committed in the inspector that changed nothing (the one shown,
-  // picked or typed again) is no step, and what Redo would bring back still follows.
+  // An edit of the objects that left the report as it was (a value typed
+  // again, an alignment with nothing to move, a locked object nudged) is no
+  // step: Undo would seem to do nothing, and what Redo would bring back still
+  // follows. A dialog's OK stays a step of its own.
   bool changed = true;
   if (finishesPaste)
     undo_.ReplaceNewestUndo(target);
-  else if (lastModifier_ == lmInspector)
+  else if (lastModifier_ != lmNone)
     changed = undo_.AddChangedUndo(target);
   else
     undo_.AddUndo(target);

@@ -6,7 +6,8 @@
 // tests answer them with fakes.
 //
 // One change, one snapshot: every change ends in SetModified(true), which
-// stores one whole-template snapshot and clears the redo list; loading ends in
+// stores one whole-template snapshot and clears the redo list (an edit of the
+// objects that changed nothing stores none); loading ends in
 // SetModified(false), which leaves exactly one snapshot.
 #pragma once
 
