@@ -133,6 +133,11 @@ void TqlxDesignerController::SetModified(bool value) {
   // The snapshot holds the script as it is now: leaving the code page must
   // not record the same edit a second time.
   scriptModified_ = false;
+  // A band whose height was typed keeps its objects.
+  if (value && lastModifier_ == lmInspector)
+    for (TqlxComponent *object : SelectedObjects())
+      if (auto *band = dynamic_cast<TqlxBand *>(object))
+        workspace_.KeepChildrenInBand(band);
   // The changed objects take the size they will be drawn at before it is
   // recorded and shown.
   if (value)

@@ -854,4 +854,26 @@ TEST_F(DesignerFixture, AStepThatChangesNothingIsNoUndoStep) {
   EXPECT_FALSE(designer.CanUndo());
 }
 
+// A band height typed below its objects would leave them in no band: the
+// band stops at them, as its dragged edge does.
+TEST_F(DesignerFixture, ABandHeightTypedBelowItsObjectsKeepsThemInTheBand) {
+  Open("export/orders_list.qx3");
+  auto *band = static_cast<TqlxBand *>(Object("MasterData1"));
+  auto *memo = Object("Cust");
+  band->SetHeight(60);
+  memo->SetBounds(memo->Left(), 30, memo->Width(), 20);
+  designer.SelectedObjects() = {band};
+  designer.ObjectModified(TqlxDesignerController::lmWindow);
+  ASSERT_EQ(Object("Cust")->Parent(), band);
+  band->SetHeight(10);
+  designer.ObjectModified(TqlxDesignerController::lmInspector);
+  EXPECT_EQ(Object("Cust")->Parent(), band);
+  EXPECT_DOUBLE_EQ(band->Height(), 50);
+  // A height that leaves every object inside is taken as typed.
+  memo->SetBounds(memo->Left(), 0, memo->Width(), 20);
+  band->SetHeight(15);
+  designer.ObjectModified(TqlxDesignerController::lmInspector);
+  EXPECT_DOUBLE_EQ(band->Height(), 15);
+}
+
 } // namespace
