@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 const TClassInfo &TqlxDesignerController::StaticClassInfo() {
   static const TClassInfo info =
@@ -153,9 +154,11 @@ void TqlxDesignerController::SetModified(bool value) {
   // step: Undo would seem to do nothing, and what Redo would bring back still
   // follows. A dialog's OK stays a step of its own.
   bool changed = true;
+  const bool dialogStep = std::exchange(dialogConfirmed_, false);
+  const bool alwaysStep = lastModifier_ == lmNone || dialogStep;
   if (finishesPaste)
     undo_.ReplaceNewestUndo(target);
-  else if (lastModifier_ != lmNone)
+  else if (!alwaysStep)
     changed = undo_.AddChangedUndo(target);
   else
     undo_.AddUndo(target);
@@ -388,6 +391,11 @@ bool TqlxDesignerController::MoveTab(int from, int to) {
 void TqlxDesignerController::ObjectModified(TModifier sender) {
   lastModifier_ = sender;
   SetModified(true);
+}
+
+void TqlxDesignerController::DialogConfirmed(TModifier sender) {
+  dialogConfirmed_ = true;
+  ObjectModified(sender);
 }
 
 void TqlxDesignerController::SelectionChanged(TModifier sender) {

@@ -82,6 +82,8 @@ public:
 
   // --- Changes ----------------------------------------------------------------------
   void ObjectModified(TModifier sender);
+  // A dialog of the objects closed with OK: a step even when it changed nothing.
+  void DialogConfirmed(TModifier sender);
   void SelectionChanged(TModifier sender);
   bool CanUndo() const { return undo_.UndoCount() > 1; }
   bool CanRedo() const { return undo_.RedoCount() > 0; }
@@ -222,6 +224,7 @@ private:
   int tabIndex_ = 0;
   QStringList scriptLines_;
   TModifier lastModifier_ = lmNone;
+  bool dialogConfirmed_ = false;
   bool selectionLock_ = false;
   bool scriptModified_ = false;
   bool debuggerActive_ = false;
