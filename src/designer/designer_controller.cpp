@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 const TClassInfo &TqlxDesignerController::StaticClassInfo() {
   static const TClassInfo info =
@@ -133,6 +134,11 @@ void TqlxDesignerController::SetModified(bool value) {
   // The snapshot holds the script as it is now: leaving the code page must
   // not record the same edit a second time.
   scriptModified_ = false;
+  // A band whose height was typed keeps its objects.
+  if (value && lastModifier_ == lmInspector)
+    for (TqlxComponent *object : SelectedObjects())
+      if (auto *band = dynamic_cast<TqlxBand *>(object))
+        workspace_.KeepChildrenInBand(band);
   // The changed objects take the size they will be drawn at before it is
   // recorded and shown.
   if (value)
@@ -143,12 +149,16 @@ void TqlxDesignerController::SetModified(bool value) {
   // paste: one step, which one Undo takes back.
   const bool finishesPaste = pasteCarried_ && lastModifier_ == lmWorkspace;
   pasteCarried_ = finishesPaste && workspace_.Carrying();
-  // A value committed in the inspector that changed nothing (the one shown,
-  // picked or typed again) is no step, and what Redo would bring back still follows.
+  // An edit of the objects that left the report as it was (a value typed
+  // again, an alignment with nothing to move, a locked object nudged) is no
+  // step: Undo would seem to do nothing, and what Redo would bring back still
+  // follows. A dialog's OK stays a step of its own.
   bool changed = true;
+  const bool dialogStep = std::exchange(dialogConfirmed_, false);
+  const bool alwaysStep = lastModifier_ == lmNone || dialogStep;
   if (finishesPaste)
     undo_.ReplaceNewestUndo(target);
-  else if (lastModifier_ == lmInspector)
+  else if (!alwaysStep)
     changed = undo_.AddChangedUndo(target);
   else
     undo_.AddUndo(target);
@@ -381,6 +391,11 @@ bool TqlxDesignerController::MoveTab(int from, int to) {
 void TqlxDesignerController::ObjectModified(TModifier sender) {
   lastModifier_ = sender;
   SetModified(true);
+}
+
+void TqlxDesignerController::DialogConfirmed(TModifier sender) {
+  dialogConfirmed_ = true;
+  ObjectModified(sender);
 }
 
 void TqlxDesignerController::SelectionChanged(TModifier sender) {

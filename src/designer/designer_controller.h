@@ -6,7 +6,8 @@
 // tests answer them with fakes.
 //
 // One change, one snapshot: every change ends in SetModified(true), which
-// stores one whole-template snapshot and clears the redo list; loading ends in
+// stores one whole-template snapshot and clears the redo list (an edit of the
+// objects that changed nothing stores none); loading ends in
 // SetModified(false), which leaves exactly one snapshot.
 #pragma once
 
@@ -81,6 +82,8 @@ public:
 
   // --- Changes ----------------------------------------------------------------------
   void ObjectModified(TModifier sender);
+  // A dialog of the objects closed with OK: a step even when it changed nothing.
+  void DialogConfirmed(TModifier sender);
   void SelectionChanged(TModifier sender);
   bool CanUndo() const { return undo_.UndoCount() > 1; }
   bool CanRedo() const { return undo_.RedoCount() > 0; }
@@ -221,6 +224,7 @@ private:
   int tabIndex_ = 0;
   QStringList scriptLines_;
   TModifier lastModifier_ = lmNone;
+  bool dialogConfirmed_ = false;
   bool selectionLock_ = false;
   bool scriptModified_ = false;
   bool debuggerActive_ = false;

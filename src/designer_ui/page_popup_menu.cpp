@@ -73,7 +73,7 @@ void TPagePopupMenu::RunTabOrder() {
   if (!container || !EditTabOrder(form_.Report(), *container, &window_))
     return;
   form_.ReloadPageObjects();
-  form_.ObjectModified(TqlxDesignerController::lmWindow);
+  form_.DialogConfirmed(TqlxDesignerController::lmWindow);
 }
 
 void TPagePopupMenu::Refresh() {

@@ -3,7 +3,9 @@
 #include "designer/designer_controller.h"
 
 #include "designer/commands/command_table.h"
+#include "designer/commands/report_commands.h"
 #include "designer/palette/object_palette.h"
+#include "designer/toolbars/align_commands.h"
 
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/property_metadata.h"
@@ -807,6 +809,71 @@ TEST_F(DesignerFixture, AnEditedScriptIsAChangeWhenTheCodePageIsLeftOrTheWindowC
   designer.answer = IDCANCEL;
   EXPECT_FALSE(designer.CloseQuery());
   EXPECT_EQ(designer.asked, 1);
+}
+
+// A step that leaves the report as it was is no step: Undo still takes back
+// the change before it.
+TEST_F(DesignerFixture, AStepThatChangesNothingIsNoUndoStep) {
+  Open("export/orders_list.qx3");
+  Object("No")->SetRestrictions(TqlxRestrictions{rfDontMove});
+  designer.SelectedObjects() = {Object("Cust")};
+  designer.Workspace().KeyDown(Qt::Key_Right, {ssCtrl});
+  designer.Workspace().KeyUp(Qt::Key_Right, {ssCtrl});
+  const std::string moved = Saved();
+  const int steps = designer.UndoBuffer().UndoCount();
+  ASSERT_EQ(steps, 2);
+  struct Case {
+    const char *what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"Bring to Front on the front object",
+       [&] {
+         designer.SelectedObjects() = {Object("Amt")};
+         TqlxReportCommands(designer).BringToFront();
+       }},
+      {"an alignment with nothing to move",
+       [&] {
+         designer.SelectedObjects() = {Object("No"), Object("Amt")};
+         RunAlignCommand(designer, acAlignTops);
+       }},
+      {"a locked object nudged",
+       [&] {
+         designer.SelectedObjects() = {Object("No")};
+         designer.Workspace().KeyDown(Qt::Key_Down, {ssCtrl});
+         designer.Workspace().KeyUp(Qt::Key_Down, {ssCtrl});
+       }},
+  };
+  for (const Case &c : cases) {
+    c.run();
+    EXPECT_EQ(Saved(), moved) << c.what;
+    EXPECT_EQ(designer.UndoBuffer().UndoCount(), steps) << c.what;
+  }
+  designer.Undo();
+  EXPECT_NE(Saved(), moved);
+  EXPECT_FALSE(designer.CanUndo());
+}
+
+// A band height typed below its objects would leave them in no band: the
+// band stops at them, as its dragged edge does.
+TEST_F(DesignerFixture, ABandHeightTypedBelowItsObjectsKeepsThemInTheBand) {
+  Open("export/orders_list.qx3");
+  auto *band = static_cast<TqlxBand *>(Object("MasterData1"));
+  auto *memo = Object("Cust");
+  band->SetHeight(60);
+  memo->SetBounds(memo->Left(), 30, memo->Width(), 20);
+  designer.SelectedObjects() = {band};
+  designer.ObjectModified(TqlxDesignerController::lmWindow);
+  ASSERT_EQ(Object("Cust")->Parent(), band);
+  band->SetHeight(10);
+  designer.ObjectModified(TqlxDesignerController::lmInspector);
+  EXPECT_EQ(Object("Cust")->Parent(), band);
+  EXPECT_DOUBLE_EQ(band->Height(), 50);
+  // A height that leaves every object inside is taken as typed.
+  memo->SetBounds(memo->Left(), 0, memo->Width(), 20);
+  band->SetHeight(15);
+  designer.ObjectModified(TqlxDesignerController::lmInspector);
+  EXPECT_DOUBLE_EQ(band->Height(), 15);
 }
 
 } // namespace

@@ -285,15 +285,18 @@ void TqlxReportCommands::ChangeZOrder(bool front) {
   };
   std::stable_sort(selection.begin(), selection.end(),
                    [&](TqlxComponent *a, TqlxComponent *b) { return front ? depth(a) < depth(b) : depth(a) > depth(b); });
-  bool changed = false;
+  // The orders before, so that objects already in front (or at the back)
+  // make no change.
+  std::vector<std::pair<TqlxComponent *, std::vector<TqlxComponent *>>> before;
   for (TqlxComponent *object : selection) {
     TqlxComponent *parent = object->Parent();
     if (!parent || !dynamic_cast<TqlxReportComponent *>(object) || object->Restrictions().Contains(rfDontMove))
       continue;
+    if (std::none_of(before.begin(), before.end(), [&](const auto &entry) { return entry.first == parent; }))
+      before.emplace_back(parent, parent->Objects());
     parent->MoveChild(object, front ? int(parent->Objects().size()) - 1 : 0);
-    changed = true;
   }
-  if (!changed)
+  if (std::all_of(before.begin(), before.end(), [](const auto &entry) { return entry.first->Objects() == entry.second; }))
     return;
   designer_.ReloadPageObjects();
   designer_.SetModified(true);

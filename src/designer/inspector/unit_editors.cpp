@@ -7,6 +7,7 @@
 #include "designer/inspector/event_editor.h"
 #include "designer/inspector/sample_editors.h"
 #include "designer/settings/designer_units.h"
+#include "engine/dialogs/page_lengths.h"
 #include "platform/graphics/graphics_objects.h"
 #include "platform/rtl/conversions.h"
 #include "report/document/custom_designer.h"
@@ -77,6 +78,24 @@ double TqlxPaperXProperty::FromUnits(int units, double value) const {
   case duChars: return value * kMillimetresPerInch / kPixelsPerInch * CharRatio();
   default: return value * kMillimetresPerInch / kPixelsPerInch;
   }
+}
+
+void TqlxPaperXProperty::SetValueText(const QString &text) {
+  const double value = FromUnits(UnitsOf(Designer()), StrToFloatAny(text));
+  for (size_t i = 0; i < EditedObjects().size(); ++i) {
+    const auto *page = dynamic_cast<const TqlxReportPage *>(EditedObjects()[i]);
+    if (!page)
+      continue;
+    const QString &name = PropInfos()[i]->Name();
+    const auto lengthOr = [&](const char *property, double current) { return name == property ? value : current; };
+    const QString room = PaperRoomError(
+        lengthOr("PaperWidth", page->PaperWidth()), lengthOr("PaperHeight", page->PaperHeight()),
+        lengthOr("LeftMargin", page->LeftMargin()), lengthOr("RightMargin", page->RightMargin()),
+        lengthOr("TopMargin", page->TopMargin()), lengthOr("BottomMargin", page->BottomMargin()));
+    if (!room.isEmpty())
+      throw Exception(room);
+  }
+  SetFloatValue(value);
 }
 
 double TqlxPaperYProperty::CharRatio() const { return kCharHeight; }

@@ -31,10 +31,13 @@ protected:
   double CharRatio() const override;
 };
 
+// A paper size or margin that leaves no room inside the margins is refused
+// with the page dialog's message: such a page shows and prints nothing.
 class TqlxPaperXProperty : public TqlxLocSizeXProperty {
 public:
   static constexpr const char *kClassName = "TqlxPaperXProperty";
   using TqlxLocSizeXProperty::TqlxLocSizeXProperty;
+  void SetValueText(const QString &text) override;
 
 protected:
   double ToUnits(int units, double value) const override;

@@ -210,6 +210,6 @@ bool EditSelectionHighlight(TqlxDesignerController &designer, const std::functio
     if (auto *memo = dynamic_cast<TqlxMemoView *>(object);
         memo && memo != first && !memo->Restrictions().Contains(rfDontModify))
       memo->SetHighlight(first->Highlight());
-  designer.ObjectModified(TqlxDesignerController::lmWindow);
+  designer.DialogConfirmed(TqlxDesignerController::lmWindow);
   return true;
 }

@@ -150,6 +150,10 @@ public:
   // Starts by arranging the page (ArrangePage).
   void AdjustBands(bool force);
   void FitBandToChildren(TqlxBand *band);
+  // A horizontal band given a height above some of its objects' tops in one
+  // step (typed in the inspector) grows back to hold them, as a dragged edge
+  // stops at them, instead of leaving them outside every band.
+  void KeepChildrenInBand(TqlxBand *band);
   // The page's bands as they are drawn: a horizontal band from the page's left
   // edge, a vertical one from its top, however far either was nudged across,
   // and each then sized by the report page it is on.

@@ -244,3 +244,14 @@ void TqlxDesignerWorkspace::FitBandToChildren(TqlxBand *band) {
     for (TqlxComponent *child : band->Objects())
       child->SetTop(child->Top() - minTop);
 }
+
+void TqlxDesignerWorkspace::KeepChildrenInBand(TqlxBand *band) {
+  if (band->Vertical())
+    return;
+  for (TqlxComponent *child : band->Objects())
+    // AdjustBands keeps an object in the band while its top lies above this.
+    if (child->Top() >= band->Height() + 0.0001) {
+      FitBandToChildren(band);
+      return;
+    }
+}

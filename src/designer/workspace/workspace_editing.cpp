@@ -490,11 +490,17 @@ void TqlxDesignerWorkspace::MouseUp(TMouseButton button, TShiftState shift, int 
     FinishInsertion();
   else if (editAction_ == waRubberBand)
     FinishRubberBand();
-  if (editAction_ == waMove || editAction_ == waResize)
+  if (editAction_ == waMove || editAction_ == waResize || editAction_ == waScale)
     for (TqlxComponent *object : *selection_)
       if (object != page_ && !IsReportObject(object))
         object->SetBounds(RoundTo8(object->Left()), RoundTo8(object->Top()), RoundTo8(object->Width()),
                           RoundTo8(object->Height()));
+  // Objects scaled beyond their band's bottom keep their band: it grows to
+  // hold them, as its dragged edge stops at them.
+  if (editAction_ == waScale)
+    for (TqlxComponent *object : *selection_)
+      if (auto *band = dynamic_cast<TqlxBand *>(object->Parent()); band && !band->Vertical())
+        FitBandToChildren(band);
   if (editAction_ == waResizeBand && sizedBand_)
     sizedBand_->SetHeight(RoundTo8(sizedBand_->Height()));
   if (editAction_ == waContainer && !selection_->empty())

@@ -89,6 +89,45 @@ TEST_F(UnitEditors, ShownInTheDesignersUnitsAndStoredAsPixelsOrMillimetres) {
   }
 }
 
+// A paper size or margin that leaves no room inside the margins is refused
+// with the page dialog's message and the page keeps its lengths.
+TEST_F(UnitEditors, PaperLengthsLeavingNoRoomInsideTheMarginsAreRefused) {
+  designer.SetUnits(0);
+  page->SetPaperWidth(210);
+  page->SetPaperHeight(297);
+  for (const char *margin : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
+    page->ClassInfo()->FindProperty(margin)->SetValue(page, Variant(10.0));
+  const struct {
+    const char *property, *typed;
+    bool refused;
+  } cases[] = {
+      {"LeftMargin", "20", true},   {"RightMargin", "25", true}, {"TopMargin", "28,7", true},
+      {"BottomMargin", "30", true}, {"PaperWidth", "2", true},   {"PaperHeight", "1,5", true},
+      {"LeftMargin", "19,9", false}, {"PaperHeight", "2,1", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.property) + " " + c.typed);
+    const TPropInfo *prop = page->ClassInfo()->FindProperty(c.property);
+    const double before = prop->GetValue(page).ToDouble();
+    TqlxPropertyList list(&designer);
+    TqlxPropertyItem *row = Row(list, *page, c.property);
+    ASSERT_TRUE(row);
+    QString message;
+    try {
+      row->Editor->SetValueText(c.typed);
+    } catch (const Exception &error) {
+      message = error.Message();
+    }
+    EXPECT_EQ(message.isEmpty(), !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(message, "The paper must be wider and higher than its margins");
+      EXPECT_EQ(prop->GetValue(page).ToDouble(), before);
+    } else {
+      EXPECT_NEAR(prop->GetValue(page).ToDouble(), QString(c.typed).replace(',', '.').toDouble() * 10, 1e-9);
+    }
+  }
+}
+
 TEST_F(UnitEditors, ATypedValueIsWhatTheSavedTemplateHolds) {
   if (!qlx::test::HaveTool("xmllint"))
     GTEST_SKIP() << "xmllint (Debian's libxml2-utils) is not installed";

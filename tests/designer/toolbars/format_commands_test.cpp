@@ -244,12 +244,15 @@ TEST_F(FormatFixture, TheHighlightEditedOnTheFirstMemoGoesToTheOtherSelectedMemo
   EXPECT_EQ(b->Highlight()->Color(), clRed);
   EXPECT_TRUE(locked->Highlight()->Condition().isEmpty());
   EXPECT_EQ(Snapshots(), before + 1);
+  // OK is a step of its own even when it changed nothing.
+  ASSERT_TRUE(EditSelectionHighlight(designer, edit(true)));
+  EXPECT_EQ(Snapshots(), before + 2);
   // A first object that is no text, or one protected, opens nothing.
   Select({line, a});
   EXPECT_FALSE(EditSelectionHighlight(designer, edit(true)));
   Select({locked, a});
   EXPECT_FALSE(EditSelectionHighlight(designer, edit(true)));
-  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(opened, 3);
 }
 
 } // namespace

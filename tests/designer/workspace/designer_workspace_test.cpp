@@ -12,6 +12,7 @@
 #include "designer/workspace/workspace_fixture.h"
 
 #include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +165,29 @@ TEST_F(WorkspaceFixture, ScalingASelectionWithoutWidthKeepsItsWidth) {
   EXPECT_DOUBLE_EQ(first->Height(), 80);
   EXPECT_DOUBLE_EQ(second->Top(), 420);
   EXPECT_DOUBLE_EQ(second->Height(), 40);
+}
+
+// Scaling two objects of a band to grid steps leaves no long decimals, and
+// the band grows to hold what now lies below its bottom.
+TEST_F(WorkspaceFixture, ScaledObjectsKeepShortPositionsAndTheirBand) {
+  auto *band = Add<TqlxMasterData>(page, "MasterData1", 0, 100, 700, 40);
+  auto *upper = Add<TqlxMemoView>(band, "Upper", 10, 5, 20, 10);
+  auto *lower = Add<TqlxMemoView>(band, "Lower", 10, 20, 20, 10);
+  Reload();
+  selection = {upper, lower};
+  ws.MouseMove({}, 30, 130);
+  ASSERT_EQ(ws.EditAction(), waScale);
+  ws.MouseDown(mbLeft, {}, 30, 130);
+  ws.MouseMove({ssLeft}, 61, 171);
+  ws.MouseUp(mbLeft, {}, 61, 171);
+  for (TqlxComponent *memo : {upper, lower}) {
+    SCOPED_TRACE(memo->Name().toStdString());
+    EXPECT_EQ(memo->Parent(), band);
+    for (double value : {memo->Left(), memo->Top(), memo->Width(), memo->Height()})
+      EXPECT_DOUBLE_EQ(value, std::round(value * 1e8) / 1e8);
+  }
+  EXPECT_GT(lower->Top(), 40);
+  EXPECT_DOUBLE_EQ(band->Height(), lower->Top() + lower->Height());
 }
 
 TEST_F(WorkspaceFixture, KeysMoveSizeSelectAndSnapAcrossBands) {
