@@ -228,6 +228,17 @@ TEST_F(RichEditorFixture, TextTypedAtAParagraphsStartTakesTheFollowingFormat) {
     const QTextCharFormat second = typedFormat(int(editor.document()->findBlockByNumber(1).position()));
     EXPECT_TRUE(second.fontItalic());
     EXPECT_EQ(second.fontPointSize(), 14);
+    // A style switched on there before typing is kept.
+    const int start = int(editor.document()->findBlockByNumber(1).position());
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(start);
+    editor.setTextCursor(cursor);
+    QTest::keyClick(&editor, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClicks(&editor, "Y");
+    QTextCursor typed(editor.document());
+    typed.setPosition(start + 1);
+    EXPECT_TRUE(typed.charFormat().fontUnderline());
+    EXPECT_TRUE(typed.charFormat().fontItalic());
     form.reject();
   });
 }
