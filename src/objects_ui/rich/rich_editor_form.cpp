@@ -240,7 +240,10 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
   layout->addWidget(ruler_);
   layout->addWidget(editor_, 1);
 
-  connect(editor_, &QTextEdit::cursorPositionChanged, this, [this] { SelectionChanged(); });
+  connect(editor_, &QTextEdit::cursorPositionChanged, this, [this] {
+    TypeInFollowingFormat();
+    SelectionChanged();
+  });
   connect(editor_, &QTextEdit::currentCharFormatChanged, this, [this] { SelectionChanged(); });
   for (QToolButton *style : {bold_, italic_, underline_})
     connect(style, &QToolButton::clicked, this, [this] { ApplyStyle(); });
@@ -329,6 +332,7 @@ TqlxRichEditorForm::TqlxRichEditorForm(TqlxRichView &view, TqlxCustomDesigner *d
   };
   ruler_->OnResize = [this] { SelectionChanged(); };
   editor_->installEventFilter(this);
+  TypeInFollowingFormat();
   SelectionChanged();
   editor_->setFocus();
 }
@@ -385,6 +389,16 @@ void TqlxRichEditorForm::SelectionChanged() {
     align_[i]->setChecked(i == pressed);
   ruler_->SetMarkers(rich::MarkerPositions(IndentsOf(block.blockFormat()), ruler_->width()));
   updating_ = false;
+}
+
+void TqlxRichEditorForm::TypeInFollowingFormat() {
+  QTextCursor cursor = editor_->textCursor();
+  if (cursor.hasSelection() || !cursor.atBlockStart() || cursor.atBlockEnd())
+    return;
+  cursor.movePosition(QTextCursor::NextCharacter);
+  const bool wasUpdating = std::exchange(updating_, true);
+  editor_->setCurrentCharFormat(cursor.charFormat());
+  updating_ = wasUpdating;
 }
 
 void TqlxRichEditorForm::ApplyStyle() {

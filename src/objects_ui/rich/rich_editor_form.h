@@ -43,6 +43,9 @@ private:
   void ShowDocument();
   // Shows the selection's formats on the tool bar and the ruler.
   void SelectionChanged();
+  // At a paragraph's start text is typed in the format of the character
+  // after the cursor, as the tool bar shows it, not in the paragraph's own.
+  void TypeInFollowingFormat();
   void ApplyStyle();
   void SetBullets(bool on);
 

@@ -204,3 +204,41 @@ TEST_F(RichEditorFixture, FontDialogKeepsTheTextsFamilyUnlessAnotherIsChosen) {
     });
   }
 }
+
+// Typing at a paragraph's start takes the format of the text that follows,
+// which the tool bar shows, not the paragraph's own plain one.
+TEST_F(RichEditorFixture, TextTypedAtAParagraphsStartTakesTheFollowingFormat) {
+  TqlxRichView &view = *AddRich("Rich1");
+  view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\pard\\b\\fs36 big\\b0\\fs20  rest\\par\\pard\\i\\fs28 second\\par}");
+  EditWith(view, [&](qlx::objects_ui::TqlxRichEditorForm &form) {
+    QTextEdit &editor = *form.Editor();
+    const auto typedFormat = [&](int at) {
+      QTextCursor cursor = editor.textCursor();
+      cursor.setPosition(at);
+      editor.setTextCursor(cursor);
+      QTest::keyClicks(&editor, "X");
+      QTextCursor typed(editor.document());
+      typed.setPosition(at + 1);
+      return typed.charFormat();
+    };
+    EXPECT_TRUE(form.findChild<QToolButton *>("BoldB")->isChecked());
+    const QTextCharFormat first = typedFormat(0); // where the dialog opened
+    EXPECT_GE(first.fontWeight(), QFont::DemiBold);
+    EXPECT_EQ(first.fontPointSize(), 18);
+    const QTextCharFormat second = typedFormat(int(editor.document()->findBlockByNumber(1).position()));
+    EXPECT_TRUE(second.fontItalic());
+    EXPECT_EQ(second.fontPointSize(), 14);
+    // A style switched on there before typing is kept.
+    const int start = int(editor.document()->findBlockByNumber(1).position());
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(start);
+    editor.setTextCursor(cursor);
+    QTest::keyClick(&editor, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClicks(&editor, "Y");
+    QTextCursor typed(editor.document());
+    typed.setPosition(start + 1);
+    EXPECT_TRUE(typed.charFormat().fontUnderline());
+    EXPECT_TRUE(typed.charFormat().fontItalic());
+    form.reject();
+  });
+}
