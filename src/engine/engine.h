@@ -167,6 +167,7 @@ private:
   void OpenKeepBlock(TqlxBand *band);
   void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
+  bool MovesWithKeepBlock(const TqlxBand *band) const;
   void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage);
   // The places being followed that lie on fromPage after object mark moved dy
   // lower onto the current page, where they now follow firstIndex.
@@ -229,6 +230,8 @@ private:
   // The band start of the own output being written (PrepareBand), if any.
   TOwnOutput *ownOutputInProgress_ = nullptr;
   int keepObjectMark_ = 0;
+  // The page the open keep block stands on.
+  int keepPage_ = 0;
   TqlxOutlineMark keepOutlineMark_;
   int keepAnchorMark_ = 0;
   // The output places of bands whose outline entry is still to come, followed

@@ -97,7 +97,7 @@ void TqlxEngine::OpenPage() {
     const bool isHeader = ClassIs<TqlxHeader>(band);
     if (((headerKeepPending_ && isHeader) || item.Kept) && !inClosingFooter_)
       continue;
-    if (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_))
+    if (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_ || MovesWithKeepBlock(band)))
       continue;
     const bool title = ClassIs<TqlxReportTitle>(band);
     if (title)
@@ -429,7 +429,7 @@ void TqlxEngine::NextColumn() {
     const TqlxHeaderListItem item = reprintList_.Items(i);
     SetCurX(item.X + offset);
     if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || item.Kept ||
-        headerKeepPending_)
+        headerKeepPending_ || MovesWithKeepBlock(item.Band))
       continue;
     ShowReprintChain(item.Band);
   }
@@ -592,6 +592,7 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   keepOpen_ = true;
   keepOwner_ = band;
   keepObjectMark_ = start.objects >= 0 ? start.objects : pages.CurrentPageObjectCount();
+  keepPage_ = pages.CurrentPageIndex;
   TqlxCustomOutline *outline = Outline();
   keepOutlineMark_ = outline ? outline->NextItemMark() : TqlxOutlineMark{};
   if (start.outline.level)
@@ -600,6 +601,13 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   if (start.objects >= 0)
     keepAnchorMark_ = start.lastAnchor;
   totals_.BeginHoldAll();
+}
+
+// A header first printed inside the keep block being moved goes along with
+// the block: printed again above it, it would stand twice on the new page or
+// column, once above the rows it belongs under.
+bool TqlxEngine::MovesWithKeepBlock(const TqlxBand *band) const {
+  return keepOpen_ && band->OutputPlace.page == keepPage_ && band->OutputPlace.objects > keepObjectMark_;
 }
 
 void TqlxEngine::CloseKeepBlock(TqlxBand *band) {

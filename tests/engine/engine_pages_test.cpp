@@ -3,7 +3,8 @@
 // footer's child (also one growing with the page's total on a full page, and
 // its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
-// moved to the next page with its page totals.
+// moved to the next page with its page totals (and with a header first printed
+// inside it).
 #include "engine_fixture.h"
 
 #include "engine/prepared/preview_pages.h"
@@ -345,6 +346,28 @@ TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   EXPECT_EQ(Pages().Texts(0), block(1) + block(2) + block(3) + block(4) + QStringList{"4"});
   EXPECT_EQ(Pages().Texts(1), block(5) + block(6) + QStringList{"2"});
   EXPECT_EQ(Placed(1).first(), "m5@0,0");
+}
+
+// A detail header printed again on new pages, first printed inside a kept
+// master block that moves on: it goes along with the block, not once more
+// above the master row it belongs under.
+TEST_F(PagesAndColumns, AHeaderInsideAMovedKeepBlockIsNotPrintedAgainAboveIt) {
+  Load("keep_detail_header.qx3");
+  const QStringList block = {"m3", "head", "d1", "d2", "d3", "d4", "d5", "d6"};
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Pages().Texts(1), block) << "moved to the next page";
+  EXPECT_EQ(Placed(1).first(), "m3@0,0");
+
+  // Two page columns: the block moves to the second column.
+  auto *page = Find<TqlxReportPage>("Page1");
+  page->SetColumns(2);
+  page->SetColumnWidth(50);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  const QStringList texts = Pages().Texts(0);
+  EXPECT_EQ(texts.mid(texts.size() - block.size() - 1), QStringList{"d6"} + block) << "moved to the next column";
+  EXPECT_EQ(Placed(0).at(texts.size() - block.size()), "m3@189,0");
 }
 
 TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
