@@ -280,8 +280,11 @@ void TqlxEngine::DoNewPage() {
   if (inPageBottom_)
     return;
   TqlxCustomPreviewPages &pages = *PreviewPages();
-  // A block that would not fit on an empty page either stays where it is.
-  if (keepOwner_ && (CurY() - keepStartY_) + keepOwner_->Height() > PageHeight() - PageFootersHeight()) {
+  // A block that would not fit on an empty page either, below what that page
+  // begins with, stays where it is.
+  const double newPageTop = PageHeadersHeight() + ReprintedHeadersHeight();
+  if (keepOwner_ &&
+      newPageTop + (CurY() - keepStartY_) + keepOwner_->Height() > PageHeight() - PageFootersHeight()) {
     keepOpen_ = false;
     totals_.EndHoldAll();
   }
@@ -487,7 +490,8 @@ double TqlxEngine::ReprintedHeadersHeight() {
   double height = 0;
   for (int i = 0; i < reprintList_.Count(); ++i) {
     const TqlxHeaderListItem item = reprintList_.Items(i);
-    if (item.Band && !item.Kept && (ClassIs<TqlxHeader>(item.Band) || ClassIs<TqlxGroupHeader>(item.Band)))
+    if (item.Band && !item.Kept && !MovesWithKeepBlock(item.Band) &&
+        (ClassIs<TqlxHeader>(item.Band) || ClassIs<TqlxGroupHeader>(item.Band)))
       height += ShownChainHeight(item.Band);
   }
   return height;

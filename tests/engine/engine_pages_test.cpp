@@ -4,7 +4,7 @@
 // its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
 // moved to the next page with its page totals (and with a header first printed
-// inside it).
+// inside it), or kept where it is when it cannot fit below the next page's header.
 #include "engine_fixture.h"
 
 #include "engine/prepared/preview_pages.h"
@@ -368,6 +368,22 @@ TEST_F(PagesAndColumns, AHeaderInsideAMovedKeepBlockIsNotPrintedAgainAboveIt) {
   const QStringList texts = Pages().Texts(0);
   EXPECT_EQ(texts.mid(texts.size() - block.size() - 1), QStringList{"d6"} + block) << "moved to the next column";
   EXPECT_EQ(Placed(0).at(texts.size() - block.size()), "m3@189,0");
+}
+
+// A kept block that would fit an empty page, but not below the taller page
+// header later pages begin with, stays and breaks where it is: moved, it
+// would run past the page's bottom.
+TEST_F(PagesAndColumns, AKeepBlockThatCannotFitBelowTheNextPagesHeaderStays) {
+  Load("keep_below_page_header.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  QStringList details;
+  for (int i = 1; i <= 16; ++i)
+    details << "d" + QString::number(i);
+  EXPECT_EQ(Pages().Texts(0), QStringList({"title", "m1"}) + details);
+  EXPECT_EQ(Pages().Texts(1).mid(0, 2), (QStringList{"page", "d17"}));
+  for (int page = 0; page < Pages().PageCount(); ++page)
+    for (const TRecordingPages::TEntry &entry : Pages().Entries(page))
+      EXPECT_LE(entry.top + entry.height, 377.95 + 0.01) << entry.name.toStdString() << " on page " << page + 1;
 }
 
 TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
