@@ -199,7 +199,7 @@ void TqlxEngine::PlaceBand(TqlxBand *band, std::optional<double> columnOffset, c
   } else if (band->HasCrossBands) {
     band->SetLeft(0);
     ShowCrossSlices(band);
-  } else if (!inPageStart_ || !PreviewPages()->PageHasBand(band)) {
+  } else if (!inPageStart_ || storeEveryRow_ || !PreviewPages()->PageHasBand(band)) {
     if (ownOutput.object)
       StoreAroundOwnOutput(band, ownOutput);
     else
@@ -528,7 +528,12 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
     SetCurColumn(column0);
     SetCurX(x0 + subreport->Left());
     SetCurY(split ? lastPartTop_ : y0 - band->OutputHeight + subreport->Top());
-    RunPage(page);
+    // Beside a band printed again at the top of a fresh page the sub-report's
+    // rows are all new there: that the page holds their band (since the first
+    // row) leaves none out.
+    const bool storeEveryRow = storeEveryRow_;
+    storeEveryRow_ = storeEveryRow || (inPageStart_ && !pageWrittenBefore_);
+    WithCleanUp([&] { RunPage(page); }, [&] { storeEveryRow_ = storeEveryRow; });
     const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
     if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||
         (reachedPage == bestPage && reachedColumn == bestColumn && CurY() > bestY)) {

@@ -208,6 +208,11 @@ private:
   bool onFirstPage_ = false, onLastPage_ = false;
   bool onFirstTemplatePage_ = false;
   bool inPageStart_ = false;
+  // The page opened last was written before (a sub-report beside a band went
+  // on to it first): what starts it may stand on it already.
+  bool pageWrittenBefore_ = false;
+  // The rows of a sub-report are stored although their band is on the page.
+  bool storeEveryRow_ = false;
   // While the child chain of a row of a data band with columns is shown: the
   // row's column offset, so that its children print in the same column.
   std::optional<double> childColumnOffset_;

@@ -70,7 +70,9 @@ void TqlxEngine::OpenPage() {
   lastFooterHeight_ = 0;
   if (onPreviousPage_)
     SetOwnPageSize();
+  const int pagesBefore = PreviewPages()->PageCount();
   PreviewPages()->AppendPage(page_);
+  pageWrittenBefore_ = PreviewPages()->PageCount() == pagesBefore;
   footerRoom_ = MeasureFooterChain(page_->FindBand<TqlxPageFooter>());
   footerRoomPage_ = page_;
   SetCurY(0);

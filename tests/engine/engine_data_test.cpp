@@ -1,11 +1,13 @@
 // Data levels: master/detail/sub-detail rows, groups with footers and totals,
-// sub-reports in place and beside a band, and stopping a run midway.
+// sub-reports in place, beside a band and in the page header, and stopping a
+// run midway.
 #include "engine_fixture.h"
 
 #include "report/document/custom_engine.h"
 #include "report/data/report_options.h"
 #include "report/objects/bands.h"
 
+#include <QRegularExpression>
 #include <map>
 
 namespace {
@@ -162,6 +164,23 @@ TEST_F(DataLevels, ASubreportBesideASplitBandPrintsBesideItsLastPart) {
       side << entry.texts;
     }
   EXPECT_EQ(side, (QStringList{"side 1", "side 2", "side 3", "side 4", "side 5"}));
+}
+
+// A sub-report in the page header prints all its rows on every page, once
+// also on a page that a sub-report beside a band went on to first.
+TEST_F(DataLevels, ASubreportInThePageHeaderPrintsAllItsRowsOnEveryPage) {
+  Load("subreport_in_page_header.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList rows;
+  for (int page = 0; page < Pages().PageCount(); ++page) {
+    QStringList header;
+    for (const QString &text : Pages().Texts(page))
+      (text.startsWith('h') ? header : rows) << text;
+    EXPECT_EQ(header, (QStringList{"h1", "h2", "h3"})) << "page " << page + 1;
+  }
+  EXPECT_EQ(rows.filter(QRegularExpression("^[lr]\\d+$")).size(), 20 + 25);
+  EXPECT_EQ(rows.removeDuplicates(), 0);
 }
 
 TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {
