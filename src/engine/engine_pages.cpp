@@ -97,9 +97,9 @@ void TqlxEngine::OpenPage() {
       }
     }
     const bool isHeader = ClassIs<TqlxHeader>(band);
-    if (((headerKeepPending_ && isHeader) || item.Kept) && !inClosingFooter_)
+    if (headerKeepPending_ && isHeader && !inClosingFooter_)
       continue;
-    if (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_ || MovesWithKeepBlock(band)))
+    if (MovesWithKeepBlock(band) || (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_)))
       continue;
     const bool title = ClassIs<TqlxReportTitle>(band);
     if (title)
@@ -433,8 +433,8 @@ void TqlxEngine::NextColumn() {
   for (int i = 0; i < reprintList_.Count(); ++i) {
     const TqlxHeaderListItem item = reprintList_.Items(i);
     SetCurX(item.X + offset);
-    if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || item.Kept ||
-        headerKeepPending_ || MovesWithKeepBlock(item.Band))
+    if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || headerKeepPending_ ||
+        MovesWithKeepBlock(item.Band))
       continue;
     ShowReprintChain(item.Band);
   }
@@ -492,7 +492,7 @@ double TqlxEngine::ReprintedHeadersHeight() {
   double height = 0;
   for (int i = 0; i < reprintList_.Count(); ++i) {
     const TqlxHeaderListItem item = reprintList_.Items(i);
-    if (item.Band && !item.Kept && !MovesWithKeepBlock(item.Band) &&
+    if (item.Band && !MovesWithKeepBlock(item.Band) &&
         (ClassIs<TqlxHeader>(item.Band) || ClassIs<TqlxGroupHeader>(item.Band)))
       height += ShownChainHeight(item.Band);
   }

@@ -4,7 +4,8 @@
 // its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
 // moved to the next page with its page totals (and with a header first printed
-// inside it), or kept where it is when it cannot fit below the next page's header.
+// inside it), or kept where it is when it cannot fit below the next page's
+// header, and a kept group that runs on past its page.
 #include "engine_fixture.h"
 
 #include "engine/prepared/preview_pages.h"
@@ -384,6 +385,28 @@ TEST_F(PagesAndColumns, AKeepBlockThatCannotFitBelowTheNextPagesHeaderStays) {
   for (int page = 0; page < Pages().PageCount(); ++page)
     for (const TRecordingPages::TEntry &entry : Pages().Entries(page))
       EXPECT_LE(entry.top + entry.height, 377.95 + 0.01) << entry.name.toStdString() << " on page " << page + 1;
+}
+
+// A group kept together that is longer than a page moves to a new page once
+// and then runs on: its header, printed again on new pages, opens the page
+// it runs on to, as without keeping it together.
+TEST_F(PagesAndColumns, AKeptGroupLongerThanAPagePrintsItsHeaderAgainWhereItRunsOn) {
+  Load("group_keep_reprinted.qx3");
+  qlx::test::TRows rows;
+  for (int line = 1; line <= 28; ++line)
+    rows.push_back({Variant(line <= 3 ? "A" : "B"), Variant(line)});
+  AddTable("Rows", {"city", "line"}, rows);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 3);
+  auto lines = [](int from, int to) {
+    QStringList list;
+    for (int line = from; line <= to; ++line)
+      list << QString::number(line);
+    return list;
+  };
+  EXPECT_EQ(Pages().Texts(0), QStringList{"A"} + lines(1, 3) + QStringList{"gf"});
+  EXPECT_EQ(Pages().Texts(1), QStringList{"B"} + lines(4, 20)) << "the group moved whole to its own page";
+  EXPECT_EQ(Pages().Texts(2), QStringList{"B"} + lines(21, 28) + QStringList{"gf"});
 }
 
 TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
