@@ -455,6 +455,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   auto collector = std::make_unique<TqlxNullBand>(nullptr);
   collector_ = collector.get();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
+  // The band's own line numbers hold again for what prints after the rows.
+  const int line0 = CurLine(), lineThrough0 = CurLineThrough();
   bool grew = false;
   WithCleanUp(
       [&] {
@@ -481,6 +483,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
       [&] {
         SetCurX(x0);
         SetCurY(y0);
+        SetCurLine(line0);
+        SetCurLineThrough(lineThrough0);
         originX_ = origin0;
         collector_ = nullptr;
       });
@@ -517,6 +521,9 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
   if (std::none_of(design.begin(), design.end(), [](TqlxComponent *o) { return ClassIs<TqlxSubreport>(o); }))
     return;
   const std::vector<TqlxComponent *> objects = design;
+  // The band's child chain and what follows it print with the band's own line
+  // numbers, not with those of the sub-reports' last rows.
+  const int line0 = CurLine(), lineThrough0 = CurLineThrough();
   for (TqlxComponent *object : objects) {
     auto *subreport = ClassAs<TqlxSubreport>(object);
     auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
@@ -533,7 +540,12 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
     // row) leaves none out.
     const bool storeEveryRow = storeEveryRow_;
     storeEveryRow_ = storeEveryRow || (inPageStart_ && !pageWrittenBefore_);
-    WithCleanUp([&] { RunPage(page); }, [&] { storeEveryRow_ = storeEveryRow; });
+    WithCleanUp([&] { RunPage(page); },
+                [&] {
+                  storeEveryRow_ = storeEveryRow;
+                  SetCurLine(line0);
+                  SetCurLineThrough(lineThrough0);
+                });
     const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
     if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||
         (reachedPage == bestPage && reachedColumn == bestColumn && CurY() > bestY)) {

@@ -183,6 +183,15 @@ TEST_F(DataLevels, ASubreportInThePageHeaderPrintsAllItsRowsOnEveryPage) {
   EXPECT_EQ(rows.removeDuplicates(), 0);
 }
 
+// The child of a band with a sub-report, beside it or in place, prints the
+// band's own line numbers, not those of the sub-report's last row.
+TEST_F(DataLevels, AChildAfterASubreportPrintsItsBandsLineNumbers) {
+  Load("subreport_child_line.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  EXPECT_EQ(Pages().Texts(0).filter("child"), (QStringList{"child 1 1", "child 2 2", "child 1 1", "child 2 2"}));
+}
+
 TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {
   Load("subreport_loop.qx3");
   EXPECT_FALSE(Prepare());
