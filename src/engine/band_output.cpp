@@ -509,7 +509,9 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
 }
 
 // The sub-reports beside a band start level with it; beside a band that was
-// split, level with its last part, on the page the output has reached.
+// split, level with its last part, on the page the output has reached. When
+// one of them moves the keep block that holds the band on to another page or
+// column, the ones after it start beside the band where it now stands.
 void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
@@ -524,36 +526,51 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
   // The band's child chain and what follows it print with the band's own line
   // numbers, not with those of the sub-reports' last rows.
   const int line0 = CurLine(), lineThrough0 = CurLineThrough();
-  for (TqlxComponent *object : objects) {
-    auto *subreport = ClassAs<TqlxSubreport>(object);
-    auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
-    if (!page || !subreport->Visible() || subreport->PrintOnParent())
-      continue;
-    any = true;
-    pages.CurrentPageIndex = page0;
-    originX_ = origin0 + subreport->Left();
-    SetCurColumn(column0);
-    SetCurX(x0 + subreport->Left());
-    SetCurY(split ? lastPartTop_ : y0 - band->OutputHeight + subreport->Top());
-    // Beside a band printed again at the top of a fresh page the sub-report's
-    // rows are all new there: that the page holds their band (since the first
-    // row) leaves none out.
-    const bool storeEveryRow = storeEveryRow_;
-    storeEveryRow_ = storeEveryRow || (inPageStart_ && !pageWrittenBefore_);
-    WithCleanUp([&] { RunPage(page); },
-                [&] {
-                  storeEveryRow_ = storeEveryRow;
-                  SetCurLine(line0);
-                  SetCurLineThrough(lineThrough0);
-                });
-    const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
-    if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||
-        (reachedPage == bestPage && reachedColumn == bestColumn && CurY() > bestY)) {
-      bestPage = reachedPage;
-      bestColumn = reachedColumn;
-      bestY = CurY();
-    }
-  }
+  TqlxOutputPlace place{page0, pages.CurrentPageObjectCount(), y0};
+  int column = column0;
+  double x = x0;
+  placesMoving_.push_back(&place);
+  WithCleanUp(
+      [&] {
+        for (TqlxComponent *object : objects) {
+          auto *subreport = ClassAs<TqlxSubreport>(object);
+          auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
+          if (!page || !subreport->Visible() || subreport->PrintOnParent())
+            continue;
+          any = true;
+          pages.CurrentPageIndex = place.page;
+          originX_ = origin0 + subreport->Left();
+          SetCurColumn(column);
+          SetCurX(x + subreport->Left());
+          SetCurY(split ? lastPartTop_ : place.bottom - band->OutputHeight + subreport->Top());
+          // Beside a band printed again at the top of a fresh page the sub-report's
+          // rows are all new there: that the page holds their band (since the first
+          // row) leaves none out.
+          const bool storeEveryRow = storeEveryRow_;
+          storeEveryRow_ = storeEveryRow || (inPageStart_ && !pageWrittenBefore_);
+          const TqlxOutputPlace before = place;
+          WithCleanUp([&] { RunPage(page); },
+                      [&] {
+                        storeEveryRow_ = storeEveryRow;
+                        SetCurLine(line0);
+                        SetCurLineThrough(lineThrough0);
+                      });
+          // A block moved on to a new page starts in its first column, on the
+          // same page in the next one.
+          if (place.page != before.page || place.bottom != before.bottom) {
+            column = place.page != before.page ? 1 : column + 1;
+            x = origin0 + (column > 1 ? ColumnOffset(column) : 0);
+          }
+          const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
+          if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||
+              (reachedPage == bestPage && reachedColumn == bestColumn && CurY() > bestY)) {
+            bestPage = reachedPage;
+            bestColumn = reachedColumn;
+            bestY = CurY();
+          }
+        }
+      },
+      [&] { placesMoving_.pop_back(); });
   if (!any)
     return;
   pages.CurrentPageIndex = bestPage;

@@ -235,8 +235,10 @@ private:
   // The band start of the own output being written (PrepareBand), if any.
   TOwnOutput *ownOutputInProgress_ = nullptr;
   int keepObjectMark_ = 0;
-  // The page the open keep block stands on.
+  // The page the open keep block stands on, and the sub-report origin it
+  // was opened at.
   int keepPage_ = 0;
+  double keepOriginX_ = 0;
   TqlxOutlineMark keepOutlineMark_;
   int keepAnchorMark_ = 0;
   // The output places of bands whose outline entry is still to come, followed

@@ -335,8 +335,10 @@ void TqlxEngine::DoNewColumn() {
         NextColumn();
       },
       [&] { bandCausingBreak_ = nullptr; });
+  // A block opened outside the sub-report now printing moves to where the
+  // new column starts for it, not for the sub-report.
   if (keepOpen_)
-    MoveKeepBlock(CurX(), own, fromPage);
+    MoveKeepBlock(CurX() - originX_ + keepOriginX_, own, fromPage);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -371,9 +373,11 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage
   if (TqlxCustomOutline *outline = Outline())
     outline->MoveItemsFrom(keepOutlineMark_, shift);
   pages.MoveAnchorsFrom(keepAnchorMark_ + 1, shift);
+  // Output goes on below the block where the band now printing stands: in a
+  // sub-report beside the block's first band, that is the sub-report's column.
+  double bottom = std::max(pages.BottomOfContent(x), pages.BottomOfContent(CurX()));
   // The stored content does not count an output's own bands: it goes on below
   // them, or, when it had stored nothing yet, starts again where its band now starts.
-  double bottom = pages.BottomOfContent(x);
   if (output)
     bottom = std::max(bottom, own.stored == 0 ? output->top : own.bottom + dy);
   SetCurY(bottom);
@@ -599,6 +603,7 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   keepOwner_ = band;
   keepObjectMark_ = start.objects >= 0 ? start.objects : pages.CurrentPageObjectCount();
   keepPage_ = pages.CurrentPageIndex;
+  keepOriginX_ = originX_;
   TqlxCustomOutline *outline = Outline();
   keepOutlineMark_ = outline ? outline->NextItemMark() : TqlxOutlineMark{};
   if (start.outline.level)

@@ -6,8 +6,10 @@
 #include "report/document/custom_engine.h"
 #include "report/data/report_options.h"
 #include "report/objects/bands.h"
+#include "report/objects/report_page.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -190,6 +192,36 @@ TEST_F(DataLevels, AChildAfterASubreportPrintsItsBandsLineNumbers) {
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   ASSERT_EQ(Pages().PageCount(), 1);
   EXPECT_EQ(Pages().Texts(0).filter("child"), (QStringList{"child 1 1", "child 2 2", "child 1 1", "child 2 2"}));
+}
+
+// Two sub-reports beside a band kept together: the first runs past the page
+// or column bottom and moves the block on; the second then starts beside the
+// band where it now stands, and the first goes on under its own moved rows.
+TEST_F(DataLevels, SubreportsBesideAMovedKeepBlockFollowTheirBand) {
+  struct TCase {
+    const char *name;
+    int columns;
+    double bandLeft;
+  };
+  for (const TCase &c : {TCase{"next page", 1, 0}, TCase{"next column", 2, 189}}) {
+    SCOPED_TRACE(c.name);
+    Load("subreports_beside_kept.qx3");
+    auto *page = Find<TqlxReportPage>("Page1");
+    page->SetColumns(c.columns);
+    page->SetColumnWidth(50);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), c.columns == 1 ? 2 : 1);
+    std::map<QString, QStringList> placed;
+    for (const auto &entry : Pages().Entries(Pages().PageCount() - 1))
+      placed[entry.name] << entry.texts.join('|') + QString("@%1,%2").arg(std::round(entry.left)).arg(entry.top);
+    EXPECT_EQ(placed["MasterData1"].last(), QString("m2@%1,0").arg(c.bandLeft));
+    EXPECT_EQ(placed["MasterData3"].mid(placed["MasterData3"].size() - 4),
+              (QStringList{QString("s1@%1,0").arg(c.bandLeft + 120), QString("s2@%1,20").arg(c.bandLeft + 120),
+                           QString("s3@%1,40").arg(c.bandLeft + 120), QString("s4@%1,60").arg(c.bandLeft + 120)}));
+    QStringList first = placed["MasterData2"].mid(placed["MasterData2"].size() - 12);
+    for (int row = 1; row <= 12; ++row)
+      EXPECT_EQ(first[row - 1], QString("f%1@%2,%3").arg(row).arg(c.bandLeft + 50).arg((row - 1) * 20));
+  }
 }
 
 TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {
