@@ -124,7 +124,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
   if (band->Visible())
-    ShowSeparateSubreports(band, split);
+    ShowSeparateSubreports(band, split, columnOffset.value_or(0));
 }
 
 // The column offset of a row of a data band with columns (SetCurColumn put it
@@ -508,11 +508,12 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
     ShiftObjects(band, 0);
 }
 
-// The sub-reports beside a band start level with it; beside a band that was
-// split, level with its last part, on the page the output has reached. When
+// The sub-reports beside a band start level with it (beside a row of a data
+// band with columns, in the row's column); beside a band that was split,
+// level with its last part, on the page the output has reached. When
 // one of them moves the keep block that holds the band on to another page or
 // column, the ones after it start beside the band where it now stands.
-void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
+void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
@@ -539,9 +540,9 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
             continue;
           any = true;
           pages.CurrentPageIndex = place.page;
-          originX_ = origin0 + subreport->Left();
+          originX_ = origin0 + columnOffset + subreport->Left();
           SetCurColumn(column);
-          SetCurX(x + subreport->Left());
+          SetCurX(x + columnOffset + subreport->Left());
           SetCurY(split ? lastPartTop_ : place.bottom - band->OutputHeight + subreport->Top());
           // Beside a band printed again at the top of a fresh page the sub-report's
           // rows are all new there: that the page holds their band (since the first

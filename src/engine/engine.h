@@ -137,7 +137,7 @@ private:
   void BuildShiftTree(TqlxBand *band);
   void ShiftObjects(TqlxReportComponent *parent, double amount);
   void RunInPlaceSubreports(TqlxBand *band);
-  void ShowSeparateSubreports(TqlxBand *band, bool split);
+  void ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
   void CutEndlessStretch(TqlxReportComponent *object);

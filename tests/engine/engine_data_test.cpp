@@ -224,6 +224,19 @@ TEST_F(DataLevels, SubreportsBesideAMovedKeepBlockFollowTheirBand) {
   }
 }
 
+// The rows of a sub-report beside a row of a data band with columns print in
+// that row's column, not in the first one over the rows there.
+TEST_F(DataLevels, ASubreportBesideARowOfColumnsPrintsInItsColumn) {
+  Load("subreport_beside_band_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  QStringList placed;
+  for (const auto &entry : Pages().Entries(0))
+    placed << entry.texts.join('|') + QString("@%1,%2").arg(entry.left).arg(entry.top);
+  EXPECT_EQ(placed, (QStringList{"m1@0,0", "s1@70,0", "s2@70,20", "m2@180,0", "s1@250,0", "s2@250,20", "m3@0,40",
+                                 "s1@70,40", "s2@70,60"}));
+}
+
 TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {
   Load("subreport_loop.qx3");
   EXPECT_FALSE(Prepare());
