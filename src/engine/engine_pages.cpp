@@ -305,8 +305,10 @@ void TqlxEngine::DoNewPage() {
         OpenPage();
       },
       [&] { bandCausingBreak_ = nullptr; });
+  // A block opened in a sub-report beside a band goes to the sub-report's
+  // place on the new page.
   if (keepOpen_)
-    MoveKeepBlock(0, own, fromPage);
+    MoveKeepBlock(keepOriginX_, own, fromPage);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;

@@ -224,6 +224,17 @@ TEST_F(DataLevels, SubreportsBesideAMovedKeepBlockFollowTheirBand) {
   }
 }
 
+// A block kept together inside a sub-report beside a band moves on to the
+// next page at the sub-report's place, not to the page's left edge.
+TEST_F(DataLevels, AKeepBlockInsideASubreportMovesToItsPlaceOnTheNextPage) {
+  Load("subreport_keep_block.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  ASSERT_EQ(Pages().Texts(1).mid(0, 2), (QStringList{"s3", "d1"}));
+  for (const auto &entry : Pages().Entries(1))
+    EXPECT_EQ(entry.left, 150) << entry.Line().toStdString();
+}
+
 // The rows of a sub-report beside a row of a data band with columns print in
 // that row's column, not in the first one over the rows there.
 TEST_F(DataLevels, ASubreportBesideARowOfColumnsPrintsInItsColumn) {
