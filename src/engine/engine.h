@@ -168,6 +168,7 @@ private:
   void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
   bool MovesWithKeepBlock(const TqlxBand *band) const;
+  double KeepColumnBottom();
   void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage);
   // The places being followed that lie on fromPage after object mark moved dy
   // lower onto the current page, where they now follow firstIndex.

@@ -296,7 +296,7 @@ void TqlxEngine::DoNewPage() {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
     pages.CutObjectsFrom(keepObjectMark_);
-    SetCurY(pages.BottomOfContent(0));
+    SetCurY(KeepColumnBottom());
   }
   bandCausingBreak_ = currentBand_;
   WithCleanUp(
@@ -328,7 +328,7 @@ void TqlxEngine::DoNewColumn() {
     if (inClosingFooter_)
       totals_.UndoBand(keepOwner_);
     pages.CutObjectsFrom(keepObjectMark_);
-    SetCurY(pages.BottomOfContent(0));
+    SetCurY(KeepColumnBottom());
   }
   bandCausingBreak_ = currentBand_;
   WithCleanUp(
@@ -344,6 +344,14 @@ void TqlxEngine::DoNewColumn() {
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
+}
+
+// Where the content of the current page column ends once the keep block is
+// cut from it: in a column after the first, that column's own content (its
+// footer goes below it, not below the columns left of it).
+double TqlxEngine::KeepColumnBottom() {
+  const double columnX = CurColumn() > 1 ? keepOriginX_ + ColumnOffset(CurColumn()) : 0;
+  return PreviewPages()->BottomOfContent(columnX);
 }
 
 // Pastes the cut keep block at the top of the new page or column (x), with its

@@ -409,6 +409,20 @@ TEST_F(PagesAndColumns, AKeptGroupLongerThanAPagePrintsItsHeaderAgainWhereItRuns
   EXPECT_EQ(Pages().Texts(2), QStringList{"B"} + lines(21, 28) + QStringList{"gf"});
 }
 
+// A kept block about to open in the second column moves on to the next page:
+// that column's footer goes under the column's own rows, not under the
+// first column's footer and past the page's bottom.
+TEST_F(PagesAndColumns, TheColumnFooterOfAColumnAKeepBlockLeavesStandsUnderItsRows) {
+  Load("keep_column_footer.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList footers;
+  for (const QString &placed : Placed(0))
+    if (placed.startsWith("column end"))
+      footers << placed;
+  EXPECT_EQ(footers, (QStringList{"column end@0,340", "column end@189,340"}));
+}
+
 TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
   Load("loose_objects.qx3");
   Report().EngineOptions().SetDestroyForms(false);
