@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -176,6 +178,9 @@ private:
   // The left edge of page column column (1-based), in pixels from OriginX.
   double ColumnOffset(int column) const;
 
+  // The page columns whose column footer is out, by page index and column,
+  // and the footer.
+  std::set<std::tuple<int, int, const TqlxComponent *>> columnFootersShown_;
   TqlxHeaderList reprintList_;
   std::vector<TqlxBand *> vReprintList_;
   // The horizontal band whose cross cells are being made, the object counts

@@ -259,6 +259,10 @@ void TqlxEngine::ShowColumnFooter() {
   TqlxColumnFooter *footer = page_->FindBand<TqlxColumnFooter>();
   if (!footer)
     return;
+  // A page a second sub-report beside a band goes on from is closed again:
+  // its column ends once, with one footer.
+  if (!columnFootersShown_.insert({PreviewPages()->CurrentPageIndex, CurColumn(), footer}).second)
+    return;
   PrepareBand(footer);
   WithCleanUp(
       [&] {

@@ -196,6 +196,7 @@ bool TqlxEngine::RunDialogs() {
 
 void TqlxEngine::RunPass() {
   onFirstTemplatePage_ = true;
+  columnFootersShown_.clear();
   TqlxReport &report = *Report();
   if (TqlxDataSet *dataSet = report.DataSet()) {
     dataSet->First();

@@ -235,6 +235,16 @@ TEST_F(DataLevels, AKeepBlockInsideASubreportMovesToItsPlaceOnTheNextPage) {
     EXPECT_EQ(entry.left, 150) << entry.Line().toStdString();
 }
 
+// Two sub-reports beside a band both run on to the next page: the page the
+// second one goes on from ends once, with one column footer.
+TEST_F(DataLevels, APageTwoSubreportsRunOnFromHasOneColumnFooter) {
+  Load("subreports_beside_column_footer.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  for (int page = 0; page < 2; ++page)
+    EXPECT_EQ(Pages().Texts(page).count("column end"), 1) << "page " << page + 1;
+}
+
 // The rows of a sub-report beside a row of a data band with columns print in
 // that row's column, not in the first one over the rows there.
 TEST_F(DataLevels, ASubreportBesideARowOfColumnsPrintsInItsColumn) {
