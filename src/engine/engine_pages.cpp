@@ -387,9 +387,10 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage
   if (TqlxCustomOutline *outline = Outline())
     outline->MoveItemsFrom(keepOutlineMark_, shift);
   pages.MoveAnchorsFrom(keepAnchorMark_ + 1, shift);
-  // Output goes on below the block where the band now printing stands: in a
-  // sub-report beside the block's first band, that is the sub-report's column.
-  double bottom = std::max(pages.BottomOfContent(x), pages.BottomOfContent(CurX()));
+  // Output goes on below the block where the band now printing stands (in a
+  // sub-report beside the block's first band, that is the sub-report's
+  // column), and never above what the new page or column begins with.
+  double bottom = std::max({pages.BottomOfContent(x), pages.BottomOfContent(CurX()), contentTopY_});
   // The stored content does not count an output's own bands: it goes on below
   // them, or, when it had stored nothing yet, starts again where its band now starts.
   if (output)

@@ -225,14 +225,25 @@ TEST_F(DataLevels, SubreportsBesideAMovedKeepBlockFollowTheirBand) {
 }
 
 // A block kept together inside a sub-report beside a band moves on to the
-// next page at the sub-report's place, not to the page's left edge.
+// next page at the sub-report's place, not to the page's left edge, below the
+// header printed again there (also a block of one row that nothing of is out yet).
 TEST_F(DataLevels, AKeepBlockInsideASubreportMovesToItsPlaceOnTheNextPage) {
-  Load("subreport_keep_block.qx3");
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  ASSERT_EQ(Pages().PageCount(), 2);
-  ASSERT_EQ(Pages().Texts(1).mid(0, 2), (QStringList{"s3", "d1"}));
-  for (const auto &entry : Pages().Entries(1))
-    EXPECT_EQ(entry.left, 150) << entry.Line().toStdString();
+  for (const int details : {6, 0}) {
+    SCOPED_TRACE(details);
+    Load("subreport_keep_block.qx3");
+    Find<TqlxDataBand>("DetailData2")->SetRowCount(details);
+    Find<TqlxDataBand>("MasterData2")->SetRowCount(details ? 4 : 20);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    const auto &entries = Pages().Entries(1);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Line(), "Header1 0 20: head");
+    EXPECT_EQ(entries[1].texts, QStringList{details ? "s3" : "s18"});
+    for (size_t i = 1; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].left, 150) << entries[i].Line().toStdString();
+      EXPECT_GE(entries[i].top, 20) << entries[i].Line().toStdString();
+    }
+  }
 }
 
 // Two sub-reports beside a band both run on to the next page: the page the
