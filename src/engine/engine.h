@@ -170,8 +170,9 @@ private:
   void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
   bool MovesWithKeepBlock(const TqlxBand *band) const;
+  std::optional<double> CutKeepBlock();
   double KeepColumnBottom();
-  void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage);
+  void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage, std::optional<double> blockEnd);
   // The places being followed that lie on fromPage after object mark moved dy
   // lower onto the current page, where they now follow firstIndex.
   void MovePlaces(int fromPage, int mark, double dy, int firstIndex);

@@ -296,12 +296,7 @@ void TqlxEngine::DoNewPage() {
   }
   const TOwnOutputMove own = OwnOutputAtBreak();
   const int fromPage = pages.CurrentPageIndex;
-  if (keepOpen_) {
-    if (inClosingFooter_)
-      totals_.UndoBand(keepOwner_);
-    pages.CutObjectsFrom(keepObjectMark_);
-    SetCurY(KeepColumnBottom());
-  }
+  const std::optional<double> blockEnd = CutKeepBlock();
   bandCausingBreak_ = currentBand_;
   WithCleanUp(
       [&] {
@@ -312,7 +307,7 @@ void TqlxEngine::DoNewPage() {
   // A block opened in a sub-report beside a band goes to the sub-report's
   // place on the new page.
   if (keepOpen_)
-    MoveKeepBlock(keepOriginX_, own, fromPage);
+    MoveKeepBlock(keepOriginX_, own, fromPage, blockEnd);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -328,12 +323,7 @@ void TqlxEngine::DoNewColumn() {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const TOwnOutputMove own = OwnOutputAtBreak();
   const int fromPage = pages.CurrentPageIndex;
-  if (keepOpen_) {
-    if (inClosingFooter_)
-      totals_.UndoBand(keepOwner_);
-    pages.CutObjectsFrom(keepObjectMark_);
-    SetCurY(KeepColumnBottom());
-  }
+  const std::optional<double> blockEnd = CutKeepBlock();
   bandCausingBreak_ = currentBand_;
   WithCleanUp(
       [&] {
@@ -344,10 +334,27 @@ void TqlxEngine::DoNewColumn() {
   // A block opened outside the sub-report now printing moves to where the
   // new column starts for it, not for the sub-report.
   if (keepOpen_)
-    MoveKeepBlock(CurX() - originX_ + keepOriginX_, own, fromPage);
+    MoveKeepBlock(CurX() - originX_ + keepOriginX_, own, fromPage, blockEnd);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
+}
+
+// Cuts the open keep block from the page to move it on; where output had come
+// to below it, when anything of it was out (sub-reports beside its bands may
+// reach below what its column holds).
+std::optional<double> TqlxEngine::CutKeepBlock() {
+  if (!keepOpen_)
+    return std::nullopt;
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  if (inClosingFooter_)
+    totals_.UndoBand(keepOwner_);
+  std::optional<double> end;
+  if (pages.CurrentPageObjectCount() > keepObjectMark_)
+    end = CurY();
+  pages.CutObjectsFrom(keepObjectMark_);
+  SetCurY(KeepColumnBottom());
+  return end;
 }
 
 // Where the content of the current page column ends once the keep block is
@@ -360,7 +367,7 @@ double TqlxEngine::KeepColumnBottom() {
 
 // Pastes the cut keep block at the top of the new page or column (x), with its
 // outline items and anchors, and counts the closing row there.
-void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage) {
+void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage, std::optional<double> blockEnd) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   totals_.EndHoldAll();
   // The block moves as its first object does, unless it holds an own output
@@ -389,8 +396,12 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage
   pages.MoveAnchorsFrom(keepAnchorMark_ + 1, shift);
   // Output goes on below the block where the band now printing stands (in a
   // sub-report beside the block's first band, that is the sub-report's
-  // column), and never above what the new page or column begins with.
+  // column), below where the block's output had come to (sub-reports beside
+  // its bands reach below them), and never above what the new page or column
+  // begins with.
   double bottom = std::max({pages.BottomOfContent(x), pages.BottomOfContent(CurX()), contentTopY_});
+  if (blockEnd)
+    bottom = std::max(bottom, *blockEnd + dy);
   // The stored content does not count an output's own bands: it goes on below
   // them, or, when it had stored nothing yet, starts again where its band now starts.
   if (output)

@@ -246,6 +246,20 @@ TEST_F(DataLevels, AKeepBlockInsideASubreportMovesToItsPlaceOnTheNextPage) {
   }
 }
 
+// A band kept with its child moves to the next page column with the rows of
+// the sub-report beside it; the child follows below those rows, not below the
+// band alone and over them.
+TEST_F(DataLevels, AChildKeptWithABandAndItsSubreportFollowsBelowTheMovedRows) {
+  Load("subreport_keep_child_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  QStringList placed;
+  for (const auto &entry : Pages().Entries(0))
+    if (entry.name != "MasterData2")
+      placed << entry.texts.join('|') + QString("@%1,%2").arg(std::round(entry.left)).arg(entry.top);
+  EXPECT_EQ(placed, (QStringList{"m1@0,0", "c1@0,160", "m2@189,0", "c2@189,160"}));
+}
+
 // Two sub-reports beside a band both run on to the next page: the page the
 // second one goes on from ends once, with one column footer.
 TEST_F(DataLevels, APageTwoSubreportsRunOnFromHasOneColumnFooter) {
