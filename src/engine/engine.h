@@ -179,9 +179,9 @@ private:
   // The left edge of page column column (1-based), in pixels from OriginX.
   double ColumnOffset(int column) const;
 
-  // The page columns whose column footer is out, by page index and column,
-  // and the footer.
-  std::set<std::tuple<int, int, const TqlxComponent *>> columnFootersShown_;
+  // The bands out once per page column (its footer, the headers printed again
+  // at its top), by page index, column and band.
+  std::set<std::tuple<int, int, const TqlxComponent *>> columnBandsShown_;
   TqlxHeaderList reprintList_;
   std::vector<TqlxBand *> vReprintList_;
   // The horizontal band whose cross cells are being made, the object counts

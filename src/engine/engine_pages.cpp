@@ -261,7 +261,7 @@ void TqlxEngine::ShowColumnFooter() {
     return;
   // A page a second sub-report beside a band goes on from is closed again:
   // its column ends once, with one footer.
-  if (!columnFootersShown_.insert({PreviewPages()->CurrentPageIndex, CurColumn(), footer}).second)
+  if (!columnBandsShown_.insert({PreviewPages()->CurrentPageIndex, CurColumn(), footer}).second)
     return;
   PrepareBand(footer);
   WithCleanUp(
@@ -466,6 +466,12 @@ void TqlxEngine::NextColumn() {
     if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || headerKeepPending_ ||
         MovesWithKeepBlock(item.Band))
       continue;
+    // A column that a second sub-report beside a band goes on to holds the
+    // headers already: what follows goes below them.
+    if (!columnBandsShown_.insert({PreviewPages()->CurrentPageIndex, CurColumn(), item.Band}).second) {
+      SetCurY(CurY() + ShownChainHeight(item.Band));
+      continue;
+    }
     ShowReprintChain(item.Band);
   }
   SetCurX(originX_ + offset);

@@ -196,7 +196,7 @@ bool TqlxEngine::RunDialogs() {
 
 void TqlxEngine::RunPass() {
   onFirstTemplatePage_ = true;
-  columnFootersShown_.clear();
+  columnBandsShown_.clear();
   TqlxReport &report = *Report();
   if (TqlxDataSet *dataSet = report.DataSet()) {
     dataSet->First();

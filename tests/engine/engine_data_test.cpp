@@ -270,6 +270,24 @@ TEST_F(DataLevels, APageTwoSubreportsRunOnFromHasOneColumnFooter) {
     EXPECT_EQ(Pages().Texts(page).count("column end"), 1) << "page " << page + 1;
 }
 
+// Two sub-reports beside a band both run on to the next page column: the
+// column holds the header printed again once, and both go on below it.
+TEST_F(DataLevels, AColumnTwoSubreportsRunOnToHasTheirHeaderOnce) {
+  Load("subreports_beside_page_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  QStringList heads, firstRows;
+  for (const auto &entry : Pages().Entries(0)) {
+    const QString placed = entry.texts.join('|') + QString("@%1,%2").arg(std::round(entry.left)).arg(entry.top);
+    if (entry.name == "Header1")
+      heads << placed;
+    else if (entry.texts == QStringList{"f18"} || entry.texts == QStringList{"s18"})
+      firstRows << placed;
+  }
+  EXPECT_EQ(heads, (QStringList{"head@0,0", "head@189,0"}));
+  EXPECT_EQ(firstRows, (QStringList{"f18@239,20", "s18@309,20"}));
+}
+
 // The rows of a sub-report beside a row of a data band with columns print in
 // that row's column, not in the first one over the rows there.
 TEST_F(DataLevels, ASubreportBesideARowOfColumnsPrintsInItsColumn) {
