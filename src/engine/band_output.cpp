@@ -124,7 +124,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
   if (band->Visible())
-    ShowSeparateSubreports(band, split);
+    ShowSeparateSubreports(band, split, columnOffset.value_or(0));
 }
 
 // The column offset of a row of a data band with columns (SetCurColumn put it
@@ -199,7 +199,7 @@ void TqlxEngine::PlaceBand(TqlxBand *band, std::optional<double> columnOffset, c
   } else if (band->HasCrossBands) {
     band->SetLeft(0);
     ShowCrossSlices(band);
-  } else if (!inPageStart_ || !PreviewPages()->PageHasBand(band)) {
+  } else if (!inPageStart_ || storeEveryRow_ || !PreviewPages()->PageHasBand(band)) {
     if (ownOutput.object)
       StoreAroundOwnOutput(band, ownOutput);
     else
@@ -455,6 +455,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   auto collector = std::make_unique<TqlxNullBand>(nullptr);
   collector_ = collector.get();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
+  // The band's own line numbers hold again for what prints after the rows.
+  const int line0 = CurLine(), lineThrough0 = CurLineThrough();
   bool grew = false;
   WithCleanUp(
       [&] {
@@ -481,6 +483,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
       [&] {
         SetCurX(x0);
         SetCurY(y0);
+        SetCurLine(line0);
+        SetCurLineThrough(lineThrough0);
         originX_ = origin0;
         collector_ = nullptr;
       });
@@ -504,9 +508,12 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
     ShiftObjects(band, 0);
 }
 
-// The sub-reports beside a band start level with it; beside a band that was
-// split, level with its last part, on the page the output has reached.
-void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
+// The sub-reports beside a band start level with it (beside a row of a data
+// band with columns, in the row's column); beside a band that was split,
+// level with its last part, on the page the output has reached. When
+// one of them moves the keep block that holds the band on to another page or
+// column, the ones after it start beside the band where it now stands.
+void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
@@ -517,26 +524,54 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split) {
   if (std::none_of(design.begin(), design.end(), [](TqlxComponent *o) { return ClassIs<TqlxSubreport>(o); }))
     return;
   const std::vector<TqlxComponent *> objects = design;
-  for (TqlxComponent *object : objects) {
-    auto *subreport = ClassAs<TqlxSubreport>(object);
-    auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
-    if (!page || !subreport->Visible() || subreport->PrintOnParent())
-      continue;
-    any = true;
-    pages.CurrentPageIndex = page0;
-    originX_ = origin0 + subreport->Left();
-    SetCurColumn(column0);
-    SetCurX(x0 + subreport->Left());
-    SetCurY(split ? lastPartTop_ : y0 - band->OutputHeight + subreport->Top());
-    RunPage(page);
-    const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
-    if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||
-        (reachedPage == bestPage && reachedColumn == bestColumn && CurY() > bestY)) {
-      bestPage = reachedPage;
-      bestColumn = reachedColumn;
-      bestY = CurY();
-    }
-  }
+  // The band's child chain and what follows it print with the band's own line
+  // numbers, not with those of the sub-reports' last rows.
+  const int line0 = CurLine(), lineThrough0 = CurLineThrough();
+  TqlxOutputPlace place{page0, pages.CurrentPageObjectCount(), y0};
+  int column = column0;
+  double x = x0;
+  placesMoving_.push_back(&place);
+  WithCleanUp(
+      [&] {
+        for (TqlxComponent *object : objects) {
+          auto *subreport = ClassAs<TqlxSubreport>(object);
+          auto *page = subreport ? ClassAs<TqlxReportPage>(subreport->Page()) : nullptr;
+          if (!page || !subreport->Visible() || subreport->PrintOnParent())
+            continue;
+          any = true;
+          pages.CurrentPageIndex = place.page;
+          originX_ = origin0 + columnOffset + subreport->Left();
+          SetCurColumn(column);
+          SetCurX(x + columnOffset + subreport->Left());
+          SetCurY(split ? lastPartTop_ : place.bottom - band->OutputHeight + subreport->Top());
+          // Beside a band printed again at the top of a fresh page the sub-report's
+          // rows are all new there: that the page holds their band (since the first
+          // row) leaves none out.
+          const bool storeEveryRow = storeEveryRow_;
+          storeEveryRow_ = storeEveryRow || (inPageStart_ && !pageWrittenBefore_);
+          const TqlxOutputPlace before = place;
+          WithCleanUp([&] { RunPage(page); },
+                      [&] {
+                        storeEveryRow_ = storeEveryRow;
+                        SetCurLine(line0);
+                        SetCurLineThrough(lineThrough0);
+                      });
+          // A block moved on to a new page starts in its first column, on the
+          // same page in the next one.
+          if (place.page != before.page || place.bottom != before.bottom) {
+            column = place.page != before.page ? 1 : column + 1;
+            x = origin0 + (column > 1 ? ColumnOffset(column) : 0);
+          }
+          const int reachedPage = pages.CurrentPageIndex, reachedColumn = CurColumn();
+          if (reachedPage > bestPage || (reachedPage == bestPage && reachedColumn > bestColumn) ||
+              (reachedPage == bestPage && reachedColumn == bestColumn && CurY() > bestY)) {
+            bestPage = reachedPage;
+            bestColumn = reachedColumn;
+            bestY = CurY();
+          }
+        }
+      },
+      [&] { placesMoving_.pop_back(); });
   if (!any)
     return;
   pages.CurrentPageIndex = bestPage;

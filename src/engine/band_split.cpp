@@ -104,9 +104,12 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
           object->SetHeight(freeH - object->Top());
           const double left = drawPiece(stretcheable, freshPart && highest(object));
           if (std::abs(left - object->Height()) < 0.0001) {
-            object->SetTop(freeH);
-            shiftBelow(object, left);
+            // Nothing fitted: the object goes whole to the next part, and
+            // what lay under its whole height goes down as far, keeping its
+            // distance instead of ending under the moved object.
             object->SetHeight(stretcheable->SavedHeight());
+            shiftBelow(object, left);
+            object->SetTop(freeH);
           } else {
             shiftBelow(object, left);
             part.push_back(object);

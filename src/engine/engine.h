@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -137,7 +139,7 @@ private:
   void BuildShiftTree(TqlxBand *band);
   void ShiftObjects(TqlxReportComponent *parent, double amount);
   void RunInPlaceSubreports(TqlxBand *band);
-  void ShowSeparateSubreports(TqlxBand *band, bool split);
+  void ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
   void CutEndlessStretch(TqlxReportComponent *object);
@@ -167,13 +169,19 @@ private:
   void OpenKeepBlock(TqlxBand *band);
   void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
-  void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage);
+  bool MovesWithKeepBlock(const TqlxBand *band) const;
+  std::optional<double> CutKeepBlock();
+  double KeepColumnBottom();
+  void MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage, std::optional<double> blockEnd);
   // The places being followed that lie on fromPage after object mark moved dy
   // lower onto the current page, where they now follow firstIndex.
   void MovePlaces(int fromPage, int mark, double dy, int firstIndex);
   // The left edge of page column column (1-based), in pixels from OriginX.
   double ColumnOffset(int column) const;
 
+  // The bands out once per page column (its footer, the headers printed again
+  // at its top), by page index, column and band.
+  std::set<std::tuple<int, int, const TqlxComponent *>> columnBandsShown_;
   TqlxHeaderList reprintList_;
   std::vector<TqlxBand *> vReprintList_;
   // The horizontal band whose cross cells are being made, the object counts
@@ -207,6 +215,11 @@ private:
   bool onFirstPage_ = false, onLastPage_ = false;
   bool onFirstTemplatePage_ = false;
   bool inPageStart_ = false;
+  // The page opened last was written before (a sub-report beside a band went
+  // on to it first): what starts it may stand on it already.
+  bool pageWrittenBefore_ = false;
+  // The rows of a sub-report are stored although their band is on the page.
+  bool storeEveryRow_ = false;
   // While the child chain of a row of a data band with columns is shown: the
   // row's column offset, so that its children print in the same column.
   std::optional<double> childColumnOffset_;
@@ -229,6 +242,10 @@ private:
   // The band start of the own output being written (PrepareBand), if any.
   TOwnOutput *ownOutputInProgress_ = nullptr;
   int keepObjectMark_ = 0;
+  // The page the open keep block stands on, and the sub-report origin it
+  // was opened at.
+  int keepPage_ = 0;
+  double keepOriginX_ = 0;
   TqlxOutlineMark keepOutlineMark_;
   int keepAnchorMark_ = 0;
   // The output places of bands whose outline entry is still to come, followed

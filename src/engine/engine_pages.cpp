@@ -70,7 +70,9 @@ void TqlxEngine::OpenPage() {
   lastFooterHeight_ = 0;
   if (onPreviousPage_)
     SetOwnPageSize();
+  const int pagesBefore = PreviewPages()->PageCount();
   PreviewPages()->AppendPage(page_);
+  pageWrittenBefore_ = PreviewPages()->PageCount() == pagesBefore;
   footerRoom_ = MeasureFooterChain(page_->FindBand<TqlxPageFooter>());
   footerRoomPage_ = page_;
   SetCurY(0);
@@ -95,9 +97,9 @@ void TqlxEngine::OpenPage() {
       }
     }
     const bool isHeader = ClassIs<TqlxHeader>(band);
-    if (((headerKeepPending_ && isHeader) || item.Kept) && !inClosingFooter_)
+    if (headerKeepPending_ && isHeader && !inClosingFooter_)
       continue;
-    if (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_))
+    if (MovesWithKeepBlock(band) || (isHeader && (suppressHeaderReprint_ || band == bandCausingBreak_)))
       continue;
     const bool title = ClassIs<TqlxReportTitle>(band);
     if (title)
@@ -257,6 +259,10 @@ void TqlxEngine::ShowColumnFooter() {
   TqlxColumnFooter *footer = page_->FindBand<TqlxColumnFooter>();
   if (!footer)
     return;
+  // A page a second sub-report beside a band goes on from is closed again:
+  // its column ends once, with one footer.
+  if (!columnBandsShown_.insert({PreviewPages()->CurrentPageIndex, CurColumn(), footer}).second)
+    return;
   PrepareBand(footer);
   WithCleanUp(
       [&] {
@@ -280,19 +286,17 @@ void TqlxEngine::DoNewPage() {
   if (inPageBottom_)
     return;
   TqlxCustomPreviewPages &pages = *PreviewPages();
-  // A block that would not fit on an empty page either stays where it is.
-  if (keepOwner_ && (CurY() - keepStartY_) + keepOwner_->Height() > PageHeight() - PageFootersHeight()) {
+  // A block that would not fit on an empty page either, below what that page
+  // begins with, stays where it is.
+  const double newPageTop = PageHeadersHeight() + ReprintedHeadersHeight();
+  if (keepOwner_ &&
+      newPageTop + (CurY() - keepStartY_) + keepOwner_->Height() > PageHeight() - PageFootersHeight()) {
     keepOpen_ = false;
     totals_.EndHoldAll();
   }
   const TOwnOutputMove own = OwnOutputAtBreak();
   const int fromPage = pages.CurrentPageIndex;
-  if (keepOpen_) {
-    if (inClosingFooter_)
-      totals_.UndoBand(keepOwner_);
-    pages.CutObjectsFrom(keepObjectMark_);
-    SetCurY(pages.BottomOfContent(0));
-  }
+  const std::optional<double> blockEnd = CutKeepBlock();
   bandCausingBreak_ = currentBand_;
   WithCleanUp(
       [&] {
@@ -300,8 +304,10 @@ void TqlxEngine::DoNewPage() {
         OpenPage();
       },
       [&] { bandCausingBreak_ = nullptr; });
+  // A block opened in a sub-report beside a band goes to the sub-report's
+  // place on the new page.
   if (keepOpen_)
-    MoveKeepBlock(0, own, fromPage);
+    MoveKeepBlock(keepOriginX_, own, fromPage, blockEnd);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -317,12 +323,7 @@ void TqlxEngine::DoNewColumn() {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const TOwnOutputMove own = OwnOutputAtBreak();
   const int fromPage = pages.CurrentPageIndex;
-  if (keepOpen_) {
-    if (inClosingFooter_)
-      totals_.UndoBand(keepOwner_);
-    pages.CutObjectsFrom(keepObjectMark_);
-    SetCurY(pages.BottomOfContent(0));
-  }
+  const std::optional<double> blockEnd = CutKeepBlock();
   bandCausingBreak_ = currentBand_;
   WithCleanUp(
       [&] {
@@ -330,16 +331,43 @@ void TqlxEngine::DoNewColumn() {
         NextColumn();
       },
       [&] { bandCausingBreak_ = nullptr; });
+  // A block opened outside the sub-report now printing moves to where the
+  // new column starts for it, not for the sub-report.
   if (keepOpen_)
-    MoveKeepBlock(CurX(), own, fromPage);
+    MoveKeepBlock(CurX() - originX_ + keepOriginX_, own, fromPage, blockEnd);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
 }
 
+// Cuts the open keep block from the page to move it on; where output had come
+// to below it, when anything of it was out (sub-reports beside its bands may
+// reach below what its column holds).
+std::optional<double> TqlxEngine::CutKeepBlock() {
+  if (!keepOpen_)
+    return std::nullopt;
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  if (inClosingFooter_)
+    totals_.UndoBand(keepOwner_);
+  std::optional<double> end;
+  if (pages.CurrentPageObjectCount() > keepObjectMark_)
+    end = CurY();
+  pages.CutObjectsFrom(keepObjectMark_);
+  SetCurY(KeepColumnBottom());
+  return end;
+}
+
+// Where the content of the current page column ends once the keep block is
+// cut from it: in a column after the first, that column's own content (its
+// footer goes below it, not below the columns left of it).
+double TqlxEngine::KeepColumnBottom() {
+  const double columnX = CurColumn() > 1 ? keepOriginX_ + ColumnOffset(CurColumn()) : 0;
+  return PreviewPages()->BottomOfContent(columnX);
+}
+
 // Pastes the cut keep block at the top of the new page or column (x), with its
 // outline items and anchors, and counts the closing row there.
-void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage) {
+void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage, std::optional<double> blockEnd) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   totals_.EndHoldAll();
   // The block moves as its first object does, unless it holds an own output
@@ -366,9 +394,16 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage
   if (TqlxCustomOutline *outline = Outline())
     outline->MoveItemsFrom(keepOutlineMark_, shift);
   pages.MoveAnchorsFrom(keepAnchorMark_ + 1, shift);
+  // Output goes on below the block where the band now printing stands (in a
+  // sub-report beside the block's first band, that is the sub-report's
+  // column), below where the block's output had come to (sub-reports beside
+  // its bands reach below them), and never above what the new page or column
+  // begins with.
+  double bottom = std::max({pages.BottomOfContent(x), pages.BottomOfContent(CurX()), contentTopY_});
+  if (blockEnd)
+    bottom = std::max(bottom, *blockEnd + dy);
   // The stored content does not count an output's own bands: it goes on below
   // them, or, when it had stored nothing yet, starts again where its band now starts.
-  double bottom = pages.BottomOfContent(x);
   if (output)
     bottom = std::max(bottom, own.stored == 0 ? output->top : own.bottom + dy);
   SetCurY(bottom);
@@ -428,9 +463,15 @@ void TqlxEngine::NextColumn() {
   for (int i = 0; i < reprintList_.Count(); ++i) {
     const TqlxHeaderListItem item = reprintList_.Items(i);
     SetCurX(item.X + offset);
-    if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || item.Kept ||
-        headerKeepPending_)
+    if (!item.Band || ClassIs<TqlxPageHeader>(item.Band) || item.Band == bandCausingBreak_ || headerKeepPending_ ||
+        MovesWithKeepBlock(item.Band))
       continue;
+    // A column that a second sub-report beside a band goes on to holds the
+    // headers already: what follows goes below them.
+    if (!columnBandsShown_.insert({PreviewPages()->CurrentPageIndex, CurColumn(), item.Band}).second) {
+      SetCurY(CurY() + ShownChainHeight(item.Band));
+      continue;
+    }
     ShowReprintChain(item.Band);
   }
   SetCurX(originX_ + offset);
@@ -487,7 +528,8 @@ double TqlxEngine::ReprintedHeadersHeight() {
   double height = 0;
   for (int i = 0; i < reprintList_.Count(); ++i) {
     const TqlxHeaderListItem item = reprintList_.Items(i);
-    if (item.Band && !item.Kept && (ClassIs<TqlxHeader>(item.Band) || ClassIs<TqlxGroupHeader>(item.Band)))
+    if (item.Band && !MovesWithKeepBlock(item.Band) &&
+        (ClassIs<TqlxHeader>(item.Band) || ClassIs<TqlxGroupHeader>(item.Band)))
       height += ShownChainHeight(item.Band);
   }
   return height;
@@ -592,6 +634,8 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   keepOpen_ = true;
   keepOwner_ = band;
   keepObjectMark_ = start.objects >= 0 ? start.objects : pages.CurrentPageObjectCount();
+  keepPage_ = pages.CurrentPageIndex;
+  keepOriginX_ = originX_;
   TqlxCustomOutline *outline = Outline();
   keepOutlineMark_ = outline ? outline->NextItemMark() : TqlxOutlineMark{};
   if (start.outline.level)
@@ -600,6 +644,13 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   if (start.objects >= 0)
     keepAnchorMark_ = start.lastAnchor;
   totals_.BeginHoldAll();
+}
+
+// A header first printed inside the keep block being moved goes along with
+// the block: printed again above it, it would stand twice on the new page or
+// column, once above the rows it belongs under.
+bool TqlxEngine::MovesWithKeepBlock(const TqlxBand *band) const {
+  return keepOpen_ && band->OutputPlace.page == keepPage_ && band->OutputPlace.objects > keepObjectMark_;
 }
 
 void TqlxEngine::CloseKeepBlock(TqlxBand *band) {

@@ -196,6 +196,7 @@ bool TqlxEngine::RunDialogs() {
 
 void TqlxEngine::RunPass() {
   onFirstTemplatePage_ = true;
+  columnBandsShown_.clear();
   TqlxReport &report = *Report();
   if (TqlxDataSet *dataSet = report.DataSet()) {
     dataSet->First();
@@ -358,11 +359,11 @@ void TqlxEngine::StartReportPage() {
   TqlxPageHeader *header = page_->FindBand<TqlxPageHeader>();
   reprintList_.Clear();
   if (page_->TitleBeforeHeader()) {
-    reprintList_.Add(title, false, 0);
-    reprintList_.Add(header, false, 0);
+    reprintList_.Add(title, 0);
+    reprintList_.Add(header, 0);
   } else {
-    reprintList_.Add(header, false, 0);
-    reprintList_.Add(title, false, 0);
+    reprintList_.Add(header, 0);
+    reprintList_.Add(title, 0);
   }
   // The size of the page printed last, where this one may go on.
   const double previousHeight = PageHeight(), previousWidth = PageWidth();
@@ -398,7 +399,7 @@ void TqlxEngine::StartReportPage() {
   TqlxColumnHeader *columnHeader = page_->FindBand<TqlxColumnHeader>();
   if (columnHeader)
     ShowBand(columnHeader);
-  reprintList_.Add(columnHeader, false, 0);
+  reprintList_.Add(columnHeader, 0);
   reprintList_.Remove(title);
   AddPageOutline();
 }
@@ -872,7 +873,7 @@ void TqlxEngine::AddToReprintList(TqlxBand *band) {
   if (band->Vertical())
     vReprintList_.push_back(band);
   else
-    reprintList_.Add(band, keepOpen_ && !header, originX_);
+    reprintList_.Add(band, originX_);
 }
 
 void TqlxEngine::RemoveFromReprintList(TqlxBand *band) {

@@ -1,6 +1,5 @@
 // TqlxHeaderList: the bands the engine prints again at the top of a new page
-// or column, each with the sub-report origin it was registered at and whether
-// it was registered inside a keep-together block.
+// or column, each with the sub-report origin it was registered at.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +10,6 @@ class TqlxBand;
 struct TqlxHeaderListItem {
   TqlxBand *Band = nullptr;
   double X = 0;
-  bool Kept = false;
 };
 
 class TqlxHeaderList {
@@ -20,7 +18,7 @@ public:
   int Count() const { return int(items_.size()); }
   TqlxHeaderListItem &Items(int index) { return items_.at(size_t(index)); }
   // A missing band is added too; it is skipped where the list is printed.
-  void Add(TqlxBand *band, bool kept, double x) { items_.push_back({band, x, kept}); }
+  void Add(TqlxBand *band, double x) { items_.push_back({band, x}); }
   // Removes the first item of band; nothing when there is none.
   void Remove(TqlxBand *band) {
     auto it =

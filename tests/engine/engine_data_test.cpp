@@ -1,11 +1,15 @@
 // Data levels: master/detail/sub-detail rows, groups with footers and totals,
-// sub-reports in place and beside a band, and stopping a run midway.
+// sub-reports in place, beside a band and in the page header, and stopping a
+// run midway.
 #include "engine_fixture.h"
 
 #include "report/document/custom_engine.h"
 #include "report/data/report_options.h"
 #include "report/objects/bands.h"
+#include "report/objects/report_page.h"
 
+#include <QRegularExpression>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -162,6 +166,139 @@ TEST_F(DataLevels, ASubreportBesideASplitBandPrintsBesideItsLastPart) {
       side << entry.texts;
     }
   EXPECT_EQ(side, (QStringList{"side 1", "side 2", "side 3", "side 4", "side 5"}));
+}
+
+// A sub-report in the page header prints all its rows on every page, once
+// also on a page that a sub-report beside a band went on to first.
+TEST_F(DataLevels, ASubreportInThePageHeaderPrintsAllItsRowsOnEveryPage) {
+  Load("subreport_in_page_header.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList rows;
+  for (int page = 0; page < Pages().PageCount(); ++page) {
+    QStringList header;
+    for (const QString &text : Pages().Texts(page))
+      (text.startsWith('h') ? header : rows) << text;
+    EXPECT_EQ(header, (QStringList{"h1", "h2", "h3"})) << "page " << page + 1;
+  }
+  EXPECT_EQ(rows.filter(QRegularExpression("^[lr]\\d+$")).size(), 20 + 25);
+  EXPECT_EQ(rows.removeDuplicates(), 0);
+}
+
+// The child of a band with a sub-report, beside it or in place, prints the
+// band's own line numbers, not those of the sub-report's last row.
+TEST_F(DataLevels, AChildAfterASubreportPrintsItsBandsLineNumbers) {
+  Load("subreport_child_line.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  EXPECT_EQ(Pages().Texts(0).filter("child"), (QStringList{"child 1 1", "child 2 2", "child 1 1", "child 2 2"}));
+}
+
+// Two sub-reports beside a band kept together: the first runs past the page
+// or column bottom and moves the block on; the second then starts beside the
+// band where it now stands, and the first goes on under its own moved rows.
+TEST_F(DataLevels, SubreportsBesideAMovedKeepBlockFollowTheirBand) {
+  struct TCase {
+    const char *name;
+    int columns;
+    double bandLeft;
+  };
+  for (const TCase &c : {TCase{"next page", 1, 0}, TCase{"next column", 2, 189}}) {
+    SCOPED_TRACE(c.name);
+    Load("subreports_beside_kept.qx3");
+    auto *page = Find<TqlxReportPage>("Page1");
+    page->SetColumns(c.columns);
+    page->SetColumnWidth(50);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), c.columns == 1 ? 2 : 1);
+    std::map<QString, QStringList> placed;
+    for (const auto &entry : Pages().Entries(Pages().PageCount() - 1))
+      placed[entry.name] << entry.texts.join('|') + QString("@%1,%2").arg(std::round(entry.left)).arg(entry.top);
+    EXPECT_EQ(placed["MasterData1"].last(), QString("m2@%1,0").arg(c.bandLeft));
+    EXPECT_EQ(placed["MasterData3"].mid(placed["MasterData3"].size() - 4),
+              (QStringList{QString("s1@%1,0").arg(c.bandLeft + 120), QString("s2@%1,20").arg(c.bandLeft + 120),
+                           QString("s3@%1,40").arg(c.bandLeft + 120), QString("s4@%1,60").arg(c.bandLeft + 120)}));
+    QStringList first = placed["MasterData2"].mid(placed["MasterData2"].size() - 12);
+    for (int row = 1; row <= 12; ++row)
+      EXPECT_EQ(first[row - 1], QString("f%1@%2,%3").arg(row).arg(c.bandLeft + 50).arg((row - 1) * 20));
+  }
+}
+
+// A block kept together inside a sub-report beside a band moves on to the
+// next page at the sub-report's place, not to the page's left edge, below the
+// header printed again there (also a block of one row that nothing of is out yet).
+TEST_F(DataLevels, AKeepBlockInsideASubreportMovesToItsPlaceOnTheNextPage) {
+  for (const int details : {6, 0}) {
+    SCOPED_TRACE(details);
+    Load("subreport_keep_block.qx3");
+    Find<TqlxDataBand>("DetailData2")->SetRowCount(details);
+    Find<TqlxDataBand>("MasterData2")->SetRowCount(details ? 4 : 20);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    const auto &entries = Pages().Entries(1);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Line(), "Header1 0 20: head");
+    EXPECT_EQ(entries[1].texts, QStringList{details ? "s3" : "s18"});
+    for (size_t i = 1; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].left, 150) << entries[i].Line().toStdString();
+      EXPECT_GE(entries[i].top, 20) << entries[i].Line().toStdString();
+    }
+  }
+}
+
+// A band kept with its child moves to the next page column with the rows of
+// the sub-report beside it; the child follows below those rows, not below the
+// band alone and over them.
+TEST_F(DataLevels, AChildKeptWithABandAndItsSubreportFollowsBelowTheMovedRows) {
+  Load("subreport_keep_child_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  QStringList placed;
+  for (const auto &entry : Pages().Entries(0))
+    if (entry.name != "MasterData2")
+      placed << entry.texts.join('|') + QString("@%1,%2").arg(std::round(entry.left)).arg(entry.top);
+  EXPECT_EQ(placed, (QStringList{"m1@0,0", "c1@0,160", "m2@189,0", "c2@189,160"}));
+}
+
+// Two sub-reports beside a band both run on to the next page: the page the
+// second one goes on from ends once, with one column footer.
+TEST_F(DataLevels, APageTwoSubreportsRunOnFromHasOneColumnFooter) {
+  Load("subreports_beside_column_footer.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  for (int page = 0; page < 2; ++page)
+    EXPECT_EQ(Pages().Texts(page).count("column end"), 1) << "page " << page + 1;
+}
+
+// Two sub-reports beside a band both run on to the next page column: the
+// column holds the header printed again once, and both go on below it.
+TEST_F(DataLevels, AColumnTwoSubreportsRunOnToHasTheirHeaderOnce) {
+  Load("subreports_beside_page_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  QStringList heads, firstRows;
+  for (const auto &entry : Pages().Entries(0)) {
+    const QString placed = entry.texts.join('|') + QString("@%1,%2").arg(std::round(entry.left)).arg(entry.top);
+    if (entry.name == "Header1")
+      heads << placed;
+    else if (entry.texts == QStringList{"f18"} || entry.texts == QStringList{"s18"})
+      firstRows << placed;
+  }
+  EXPECT_EQ(heads, (QStringList{"head@0,0", "head@189,0"}));
+  EXPECT_EQ(firstRows, (QStringList{"f18@239,20", "s18@309,20"}));
+}
+
+// The rows of a sub-report beside a row of a data band with columns print in
+// that row's column, not in the first one over the rows there.
+TEST_F(DataLevels, ASubreportBesideARowOfColumnsPrintsInItsColumn) {
+  Load("subreport_beside_band_columns.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  QStringList placed;
+  for (const auto &entry : Pages().Entries(0))
+    placed << entry.texts.join('|') + QString("@%1,%2").arg(entry.left).arg(entry.top);
+  EXPECT_EQ(placed, (QStringList{"m1@0,0", "s1@70,0", "s2@70,20", "m2@180,0", "s1@250,0", "s2@250,20", "m3@0,40",
+                                 "s1@70,40", "s2@70,60"}));
 }
 
 TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {

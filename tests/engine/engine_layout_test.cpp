@@ -134,6 +134,31 @@ TEST_F(BandLayout, ALineThatFitsAPageMovesOnWholeFromUnderAnotherObject) {
   EXPECT_EQ(Pages().Texts(1).join('|').split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts), QStringList({"X", "Y"}));
 }
 
+// A stack of one-line texts split where less than a line is left: the text
+// cut there goes whole to the next part and the ones under it follow at
+// their distance, none printed over another.
+TEST_F(BandLayout, TextsUnderOneThatMovesToTheNextPartKeepTheirDistance) {
+  Load("split_stacked_lines.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList texts;
+  for (int page = 0; page < 2; ++page) {
+    const TRecordingPages::TEntry &part = Pages().Entries(page).back();
+    ASSERT_EQ(part.name, "MasterData1");
+    texts << part.texts;
+    double bottom = 0;
+    for (const QString &line : part.objects) {
+      const QStringList box = line.split(' ');
+      EXPECT_GE(box[1].toDouble() + 0.001, bottom) << box[0].toStdString() << " on page " << page + 1;
+      bottom = box[1].toDouble() + box[2].toDouble();
+    }
+  }
+  QStringList expected;
+  for (int i = 1; i <= 21; ++i)
+    expected << "r" + QString::number(i);
+  EXPECT_EQ(texts.join('|').split(QRegularExpression("[|\r\n]+"), Qt::SkipEmptyParts), expected);
+}
+
 // Objects that fit the first part whole print as in a band that is not split:
 // a label lower than one line and a box of fixed size keep all their text.
 TEST_F(BandLayout, ObjectsThatFitAPartWholeKeepTheirWholeText) {

@@ -3,7 +3,9 @@
 // footer's child (also one growing with the page's total on a full page, and
 // its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
-// moved to the next page with its page totals.
+// moved to the next page with its page totals (and with a header first printed
+// inside it), or kept where it is when it cannot fit below the next page's
+// header, and a kept group that runs on past its page.
 #include "engine_fixture.h"
 
 #include "engine/prepared/preview_pages.h"
@@ -345,6 +347,80 @@ TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   EXPECT_EQ(Pages().Texts(0), block(1) + block(2) + block(3) + block(4) + QStringList{"4"});
   EXPECT_EQ(Pages().Texts(1), block(5) + block(6) + QStringList{"2"});
   EXPECT_EQ(Placed(1).first(), "m5@0,0");
+}
+
+// A detail header printed again on new pages, first printed inside a kept
+// master block that moves on: it goes along with the block, not once more
+// above the master row it belongs under.
+TEST_F(PagesAndColumns, AHeaderInsideAMovedKeepBlockIsNotPrintedAgainAboveIt) {
+  Load("keep_detail_header.qx3");
+  const QStringList block = {"m3", "head", "d1", "d2", "d3", "d4", "d5", "d6"};
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Pages().Texts(1), block) << "moved to the next page";
+  EXPECT_EQ(Placed(1).first(), "m3@0,0");
+
+  // Two page columns: the block moves to the second column.
+  auto *page = Find<TqlxReportPage>("Page1");
+  page->SetColumns(2);
+  page->SetColumnWidth(50);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  const QStringList texts = Pages().Texts(0);
+  EXPECT_EQ(texts.mid(texts.size() - block.size() - 1), QStringList{"d6"} + block) << "moved to the next column";
+  EXPECT_EQ(Placed(0).at(texts.size() - block.size()), "m3@189,0");
+}
+
+// A kept block that would fit an empty page, but not below the taller page
+// header later pages begin with, stays and breaks where it is: moved, it
+// would run past the page's bottom.
+TEST_F(PagesAndColumns, AKeepBlockThatCannotFitBelowTheNextPagesHeaderStays) {
+  Load("keep_below_page_header.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  QStringList details;
+  for (int i = 1; i <= 16; ++i)
+    details << "d" + QString::number(i);
+  EXPECT_EQ(Pages().Texts(0), QStringList({"title", "m1"}) + details);
+  EXPECT_EQ(Pages().Texts(1).mid(0, 2), (QStringList{"page", "d17"}));
+  for (int page = 0; page < Pages().PageCount(); ++page)
+    for (const TRecordingPages::TEntry &entry : Pages().Entries(page))
+      EXPECT_LE(entry.top + entry.height, 377.95 + 0.01) << entry.name.toStdString() << " on page " << page + 1;
+}
+
+// A group kept together that is longer than a page moves to a new page once
+// and then runs on: its header, printed again on new pages, opens the page
+// it runs on to, as without keeping it together.
+TEST_F(PagesAndColumns, AKeptGroupLongerThanAPagePrintsItsHeaderAgainWhereItRunsOn) {
+  Load("group_keep_reprinted.qx3");
+  qlx::test::TRows rows;
+  for (int line = 1; line <= 28; ++line)
+    rows.push_back({Variant(line <= 3 ? "A" : "B"), Variant(line)});
+  AddTable("Rows", {"city", "line"}, rows);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 3);
+  auto lines = [](int from, int to) {
+    QStringList list;
+    for (int line = from; line <= to; ++line)
+      list << QString::number(line);
+    return list;
+  };
+  EXPECT_EQ(Pages().Texts(0), QStringList{"A"} + lines(1, 3) + QStringList{"gf"});
+  EXPECT_EQ(Pages().Texts(1), QStringList{"B"} + lines(4, 20)) << "the group moved whole to its own page";
+  EXPECT_EQ(Pages().Texts(2), QStringList{"B"} + lines(21, 28) + QStringList{"gf"});
+}
+
+// A kept block about to open in the second column moves on to the next page:
+// that column's footer goes under the column's own rows, not under the
+// first column's footer and past the page's bottom.
+TEST_F(PagesAndColumns, TheColumnFooterOfAColumnAKeepBlockLeavesStandsUnderItsRows) {
+  Load("keep_column_footer.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList footers;
+  for (const QString &placed : Placed(0))
+    if (placed.startsWith("column end"))
+      footers << placed;
+  EXPECT_EQ(footers, (QStringList{"column end@0,340", "column end@189,340"}));
 }
 
 TEST_F(PagesAndColumns, ObjectsOutsideBandsPrintOnceAndStayOnThePage) {
