@@ -90,4 +90,39 @@ TEST(HostilePages, AnImageCutAtItsHeightLimitSaysSo) {
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("tall.jpg")));
 }
 
+// A gradient is exported as a picture of the object: one of a size at the
+// integer limit or a billion pixels tall takes no arithmetic past the limit
+// and no gigabytes. The PDF refuses it by name; the grid exports report it
+// and go on with the rest of the page.
+TEST(HostilePages, PicturesOfObjectsBeyondAnyDeviceAreRefused) {
+  struct Case {
+    const char *size, *format;
+    int exitCode;
+    const char *message;
+  };
+  const Case cases[] = {
+      {R"(Width="2147483647" Height="50")", "pdf", 7, "The picture of Huge of 268435457 x 51 pixels cannot be made"},
+      {R"(Width="50" Height="1e9")", "pdf", 7, "The picture of Huge of 51 x 268435457 pixels cannot be made"},
+      {R"(Width="2147483647" Height="50")", "html", 0, ""},
+      {R"(Width="2147483647" Height="50")", "xml", 0, ""},
+  };
+  QTemporaryDir dir;
+  for (const Case &test : cases) {
+    SCOPED_TRACE(std::string(test.size) + " " + test.format);
+    const QString report = dir.filePath("huge.qx3");
+    qlx::test::WriteFile(report, std::string(R"(<?xml version="1.0" encoding="utf-8"?>
+<TqlxReport ScriptLanguage="PascalScript" ScriptText.Text="begin&#13;&#10;end.">
+  <TqlxReportPage Name="Page1" PaperWidth="100" PaperHeight="100" PaperSize="256">
+    <TqlxGradientView Name="Huge" Left="0" Top="0" )") + test.size + R"( BeginColor="255" EndColor="16711680"/>
+  </TqlxReportPage>
+</TqlxReport>
+)");
+    const auto run = RunMeasured(qlx::test::ReportDriverPath(),
+                                 {report, "--export", test.format, dir.filePath(QString("huge.") + test.format)}, kCpuLimit);
+    EXPECT_EQ(run.exitCode, test.exitCode) << run.err;
+    EXPECT_NE(run.err.find(test.message), std::string::npos) << run.err;
+    EXPECT_LT(run.maxRssMb, kMaxRssMb);
+  }
+}
+
 } // namespace
