@@ -47,21 +47,29 @@ TEST(HostilePages, ObjectsFarOffThePageAreCutAtItsEdge) {
   EXPECT_LT(text.size(), 4096u);
 }
 
-// On paper of hostile width the far object is on the page: a text grid out to
-// it would take gigabytes, so the page is refused.
-TEST(HostilePages, ATextPageOutToAFarObjectOnEndlessPaperIsRefused) {
+// On paper of hostile width the far object is on the page: a character grid
+// out to it (or, for the printer, as wide as the paper) would take gigabytes,
+// so the page is refused.
+TEST(HostilePages, ACharacterPageOutToAFarObjectOnEndlessPaperIsRefused) {
   QTemporaryDir dir;
   std::string wide = qlx::test::ReadFile(FixturePath("hostile/far_objects.qx3"));
   const std::string paper = R"(PaperWidth="100")";
   wide.replace(wide.find(paper), paper.size(), R"(PaperWidth="1e300")");
   qlx::test::WriteFile(dir.filePath("wide.qx3"), wide);
-  const auto run = RunMeasured(qlx::test::ReportDriverPath(),
-                               {dir.filePath("wide.qx3"), "--export", "txt", dir.filePath("wide.txt")}, kCpuLimit);
-  EXPECT_EQ(run.exitCode, 7);
-  EXPECT_NE(run.err.find("A page of 76695855 x 49 characters is too large to be written"), std::string::npos)
-      << run.err;
-  EXPECT_LT(run.cpuSeconds, kCpuSeconds);
-  EXPECT_LT(run.maxRssMb, kMaxRssMb);
+  const std::pair<const char *, const char *> cases[] = {
+      {"txt", "A page of 76695855 x 49 characters is too large to be written"},
+      {"dmp", "A page of 55924054 x 23 characters is too large to be written"},
+  };
+  for (const auto &[format, message] : cases) {
+    SCOPED_TRACE(format);
+    const auto run = RunMeasured(qlx::test::ReportDriverPath(),
+                                 {dir.filePath("wide.qx3"), "--export", format, dir.filePath(QString("wide.") + format)},
+                                 kCpuLimit);
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_LT(run.cpuSeconds, kCpuSeconds);
+    EXPECT_LT(run.maxRssMb, kMaxRssMb);
+  }
 }
 
 // A prepared page 2,147 km tall: the text grid is as tall as what the page
