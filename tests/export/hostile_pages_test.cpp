@@ -1,5 +1,6 @@
-// Objects far outside their page, and image options that make no picture:
-// every export ends within a bound set by the paper, or with a clear error.
+// Objects far outside their page or beyond any device, paper of hostile size,
+// and image options that make no picture: every export ends within a bound
+// set by the paper, or with a clear error.
 #include "support/resource_bounds.h"
 #include "support/test_support.h"
 
