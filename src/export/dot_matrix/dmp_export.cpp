@@ -124,7 +124,9 @@ void TqlxDotMatrixExport::BeginPage(TqlxComponent *page, int) {
     return;
   auto *dmpPage = dynamic_cast<TqlxDMPPage *>(page);
   const TqlxDMPFontStyles style = dmpPage ? dmpPage->FontStyle() : TqlxDMPFontStyles();
-  grid_ = std::make_unique<TqlxDMPPageGrid>(Column(page->Width()) + 1, Row(page->Height()) + 1, style);
+  const int columns = Column(page->Width()) + 1, rows = Row(page->Height()) + 1;
+  CheckCharacterGridSize(columns, rows);
+  grid_ = std::make_unique<TqlxDMPPageGrid>(columns, rows, style);
   auto *reportPage = dynamic_cast<TqlxReportPage *>(page);
   output_ += printer_.Code(reportPage && reportPage->Orientation() == poLandscape ? dcLandscape : dcPortrait);
 }

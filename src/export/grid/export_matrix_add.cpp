@@ -5,6 +5,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/geometry.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/objects/line_view.h"
@@ -261,8 +262,8 @@ void TqlxIEMatrix::DrawPicture(TqlxView *view, TqlxIEMObject &object) {
     originY -= height;
     object.Top -= height;
   }
-  const int pixelWidth = std::max(1, int(std::lround(width)));
-  const int pixelHeight = std::max(1, int(std::lround(height)));
+  const int pixelWidth = std::max(1, DevicePixels(width));
+  const int pixelHeight = std::max(1, DevicePixels(height));
   object.Width = std::abs(object.Width);
   object.Height = std::abs(object.Height);
 

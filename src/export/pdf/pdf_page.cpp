@@ -4,7 +4,10 @@
 #include "export/pdf/pdf_file.h"
 #include "export/pdf/pdf_output.h"
 #include "export/pdf/pdf_page_writer.h"
+#include "platform/graphics/bmp_codec.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/geometry.h"
+#include "platform/graphics/graphic_data.h"
 #include "platform/graphics/jpeg_codec.h"
 #include "platform/graphics/qt_surface.h"
 #include "report/objects/line_view.h"
@@ -284,8 +287,14 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
     pixelOffset = 2;
   }
 
-  QImage image(int(std::lround(scale * w)) + scale, int(std::lround(scale * h)) + scale, QImage::Format_RGB32);
-  image.fill(Qt::white);
+  // An object too large to draw finer is drawn at a pixel a unit, and one too
+  // large even so is refused rather than given gigabytes.
+  if (double(scale) * w * scale * h > double(MaxBitmapPixels)) {
+    scale = 1;
+    pixelOffset = 0;
+  }
+  QImage image = qlx::graphics::ResizeImageArea(QImage(), DevicePixels(scale * w) + scale, DevicePixels(scale * h) + scale,
+                                                qRgb(255, 255, 255), QStringLiteral("The picture of %1").arg(view.Name()));
   {
     TCanvas canvas(MakeImageSurface(&image));
     view.Draw(&canvas, scale, scale, pixelOffset - std::round((view.AbsLeft() - dx) * scale),

@@ -1,11 +1,15 @@
 // Wrapping and aligning lines of 8-bit text.
 #include "export/text/text_lines.h"
 
+#include "platform/rtl/exceptions.h"
+
 #include <algorithm>
 
 namespace {
 
 bool IsBreakCharacter(char c) { return c == ' ' || c == '\t' || c == '-'; }
+
+constexpr Int64 MaxGridCells = Int64(1) << 26;
 
 } // namespace
 
@@ -73,4 +77,10 @@ AnsiString AlignTextLine(const AnsiString &line, int width, TqlxHAlign align) {
   default:
     return line + AnsiString(std::size_t(width - length), ' ');
   }
+}
+
+void CheckCharacterGridSize(Int64 columns, Int64 rows) {
+  if (columns * rows > MaxGridCells)
+    throw EInvalidOperation(
+        QStringLiteral("A page of %1 x %2 characters is too large to be written").arg(columns).arg(rows));
 }

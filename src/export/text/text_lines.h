@@ -1,5 +1,6 @@
 // Cutting a text into lines for a character grid and aligning one line in a
-// field of columns; shared by the text and the dot-matrix exports.
+// field of columns, and the bound of a grid; shared by the text and the
+// dot-matrix exports.
 #pragma once
 
 #include "platform/rtl/types.h"
@@ -21,3 +22,8 @@ AnsiString WrapTextLines(const AnsiString &text, int width, int maxCuts);
 // line padded with blanks to width as align places it (justified as left);
 // longer lines stay as they are.
 AnsiString AlignTextLine(const AnsiString &line, int width, TqlxHAlign align);
+
+// Raises EInvalidOperation for a page grid of more characters than 8,192
+// lines of 8,192: objects (or paper) that reach so far lie beyond any paper a
+// printer takes, and the grid would take gigabytes.
+void CheckCharacterGridSize(Int64 columns, Int64 rows);

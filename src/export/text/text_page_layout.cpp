@@ -288,6 +288,7 @@ TqlxTextPage LayoutTextPage(std::vector<TqlxTextObject> objects, double right, d
   }
   const int columns = int(std::min(double(pageColumns), std::ceil(reachRight) + 3));
   const int rows = int(std::min(double(pageRows), std::ceil(reachBottom) + 3));
+  CheckCharacterGridSize(columns, rows);
   TTextGrid grid(columns, rows, options);
   for (const TqlxTextObject &object : objects)
     grid.Draw(object);

@@ -3,6 +3,7 @@
 
 #include "platform/forms/widget_events.h"
 #include "platform/graphics/font_substitution.h"
+#include "platform/graphics/geometry.h"
 #include "platform/rtl/property_metadata.h"
 
 #include <QApplication>
@@ -116,9 +117,16 @@ void TControl::SetTop(int value) { SetBounds(Left(), value, Width(), Height()); 
 void TControl::SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
 void TControl::SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
 
+// Bounds read from a file may be anything: held within these, a widget's
+// rectangle is worked out without overflow (Qt holds sizes to
+// QWIDGETSIZE_MAX in any case).
 void TControl::SetBounds(int left, int top, int width, int height) {
+  left = ClampCoordinate(left);
+  top = ClampCoordinate(top);
+  width = std::clamp(width, 0, QWIDGETSIZE_MAX);
+  height = std::clamp(height, 0, QWIDGETSIZE_MAX);
   if (!widget_->isWindow()) {
-    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    widget_->setGeometry(left, top, width, height);
     return;
   }
   const QRect frame = widget_->frameGeometry();

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <algorithm>
+#include <cmath>
 
 struct TPoint {
   int X = 0;
@@ -42,6 +43,13 @@ inline TRect Bounds(int left, int top, int width, int height) {
 // Qt keep them within it so that sizes cannot overflow.
 inline constexpr int MaxDeviceCoordinate = 1 << 28;
 inline int ClampCoordinate(int v) { return std::clamp(v, -MaxDeviceCoordinate, MaxDeviceCoordinate); }
+// A length in units rounded to whole pixels, held within MaxDeviceCoordinate so
+// that a hostile size (or no number) leaves room for arithmetic on the result.
+inline int DevicePixels(double length) {
+  if (std::isnan(length))
+    return 0;
+  return int(std::lround(std::clamp(length, -double(MaxDeviceCoordinate), double(MaxDeviceCoordinate))));
+}
 
 inline QPoint ToQPoint(const TPoint &p) { return QPoint(ClampCoordinate(p.X), ClampCoordinate(p.Y)); }
 // The pixels the rectangle covers (empty when Right <= Left or Bottom <= Top).

@@ -94,11 +94,13 @@ void TqlxPictureCache::StorePicture(TqlxPictureView *picture) {
 }
 
 void TqlxPictureCache::RestorePicture(TqlxPictureView *picture) {
-  const int index = picture->ImageIndex() - 1;
-  if (index < 0 || index >= Count()) {
+  // Entries are numbered from 1; 0 (or any number of no entry) is no picture.
+  const int number = picture->ImageIndex();
+  if (number < 1 || number > Count()) {
     picture->Picture()->SetGraphic(nullptr);
     return;
   }
+  const int index = number - 1;
   const TqlxCacheEntry &entry = entries_[std::size_t(index)];
   const TSegment &segment = segments_[std::size_t(entry.Segment)];
   segment.stream->SetPosition(entry.Offset);

@@ -8,6 +8,7 @@
 #include "platform/forms/ui_services.h"
 #include "platform/forms_ui/qt_control_host.h"
 #include "platform/forms_ui/qt_ui_services.h"
+#include "platform/graphics/geometry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -256,6 +259,30 @@ TEST(Controls, TextDrawsInTheFontsColour) {
     for (int x = 0; x < image.width(); ++x)
       red += image.pixelColor(x, y) == QColor(Qt::red);
   EXPECT_GT(red, 10) << "the caption is drawn in red";
+}
+
+// A template's dialog page may give its form and controls any bounds; those
+// past any screen are held where the rectangle's arithmetic cannot overflow.
+TEST(Controls, BoundsAtTheIntegerLimitsAreHeld) {
+  TForm form(nullptr);
+  TButton button(nullptr);
+  button.SetParent(&form);
+  const int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+  for (TControl *control : std::initializer_list<TControl *>{&form, &button}) {
+    SCOPED_TRACE(control->ClassName().toStdString());
+    control->SetBounds(max, max, max, max);
+    EXPECT_EQ(control->Left(), MaxDeviceCoordinate);
+    EXPECT_EQ(control->Top(), MaxDeviceCoordinate);
+    control->SetLeft(min);
+    control->SetTop(min);
+    EXPECT_EQ(control->Left(), -MaxDeviceCoordinate);
+    EXPECT_EQ(control->Top(), -MaxDeviceCoordinate);
+    EXPECT_GE(control->Width(), 0);
+    EXPECT_LE(control->Width(), QWIDGETSIZE_MAX);
+  }
+  button.SetBounds(10, 10, 75, 25);
+  EXPECT_EQ(std::vector<int>({button.Left(), button.Top(), button.Width(), button.Height()}),
+            std::vector<int>({10, 10, 75, 25}));
 }
 
 // A list-only combo box selects nothing until told to, however it got its

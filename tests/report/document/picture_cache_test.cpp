@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 using qlx::test::FixturePath;
 using qlx::test::ReadFile;
@@ -136,7 +137,8 @@ TEST_F(CacheFixture, BadHexadecimalRaisesAndLeavesTheCacheEmpty) {
 TEST_F(CacheFixture, IndexesOutsideTheCacheClearThePicture) {
   TqlxPictureCache cache;
   cache.StorePicture(&png);
-  for (int index : {0, -1, 2}) {
+  // A prepared file may name any number; the limits take no arithmetic past them.
+  for (int index : {0, -1, 2, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
     Load(restored, "report/pictures/tiny.bmp");
     restored.SetImageIndex(index);
     cache.RestorePicture(&restored);
