@@ -76,6 +76,12 @@ void TQXDesController::SetTemplatePath(const QString &path) {
   templatePath_ = path;
   requirements_.Clear();
   Changed();
+  ScanTemplate();
+}
+
+void TQXDesController::ScanTemplate() {
+  requirements_.Clear();
+  const QString &path = templatePath_;
   if (!QFileInfo(path).isFile())
     return;
   try {
@@ -269,6 +275,10 @@ void TQXDesController::DesignNow() {
         return;
     }
     report.OpenDesigner(true, false);
+    // The designer may have saved the template anew: the next question asks
+    // about what it needs now.
+    if (!templatePath_.isEmpty())
+      ScanTemplate();
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }

@@ -1,6 +1,7 @@
 // The main window's logic: the table list, placeholders for what the template
 // needs, saving tables and "Design now..." with the logging stand-in designer.
 #include "shell/main_form_controller.h"
+#include "shell/template_scanner.h"
 
 #include "designer/settings/designer_component.h"
 #include "platform/db/data_source.h"
@@ -297,6 +298,27 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
   EXPECT_EQ(visit.pages, 2);
   EXPECT_EQ(visit.liveTables, QStringList({"qlxDBDataset1", "Orders", "Customers", "Order Lines", "Invoices", "Order_Lines", "Orders", "Order Lines"}));
   EXPECT_TRUE(controller_.TablesShown()); // every table made is listed
+}
+
+TEST_F(MainFormController, WhatTheDesignerSavedIsWhatTheNextDesignNowAsksAbout) {
+  controller_.SetTemplatePath(Template());
+  // The designer saves the template with data sets of another report.
+  const QString saved = FixturePath("data/grouped_rows.qx3");
+  TLogDesigner::onShowModal = [this, saved](TLogDesigner &) {
+    QFile::remove(Template());
+    QFile::copy(saved, Template());
+  };
+  ui_->messageAnswers = {IDNO};
+  controller_.DesignNow();
+  TQXIzvjestaj expected;
+  TQXIzvjestajLoader().Ucitaj(saved, expected);
+  ASSERT_GT(expected.Count(), 0);
+  QStringList names;
+  for (int i = 0; i < expected.Count(); ++i)
+    names << expected.Tables(i)->Name();
+  ASSERT_NE(names, kNeeded);
+  EXPECT_EQ(controller_.MissingDataSets(), names);
+  EXPECT_EQ(ui_->messages.size(), 1u); // the question, no scan error
 }
 
 TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothing) {
