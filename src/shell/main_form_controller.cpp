@@ -87,8 +87,10 @@ void TQXDesController::ScanTemplate() {
   try {
     TQXIzvjestajLoader loader;
     loader.Ucitaj(path, requirements_);
+    // The load's errors ("Invalid file format") do not say which file they
+    // are about; the box may show long after the path was chosen.
     if (!loader.LoadErrors().isEmpty())
-      ShowErrorBox(loader.LoadErrors().join('\n'));
+      ShowErrorBox(QStringLiteral("%1: %2").arg(path, loader.LoadErrors().join('\n')));
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }

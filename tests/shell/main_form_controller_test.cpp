@@ -185,10 +185,20 @@ TEST_F(MainFormController, TemplatePathSetsTitleAndScansOnlyExistingFiles) {
   EXPECT_EQ(changes_, changes + 3);
   EXPECT_TRUE(ui_->messages.empty());
   EXPECT_EQ(controller_.Title(), "Quillax Designer");
-  // An existing file that is no template is scanned, and its error shown.
-  controller_.SetTemplatePath(Packet("Kupci.xml"));
-  EXPECT_EQ(ui_->messages.size(), 1u);
-  EXPECT_EQ(controller_.Requirements().Count(), 0);
+  // An existing file that is no template is scanned, and its error shown
+  // with the file's name.
+  const QString text = dir_.File("notes.qx3");
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("hello world\n");
+  file.close();
+  for (const QString &path : {Packet("Kupci.xml"), text}) {
+    ui_->messages.clear();
+    controller_.SetTemplatePath(path);
+    ASSERT_EQ(ui_->messages.size(), 1u) << path.toStdString();
+    EXPECT_TRUE(ui_->messages[0].text.startsWith(path + ": ")) << ui_->messages[0].text.toStdString();
+    EXPECT_EQ(controller_.Requirements().Count(), 0);
+  }
 }
 
 TEST_F(MainFormController, MissingSetsAreComparedIgnoringCase) {
