@@ -302,7 +302,9 @@ bool TQXDesController::LoadTemplate() {
   }
   if (report.LoadFailed())
     return false;
-  report.SetFileName(templatePath_);
+  // The designer keeps the name in its recent files, which outlive the
+  // working directory a relative path was typed in.
+  report.SetFileName(QFileInfo(templatePath_).absoluteFilePath());
   return true;
 }
 

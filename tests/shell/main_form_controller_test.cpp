@@ -13,7 +13,9 @@
 #include "support/test_support.h"
 #include "support/qt_print.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -329,6 +331,18 @@ TEST_F(MainFormController, WhatTheDesignerSavedIsWhatTheNextDesignNowAsksAbout) 
   ASSERT_NE(names, kNeeded);
   EXPECT_EQ(controller_.MissingDataSets(), names);
   EXPECT_EQ(ui_->messages.size(), 1u); // the question, no scan error
+}
+
+TEST_F(MainFormController, ARelativeTemplatePathReachesTheDesignerWhole) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.Path()));
+  controller_.SetTemplatePath("orders_report.qx3");
+  ui_->messageAnswers = {IDNO};
+  controller_.DesignNow();
+  QDir::setCurrent(before);
+  ASSERT_EQ(visits_.size(), 1u);
+  EXPECT_EQ(visits_[0].fileName, QFileInfo(Template()).absoluteFilePath());
+  EXPECT_EQ(visits_[0].pages, 2);
 }
 
 TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothing) {
