@@ -330,9 +330,9 @@ void TQXDesController::EditTables() {
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }
-  // The editor may have freed the table the grid showed; the source has let go of it then.
-  if (tables_.empty())
-    tablesShown_ = false;
+  // The editor may have freed the table the grid showed; the source has let
+  // go of it then. Tables it made are listed, like any other.
+  tablesShown_ = !tables_.empty();
   Changed();
   if (TqlxCustomDesigner *form = DesignerForm())
     form->RefreshDataTree();

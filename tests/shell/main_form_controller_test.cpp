@@ -363,6 +363,24 @@ TEST_F(MainFormController, DesignNowOnAFileThatIsNoTemplateOpensNothing) {
   EXPECT_TRUE(ui_->messages[0].text.contains("no report template")) << ui_->messages[0].text.toStdString();
 }
 
+TEST_F(MainFormController, TablesTheEditorLeavesAreShownAndAnEmptyListHides) {
+  // The editor adds a table to an empty list, then deletes it again.
+  controller_.OnEditTables = [this] {
+    auto &tables = controller_.TableList();
+    if (tables.empty()) {
+      tables.push_back(TqlxTablica::Create());
+      tables.back()->SetName("Racuni");
+    } else {
+      tables.clear();
+    }
+  };
+  for (const bool shown : {true, false}) {
+    controller_.EditTables();
+    EXPECT_EQ(controller_.TablesShown(), shown);
+    EXPECT_EQ(controller_.TableCount(), shown ? 1 : 0);
+  }
+}
+
 TEST_F(MainFormController, ADesignerThatShowsGetsTheTablesCommandWhichRefreshesItsDataTree) {
   controller_.InsertCDS(false, Packet("Kupci.xml"), {Packet("Racuni.xml")});
   controller_.SelectCDS(0);
