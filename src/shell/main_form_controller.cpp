@@ -79,7 +79,7 @@ void TQXDesController::SetTemplatePath(const QString &path) {
   ScanTemplate();
 }
 
-void TQXDesController::ScanTemplate() {
+void TQXDesController::ScanTemplate(bool showErrors) {
   requirements_.Clear();
   const QString &path = templatePath_;
   if (!QFileInfo(path).isFile())
@@ -89,10 +89,11 @@ void TQXDesController::ScanTemplate() {
     loader.Ucitaj(path, requirements_);
     // The load's errors ("Invalid file format") do not say which file they
     // are about; the box may show long after the path was chosen.
-    if (!loader.LoadErrors().isEmpty())
+    if (showErrors && !loader.LoadErrors().isEmpty())
       ShowErrorBox(QStringLiteral("%1: %2").arg(path, loader.LoadErrors().join('\n')));
   } catch (const std::exception &e) {
-    ShowErrorBox(e);
+    if (showErrors)
+      ShowErrorBox(e);
   }
 }
 
@@ -278,9 +279,10 @@ void TQXDesController::DesignNow() {
     }
     report.OpenDesigner(true, false);
     // The designer may have saved the template anew: the next question asks
-    // about what it needs now.
+    // about what it needs now. What the scan cannot read (a locked template)
+    // was shown when the template was chosen.
     if (!templatePath_.isEmpty())
-      ScanTemplate();
+      ScanTemplate(false);
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }

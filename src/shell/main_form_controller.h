@@ -123,8 +123,8 @@ private:
   // Placeholders for the data sets named; the list shows them.
   void InsertPlaceholders(const QStringList &names);
   // Fills the requirements from the template file, when the path names one;
-  // an error of the scan is shown.
-  void ScanTemplate();
+  // an error of the scan is shown when showErrors is set.
+  void ScanTemplate(bool showErrors = true);
   // Reads the template into the report; false when no template could be read.
   bool LoadTemplate();
   void Changed();

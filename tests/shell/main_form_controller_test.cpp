@@ -331,6 +331,18 @@ TEST_F(MainFormController, WhatTheDesignerSavedIsWhatTheNextDesignNowAsksAbout) 
   ASSERT_NE(names, kNeeded);
   EXPECT_EQ(controller_.MissingDataSets(), names);
   EXPECT_EQ(ui_->messages.size(), 1u); // the question, no scan error
+  // A template the scan cannot read was reported when it was chosen; closing
+  // the designer does not report it again.
+  TLogDesigner::onShowModal = [this](TLogDesigner &) {
+    QFile file(Template());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("hello world\n");
+  };
+  ui_->messages.clear();
+  ui_->messageAnswers = {IDNO};
+  controller_.DesignNow();
+  EXPECT_EQ(controller_.Requirements().Count(), 0);
+  EXPECT_EQ(ui_->messages.size(), 1u); // the question alone
 }
 
 TEST_F(MainFormController, ARelativeTemplatePathReachesTheDesignerWhole) {
