@@ -76,15 +76,24 @@ void TQXDesController::SetTemplatePath(const QString &path) {
   templatePath_ = path;
   requirements_.Clear();
   Changed();
+  ScanTemplate();
+}
+
+void TQXDesController::ScanTemplate(bool showErrors) {
+  requirements_.Clear();
+  const QString &path = templatePath_;
   if (!QFileInfo(path).isFile())
     return;
   try {
     TQXIzvjestajLoader loader;
     loader.Ucitaj(path, requirements_);
-    if (!loader.LoadErrors().isEmpty())
-      ShowErrorBox(loader.LoadErrors().join('\n'));
+    // The load's errors ("Invalid file format") do not say which file they
+    // are about; the box may show long after the path was chosen.
+    if (showErrors && !loader.LoadErrors().isEmpty())
+      ShowErrorBox(QStringLiteral("%1: %2").arg(path, loader.LoadErrors().join('\n')));
   } catch (const std::exception &e) {
-    ShowErrorBox(e);
+    if (showErrors)
+      ShowErrorBox(e);
   }
 }
 
@@ -269,6 +278,11 @@ void TQXDesController::DesignNow() {
         return;
     }
     report.OpenDesigner(true, false);
+    // The designer may have saved the template anew: the next question asks
+    // about what it needs now. What the scan cannot read (a locked template)
+    // was shown when the template was chosen.
+    if (!templatePath_.isEmpty())
+      ScanTemplate(false);
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }
@@ -290,7 +304,9 @@ bool TQXDesController::LoadTemplate() {
   }
   if (report.LoadFailed())
     return false;
-  report.SetFileName(templatePath_);
+  // The designer keeps the name in its recent files, which outlive the
+  // working directory a relative path was typed in.
+  report.SetFileName(QFileInfo(templatePath_).absoluteFilePath());
   return true;
 }
 
@@ -316,9 +332,9 @@ void TQXDesController::EditTables() {
   } catch (const std::exception &e) {
     ShowErrorBox(e);
   }
-  // The editor may have freed the table the grid showed; the source has let go of it then.
-  if (tables_.empty())
-    tablesShown_ = false;
+  // The editor may have freed the table the grid showed; the source has let
+  // go of it then. Tables it made are listed, like any other.
+  tablesShown_ = !tables_.empty();
   Changed();
   if (TqlxCustomDesigner *form = DesignerForm())
     form->RefreshDataTree();

@@ -84,7 +84,8 @@ public:
   // from DotMatrix, no file name); otherwise the question about missing data
   // sets (Cancel ends here, Yes adds placeholders for the names that can be
   // tables and shows the list), the template's load and
-  // the designer, modal; a file that holds no template opens no designer.
+  // the designer, modal, and a new scan of the template it may have saved; a
+  // file that holds no template opens no designer.
   // Errors are shown, never raised.
   void DesignNow();
   bool DotMatrix() const { return dotMatrix_; }
@@ -121,6 +122,9 @@ private:
   std::vector<const TqlxTablica *> AllTables() const;
   // Placeholders for the data sets named; the list shows them.
   void InsertPlaceholders(const QStringList &names);
+  // Fills the requirements from the template file, when the path names one;
+  // an error of the scan is shown when showErrors is set.
+  void ScanTemplate(bool showErrors = true);
   // Reads the template into the report; false when no template could be read.
   bool LoadTemplate();
   void Changed();

@@ -1,6 +1,7 @@
 // The main window's logic: the table list, placeholders for what the template
 // needs, saving tables and "Design now..." with the logging stand-in designer.
 #include "shell/main_form_controller.h"
+#include "shell/template_scanner.h"
 
 #include "designer/settings/designer_component.h"
 #include "platform/db/data_source.h"
@@ -12,7 +13,9 @@
 #include "support/test_support.h"
 #include "support/qt_print.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -184,10 +187,20 @@ TEST_F(MainFormController, TemplatePathSetsTitleAndScansOnlyExistingFiles) {
   EXPECT_EQ(changes_, changes + 3);
   EXPECT_TRUE(ui_->messages.empty());
   EXPECT_EQ(controller_.Title(), "Quillax Designer");
-  // An existing file that is no template is scanned, and its error shown.
-  controller_.SetTemplatePath(Packet("Kupci.xml"));
-  EXPECT_EQ(ui_->messages.size(), 1u);
-  EXPECT_EQ(controller_.Requirements().Count(), 0);
+  // An existing file that is no template is scanned, and its error shown
+  // with the file's name.
+  const QString text = dir_.File("notes.qx3");
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("hello world\n");
+  file.close();
+  for (const QString &path : {Packet("Kupci.xml"), text}) {
+    ui_->messages.clear();
+    controller_.SetTemplatePath(path);
+    ASSERT_EQ(ui_->messages.size(), 1u) << path.toStdString();
+    EXPECT_TRUE(ui_->messages[0].text.startsWith(path + ": ")) << ui_->messages[0].text.toStdString();
+    EXPECT_EQ(controller_.Requirements().Count(), 0);
+  }
 }
 
 TEST_F(MainFormController, MissingSetsAreComparedIgnoringCase) {
@@ -299,6 +312,51 @@ TEST_F(MainFormController, DesignNowAsksAboutMissingDataSets) {
   EXPECT_TRUE(controller_.TablesShown()); // every table made is listed
 }
 
+TEST_F(MainFormController, WhatTheDesignerSavedIsWhatTheNextDesignNowAsksAbout) {
+  controller_.SetTemplatePath(Template());
+  // The designer saves the template with data sets of another report.
+  const QString saved = FixturePath("data/grouped_rows.qx3");
+  TLogDesigner::onShowModal = [this, saved](TLogDesigner &) {
+    QFile::remove(Template());
+    QFile::copy(saved, Template());
+  };
+  ui_->messageAnswers = {IDNO};
+  controller_.DesignNow();
+  TQXIzvjestaj expected;
+  TQXIzvjestajLoader().Ucitaj(saved, expected);
+  ASSERT_GT(expected.Count(), 0);
+  QStringList names;
+  for (int i = 0; i < expected.Count(); ++i)
+    names << expected.Tables(i)->Name();
+  ASSERT_NE(names, kNeeded);
+  EXPECT_EQ(controller_.MissingDataSets(), names);
+  EXPECT_EQ(ui_->messages.size(), 1u); // the question, no scan error
+  // A template the scan cannot read was reported when it was chosen; closing
+  // the designer does not report it again.
+  TLogDesigner::onShowModal = [this](TLogDesigner &) {
+    QFile file(Template());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("hello world\n");
+  };
+  ui_->messages.clear();
+  ui_->messageAnswers = {IDNO};
+  controller_.DesignNow();
+  EXPECT_EQ(controller_.Requirements().Count(), 0);
+  EXPECT_EQ(ui_->messages.size(), 1u); // the question alone
+}
+
+TEST_F(MainFormController, ARelativeTemplatePathReachesTheDesignerWhole) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.Path()));
+  controller_.SetTemplatePath("orders_report.qx3");
+  ui_->messageAnswers = {IDNO};
+  controller_.DesignNow();
+  QDir::setCurrent(before);
+  ASSERT_EQ(visits_.size(), 1u);
+  EXPECT_EQ(visits_[0].fileName, QFileInfo(Template()).absoluteFilePath());
+  EXPECT_EQ(visits_[0].pages, 2);
+}
+
 TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothing) {
   controller_.SetTemplatePath(dir_.File("nema.qx3"));
   controller_.DesignNow();
@@ -315,6 +373,24 @@ TEST_F(MainFormController, DesignNowOnAFileThatIsNoTemplateOpensNothing) {
   EXPECT_TRUE(visits_.empty());
   ASSERT_EQ(ui_->messages.size(), 1u);
   EXPECT_TRUE(ui_->messages[0].text.contains("no report template")) << ui_->messages[0].text.toStdString();
+}
+
+TEST_F(MainFormController, TablesTheEditorLeavesAreShownAndAnEmptyListHides) {
+  // The editor adds a table to an empty list, then deletes it again.
+  controller_.OnEditTables = [this] {
+    auto &tables = controller_.TableList();
+    if (tables.empty()) {
+      tables.push_back(TqlxTablica::Create());
+      tables.back()->SetName("Racuni");
+    } else {
+      tables.clear();
+    }
+  };
+  for (const bool shown : {true, false}) {
+    controller_.EditTables();
+    EXPECT_EQ(controller_.TablesShown(), shown);
+    EXPECT_EQ(controller_.TableCount(), shown ? 1 : 0);
+  }
 }
 
 TEST_F(MainFormController, ADesignerThatShowsGetsTheTablesCommandWhichRefreshesItsDataTree) {
