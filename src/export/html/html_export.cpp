@@ -18,11 +18,13 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/resources/progress_form.h"
 #include "report/resources/resources.h"
+#include "report/text/page_list.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -261,6 +263,17 @@ bool TqlxHTMLExport::BeginExport() {
     return false;
   pageCounter_ = 0;
   pictureCounter_ = 0;
+  // Pages are written as 1, 2, ... whatever their numbers in the report, so
+  // a link to a page goes by its place among the pages written.
+  writtenPages_.clear();
+  TqlxCustomPreviewPages *prepared = Report() ? Report()->PreviewPages() : nullptr;
+  if (prepared && !PageRange.trimmed().isEmpty()) {
+    TStringList selected;
+    ParsePageList(PageRange, selected, prepared->PageCount());
+    for (int page = 1; page <= prepared->PageCount(); ++page)
+      if (selected.IndexOf(QString::number(page)) >= 0)
+        writtenPages_.push_back(page);
+  }
   grid_ = std::make_unique<TqlxIEMatrix>();
   grid_->Report = Report();
   grid_->ShowProgress = ShowProgress() && !multipage_;
@@ -406,12 +419,24 @@ QByteArray TqlxHTMLExport::CellContent(TqlxIEMObject &object, const QSize &cells
   if (url.isEmpty() || !IsSafeLink(url))
     return content;
   QByteArray href;
-  if (url.startsWith(QLatin1Char('@')))
-    href = multipage_ ? LinkText(PicturesLinkPrefix() + url.mid(1) + QStringLiteral(".html"))
-                      : "#PageN" + HtmlText(url.mid(1));
-  else
+  if (url.startsWith(QLatin1Char('@'))) {
+    QString page = url.mid(1);
+    if (!writtenPages_.empty()) {
+      const int position = WrittenPosition(page.toInt());
+      // A page left out has no file or anchor; any other would be the wrong page.
+      if (position == 0)
+        return content;
+      page = QString::number(position);
+    }
+    href = multipage_ ? LinkText(PicturesLinkPrefix() + page + QStringLiteral(".html")) : "#PageN" + HtmlText(page);
+  } else
     href = HtmlText(url);
   return "<a href=\"" + href + "\">" + content + "</a>";
+}
+
+int TqlxHTMLExport::WrittenPosition(int page) const {
+  const auto found = std::find(writtenPages_.begin(), writtenPages_.end(), page);
+  return found == writtenPages_.end() ? 0 : int(found - writtenPages_.begin()) + 1;
 }
 
 void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBitmap;
 class TStringList;
@@ -98,6 +99,9 @@ private:
   // cells: the size of the object's cells a piece of a picture fits into;
   // empty for a whole object, which keeps its picture's size.
   QByteArray CellContent(TqlxIEMObject &object, const QSize &cells);
+  // The place (from 1) among the pages written of the report's page number
+  // page, 0 for a page the page range leaves out.
+  int WrittenPosition(int page) const;
   void WriteNavigator(const QString &fileName);
   void WriteFrameset(const QString &fileName);
 
@@ -121,6 +125,9 @@ private:
   std::unique_ptr<TqlxIEMatrix> grid_;
   int pageCounter_ = 0;
   int pictureCounter_ = 0;
+  // The report's page numbers the page range selects, in the order written;
+  // empty when every page is written.
+  std::vector<int> writtenPages_;
   std::unique_ptr<TBitmap> backgroundBitmap_;
   bool backgroundDrawn_ = false;
   QStringList writtenFiles_;

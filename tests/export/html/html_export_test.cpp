@@ -4,6 +4,7 @@
 
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
@@ -167,6 +168,37 @@ TEST_F(HTMLExportTest, MultipageWithNavigatorLinksToPagesThatExist) {
   const std::string nav = qlx::test::ReadFile(dir.filePath("rep.files/nav.html"));
   EXPECT_NE(nav.find("var qxPgCnt = 2;"), std::string::npos);
   EXPECT_EQ(filter.WrittenFiles().size(), 5); // two pages, a picture, the navigator and the frameset
+}
+
+// Three pages, each linking to another (1 to 3, 2 to 1, 3 to 2), exported in
+// part: the pages written are numbered from 1, so a link goes to its page's
+// place among them, and a link to a page left out is no link at all.
+TEST_F(HTMLExportTest, LinksOfAPageRangeGoToThePagesWritten) {
+  ASSERT_TRUE(report.LoadFromFile(qlx::test::FixturePath("export/page_links.qx3"), true));
+  ASSERT_TRUE(report.Prepare(true)) << report.Errors().Text().toStdString();
+  ASSERT_EQ(report.PreviewPages()->PageCount(), 3);
+  filter.SetShowDialog(false);
+  const struct {
+    const char *range;
+    bool multipage;
+    std::vector<std::pair<QString, QStringList>> links; // per file written
+  } cases[] = {
+      {"2-3", true, {{"rep.files/1.html", {}}, {"rep.files/2.html", {"1.html"}}}},
+      {"1,3", true, {{"rep.files/1.html", {"2.html"}}, {"rep.files/2.html", {}}}},
+      {"", true, {{"rep.files/1.html", {"3.html"}}, {"rep.files/2.html", {"1.html"}}, {"rep.files/3.html", {"2.html"}}}},
+      {"2-3", false, {{"rep.html", {"#PageN1"}}}},
+      {"", false, {{"rep.html", {"#PageN3", "#PageN1", "#PageN2"}}}},
+  };
+  for (const auto &c : cases) {
+    QDir(dir.filePath("rep.files")).removeRecursively();
+    filter.SetMultipage(c.multipage);
+    filter.PageRange = c.range;
+    ASSERT_TRUE(report.PreviewPages()->ExportTo(&filter)) << report.Errors().Text().toStdString();
+    EXPECT_EQ(QFile::exists(dir.filePath("rep.files/3.html")), c.multipage && c.links.size() == 3) << c.range;
+    for (const auto &[file, links] : c.links)
+      EXPECT_EQ(Strings(Parse(dir.filePath(file))["links"]).join(' ').toStdString(), links.join(' ').toStdString())
+          << c.range << " " << file.toStdString();
+  }
 }
 
 TEST_F(HTMLExportTest, TheNavigatorStepsOnFromATypedPageNumber) {
