@@ -88,7 +88,8 @@ private:
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
   void AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY);
-  void RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
+  static bool UnderRowInColumn(TqlxDataBand *band);
+  void RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void ShowVerticalBands(TqlxBand *band);
   void RunVerticalBands(const std::vector<TqlxBand *> &level);
   void AddToReprintList(TqlxBand *band);

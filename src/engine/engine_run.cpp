@@ -433,12 +433,14 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
     TKeepStart footerStart;
     ResetRepeatedValues(band);
     while (!dataSet->Eof()) {
+      bool footerInColumn = false;
       if (HasData(band, band->PrintIfDetailEmpty())) {
         RunDataRow(band, first, rowTopY, columnMark, footerStart);
         first = false;
+        footerInColumn = UnderRowInColumn(band);
       }
       nothingOutYet_ = false;
-      if (band->FooterAfterEach() && band->FooterBand)
+      if (band->FooterAfterEach() && band->FooterBand && !footerInColumn)
         ShowBand(band->FooterBand);
       if (!band->GroupChain && band->KeepTogether())
         CloseKeepBlock(band);
@@ -496,8 +498,9 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   drillPath_.emplace_back(band->Name(), band->RecordNoThrough);
   ++band->RecordNo;
   ++band->RecordNoThrough;
-  // A row of columns with details is complete once its details are out.
-  const bool detailsInColumn = band->Columns() > 1 && !band->Details().empty();
+  // A row of columns with details (or a footer after each row) is complete
+  // once they are out.
+  const bool detailsInColumn = UnderRowInColumn(band);
   // A column takes the cursor back up to the row's top, or the row moves on;
   // its outline entry points at the row as printed, where it went.
   TqlxOutputPlace place = band->OutputPlace;
@@ -511,17 +514,22 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
     ~TLeave() { path.pop_back(); }
   } leave{drillPath_};
   if (detailsInColumn)
-    RunDetailsInColumn(band, columnMark, rowTopY);
+    RunUnderRowInColumn(band, columnMark, rowTopY);
   else
     RunDataBands(band);
   LeaveOutlineItem(band);
 }
 
-// The details of a row of a data band with columns print under that row, in
-// its column, instead of in the first column over the rows beside it. The
-// next column starts level with the row again; when the details ran on to
-// another page or column, the row of columns ends where they ended.
-void TqlxEngine::RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY) {
+bool TqlxEngine::UnderRowInColumn(TqlxDataBand *band) {
+  return band->Columns() > 1 && (!band->Details().empty() || (band->FooterAfterEach() && band->FooterBand));
+}
+
+// The details of a row of a data band with columns, and its footer after each
+// row, print under that row, in its column, instead of in the first column
+// over the rows beside it. The next column starts level with the row again;
+// when they ran on to another page or column, the row of columns ends where
+// they ended.
+void TqlxEngine::RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY) {
   if (CurY() > PageHeight() - PageFootersHeight() && !page_->EndlessHeight()) {
     band->RowBottom = std::max(band->RowBottom, CurY());
     MoveColumnsRowOn(band, columnMark, rowTopY);
@@ -533,11 +541,16 @@ void TqlxEngine::RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &
   const double origin = originX_;
   originX_ += offset;
   SetCurX(CurX() + offset);
-  WithCleanUp([&] { RunDataBands(band); },
-              [&] {
-                SetCurX(CurX() - offset);
-                originX_ = origin;
-              });
+  WithCleanUp(
+      [&] {
+        RunDataBands(band);
+        if (band->FooterAfterEach() && band->FooterBand)
+          ShowBand(band->FooterBand);
+      },
+      [&] {
+        SetCurX(CurX() - offset);
+        originX_ = origin;
+      });
   if (pages.CurrentPageIndex != pageIndex || CurColumn() != pageColumn) {
     band->RowBottom = CurY();
     rowTopY = CurY();

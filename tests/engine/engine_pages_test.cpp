@@ -138,6 +138,14 @@ TEST_F(PagesAndColumns, DetailsOfDataBandColumnsPrintUnderTheirRowInItsColumn) {
   }
 }
 
+// A footer after each row prints under its row in that row's column, not
+// over the row in the first column.
+TEST_F(PagesAndColumns, AFooterAfterEachRowOfColumnsPrintsUnderItsRow) {
+  Load("band_columns_footer_after_each.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Placed(0), (QStringList{"r1@0,0", "f1@0,20", "r2@100,0", "f2@100,20", "r3@0,40", "f3@0,60"}));
+}
+
 // The summary spans the page. After data that ended in the second page column
 // it goes across the page below both columns, or on a new page when no room
 // is left there; after data that ended in the first it follows the data.
