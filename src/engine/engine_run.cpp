@@ -492,6 +492,8 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   SetCurLine(band->RecordNo);
   SetCurLineThrough(band->RecordNoThrough);
   ShowBand(band);
+  const bool rowRanOn = splitColumnsRow_ == band;
+  splitColumnsRow_ = nullptr;
   NotifyListeners(band);
   if (first && band->KeepHeader() && band->HeaderBand)
     CloseKeepBlock(band);
@@ -506,7 +508,13 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   TqlxOutputPlace place = band->OutputPlace;
   if (!detailsInColumn) {
     placesMoving_.push_back(&place);
-    WithCleanUp([&] { AdvanceColumn(band, columnMark, rowTopY); }, [&] { placesMoving_.pop_back(); });
+    WithCleanUp(
+        [&] {
+          if (rowRanOn)
+            EndColumnsRowHere(band, CurY(), rowTopY);
+          AdvanceColumn(band, columnMark, rowTopY);
+        },
+        [&] { placesMoving_.pop_back(); });
   }
   AddOutlineItem(band, place);
   struct TLeave {
@@ -514,7 +522,7 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
     ~TLeave() { path.pop_back(); }
   } leave{drillPath_};
   if (detailsInColumn)
-    RunUnderRowInColumn(band, columnMark, rowTopY);
+    RunUnderRowInColumn(band, columnMark, rowTopY, rowRanOn);
   else
     RunDataBands(band);
   LeaveOutlineItem(band);
@@ -527,9 +535,9 @@ bool TqlxEngine::UnderRowInColumn(TqlxDataBand *band) {
 // The details of a row of a data band with columns, and its footer after each
 // row, print under that row, in its column, instead of in the first column
 // over the rows beside it. The next column starts level with the row again;
-// when they ran on to another page or column, the row of columns ends where
-// they ended.
-void TqlxEngine::RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY) {
+// when they (or the row itself) ran on to another page or column, the row of
+// columns ends where they ended.
+void TqlxEngine::RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY, bool rowRanOn) {
   if (CurY() > PageHeight() - PageFootersHeight() && !page_->EndlessHeight()) {
     band->RowBottom = std::max(band->RowBottom, CurY());
     MoveColumnsRowOn(band, columnMark, rowTopY);
@@ -551,12 +559,17 @@ void TqlxEngine::RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double 
         SetCurX(CurX() - offset);
         originX_ = origin;
       });
-  if (pages.CurrentPageIndex != pageIndex || CurColumn() != pageColumn) {
-    band->RowBottom = CurY();
-    rowTopY = CurY();
-    band->SetCurColumn(band->Columns());
-  }
+  if (rowRanOn || pages.CurrentPageIndex != pageIndex || CurColumn() != pageColumn)
+    EndColumnsRowHere(band, CurY(), rowTopY);
   AdvanceColumn(band, columnMark, rowTopY);
+}
+
+// The row of columns ends at y, on the page or column output ran on to: the
+// next row starts in the first column below it.
+void TqlxEngine::EndColumnsRowHere(TqlxDataBand *band, double y, double &rowTopY) {
+  band->RowBottom = y;
+  rowTopY = y;
+  band->SetCurColumn(band->Columns());
 }
 
 void TqlxEngine::CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStart) {
