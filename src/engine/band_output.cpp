@@ -112,7 +112,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       [&] {
         if (!band->Visible())
           return;
-        split = FitBand(band, columnOffset.has_value());
+        split = FitBand(band, columnOffset);
         if (split)
           return;
         if (band->HasCrossBands) {
@@ -140,11 +140,19 @@ std::optional<double> TqlxEngine::ColumnOffsetOf(TqlxBand *band) const {
 
 // Makes room for a band that does not fit; true when the band was output in
 // parts (split) and is not to be placed whole.
-bool TqlxEngine::FitBand(TqlxBand *band, bool columnsBand) {
-  // A row of columns is fitted whole, once its last column is output.
-  if (columnsBand || ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) ||
-      collector_ || FreeSpace() >= band->Height())
+bool TqlxEngine::FitBand(TqlxBand *band, std::optional<double> columnOffset) {
+  if (ClassIs<TqlxOverlay>(band) || ClassIs<TqlxNullBand>(band) || collector_ || FreeSpace() >= band->Height())
     return false;
+  // A row of columns is fitted whole, once its last column is output; only a
+  // row taller than a whole page, which moving on cannot make fit, is split
+  // in its column.
+  if (columnOffset) {
+    auto *row = ClassAs<TqlxDataBand>(band);
+    if (!row || repeatsAtPageStart_ || band->Height() <= PageHeight() - PageFootersHeight())
+      return false;
+    SplitRowInColumn(row, *columnOffset);
+    return true;
+  }
   // A band that starts every page cannot move to a new page: that page would
   // start with it again.
   if (repeatsAtPageStart_) {
@@ -174,6 +182,22 @@ bool TqlxEngine::FitBand(TqlxBand *band, bool columnsBand) {
   }
   ReportBandTooTall(band);
   return false;
+}
+
+// The row is split from where it stands, in its column on every page it runs
+// on to; the row of columns ends where its last part ended.
+void TqlxEngine::SplitRowInColumn(TqlxDataBand *row, double offset) {
+  if (keepOpen_)
+    CloseKeepBlock(row);
+  const double origin = originX_;
+  originX_ += offset;
+  SetCurX(CurX() + offset);
+  WithCleanUp([&] { SplitBand(row); },
+              [&] {
+                SetCurX(CurX() - offset);
+                originX_ = origin;
+              });
+  splitColumnsRow_ = row;
 }
 
 // A band that does not fit an empty page is printed cut at the page's bottom,

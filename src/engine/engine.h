@@ -88,7 +88,9 @@ private:
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
   void AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY);
-  void RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
+  static bool UnderRowInColumn(TqlxDataBand *band);
+  void RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY, bool rowRanOn);
+  static void EndColumnsRowHere(TqlxDataBand *band, double y, double &rowTopY);
   void ShowVerticalBands(TqlxBand *band);
   void RunVerticalBands(const std::vector<TqlxBand *> &level);
   void AddToReprintList(TqlxBand *band);
@@ -112,7 +114,8 @@ private:
   // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
   std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
-  bool FitBand(TqlxBand *band, bool columnsBand);
+  bool FitBand(TqlxBand *band, std::optional<double> columnOffset);
+  void SplitRowInColumn(TqlxDataBand *row, double offset);
   void ReportBandTooTall(TqlxBand *band);
   // An object that wrote output of its own into the pages while it fetched
   // its data (a cross-tab), and where the band stood when it began.
@@ -223,6 +226,8 @@ private:
   // While the child chain of a row of a data band with columns is shown: the
   // row's column offset, so that its children print in the same column.
   std::optional<double> childColumnOffset_;
+  // The row of a data band with columns that was just split across pages.
+  TqlxDataBand *splitColumnsRow_ = nullptr;
   // Set while a band that starts every page (all but the title) is shown.
   bool repeatsAtPageStart_ = false;
   // The bands and objects already reported as too tall in this run.

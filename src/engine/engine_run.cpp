@@ -433,12 +433,14 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
     TKeepStart footerStart;
     ResetRepeatedValues(band);
     while (!dataSet->Eof()) {
+      bool footerInColumn = false;
       if (HasData(band, band->PrintIfDetailEmpty())) {
         RunDataRow(band, first, rowTopY, columnMark, footerStart);
         first = false;
+        footerInColumn = UnderRowInColumn(band);
       }
       nothingOutYet_ = false;
-      if (band->FooterAfterEach() && band->FooterBand)
+      if (band->FooterAfterEach() && band->FooterBand && !footerInColumn)
         ShowBand(band->FooterBand);
       if (!band->GroupChain && band->KeepTogether())
         CloseKeepBlock(band);
@@ -490,20 +492,29 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   SetCurLine(band->RecordNo);
   SetCurLineThrough(band->RecordNoThrough);
   ShowBand(band);
+  const bool rowRanOn = splitColumnsRow_ == band;
+  splitColumnsRow_ = nullptr;
   NotifyListeners(band);
   if (first && band->KeepHeader() && band->HeaderBand)
     CloseKeepBlock(band);
   drillPath_.emplace_back(band->Name(), band->RecordNoThrough);
   ++band->RecordNo;
   ++band->RecordNoThrough;
-  // A row of columns with details is complete once its details are out.
-  const bool detailsInColumn = band->Columns() > 1 && !band->Details().empty();
+  // A row of columns with details (or a footer after each row) is complete
+  // once they are out.
+  const bool detailsInColumn = UnderRowInColumn(band);
   // A column takes the cursor back up to the row's top, or the row moves on;
   // its outline entry points at the row as printed, where it went.
   TqlxOutputPlace place = band->OutputPlace;
   if (!detailsInColumn) {
     placesMoving_.push_back(&place);
-    WithCleanUp([&] { AdvanceColumn(band, columnMark, rowTopY); }, [&] { placesMoving_.pop_back(); });
+    WithCleanUp(
+        [&] {
+          if (rowRanOn)
+            EndColumnsRowHere(band, CurY(), rowTopY);
+          AdvanceColumn(band, columnMark, rowTopY);
+        },
+        [&] { placesMoving_.pop_back(); });
   }
   AddOutlineItem(band, place);
   struct TLeave {
@@ -511,17 +522,22 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
     ~TLeave() { path.pop_back(); }
   } leave{drillPath_};
   if (detailsInColumn)
-    RunDetailsInColumn(band, columnMark, rowTopY);
+    RunUnderRowInColumn(band, columnMark, rowTopY, rowRanOn);
   else
     RunDataBands(band);
   LeaveOutlineItem(band);
 }
 
-// The details of a row of a data band with columns print under that row, in
-// its column, instead of in the first column over the rows beside it. The
-// next column starts level with the row again; when the details ran on to
-// another page or column, the row of columns ends where they ended.
-void TqlxEngine::RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &rowTopY) {
+bool TqlxEngine::UnderRowInColumn(TqlxDataBand *band) {
+  return band->Columns() > 1 && (!band->Details().empty() || (band->FooterAfterEach() && band->FooterBand));
+}
+
+// The details of a row of a data band with columns, and its footer after each
+// row, print under that row, in its column, instead of in the first column
+// over the rows beside it. The next column starts level with the row again;
+// when they (or the row itself) ran on to another page or column, the row of
+// columns ends where they ended.
+void TqlxEngine::RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY, bool rowRanOn) {
   if (CurY() > PageHeight() - PageFootersHeight() && !page_->EndlessHeight()) {
     band->RowBottom = std::max(band->RowBottom, CurY());
     MoveColumnsRowOn(band, columnMark, rowTopY);
@@ -533,17 +549,27 @@ void TqlxEngine::RunDetailsInColumn(TqlxDataBand *band, int columnMark, double &
   const double origin = originX_;
   originX_ += offset;
   SetCurX(CurX() + offset);
-  WithCleanUp([&] { RunDataBands(band); },
-              [&] {
-                SetCurX(CurX() - offset);
-                originX_ = origin;
-              });
-  if (pages.CurrentPageIndex != pageIndex || CurColumn() != pageColumn) {
-    band->RowBottom = CurY();
-    rowTopY = CurY();
-    band->SetCurColumn(band->Columns());
-  }
+  WithCleanUp(
+      [&] {
+        RunDataBands(band);
+        if (band->FooterAfterEach() && band->FooterBand)
+          ShowBand(band->FooterBand);
+      },
+      [&] {
+        SetCurX(CurX() - offset);
+        originX_ = origin;
+      });
+  if (rowRanOn || pages.CurrentPageIndex != pageIndex || CurColumn() != pageColumn)
+    EndColumnsRowHere(band, CurY(), rowTopY);
   AdvanceColumn(band, columnMark, rowTopY);
+}
+
+// The row of columns ends at y, on the page or column output ran on to: the
+// next row starts in the first column below it.
+void TqlxEngine::EndColumnsRowHere(TqlxDataBand *band, double y, double &rowTopY) {
+  band->RowBottom = y;
+  rowTopY = y;
+  band->SetCurColumn(band->Columns());
 }
 
 void TqlxEngine::CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStart) {

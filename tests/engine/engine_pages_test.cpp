@@ -14,6 +14,7 @@
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 
 #include <cmath>
@@ -135,6 +136,44 @@ TEST_F(PagesAndColumns, DetailsOfDataBandColumnsPrintUnderTheirRowInItsColumn) {
     ASSERT_EQ(Pages().PageCount(), int(c.pages.size())) << c.details << " details";
     for (int page = 0; page < Pages().PageCount(); ++page)
       EXPECT_EQ(Placed(page), c.pages[size_t(page)]) << c.details << " details, page " << page + 1;
+  }
+}
+
+// A footer after each row prints under its row in that row's column, not
+// over the row in the first column.
+TEST_F(PagesAndColumns, AFooterAfterEachRowOfColumnsPrintsUnderItsRow) {
+  Load("band_columns_footer_after_each.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  EXPECT_EQ(Placed(0), (QStringList{"r1@0,0", "f1@0,20", "r2@100,0", "f2@100,20", "r3@0,40", "f3@0,60"}));
+}
+
+// A row of columns taller than a whole page is split in its column from where
+// it stands, as a row without columns is, instead of running past the page's
+// bottom; the next row starts in the first column below its last part.
+TEST_F(PagesAndColumns, ARowOfColumnsTallerThanAPageIsSplitInItsColumn) {
+  struct TCase {
+    int tallRow;
+    std::vector<QStringList> pages;
+  };
+  const std::vector<TCase> cases = {
+      {3, {{"r1@0,0", "r2@100,0", "r3@0,20"}, {"word46@0,0", "r4@0,109", "r5@100,109", "r6@0,129"}}},
+      {4, {{"r1@0,0", "r2@100,0", "r3@0,20", "r4@100,20"}, {"word46@100,0", "r5@0,109", "r6@100,109"}}},
+  };
+  QStringList words;
+  for (int i = 0; i < 60; ++i)
+    words << QString("word%1").arg(i);
+  Load("band_columns_tall_row.qx3");
+  for (const TCase &c : cases) {
+    Find<TqlxMemoView>("Row")->SetText(
+        QString("r[Line][IIF(<Line> = %1, ' %2', '')]").arg(c.tallRow).arg(words.join(' ')));
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), int(c.pages.size())) << "tall row " << c.tallRow;
+    for (int page = 0; page < Pages().PageCount(); ++page) {
+      QStringList firstWords;
+      for (const QString &placed : Placed(page))
+        firstWords << placed.section(' ', 0, 0).section('@', 0, 0) + "@" + placed.section('@', -1);
+      EXPECT_EQ(firstWords, c.pages[size_t(page)]) << "tall row " << c.tallRow << ", page " << page + 1;
+    }
   }
 }
 
