@@ -277,6 +277,7 @@ bool TqlxPreviewPages::ExportTo(TqlxCustomExportFilter *filter) {
 }
 
 bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TStrings &pageList, TBitmap &workBitmap) {
+  filter.Failed = false;
   // A filter that cannot start (no file, a cancelled question) exported nothing.
   if (!filter.BeginExport())
     return false;
@@ -338,6 +339,7 @@ bool TqlxPreviewPages::ExportPages(TqlxCustomExportFilter &filter, const TString
       UIServices().ProcessMessages();
     }
   } catch (...) {
+    filter.Failed = true;
     finish();
     throw;
   }

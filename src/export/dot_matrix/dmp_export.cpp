@@ -239,7 +239,8 @@ void TqlxDotMatrixExport::EndExport() {
     return;
   exporting_ = false;
   if (saveToFile_) {
-    SaveExportFile(FileName(), output_);
+    if (!Failed)
+      SaveExportFile(FileName(), output_);
     return;
   }
   if (!SharedPrinters().HasRealPrinters())

@@ -325,18 +325,18 @@ void TqlxHTMLExport::EndPage(TqlxComponent *page, int index) {
 void TqlxHTMLExport::EndExport() {
   if (!grid_)
     return;
-  if (!multipage_) {
+  if (!Failed && !multipage_) {
     grid_->Prepare();
     WriteDocument(navigator_ ? PicturesFolder() + QStringLiteral("main.html") : FileName());
     grid_->Clear();
   }
-  if (navigator_) {
+  if (!Failed && navigator_) {
     WriteNavigator(PicturesFolder() + QStringLiteral("nav.html"));
     WriteFrameset(FileName());
   }
   grid_.reset();
   backgroundBitmap_.reset();
-  if (openAfterExport_)
+  if (!Failed && openAfterExport_)
     UIServices().OpenDocument(multipage_ && !navigator_ ? PicturesFolder() + QStringLiteral("1.html") : FileName());
 }
 

@@ -179,7 +179,7 @@ void TqlxCustomImageExport::EndPage(TqlxComponent *, int) {
 }
 
 void TqlxCustomImageExport::EndExport() {
-  if (exporting_ && !filePerPage_ && !pageImages_.empty())
+  if (exporting_ && !filePerPage_ && !pageImages_.empty() && !Failed)
     CompleteImage();
   DropImages();
   exporting_ = false;

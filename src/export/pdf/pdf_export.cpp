@@ -162,6 +162,8 @@ void TqlxPDFExport::EndExport() {
     return;
   std::unique_ptr<TqlxPDFFile> file = std::move(file_);
   page_ = nullptr;
+  if (Failed)
+    return;
   bool written = false;
   try {
     // The document goes to a temporary sibling first: a failed export leaves

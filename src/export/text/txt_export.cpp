@@ -157,7 +157,7 @@ void TqlxTXTExport::EndExport() {
   if (!exporting_)
     return;
   exporting_ = false;
-  if (Previewing)
+  if (Previewing || Failed)
     return;
   if (!pageBreaks_)
     output_ += '\f';

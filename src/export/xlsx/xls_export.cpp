@@ -127,6 +127,8 @@ void TqlxXLSExport::EndExport() {
   if (!grid_)
     return;
   std::unique_ptr<TqlxIEMatrix> grid = std::move(grid_);
+  if (Failed)
+    return;
   ReportingExportErrors(Report(), [&] {
     grid->Prepare();
     WriteWorkbook(*grid);

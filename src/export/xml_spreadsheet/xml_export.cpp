@@ -108,6 +108,8 @@ void TqlxXMLExport::EndExport() {
   if (!grid_)
     return;
   std::unique_ptr<TqlxIEMatrix> grid = std::move(grid_);
+  if (Failed)
+    return;
   ReportingExportErrors(Report(), [&] {
     grid->Prepare();
     WriteFile(*grid);

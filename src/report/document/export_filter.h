@@ -5,7 +5,7 @@
 // settings dialog must answer OK when ShowDialog is set, then BeginExport, for
 // every selected page BeginPage, ExportView of each object and EndPage (or the
 // page a writer of the filter wrote on another thread), and EndExport (also
-// after an error or a stop).
+// after an error, with Failed set, or a stop).
 #pragma once
 
 #include "platform/rtl/classes.h"
@@ -76,6 +76,10 @@ public:
   bool CurrentPageOnly = false;
   // Page headers only on the first page and page footers only on the last.
   bool OmitInnerHeadersFooters = false;
+  // Set by the driver when the pages raised an error: EndExport then lets the
+  // target go unwritten, so that a failed export leaves no partial file and a
+  // file of that name as it was.
+  bool Failed = false;
   // The files the export produced; made by the filters that keep it.
   std::unique_ptr<QStringList> Files;
 
