@@ -321,6 +321,9 @@ TEST_F(CodePageWindow, RunTakesTheValueBeingTypedInTheInspector) {
   user.steps.push_back({[&] { return !debugger.Paused() && ShownPreview(); }, [&] { ShownPreview()->close(); }});
   QTest::keyClick(inspector->Edit(), Qt::Key_F9);
   EXPECT_EQ(seen.toStdString(), "7");
+  // The run puts the report back from its snapshot: the memo is a new object.
+  memo = report.FindObject("Memo1");
+  ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->Tag(), 7);
   EXPECT_FALSE(debugger.Active());
   user.steps.clear();
