@@ -56,6 +56,18 @@ struct DesignerWindowFixture : testing::Test {
   TScopedHeadlessUI ui;
   qlx::test::ScratchDir dir;
 
+  // A designer over a report that keeps its settings in the scratch folder.
+  struct TDesigner {
+    TqlxReport report;
+    TqlxDesignerForm form{nullptr};
+    TDesignerWindow *window = nullptr;
+    explicit TDesigner(const QString &iniFile) {
+      report.SetIniFile(iniFile);
+      form.Setup(&report, false);
+      window = static_cast<TDesignerWindow *>(form.Window());
+    }
+  };
+
   QString Template(const QString &name) {
     const QString file = dir.File(name);
     qlx::test::WriteFile(file, qlx::test::ReadFile(qlx::test::FixturePath("export/orders_list.qx3")));
@@ -66,11 +78,8 @@ struct DesignerWindowFixture : testing::Test {
 TEST_F(DesignerWindowFixture, RecentFilesStandAboveExitNewestFirstAndComeBackWithTheSettings) {
   const QString a = Template("a.qx3"), b = Template("b.qx3");
   {
-    TqlxReport report;
-    report.SetIniFile(dir.File("designer.ini"));
-    TqlxDesignerForm form(nullptr);
-    form.Setup(&report, false);
-    auto *window = static_cast<TDesignerWindow *>(form.Window());
+    TDesigner designer(dir.File("designer.ini"));
+    auto &[report, form, window] = designer;
     bool separator = true;
     EXPECT_TRUE(RecentEntries(window->FileMenu(), &separator).isEmpty());
     EXPECT_FALSE(separator);
@@ -86,11 +95,8 @@ TEST_F(DesignerWindowFixture, RecentFilesStandAboveExitNewestFirstAndComeBackWit
   EXPECT_EQ(ini.ReadString("Form4.TqlxDesignerForm", "RecentFiles", ""), a + "," + b);
   EXPECT_EQ(ini.ReadInteger("Form4.TqlxDesignerForm", "ScriptFontSize", 0), 13);
 
-  TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  TDesigner designer(dir.File("designer.ini"));
+  auto &[report, form, window] = designer;
   EXPECT_EQ(window->CodeFont().pointSize(), 13);
   ASSERT_EQ(RecentEntries(window->FileMenu()), (QStringList{b, a}));
   // A click on an entry opens that file and moves it to the top.
@@ -129,11 +135,8 @@ QMenu *MenuOf(QMainWindow *window, const QString &title) {
 }
 
 TEST_F(DesignerWindowFixture, MenusListTheirCommandsInOrderAndDisableThoseWithoutADialog) {
-  TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  TDesigner designer(dir.File("designer.ini"));
+  auto &[report, form, window] = designer;
   form.Commands().NewReport();
   QStringList titles;
   for (QAction *action : window->menuBar()->actions())
@@ -213,11 +216,8 @@ TEST_F(DesignerWindowFixture, TheDataDialogMakesTheCheckedDataSetsTheReports) {
 }
 
 TEST_F(DesignerWindowFixture, PageSettingsTurnThePageAndTheWorkspaceFollows) {
-  TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  TDesigner designer(dir.File("designer.ini"));
+  auto &[report, form, window] = designer;
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   form.Commands().NewReport();
@@ -241,11 +241,8 @@ TEST_F(DesignerWindowFixture, PageSettingsTurnThePageAndTheWorkspaceFollows) {
 }
 
 TEST_F(DesignerWindowFixture, PageSettingsInInchesLeaveAPageThatWasNotEditedAsItWas) {
-  TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  TDesigner designer(dir.File("designer.ini"));
+  auto &[report, form, window] = designer;
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   form.Commands().NewReport();
@@ -267,11 +264,8 @@ TEST_F(DesignerWindowFixture, PageSettingsInInchesLeaveAPageThatWasNotEditedAsIt
 }
 
 TEST_F(DesignerWindowFixture, OnTheCodePageTheEditingCommandsActOnTheCodeEditor) {
-  TqlxReport report;
-  report.SetIniFile(dir.File("designer.ini"));
-  TqlxDesignerForm form(nullptr);
-  form.Setup(&report, false);
-  auto *window = static_cast<TDesignerWindow *>(form.Window());
+  TDesigner designer(dir.File("designer.ini"));
+  auto &[report, form, window] = designer;
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   EXPECT_TRUE(window->ClipboardTimer()->isActive());
