@@ -85,7 +85,7 @@ TObject *TvnMethodHelper::CreateInstance(TComponent *owner) const {
 TObject *TvnMethodHelper::PrepareCall() {
   constructClass_ = nullptr;
   if (!IsConstructor())
-    return RequiredInstance(hostClass_);
+    return runsOnNil_ ? MemberInstance(hostClass_) : RequiredInstance(hostClass_);
   // A constructor follows the class reference that names the class to make.
   auto *classEntry = dynamic_cast<TvnClassVariable *>(BaseItem());
   if (!classEntry)

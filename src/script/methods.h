@@ -84,6 +84,10 @@ public:
   void SetIsIndexer(bool value);
   // A constructor: reached after a class reference, it makes a new object.
   bool IsConstructor() const { return ValueType() == fvtConstructor; }
+  // A method that also runs on a nil object (Free, which then does nothing);
+  // every other method raises for a nil object before its call-back runs.
+  bool RunsOnNil() const { return runsOnNil_; }
+  void SetRunsOnNil(bool value) { runsOnNil_ = value; }
   const TvnMethodCallBack &CallBack() const { return callBack_; }
   void SetCallBack(TvnMethodCallBack value) { callBack_ = std::move(value); }
   const TvnArrayMethodCallBack &ArrayCallBack() const { return arrayCallBack_; }
@@ -102,6 +106,7 @@ private:
   const TvnHostClass *hostClass_ = nullptr;
   AnsiString description_;
   bool isIndexer_ = false;
+  bool runsOnNil_ = false;
   TvnArrayMethodCallBack arrayCallBack_;
   TvnMethodCallBack callBack_;
   Variant assignedValue_ = Variant::Null();

@@ -36,10 +36,14 @@ void AddObjectClasses(TvnScript &script) {
     c.AddConstructor("constructor Create", Function([](TvnMethodHelper &caller) {
                        return ObjectValue(ConstructForScript(caller));
                      }));
-    c.AddMethod("procedure Free", Method<TObject>([](TObject &self, TvnMethodHelper &) {
-                  FreeFromScript(&self);
+    // As on the platform, freeing a nil object does nothing, so a finally block may free
+    // what its try block did not get to make.
+    c.AddMethod("procedure Free",
+                [](TObject *instance, const TvnHostClass *, const AnsiString &, TvnMethodHelper &) {
+                  FreeFromScript(instance);
                   return None();
-                }));
+                })
+        ->SetRunsOnNil(true);
     c.AddMethod("function ClassName: String", Method<TObject>([](TObject &self, TvnMethodHelper &) {
                   return Variant(QString::fromStdString(ObjectClassName(self)));
                 }));

@@ -69,6 +69,10 @@ const TProgramCase kPrograms[] = {
      " c.Name := 'item'; c.Prop['a'] := '1'; WriteLn(x.Count); WriteLn(x.Find('item'));"
      " WriteLn(x.FindItem('item').Prop['a']); WriteLn(c.Parent.Name); WriteLn(x[0].Prop['none'] = ''); x.Free; end.",
      "1\n0\n1\nroot\nTrue\n"},
+    {"FreeOfNilDoesNothing",
+     "var s: TStringList; begin try s.Free; s := nil; s.Free; s := TStringList.Create;"
+     " finally s.Free end; WriteLn('ran'); end.",
+     "ran\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, ClassesRTTITest, ::testing::ValuesIn(kPrograms),
@@ -95,6 +99,8 @@ const TErrorCase kErrors[] = {
     {"AbstractPersistent", "var o: TObject; begin o := TPersistent.Create; WriteLn('made'); end.",
      "abstract class TPersistent"},
     {"FreedObject", "var s: TStringList; begin s := TStringList.Create; s.Free; s.Add('x'); WriteLn('ran'); end.",
+     "Stale"},
+    {"FreedTwice", "var s: TStringList; begin s := TStringList.Create; s.Free; s.Free; WriteLn('ran'); end.",
      "Stale"},
     {"ObjectOfAnotherClass",
      "var s: TStringList; m: Variant; begin s := TStringList.Create; m := TStringList.Create;"
