@@ -114,6 +114,19 @@ bool HasByRefParams(const TvnCustomVariable &item) {
   return false;
 }
 
+void PassResultsBack(const TvnDesignatorItem &step, TvnCustomVariable &item, TvnProcFrame &frame) {
+  // The results of var parameters are taken before the frame comes back, then
+  // written into the arguments: an argument may be a local of the running call.
+  const int count = std::min(step.Count(), item.ParamCount());
+  ArgumentValues results(count);
+  for (int p = 0; p < count; ++p)
+    results.Add(item.Params(p)->ByRef() ? Variant(item.Params(p)->StoredValue()) : Variant());
+  frame.Restore();
+  for (int p = 0; p < count; ++p)
+    if (item.Params(p)->ByRef())
+      step.Args(p)->WriteValue(results[p]);
+}
+
 } // namespace
 
 void SetDesignatorRebuilder(TvnDesignatorRebuilder rebuilder) { Rebuilder() = rebuilder; }
@@ -200,27 +213,30 @@ Variant TvnDesignator::Evaluate(const Variant *written) {
       helper->SetHostProgram(program_);
     }
     previous = item;
-    if (written && i == last) {
-      item->WriteValue(*written);
-    } else {
-      item->SetResultWanted(i < last || ResultWanted());
-      current = item->ReadValue();
+    const bool byRef = HasByRefParams(*item);
+    try {
+      if (written && i == last) {
+        item->WriteValue(*written);
+      } else {
+        item->SetResultWanted(i < last || ResultWanted());
+        current = item->ReadValue();
+      }
+    } catch (...) {
+      // A script procedure that raises has still changed its var arguments
+      // (they stand for the caller's variables); the error goes on unchanged.
+      if (byRef && step.ItemAsProcedure())
+        try {
+          PassResultsBack(step, *item, frame);
+        } catch (...) {
+        }
+      throw;
     }
-    if (!HasByRefParams(*item))
-      continue;
-    // The results of var parameters are taken before the frame comes back, then
-    // written into the arguments: an argument may be a local of the running call.
-    const int count = std::min(step.Count(), item->ParamCount());
-    ArgumentValues results(count);
-    for (int p = 0; p < count; ++p)
-      results.Add(item->Params(p)->ByRef() ? Variant(item->Params(p)->StoredValue()) : Variant());
-    frame.Restore();
-    for (int p = 0; p < count; ++p)
-      if (item->Params(p)->ByRef())
-        step.Args(p)->WriteValue(results[p]);
+    if (byRef)
+      PassResultsBack(step, *item, frame);
   }
   return current;
 }
+
 
 void TvnDesignator::Complete() {
   if (steps_.empty())
