@@ -369,7 +369,8 @@ TEST(PdfWriter, ACharacterNoFontHasShowsTheMissingGlyphBox) {
 // A font of a national character set is written in its code page's bytes,
 // whose glyphs a reader finds by the names of the font's Differences: text in
 // such a font, left unembedded, is drawn (by a reader substituting an
-// installed font) and reads back.
+// installed font) and reads back. The single letters are those whose names a
+// substituting reader may not find (each alone, so that a lost one draws nothing).
 TEST(PdfWriter, NationalCharacterSetTextIsDrawnWithoutEmbeddedFonts) {
   QLX_NEED_PDF_TOOLS();
   if (!HaveTool("pdftoppm"))
@@ -380,16 +381,22 @@ TEST(PdfWriter, NationalCharacterSetTextIsDrawnWithoutEmbeddedFonts) {
     QString text;
   } cases[] = {{161, QString::fromUtf8("Ελληνικά")}, {204, QString::fromUtf8("Жёлтый")},
                {238, QString::fromUtf8("Łąćęńśźż")},   {162, QString::fromUtf8("ğışİŞ")},
-               {186, QString::fromUtf8("ąčęėįšųūž")}};
-  for (const auto &c : cases) {
+               {186, QString::fromUtf8("ąčęėįšųūž")},  {161, QString::fromUtf8("Δ")},
+               {161, QString::fromUtf8("Ω")},          {161, QString::fromUtf8("μ")},
+               {161, QString::fromUtf8("ς")},          {186, QString::fromUtf8("Ģ")},
+               {186, QString::fromUtf8("ķ")},          {186, QString::fromUtf8("Ļ")},
+               {186, QString::fromUtf8("ņ")},          {186, QString::fromUtf8("Ŗ")},
+               {238, QString::fromUtf8("Ţ")},          {238, QString::fromUtf8("ţ")}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto &c = cases[i];
     TqlxPDFFile file(false, {});
     auto memo = MakeMemo(c.text, 20, 10, 500, 20, "Arial", c.charset);
-    const QString path = dir.File(QString::number(c.charset) + ".pdf");
+    const QString path = dir.File(QString::number(i) + ".pdf");
     SavePdf(file, {{memo.get()}}, path);
-    EXPECT_EQ(QpdfProblems(path), "") << c.charset;
-    EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, c.text.toStdString())) << c.charset;
+    EXPECT_EQ(QpdfProblems(path), "") << c.text.toStdString();
+    EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, c.text.toStdString())) << c.text.toStdString();
     // Every letter lies in the code page's upper half: blank unless they are found.
-    EXPECT_GT(DarkPixels(path), 20 * c.text.size()) << c.charset;
+    EXPECT_GT(DarkPixels(path), 20 * c.text.size()) << c.text.toStdString();
   }
 }
 
