@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 using namespace qlx::test;
@@ -144,6 +147,47 @@ TEST(PdfWriter, OutlineHoldsTheItemsOfExportedPagesOnly) {
     if (c.count > 0) {
       EXPECT_TRUE(WriterHas(pdf, "3 0 obj\r\n<<\r\n/Count " + std::to_string(c.count) + "\r\n")) << c.range.toStdString();
     }
+  }
+}
+
+// The title and the 1-based document page of every outline item of a file,
+// as qpdf reads them.
+std::map<std::string, int> OutlineDestinations(const QString &path) {
+  const std::string json = RunTool("qpdf", {"--json", "--json-key=outlines", path}).out;
+  std::map<std::string, int> found;
+  std::function<void(const QJsonArray &)> walk = [&](const QJsonArray &items) {
+    for (const QJsonValue &item : items) {
+      found[item["title"].toString().toStdString()] = item["destpageposfrom1"].toInt();
+      walk(item["kids"].toArray());
+    }
+  };
+  walk(QJsonDocument::fromJson(QByteArray::fromStdString(json))["outlines"].toArray());
+  return found;
+}
+
+// The preview exports the pages of a range in the document's order, each once,
+// whatever order the range names them in: an outline item leads to the page of
+// its own item there.
+TEST(PdfWriter, OutlineItemsLeadToTheirPagesWhateverTheRangeOrder) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  TestOutline source;
+  const struct {
+    QString range;
+    std::map<std::string, int> destinations;
+  } cases[] = {{"1,3", {{"Chapter", 1}, {"Other", 2}}},
+               {"3,1", {{"Chapter", 1}, {"Other", 2}}},
+               {"1,1,3", {{"Chapter", 1}, {"Other", 2}}},
+               {"2-3,1", {{"Chapter", 1}, {"Section", 2}, {"Other", 3}}}};
+  for (const auto &c : cases) {
+    TqlxPDFFile file(false, {});
+    file.Outline = true;
+    file.OutlineSource = &source;
+    file.PageRangeText = c.range;
+    file.PageCount = 3;
+    SavePdf(file, std::vector<std::vector<TqlxView *>>(c.destinations.size()), dir.File("o.pdf"));
+    EXPECT_EQ(QpdfProblems(dir.File("o.pdf")), "") << c.range.toStdString();
+    EXPECT_EQ(OutlineDestinations(dir.File("o.pdf")), c.destinations) << c.range.toStdString();
   }
 }
 
