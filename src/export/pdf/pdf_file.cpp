@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -194,6 +195,10 @@ void TqlxPDFFile::SaveToStream(TStream &stream) {
     ParsePageList(PageRangeText, list, PageCount);
     for (int i = 0; i < list.Count(); ++i)
       selectedPages.push_back(list.Strings(i).toInt());
+    // The pages of a range are exported in the document's order, each once,
+    // whatever order the range names them in ("3,1", "1,1").
+    std::sort(selectedPages.begin(), selectedPages.end());
+    selectedPages.erase(std::unique(selectedPages.begin(), selectedPages.end()), selectedPages.end());
   }
   auto pagePosition = [&](int page) -> int { // 0-based position in the document, -1 when not exported
     if (PageRangeText.isEmpty())

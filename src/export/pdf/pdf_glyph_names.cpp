@@ -1,7 +1,10 @@
 // The glyph names of the Adobe Glyph List for the characters of the code pages
 // whose fonts carry a Differences array: readers that draw a font the file
 // does not embed find its glyphs by these names, and not all of them know the
-// generic uniXXXX form.
+// generic uniXXXX form. Where the list has two names for a character, the one
+// that fonts give the glyph is kept (the comma-accented letters); Greek capital
+// delta and omega, small mu and final sigma, whose short names belong to other
+// characters and whose long ones fonts do not carry, take the uniXXXX form.
 #include "export/pdf/pdf_glyph_names.h"
 
 #include <algorithm>
@@ -22,15 +25,15 @@ constexpr TGlyphName GlyphNames[] = {
     {0x0106, "Cacute"}, {0x0107, "cacute"}, {0x010C, "Ccaron"}, {0x010D, "ccaron"}, {0x010E, "Dcaron"},
     {0x010F, "dcaron"}, {0x0110, "Dcroat"}, {0x0111, "dcroat"}, {0x0112, "Emacron"}, {0x0113, "emacron"},
     {0x0116, "Edotaccent"}, {0x0117, "edotaccent"}, {0x0118, "Eogonek"}, {0x0119, "eogonek"}, {0x011A, "Ecaron"},
-    {0x011B, "ecaron"}, {0x011E, "Gbreve"}, {0x011F, "gbreve"}, {0x0122, "Gcedilla"}, {0x0123, "gcedilla"},
+    {0x011B, "ecaron"}, {0x011E, "Gbreve"}, {0x011F, "gbreve"}, {0x0122, "Gcommaaccent"}, {0x0123, "gcommaaccent"},
     {0x012A, "Imacron"}, {0x012B, "imacron"}, {0x012E, "Iogonek"}, {0x012F, "iogonek"}, {0x0130, "Idotaccent"},
-    {0x0131, "dotlessi"}, {0x0136, "Kcedilla"}, {0x0137, "kcedilla"}, {0x0139, "Lacute"}, {0x013A, "lacute"},
-    {0x013B, "Lcedilla"}, {0x013C, "lcedilla"}, {0x013D, "Lcaron"}, {0x013E, "lcaron"}, {0x0141, "Lslash"},
-    {0x0142, "lslash"}, {0x0143, "Nacute"}, {0x0144, "nacute"}, {0x0145, "Ncedilla"}, {0x0146, "ncedilla"},
+    {0x0131, "dotlessi"}, {0x0136, "Kcommaaccent"}, {0x0137, "kcommaaccent"}, {0x0139, "Lacute"}, {0x013A, "lacute"},
+    {0x013B, "Lcommaaccent"}, {0x013C, "lcommaaccent"}, {0x013D, "Lcaron"}, {0x013E, "lcaron"}, {0x0141, "Lslash"},
+    {0x0142, "lslash"}, {0x0143, "Nacute"}, {0x0144, "nacute"}, {0x0145, "Ncommaaccent"}, {0x0146, "ncommaaccent"},
     {0x0147, "Ncaron"}, {0x0148, "ncaron"}, {0x014C, "Omacron"}, {0x014D, "omacron"}, {0x0150, "Ohungarumlaut"},
-    {0x0151, "ohungarumlaut"}, {0x0154, "Racute"}, {0x0155, "racute"}, {0x0156, "Rcedilla"}, {0x0157, "rcedilla"},
+    {0x0151, "ohungarumlaut"}, {0x0154, "Racute"}, {0x0155, "racute"}, {0x0156, "Rcommaaccent"}, {0x0157, "rcommaaccent"},
     {0x0158, "Rcaron"}, {0x0159, "rcaron"}, {0x015A, "Sacute"}, {0x015B, "sacute"}, {0x015E, "Scedilla"},
-    {0x015F, "scedilla"}, {0x0160, "Scaron"}, {0x0161, "scaron"}, {0x0162, "Tcedilla"}, {0x0163, "tcedilla"},
+    {0x015F, "scedilla"}, {0x0160, "Scaron"}, {0x0161, "scaron"}, {0x0162, "Tcommaaccent"}, {0x0163, "tcommaaccent"},
     {0x0164, "Tcaron"}, {0x0165, "tcaron"}, {0x016A, "Umacron"}, {0x016B, "umacron"}, {0x016E, "Uring"},
     {0x016F, "uring"}, {0x0170, "Uhungarumlaut"}, {0x0171, "uhungarumlaut"}, {0x0172, "Uogonek"}, {0x0173, "uogonek"},
     {0x0179, "Zacute"}, {0x017A, "zacute"}, {0x017B, "Zdotaccent"}, {0x017C, "zdotaccent"}, {0x017D, "Zcaron"},
@@ -40,15 +43,15 @@ constexpr TGlyphName GlyphNames[] = {
     {0x0384, "tonos"}, {0x0385, "dieresistonos"}, {0x0386, "Alphatonos"}, {0x0388, "Epsilontonos"},
     {0x0389, "Etatonos"}, {0x038A, "Iotatonos"}, {0x038C, "Omicrontonos"}, {0x038E, "Upsilontonos"},
     {0x038F, "Omegatonos"}, {0x0390, "iotadieresistonos"}, {0x0391, "Alpha"}, {0x0392, "Beta"}, {0x0393, "Gamma"},
-    {0x0394, "Deltagreek"}, {0x0395, "Epsilon"}, {0x0396, "Zeta"}, {0x0397, "Eta"}, {0x0398, "Theta"}, {0x0399, "Iota"},
+    {0x0395, "Epsilon"}, {0x0396, "Zeta"}, {0x0397, "Eta"}, {0x0398, "Theta"}, {0x0399, "Iota"},
     {0x039A, "Kappa"}, {0x039B, "Lambda"}, {0x039C, "Mu"}, {0x039D, "Nu"}, {0x039E, "Xi"}, {0x039F, "Omicron"},
     {0x03A0, "Pi"}, {0x03A1, "Rho"}, {0x03A3, "Sigma"}, {0x03A4, "Tau"}, {0x03A5, "Upsilon"}, {0x03A6, "Phi"},
-    {0x03A7, "Chi"}, {0x03A8, "Psi"}, {0x03A9, "Omegagreek"}, {0x03AA, "Iotadieresis"}, {0x03AB, "Upsilondieresis"},
+    {0x03A7, "Chi"}, {0x03A8, "Psi"}, {0x03AA, "Iotadieresis"}, {0x03AB, "Upsilondieresis"},
     {0x03AC, "alphatonos"}, {0x03AD, "epsilontonos"}, {0x03AE, "etatonos"}, {0x03AF, "iotatonos"},
     {0x03B0, "upsilondieresistonos"}, {0x03B1, "alpha"}, {0x03B2, "beta"}, {0x03B3, "gamma"}, {0x03B4, "delta"},
     {0x03B5, "epsilon"}, {0x03B6, "zeta"}, {0x03B7, "eta"}, {0x03B8, "theta"}, {0x03B9, "iota"}, {0x03BA, "kappa"},
-    {0x03BB, "lambda"}, {0x03BC, "mugreek"}, {0x03BD, "nu"}, {0x03BE, "xi"}, {0x03BF, "omicron"}, {0x03C0, "pi"},
-    {0x03C1, "rho"}, {0x03C2, "sigma1"}, {0x03C3, "sigma"}, {0x03C4, "tau"}, {0x03C5, "upsilon"}, {0x03C6, "phi"},
+    {0x03BB, "lambda"}, {0x03BD, "nu"}, {0x03BE, "xi"}, {0x03BF, "omicron"}, {0x03C0, "pi"},
+    {0x03C1, "rho"}, {0x03C3, "sigma"}, {0x03C4, "tau"}, {0x03C5, "upsilon"}, {0x03C6, "phi"},
     {0x03C7, "chi"}, {0x03C8, "psi"}, {0x03C9, "omega"}, {0x03CA, "iotadieresis"}, {0x03CB, "upsilondieresis"},
     {0x03CC, "omicrontonos"}, {0x03CD, "upsilontonos"}, {0x03CE, "omegatonos"}, {0x0401, "afii10023"},
     {0x0402, "afii10051"}, {0x0403, "afii10052"}, {0x0404, "afii10053"}, {0x0405, "afii10054"}, {0x0406, "afii10055"},

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 using namespace qlx::test;
@@ -144,6 +147,47 @@ TEST(PdfWriter, OutlineHoldsTheItemsOfExportedPagesOnly) {
     if (c.count > 0) {
       EXPECT_TRUE(WriterHas(pdf, "3 0 obj\r\n<<\r\n/Count " + std::to_string(c.count) + "\r\n")) << c.range.toStdString();
     }
+  }
+}
+
+// The title and the 1-based document page of every outline item of a file,
+// as qpdf reads them.
+std::map<std::string, int> OutlineDestinations(const QString &path) {
+  const std::string json = RunTool("qpdf", {"--json", "--json-key=outlines", path}).out;
+  std::map<std::string, int> found;
+  std::function<void(const QJsonArray &)> walk = [&](const QJsonArray &items) {
+    for (const QJsonValue &item : items) {
+      found[item["title"].toString().toStdString()] = item["destpageposfrom1"].toInt();
+      walk(item["kids"].toArray());
+    }
+  };
+  walk(QJsonDocument::fromJson(QByteArray::fromStdString(json))["outlines"].toArray());
+  return found;
+}
+
+// The preview exports the pages of a range in the document's order, each once,
+// whatever order the range names them in: an outline item leads to the page of
+// its own item there.
+TEST(PdfWriter, OutlineItemsLeadToTheirPagesWhateverTheRangeOrder) {
+  QLX_NEED_PDF_TOOLS();
+  ScratchDir dir;
+  TestOutline source;
+  const struct {
+    QString range;
+    std::map<std::string, int> destinations;
+  } cases[] = {{"1,3", {{"Chapter", 1}, {"Other", 2}}},
+               {"3,1", {{"Chapter", 1}, {"Other", 2}}},
+               {"1,1,3", {{"Chapter", 1}, {"Other", 2}}},
+               {"2-3,1", {{"Chapter", 1}, {"Section", 2}, {"Other", 3}}}};
+  for (const auto &c : cases) {
+    TqlxPDFFile file(false, {});
+    file.Outline = true;
+    file.OutlineSource = &source;
+    file.PageRangeText = c.range;
+    file.PageCount = 3;
+    SavePdf(file, std::vector<std::vector<TqlxView *>>(c.destinations.size()), dir.File("o.pdf"));
+    EXPECT_EQ(QpdfProblems(dir.File("o.pdf")), "") << c.range.toStdString();
+    EXPECT_EQ(OutlineDestinations(dir.File("o.pdf")), c.destinations) << c.range.toStdString();
   }
 }
 
@@ -369,7 +413,8 @@ TEST(PdfWriter, ACharacterNoFontHasShowsTheMissingGlyphBox) {
 // A font of a national character set is written in its code page's bytes,
 // whose glyphs a reader finds by the names of the font's Differences: text in
 // such a font, left unembedded, is drawn (by a reader substituting an
-// installed font) and reads back.
+// installed font) and reads back. The single letters are those whose names a
+// substituting reader may not find (each alone, so that a lost one draws nothing).
 TEST(PdfWriter, NationalCharacterSetTextIsDrawnWithoutEmbeddedFonts) {
   QLX_NEED_PDF_TOOLS();
   if (!HaveTool("pdftoppm"))
@@ -380,16 +425,22 @@ TEST(PdfWriter, NationalCharacterSetTextIsDrawnWithoutEmbeddedFonts) {
     QString text;
   } cases[] = {{161, QString::fromUtf8("Ελληνικά")}, {204, QString::fromUtf8("Жёлтый")},
                {238, QString::fromUtf8("Łąćęńśźż")},   {162, QString::fromUtf8("ğışİŞ")},
-               {186, QString::fromUtf8("ąčęėįšųūž")}};
-  for (const auto &c : cases) {
+               {186, QString::fromUtf8("ąčęėįšųūž")},  {161, QString::fromUtf8("Δ")},
+               {161, QString::fromUtf8("Ω")},          {161, QString::fromUtf8("μ")},
+               {161, QString::fromUtf8("ς")},          {186, QString::fromUtf8("Ģ")},
+               {186, QString::fromUtf8("ķ")},          {186, QString::fromUtf8("Ļ")},
+               {186, QString::fromUtf8("ņ")},          {186, QString::fromUtf8("Ŗ")},
+               {238, QString::fromUtf8("Ţ")},          {238, QString::fromUtf8("ţ")}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto &c = cases[i];
     TqlxPDFFile file(false, {});
     auto memo = MakeMemo(c.text, 20, 10, 500, 20, "Arial", c.charset);
-    const QString path = dir.File(QString::number(c.charset) + ".pdf");
+    const QString path = dir.File(QString::number(i) + ".pdf");
     SavePdf(file, {{memo.get()}}, path);
-    EXPECT_EQ(QpdfProblems(path), "") << c.charset;
-    EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, c.text.toStdString())) << c.charset;
+    EXPECT_EQ(QpdfProblems(path), "") << c.text.toStdString();
+    EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, c.text.toStdString())) << c.text.toStdString();
     // Every letter lies in the code page's upper half: blank unless they are found.
-    EXPECT_GT(DarkPixels(path), 20 * c.text.size()) << c.charset;
+    EXPECT_GT(DarkPixels(path), 20 * c.text.size()) << c.text.toStdString();
   }
 }
 
