@@ -51,6 +51,9 @@ TEST_F(BandDialogsFixture, AConditionShowsAsADataFieldOnlyWhenItNamesOne) {
       {"orders.\"Amount\"", true, "Orders", "Amount", ""},
       {"Copy(Orders.\"Customer\", 1, 1)", false, "", "", "Copy(Orders.\"Customer\", 1, 1)"},
       {"Unknown.\"Customer\"", false, "", "", "Unknown.\"Customer\""},
+      // A field reference inside a longer expression: the expression, kept whole.
+      {"Orders.\"Amount\" + 1", false, "", "", "Orders.\"Amount\" + 1"},
+      {"Orders.\"Customer\" + Orders.\"Amount\"", false, "", "", "Orders.\"Customer\" + Orders.\"Amount\""},
       {"[Year]", false, "", "", "[Year]"},
   };
   for (const auto &c : cases) {
