@@ -87,6 +87,8 @@ QString TqlxVariablesEditorModel::AddVariable(const QString &category) {
 }
 
 bool TqlxVariablesEditorModel::Rename(const QString &oldName, const QString &newName, bool category) {
+  if (newName.trimmed().isEmpty() || newName != newName.trimmed())
+    return false;
   const QString from = category ? CategoryItem(oldName) : oldName;
   const QString to = category ? CategoryItem(newName) : newName;
   const int index = variables_->IndexOf(from);

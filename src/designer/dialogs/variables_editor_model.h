@@ -37,7 +37,9 @@ public:
   // without categories); its name, or empty when the list is empty.
   QString AddVariable(const QString &category);
   // Renames a category or variable; false (the name kept) when another item
-  // already has the new name.
+  // already has the new name, or when it is blank or has blanks around it (a
+  // category of no name drops out of the tree, and a leading blank is what
+  // marks a category in the list).
   bool Rename(const QString &oldName, const QString &newName, bool category);
   // Removes a category with its variables, or a variable.
   void Remove(const QString &name, bool category);

@@ -140,6 +140,23 @@ TEST_F(VariablesFixture, RenamesAndDeletesKeepNamesUnique) {
   EXPECT_EQ(report.Variables().Count(), 1);
 }
 
+TEST_F(VariablesFixture, ABlankNameOrOneWithBlanksAroundIsRefused) {
+  Put(" Totals", "");
+  Put("Sum", "[Amount]");
+  TqlxVariablesEditorModel model(report);
+  const struct {
+    const char *from, *to;
+    bool category;
+  } cases[] = {
+      {"Totals", "", true},  {"Totals", "  ", true}, {"Sum", "", false},
+      {"Sum", " Sum", false}, {"Sum", "Sum ", false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_FALSE(model.Rename(c.from, c.to, c.category)) << '"' << c.to << '"';
+    EXPECT_EQ(Shape(model), QStringList({"Totals:Sum"})) << '"' << c.to << '"';
+  }
+}
+
 TEST_F(VariablesFixture, TheListRoundTripKeepsExpressions) {
   Put(" Totals", "");
   Put("Sum", "[Amount]");
