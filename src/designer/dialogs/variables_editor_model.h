@@ -30,7 +30,8 @@ public:
   // "Variables", or "(no variables defined)" for an empty list.
   QString RootText() const;
 
-  // Appends " New Category" with the smallest free number; its display name.
+  // Appends " New Category" with the smallest free number (the first category
+  // goes in front, over the variables listed without one); its display name.
   QString AddCategory();
   // Adds "New Variable" with the smallest free number and an empty expression
   // at the end of category (empty: the last category, or the end of a list

@@ -120,6 +120,17 @@ TEST_F(VariablesFixture, TheTreeWithAndWithoutCategories) {
   EXPECT_EQ(plain.Expression("New Variable1"), "");
 }
 
+TEST_F(VariablesFixture, TheFirstCategoryTakesInTheVariablesListedWithoutOne) {
+  Put("Rate", "0.2");
+  Put("Limit", "100");
+  TqlxVariablesEditorModel model(report);
+  EXPECT_EQ(model.AddCategory(), "New Category1");
+  EXPECT_EQ(Shape(model), QStringList({"New Category1:Rate,Limit"}));
+  EXPECT_EQ(model.Expression("Limit"), "100");
+  EXPECT_EQ(model.AddCategory(), "New Category2");
+  EXPECT_EQ(Shape(model), QStringList({"New Category1:Rate,Limit", "New Category2:"}));
+}
+
 TEST_F(VariablesFixture, RenamesAndDeletesKeepNamesUnique) {
   Put(" Totals", "");
   Put("Sum", "[Amount]");
