@@ -94,6 +94,8 @@ TqlxDataBandEditorModel::TqlxDataBandEditorModel(TqlxDataBand &band) : band_(ban
     });
     entries_.insert(entries_.end(), sets.begin(), sets.end());
   }
+  if (band.DataSet())
+    Selected = -1;
   for (size_t i = 1; i < entries_.size(); ++i)
     if (band.DataSet() && entries_[i].DataSet == band.DataSet())
       Selected = int(i);
@@ -107,6 +109,7 @@ void TqlxDataBandEditorModel::Choose(int index) {
 }
 
 void TqlxDataBandEditorModel::Apply() {
-  band_.SetDataSet(entries_.at(size_t(Selected)).DataSet);
+  if (Selected >= 0 && Selected < int(entries_.size()))
+    band_.SetDataSet(entries_[size_t(Selected)].DataSet);
   band_.SetRowCount(std::clamp(RowCount, 0, 32767));
 }

@@ -123,6 +123,24 @@ TEST_F(BandDialogsFixture, DataBandEntriesAndTheNumberOfRecords) {
   EXPECT_EQ(data->RowCount(), 5);
 }
 
+// A band bound to a data set the report no longer lists shows no entry, and OK
+// without a choice leaves it bound; choosing "[not assigned]" still unbinds it.
+TEST_F(BandDialogsFixture, ABandsUnlistedDataSetIsKeptUnlessAnotherIsChosen) {
+  TqlxUserDataSet unlisted{nullptr};
+  unlisted.SetUserName("Dropped");
+  data->SetDataSet(&unlisted);
+  {
+    TqlxDataBandEditorModel model(*data);
+    EXPECT_EQ(model.Selected, -1);
+    model.Apply();
+    EXPECT_EQ(data->DataSet(), &unlisted);
+  }
+  TqlxDataBandEditorModel model(*data);
+  model.Choose(0);
+  model.Apply();
+  EXPECT_EQ(data->DataSet(), nullptr);
+}
+
 // Runs a template through qx-report with packets bound by name; the dump's lines.
 QStringList DumpLines(TqlxReport &report, const QStringList &dataArguments) {
   qlx::test::ScratchDir dir;
