@@ -13,6 +13,14 @@ namespace {
 
 TqlxReport *ReportOf(const TqlxComponent &band) { return dynamic_cast<TqlxReport *>(band.OwnerReport()); }
 
+// The split takes everything after the first `."` as the field, less the last
+// character: only a condition that ends in the field's closing quote is a field
+// alone. Any other (`Orders."Amount" + 1`) stays an expression, so that OK does
+// not rewrite it into a field reference of the wrong text.
+bool NamesOneField(const QString &condition, const QString &field) {
+  return !field.isEmpty() && !field.contains('"') && condition.endsWith('"');
+}
+
 } // namespace
 
 // --- Group ------------------------------------------------------------------------
@@ -31,7 +39,7 @@ TqlxGroupEditorModel::TqlxGroupEditorModel(TqlxGroupHeader &band) : band_(band),
     report_->GetDataSetAndField(condition, dataSet, field);
   if (condition.isEmpty()) {
     DataSet = dataSets_.value(0);
-  } else if (dataSet && !field.isEmpty()) {
+  } else if (dataSet && NamesOneField(condition, field)) {
     DataSet = report_->DataSetUserName(dataSet);
     Field = field;
   } else {
@@ -86,6 +94,8 @@ TqlxDataBandEditorModel::TqlxDataBandEditorModel(TqlxDataBand &band) : band_(ban
     });
     entries_.insert(entries_.end(), sets.begin(), sets.end());
   }
+  if (band.DataSet())
+    Selected = -1;
   for (size_t i = 1; i < entries_.size(); ++i)
     if (band.DataSet() && entries_[i].DataSet == band.DataSet())
       Selected = int(i);
@@ -99,6 +109,7 @@ void TqlxDataBandEditorModel::Choose(int index) {
 }
 
 void TqlxDataBandEditorModel::Apply() {
-  band_.SetDataSet(entries_.at(size_t(Selected)).DataSet);
+  if (Selected >= 0 && Selected < int(entries_.size()))
+    band_.SetDataSet(entries_[size_t(Selected)].DataSet);
   band_.SetRowCount(std::clamp(RowCount, 0, 32767));
 }

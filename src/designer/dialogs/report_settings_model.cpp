@@ -4,6 +4,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_designer.h"
@@ -84,9 +85,17 @@ QStringList TqlxReportSettingsModel::TemplateCaptions() const {
   return captions;
 }
 
+int TqlxReportSettingsModel::CheckedCopies() const {
+  const int copies = StrToInt(Copies);
+  // A print run makes at least one copy, and the print dialog offers no fewer.
+  if (copies < 1)
+    throw EConvertError(QStringLiteral("The number of copies must be 1 or more."));
+  return copies;
+}
+
 QString TqlxReportSettingsModel::InputError() const {
   try {
-    StrToInt(Copies);
+    CheckedCopies();
   } catch (const Exception &error) {
     return error.Message();
   }
@@ -95,7 +104,7 @@ QString TqlxReportSettingsModel::InputError() const {
 
 void TqlxReportSettingsModel::Apply(TqlxCustomDesigner *designer) {
   // Checked first: a bad number stores nothing at all.
-  const int copies = StrToInt(Copies);
+  const int copies = CheckedCopies();
   TqlxPrintOptions &print = *report_.PrintOptions();
   if (PrinterIndex >= 0 && PrinterIndex < int(printers_.size())) {
     print.SetPrinter(printers_[size_t(PrinterIndex)].Name);

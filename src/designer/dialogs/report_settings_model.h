@@ -59,7 +59,7 @@ public:
   // Both dates in the user's date-time format.
   QString Created, Modified;
 
-  // Why OK is refused (Copies is no whole number); empty when it may close.
+  // Why OK is refused (Copies is no whole number of 1 or more); empty when it may close.
   QString InputError() const;
   // Stores every value (nothing with a bad number: EConvertError); inheritance
   // changes go through the designer, which
@@ -67,6 +67,9 @@ public:
   void Apply(TqlxCustomDesigner *designer);
 
 private:
+  // Copies as a number; EConvertError when it is none or below 1.
+  int CheckedCopies() const;
+
   TqlxReport &report_;
   std::vector<PrinterEntry> printers_;
   QStringList templates_;

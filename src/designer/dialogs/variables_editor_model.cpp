@@ -58,7 +58,9 @@ QString TqlxVariablesEditorModel::UniqueName(const QString &base) const {
 
 QString TqlxVariablesEditorModel::AddCategory() {
   const QString name = UniqueName(" New Category");
-  variables_->Add()->SetName(name);
+  // Variables listed before any category would drop out of sight under a
+  // category that follows them: the first category goes in front and takes them in.
+  (HasCategories() ? variables_->Add() : variables_->Insert(0))->SetName(name);
   return name.mid(1);
 }
 
@@ -87,6 +89,8 @@ QString TqlxVariablesEditorModel::AddVariable(const QString &category) {
 }
 
 bool TqlxVariablesEditorModel::Rename(const QString &oldName, const QString &newName, bool category) {
+  if (newName.trimmed().isEmpty() || newName != newName.trimmed())
+    return false;
   const QString from = category ? CategoryItem(oldName) : oldName;
   const QString to = category ? CategoryItem(newName) : newName;
   const int index = variables_->IndexOf(from);

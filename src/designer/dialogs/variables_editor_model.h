@@ -30,14 +30,17 @@ public:
   // "Variables", or "(no variables defined)" for an empty list.
   QString RootText() const;
 
-  // Appends " New Category" with the smallest free number; its display name.
+  // Appends " New Category" with the smallest free number (the first category
+  // goes in front, over the variables listed without one); its display name.
   QString AddCategory();
   // Adds "New Variable" with the smallest free number and an empty expression
   // at the end of category (empty: the last category, or the end of a list
   // without categories); its name, or empty when the list is empty.
   QString AddVariable(const QString &category);
   // Renames a category or variable; false (the name kept) when another item
-  // already has the new name.
+  // already has the new name, or when it is blank or has blanks around it (a
+  // category of no name drops out of the tree, and a leading blank is what
+  // marks a category in the list).
   bool Rename(const QString &oldName, const QString &newName, bool category);
   // Removes a category with its variables, or a variable.
   void Remove(const QString &name, bool category);

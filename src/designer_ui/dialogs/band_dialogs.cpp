@@ -152,7 +152,10 @@ TDataBandEditorDialog::TDataBandEditorDialog(TqlxDataBandEditorModel &model, QWi
   layout->addWidget(list_, 1);
   layout->addLayout(recordsRow);
   const auto confirm = [this] {
-    model_.Selected = list_->currentRow();
+    // No entry chosen (the band's data set is not listed) keeps the band's own;
+    // the list's current row alone is no choice, as focus sets it to the first.
+    const QList<QListWidgetItem *> chosen = list_->selectedItems();
+    model_.Selected = chosen.isEmpty() ? -1 : list_->row(chosen.front());
     model_.RowCount = records_->value();
     model_.Apply();
     accept();

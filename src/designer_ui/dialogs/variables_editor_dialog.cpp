@@ -203,16 +203,21 @@ void TVariablesEditorDialog::ShowExpression(QTreeWidgetItem *item) {
 void TVariablesEditorDialog::Rename(QTreeWidgetItem *item) {
   const bool category = item->data(0, kCategoryRole).toBool();
   const QString old = item->data(0, Qt::UserRole).toString();
-  const QString name = item->text(0);
-  if (name == old)
-    return;
-  if (!model_.Rename(old, name, category)) {
+  const QString name = item->text(0).trimmed();
+  const auto showName = [&](const QString &shown) {
     updating_ = true;
-    item->setText(0, old);
+    item->setText(0, shown);
     updating_ = false;
+  };
+  // A name edited away is an edit given up: an item needs a name to be found by.
+  if (name.isEmpty() || name == old)
+    return showName(old);
+  if (!model_.Rename(old, name, category)) {
+    showName(old);
     UIServices().MessageBox(qlxResources().Get("vaDupName"), qlxResources().Get("mbError"), MB_OK | MB_ICONERROR);
     return;
   }
+  showName(name);
   item->setData(0, Qt::UserRole, name);
   if (!category && shown_ == old)
     shown_ = name;

@@ -51,6 +51,9 @@ TEST_F(BandDialogsFixture, AConditionShowsAsADataFieldOnlyWhenItNamesOne) {
       {"orders.\"Amount\"", true, "Orders", "Amount", ""},
       {"Copy(Orders.\"Customer\", 1, 1)", false, "", "", "Copy(Orders.\"Customer\", 1, 1)"},
       {"Unknown.\"Customer\"", false, "", "", "Unknown.\"Customer\""},
+      // A field reference inside a longer expression: the expression, kept whole.
+      {"Orders.\"Amount\" + 1", false, "", "", "Orders.\"Amount\" + 1"},
+      {"Orders.\"Customer\" + Orders.\"Amount\"", false, "", "", "Orders.\"Customer\" + Orders.\"Amount\""},
       {"[Year]", false, "", "", "[Year]"},
   };
   for (const auto &c : cases) {
@@ -118,6 +121,24 @@ TEST_F(BandDialogsFixture, DataBandEntriesAndTheNumberOfRecords) {
   model.Apply();
   EXPECT_EQ(data->DataSet(), nullptr);
   EXPECT_EQ(data->RowCount(), 5);
+}
+
+// A band bound to a data set the report no longer lists shows no entry, and OK
+// without a choice leaves it bound; choosing "[not assigned]" still unbinds it.
+TEST_F(BandDialogsFixture, ABandsUnlistedDataSetIsKeptUnlessAnotherIsChosen) {
+  TqlxUserDataSet unlisted{nullptr};
+  unlisted.SetUserName("Dropped");
+  data->SetDataSet(&unlisted);
+  {
+    TqlxDataBandEditorModel model(*data);
+    EXPECT_EQ(model.Selected, -1);
+    model.Apply();
+    EXPECT_EQ(data->DataSet(), &unlisted);
+  }
+  TqlxDataBandEditorModel model(*data);
+  model.Choose(0);
+  model.Apply();
+  EXPECT_EQ(data->DataSet(), nullptr);
 }
 
 // Runs a template through qx-report with packets bound by name; the dump's lines.

@@ -1,5 +1,5 @@
 // The report settings dialog's decisions: the printer list with its literal
-// "Default", a bad number of copies that stores nothing, and inheritance
+// "Default", a bad number of copies (no number, or fewer than one) that stores nothing, and inheritance
 // from a base template (seen in the saved template).
 #include "designer/dialogs/report_settings_model.h"
 
@@ -52,6 +52,21 @@ TEST(ReportSettingsModel, ABadNumberOfCopiesStoresNothing) {
   model.Apply(nullptr);
   EXPECT_EQ(report.PrintOptions()->Copies(), 3);
   EXPECT_EQ(report.ReportOptions()->Name(), "Invoices");
+}
+
+TEST(ReportSettingsModel, FewerThanOneCopyIsRefusedAndStoresNothing) {
+  for (const char *copies : {"0", "-3"}) {
+    SCOPED_TRACE(copies);
+    TqlxReport report;
+    report.PrintOptions()->SetCopies(2);
+    TqlxReportSettingsModel model(report, {});
+    model.Copies = copies;
+    model.Name = "Invoices";
+    EXPECT_NE(model.InputError(), "");
+    EXPECT_THROW(model.Apply(nullptr), Exception);
+    EXPECT_EQ(report.PrintOptions()->Copies(), 2);
+    EXPECT_EQ(report.ReportOptions()->Name(), "");
+  }
 }
 
 TEST(ReportSettingsModel, ThePrinterListIsTheSpoolersAfterDefault) {

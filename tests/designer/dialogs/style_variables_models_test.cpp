@@ -120,6 +120,17 @@ TEST_F(VariablesFixture, TheTreeWithAndWithoutCategories) {
   EXPECT_EQ(plain.Expression("New Variable1"), "");
 }
 
+TEST_F(VariablesFixture, TheFirstCategoryTakesInTheVariablesListedWithoutOne) {
+  Put("Rate", "0.2");
+  Put("Limit", "100");
+  TqlxVariablesEditorModel model(report);
+  EXPECT_EQ(model.AddCategory(), "New Category1");
+  EXPECT_EQ(Shape(model), QStringList({"New Category1:Rate,Limit"}));
+  EXPECT_EQ(model.Expression("Limit"), "100");
+  EXPECT_EQ(model.AddCategory(), "New Category2");
+  EXPECT_EQ(Shape(model), QStringList({"New Category1:Rate,Limit", "New Category2:"}));
+}
+
 TEST_F(VariablesFixture, RenamesAndDeletesKeepNamesUnique) {
   Put(" Totals", "");
   Put("Sum", "[Amount]");
@@ -138,6 +149,23 @@ TEST_F(VariablesFixture, RenamesAndDeletesKeepNamesUnique) {
   EXPECT_EQ(report.Variables().Count(), 4) << "the report is untouched before OK";
   model.Apply();
   EXPECT_EQ(report.Variables().Count(), 1);
+}
+
+TEST_F(VariablesFixture, ABlankNameOrOneWithBlanksAroundIsRefused) {
+  Put(" Totals", "");
+  Put("Sum", "[Amount]");
+  TqlxVariablesEditorModel model(report);
+  const struct {
+    const char *from, *to;
+    bool category;
+  } cases[] = {
+      {"Totals", "", true},  {"Totals", "  ", true}, {"Sum", "", false},
+      {"Sum", " Sum", false}, {"Sum", "Sum ", false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_FALSE(model.Rename(c.from, c.to, c.category)) << '"' << c.to << '"';
+    EXPECT_EQ(Shape(model), QStringList({"Totals:Sum"})) << '"' << c.to << '"';
+  }
 }
 
 TEST_F(VariablesFixture, TheListRoundTripKeepsExpressions) {

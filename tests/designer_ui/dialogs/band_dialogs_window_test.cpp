@@ -4,6 +4,7 @@
 #include "designer_ui/designer_ui_steps.h"
 #include "designer_ui/orders_window_fixture.h"
 
+#include "report/data/data_set.h"
 #include "report/objects/bands.h"
 
 #include <QCheckBox>
@@ -83,6 +84,24 @@ TEST_F(BandDialogsWindow, DoubleClicksOpenTheGroupAndDataBandDialogs) {
   });
   EXPECT_EQ(group->Condition(), "[Month]");
   EXPECT_EQ(form.UndoBuffer().UndoCount(), after);
+}
+
+// A data band bound to a data set the report does not list keeps it through
+// OK on its dialog when no entry was chosen.
+TEST_F(BandDialogsWindow, OkKeepsADataSetTheReportDoesNotList) {
+  TqlxUserDataSet unlisted{nullptr};
+  unlisted.SetUserName("Dropped");
+  auto *data = static_cast<TqlxDataBand *>(report.FindObject("MasterData1"));
+  data->SetDataSet(&unlisted);
+  DoubleClickAndAnswer(data, "TqlxDataBandEditorForm", [](QDialog &dialog) {
+    auto *list = dialog.findChild<QListWidget *>("DatasetsLB");
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    // What the list's focus does: the first entry current, but not chosen.
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  EXPECT_EQ(data->DataSet(), &unlisted);
+  data->SetDataSet(nullptr);
 }
 
 TEST_F(BandDialogsWindow, ThePageMenusStretchAppliesToTheBand) {

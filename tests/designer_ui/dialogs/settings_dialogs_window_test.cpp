@@ -223,6 +223,33 @@ TEST_F(SettingsDialogsWindow, AStyleRenamedToNothingKeepsItsName) {
   EXPECT_EQ(styles.Styles().Items(0)->Name(), "Title");
 }
 
+// A category's or variable's name cleared in the tree is an edit given up,
+// with no message; blanks typed around a name are dropped.
+TEST_F(SettingsDialogsWindow, AVariableOrCategoryRenamedToNothingKeepsItsName) {
+  report.Variables().Add()->SetName(" Totals");
+  report.Variables().Add()->SetName("Sum");
+  TqlxVariablesEditorModel variables(report);
+  qlx::designer_ui::TVariablesEditorDialog dialog(variables, report, window);
+  auto *tree = dialog.findChild<QTreeWidget *>("VarTree");
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem *category = tree->topLevelItem(0)->child(0);
+  ASSERT_NE(category, nullptr);
+  QTreeWidgetItem *variable = category->child(0);
+  ASSERT_NE(variable, nullptr);
+  const size_t messages = ui->messages.size();
+  for (QTreeWidgetItem *item : {category, variable})
+    for (const char *typed : {"", "  "}) {
+      const QString old = item->text(0);
+      item->setText(0, typed);
+      EXPECT_EQ(item->text(0), old) << '"' << typed << '"';
+    }
+  EXPECT_EQ(ui->messages.size(), messages);
+  EXPECT_EQ(variables.ListLines(), QStringList({"Totals", " Sum"}));
+  variable->setText(0, " Total ");
+  EXPECT_EQ(variable->text(0), "Total");
+  EXPECT_EQ(variables.ListLines(), QStringList({"Totals", " Total"}));
+}
+
 // With variables but no categories, "Variable" adds one beside the others
 // under the root and selects it.
 TEST_F(SettingsDialogsWindow, ANewVariableWithoutCategoriesGoesUnderTheRoot) {
