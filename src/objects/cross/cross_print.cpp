@@ -291,6 +291,7 @@ void TqlxCrossPrinter::ShowCellBand(TqlxCrossHeader &row, int position, const TS
       continue;
     auto *memo = static_cast<TqlxCustomMemoView *>(NewOutputMemo(band.get(), *source, false));
     const Variant memoValue = value.IsNull() ? Variant(0) : value;
+    memo->SetValue(memoValue);
     const bool hiddenZero = memo->HideZeros() && !VarIsStr(memoValue) && VarEquals(memoValue, Variant(0));
     memo->SetText(hiddenZero ? QString() : format->FormatValue(value, format->DisplayFormat()));
     memo->SetRotation(0);
@@ -362,6 +363,11 @@ void TqlxCrossPrinter::ShowCellBand(TqlxCrossHeader &row, int position, const TS
     }
   }
   band->SetTop(engine_.CurY());
+  // Shown from the cross-tab's page, the cells find the report while the
+  // engine fetches their data: their highlight conditions and the
+  // expressions of the objects inside them are evaluated. The band leaves
+  // the page again when it is freed.
+  band->SetParent(view_.Page());
   engine_.ShowBand(band.get());
 }
 
