@@ -775,3 +775,33 @@ TEST(CrossPrintHighlight, TheCellsWhoseValueMeetsTheConditionAreHighlighted) {
 }
 
 } // namespace
+
+namespace {
+
+// The cross-tab is measured in the fonts of its own memos; a page of another
+// font must not print its headers and cells in that font (they would run over
+// one another), neither in the prepared pages nor when they are read back.
+TEST(CrossPrintFont, HeadersAndCellsKeepTheirFontOnAPageOfAnotherFont) {
+  if (!qlx::test::HaveTool("pdffonts"))
+    GTEST_SKIP() << "pdffonts is not installed";
+  qlx::test::ScratchDir dir;
+  QString text = ScriptCrossText();
+  text.replace("<TqlxReportPage Name=\"Page1\"",
+               "<TqlxReportPage Name=\"Page1\" Font.Name=\"Courier New\" Font.Height=\"-24\"");
+  const QString file = dir.File("font.qx3"), prepared = dir.File("font.qp3"), pdf = dir.File("font.pdf"),
+                again = dir.File("again.pdf");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run =
+      RunTool(qlx::test::ReportDriverPath(), {file, "--prepared", prepared, "--export", "pdf", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const qlx::test::ToolResult reload =
+      RunTool(qlx::test::ReportDriverPath(), {"--load-prepared", prepared, "--export", "pdf", again});
+  ASSERT_EQ(reload.exitCode, 0) << reload.err;
+  for (const QString &output : {pdf, again}) {
+    const QString fonts = QString::fromStdString(RunTool("pdffonts", {output}).out);
+    EXPECT_TRUE(fonts.contains("Arial")) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains("Courier")) << fonts.toStdString();
+  }
+}
+
+} // namespace
