@@ -52,6 +52,19 @@ void HeaderPath(const TqlxCrossHeader &node, Variant &indexes, Variant &values) 
   values = VarArrayOf(texts);
 }
 
+// A template memo lies on no page: its own font is the one it was measured
+// with. Its copy among the prepared pages' sources, and the template memo
+// itself where it is printed, keep that font instead of taking the page's.
+template <typename Work> void WithOwnFont(TqlxComponent &memo, Work work) {
+  struct TRestore {
+    TqlxComponent &memo;
+    const bool parentFont;
+    ~TRestore() { memo.SetParentFont(parentFont); }
+  } restore{memo, memo.ParentFont()};
+  memo.SetParentFont(false);
+  work();
+}
+
 } // namespace
 
 TqlxCrossPrinter::TqlxCrossPrinter(TqlxCustomCrossView &view, TqlxReport &report)
@@ -68,6 +81,8 @@ TqlxComponent *TqlxCrossPrinter::NewOutputMemo(TqlxComponent *owner, TqlxCustomM
     memo->Assign(&source);
   memo->SetSourceObject(source.SourceObject());
   memo->SetAliasName(source.AliasName());
+  // It is measured and printed in its template's font, whatever band holds it.
+  memo->SetParentFont(false);
   return memo;
 }
 
@@ -88,7 +103,7 @@ void TqlxCrossPrinter::AddSourceObjects() {
        {&view_.CellHeaderMemos(), &view_.CellMemos(), &view_.ColumnMemos(), &view_.ColumnTotalMemos(),
         &view_.CornerMemos(), &view_.RowMemos(), &view_.RowTotalMemos()})
     for (auto &memo : *list)
-      pages_.AddSourceObject(memo.get());
+      WithOwnFont(*memo, [&] { pages_.AddSourceObject(memo.get()); });
 }
 
 std::unique_ptr<TqlxNullBand> TqlxCrossPrinter::HeaderBand(TqlxCrossHeader &root, bool columns) {
@@ -255,7 +270,7 @@ void TqlxCrossPrinter::PrintCorner(double x, double y) {
     memo.SetText(VarToStr(node->Value));
     memo.SetBounds(node->Left + x, node->Top + y, node->Width, node->Height);
     DotMatrixAdjust(memo);
-    pages_.AppendObject(&memo);
+    WithOwnFont(memo, [&] { pages_.AppendObject(&memo); });
     memo.RestoreAfterPrint();
   }
 }
@@ -291,6 +306,7 @@ void TqlxCrossPrinter::ShowCellBand(TqlxCrossHeader &row, int position, const TS
       continue;
     auto *memo = static_cast<TqlxCustomMemoView *>(NewOutputMemo(band.get(), *source, false));
     const Variant memoValue = value.IsNull() ? Variant(0) : value;
+    memo->SetValue(memoValue);
     const bool hiddenZero = memo->HideZeros() && !VarIsStr(memoValue) && VarEquals(memoValue, Variant(0));
     memo->SetText(hiddenZero ? QString() : format->FormatValue(value, format->DisplayFormat()));
     memo->SetRotation(0);
@@ -357,11 +373,17 @@ void TqlxCrossPrinter::ShowCellBand(TqlxCrossHeader &row, int position, const TS
       if (!copy)
         continue;
       copy->Assign(inner);
+      copy->SetParentFont(false); // the band takes the page's font
       copy->SetBounds(inner->Left() + memo->Left(), inner->Top() + memo->Top(), inner->Width(), inner->Height());
       FireBeforePrint(*copy);
     }
   }
   band->SetTop(engine_.CurY());
+  // Shown from the cross-tab's page, the cells find the report while the
+  // engine fetches their data: their highlight conditions and the
+  // expressions of the objects inside them are evaluated. The band leaves
+  // the page again when it is freed.
+  band->SetParent(view_.Page());
   engine_.ShowBand(band.get());
 }
 

@@ -166,6 +166,9 @@ public:
   // --- Run-time state ---------------------------------------------------------------
   // The data field's value or the last expression's.
   const Variant &Value() const { return value_; }
+  // For an object that sets its text itself (a cross-tab's cell): the value
+  // its highlight condition and scripts see as Value.
+  void SetValue(const Variant &value) { value_ = value; }
   const Variant &PreviousText() const { return previousText_; }
   // The text still to be placed while the object is split (tags reopened).
   QString PendingText() const;

@@ -742,3 +742,66 @@ TEST(CrossPrintReprintedHeader, LaterPagesFillBelowTheHeaderPrintedAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// A highlight on the cell memos sees each printed cell's value: the negative
+// cells of the prepared pages, and only they, print highlighted.
+TEST(CrossPrintHighlight, TheCellsWhoseValueMeetsTheConditionAreHighlighted) {
+  qlx::test::ScratchDir dir;
+  QString text = ScriptCrossText();
+  QString conditions;
+  for (int memo = 0; memo < 4; ++memo) // the cells and the totals' cells
+    conditions += QString("&#13;&#10;  Cross1Cell%1.Highlight.Condition := &#39;Value &lt; 0&#39;;").arg(memo);
+  text.replace("[i]);", "[i - 20]);" + conditions);
+  const QString file = dir.File("highlight.qx3"), prepared = dir.File("highlight.qp3");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--prepared", prepared});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QString pages = QString::fromStdString(qlx::test::ReadFile(prepared));
+  int negative = 0, positive = 0;
+  const QRegularExpression object("<m\\d+ ([^>]*)/>");
+  for (QRegularExpressionMatchIterator it = object.globalMatch(pages); it.hasNext();) {
+    const QString attributes = it.next().captured(1);
+    const QRegularExpressionMatch value = QRegularExpression("u=\"(-?\\d+)\"").match(attributes);
+    if (!value.hasMatch())
+      continue;
+    const bool below = value.captured(1).toInt() < 0;
+    (below ? negative : positive)++;
+    EXPECT_EQ(attributes.contains("Highlight.Active=\"1\""), below) << attributes.toStdString();
+  }
+  EXPECT_GT(negative, 10);
+  EXPECT_GT(positive, 3);
+}
+
+} // namespace
+
+namespace {
+
+// The cross-tab is measured in the fonts of its own memos; a page of another
+// font must not print its headers and cells in that font (they would run over
+// one another), neither in the prepared pages nor when they are read back.
+TEST(CrossPrintFont, HeadersAndCellsKeepTheirFontOnAPageOfAnotherFont) {
+  if (!qlx::test::HaveTool("pdffonts"))
+    GTEST_SKIP() << "pdffonts is not installed";
+  qlx::test::ScratchDir dir;
+  QString text = ScriptCrossText();
+  text.replace("<TqlxReportPage Name=\"Page1\"",
+               "<TqlxReportPage Name=\"Page1\" Font.Name=\"Courier New\" Font.Height=\"-24\"");
+  const QString file = dir.File("font.qx3"), prepared = dir.File("font.qp3"), pdf = dir.File("font.pdf"),
+                again = dir.File("again.pdf");
+  qlx::test::WriteFile(file, text.toStdString());
+  const qlx::test::ToolResult run =
+      RunTool(qlx::test::ReportDriverPath(), {file, "--prepared", prepared, "--export", "pdf", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const qlx::test::ToolResult reload =
+      RunTool(qlx::test::ReportDriverPath(), {"--load-prepared", prepared, "--export", "pdf", again});
+  ASSERT_EQ(reload.exitCode, 0) << reload.err;
+  for (const QString &output : {pdf, again}) {
+    const QString fonts = QString::fromStdString(RunTool("pdffonts", {output}).out);
+    EXPECT_TRUE(fonts.contains("Arial")) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains("Courier")) << fonts.toStdString();
+  }
+}
+
+} // namespace
