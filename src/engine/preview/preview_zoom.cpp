@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 double ZoomForMode(TqlxZoomMode mode, double current, QSizeF page, int clientWidth, int clientHeight,
                    int scrollBarWidth) {
@@ -22,6 +23,14 @@ double ZoomForMode(TqlxZoomMode mode, double current, QSizeF page, int clientWid
 }
 
 double ClampZoom(double value) { return std::isnan(value) ? 1.0 : std::max(value, MinPreviewZoom); }
+
+double LayoutZoomCeiling(double totalHeight, double widestPage) {
+  const double extent = std::max(totalHeight, widestPage);
+  if (!(extent > 0))
+    return std::numeric_limits<double>::max();
+  // Half the int range: rows, gaps, offsets and the window's size are added to these.
+  return (std::numeric_limits<int>::max() / 2) / extent;
+}
 
 double WheelZoom(double current, int delta) {
   if (delta == 0)

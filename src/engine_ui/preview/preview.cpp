@@ -334,11 +334,21 @@ void TqlxPreview::UpdatePages() {
   const int across = keepAcross ? workspace_->HScrollPos() - workspace_->Layout().Items(anchor).Left : 0;
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   zoom_ = ZoomForMode(zoomMode_, zoom_, size, workspace_->width(), workspace_->height(), scrollBar);
+  const int count = pages->PageCount();
+  double totalHeight = 0;
+  double widestPage = 0;
+  for (int i = 0; i < count; ++i) {
+    const QSizeF pageSize = pages->PageSizeAt(i);
+    totalHeight += pageSize.height() + 10;
+    widestPage = std::max(widestPage, pageSize.width() + 20);
+  }
+  // A zoom typed or wheeled beyond what the layout's pixels can count would
+  // wrap them round and show no page at all.
+  zoom_ = std::min(zoom_, LayoutZoomCeiling(totalHeight, widestPage));
   workspace_->SetZoomFactor(zoom_);
   thumbnails_->SetZoomFactor(0.1);
   workspace_->ClearPages();
   thumbnails_->ClearPages();
-  const int count = pages->PageCount();
   for (int i = 0; i < count; ++i) {
     const QSizeF pageSize = pages->PageSizeAt(i);
     workspace_->AddPageRect(pageSize);

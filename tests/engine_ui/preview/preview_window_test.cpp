@@ -2,6 +2,7 @@
 // outline, links, files and closing.
 #include "engine/preview/page_search.h"
 #include "engine/preview/preview_dialogs.h"
+#include "engine/preview/preview_zoom.h"
 #include "engine_ui/controls/combo_box.h"
 #include "engine_ui/preview/preview.h"
 #include "engine_ui/preview/preview_form.h"
@@ -166,6 +167,33 @@ TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
       preview->Workspace()->Layout().VisibleRange(0, preview->Workspace()->viewport()->height());
   EXPECT_EQ(visible.First, 0);
   EXPECT_EQ(visible.Last, 2);
+}
+
+// A zoom typed far beyond any use stops where the layout's pixels still count:
+// every page keeps a size and a place below the one before, and the page shows.
+TEST_F(PreviewWindow, AHugeTypedZoomStillLaysOutAndShowsThePages) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QLineEdit *zoomEdit = form->ZoomBox()->lineEdit();
+  for (const char *typed : {"1000000000", "1e12"}) {
+    zoomEdit->setText(typed);
+    QTest::keyClick(zoomEdit, Qt::Key_Return);
+    Pump();
+    const TqlxPageList &layout = preview->Workspace()->Layout();
+    ASSERT_EQ(layout.Count(), 3) << typed;
+    for (int i = 0; i < layout.Count(); ++i) {
+      EXPECT_GT(layout.Items(i).Width, 0) << typed << " page " << i + 1;
+      EXPECT_GT(layout.Items(i).Height, 0) << typed << " page " << i + 1;
+      if (i > 0) {
+        EXPECT_GT(layout.Items(i).Top, layout.Items(i - 1).Top + layout.Items(i - 1).Height) << typed;
+      }
+    }
+    EXPECT_EQ(zoomEdit->text(), ZoomText(preview->Zoom())) << typed;
+    const TqlxPageRange visible =
+        layout.VisibleRange(preview->Workspace()->VScrollPos(), preview->Workspace()->viewport()->height());
+    EXPECT_FALSE(visible.Empty()) << typed;
+  }
 }
 
 TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
