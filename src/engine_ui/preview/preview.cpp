@@ -190,6 +190,8 @@ void TqlxPreview::Rebuild() {
     return;
   const QPoint offset = workspace_->ScrollOffset();
   const int page = currentPage_;
+  // The rebuilt pages hold other text where the last match was.
+  ForgetMatch();
   Lock();
   rebuilding_ = true;
   try {
@@ -573,6 +575,8 @@ void TqlxPreview::InsertPage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->InsertBlankPage(currentPage_ - 1);
+  // The pages from here on moved down: the last match is no longer where it was marked.
+  ForgetMatch();
   UpdatePages();
   GoToPage(currentPage_);
 }
@@ -582,6 +586,8 @@ void TqlxPreview::DeletePage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->RemovePage(currentPage_ - 1);
+  // The pages after it moved up: the last match is no longer where it was marked.
+  ForgetMatch();
   // Only a page past the end moves back: the page that took the deleted one's place shows.
   if (currentPage_ > PageCount())
     GoToPage(PageCount());

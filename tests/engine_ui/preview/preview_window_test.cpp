@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -431,17 +432,24 @@ TEST_F(PreviewWindow, TheThumbnailStripMarksTheMatchOnItsOwnPage) {
 
 // A match marks text of the pages it was found on: pages loaded from a file,
 // or built again, show no mark where the old match was.
-TEST_F(PreviewWindow, LoadedOrClearedPagesShowNoEarlierMatch) {
+// Pages loaded, cleared, rebuilt, inserted or deleted hold other text where the
+// last match was marked.
+TEST_F(PreviewWindow, ChangedPagesShowNoEarlierMatch) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
   const QString saved = SaveShownPages(preview);
-  const std::function<void()> replacements[] = {[&] { preview->LoadFromFile(saved); }, [&] { preview->Clear(); }};
-  for (const auto &replace : replacements) {
-    ASSERT_TRUE(preview->FindText("row 25", false, true));
-    ASSERT_TRUE(SharedSearchState().found);
-    replace();
-    EXPECT_FALSE(SharedSearchState().found);
+  const std::pair<const char *, std::function<void()>> changes[] = {
+      {"rebuild", [&] { preview->Rebuild(); }},
+      {"insert", [&] { preview->GoToPage(1); preview->InsertPage(); }},
+      {"delete", [&] { preview->GoToPage(1); preview->DeletePage(); }},
+      {"load", [&] { preview->LoadFromFile(saved); }},
+      {"clear", [&] { preview->Clear(); }}};
+  for (const auto &[name, change] : changes) {
+    ASSERT_TRUE(preview->FindText("row 25", false, true)) << name;
+    ASSERT_TRUE(SharedSearchState().found) << name;
+    change();
+    EXPECT_FALSE(SharedSearchState().found) << name;
   }
   preview->LoadFromFile(saved);
   ASSERT_EQ(preview->PageCount(), 3);
