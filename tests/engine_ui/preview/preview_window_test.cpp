@@ -712,6 +712,33 @@ TEST(PreviewControl, AHostsControlShowsTheReportWithAPositiveZoom) {
   f.report.SetPreview(nullptr);
 }
 
+// Prepared pages are laid out for the width the workspace has once the control
+// shows, not for the size it had while it was being made: narrow pages sit
+// centred, and a page-width zoom fits.
+TEST(PreviewControl, PagesAreLaidOutForTheShownWorkspace) {
+  const std::pair<TqlxZoomMode, double> starts[] = {{zmDefault, 0.5}, {zmPageWidth, 1.0}};
+  for (const auto &[mode, zoom] : starts) {
+    TPreviewFixture f;
+    ASSERT_TRUE(f.report.Prepare());
+    f.report.PreviewOptions()->SetZoomMode(mode);
+    f.report.PreviewOptions()->SetZoom(zoom);
+    TqlxPreview preview;
+    preview.resize(900, 700);
+    f.report.SetPreview(&preview);
+    preview.show();
+    TPreviewFixture::Pump();
+    TqlxPreviewWorkspace &workspace = *preview.Workspace();
+    ASSERT_GT(workspace.LayoutWidth(), 800);
+    TqlxPageList expected = workspace.Layout();
+    expected.LayoutPages(workspace.LayoutWidth());
+    EXPECT_EQ(workspace.Layout().Items(0).Left, expected.Items(0).Left) << "zoom mode " << int(mode);
+    if (mode == zmPageWidth) {
+      EXPECT_EQ(workspace.Layout().Items(0).Width, workspace.LayoutWidth()) << "page width";
+    }
+    f.report.SetPreview(nullptr);
+  }
+}
+
 // The search text is shared by every preview, but a match lies on the pages of
 // the preview that found it: another report's page of that number is not marked.
 TEST(PreviewControl, AMatchIsMarkedOnlyInThePreviewThatFoundIt) {
