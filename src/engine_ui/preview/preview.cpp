@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -337,12 +338,14 @@ void TqlxPreview::UpdatePages() {
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   zoom_ = ZoomForMode(zoomMode_, zoom_, size, workspace_->width(), workspace_->height(), scrollBar);
   const int count = pages->PageCount();
+  std::vector<QSizeF> sizes;
+  sizes.reserve(std::size_t(count));
   double totalHeight = 0;
   double widestPage = 0;
   for (int i = 0; i < count; ++i) {
-    const QSizeF pageSize = pages->PageSizeAt(i);
-    totalHeight += pageSize.height() + 10;
-    widestPage = std::max(widestPage, pageSize.width() + 20);
+    sizes.push_back(pages->PageSizeAt(i));
+    totalHeight += sizes.back().height() + 10;
+    widestPage = std::max(widestPage, sizes.back().width() + 20);
   }
   // A zoom typed or wheeled beyond what the layout's pixels can count would
   // wrap them round and show no page at all.
@@ -351,8 +354,7 @@ void TqlxPreview::UpdatePages() {
   thumbnails_->SetZoomFactor(0.1);
   workspace_->ClearPages();
   thumbnails_->ClearPages();
-  for (int i = 0; i < count; ++i) {
-    const QSizeF pageSize = pages->PageSizeAt(i);
+  for (const QSizeF &pageSize : sizes) {
     workspace_->AddPageRect(pageSize);
     if (!building_)
       thumbnails_->AddPageRect(pageSize);
