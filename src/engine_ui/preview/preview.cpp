@@ -539,6 +539,9 @@ void TqlxPreview::ShowPageSettings() {
   } else if (scope == psCurrentPage) {
     Locked([&] { pages->ReplacePage(currentPage_ - 1, page); });
   }
+  // New margins move the text where the last match was marked.
+  if (scope == psAllPages || scope == psCurrentPage)
+    ForgetMatch();
 }
 
 void TqlxPreview::EditCurrentPage() {
@@ -555,8 +558,11 @@ void TqlxPreview::EditCurrentPage() {
     ShowErrorBox(QString::fromUtf8(e.what()));
   }
   busy_ = false;
-  if (edited)
+  if (edited) {
     Locked([&] { pages->ReplacePage(index, edited.get()); });
+    // The edits may have moved or changed the text where the last match was marked.
+    ForgetMatch();
+  }
 }
 
 void TqlxPreview::DesignSourcePages() {

@@ -432,8 +432,8 @@ TEST_F(PreviewWindow, TheThumbnailStripMarksTheMatchOnItsOwnPage) {
 
 // A match marks text of the pages it was found on: pages loaded from a file,
 // or built again, show no mark where the old match was.
-// Pages loaded, cleared, rebuilt, inserted or deleted hold other text where the
-// last match was marked.
+// Pages loaded, cleared, rebuilt, inserted, deleted or given new margins hold
+// other text where the last match was marked.
 TEST_F(PreviewWindow, ChangedPagesShowNoEarlierMatch) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
@@ -443,6 +443,14 @@ TEST_F(PreviewWindow, ChangedPagesShowNoEarlierMatch) {
       {"rebuild", [&] { preview->Rebuild(); }},
       {"insert", [&] { preview->GoToPage(1); preview->InsertPage(); }},
       {"delete", [&] { preview->GoToPage(1); preview->DeletePage(); }},
+      {"page settings",
+       [&] {
+         SetPreviewDialogs({{}, [](TqlxReportPage *page, TqlxReport *) {
+                              page->SetLeftMargin(page->LeftMargin() + 30);
+                              return psCurrentPage;
+                            }});
+         preview->ShowPageSettings();
+       }},
       {"load", [&] { preview->LoadFromFile(saved); }},
       {"clear", [&] { preview->Clear(); }}};
   for (const auto &[name, change] : changes) {
