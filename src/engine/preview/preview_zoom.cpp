@@ -28,8 +28,9 @@ double LayoutZoomCeiling(double totalHeight, double widestPage) {
   const double extent = std::max(totalHeight, widestPage);
   if (!(extent > 0))
     return std::numeric_limits<double>::max();
-  // Half the int range: rows, gaps, offsets and the window's size are added to these.
-  return (std::numeric_limits<int>::max() / 2) / extent;
+  // A hundredth of the int range is kept for what is added to these: each
+  // page's rounding, the window's size and the mouse's place on it.
+  return std::numeric_limits<int>::max() * 0.99 / extent;
 }
 
 double WheelZoom(double current, int delta) {
