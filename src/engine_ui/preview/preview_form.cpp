@@ -372,7 +372,12 @@ void TqlxPreviewForm::PageChanged(int page) {
     panels_[0]->setText(Res("clFirstPass") + ' ' + QString::number(count));
   else
     panels_[0]->setText(Format(Res("clPageOf"), {TVarRec(page), TVarRec(count)}));
-  pageEdit_->setText(QString::number(page));
+  // A build reports the same page again and again: a number being typed stays
+  // until the page shown changes.
+  if (!pageEdit_->isModified() || page != shownPage_) {
+    pageEdit_->setText(QString::number(page));
+    shownPage_ = page;
+  }
 }
 
 void TqlxPreviewForm::UpdateZoomText() {
@@ -398,6 +403,8 @@ void TqlxPreviewForm::ApplyZoomText(const QString &text, int index) {
 }
 
 void TqlxPreviewForm::ApplyPageText(const QString &text) {
+  // Confirmed: the box shows the page gone to again.
+  pageEdit_->setModified(false);
   bool ok = false;
   const int page = text.trimmed().toInt(&ok);
   if (!ok) {

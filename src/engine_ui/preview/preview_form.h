@@ -95,6 +95,8 @@ private:
   QAction *rightSeparator_;
   TqlxComboBox *zoomBox_;
   QLineEdit *pageEdit_;
+  // The page number the page box was last given.
+  int shownPage_ = 1;
   QToolButton *cancelButton_;
   QLabel *panels_[3];
   TqlxCustomExportFilter *pdfFilter_ = nullptr;

@@ -108,6 +108,39 @@ TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
   EXPECT_EQ(report.Preview(), nullptr);
 }
 
+// A page number typed while the report is still being built stays in the box
+// while the build reports its progress; once confirmed, the box reads the page
+// gone to, also where the number lay beyond the pages.
+TEST_F(PreviewWindow, ThePageBoxKeepsANumberTypedDuringTheBuild) {
+  bool typed = false;
+  ui->onProcessMessages = [&] {
+    auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
+    // Typed once the first page shows; the later pages still report progress.
+    if (form && form->PreviewControl()->Building() && form->PreviewControl()->PageCount() == 1 && !typed) {
+      typed = true;
+      form->PageEdit()->selectAll();
+      QTest::keyClicks(form->PageEdit(), "3");
+    }
+  };
+  TqlxPreviewForm *form = ShowReport();
+  ui->onProcessMessages = nullptr;
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(typed);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->CurrentPage(), 1);
+  EXPECT_EQ(form->PageEdit()->text(), "3");
+  QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  const std::pair<const char *, int> entries[] = {{"0", 1}, {"0", 1}, {"9", 3}};
+  for (const auto &[number, page] : entries) {
+    form->PageEdit()->selectAll();
+    QTest::keyClicks(form->PageEdit(), number);
+    QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+    EXPECT_EQ(preview->CurrentPage(), page) << number;
+    EXPECT_EQ(form->PageEdit()->text(), QString::number(page)) << number;
+  }
+}
+
 TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
   report.PreviewOptions()->SetModal(true);
   int pagesSeen = 0;
