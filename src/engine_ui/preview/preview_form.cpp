@@ -381,13 +381,21 @@ void TqlxPreviewForm::PageChanged(int page) {
 }
 
 void TqlxPreviewForm::UpdateZoomText() {
-  zoomBox_->setEditText(ZoomText(preview_->Zoom()));
+  // A build lays the pages out again and again at the same zoom: a zoom being
+  // typed stays until the zoom changes.
+  const QString text = ZoomText(preview_->Zoom());
+  if (zoomBox_->lineEdit()->isModified() && text == shownZoom_)
+    return;
+  shownZoom_ = text;
+  zoomBox_->setEditText(text);
   // A zoom too long for the narrow box shows its leading digits rather than
   // its last ones, which would read as a different zoom ("000%").
   zoomBox_->lineEdit()->setCursorPosition(0);
 }
 
 void TqlxPreviewForm::ApplyZoomText(const QString &text, int index) {
+  // Confirmed: the box shows the zoom in effect again.
+  zoomBox_->lineEdit()->setModified(false);
   preview_->setFocus();
   if (index == 6) {
     preview_->SetZoomMode(zmPageWidth);

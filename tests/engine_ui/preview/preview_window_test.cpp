@@ -108,10 +108,10 @@ TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
   EXPECT_EQ(report.Preview(), nullptr);
 }
 
-// A page number typed while the report is still being built stays in the box
-// while the build reports its progress; once confirmed, the box reads the page
-// gone to, also where the number lay beyond the pages.
-TEST_F(PreviewWindow, ThePageBoxKeepsANumberTypedDuringTheBuild) {
+// A page number or zoom typed while the report is still being built stays in
+// its box while the build reports its progress; once confirmed, the box reads
+// what it led to, also where the number lay beyond the pages.
+TEST_F(PreviewWindow, ThePageAndZoomBoxesKeepWhatIsTypedDuringTheBuild) {
   bool typed = false;
   ui->onProcessMessages = [&] {
     auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
@@ -120,6 +120,8 @@ TEST_F(PreviewWindow, ThePageBoxKeepsANumberTypedDuringTheBuild) {
       typed = true;
       form->PageEdit()->selectAll();
       QTest::keyClicks(form->PageEdit(), "3");
+      form->ZoomBox()->lineEdit()->selectAll();
+      QTest::keyClicks(form->ZoomBox()->lineEdit(), "50");
     }
   };
   TqlxPreviewForm *form = ShowReport();
@@ -129,6 +131,11 @@ TEST_F(PreviewWindow, ThePageBoxKeepsANumberTypedDuringTheBuild) {
   TqlxPreview *preview = form->PreviewControl();
   ASSERT_EQ(preview->CurrentPage(), 1);
   EXPECT_EQ(form->PageEdit()->text(), "3");
+  EXPECT_EQ(form->ZoomBox()->lineEdit()->text(), "50");
+  QTest::keyClick(form->ZoomBox()->lineEdit(), Qt::Key_Return);
+  Pump();
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 0.5);
+  EXPECT_EQ(form->ZoomBox()->lineEdit()->text(), "50%");
   QTest::keyClick(form->PageEdit(), Qt::Key_Return);
   EXPECT_EQ(preview->CurrentPage(), 3);
   const std::pair<const char *, int> entries[] = {{"0", 1}, {"0", 1}, {"9", 3}};
