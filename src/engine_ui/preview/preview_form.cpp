@@ -372,22 +372,24 @@ void TqlxPreviewForm::PageChanged(int page) {
     panels_[0]->setText(Res("clFirstPass") + ' ' + QString::number(count));
   else
     panels_[0]->setText(Format(Res("clPageOf"), {TVarRec(page), TVarRec(count)}));
-  // A build reports the same page again and again: a number being typed stays
-  // until the page shown changes.
-  if (!pageEdit_->isModified() || page != shownPage_) {
-    pageEdit_->setText(QString::number(page));
-    shownPage_ = page;
-  }
+  // A build reports the same page again and again: a number being typed, or
+  // selected to be typed over, stays until the page shown changes.
+  const QString number = QString::number(page);
+  if (pageEdit_->text() != number && (!pageEdit_->isModified() || page != shownPage_))
+    pageEdit_->setText(number);
+  shownPage_ = page;
 }
 
 void TqlxPreviewForm::UpdateZoomText() {
   // A build lays the pages out again and again at the same zoom: a zoom being
-  // typed stays until the zoom changes.
+  // typed, or selected to be typed over, stays until the zoom changes.
   const QString text = ZoomText(preview_->Zoom());
-  if (zoomBox_->lineEdit()->isModified() && text == shownZoom_)
-    return;
+  const bool typing = zoomBox_->lineEdit()->isModified() && text == shownZoom_;
   shownZoom_ = text;
-  zoomBox_->setEditText(text);
+  if (typing || (zoomBox_->lineEdit()->text() == text && zoomBox_->lineEdit()->hasSelectedText()))
+    return;
+  if (zoomBox_->lineEdit()->text() != text)
+    zoomBox_->setEditText(text);
   // A zoom too long for the narrow box shows its leading digits rather than
   // its last ones, which would read as a different zoom ("000%").
   zoomBox_->lineEdit()->setCursorPosition(0);

@@ -115,12 +115,17 @@ TEST_F(PreviewWindow, ThePageAndZoomBoxesKeepWhatIsTypedDuringTheBuild) {
   bool typed = false;
   ui->onProcessMessages = [&] {
     auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
-    // Typed once the first page shows; the later pages still report progress.
-    if (form && form->PreviewControl()->Building() && form->PreviewControl()->PageCount() == 1 && !typed) {
-      typed = true;
+    if (!form || !form->PreviewControl()->Building())
+      return;
+    // Selected once the first page shows and typed over after the second: the
+    // progress in between and after keeps the selection and then the typing.
+    const int built = form->PreviewControl()->PageCount();
+    if (built == 1) {
       form->PageEdit()->selectAll();
-      QTest::keyClicks(form->PageEdit(), "3");
       form->ZoomBox()->lineEdit()->selectAll();
+    } else if (built == 2 && !typed) {
+      typed = true;
+      QTest::keyClicks(form->PageEdit(), "3");
       QTest::keyClicks(form->ZoomBox()->lineEdit(), "50");
     }
   };
