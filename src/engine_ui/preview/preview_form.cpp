@@ -383,8 +383,10 @@ void TqlxPreviewForm::PageChanged(int page) {
 void TqlxPreviewForm::UpdateZoomText() {
   // A build lays the pages out again and again at the same zoom: a zoom being
   // typed, or selected to be typed over, stays until the zoom changes.
+  // (The box's completion of a typed zoom clears the edit's modified flag, so
+  // typing shows as a text other than the one the box was given.)
   const QString text = ZoomText(preview_->Zoom());
-  const bool typing = zoomBox_->lineEdit()->isModified() && text == shownZoom_;
+  const bool typing = text == shownZoom_ && zoomBox_->lineEdit()->text() != shownZoom_;
   shownZoom_ = text;
   if (typing || (zoomBox_->lineEdit()->text() == text && zoomBox_->lineEdit()->hasSelectedText()))
     return;
@@ -397,7 +399,7 @@ void TqlxPreviewForm::UpdateZoomText() {
 
 void TqlxPreviewForm::ApplyZoomText(const QString &text, int index) {
   // Confirmed: the box shows the zoom in effect again.
-  zoomBox_->lineEdit()->setModified(false);
+  shownZoom_.clear();
   preview_->setFocus();
   if (index == 6) {
     preview_->SetZoomMode(zmPageWidth);
