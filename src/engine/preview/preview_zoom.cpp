@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 double ZoomForMode(TqlxZoomMode mode, double current, QSizeF page, int clientWidth, int clientHeight,
                    int scrollBarWidth) {
@@ -22,6 +23,15 @@ double ZoomForMode(TqlxZoomMode mode, double current, QSizeF page, int clientWid
 }
 
 double ClampZoom(double value) { return std::isnan(value) ? 1.0 : std::max(value, MinPreviewZoom); }
+
+double LayoutZoomCeiling(double totalHeight, double widestPage) {
+  const double extent = std::max(totalHeight, widestPage);
+  if (!(extent > 0))
+    return std::numeric_limits<double>::max();
+  // A hundredth of the int range is kept for what is added to these: each
+  // page's rounding, the window's size and the mouse's place on it.
+  return std::numeric_limits<int>::max() * 0.99 / extent;
+}
 
 double WheelZoom(double current, int delta) {
   if (delta == 0)

@@ -22,6 +22,10 @@ double ZoomForMode(TqlxZoomMode mode, double current, QSizeF page, int clientWid
                    int scrollBarWidth);
 // The zoom SetZoom keeps.
 double ClampZoom(double value);
+// The largest zoom at which a layout of pages whose heights at zoom 1 add up to
+// totalHeight, the widest being widestPage, still has pixel sizes and scroll
+// positions that fit an int (with room for the gaps and the window beside them).
+double LayoutZoomCeiling(double totalHeight, double widestPage);
 // One wheel step with the zoom key: +-0.1 by the delta's sign, not below 0.3.
 double WheelZoom(double current, int delta);
 // The zoom box text for a zoom: "150%".

@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -190,6 +191,8 @@ void TqlxPreview::Rebuild() {
     return;
   const QPoint offset = workspace_->ScrollOffset();
   const int page = currentPage_;
+  // The rebuilt pages hold other text where the last match was.
+  ForgetMatch();
   Lock();
   rebuilding_ = true;
   try {
@@ -334,13 +337,24 @@ void TqlxPreview::UpdatePages() {
   const int across = keepAcross ? workspace_->HScrollPos() - workspace_->Layout().Items(anchor).Left : 0;
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   zoom_ = ZoomForMode(zoomMode_, zoom_, size, workspace_->width(), workspace_->height(), scrollBar);
+  const int count = pages->PageCount();
+  std::vector<QSizeF> sizes;
+  sizes.reserve(std::size_t(count));
+  double totalHeight = 0;
+  double widestPage = 0;
+  for (int i = 0; i < count; ++i) {
+    sizes.push_back(pages->PageSizeAt(i));
+    totalHeight += sizes.back().height() + 10;
+    widestPage = std::max(widestPage, sizes.back().width() + 20);
+  }
+  // A zoom typed or wheeled beyond what the layout's pixels can count would
+  // wrap them round and show no page at all.
+  zoom_ = std::min(zoom_, LayoutZoomCeiling(totalHeight, widestPage));
   workspace_->SetZoomFactor(zoom_);
   thumbnails_->SetZoomFactor(0.1);
   workspace_->ClearPages();
   thumbnails_->ClearPages();
-  const int count = pages->PageCount();
-  for (int i = 0; i < count; ++i) {
-    const QSizeF pageSize = pages->PageSizeAt(i);
+  for (const QSizeF &pageSize : sizes) {
     workspace_->AddPageRect(pageSize);
     if (!building_)
       thumbnails_->AddPageRect(pageSize);
@@ -525,6 +539,9 @@ void TqlxPreview::ShowPageSettings() {
   } else if (scope == psCurrentPage) {
     Locked([&] { pages->ReplacePage(currentPage_ - 1, page); });
   }
+  // New margins move the text where the last match was marked.
+  if (scope == psAllPages || scope == psCurrentPage)
+    ForgetMatch();
 }
 
 void TqlxPreview::EditCurrentPage() {
@@ -541,8 +558,11 @@ void TqlxPreview::EditCurrentPage() {
     ShowErrorBox(QString::fromUtf8(e.what()));
   }
   busy_ = false;
-  if (edited)
+  if (edited) {
     Locked([&] { pages->ReplacePage(index, edited.get()); });
+    // The edits may have moved or changed the text where the last match was marked.
+    ForgetMatch();
+  }
 }
 
 void TqlxPreview::DesignSourcePages() {
@@ -563,6 +583,8 @@ void TqlxPreview::InsertPage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->InsertBlankPage(currentPage_ - 1);
+  // The pages from here on moved down: the last match is no longer where it was marked.
+  ForgetMatch();
   UpdatePages();
   GoToPage(currentPage_);
 }
@@ -572,6 +594,8 @@ void TqlxPreview::DeletePage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->RemovePage(currentPage_ - 1);
+  // The pages after it moved up: the last match is no longer where it was marked.
+  ForgetMatch();
   // Only a page past the end moves back: the page that took the deleted one's place shows.
   if (currentPage_ > PageCount())
     GoToPage(PageCount());

@@ -372,17 +372,34 @@ void TqlxPreviewForm::PageChanged(int page) {
     panels_[0]->setText(Res("clFirstPass") + ' ' + QString::number(count));
   else
     panels_[0]->setText(Format(Res("clPageOf"), {TVarRec(page), TVarRec(count)}));
-  pageEdit_->setText(QString::number(page));
+  // A build reports the same page again and again: a number being typed, or
+  // selected to be typed over, stays until the page shown changes.
+  const QString number = QString::number(page);
+  if (pageEdit_->text() != number && (!pageEdit_->isModified() || page != shownPage_))
+    pageEdit_->setText(number);
+  shownPage_ = page;
 }
 
 void TqlxPreviewForm::UpdateZoomText() {
-  zoomBox_->setEditText(ZoomText(preview_->Zoom()));
+  // A build lays the pages out again and again at the same zoom: a zoom being
+  // typed, or selected to be typed over, stays until the zoom changes.
+  // (The box's completion of a typed zoom clears the edit's modified flag, so
+  // typing shows as a text other than the one the box was given.)
+  const QString text = ZoomText(preview_->Zoom());
+  const bool typing = text == shownZoom_ && zoomBox_->lineEdit()->text() != shownZoom_;
+  shownZoom_ = text;
+  if (typing || (zoomBox_->lineEdit()->text() == text && zoomBox_->lineEdit()->hasSelectedText()))
+    return;
+  if (zoomBox_->lineEdit()->text() != text)
+    zoomBox_->setEditText(text);
   // A zoom too long for the narrow box shows its leading digits rather than
   // its last ones, which would read as a different zoom ("000%").
   zoomBox_->lineEdit()->setCursorPosition(0);
 }
 
 void TqlxPreviewForm::ApplyZoomText(const QString &text, int index) {
+  // Confirmed: the box shows the zoom in effect again.
+  shownZoom_.clear();
   preview_->setFocus();
   if (index == 6) {
     preview_->SetZoomMode(zmPageWidth);
@@ -398,6 +415,8 @@ void TqlxPreviewForm::ApplyZoomText(const QString &text, int index) {
 }
 
 void TqlxPreviewForm::ApplyPageText(const QString &text) {
+  // Confirmed: the box shows the page gone to again.
+  pageEdit_->setModified(false);
   bool ok = false;
   const int page = text.trimmed().toInt(&ok);
   if (!ok) {

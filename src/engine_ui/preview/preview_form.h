@@ -95,6 +95,10 @@ private:
   QAction *rightSeparator_;
   TqlxComboBox *zoomBox_;
   QLineEdit *pageEdit_;
+  // The page number the page box was last given.
+  int shownPage_ = 1;
+  // The zoom text the zoom box was last given.
+  QString shownZoom_;
   QToolButton *cancelButton_;
   QLabel *panels_[3];
   TqlxCustomExportFilter *pdfFilter_ = nullptr;

@@ -180,6 +180,11 @@ void TqlxPreviewWorkspace::resizeEvent(QResizeEvent *event) {
   TqlxScrollWin::resizeEvent(event);
   SetHScrollPage(viewport()->width());
   SetVScrollPage(viewport()->height());
+  // The control's own resize can come before the pane gives this workspace its
+  // size (so it is when a window with prepared pages first shows): the rows and
+  // a fitted zoom follow the size the pages are shown in.
+  if (!thumbnailMode_ && event->size() != event->oldSize())
+    owner_->UpdatePages();
 }
 
 QPoint TqlxPreviewWorkspace::LayoutPoint(QPoint point) const {

@@ -2,6 +2,7 @@
 // outline, links, files and closing.
 #include "engine/preview/page_search.h"
 #include "engine/preview/preview_dialogs.h"
+#include "engine/preview/preview_zoom.h"
 #include "engine_ui/controls/combo_box.h"
 #include "engine_ui/preview/preview.h"
 #include "engine_ui/preview/preview_form.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -106,6 +108,51 @@ TEST_F(PreviewWindow, RefusesToCloseWhileBuildingThenPagesThroughTheReport) {
   EXPECT_EQ(report.Preview(), nullptr);
 }
 
+// A page number or zoom typed while the report is still being built stays in
+// its box while the build reports its progress; once confirmed, the box reads
+// what it led to, also where the number lay beyond the pages.
+TEST_F(PreviewWindow, ThePageAndZoomBoxesKeepWhatIsTypedDuringTheBuild) {
+  bool typed = false;
+  ui->onProcessMessages = [&] {
+    auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
+    if (!form || !form->PreviewControl()->Building())
+      return;
+    // Selected once the first page shows and typed over after the second: the
+    // progress in between and after keeps the selection and then the typing.
+    const int built = form->PreviewControl()->PageCount();
+    if (built == 1) {
+      form->PageEdit()->selectAll();
+      form->ZoomBox()->lineEdit()->selectAll();
+    } else if (built == 2 && !typed) {
+      typed = true;
+      QTest::keyClicks(form->PageEdit(), "3");
+      QTest::keyClicks(form->ZoomBox()->lineEdit(), "50");
+    }
+  };
+  TqlxPreviewForm *form = ShowReport();
+  ui->onProcessMessages = nullptr;
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(typed);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->CurrentPage(), 1);
+  EXPECT_EQ(form->PageEdit()->text(), "3");
+  EXPECT_EQ(form->ZoomBox()->lineEdit()->text(), "50");
+  QTest::keyClick(form->ZoomBox()->lineEdit(), Qt::Key_Return);
+  Pump();
+  EXPECT_DOUBLE_EQ(preview->Zoom(), 0.5);
+  EXPECT_EQ(form->ZoomBox()->lineEdit()->text(), "50%");
+  QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+  EXPECT_EQ(preview->CurrentPage(), 3);
+  const std::pair<const char *, int> entries[] = {{"0", 1}, {"0", 1}, {"9", 3}};
+  for (const auto &[number, page] : entries) {
+    form->PageEdit()->selectAll();
+    QTest::keyClicks(form->PageEdit(), number);
+    QTest::keyClick(form->PageEdit(), Qt::Key_Return);
+    EXPECT_EQ(preview->CurrentPage(), page) << number;
+    EXPECT_EQ(form->PageEdit()->text(), QString::number(page)) << number;
+  }
+}
+
 TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
   report.PreviewOptions()->SetModal(true);
   int pagesSeen = 0;
@@ -166,6 +213,33 @@ TEST_F(PreviewWindow, ZoomBoxButtonsAndWheelSetTheZoom) {
       preview->Workspace()->Layout().VisibleRange(0, preview->Workspace()->viewport()->height());
   EXPECT_EQ(visible.First, 0);
   EXPECT_EQ(visible.Last, 2);
+}
+
+// A zoom typed far beyond any use stops where the layout's pixels still count:
+// every page keeps a size and a place below the one before, and the page shows.
+TEST_F(PreviewWindow, AHugeTypedZoomStillLaysOutAndShowsThePages) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  QLineEdit *zoomEdit = form->ZoomBox()->lineEdit();
+  for (const char *typed : {"1000000000", "1e12"}) {
+    zoomEdit->setText(typed);
+    QTest::keyClick(zoomEdit, Qt::Key_Return);
+    Pump();
+    const TqlxPageList &layout = preview->Workspace()->Layout();
+    ASSERT_EQ(layout.Count(), 3) << typed;
+    for (int i = 0; i < layout.Count(); ++i) {
+      EXPECT_GT(layout.Items(i).Width, 0) << typed << " page " << i + 1;
+      EXPECT_GT(layout.Items(i).Height, 0) << typed << " page " << i + 1;
+      if (i > 0) {
+        EXPECT_GT(layout.Items(i).Top, layout.Items(i - 1).Top + layout.Items(i - 1).Height) << typed;
+      }
+    }
+    EXPECT_EQ(zoomEdit->text(), ZoomText(preview->Zoom())) << typed;
+    const TqlxPageRange visible =
+        layout.VisibleRange(preview->Workspace()->VScrollPos(), preview->Workspace()->viewport()->height());
+    EXPECT_FALSE(visible.Empty()) << typed;
+  }
 }
 
 TEST_F(PreviewWindow, ZoomingKeepsThePageAndThePlaceOnIt) {
@@ -403,17 +477,32 @@ TEST_F(PreviewWindow, TheThumbnailStripMarksTheMatchOnItsOwnPage) {
 
 // A match marks text of the pages it was found on: pages loaded from a file,
 // or built again, show no mark where the old match was.
-TEST_F(PreviewWindow, LoadedOrClearedPagesShowNoEarlierMatch) {
+// Pages loaded, cleared, rebuilt, inserted, deleted or given new margins hold
+// other text where the last match was marked.
+TEST_F(PreviewWindow, ChangedPagesShowNoEarlierMatch) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
   TqlxPreview *preview = form->PreviewControl();
   const QString saved = SaveShownPages(preview);
-  const std::function<void()> replacements[] = {[&] { preview->LoadFromFile(saved); }, [&] { preview->Clear(); }};
-  for (const auto &replace : replacements) {
-    ASSERT_TRUE(preview->FindText("row 25", false, true));
-    ASSERT_TRUE(SharedSearchState().found);
-    replace();
-    EXPECT_FALSE(SharedSearchState().found);
+  const std::pair<const char *, std::function<void()>> changes[] = {
+      {"rebuild", [&] { preview->Rebuild(); }},
+      {"insert", [&] { preview->GoToPage(1); preview->InsertPage(); }},
+      {"delete", [&] { preview->GoToPage(1); preview->DeletePage(); }},
+      {"page settings",
+       [&] {
+         SetPreviewDialogs({{}, [](TqlxReportPage *page, TqlxReport *) {
+                              page->SetLeftMargin(page->LeftMargin() + 30);
+                              return psCurrentPage;
+                            }});
+         preview->ShowPageSettings();
+       }},
+      {"load", [&] { preview->LoadFromFile(saved); }},
+      {"clear", [&] { preview->Clear(); }}};
+  for (const auto &[name, change] : changes) {
+    ASSERT_TRUE(preview->FindText("row 25", false, true)) << name;
+    ASSERT_TRUE(SharedSearchState().found) << name;
+    change();
+    EXPECT_FALSE(SharedSearchState().found) << name;
   }
   preview->LoadFromFile(saved);
   ASSERT_EQ(preview->PageCount(), 3);
@@ -674,6 +763,33 @@ TEST(PreviewControl, AHostsControlShowsTheReportWithAPositiveZoom) {
   EXPECT_DOUBLE_EQ(preview.Zoom(), 1.0);
   EXPECT_EQ(preview.Workspace()->Layout().Items(0).Width, 794);
   f.report.SetPreview(nullptr);
+}
+
+// Prepared pages are laid out for the width the workspace has once the control
+// shows, not for the size it had while it was being made: narrow pages sit
+// centred, and a page-width zoom fits.
+TEST(PreviewControl, PagesAreLaidOutForTheShownWorkspace) {
+  const std::pair<TqlxZoomMode, double> starts[] = {{zmDefault, 0.5}, {zmPageWidth, 1.0}};
+  for (const auto &[mode, zoom] : starts) {
+    TPreviewFixture f;
+    ASSERT_TRUE(f.report.Prepare());
+    f.report.PreviewOptions()->SetZoomMode(mode);
+    f.report.PreviewOptions()->SetZoom(zoom);
+    TqlxPreview preview;
+    preview.resize(900, 700);
+    f.report.SetPreview(&preview);
+    preview.show();
+    TPreviewFixture::Pump();
+    TqlxPreviewWorkspace &workspace = *preview.Workspace();
+    ASSERT_GT(workspace.LayoutWidth(), 800);
+    TqlxPageList expected = workspace.Layout();
+    expected.LayoutPages(workspace.LayoutWidth());
+    EXPECT_EQ(workspace.Layout().Items(0).Left, expected.Items(0).Left) << "zoom mode " << int(mode);
+    if (mode == zmPageWidth) {
+      EXPECT_EQ(workspace.Layout().Items(0).Width, workspace.LayoutWidth()) << "page width";
+    }
+    f.report.SetPreview(nullptr);
+  }
 }
 
 // The search text is shared by every preview, but a match lies on the pages of
