@@ -103,7 +103,7 @@ Variant SqlFieldParamValue(const TField &field) {
 
 bool ParseSqlDateTime(const QString &text, TDateTime &value) {
   static const QRegularExpression pattern(QStringLiteral(
-      R"(^\s*(?:(\d{4})-(\d{2})-(\d{2}))?[ T]?(?:(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?\s*(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"));
+      R"(^\s*(?:(\d{4})-(\d{2})-(\d{2}))?[ T]?(?:(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?\s*(?:Z|[+-]\d{2}(?::?\d{2}(?::\d{2})?)?)?\s*$)"));
   const QRegularExpressionMatch match = pattern.match(text);
   if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(4).isEmpty()))
     return false;

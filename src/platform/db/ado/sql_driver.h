@@ -58,7 +58,8 @@ std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values);
 // A date-time as SQL text, "2024-05-01 13:45:00" (".zzz" when it has milliseconds).
 QString SqlDateTimeText(TDateTime value);
 
-// A date parameter's text: the date alone for ftDate ("2024-05-01"), the time
+// A date parameter's text, and a date column's values once the column turned
+// to text: the date alone for ftDate ("2024-05-01"), the time
 // alone for ftTime ("13:45:00"), else SqlDateTimeText. A date column compares
 // as text on servers without a date type, where a midnight suffix would put
 // the day itself outside ">=" and "=".

@@ -1,6 +1,7 @@
 // Writing fetched rows into a record store.
 #include "platform/db/ado/sql_result.h"
 
+#include "platform/db/ado/sql_driver.h"
 #include "platform/db/value_codec.h"
 #include "platform/rtl/exceptions.h"
 
@@ -92,7 +93,7 @@ std::string TSqlResultBuilder::CellContent(int column, const char *cell) const {
   if (type == ftBCD || type == ftFMTBcd)
     return CellBcdText(layout, cell);
   if (type == ftDateTime || type == ftDate || type == ftTime)
-    return NumberText(CellDateTime(layout, cell));
+    return SqlParamDateText({type, Variant::FromDate(CellDateTime(layout, cell))}).toStdString();
   return std::string(CellBytes(layout, cell));
 }
 
