@@ -4,6 +4,7 @@
 #include "platform/db/ado/sql_driver.h"
 #include "platform/rtl/date_time.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +31,36 @@ TEST(SqlResultBuilder, DecimalsKeepEveryDigit) {
     }
     const TSqlResult result = builder.Finish();
     EXPECT_EQ(result.columns[0].DataType, c.type) << c.values.back();
+    EXPECT_EQ(SqlResultColumn(result, 0), c.texts);
+  }
+}
+
+// SQLite columns hold whatever each row gives: integers past 2^53 among
+// floats turn the column to text, every digit kept, in either order.
+TEST(SqlResultBuilder, IntegersPastADoubleAmongFloatsKeepEveryDigit) {
+  using TStep = std::function<void(TSqlResultBuilder &)>;
+  const TStep big = [](TSqlResultBuilder &b) { b.SetInt(0, 9007199254740993); };
+  const TStep small = [](TSqlResultBuilder &b) { b.SetInt(0, 9007199254740992); };
+  const TStep one = [](TSqlResultBuilder &b) { b.SetInt(0, 1); };
+  const TStep half = [](TSqlResultBuilder &b) { b.SetFloat(0, 2.5); };
+  const struct {
+    std::vector<TStep> steps;
+    TFieldType type;
+    QStringList texts;
+  } cases[] = {
+      {{small, big, half}, ftString, {"9007199254740992", "9007199254740993", "2.5"}},
+      {{half, big}, ftString, {"2.5", "9007199254740993"}},
+      {{one, half}, ftFloat, {"1", "2.5"}},
+  };
+  for (const auto &c : cases) {
+    TSqlResultBuilder builder;
+    builder.AddColumn("n", ftInteger);
+    for (const TStep &step : c.steps) {
+      builder.AddRow();
+      step(builder);
+    }
+    const TSqlResult result = builder.Finish();
+    EXPECT_EQ(result.columns[0].DataType, c.type) << c.texts.join(' ').toStdString();
     EXPECT_EQ(SqlResultColumn(result, 0), c.texts);
   }
 }
