@@ -78,19 +78,27 @@ QByteArray TqlxDMPPageGrid::Write(const TqlxDMPrinter &printer, const char *line
   TqlxDMPFontStyles current = pageStyle_;
   for (int row = 0; row < UsedRows(); ++row) {
     QByteArray text = DMPStyleOn(printer, current);
+    // Only blank cells are trailing blanks: a command's or a code's last byte
+    // may be a blank too (ESC 3 32), and cut it would take the next byte sent.
+    qsizetype kept = text.size();
     for (int column = 0; column < columns_; ++column) {
       const std::size_t cell = Cell(column, row);
-      if (const auto command = commands_.find(cell); command != commands_.end())
+      if (const auto command = commands_.find(cell); command != commands_.end()) {
         text += QByteArray::fromStdString(command->second);
+        kept = text.size();
+      }
       if (styles_[cell] != current) {
         text += DMPStyleOff(printer, current);
         text += DMPStyleOn(printer, styles_[cell]);
         current = styles_[cell];
+        kept = text.size();
       }
-      text += masks_[cell] != 0 ? lineSet[masks_[cell] - 1] : characters_[cell];
+      const char c = masks_[cell] != 0 ? lineSet[masks_[cell] - 1] : characters_[cell];
+      text += c;
+      if (c != ' ')
+        kept = text.size();
     }
-    while (text.endsWith(' '))
-      text.chop(1);
+    text.truncate(kept);
     page += text;
     page += DMPStyleOff(printer, current);
     page += "\r\n";

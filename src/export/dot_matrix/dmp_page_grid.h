@@ -45,7 +45,8 @@ public:
 
   // The used rows, each starting with the current attributes' "on" codes,
   // switching where a cell's attributes change and ending (after its trailing
-  // blanks were dropped) with their "off" codes and CR LF. lineSet: 15 characters.
+  // blank cells were dropped, never a command's or a code's last bytes) with
+  // their "off" codes and CR LF. lineSet: 15 characters.
   QByteArray Write(const TqlxDMPrinter &printer, const char *lineSet) const;
 
 private:

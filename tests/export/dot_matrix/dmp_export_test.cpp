@@ -181,6 +181,34 @@ TEST_F(DMPExportTest, ACommandTakesNoColumnOfTheTextBesideIt) {
   EXPECT_EQ(ReadFile(filter.FileName()), "\x1B" "E Li\x1B" "Ene\r\n\x0C"); // "None": no reset
 }
 
+TEST_F(DMPExportTest, ACommandEndingInABlankKeepsItsLastByteAtTheEndOfARow) {
+  // ESC 3 32 sets the line spacing: without its last byte the printer would
+  // take the row's CR as the spacing.
+  struct Case {
+    const char *command;
+    int column;
+    int textRow; // of the text "text"
+    QByteArray expected;
+  };
+  const Case cases[] = {
+      {"#27#51#32", 0, 1, QByteArray("\x1B" "3 \r\ntext\r\n\x0C")},
+      {"1B2020", 4, 0, QByteArray("text\x1B  \r\n\x0C")},
+      {"1B2020", 6, 0, QByteArray("text  \x1B  \r\n\x0C")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    pages.clear();
+    TqlxDMPPage *page = NewPage();
+    AddMemo(page, 0, c.textRow, 4, 1, "text");
+    auto *command = new TqlxDMPCommand(page);
+    command->SetParent(page);
+    command->SetBounds(c.column * qx1CharX, 0, qx1CharX, qx1CharY);
+    command->SetCommand(c.command);
+    Export();
+    EXPECT_EQ(ReadFile(filter.FileName()), c.expected.toStdString());
+  }
+}
+
 TEST_F(DMPExportTest, APositionAHairShortOfACellStartsInThatCell) {
   // Sums of cell widths, as a cross-tab adds them up, may come out a hair
   // short of a whole number of cells: 9.6 + 105.6 + 9.6 is 12.99999... cells.
