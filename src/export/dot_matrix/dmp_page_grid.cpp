@@ -41,8 +41,12 @@ void TqlxDMPPageGrid::PlaceText(int column, int row, const AnsiString &text) {
 }
 
 void TqlxDMPPageGrid::PlaceCommand(int column, int row, const AnsiString &bytes) {
-  if (Inside(column, row))
-    commands_[Cell(column, row)] += bytes;
+  if (!Inside(column, row))
+    return;
+  commands_[Cell(column, row)] += bytes;
+  // A row holding only a command is written too, or the command never
+  // reaches the printer (one below the last text, at a report's end).
+  UseRows(row + 1);
 }
 
 void TqlxDMPPageGrid::SetStyle(int column, int row, int width, int height, TqlxDMPFontStyles style) {

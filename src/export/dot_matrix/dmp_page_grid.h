@@ -35,7 +35,8 @@ public:
   // for a row outside the grid or a negative column.
   void PlaceText(int column, int row, const AnsiString &text);
   // Printer command bytes sent just before the cell's character: they take
-  // no column, the printer prints nothing for them. Nothing outside the grid.
+  // no column, the printer prints nothing for them; their row counts as used.
+  // Nothing outside the grid.
   void PlaceCommand(int column, int row, const AnsiString &bytes);
   // Gives every cell of the rectangle inside the grid the style.
   void SetStyle(int column, int row, int width, int height, TqlxDMPFontStyles style);

@@ -209,6 +209,18 @@ TEST_F(DMPExportTest, ACommandEndingInABlankKeepsItsLastByteAtTheEndOfARow) {
   }
 }
 
+TEST_F(DMPExportTest, ACommandBelowTheLastTextIsSent) {
+  // A summary holding only "back to 10 cpi" must not leave the printer at 12.
+  TqlxDMPPage *page = NewPage();
+  AddMemo(page, 0, 0, 7, 1, "Invoice");
+  auto *command = new TqlxDMPCommand(page);
+  command->SetParent(page);
+  command->SetBounds(0, 2 * qx1CharY, qx1CharX, qx1CharY);
+  command->SetCommand("1B50");
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), "Invoice\r\n\r\n\x1BP\r\n\x0C");
+}
+
 TEST_F(DMPExportTest, APositionAHairShortOfACellStartsInThatCell) {
   // Sums of cell widths, as a cross-tab adds them up, may come out a hair
   // short of a whole number of cells: 9.6 + 105.6 + 9.6 is 12.99999... cells.
