@@ -31,13 +31,20 @@ QByteArray DMPStyleOff(const TqlxDMPrinter &printer, TqlxDMPFontStyles styles) {
 TqlxDMPPageGrid::TqlxDMPPageGrid(int columns, int rows, TqlxDMPFontStyles pageStyle)
     : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)), pageStyle_(pageStyle),
       characters_(std::size_t(columns_) * std::size_t(rows_), ' '), styles_(characters_.size(), pageStyle),
-      masks_(characters_.size(), 0) {}
+      masks_(characters_.size(), 0), text_(characters_.size(), false) {}
 
 void TqlxDMPPageGrid::PlaceText(int column, int row, const AnsiString &text) {
   if (row < 0 || row >= rows_ || column < 0)
     return;
-  for (std::size_t i = 0; i < text.size() && column + int(i) < columns_; ++i)
-    characters_[Cell(column + int(i), row)] = text[i];
+  const std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  for (std::size_t i = 0; i < text.size() && column + int(i) < columns_; ++i) {
+    const std::size_t cell = Cell(column + int(i), row);
+    const bool inLine = first != AnsiString::npos && i >= first && i <= last;
+    if (!inLine && text_[cell])
+      continue;
+    characters_[cell] = text[i];
+    text_[cell] = inLine;
+  }
 }
 
 void TqlxDMPPageGrid::PlaceCommand(int column, int row, const AnsiString &bytes) {

@@ -32,7 +32,9 @@ public:
   void UseRows(int rows) { usedRows_ = std::max(usedRows_, rows); }
 
   // Writes text from column rightwards, up to the grid's right edge; nothing
-  // for a row outside the grid or a negative column.
+  // for a row outside the grid or a negative column. The blanks before its
+  // first and after its last character (the padding that aligns it) leave
+  // the characters of text placed earlier.
   void PlaceText(int column, int row, const AnsiString &text);
   // Printer command bytes sent just before the cell's character: they take
   // no column, the printer prints nothing for them; their row counts as used.
@@ -62,6 +64,7 @@ private:
   AnsiString characters_;
   std::vector<TqlxDMPFontStyles> styles_;
   std::vector<unsigned char> masks_;
+  std::vector<bool> text_; // the cells holding a character of placed text
   // By cell, in the order the commands were placed.
   std::map<std::size_t, AnsiString> commands_;
 };

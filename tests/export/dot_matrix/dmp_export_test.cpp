@@ -221,6 +221,30 @@ TEST_F(DMPExportTest, ACommandBelowTheLastTextIsSent) {
   EXPECT_EQ(ReadFile(filter.FileName()), "Invoice\r\n\r\n\x1BP\r\n\x0C");
 }
 
+// Objects overlapping on a row: the blanks that align the later one's text
+// leave the earlier one's text standing; its own characters still cover it.
+TEST_F(DMPExportTest, TheBlanksAligningATextLeaveTheTextUnderThem) {
+  struct Case {
+    TqlxHAlign align;
+    const char *value;
+    std::string row;
+  };
+  const Case cases[] = {
+      {haRight, "12.50", "Total amount due:   12.50"},
+      {haCenter, "x", "Total amount due:x"},
+      {haLeft, "Anna", "Total amouAnnaue:"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    pages.clear();
+    TqlxDMPPage *page = NewPage();
+    AddMemo(page, 0, 0, 20, 1, "Total amount due:");
+    AddMemo(page, 10, 0, 15, 1, c.value)->SetHAlign(c.align);
+    Export();
+    EXPECT_EQ(ReadFile(filter.FileName()), c.row + "\r\n\x0C");
+  }
+}
+
 TEST_F(DMPExportTest, APositionAHairShortOfACellStartsInThatCell) {
   // Sums of cell widths, as a cross-tab adds them up, may come out a hair
   // short of a whole number of cells: 9.6 + 105.6 + 9.6 is 12.99999... cells.
