@@ -45,7 +45,9 @@ AnsiString WrapTextLines(const AnsiString &text, int width, int maxCuts) {
     }
     std::size_t lineLength = w;
     std::size_t skipped = 0;
-    if (IsBreakCharacter(rest[w])) {
+    // A blank or tab just past the width is where the line ends, and goes; a
+    // hyphen there is text (the minus of "-5.00", the dash of "2024-117").
+    if (rest[w] == ' ' || rest[w] == '\t') {
       skipped = 1;
     } else {
       for (std::size_t i = w; i > 0; --i)
