@@ -304,24 +304,38 @@ TEST(Controls, AListOnlyComboBoxSelectsNoItemOfItsOwn) {
 }
 
 // Tab leaves a date edit for the next control whichever part of the date the
-// caret is in; Shift+Tab goes back.
-TEST(Controls, TabMovesFromADateEditToTheNextControl) {
-  TForm form(nullptr);
-  TEdit first(nullptr), last(nullptr);
-  TDateTimePicker date(nullptr);
-  for (TWinControl *control : std::initializer_list<TWinControl *>{&first, &date, &last}) {
-    control->SetParent(&form);
-    control->SetVisible(true);
+// caret is in, and leaves a memo without typing a tab into its lines; Shift+Tab
+// goes back.
+TEST(Controls, TabMovesFromAnEditingControlToTheNextControl) {
+  struct TCase {
+    const char *name;
+    std::function<std::unique_ptr<TWinControl>()> make;
+  };
+  const std::vector<TCase> cases = {
+      {"date edit", [] { return std::make_unique<TDateTimePicker>(nullptr); }},
+      {"memo", [] { return std::make_unique<TMemo>(nullptr); }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm form(nullptr);
+    TEdit first(nullptr), last(nullptr);
+    std::unique_ptr<TWinControl> middle = c.make();
+    for (TWinControl *control : std::initializer_list<TWinControl *>{&first, middle.get(), &last}) {
+      control->SetParent(&form);
+      control->SetVisible(true);
+    }
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
+    const QString before = middle->Caption();
+    middle->Widget().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &last.Widget());
+    middle->Widget().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &first.Widget());
+    EXPECT_EQ(middle->Caption(), before);
+    form.Hide();
   }
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
-  date.Widget().setFocus();
-  QTest::keyClick(&date.Widget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), &last.Widget());
-  date.Widget().setFocus();
-  QTest::keyClick(&date.Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), &first.Widget());
-  form.Hide();
 }
 
 TEST(Controls, TheTooltipShowsTheShortPartOfTheHint) {
