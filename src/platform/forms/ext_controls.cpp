@@ -7,6 +7,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 
@@ -301,13 +302,36 @@ void TDateTimePicker::SetKind(TDateTimeKind value) {
   ApplyFormat();
 }
 
+namespace {
+
+// The program's short date in the widget's pattern letters, so that the picker
+// shows a date as DateToStr writes it and takes one typed that way (a locale's
+// own short format may spell the month, which digits typed into it cannot fill).
+QString ShortDateDisplayFormat() {
+  QString result;
+  for (QChar c : FormatSettings().ShortDateFormat) {
+    const QChar letter = c.toLower();
+    if (letter == 'd' || letter == 'y')
+      result += letter;
+    else if (letter == 'm')
+      result += 'M';
+    else if (c != '\'' && c != '"')
+      result += c.isLetter() ? '\'' + QString(c) + '\'' : QString(c);
+  }
+  return result;
+}
+
+} // namespace
+
 void TDateTimePicker::ApplyFormat() {
   auto &edit = static_cast<QDateTimeEdit &>(Widget());
   const QLocale locale = edit.locale();
   if (kind_ == dtkTime)
     edit.setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
+  else if (dateFormat_ == dfLong)
+    edit.setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
   else
-    edit.setDisplayFormat(locale.dateFormat(dateFormat_ == dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
+    edit.setDisplayFormat(ShortDateDisplayFormat());
   edit.setCalendarPopup(kind_ == dtkDate);
 }
 

@@ -10,10 +10,12 @@
 #include "platform/forms_ui/qt_ui_services.h"
 #include "platform/graphics/geometry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_lists.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,6 +338,41 @@ TEST(Controls, TabMovesFromAnEditingControlToTheNextControl) {
     EXPECT_EQ(middle->Caption(), before);
     form.Hide();
   }
+}
+
+// A short date shows as the program writes dates, whatever the locale's own
+// short format spells, and digits typed in that form give the date.
+TEST(Controls, ADateEditShowsAndTakesTheProgramsShortDate) {
+  struct TCase {
+    const char *format, *shown, *typed;
+  };
+  const TCase cases[] = {
+      {"M/d/yyyy", "3/15/2023", "11/25/2024"},
+      {"dd.mm.yyyy", "15.03.2023", "25.11.2024"},
+      {"d/m/yyyy", "15/3/2023", "25/11/2024"},
+      {"yyyy-mm-dd", "2023-03-15", "2024-11-25"},
+  };
+  const TFormatSettings saved = FormatSettings();
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.format);
+    FormatSettings().ShortDateFormat = c.format;
+    TForm form(nullptr);
+    TDateTimePicker date(nullptr);
+    date.SetParent(&form);
+    date.SetVisible(true);
+    date.SetDate(45000); // 2023-03-15
+    auto &edit = static_cast<QDateTimeEdit &>(date.Widget());
+    EXPECT_EQ(edit.text(), c.shown);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
+    edit.setFocus();
+    edit.setSelectedSection(edit.sectionAt(0));
+    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    EXPECT_EQ(edit.text(), c.typed);
+    EXPECT_EQ(date.Date(), 45621); // 2024-11-25
+    form.Hide();
+  }
+  FormatSettings() = saved;
 }
 
 TEST(Controls, TheTooltipShowsTheShortPartOfTheHint) {
