@@ -341,16 +341,19 @@ TEST(Controls, TabMovesFromAnEditingControlToTheNextControl) {
 }
 
 // A short date shows as the program writes dates, whatever the locale's own
-// short format spells, and digits typed in that form give the date.
+// short format spells, and a date typed in that form, separators and all,
+// gives the date.
 TEST(Controls, ADateEditShowsAndTakesTheProgramsShortDate) {
   struct TCase {
     const char *format, *shown, *typed;
+    double date;
   };
   const TCase cases[] = {
-      {"M/d/yyyy", "3/15/2023", "11/25/2024"},
-      {"dd.mm.yyyy", "15.03.2023", "25.11.2024"},
-      {"d/m/yyyy", "15/3/2023", "25/11/2024"},
-      {"yyyy-mm-dd", "2023-03-15", "2024-11-25"},
+      {"M/d/yyyy", "3/15/2023", "11/25/2024", 45621},
+      {"M/d/yyyy", "3/15/2023", "1/5/2024", 45296},
+      {"dd.mm.yyyy", "15.03.2023", "25.11.2024", 45621},
+      {"d/m/yyyy", "15/3/2023", "5/1/2024", 45296},
+      {"yyyy-mm-dd", "2023-03-15", "2024-11-25", 45621},
   };
   const TFormatSettings saved = FormatSettings();
   for (const TCase &c : cases) {
@@ -358,8 +361,11 @@ TEST(Controls, ADateEditShowsAndTakesTheProgramsShortDate) {
     FormatSettings().ShortDateFormat = c.format;
     TForm form(nullptr);
     TDateTimePicker date(nullptr);
-    date.SetParent(&form);
-    date.SetVisible(true);
+    TEdit next(nullptr);
+    for (TWinControl *control : std::initializer_list<TWinControl *>{&date, &next}) {
+      control->SetParent(&form);
+      control->SetVisible(true);
+    }
     date.SetDate(45000); // 2023-03-15
     auto &edit = static_cast<QDateTimeEdit &>(date.Widget());
     EXPECT_EQ(edit.text(), c.shown);
@@ -367,9 +373,13 @@ TEST(Controls, ADateEditShowsAndTakesTheProgramsShortDate) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
     edit.setFocus();
     edit.setSelectedSection(edit.sectionAt(0));
-    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    // Each key goes where the focus is then: a separator moves on to the
+    // next part of the date, not out of the date edit.
+    for (const char *key = c.typed; *key; ++key)
+      QTest::keyClick(QApplication::focusWidget(), *key);
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
     EXPECT_EQ(edit.text(), c.typed);
-    EXPECT_EQ(date.Date(), 45621); // 2024-11-25
+    EXPECT_EQ(date.Date(), c.date);
     form.Hide();
   }
   FormatSettings() = saved;
