@@ -73,7 +73,8 @@ void TPagePopupMenu::RunTabOrder() {
   if (!container || !EditTabOrder(form_.Report(), *container, &window_))
     return;
   form_.ReloadPageObjects();
-  form_.DialogConfirmed(TqlxDesignerController::lmWindow);
+  // Not a change the window has shown itself: Save and Undo follow it.
+  form_.DialogConfirmed(TqlxDesignerController::lmNone);
 }
 
 void TPagePopupMenu::Refresh() {

@@ -7,13 +7,16 @@
 #include "platform/graphics/picture.h"
 #include "platform/graphics/qt_surface.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_lists.h"
 
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 const TEnumInfo &GetEnumInfo(TBevelShape) {
   static const TEnumInfo info("TBevelShape",
@@ -42,10 +45,41 @@ namespace {
 const QDate kDayZero(1899, 12, 30);
 
 // Tab and Shift+Tab go to the next and previous control, as in every other
-// control of a form; the arrow keys move between the day, month and year.
+// control of a form; the arrow keys and a typed separator move between the
+// day, month and year (the edit moves between them through the same call).
+// A part that takes no more digits passes on to the next part by itself; the
+// separator typed after it then belongs to that step and moves no further.
 class TDateTimeEditWidget : public QDateTimeEdit {
 protected:
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+  bool event(QEvent *event) override {
+    const bool tab = event->type() == QEvent::KeyPress &&
+                     (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab ||
+                      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backtab);
+    const bool leaving = std::exchange(leaving_, tab);
+    const bool result = QDateTimeEdit::event(event);
+    leaving_ = leaving;
+    return result;
+  }
+  bool focusNextPrevChild(bool next) override {
+    return leaving_ ? QWidget::focusNextPrevChild(next) : QDateTimeEdit::focusNextPrevChild(next);
+  }
+  void keyPressEvent(QKeyEvent *event) override {
+    const QString text = event->text();
+    const bool digit = text.size() == 1 && text.front().isDigit();
+    const bool separator = text.size() == 1 && text.front().isPrint() && !text.front().isLetterOrNumber() &&
+                           !text.front().isSpace();
+    if (std::exchange(passedOn_, false) && separator) {
+      event->accept();
+      return;
+    }
+    const int section = currentSectionIndex();
+    QDateTimeEdit::keyPressEvent(event);
+    passedOn_ = digit && currentSectionIndex() != section;
+  }
+
+private:
+  bool leaving_ = false;
+  bool passedOn_ = false;
 };
 
 } // namespace
@@ -301,13 +335,36 @@ void TDateTimePicker::SetKind(TDateTimeKind value) {
   ApplyFormat();
 }
 
+namespace {
+
+// The program's short date in the widget's pattern letters, so that the picker
+// shows a date as DateToStr writes it and takes one typed that way (a locale's
+// own short format may spell the month, which digits typed into it cannot fill).
+QString ShortDateDisplayFormat() {
+  QString result;
+  for (QChar c : FormatSettings().ShortDateFormat) {
+    const QChar letter = c.toLower();
+    if (letter == 'd' || letter == 'y')
+      result += letter;
+    else if (letter == 'm')
+      result += 'M';
+    else if (c != '\'' && c != '"')
+      result += c.isLetter() ? '\'' + QString(c) + '\'' : QString(c);
+  }
+  return result;
+}
+
+} // namespace
+
 void TDateTimePicker::ApplyFormat() {
   auto &edit = static_cast<QDateTimeEdit &>(Widget());
   const QLocale locale = edit.locale();
   if (kind_ == dtkTime)
     edit.setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
+  else if (dateFormat_ == dfLong)
+    edit.setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
   else
-    edit.setDisplayFormat(locale.dateFormat(dateFormat_ == dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
+    edit.setDisplayFormat(ShortDateDisplayFormat());
   edit.setCalendarPopup(kind_ == dtkDate);
 }
 

@@ -243,6 +243,9 @@ TMemo::TMemo(TComponent *owner)
     : TCustomEdit(owner, std::make_unique<QPlainTextEdit>()), lines_(std::make_unique<TStringList>()) {
   SetColor(clWindow);
   SetScrollBars(ssNone);
+  // Tab and Shift+Tab move between the form's controls, as in every other
+  // control of a form; the lines never take a tab character from the keyboard.
+  Memo().setTabChangesFocus(true);
   lines_->SetOnChange([this](TObject *) {
     if (syncing_)
       return;

@@ -10,10 +10,12 @@
 #include "platform/forms_ui/qt_ui_services.h"
 #include "platform/graphics/geometry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_lists.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,24 +306,83 @@ TEST(Controls, AListOnlyComboBoxSelectsNoItemOfItsOwn) {
 }
 
 // Tab leaves a date edit for the next control whichever part of the date the
-// caret is in; Shift+Tab goes back.
-TEST(Controls, TabMovesFromADateEditToTheNextControl) {
-  TForm form(nullptr);
-  TEdit first(nullptr), last(nullptr);
-  TDateTimePicker date(nullptr);
-  for (TWinControl *control : std::initializer_list<TWinControl *>{&first, &date, &last}) {
-    control->SetParent(&form);
-    control->SetVisible(true);
+// caret is in, and leaves a memo without typing a tab into its lines; Shift+Tab
+// goes back.
+TEST(Controls, TabMovesFromAnEditingControlToTheNextControl) {
+  struct TCase {
+    const char *name;
+    std::function<std::unique_ptr<TWinControl>()> make;
+  };
+  const std::vector<TCase> cases = {
+      {"date edit", [] { return std::make_unique<TDateTimePicker>(nullptr); }},
+      {"memo", [] { return std::make_unique<TMemo>(nullptr); }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm form(nullptr);
+    TEdit first(nullptr), last(nullptr);
+    std::unique_ptr<TWinControl> middle = c.make();
+    for (TWinControl *control : std::initializer_list<TWinControl *>{&first, middle.get(), &last}) {
+      control->SetParent(&form);
+      control->SetVisible(true);
+    }
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
+    const QString before = middle->Caption();
+    middle->Widget().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &last.Widget());
+    middle->Widget().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &first.Widget());
+    EXPECT_EQ(middle->Caption(), before);
+    form.Hide();
   }
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
-  date.Widget().setFocus();
-  QTest::keyClick(&date.Widget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), &last.Widget());
-  date.Widget().setFocus();
-  QTest::keyClick(&date.Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), &first.Widget());
-  form.Hide();
+}
+
+// A short date shows as the program writes dates, whatever the locale's own
+// short format spells, and a date typed in that form, separators and all,
+// gives the date.
+TEST(Controls, ADateEditShowsAndTakesTheProgramsShortDate) {
+  struct TCase {
+    const char *format, *shown, *typed;
+    double date;
+  };
+  const TCase cases[] = {
+      {"M/d/yyyy", "3/15/2023", "11/25/2024", 45621},
+      {"M/d/yyyy", "3/15/2023", "1/5/2024", 45296},
+      {"dd.mm.yyyy", "15.03.2023", "25.11.2024", 45621},
+      {"d/m/yyyy", "15/3/2023", "5/1/2024", 45296},
+      {"yyyy-mm-dd", "2023-03-15", "2024-11-25", 45621},
+  };
+  const TFormatSettings saved = FormatSettings();
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.format);
+    FormatSettings().ShortDateFormat = c.format;
+    TForm form(nullptr);
+    TDateTimePicker date(nullptr);
+    TEdit next(nullptr);
+    for (TWinControl *control : std::initializer_list<TWinControl *>{&date, &next}) {
+      control->SetParent(&form);
+      control->SetVisible(true);
+    }
+    date.SetDate(45000); // 2023-03-15
+    auto &edit = static_cast<QDateTimeEdit &>(date.Widget());
+    EXPECT_EQ(edit.text(), c.shown);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Widget()));
+    edit.setFocus();
+    edit.setSelectedSection(edit.sectionAt(0));
+    // Each key goes where the focus is then: a separator moves on to the
+    // next part of the date, not out of the date edit.
+    for (const char *key = c.typed; *key; ++key)
+      QTest::keyClick(QApplication::focusWidget(), *key);
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
+    EXPECT_EQ(edit.text(), c.typed);
+    EXPECT_EQ(date.Date(), c.date);
+    form.Hide();
+  }
+  FormatSettings() = saved;
 }
 
 TEST(Controls, TheTooltipShowsTheShortPartOfTheHint) {
