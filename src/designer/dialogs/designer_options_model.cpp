@@ -15,7 +15,13 @@ double GridStep(const QString &text) {
   return value;
 }
 
-int WholeNumber(const QString &text) { return StrToInt(text.trimmed()); }
+// A whole number of at least least; EConvertError naming the text and what it stands for otherwise.
+int WholeNumber(const QString &text, int least, const char *what) {
+  const int value = StrToInt(text.trimmed());
+  if (value < least)
+    throw EConvertError(QString("'%1' is not a valid %2").arg(text, QString::fromLatin1(what)));
+  return value;
+}
 
 } // namespace
 
@@ -70,11 +76,11 @@ TqlxDesignerSettingsValues TqlxDesignerOptionsModel::Result() const {
   values.DropFields = DropFields;
   values.ShowStartup = ShowStartup;
   values.FreeBands = FreeBands;
-  values.BandsGap = WholeNumber(BandsGap);
+  values.BandsGap = WholeNumber(BandsGap, 0, "gap between bands");
   values.ScriptFontName = ScriptFontName;
-  values.ScriptFontSize = WholeNumber(ScriptFontSize);
+  values.ScriptFontSize = WholeNumber(ScriptFontSize, 1, "font size");
   values.MemoFontName = MemoFontName;
-  values.MemoFontSize = WholeNumber(MemoFontSize);
+  values.MemoFontSize = WholeNumber(MemoFontSize, 1, "font size");
   values.UseObjectFont = UseObjectFont;
   values.WorkspaceColor = WorkspaceColor;
   values.ToolsColor = ToolsColor;

@@ -26,8 +26,9 @@ public:
   // The colours the dialog holds until OK.
   TColor WorkspaceColor = clWindow, ToolsColor = clWindow;
 
-  // Why OK is refused (a grid step that is no number above 0, a gap or font
-  // size that is no whole number); empty when it may close.
+  // Why OK is refused (a grid step that is no number above 0, a gap that is no
+  // whole number of at least 0, a font size no whole number above 0); empty
+  // when it may close.
   QString InputError() const;
   // The values with the dialog's choices; the units and their steps stay as
   // they were while UnitsEnabled is false. Call after InputError is empty.

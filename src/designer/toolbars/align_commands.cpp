@@ -58,10 +58,15 @@ int AlignCommandNeeds(TqlxAlignCommand command) {
   }
 }
 
+bool AlignCommandEnabled(TqlxDesignerController &designer, TqlxAlignCommand command) {
+  return designer.Page() && !designer.SelectedObjects().empty() &&
+         designer.Workspace().SelectedCount() >= AlignCommandNeeds(command);
+}
+
 bool RunAlignCommand(TqlxDesignerController &designer, TqlxAlignCommand command) {
-  std::vector<TqlxComponent *> selection = designer.SelectedObjects();
-  if (designer.Workspace().SelectedCount() < AlignCommandNeeds(command) || selection.empty())
+  if (!AlignCommandEnabled(designer, command))
     return false;
+  std::vector<TqlxComponent *> selection = designer.SelectedObjects();
   TqlxComponent *reference = selection.front();
   if (command == acSpaceHorizontally || command == acSpaceVertically) {
     Space(selection, command == acSpaceHorizontally);

@@ -12,5 +12,7 @@ enum TqlxAlignCommand {
 
 // How many selected objects the command needs.
 int AlignCommandNeeds(TqlxAlignCommand command);
-// False (and nothing changed) when the selection is too small.
+// Whether the command can act: a page shows and enough objects are selected.
+bool AlignCommandEnabled(TqlxDesignerController &designer, TqlxAlignCommand command);
+// False (and nothing changed) when the command cannot act.
 bool RunAlignCommand(TqlxDesignerController &designer, TqlxAlignCommand command);

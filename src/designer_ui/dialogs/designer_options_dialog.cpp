@@ -21,6 +21,8 @@ namespace qlx::designer_ui {
 
 namespace {
 
+constexpr char kShownFamily[] = "qlxShownFamily";
+
 // A 161 x 21 sample of a colour with a grey border.
 class TColorSample : public QWidget {
 public:
@@ -51,6 +53,21 @@ QComboBox *SizeCombo(QWidget *parent, const char *name, const QString &value) {
   combo->addItems({"8", "9", "10", "11", "12", "14"});
   combo->setCurrentText(value);
   return combo;
+}
+
+// A font box showing family, or the installed font standing in for it.
+QFontComboBox *FontCombo(QWidget *parent, const char *name, const QString &family) {
+  auto *combo = Named(new QFontComboBox(parent), name);
+  combo->setCurrentFont(QFont(family));
+  combo->setProperty(kShownFamily, combo->currentFont().family());
+  return combo;
+}
+
+// The box's font once the user picked another; else the stored name, which a
+// stand-in shown for a font that is not installed must not replace.
+QString ChosenFamily(const QFontComboBox *combo, const QString &stored) {
+  const QString family = combo->currentFont().family();
+  return family == combo->property(kShownFamily).toString() ? stored : family;
 }
 
 } // namespace
@@ -114,11 +131,9 @@ QWidget *TDesignerOptionsDialog::CreateGridGroup() {
 QWidget *TDesignerOptionsDialog::CreateFontsGroup() {
   auto *group = Named(new QGroupBox(UIText("3006"), this), "FontsGB");
   auto *layout = new QGridLayout(group);
-  scriptFont_ = Named(new QFontComboBox(group), "CodeWindowFontCB");
-  scriptFont_->setCurrentFont(QFont(model_.ScriptFontName));
+  scriptFont_ = FontCombo(group, "CodeWindowFontCB", model_.ScriptFontName);
   scriptSize_ = SizeCombo(group, "CodeWindowSizeCB", model_.ScriptFontSize);
-  memoFont_ = Named(new QFontComboBox(group), "MemoFontCB");
-  memoFont_->setCurrentFont(QFont(model_.MemoFontName));
+  memoFont_ = FontCombo(group, "MemoFontCB", model_.MemoFontName);
   memoSize_ = SizeCombo(group, "MemoSizeCB", model_.MemoFontSize);
   layout->addWidget(new QLabel(UIText("3007"), group), 0, 0);
   layout->addWidget(new QLabel(UIText("3009"), group), 0, 1);
@@ -189,9 +204,9 @@ bool TDesignerOptionsDialog::Confirm() {
   model_.Grid4 = grids_[3]->text();
   model_.ShowGrid = showGrid_->isChecked();
   model_.GridAlign = gridAlign_->isChecked();
-  model_.ScriptFontName = scriptFont_->currentFont().family();
+  model_.ScriptFontName = ChosenFamily(scriptFont_, model_.ScriptFontName);
   model_.ScriptFontSize = scriptSize_->currentText();
-  model_.MemoFontName = memoFont_->currentFont().family();
+  model_.MemoFontName = ChosenFamily(memoFont_, model_.MemoFontName);
   model_.MemoFontSize = memoSize_->currentText();
   model_.UseObjectFont = useObjectFont_->isChecked();
   model_.GridLCD = gridLCD_->isChecked();

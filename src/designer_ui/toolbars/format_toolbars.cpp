@@ -233,6 +233,7 @@ QToolBar *TFormatToolbars::BuildAlignBar(QMainWindow &window) {
     QAction *action = bar->addAction(ImageListIcon(qlxResources().DesgnButtonsList(), images[i]), QString());
     Hint(action, 2308 + i);
     action->setObjectName(QStringLiteral("Align%1").arg(i));
+    alignButtons_.push_back(action);
     connect(action, &QAction::triggered, this, [this, i] {
       Guarded(&window_, [&] {
         if (RunAlignCommand(form_, TqlxAlignCommand(i)) && OnChanged)
@@ -365,6 +366,8 @@ void TFormatToolbars::Refresh() {
   show(ftFillColor, state.FillEnabled, false);
   dotMatrixReport_ = state.DotMatrixFontMenu;
   buttons_.at(ftFont)->setMenu(dotMatrixReport_ ? dotMatrixFont_ : nullptr);
+  for (int i = 0; i < int(alignButtons_.size()); ++i)
+    alignButtons_[i]->setEnabled(AlignCommandEnabled(form_, TqlxAlignCommand(i)));
   if (showGrid_) {
     showGrid_->setChecked(form_.Workspace().ShowGrid());
     alignToGrid_->setChecked(form_.Workspace().GridAlign());

@@ -72,6 +72,8 @@ private:
   TqlxDesignerForm &form_;
   QMainWindow &window_;
   std::map<int, QAction *> buttons_;
+  // The Align palette's buttons, in the order of its commands.
+  std::vector<QAction *> alignButtons_;
   // Every titled or hinted control with its resource number.
   std::vector<std::pair<int, std::function<void(const QString &)>>> texts_;
   QComboBox *style_ = nullptr, *fontSize_ = nullptr, *frameWidth_ = nullptr;

@@ -49,6 +49,9 @@ TEST(DesignerOptionsModel, EveryNumberIsCheckedBeforeAnythingIsWritten) {
       {&TqlxDesignerOptionsModel::Grid3, "abc"},       {&TqlxDesignerOptionsModel::Grid4, ""},
       {&TqlxDesignerOptionsModel::BandsGap, "2.5"},    {&TqlxDesignerOptionsModel::ScriptFontSize, "big"},
       {&TqlxDesignerOptionsModel::MemoFontSize, "1e"},
+      // Bands drawn over each other, fonts of no size.
+      {&TqlxDesignerOptionsModel::BandsGap, "-4"},     {&TqlxDesignerOptionsModel::ScriptFontSize, "0"},
+      {&TqlxDesignerOptionsModel::MemoFontSize, "-2"},
   };
   for (const auto &c : cases) {
     TqlxDesignerOptionsModel model(Current(), true, false);

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -153,6 +154,34 @@ TEST_F(SettingsDialogsWindow, RestoreDefaultsLeavesTheDefaultsInForce) {
   });
   EXPECT_DOUBLE_EQ(form.SettingsValues().Grid1, TqlxDesignerSettingsValues{}.Grid1);
   EXPECT_DOUBLE_EQ(form.SettingsValues().Grid2, TqlxDesignerSettingsValues{}.Grid2);
+}
+
+TEST_F(SettingsDialogsWindow, FontsLeftAloneKeepTheirNamesThoughNotInstalled) {
+  // Where these are not installed the font boxes show the fonts standing in for them.
+  TqlxDesignerSettingsValues values = form.SettingsToSave();
+  values.ScriptFontName = "Courier New";
+  values.MemoFontName = "Arial";
+  form.ApplySettings(values);
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("GapE")->setText("6");
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  const TqlxDesignerSettingsValues saved = form.SettingsToSave();
+  EXPECT_EQ(saved.BandsGap, 6);
+  EXPECT_EQ(saved.ScriptFontName, "Courier New");
+  EXPECT_EQ(saved.MemoFontName, "Arial");
+
+  // A font the user picks is the one kept.
+  QString picked;
+  RunAndAnswer(dcOptions, "TqlxOptionsEditor", [&picked](QDialog &dialog) {
+    auto *memoFont = dialog.findChild<QFontComboBox *>("MemoFontCB");
+    ASSERT_GT(memoFont->count(), 1);
+    memoFont->setCurrentIndex(memoFont->currentIndex() == 0 ? 1 : 0);
+    picked = memoFont->currentFont().family();
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  EXPECT_EQ(form.SettingsToSave().MemoFontName, picked);
+  EXPECT_EQ(form.SettingsToSave().ScriptFontName, "Courier New");
 }
 
 TEST_F(SettingsDialogsWindow, CancelLeavesEverythingAsItWas) {

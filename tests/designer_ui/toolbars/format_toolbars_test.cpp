@@ -6,6 +6,7 @@
 
 #include "designer_ui/orders_window_fixture.h"
 #include "designer/settings/designer_component.h"
+#include "designer/toolbars/align_commands.h"
 #include "designer_ui/selectors/color_selector.h"
 #include "export_ui/export_dialog_parts.h"
 #include "platform/forms/ui_services.h"
@@ -93,6 +94,33 @@ TEST_F(ToolbarsFixture, FrameWidthTypedWithACommaAndTheAlignPaletteAct) {
   if (!qlx::test::HaveTool("xmllint"))
     GTEST_SKIP() << "xmllint is not installed";
   EXPECT_EQ(Saved("string(//TqlxMemoView[@Name='Cust']/@Frame.Width)"), "1.5");
+}
+
+TEST_F(ToolbarsFixture, TheAlignPaletteEnablesACommandOnlyForASelectionItCanActOn) {
+  TqlxComponent *amt = report.FindObject("Amt");
+  auto *palette = window->findChild<QToolBar *>("AlignTB");
+  const auto enabled = [palette] {
+    QString shown;
+    for (int i = 0; i <= acSameHeight; ++i)
+      shown += palette->findChild<QAction *>(QStringLiteral("Align%1").arg(i))->isEnabled() ? '1' : '0';
+    return shown.toStdString();
+  };
+  // Lefts, centres, rights, tops, middles, bottoms, spacing (2), centring in the band (2), sizes (2).
+  const struct {
+    std::vector<TqlxComponent *> selection;
+    const char *expected;
+  } cases[] = {
+      {{form.Page()}, "000000000000"},
+      {{no}, "000000001100"},
+      {{no, cust}, "111111001111"},
+      {{no, cust, amt}, "111111111111"},
+  };
+  for (const auto &c : cases) {
+    Select(c.selection);
+    EXPECT_EQ(enabled(), c.expected) << c.selection.size() << " selected";
+  }
+  form.SelectTab(0);
+  EXPECT_EQ(enabled(), "000000000000") << "the code page";
 }
 
 TEST_F(ToolbarsFixture, TheFillColourButtonsSelectorColoursTheSelection) {
