@@ -36,7 +36,13 @@ constexpr TvnLibraryFunction kFormats[] = {
     {"function Format(Fmt: String; Args: array): String",
      [](Library &, Caller &c) { return Variant(Format(ParamText(c, 0), VariantsToFormatArgs(c.ParamValue(1)))); }},
     {"function FormatFloat(Fmt: String; Value: Extended): String",
-     [](Library &, Caller &c) { return Variant(FormatFloat(ParamText(c, 0), ParamFloat(c, 1))); }},
+     [](Library &, Caller &c) {
+       // A currency amount (a decimal field's value) by its exact decimals.
+       const Variant value = c.ParamValue(1);
+       if (value.VarType() == varCurrency)
+         return Variant(FormatCurr(ParamText(c, 0), Currency{value.ToCurrency()}));
+       return Variant(FormatFloat(ParamText(c, 0), value.ToDouble()));
+     }},
     {"function FormatDateTime(Fmt: String; DateTime: TDateTime): String",
      [](Library &, Caller &c) { return Variant(FormatDateTime(ParamText(c, 0), ParamFloat(c, 1))); }},
     {"function FormatMaskText(EditMask: string; Value: string): string",

@@ -66,8 +66,9 @@ TVarRec FormatArgOf(const Variant &value) {
   case varInt64: return TVarRec(static_cast<long long>(value.ToInt64()));
   case varSingle:
   case varDouble:
-  case varCurrency:
   case varDate: return TVarRec(value.ToDouble());
+  // Its exact decimals, so that a half in them rounds up.
+  case varCurrency: return TVarRec(Currency{value.ToCurrency()});
   case varOleStr:
   case varString: return TVarRec(value.ToString());
   case varBoolean: return TVarRec(value.ToBool());

@@ -274,6 +274,22 @@ TEST_F(LibraryTest, FormatTakesEveryArgumentKindAndKeepsLongTextsWhole) {
   EXPECT_THROW(Call("Format('%s', Args)"), EConvertError); // a Boolean fits no directive
 }
 
+// A decimal field's value is a currency amount: its exact decimals round, where
+// the nearest double of 2.675 lies below the half.
+TEST_F(LibraryTest, CurrencyAmountsFormatByTheirExactDecimals) {
+  Let("Price", Variant::FromCurrency(26750));
+  const QString dot = FormatSettings().DecimalSeparator;
+  const std::pair<std::string, QString> cases[] = {
+      {"FormatFloat('0.00', Price)", "2" + dot + "68"},
+      {"FormatFloat('0.00;(0.00)', -Price)", "(2" + dot + "68)"},
+      {"Format('%.2f|%.1e', [Price, -Price])", "2" + dot + "68|-2" + dot + "7E+000"},
+  };
+  for (const auto &[expression, expected] : cases) {
+    SCOPED_TRACE(expression);
+    EXPECT_EQ(Text(expression).toStdString(), expected.toStdString());
+  }
+}
+
 // --- Failures --------------------------------------------------------------------------
 
 TEST_F(LibraryTest, BadInputRaisesTheErrorOfItsKind) {

@@ -53,6 +53,10 @@ double StrToFloatDef(const QString &text, double defaultValue, const TFormatSett
 // sections separated by ';' (positive;negative;zero).
 QString FormatFloat(const QString &format, double value);
 QString FormatFloat(const QString &format, double value, const TFormatSettings &settings);
+// The same picture for a currency amount, from its exact four decimals (a
+// half in them rounds up, as the amount reads).
+QString FormatCurr(const QString &format, Currency value);
+QString FormatCurr(const QString &format, Currency value, const TFormatSettings &settings);
 
 // General format with 19 significant digits, as the platform prints currency amounts.
 QString CurrToStr(Currency value);

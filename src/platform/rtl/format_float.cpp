@@ -231,21 +231,38 @@ private:
   QString out_;
 };
 
-// The value's digits as the picture needs them: 17 significant digits, then
-// rounded half up to the placeholders after the point (or to the placeholder
-// count in scientific pictures).
-DecimalDigits PictureDigits(double value, const PictureWriter &writer) {
-  DecimalDigits d = qlx::rtl::DigitsOf(value, qlx::rtl::FloatSource::Extended);
-  qlx::rtl::RoundDigits(d, 17, true);
+// The value's digits rounded half up to the placeholders after the point (or
+// to the placeholder count in scientific pictures); a value that rounds to
+// nothing is a zero at the point.
+DecimalDigits PictureDigits(DecimalDigits d, bool valueIsZero, const PictureWriter &writer) {
   int keep = writer.IsScientific()
                  ? writer.RequestedDigits()
                  : std::min(writer.RequestedDigits() - writer.DecimalPos() + 1 + d.exponent, 18);
   qlx::rtl::RoundDigits(d, keep, false);
-  if (value == 0) {
+  if (valueIsZero) {
     d.negative = false;
     d.exponent = 0;
   }
   return d;
+}
+
+// The picture applied to a value of that sign (-1, 0 or 1) and those digits;
+// general gives the text of a value the picture cannot show.
+template <typename General>
+QString FormatPicture(const QString &format, int sign, const DecimalDigits &digits, const TFormatSettings &settings,
+                      General general) {
+  std::vector<QString> sections = SplitSections(format);
+  size_t index = sign > 0 ? 0 : sign < 0 ? 1 : 2;
+  if (index >= sections.size() || sections[index].isEmpty())
+    index = 0;
+  const QString &section = sections[index];
+  if (section.isEmpty())
+    return general();
+  PictureWriter writer(section, settings);
+  DecimalDigits d = PictureDigits(digits, sign == 0, writer);
+  if (d.exponent >= 18 && !writer.IsScientific())
+    return general();
+  return writer.Write(d, sign == 0, d.negative && index == 0);
 }
 
 } // namespace
@@ -255,19 +272,22 @@ QString FormatFloat(const QString &format, double value) {
 }
 
 QString FormatFloat(const QString &format, double value, const TFormatSettings &settings) {
-  std::vector<QString> sections = SplitSections(format);
-  size_t index = value > 0 ? 0 : value < 0 ? 1 : 2;
-  if (index >= sections.size() || sections[index].isEmpty())
-    index = 0;
-  const QString &section = sections[index];
   auto general = [&] {
     return qlx::rtl::FloatToTextCore(value, ffGeneral, 15, 0, qlx::rtl::FloatSource::Extended, settings);
   };
-  if (section.isEmpty() || !std::isfinite(value))
+  if (!std::isfinite(value))
     return general();
-  PictureWriter writer(section, settings);
-  DecimalDigits d = PictureDigits(value, writer);
-  if (d.exponent >= 18 && !writer.IsScientific())
-    return general();
-  return writer.Write(d, value == 0, d.negative && index == 0);
+  // 17 significant digits first, so that the binary tail of a decimal half
+  // rounds as that half.
+  DecimalDigits d = qlx::rtl::DigitsOf(value, qlx::rtl::FloatSource::Extended);
+  qlx::rtl::RoundDigits(d, 17, true);
+  return FormatPicture(format, value > 0 ? 1 : value < 0 ? -1 : 0, d, settings, general);
+}
+
+QString FormatCurr(const QString &format, Currency value) { return FormatCurr(format, value, FormatSettings()); }
+
+QString FormatCurr(const QString &format, Currency value, const TFormatSettings &settings) {
+  auto general = [&] { return qlx::rtl::CurrencyToTextCore(value.scaled, ffGeneral, 15, 0, settings); };
+  const int sign = value.scaled > 0 ? 1 : value.scaled < 0 ? -1 : 0;
+  return FormatPicture(format, sign, qlx::rtl::DigitsOfCurrency(value.scaled), settings, general);
 }

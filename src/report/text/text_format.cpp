@@ -90,13 +90,18 @@ namespace {
 
 QString FormatNumber(const Variant &value, const TqlxFormat &format) {
   const QString &picture = format.FormatStr();
+  // A currency amount (a decimal field's value) keeps its exact decimals: as a
+  // double, 2.675 would lie below its half and print 2.67.
+  const bool currency = value.VarType() == varCurrency;
   QString text;
   if (picture.contains('#')) {
-    text = FormatFloat(picture, value.ToDouble());
+    text = currency ? FormatCurr(picture, Currency{value.ToCurrency()}) : FormatFloat(picture, value.ToDouble());
   } else {
     const QChar type = FormatDirectiveType(picture);
     if (type == 'd' || type == 'u')
       text = Format(picture, {TVarRec(value.ToInt64())});
+    else if (currency)
+      text = Format(picture, {TVarRec(Currency{value.ToCurrency()})});
     else
       text = Format(picture, {TVarRec(value.ToDouble())});
   }

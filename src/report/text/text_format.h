@@ -71,7 +71,8 @@ QChar FormatDirectiveType(const QString &picture);
 // format cannot take give valueText (the value's own text, as the caller shows
 // it). Numeric pictures with "#" are float pictures; otherwise the picture is
 // a %-directive, given the value as an integer when its conversion character
-// is d or u and as a float otherwise. A one-character DecimalSeparator other
+// is d or u and as a float otherwise (a currency amount with its exact
+// decimals, so that a half in them rounds up). A one-character DecimalSeparator other
 // than the settings' replaces the settings' separator in numeric results.
 QString FormatByDisplayFormat(const Variant &value, const TqlxFormat &format, const QString &valueText);
 

@@ -238,6 +238,29 @@ TEST(CurrencyText, UsesTheExactAmount) {
             "$1,234.57|1234.6|-0.0005");
 }
 
+TEST(FormatCurr, RoundsTheExactAmountByThePicture) {
+  const TFormatSettings s = DefaultFormatSettings();
+  const struct {
+    const char *picture;
+    Int64 scaled;
+    const char *text;
+  } cases[] = {
+      {"#,##0.00", 26750, "2.68"},
+      {"#,##0.00", -26750, "-2.68"},
+      {"0.00", 10050, "1.01"},
+      {"0.00", 1250, "0.13"},
+      {"0.000", 12345675, "1234.568"},
+      {"#,##0.00", std::numeric_limits<Int64>::max(), "922,337,203,685,477.58"},
+      {"#,##0.00;(#,##0.00);\"zero\"", -50, "(0.01)"},
+      {"#,##0.00;(#,##0.00);\"zero\"", 0, "zero"},
+      {"0.0E+00", 26750, "2.7E+00"},
+      {"", 26750, "2.675"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FormatCurr(c.picture, Currency{c.scaled}, s), c.text) << c.picture << " " << c.scaled;
+  EXPECT_EQ(FormatCurr("#,##0.00", Currency{12345675}, CommaDecimal()), "1.234,57");
+}
+
 TEST(FormatFloat, SettingsSectionsAndSpecials) {
   EXPECT_EQ(FormatFloat("#,##0.00", 1234567.891, CommaDecimal()), "1.234.567,89");
   TFormatSettings s = DefaultFormatSettings();

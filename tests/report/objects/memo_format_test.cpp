@@ -121,6 +121,37 @@ TEST(MemoFormat, FormatValueAgreesWithFreePascal) {
   }
 }
 
+// A decimal field's value arrives as a currency amount; its exact decimals
+// decide the rounding, where the nearest double of 2.675 lies below the half.
+TEST(MemoFormat, CurrencyValuesRoundTheirExactDecimals) {
+  const struct {
+    const char *picture;
+    const char *separator;
+    Int64 scaled;
+    const char *text;
+  } cases[] = {
+      {"#,##0.00", "", 26750, "2.68"},
+      {"#,##0.00", ",", -10050, "-1,01"},
+      {"%2.2n", "", 12345675, "1,234.57"},
+      {"%2.2f", "", 26750, "2.68"},
+      {"%2.2f", ",", 26750, "2,68"},
+      {"%m", "", -26750, "($2.68)"},
+      {"%.3e", "", 26750, "2.68E+000"},
+      {"%d", "", 26750, "3"},
+      {"#0.00;(#0.00);zero", "", -40, "(0.00)"},
+  };
+  TEnglishSettings english;
+  TqlxMemoView memo(nullptr);
+  for (const auto &c : cases) {
+    TqlxFormat format;
+    format.SetKind(fkNumeric);
+    format.SetFormatStr(c.picture);
+    format.SetDecimalSeparator(c.separator);
+    EXPECT_EQ(memo.FormatValue(Variant::FromCurrency(c.scaled), &format).toStdString(), c.text)
+        << c.picture << " " << c.scaled;
+  }
+}
+
 TEST(MemoFormat, DirectiveTypeIsTheFirstConversionCharacter) {
   const std::pair<const char *, char> cases[] = {
       {"%d", 'd'},     {"%.2f Euro", 'f'}, {"due %5.1u", 'u'}, {"100%% %x", 'x'},
