@@ -153,7 +153,7 @@ void TqlxAggregateItem::Restart() {
 }
 
 void TqlxAggregateItem::BeginHold() {
-  if (!InPageFooter || Held)
+  if (!AtPageBottom || Held)
     return;
   Held = true;
   HeldTally = 0;
@@ -161,7 +161,7 @@ void TqlxAggregateItem::BeginHold() {
 }
 
 void TqlxAggregateItem::EndHold() {
-  if (!InPageFooter || !Held)
+  if (!AtPageBottom || !Held)
     return;
   Held = false;
   Tally += HeldTally;
@@ -208,13 +208,17 @@ TqlxAggregateList::~TqlxAggregateList() = default;
 void TqlxAggregateList::Clear() { items_.clear(); }
 
 void TqlxAggregateList::CollectFromPage(TqlxReportPage *page) {
+  scanAtPageBottom_ = false;
   ScanLevels(page->MasterBands());
   ScanLevels(page->VMasterBands());
   if (page->MasterBands().empty())
     return;
   TqlxBand *first = page->MasterBands().front();
+  // These chains print after a keep block that moves on has been counted.
+  scanAtPageBottom_ = true;
   ScanBandChain(page->FindBand<TqlxPageFooter>(), first);
   ScanBandChain(page->FindBand<TqlxColumnFooter>(), first);
+  scanAtPageBottom_ = false;
   ScanBandChain(page->FindBand<TqlxReportSummary>(), first);
 }
 
@@ -354,7 +358,8 @@ void TqlxAggregateList::AddCall(const QString &callText) {
   if (auto *cellSource = dynamic_cast<TqlxBand *>(scanMemo_->SourceBand());
       cellSource && item->HomeBand && item->HomeBand->Vertical() && IsFooter(cellSource))
     item->HomeBand = cellSource;
-  item->InPageFooter = dynamic_cast<TqlxPageFooter *>(item->HomeBand) != nullptr;
+  item->AtPageBottom = scanAtPageBottom_ || dynamic_cast<TqlxPageFooter *>(item->HomeBand) ||
+                       dynamic_cast<TqlxColumnFooter *>(item->HomeBand);
   item->SourceName = scanMemo_->Name();
   item->Restart();
   items_.push_back(std::move(item));

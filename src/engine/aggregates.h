@@ -23,7 +23,10 @@ public:
   TqlxAggregateKind Kind = akSum;
   TqlxBand *DataBand = nullptr;
   TqlxBand *HomeBand = nullptr;
-  bool InPageFooter = false;
+  // HomeBand prints at the bottom of a page or column (a page footer, its
+  // children, a column footer): rows of a keep block are held apart until the
+  // block has found its page.
+  bool AtPageBottom = false;
   bool IncludeHidden = false;
   bool RunningTotal = false;
   QString ExpressionText;
@@ -86,6 +89,7 @@ private:
   // What the scan is working on.
   TqlxCustomMemoView *scanMemo_ = nullptr;
   TqlxBand *scanDataBand_ = nullptr;
+  bool scanAtPageBottom_ = false;
   // The report variables being expanded, so that variables naming each other
   // stop.
   QSet<QString> expanding_;

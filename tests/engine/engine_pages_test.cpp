@@ -3,7 +3,8 @@
 // footer's child (also one growing with the page's total on a full page, and
 // its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
-// moved to the next page with its page totals (and with a header first printed
+// moved to the next page with its page totals (also those of the page footer's
+// child and of the column footer; and with a header first printed
 // inside it), or kept where it is when it cannot fit below the next page's
 // header, and a kept group that runs on past its page.
 #include "engine_fixture.h"
@@ -386,6 +387,34 @@ TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   EXPECT_EQ(Pages().Texts(0), block(1) + block(2) + block(3) + block(4) + QStringList{"4"});
   EXPECT_EQ(Pages().Texts(1), block(5) + block(6) + QStringList{"2"});
   EXPECT_EQ(Placed(1).first(), "m5@0,0");
+}
+
+// Every band printed at a page's or column's bottom counts a keep block that
+// moves on where it lands, as the page footer does: the page footer's child
+// and the column footer too, with one page column and with two.
+TEST_F(PagesAndColumns, TotalsAtThePageBottomCountAMovedKeepBlockWhereItLands) {
+  const struct {
+    int columns;
+    QStringList counts; // "band: total" of every footer, in print order
+  } cases[] = {
+      {1,
+       {"ColumnFooter1: 3", "PageFooter1: 3", "Child1: 3", "ColumnFooter1: 3", "PageFooter1: 3", "Child1: 3"}},
+      {2, {"ColumnFooter1: 3", "ColumnFooter1: 3", "PageFooter1: 6", "Child1: 6"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.columns);
+    Load("keep_bottom_totals.qx3");
+    auto *page = Find<TqlxReportPage>("Page1");
+    page->SetColumns(c.columns);
+    page->SetColumnWidth(50);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList counts;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index))
+        if (!entry.name.contains("Data"))
+          counts << entry.name + ": " + entry.texts.join('|');
+    EXPECT_EQ(counts, c.counts);
+  }
 }
 
 // A detail header printed again on new pages, first printed inside a kept
