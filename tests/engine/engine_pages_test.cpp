@@ -4,9 +4,10 @@
 // its events run once a page), page columns (also with too few column positions),
 // data-band columns with children and details, and a keep-together block
 // moved to the next page with its page totals (also those of the page footer's
-// child and of the column footer; and with a header first printed
-// inside it), or kept where it is when it cannot fit below the next page's
-// header, and a kept group that runs on past its page.
+// child and of the column footer; and with a header first printed inside it),
+// or kept where it is when it cannot fit below the next page's header, a kept
+// group that runs on past its page, and the page totals of a row whose child
+// runs on to the next page.
 #include "engine_fixture.h"
 
 #include "engine/prepared/preview_pages.h"
@@ -414,6 +415,37 @@ TEST_F(PagesAndColumns, TotalsAtThePageBottomCountAMovedKeepBlockWhereItLands) {
         if (!entry.name.contains("Data"))
           counts << entry.name + ": " + entry.texts.join('|');
     EXPECT_EQ(counts, c.counts);
+  }
+}
+
+// A row whose child runs on to the next page counts on the page it printed
+// on; kept with its child, it moves on and counts there.
+TEST_F(PagesAndColumns, ARowCountsInThePageTotalsOfThePageItPrintedOn) {
+  const struct {
+    bool keepChild;
+    QStringList rows, footers; // per page: the rows, the footer's count and sum
+  } cases[] = {
+      {false, {"1 2 3 4 5", "6"}, {"5 15", "1 6"}},
+      {true, {"1 2 3 4", "5 6"}, {"4 10", "2 11"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.keepChild);
+    Load("row_child_totals.qx3");
+    Find<TqlxBand>("MasterData1")->SetKeepChild(c.keepChild);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList rows, footers;
+    for (int index = 0; index < Pages().PageCount(); ++index) {
+      QStringList pageRows;
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index)) {
+        if (entry.name == "MasterData1")
+          pageRows << entry.texts;
+        else if (entry.name == "PageFooter1")
+          footers << entry.texts;
+      }
+      rows << pageRows.join(' ');
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(footers, c.footers);
   }
 }
 
