@@ -40,17 +40,29 @@ public:
   std::vector<int> ColumnTallies;
   bool HasColumnTotals = false;
   int ColumnIndex = 0;
+  // While a row of data-band columns is open: the page-bottom total before it
+  // and the values added since, so that the row can move on and count on the
+  // page it lands on.
+  bool Marking = false;
+  Variant MarkTotal;
+  int MarkTally = 0;
+  std::vector<Variant> SinceMark, Moving;
 
   void AddRow();
   void UndoRow();
   void Restart();
   void BeginHold();
   void EndHold();
+  void MarkRow();
+  void TakeBackRow();
+  void PutBackRow();
   Variant CurrentValue() const;
 
 private:
   // Combines a slot (a running total) with a value by the item's kind.
   void Combine(Variant &slot, const Variant &value) const;
+  // 1 when value counts in the tally (AVG leaves nulls out).
+  int Counted(const Variant &value) const;
 };
 
 class TqlxAggregateList {
@@ -70,6 +82,13 @@ public:
   void ResetForBand(TqlxBand *band);
   void BeginHoldAll();
   void EndHoldAll();
+  // A row of data-band columns: it starts (MarkRow), moves on to the next page
+  // or column with what it added to the page-bottom totals (TakeBackRow before
+  // the move, PutBackRow after it), and ends (EndRowMark).
+  void MarkRow();
+  void TakeBackRow();
+  void PutBackRow();
+  void EndRowMark();
   // Starts every item again, running totals included.
   void ResetAll();
   // The current value of the matching item; null when none matches.

@@ -2,7 +2,8 @@
 // header that runs over a page, the summary (also after page columns), a page
 // footer's child (also one growing with the page's total on a full page, and
 // its events run once a page), page columns (also with too few column positions),
-// data-band columns with children and details, and a keep-together block
+// data-band columns with children and details (and the page totals of a row of
+// them that moves on), and a keep-together block
 // moved to the next page with its page totals (also those of the page footer's
 // child and of the column footer; and with a header first printed inside it),
 // or kept where it is when it cannot fit below the next page's header, a kept
@@ -176,6 +177,31 @@ TEST_F(PagesAndColumns, ARowOfColumnsTallerThanAPageIsSplitInItsColumn) {
         firstWords << placed.section(' ', 0, 0).section('@', 0, 0) + "@" + placed.section('@', -1);
       EXPECT_EQ(firstWords, c.pages[size_t(page)]) << "tall row " << c.tallRow << ", page " << page + 1;
     }
+  }
+}
+
+// A row of columns that does not fit above the page footer moves on to the
+// next page and counts in that page's totals, not in the one it left.
+TEST_F(PagesAndColumns, ARowOfColumnsMovedOnCountsInTheTotalsOfThePageItLandsOn) {
+  const struct {
+    int columns;
+    QStringList footers; // count and sum of every page
+  } cases[] = {
+      {1, {"11 66", "11 187", "11 308", "7 259"}},
+      {2, {"22 253", "18 567"}},
+      {3, {"33 561", "7 259"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.columns);
+    Load("band_columns_page_totals.qx3");
+    Find<TqlxDataBand>("MasterData1")->SetColumns(c.columns);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList footers;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index))
+        if (entry.name == "PageFooter1")
+          footers << entry.texts;
+    EXPECT_EQ(footers, c.footers);
   }
 }
 
