@@ -172,8 +172,10 @@ void TqlxAggregateItem::EndHold() {
   Held = false;
   // What the block held is not among the values since the mark: the row stays
   // counted where it is.
-  Marking = false;
-  SinceMark.clear();
+  if (HeldTally != 0 || !HeldTotal.IsNull()) {
+    Marking = false;
+    SinceMark.clear();
+  }
   Tally += HeldTally;
   if (Total.IsNull()) {
     Total = HeldTotal;

@@ -181,20 +181,25 @@ TEST_F(PagesAndColumns, ARowOfColumnsTallerThanAPageIsSplitInItsColumn) {
 }
 
 // A row of columns that does not fit above the page footer moves on to the
-// next page and counts in that page's totals, not in the one it left.
+// next page and counts in that page's totals, not in the one it left (also
+// when each of its rows is kept with its children).
 TEST_F(PagesAndColumns, ARowOfColumnsMovedOnCountsInTheTotalsOfThePageItLandsOn) {
   const struct {
     int columns;
+    bool keepChild;
     QStringList footers; // count and sum of every page
   } cases[] = {
-      {1, {"11 66", "11 187", "11 308", "7 259"}},
-      {2, {"22 253", "18 567"}},
-      {3, {"33 561", "7 259"}},
+      {1, false, {"11 66", "11 187", "11 308", "7 259"}},
+      {2, false, {"22 253", "18 567"}},
+      {3, false, {"33 561", "7 259"}},
+      {3, true, {"33 561", "7 259"}},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.columns);
+    SCOPED_TRACE(QString("%1 columns, keep child %2").arg(c.columns).arg(c.keepChild).toStdString());
     Load("band_columns_page_totals.qx3");
-    Find<TqlxDataBand>("MasterData1")->SetColumns(c.columns);
+    auto *band = Find<TqlxDataBand>("MasterData1");
+    band->SetColumns(c.columns);
+    band->SetKeepChild(c.keepChild);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     QStringList footers;
     for (int index = 0; index < Pages().PageCount(); ++index)
