@@ -117,7 +117,7 @@ void TqlxAggregateItem::AddRow() {
     if (value.VarType() == varBoolean && value.ToBool())
       value = Variant(1);
   }
-  const int counted = Kind != akAvg || !value.IsNull() ? 1 : 0;
+  const int counted = Counted(value);
   if (ColumnIndex >= 1) {
     if (size_t(ColumnIndex) >= ColumnTotals.size()) {
       ColumnTotals.resize(size_t(ColumnIndex) + 1, Variant::Null());
@@ -134,6 +134,8 @@ void TqlxAggregateItem::AddRow() {
     PrevTotal = Total;
     Tally += counted;
     Combine(Total, value);
+    if (Marking)
+      SinceMark.push_back(value);
   }
 }
 
@@ -147,13 +149,17 @@ void TqlxAggregateItem::Restart() {
     return;
   Tally = 0;
   Total = Variant::Null();
+  // A footer printed while a row of columns is open starts the row's mark too.
+  MarkTally = 0;
+  MarkTotal = Variant::Null();
+  SinceMark.clear();
   ColumnTotals.clear();
   ColumnTallies.clear();
   HasColumnTotals = false;
 }
 
 void TqlxAggregateItem::BeginHold() {
-  if (!InPageFooter || Held)
+  if (!AtPageBottom || Held)
     return;
   Held = true;
   HeldTally = 0;
@@ -161,9 +167,15 @@ void TqlxAggregateItem::BeginHold() {
 }
 
 void TqlxAggregateItem::EndHold() {
-  if (!InPageFooter || !Held)
+  if (!AtPageBottom || !Held)
     return;
   Held = false;
+  // What the block held is not among the values since the mark: the row stays
+  // counted where it is.
+  if (HeldTally != 0 || !HeldTotal.IsNull()) {
+    Marking = false;
+    SinceMark.clear();
+  }
   Tally += HeldTally;
   if (Total.IsNull()) {
     Total = HeldTotal;
@@ -178,6 +190,40 @@ void TqlxAggregateItem::EndHold() {
       Total = Total + HeldTotal;
     }
   }
+}
+
+int TqlxAggregateItem::Counted(const Variant &value) const { return Kind != akAvg || !value.IsNull() ? 1 : 0; }
+
+void TqlxAggregateItem::MarkRow() {
+  if (!AtPageBottom || Held)
+    return;
+  Marking = true;
+  MarkTotal = Total;
+  MarkTally = Tally;
+  SinceMark.clear();
+}
+
+void TqlxAggregateItem::TakeBackRow() {
+  if (!Marking)
+    return;
+  Total = MarkTotal;
+  Tally = MarkTally;
+  // Out of reach of the footers that start the total again meanwhile.
+  Moving.swap(SinceMark);
+  SinceMark.clear();
+}
+
+void TqlxAggregateItem::PutBackRow() {
+  if (!Marking)
+    return;
+  MarkTotal = Total;
+  MarkTally = Tally;
+  for (const Variant &value : Moving) {
+    Tally += Counted(value);
+    Combine(Total, value);
+  }
+  SinceMark.swap(Moving);
+  Moving.clear();
 }
 
 Variant TqlxAggregateItem::CurrentValue() const {
@@ -208,13 +254,17 @@ TqlxAggregateList::~TqlxAggregateList() = default;
 void TqlxAggregateList::Clear() { items_.clear(); }
 
 void TqlxAggregateList::CollectFromPage(TqlxReportPage *page) {
+  scanAtPageBottom_ = false;
   ScanLevels(page->MasterBands());
   ScanLevels(page->VMasterBands());
   if (page->MasterBands().empty())
     return;
   TqlxBand *first = page->MasterBands().front();
+  // These chains print after a keep block that moves on has been counted.
+  scanAtPageBottom_ = true;
   ScanBandChain(page->FindBand<TqlxPageFooter>(), first);
   ScanBandChain(page->FindBand<TqlxColumnFooter>(), first);
+  scanAtPageBottom_ = false;
   ScanBandChain(page->FindBand<TqlxReportSummary>(), first);
 }
 
@@ -354,7 +404,8 @@ void TqlxAggregateList::AddCall(const QString &callText) {
   if (auto *cellSource = dynamic_cast<TqlxBand *>(scanMemo_->SourceBand());
       cellSource && item->HomeBand && item->HomeBand->Vertical() && IsFooter(cellSource))
     item->HomeBand = cellSource;
-  item->InPageFooter = dynamic_cast<TqlxPageFooter *>(item->HomeBand) != nullptr;
+  item->AtPageBottom = scanAtPageBottom_ || dynamic_cast<TqlxPageFooter *>(item->HomeBand) ||
+                       dynamic_cast<TqlxColumnFooter *>(item->HomeBand);
   item->SourceName = scanMemo_->Name();
   item->Restart();
   items_.push_back(std::move(item));
@@ -391,6 +442,28 @@ void TqlxAggregateList::BeginHoldAll() {
 void TqlxAggregateList::EndHoldAll() {
   for (auto &item : items_)
     item->EndHold();
+}
+
+void TqlxAggregateList::MarkRow() {
+  for (auto &item : items_)
+    item->MarkRow();
+}
+
+void TqlxAggregateList::TakeBackRow() {
+  for (auto &item : items_)
+    item->TakeBackRow();
+}
+
+void TqlxAggregateList::PutBackRow() {
+  for (auto &item : items_)
+    item->PutBackRow();
+}
+
+void TqlxAggregateList::EndRowMark() {
+  for (auto &item : items_) {
+    item->Marking = false;
+    item->SinceMark.clear();
+  }
 }
 
 void TqlxAggregateList::ResetAll() {

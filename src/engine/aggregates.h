@@ -23,7 +23,10 @@ public:
   TqlxAggregateKind Kind = akSum;
   TqlxBand *DataBand = nullptr;
   TqlxBand *HomeBand = nullptr;
-  bool InPageFooter = false;
+  // HomeBand prints at the bottom of a page or column (a page footer, its
+  // children, a column footer): rows of a keep block are held apart until the
+  // block has found its page.
+  bool AtPageBottom = false;
   bool IncludeHidden = false;
   bool RunningTotal = false;
   QString ExpressionText;
@@ -37,17 +40,29 @@ public:
   std::vector<int> ColumnTallies;
   bool HasColumnTotals = false;
   int ColumnIndex = 0;
+  // While a row of data-band columns is open: the page-bottom total before it
+  // and the values added since, so that the row can move on and count on the
+  // page it lands on.
+  bool Marking = false;
+  Variant MarkTotal;
+  int MarkTally = 0;
+  std::vector<Variant> SinceMark, Moving;
 
   void AddRow();
   void UndoRow();
   void Restart();
   void BeginHold();
   void EndHold();
+  void MarkRow();
+  void TakeBackRow();
+  void PutBackRow();
   Variant CurrentValue() const;
 
 private:
   // Combines a slot (a running total) with a value by the item's kind.
   void Combine(Variant &slot, const Variant &value) const;
+  // 1 when value counts in the tally (AVG leaves nulls out).
+  int Counted(const Variant &value) const;
 };
 
 class TqlxAggregateList {
@@ -67,6 +82,13 @@ public:
   void ResetForBand(TqlxBand *band);
   void BeginHoldAll();
   void EndHoldAll();
+  // A row of data-band columns: it starts (MarkRow), moves on to the next page
+  // or column with what it added to the page-bottom totals (TakeBackRow before
+  // the move, PutBackRow after it), and ends (EndRowMark).
+  void MarkRow();
+  void TakeBackRow();
+  void PutBackRow();
+  void EndRowMark();
   // Starts every item again, running totals included.
   void ResetAll();
   // The current value of the matching item; null when none matches.
@@ -86,6 +108,7 @@ private:
   // What the scan is working on.
   TqlxCustomMemoView *scanMemo_ = nullptr;
   TqlxBand *scanDataBand_ = nullptr;
+  bool scanAtPageBottom_ = false;
   // The report variables being expanded, so that variables naming each other
   // stop.
   QSet<QString> expanding_;

@@ -52,6 +52,12 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   const TRowStart start{pages.CurrentPageIndex, CurColumn(), pages.CurrentPageObjectCount(), pages.AnchorCount(),
                         CurX(), CurY()};
   OutputBand(band);
+  // A row counts where it printed, before its children: they may run on to
+  // the next page, whose footer is not to count it. A row kept with its child
+  // counts once the block has found its place.
+  const bool dataRow = ClassIs<TqlxDataBand>(band);
+  if (dataRow && !band->KeepChild())
+    totals_.AccumulateBand(band, 0);
   TqlxOutputPlace place{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()};
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
@@ -67,8 +73,9 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   band->OutputPlace = place;
   if (band->KeepChild())
     CloseKeepBlock(band);
-  if (ClassIs<TqlxDataBand>(band)) {
-    totals_.AccumulateBand(band, 0);
+  if (dataRow) {
+    if (band->KeepChild())
+      totals_.AccumulateBand(band, 0);
     if (!columnOffset && !band->Vertical())
       KeepRoomForPageFooter(band, start);
   }

@@ -472,6 +472,7 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
     footerStart = KeepStartHere();
   if (band->Columns() > 1 && band->ColumnNo() == 1) {
     columnMark = PreviewPages()->CurrentPageObjectCount();
+    totals_.MarkRow();
     TqlxCustomOutline *outline = Outline();
     band->RowOutlineMark = outline ? outline->NextItemMark() : TqlxOutlineMark{};
     band->RowAnchorMark = PreviewPages()->AnchorCount();
@@ -710,6 +711,8 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTo
   } else {
     MoveColumnsRowOn(band, columnMark, rowTopY);
   }
+  if (band->ColumnNo() >= band->Columns())
+    totals_.EndRowMark();
   if (band->Visible())
     band->SetCurColumn(band->ColumnNo() < band->Columns() ? band->ColumnNo() + 1 : 1);
 }
@@ -727,7 +730,11 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int fromPage = pages.CurrentPageIndex;
   pages.CutObjectsFrom(columnMark);
+  // The footers closing this page or column leave the row out: it counts
+  // where it lands.
+  totals_.TakeBackRow();
   NewColumn();
+  totals_.PutBackRow();
   const int firstIndex = pages.CurrentPageObjectCount();
   pages.PasteCutObjects(CurX(), CurY());
   MovePlaces(fromPage, columnMark, CurY() - rowTopY, firstIndex);

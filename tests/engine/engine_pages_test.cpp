@@ -2,10 +2,13 @@
 // header that runs over a page, the summary (also after page columns), a page
 // footer's child (also one growing with the page's total on a full page, and
 // its events run once a page), page columns (also with too few column positions),
-// data-band columns with children and details, and a keep-together block
-// moved to the next page with its page totals (and with a header first printed
-// inside it), or kept where it is when it cannot fit below the next page's
-// header, and a kept group that runs on past its page.
+// data-band columns with children and details (and the page totals of a row of
+// them that moves on), and a keep-together block
+// moved to the next page with its page totals (also those of the page footer's
+// child and of the column footer; and with a header first printed inside it),
+// or kept where it is when it cannot fit below the next page's header, a kept
+// group that runs on past its page, and the page totals of a row whose child
+// runs on to the next page.
 #include "engine_fixture.h"
 
 #include "engine/prepared/preview_pages.h"
@@ -174,6 +177,36 @@ TEST_F(PagesAndColumns, ARowOfColumnsTallerThanAPageIsSplitInItsColumn) {
         firstWords << placed.section(' ', 0, 0).section('@', 0, 0) + "@" + placed.section('@', -1);
       EXPECT_EQ(firstWords, c.pages[size_t(page)]) << "tall row " << c.tallRow << ", page " << page + 1;
     }
+  }
+}
+
+// A row of columns that does not fit above the page footer moves on to the
+// next page and counts in that page's totals, not in the one it left (also
+// when each of its rows is kept with its children).
+TEST_F(PagesAndColumns, ARowOfColumnsMovedOnCountsInTheTotalsOfThePageItLandsOn) {
+  const struct {
+    int columns;
+    bool keepChild;
+    QStringList footers; // count and sum of every page
+  } cases[] = {
+      {1, false, {"11 66", "11 187", "11 308", "7 259"}},
+      {2, false, {"22 253", "18 567"}},
+      {3, false, {"33 561", "7 259"}},
+      {3, true, {"33 561", "7 259"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(QString("%1 columns, keep child %2").arg(c.columns).arg(c.keepChild).toStdString());
+    Load("band_columns_page_totals.qx3");
+    auto *band = Find<TqlxDataBand>("MasterData1");
+    band->SetColumns(c.columns);
+    band->SetKeepChild(c.keepChild);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList footers;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index))
+        if (entry.name == "PageFooter1")
+          footers << entry.texts;
+    EXPECT_EQ(footers, c.footers);
   }
 }
 
@@ -386,6 +419,65 @@ TEST_F(PagesAndColumns, AKeepBlockThatDoesNotFitMovesWholeWithItsTotals) {
   EXPECT_EQ(Pages().Texts(0), block(1) + block(2) + block(3) + block(4) + QStringList{"4"});
   EXPECT_EQ(Pages().Texts(1), block(5) + block(6) + QStringList{"2"});
   EXPECT_EQ(Placed(1).first(), "m5@0,0");
+}
+
+// Every band printed at a page's or column's bottom counts a keep block that
+// moves on where it lands, as the page footer does: the page footer's child
+// and the column footer too, with one page column and with two.
+TEST_F(PagesAndColumns, TotalsAtThePageBottomCountAMovedKeepBlockWhereItLands) {
+  const struct {
+    int columns;
+    QStringList counts; // "band: total" of every footer, in print order
+  } cases[] = {
+      {1,
+       {"ColumnFooter1: 3", "PageFooter1: 3", "Child1: 3", "ColumnFooter1: 3", "PageFooter1: 3", "Child1: 3"}},
+      {2, {"ColumnFooter1: 3", "ColumnFooter1: 3", "PageFooter1: 6", "Child1: 6"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.columns);
+    Load("keep_bottom_totals.qx3");
+    auto *page = Find<TqlxReportPage>("Page1");
+    page->SetColumns(c.columns);
+    page->SetColumnWidth(50);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList counts;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index))
+        if (!entry.name.contains("Data"))
+          counts << entry.name + ": " + entry.texts.join('|');
+    EXPECT_EQ(counts, c.counts);
+  }
+}
+
+// A row whose child runs on to the next page counts on the page it printed
+// on; kept with its child, it moves on and counts there.
+TEST_F(PagesAndColumns, ARowCountsInThePageTotalsOfThePageItPrintedOn) {
+  const struct {
+    bool keepChild;
+    QStringList rows, footers; // per page: the rows, the footer's count and sum
+  } cases[] = {
+      {false, {"1 2 3 4 5", "6"}, {"5 15", "1 6"}},
+      {true, {"1 2 3 4", "5 6"}, {"4 10", "2 11"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.keepChild);
+    Load("row_child_totals.qx3");
+    Find<TqlxBand>("MasterData1")->SetKeepChild(c.keepChild);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList rows, footers;
+    for (int index = 0; index < Pages().PageCount(); ++index) {
+      QStringList pageRows;
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index)) {
+        if (entry.name == "MasterData1")
+          pageRows << entry.texts;
+        else if (entry.name == "PageFooter1")
+          footers << entry.texts;
+      }
+      rows << pageRows.join(' ');
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(footers, c.footers);
+  }
 }
 
 // A detail header printed again on new pages, first printed inside a kept
