@@ -113,6 +113,9 @@ private:
   // Half the widest mark centred over a point on the plot's left or right
   // edge: the positions keep that far clear of the edges.
   int MarkRoomBeside();
+  // The room the bars' marks take beyond the bars' ends: below the negative
+  // upright bars, left and right of the lying ones.
+  void BarMarkRoom();
 
   void Fill(TColor color, TColor penColor = clNone);
   void Poly(const std::vector<TPoint> &points, TColor color) {
@@ -130,8 +133,10 @@ private:
   // by the depth, filled segment by segment and outlined once along each edge.
   void Ribbon(const std::vector<TPoint> &points, TColor color);
 
-  double XPos(double v) const { return Pos(horizontal_, plot_.Left + marginX_, plot_.Right - marginX_, v); }
-  double YPos(double v) const { return Pos(vertical_, plot_.Bottom - marginY_, plot_.Top + marginY_, v); }
+  double XPos(double v) const {
+    return Pos(horizontal_, plot_.Left + marginX_ + markLeft_, plot_.Right - marginX_ - markRight_, v);
+  }
+  double YPos(double v) const { return Pos(vertical_, plot_.Bottom - marginY_ - markBelow_, plot_.Top + marginY_, v); }
   static double Pos(const TChartAxisScale &s, int from, int to, double v) {
     return from + (v - s.minimum) / s.Span() * (to - from);
   }
@@ -145,6 +150,17 @@ private:
   int dx_ = 0, dy_ = 0;
   // Room inside the plot for the pointers of the points on its edges.
   int marginX_ = 0, marginY_ = 0;
+  // Room inside the plot for the bars' marks beyond the bars' ends.
+  int markBelow_ = 0, markLeft_ = 0, markRight_ = 0;
+  // While the series are painted inside the plot's clipping, their marks
+  // wait to be written after them.
+  struct TLaterMark {
+    TChartSeries *series;
+    int index, x, y;
+    double ux, uy;
+  };
+  bool markingLater_ = false;
+  std::vector<TLaterMark> laterMarks_;
   TChartAxisScale horizontal_, vertical_;
   std::vector<TChartSeries *> active_;
   // Horizontal bars put the values on the horizontal axis, the categories on the vertical one.
@@ -589,6 +605,10 @@ QString TPainter::MarkText(TChartSeries &series, int index) const {
 }
 
 void TPainter::PaintMark(TChartSeries &series, int index, int x, int y, double ux, double uy) {
+  if (markingLater_) {
+    laterMarks_.push_back({&series, index, x, y, ux, uy});
+    return;
+  }
   TSeriesMarks &marks = *series.Marks();
   const QString text = MarkText(series, index);
   if (text.isEmpty())
@@ -698,9 +718,14 @@ void TPainter::PaintBars(TCustomBarSeries &series, int barIndex, int barCount) {
                Round(YPos(std::min(0.0, value))));
     }
     Box(r, series.ValueColor(i), series.Dark3D());
-    if (series.Marks()->Visible())
-      horizontal ? PaintMark(series, i, r.Right + 12, (r.Top + r.Bottom) / 2)
-                 : PaintMark(series, i, (r.Left + r.Right) / 2, r.Top);
+    // The mark stands at the bar's end, away from the zero line.
+    if (series.Marks()->Visible()) {
+      const bool negative = value < 0;
+      if (horizontal)
+        PaintMark(series, i, negative ? r.Left : r.Right, (r.Top + r.Bottom) / 2, negative ? -1 : 1, 0);
+      else
+        PaintMark(series, i, (r.Left + r.Right) / 2, negative ? r.Bottom : r.Top, 0, negative ? 1 : -1);
+    }
   }
 }
 
@@ -1055,15 +1080,42 @@ void TPainter::Paint() {
       marginY_ = std::max(marginY_, custom->Pointer()->VertSize() + 1);
     }
   marginX_ = std::max(marginX_, MarkRoomBeside());
+  BarMarkRoom();
   FitScale(horizontal_, bottom, plot_.Width(), false);
   if (showAxes && chart_.View3DWalls())
     PaintWalls();
   if (showAxes)
     PaintAxes();
-  TClipSaver plotClip(c_);
-  c_.IntersectClipRect(Rect(plot_.Left, plot_.Top - dy_ - std::max(textHeight * 2, markRoom), plot_.Right + dx_ + 1,
-                            plot_.Bottom + 1));
-  PaintSeriesInDepth();
+  {
+    // The series stay inside the plot; their marks, written after all of
+    // them, only inside the chart, so a mark beside an edge is not cut.
+    TClipSaver plotClip(c_);
+    c_.IntersectClipRect(Rect(plot_.Left, plot_.Top - dy_ - std::max(textHeight * 2, markRoom), plot_.Right + dx_ + 1,
+                              plot_.Bottom + 1));
+    markingLater_ = true;
+    PaintSeriesInDepth();
+    markingLater_ = false;
+  }
+  for (const TLaterMark &mark : laterMarks_)
+    PaintMark(*mark.series, mark.index, mark.x, mark.y, mark.ux, mark.uy);
+}
+
+void TPainter::BarMarkRoom() {
+  for (TChartSeries *series : active_) {
+    auto *bars = dynamic_cast<TCustomBarSeries *>(series);
+    if (!bars || !bars->Marks()->Visible())
+      continue;
+    c_.Font()->Assign(bars->Marks()->Font());
+    const int arrow = std::max(0, bars->Marks()->ArrowLength());
+    for (int i = 0; i < bars->Count(); ++i) {
+      const bool negative = bars->YValues()->Value(i) < 0;
+      if (bars->HorizontalValues())
+        (negative ? markLeft_ : markRight_) =
+            std::max(negative ? markLeft_ : markRight_, arrow + c_.TextWidth(MarkText(*bars, i)) + 4 + 1);
+      else if (negative)
+        markBelow_ = std::max(markBelow_, arrow + c_.TextHeight(u"Wg") + 2 + 1);
+    }
+  }
 }
 
 void TPainter::PaintSeriesInDepth() {

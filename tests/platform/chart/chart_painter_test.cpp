@@ -455,3 +455,76 @@ TEST_F(ChartPainting, MarksOfTheEdgePointsShowWhole) {
     EXPECT_LE(right, plot[2].toInt()) << label.toStdString() << "\n" << clips[1].toStdString();
   }
 }
+
+// A bar's mark stands beyond the bar's end, away from the zero line, and is
+// written whole: neither cut by the plot's clipping nor over the axis labels.
+TEST_F(ChartPainting, BarMarksStandWholeBeyondTheBarsEnds) {
+  const struct {
+    const TClassInfo *kind;
+    double value;
+    QString label;
+  } cases[] = {
+      {&TBarSeries::StaticClassInfo(), -20, "below"},
+      {&THorizBarSeries::StaticClassInfo(), 40, "right of the longest"},
+      {&THorizBarSeries::StaticClassInfo(), -20, "left"},
+      {&TBarSeries::StaticClassInfo(), 5, "a mark much wider than its bar's room"},
+  };
+  chart.SetView3D(false);
+  chart.Legend()->SetVisible(false);
+  for (const auto &c : cases) {
+    chart.FreeAllSeries();
+    TChartSeries *bars = chart.CreateSeries(*c.kind);
+    bars->Marks()->SetVisible(true);
+    bars->Marks()->SetStyle(smsLabel);
+    bars->Add(c.value, c.label);
+    bars->Add(c.value > 0 ? -1 : 1, "other");
+    const QStringList lines = Paint();
+    const std::string context = (c.label + "\n" + lines.join('\n')).toStdString();
+    // The clipping in force when the mark is written.
+    std::vector<TRect> clips{Rect(-100000, -100000, 100000, 100000)};
+    QString markLine;
+    TRect clip{};
+    for (const QString &line : lines) {
+      if (line == "SaveClip")
+        clips.push_back(clips.back());
+      else if (line == "RestoreClip")
+        clips.pop_back();
+      else if (line.startsWith("IntersectClipRect")) {
+        const QStringList r = line.section(' ', 1, 1).split(',');
+        ASSERT_EQ(r.size(), 4) << line.toStdString();
+        TRect &top = clips.back();
+        top = Rect(std::max(top.Left, r[0].toInt()), std::max(top.Top, r[1].toInt()), std::min(top.Right, r[2].toInt()),
+                   std::min(top.Bottom, r[3].toInt()));
+      } else if (line.startsWith("TextOut") && line.contains('"' + c.label + '"')) {
+        markLine = line;
+        clip = clips.back();
+      }
+    }
+    ASSERT_FALSE(markLine.isEmpty()) << context;
+    canvas.Font()->Assign(bars->Marks()->Font());
+    const TPoint at = TextPlace(markLine);
+    const int w = canvas.TextWidth(c.label), h = canvas.TextHeight(c.label);
+    EXPECT_GE(at.X, clip.Left) << context;
+    EXPECT_LE(at.X + w, clip.Right) << context;
+    EXPECT_GE(at.Y, clip.Top) << context;
+    EXPECT_LE(at.Y + h, clip.Bottom) << context;
+    // Beyond the bar's end, on the value's side of the zero line.
+    const QStringList zero = Matching(lines, "TextOut", "\"0\"");
+    ASSERT_FALSE(zero.isEmpty()) << context;
+    const TPoint origin = TextPlace(zero.back());
+    if (c.kind == &TBarSeries::StaticClassInfo())
+      EXPECT_TRUE(c.value < 0 ? at.Y > origin.Y : at.Y + h < origin.Y) << context;
+    else
+      EXPECT_TRUE(c.value < 0 ? at.X + w < origin.X : at.X > origin.X) << context;
+    // Every axis label stays clear of the mark.
+    for (const QString &line : Matching(lines, "TextOut")) {
+      if (line == markLine || line.contains("Sales"))
+        continue;
+      const TPoint label = TextPlace(line);
+      const QString text = line.section('"', 1, 1);
+      const bool apart = label.X + canvas.TextWidth(text) <= at.X || at.X + w <= label.X ||
+                         label.Y + canvas.TextHeight(text) <= at.Y || at.Y + h <= label.Y;
+      EXPECT_TRUE(apart) << text.toStdString() << " under the mark\n" << context;
+    }
+  }
+}
