@@ -20,17 +20,9 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// How often a long run lets the user interface repaint and take a cancel.
-constexpr qint64 kMessageIntervalMs = 100;
-
-} // namespace
 
 TqlxEngine::TqlxEngine(TqlxReport *report) : TqlxCustomEngine(report), totals_(report) {}
 
@@ -408,11 +400,7 @@ void TqlxEngine::StartReportPage() {
 // -------------------------------------------------------------------------------------
 
 void TqlxEngine::RunDataBands(TqlxComponent *owner) {
-  static QElapsedTimer sinceMessages;
-  if (!sinceMessages.isValid() || sinceMessages.elapsed() >= kMessageIntervalMs) {
-    UIServices().ProcessMessages();
-    sinceMessages.start();
-  }
+  ProcessMessagesNowAndThen();
   TqlxReport &report = *Report();
   if (report.Terminated())
     return;

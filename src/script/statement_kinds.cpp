@@ -5,6 +5,7 @@
 #include "script/designator.h"
 #include "script/expression.h"
 #include "script/host_class.h"
+#include "script/loop_poll.h"
 #include "script/script.h"
 #include "script/set_expression.h"
 #include "script/variables.h"
@@ -15,8 +16,9 @@
 namespace {
 
 // The flags of one loop run: after the body, whether to go on (clearing a
-// continue); when the loop ends, normally or by an error, break and continue
-// are cleared so that neither reaches the statements after the loop.
+// continue; now and then the host polls first, see loop_poll.h); when the
+// loop ends, normally or by an error, break and continue are cleared so that
+// neither reaches the statements after the loop.
 class TLoopFlags {
 public:
   explicit TLoopFlags(TvnScript *program) : program_(program) {}
@@ -28,8 +30,14 @@ public:
   TLoopFlags &operator=(const TLoopFlags &) = delete;
 
   bool GoOn() {
-    if (!program_->JumpRequested())
-      return true;
+    if (!program_->JumpRequested()) {
+      if (!qlx::script::LoopRoundEndsCount()) [[likely]]
+        return true;
+      // The host may stop the program while it handles its events.
+      qlx::script::PollFromLoop();
+      if (!program_->JumpRequested())
+        return true;
+    }
     if (program_->BreakRequested() || program_->ExitRequested())
       return false;
     program_->SetContinueRequested(false);

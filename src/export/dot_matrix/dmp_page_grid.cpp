@@ -31,18 +31,29 @@ QByteArray DMPStyleOff(const TqlxDMPrinter &printer, TqlxDMPFontStyles styles) {
 TqlxDMPPageGrid::TqlxDMPPageGrid(int columns, int rows, TqlxDMPFontStyles pageStyle)
     : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)), pageStyle_(pageStyle),
       characters_(std::size_t(columns_) * std::size_t(rows_), ' '), styles_(characters_.size(), pageStyle),
-      masks_(characters_.size(), 0) {}
+      masks_(characters_.size(), 0), text_(characters_.size(), false) {}
 
 void TqlxDMPPageGrid::PlaceText(int column, int row, const AnsiString &text) {
   if (row < 0 || row >= rows_ || column < 0)
     return;
-  for (std::size_t i = 0; i < text.size() && column + int(i) < columns_; ++i)
-    characters_[Cell(column + int(i), row)] = text[i];
+  const std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  for (std::size_t i = 0; i < text.size() && column + int(i) < columns_; ++i) {
+    const std::size_t cell = Cell(column + int(i), row);
+    const bool inLine = first != AnsiString::npos && i >= first && i <= last;
+    if (!inLine && text_[cell])
+      continue;
+    characters_[cell] = text[i];
+    text_[cell] = inLine;
+  }
 }
 
 void TqlxDMPPageGrid::PlaceCommand(int column, int row, const AnsiString &bytes) {
-  if (Inside(column, row))
-    commands_[Cell(column, row)] += bytes;
+  if (!Inside(column, row))
+    return;
+  commands_[Cell(column, row)] += bytes;
+  // A row holding only a command is written too, or the command never
+  // reaches the printer (one below the last text, at a report's end).
+  UseRows(row + 1);
 }
 
 void TqlxDMPPageGrid::SetStyle(int column, int row, int width, int height, TqlxDMPFontStyles style) {
@@ -78,19 +89,27 @@ QByteArray TqlxDMPPageGrid::Write(const TqlxDMPrinter &printer, const char *line
   TqlxDMPFontStyles current = pageStyle_;
   for (int row = 0; row < UsedRows(); ++row) {
     QByteArray text = DMPStyleOn(printer, current);
+    // Only blank cells are trailing blanks: a command's or a code's last byte
+    // may be a blank too (ESC 3 32), and cut it would take the next byte sent.
+    qsizetype kept = text.size();
     for (int column = 0; column < columns_; ++column) {
       const std::size_t cell = Cell(column, row);
-      if (const auto command = commands_.find(cell); command != commands_.end())
+      if (const auto command = commands_.find(cell); command != commands_.end()) {
         text += QByteArray::fromStdString(command->second);
+        kept = text.size();
+      }
       if (styles_[cell] != current) {
         text += DMPStyleOff(printer, current);
         text += DMPStyleOn(printer, styles_[cell]);
         current = styles_[cell];
+        kept = text.size();
       }
-      text += masks_[cell] != 0 ? lineSet[masks_[cell] - 1] : characters_[cell];
+      const char c = masks_[cell] != 0 ? lineSet[masks_[cell] - 1] : characters_[cell];
+      text += c;
+      if (c != ' ')
+        kept = text.size();
     }
-    while (text.endsWith(' '))
-      text.chop(1);
+    text.truncate(kept);
     page += text;
     page += DMPStyleOff(printer, current);
     page += "\r\n";

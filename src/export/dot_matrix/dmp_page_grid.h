@@ -32,10 +32,13 @@ public:
   void UseRows(int rows) { usedRows_ = std::max(usedRows_, rows); }
 
   // Writes text from column rightwards, up to the grid's right edge; nothing
-  // for a row outside the grid or a negative column.
+  // for a row outside the grid or a negative column. The blanks before its
+  // first and after its last character (the padding that aligns it) leave
+  // the characters of text placed earlier.
   void PlaceText(int column, int row, const AnsiString &text);
   // Printer command bytes sent just before the cell's character: they take
-  // no column, the printer prints nothing for them. Nothing outside the grid.
+  // no column, the printer prints nothing for them; their row counts as used.
+  // Nothing outside the grid.
   void PlaceCommand(int column, int row, const AnsiString &bytes);
   // Gives every cell of the rectangle inside the grid the style.
   void SetStyle(int column, int row, int width, int height, TqlxDMPFontStyles style);
@@ -45,7 +48,8 @@ public:
 
   // The used rows, each starting with the current attributes' "on" codes,
   // switching where a cell's attributes change and ending (after its trailing
-  // blanks were dropped) with their "off" codes and CR LF. lineSet: 15 characters.
+  // blank cells were dropped, never a command's or a code's last bytes) with
+  // their "off" codes and CR LF. lineSet: 15 characters.
   QByteArray Write(const TqlxDMPrinter &printer, const char *lineSet) const;
 
 private:
@@ -60,6 +64,7 @@ private:
   AnsiString characters_;
   std::vector<TqlxDMPFontStyles> styles_;
   std::vector<unsigned char> masks_;
+  std::vector<bool> text_; // the cells holding a character of placed text
   // By cell, in the order the commands were placed.
   std::map<std::size_t, AnsiString> commands_;
 };

@@ -7,7 +7,8 @@
 
 namespace {
 
-bool IsBreakCharacter(char c) { return c == ' ' || c == '\t' || c == '-'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBreakCharacter(char c) { return IsBlank(c) || c == '-'; }
 
 constexpr Int64 MaxGridCells = Int64(1) << 26;
 
@@ -45,12 +46,16 @@ AnsiString WrapTextLines(const AnsiString &text, int width, int maxCuts) {
     }
     std::size_t lineLength = w;
     std::size_t skipped = 0;
-    if (IsBreakCharacter(rest[w])) {
+    // A blank or tab where the line is cut goes with the cut, so that a
+    // right-aligned or centred line keeps its edge; a hyphen is text (the
+    // minus of "-5.00", the dash of "2024-117") and stays.
+    if (IsBlank(rest[w])) {
       skipped = 1;
     } else {
       for (std::size_t i = w; i > 0; --i)
         if (IsBreakCharacter(rest[i - 1])) {
-          lineLength = i;
+          lineLength = IsBlank(rest[i - 1]) ? i - 1 : i;
+          skipped = i - lineLength;
           break;
         }
     }

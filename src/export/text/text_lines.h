@@ -12,9 +12,10 @@
 AnsiString TabsAsBlanks(AnsiString text);
 
 // The text cut into lines of at most width characters, at most maxCuts times:
-// a line ends at its own CR LF, else before a blank, tab or hyphen that follows
-// the first width characters (which is dropped), else after the last blank,
-// tab or hyphen within them, else after width characters; cut lines get CR LF.
+// a line ends at its own CR LF, else before a blank or tab that follows the
+// first width characters, else at the last blank or tab or after the last
+// hyphen within them, else after width characters; the blank or tab at a cut
+// is dropped, and cut lines get CR LF.
 // Text left when maxCuts lines were cut is dropped; a rest that fits is kept
 // whole. A width of zero or less gives an empty text.
 AnsiString WrapTextLines(const AnsiString &text, int width, int maxCuts);

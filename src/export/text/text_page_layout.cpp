@@ -247,8 +247,13 @@ private:
       if (options_.OEMCodepage)
         aligned = WideToAnsiCP(AnsiToWideCP(aligned, CP_ACP), CP_OEMCP);
       const std::size_t first = aligned.find_first_not_of(' '), last = aligned.find_last_not_of(' ');
-      for (std::size_t i = 0; i < aligned.size(); ++i)
-        SetText(x + 1 + int(i), row, aligned[i], first != AnsiString::npos && i >= first && i <= last);
+      for (std::size_t i = 0; i < aligned.size(); ++i) {
+        const bool inLine = first != AnsiString::npos && i >= first && i <= last;
+        // The blanks that align a line are not its text: they leave the text
+        // of an object it overlaps (a label under a right-aligned value).
+        if (inLine || !HoldsText(x + 1 + int(i), row))
+          SetText(x + 1 + int(i), row, aligned[i], inLine);
+      }
     }
   }
 

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The depth of the human-readable text's band under the bars, in pattern units.
+constexpr int kTextBand = 16;
+
 // The types whose digits stand beside and below the bars, with guard bars
 // reaching into the text.
 bool HasGuardedDigits(TqlxBarcodeType type) {
@@ -102,9 +105,13 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
   const TRect frame = vertical ? Rect(0, 0, extent, width) : Rect(0, 0, width, extent);
   height_ = extent;
   const bool guarded = HasGuardedDigits(typ_);
+  // The text's band is 16 units deep and covers the bars beneath it: in a
+  // rectangle no deeper than that it would leave no bar to scan, so the bars
+  // are drawn alone.
+  showText = showText && extent > kTextBand;
   if (showText) {
-    height_ = extent - (guarded ? 7 : 16);
-    const int textRoom = guarded ? 8 : 16;
+    height_ = extent - (guarded ? 7 : kTextBand);
+    const int textRoom = guarded ? 8 : kTextBand;
     if (vertical && angle_ == 270)
       offsetX_ = textRoom;
     if (!vertical && angle_ == 180)
@@ -159,7 +166,7 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
     drawing.Pen()->SetStyle(psClear);
     const int centredX = (width - drawing.TextWidth(text_)) / 2;
     for (const TTextPiece &piece : TextPieces(typ_, text_, width, centredX)) {
-      drawing.Polygon(rotate.Box(piece.bandFrom, extent - 16, piece.bandTo, extent));
+      drawing.Polygon(rotate.Box(piece.bandFrom, extent - kTextBand, piece.bandTo, extent));
       const TPoint at = rotate(piece.x, extent - 14);
       drawing.TextOut(at.X, at.Y, piece.text);
     }

@@ -73,6 +73,10 @@ QString RightDigit(QChar digit) { return Runs(EanSetA[Digit(digit)], true); }
 QString TqlxBarcode::Encode2of5Interleaved() {
   if (checksum_ && text_.size() % 2 == 1)
     text_ = ApplyCheckSum(text_);
+  // Digits go in pairs: an odd last one would be left out of the symbol
+  // while the text shows it, so a "0" is put in front, as scanners expect.
+  if (text_.size() % 2 == 1)
+    text_ = "0" + text_;
   QString pattern = "5050";
   for (qsizetype i = 0; i + 1 < text_.size(); i += 2) {
     const char *bars = TwoOfFiveFlags[Digit(text_[i])];
@@ -101,10 +105,13 @@ QString TqlxBarcode::EncodeCode39(const QString &data) const {
   QString pattern = star + "0";
   int sum = 0;
   for (QChar c : data) {
-    if (const TCode39Char *entry = FindCode39(c)) {
-      pattern += Flags(entry->flags) + "0";
-      sum += entry->checkValue;
-    }
+    // A character outside the table would be left out, and "*" would end the
+    // symbol early: either way it would scan as other data.
+    const TCode39Char *entry = FindCode39(c);
+    if (!entry || c == u'*')
+      throw BarcodeBadData("Code39", source_);
+    pattern += Flags(entry->flags) + "0";
+    sum += entry->checkValue;
   }
   if (checksum_) {
     // The table from "0" on: "*" shares the check value 0.
@@ -164,7 +171,9 @@ QString TqlxBarcode::EncodeCode93(const QString &data) const {
   QString runs = "111141";
   for (QChar c : data) {
     const int index = Code93Index(c);
-    if (index < 0)
+    // The four shift characters stand in the table only for the full-ASCII
+    // pairs: typed in plain Code 93 they would scan as other characters.
+    if (index < 0 || (index >= kCode93Shifts && typ_ == bcCode93))
       throw BarcodeBadData("Code93", text_);
     values << index;
     runs += Code93Table[index].runs;

@@ -36,6 +36,8 @@ struct TCode93Char {
   const char *runs; // six run lengths, bar first
 };
 extern const TCode93Char Code93Table[47];
+// The index of the first shift character; the four stand last in the table.
+inline constexpr int kCode93Shifts = 43;
 // The index (the check value) of a Code 93 character; -1 when the table lacks it.
 int Code93Index(QChar c);
 // The Code 39 replacement with the Code 93 shift characters.

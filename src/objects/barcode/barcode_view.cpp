@@ -40,6 +40,7 @@ const TClassInfo &TqlxBarCodeView::StaticClassInfo() {
                                      .Default(true)
                                      .Property("TagStr", &T::TagStr, &T::SetTagStr)
                                      .Property("Text", &T::Text, &T::SetText)
+                                     .StreamsEmpty()
                                      .Property("URL", &T::URL, &T::SetURL)
                                      .Property("WideBarRatio", &T::WideBarRatio, &T::SetWideBarRatio)
                                      .Property("Zoom", &T::Zoom, &T::SetZoom);

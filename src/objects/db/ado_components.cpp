@@ -210,6 +210,27 @@ void TqlxADOQuery::SQLChanged() {
       item->SetDataType(platform.Items(i).DataType);
 }
 
+namespace {
+
+// What a parameter's expression gives the query: a lone decimal field every
+// digit of it, which the double that Calc makes of it would round (a key past
+// 15 digits would find no rows); otherwise the value itself.
+Variant ParamValueOf(TqlxReport &report, const QString &expression, const Variant &value) {
+  if (!VarIsFloat(value))
+    return value;
+  QString name = expression.trimmed();
+  if (name.size() > 2 && name.front() == u'<' && name.back() == u'>')
+    name = name.mid(1, name.size() - 2);
+  TqlxDataSet *dataSet = nullptr;
+  QString field;
+  report.GetDataSetAndField(name, dataSet, field);
+  QString digits;
+  auto *adapter = dynamic_cast<TqlxDBDataset *>(dataSet);
+  return adapter && adapter->FieldDecimalText(field, digits) ? Variant(digits) : value;
+}
+
+} // namespace
+
 void TqlxADOQuery::ApplyParams() {
   auto *report = dynamic_cast<TqlxReport *>(OwnerReport());
   TParameters &platform = Query()->Parameters();
@@ -223,6 +244,8 @@ void TqlxADOQuery::ApplyParams() {
     if (report && !item->Expression().trimmed().isEmpty() && !IsLoading() && !IsDesigning()) {
       report->SetCurrentObjectName(Name());
       item->SetValue(report->Calc(item->Expression()));
+      param.Value = ParamValueOf(*report, item->Expression(), item->Value());
+      continue;
     }
     param.Value = item->Value();
   }

@@ -341,6 +341,16 @@ bool TqlxDBDataset::FieldValueText(const QString &fieldName, QString &text) {
   }
 }
 
+bool TqlxDBDataset::FieldDecimalText(const QString &fieldName, QString &text) {
+  OpenIfNeeded();
+  bool listed = false;
+  TField *field = BoundField(fieldName, listed);
+  if (!field || field->IsNull() || (field->DataType() != ftBCD && field->DataType() != ftFMTBcd))
+    return false;
+  text = field->AsDecimalText();
+  return true;
+}
+
 int TqlxDBDataset::FieldDisplayWidth(const QString &fieldName) {
   if (!working_)
     return 10;

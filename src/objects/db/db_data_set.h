@@ -20,6 +20,9 @@ public:
   Variant FieldValue(const QString &fieldName) override;
   // Decimal fields give their digits, time fields their time of day.
   bool FieldValueText(const QString &fieldName, QString &text) override;
+  // A decimal field's every digit with a full stop, as a query parameter takes
+  // it; false for other fields and null.
+  bool FieldDecimalText(const QString &fieldName, QString &text);
   // Raises "DataSet %s is not connected to data" without a data set.
   void Initialize() override;
   void Finalize() override;

@@ -153,6 +153,13 @@ QString TField::FormattedText() const {
   }
 }
 
+QString TField::AsDecimalText() const {
+  if (KindOf(dataType_) != vkBCD)
+    ConversionError("decimal text");
+  const char *cell = Cell();
+  return cell ? QString::fromStdString(CellBcdText(layout_, cell)) : QString();
+}
+
 Int64 TField::AsLargeInt() const {
   const char *cell = Cell();
   if (!cell)

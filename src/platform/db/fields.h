@@ -62,6 +62,9 @@ public:
   bool AsBoolean() const;
   TDateTime AsDateTime() const;
   Variant AsVariant() const;
+  // A decimal field's digits with a full stop, whatever the format settings:
+  // every digit, where AsFloat and AsCurrency round.
+  QString AsDecimalText() const;
   // The value before the edit in progress: null while inserting, the value
   // itself in browse state.
   Variant OldValue() const;

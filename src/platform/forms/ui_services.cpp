@@ -5,6 +5,8 @@
 #include "platform/forms/forms.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QElapsedTimer>
+
 namespace {
 THeadlessUIServices &DefaultServices() {
   static THeadlessUIServices services;
@@ -16,6 +18,15 @@ IUIServices *current = nullptr;
 IUIServices &UIServices() { return current ? *current : DefaultServices(); }
 
 void SetUIServices(IUIServices *services) { current = services; }
+
+void ProcessMessagesNowAndThen() {
+  constexpr qint64 kIntervalMs = 100;
+  thread_local QElapsedTimer sinceMessages;
+  if (sinceMessages.isValid() && sinceMessages.elapsed() < kIntervalMs)
+    return;
+  UIServices().ProcessMessages();
+  sinceMessages.start();
+}
 
 int THeadlessUIServices::MessageBox(const QString &text, const QString &caption, unsigned flags) {
   messages.push_back({text, caption, flags});

@@ -152,6 +152,10 @@ public:
 IUIServices &UIServices();
 // Installs services (not owned; nullptr restores the headless default).
 void SetUIServices(IUIServices *services);
+// UIServices().ProcessMessages(), unless this ran it less than a tenth of a
+// second ago: long work (a report's build, a script's loop) calls it at every
+// step to repaint and take a cancel without paying for the event loop each time.
+void ProcessMessagesNowAndThen();
 
 // What a headless progress view was told, kept after the view is gone.
 struct THeadlessProgressRecord {

@@ -15,6 +15,7 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::Changed() {
+  unreadData_.clear();
   if (onChange_)
     onChange_(this);
 }
@@ -92,6 +93,19 @@ void TPicture::SaveToStream(TStream &stream) {
 }
 
 void TPicture::ReadData(TStream &stream) {
+  const Int64 start = stream.Position();
+  try {
+    ReadGraphic(stream);
+  } catch (...) {
+    AnsiString data(std::size_t(stream.Size() - start), '\0');
+    stream.Seek(start, soBeginning);
+    stream.ReadBuffer(data.data(), Int64(data.size()));
+    unreadData_ = std::move(data);
+    throw;
+  }
+}
+
+void TPicture::ReadGraphic(TStream &stream) {
   unsigned char length = 0;
   stream.ReadBuffer(&length, 1);
   AnsiString className(length, '\0');
@@ -109,6 +123,10 @@ void TPicture::ReadData(TStream &stream) {
 }
 
 void TPicture::WriteData(TStream &stream) {
+  if (!unreadData_.empty()) {
+    stream.WriteBuffer(unreadData_.data(), Int64(unreadData_.size()));
+    return;
+  }
   QByteArray className = graphic_ ? graphic_->ClassName().toLatin1().left(255) : QByteArray();
   unsigned char length = static_cast<unsigned char>(className.size());
   stream.WriteBuffer(&length, 1);
@@ -120,7 +138,7 @@ void TPicture::WriteData(TStream &stream) {
 void TPicture::DefineProperties(TFiler &filer) {
   filer.DefineBinaryProperty(
       QStringLiteral("Data"), [this](TStream &stream) { ReadData(stream); },
-      [this](TStream &stream) { WriteData(stream); }, graphic_ && !graphic_->Empty());
+      [this](TStream &stream) { WriteData(stream); }, !unreadData_.empty() || (graphic_ && !graphic_->Empty()));
 }
 
 void TPicture::Assign(TPersistent *source) {
@@ -129,7 +147,9 @@ void TPicture::Assign(TPersistent *source) {
     return;
   }
   if (auto *picture = dynamic_cast<TPicture *>(source)) {
+    AnsiString unread = picture->unreadData_; // SetGraphic clears it (also when picture is this one)
     SetGraphic(picture->Graphic());
+    unreadData_ = std::move(unread);
     return;
   }
   if (auto *graphic = dynamic_cast<TGraphic *>(source)) {

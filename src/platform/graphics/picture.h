@@ -43,21 +43,28 @@ public:
 
   // The template form: the class name as a short string (a length byte and
   // the name; empty for no graphic), then the graphic's data (TGraphic::WriteData).
+  // Data that no installed format reads raises its error as before, but is
+  // kept as it was: until the picture changes, WriteData writes it back, so
+  // that opening and saving a template loses none of the user's data. The
+  // picture shows nothing meanwhile (it keeps what it held).
   void ReadData(TStream &stream);
   void WriteData(TStream &stream);
   // Declares that form as the binary property "Data".
   void DefineProperties(TFiler &filer) override;
 
-  // Copies a picture or a graphic (nullptr empties).
+  // Copies a picture (with data it keeps unread) or a graphic (nullptr empties).
   void Assign(TPersistent *source) override;
 
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
 private:
   void Changed();
+  void ReadGraphic(TStream &stream);
   void Hold(std::unique_ptr<TGraphic> graphic);
   std::unique_ptr<TGraphic> NewGraphic(const TGraphicFormat &format);
 
   std::unique_ptr<TGraphic> graphic_;
+  // The template data ReadData could not read; empty once the picture changes.
+  AnsiString unreadData_;
   TNotifyEvent onChange_;
 };

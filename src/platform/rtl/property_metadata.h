@@ -136,6 +136,8 @@ struct TPropDecl {
   TClassInfoFunc propClass = nullptr; // resolved on first use: classes may refer to each other
   bool hasDefault = false;
   Int64 defaultOrd = 0;
+  // A text property whose new object holds a text: its empty value is streamed too.
+  bool streamsEmpty = false;
   bool stored = true;
   TStoredFunc storedFunc;
   TGetter get;
@@ -199,6 +201,9 @@ public:
   // A declared default (ordinal kinds only); without one the value is always streamed.
   bool HasDefault() const { return d_.hasDefault; }
   Int64 DefaultOrd() const { return d_.defaultOrd; }
+  // A text property that is written even when empty: a new object of its
+  // class holds a text, which reading would otherwise leave in place.
+  bool StreamsEmpty() const { return d_.streamsEmpty; }
   // True when the property has a default and instance's value equals it.
   bool IsDefaultValue(const TObject *instance) const;
   // The stored flag or the answer of the stored function for instance.
@@ -537,6 +542,12 @@ public:
   }
   TClassBuilder &NoDefault() {
     Current().hasDefault = false;
+    return *this;
+  }
+  TClassBuilder &StreamsEmpty() {
+    if (Current().kind != pkString)
+      qlx::meta::ThrowDeclarationError(decl_.name, Current().name + ": only a text is streamed when empty");
+    Current().streamsEmpty = true;
     return *this;
   }
   TClassBuilder &Stored(bool stored) {

@@ -176,10 +176,12 @@ void TqlxXMLSerializer::WriteProperty(AnsiString &text, TPersistent *object, con
   }
   case pkString:
   case pkEvent: {
-    // An empty value is written when it clears what the ancestor holds, so that
-    // the clearing survives a save, and when everything is written.
+    // An empty value is written when it clears what the ancestor or a new
+    // object holds, so that the clearing survives a save, and when everything
+    // is written.
     const QString value = prop.GetStringValueUnchecked(*object);
-    const bool differs = ancestor ? value != ancestorProp->GetStringValueUnchecked(*ancestor) : !value.isEmpty();
+    const bool differs =
+        ancestor ? value != ancestorProp->GetStringValueUnchecked(*ancestor) : !value.isEmpty() || prop.StreamsEmpty();
     if (differs || writeAll_)
       AppendAttribute(text, prefix, prop, XMLEscapeSystemText(value));
     return;

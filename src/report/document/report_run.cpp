@@ -18,9 +18,11 @@
 #include "report/document/custom_preview_pages.h"
 #include "report/resources/progress_form.h"
 #include "report/resources/resources.h"
+#include "script/loop_poll.h"
 #include "script/script.h"
 
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -120,6 +122,16 @@ bool TqlxReport::Prepare(bool clearLastReport) {
 }
 
 bool TqlxReport::Build() {
+  // A script that loops long keeps the window responsive, so that the user's
+  // cancel reaches it and stops it; a report built off the main thread has no
+  // window to serve.
+  std::optional<qlx::script::TLoopPollScope> poll;
+  if (!engineOptions_->ThreadSafeMode())
+    poll.emplace([this] {
+      ProcessMessagesNowAndThen();
+      if (!terminated_ && progress_ && progress_->Terminated())
+        SetTerminated(true);
+    });
   try {
     if (OnBeginDoc)
       OnBeginDoc(this);

@@ -190,6 +190,25 @@ TEST_F(ScriptDebugger, TerminateEndsAnEndlessLoop) {
   ExpectNoHook();
 }
 
+// A run without breakpoints has no line hook, yet Terminate (the user's, from
+// the window the handler's loop keeps responsive) ends a handler that would
+// count for seconds.
+TEST_F(ScriptDebugger, TerminateEndsALongLoopOfARunWithoutBreakpoints) {
+  constexpr int kRounds = 100000000;
+  UseScript({"var n: Integer;", "procedure Memo1OnBeforePrint(Sender: TqlxComponent);", "begin",
+             "  while n < 100000000 do", "    n := n + 1;", "end;", "", "begin", "  n := 0;", "end."});
+  ui->onProcessMessages = [&] {
+    if (report.Script().ValueOf("n").ToInt() > 0)
+      debugger.Terminate();
+  };
+  debugger.Run();
+  EXPECT_TRUE(report.Terminated());
+  const int n = report.Script().ValueOf("n").ToInt();
+  EXPECT_GT(n, 0);
+  EXPECT_LT(n, kRounds);
+  ExpectNoHook();
+}
+
 TEST_F(ScriptDebugger, WatchesAndEvaluationSeeThePausedHandler) {
   debugger.Watches().Add("k");
   debugger.Watches().Add("n * 2");

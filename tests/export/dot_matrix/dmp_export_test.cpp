@@ -181,6 +181,70 @@ TEST_F(DMPExportTest, ACommandTakesNoColumnOfTheTextBesideIt) {
   EXPECT_EQ(ReadFile(filter.FileName()), "\x1B" "E Li\x1B" "Ene\r\n\x0C"); // "None": no reset
 }
 
+TEST_F(DMPExportTest, ACommandEndingInABlankKeepsItsLastByteAtTheEndOfARow) {
+  // ESC 3 32 sets the line spacing: without its last byte the printer would
+  // take the row's CR as the spacing.
+  struct Case {
+    const char *command;
+    int column;
+    int textRow; // of the text "text"
+    QByteArray expected;
+  };
+  const Case cases[] = {
+      {"#27#51#32", 0, 1, QByteArray("\x1B" "3 \r\ntext\r\n\x0C")},
+      {"1B2020", 4, 0, QByteArray("text\x1B  \r\n\x0C")},
+      {"1B2020", 6, 0, QByteArray("text  \x1B  \r\n\x0C")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    pages.clear();
+    TqlxDMPPage *page = NewPage();
+    AddMemo(page, 0, c.textRow, 4, 1, "text");
+    auto *command = new TqlxDMPCommand(page);
+    command->SetParent(page);
+    command->SetBounds(c.column * qx1CharX, 0, qx1CharX, qx1CharY);
+    command->SetCommand(c.command);
+    Export();
+    EXPECT_EQ(ReadFile(filter.FileName()), c.expected.toStdString());
+  }
+}
+
+TEST_F(DMPExportTest, ACommandBelowTheLastTextIsSent) {
+  // A summary holding only "back to 10 cpi" must not leave the printer at 12.
+  TqlxDMPPage *page = NewPage();
+  AddMemo(page, 0, 0, 7, 1, "Invoice");
+  auto *command = new TqlxDMPCommand(page);
+  command->SetParent(page);
+  command->SetBounds(0, 2 * qx1CharY, qx1CharX, qx1CharY);
+  command->SetCommand("1B50");
+  Export();
+  EXPECT_EQ(ReadFile(filter.FileName()), "Invoice\r\n\r\n\x1BP\r\n\x0C");
+}
+
+// Objects overlapping on a row: the blanks that align the later one's text
+// leave the earlier one's text standing; its own characters still cover it.
+TEST_F(DMPExportTest, TheBlanksAligningATextLeaveTheTextUnderThem) {
+  struct Case {
+    TqlxHAlign align;
+    const char *value;
+    std::string row;
+  };
+  const Case cases[] = {
+      {haRight, "12.50", "Total amount due:   12.50"},
+      {haCenter, "x", "Total amount due:x"},
+      {haLeft, "Anna", "Total amouAnnaue:"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    pages.clear();
+    TqlxDMPPage *page = NewPage();
+    AddMemo(page, 0, 0, 20, 1, "Total amount due:");
+    AddMemo(page, 10, 0, 15, 1, c.value)->SetHAlign(c.align);
+    Export();
+    EXPECT_EQ(ReadFile(filter.FileName()), c.row + "\r\n\x0C");
+  }
+}
+
 TEST_F(DMPExportTest, APositionAHairShortOfACellStartsInThatCell) {
   // Sums of cell widths, as a cross-tab adds them up, may come out a hair
   // short of a whole number of cells: 9.6 + 105.6 + 9.6 is 12.99999... cells.

@@ -15,10 +15,14 @@ TEST(TextLines, WrapLooksAheadForABreakAndKeepsOwnLineEnds) {
       {"short", 10, 5, "short"},
       {"hello world", 5, 5, "hello\r\nworld"},         // the blank after five characters is dropped
       {"ab-cdef", 5, 5, "ab-\r\ncdef"},               // cut after the last hyphen within the width
+      {"Amount -5.00", 7, 5, "Amount\r\n-5.00"},     // a hyphen just after the width stays: a minus
+      {"2024-117", 4, 5, "2024\r\n-117"},
       {"abcdefgh", 3, 5, "abc\r\ndef\r\ngh"},          // no break: hard cuts
       {"ab\r\ncdefgh", 4, 5, "ab\r\ncdef\r\ngh"},      // the line's own CR LF ends it
       {"abcd\r\nef", 4, 5, "abcd\r\nef"},              // a CR LF just after the width belongs to the line
-      {"one two three four", 5, 2, "one \r\ntwo \r\n"}, // the rest after two cuts is dropped
+      {"one two three four", 5, 2, "one\r\ntwo\r\n"}, // the rest after two cuts is dropped
+      {"right aligned", 9, 5, "right\r\naligned"},   // the blank at a cut goes: aligned lines keep their edge
+      {"a\tb c", 4, 5, "a\tb\r\nc"},
       {"a\r\nb\r\nc", 9, 1, "a\r\nb\r\nc"},            // a rest that fits stays whole
       {"anything", 0, 5, ""},
       {"anything", -3, 5, ""},

@@ -202,6 +202,28 @@ TEST(TextPageLayout, TextOnAFrameRowStaysUnderTheFrameOfTheRowBelow) {
             Rows({"---------", "|Row 0--+", "|1+1----+", "|Row 2  |", "+-------+"}));
 }
 
+// Objects overlapping on a row: the blanks that align the later one's text
+// leave the earlier one's text standing; its own characters still cover it.
+TEST(TextPageLayout, TheBlanksAligningATextLeaveTheTextUnderThem) {
+  struct Case {
+    TqlxHAlign align;
+    const char *value;
+    AnsiString rows;
+  };
+  const Case cases[] = {
+      {haRight, "12.50", Rows({"Total amount due:     12.50"})},
+      {haCenter, "x", Rows({"Total amount due: x"})},
+      {haLeft, "Anna", Rows({"Total amoAnnadue:"})},
+  };
+  TqlxTextLayoutOptions options;
+  for (const Case &c : cases) {
+    TqlxTextObject value = Box(9, 0, 19, 2, c.value, {});
+    value.HAlign = c.align;
+    EXPECT_EQ(LayoutTextPage({Box(0, 0, 20, 2, "Total amount due:", {}), value}, 196, 16, options).Text, c.rows)
+        << c.value;
+  }
+}
+
 TEST(TextPageLayout, ObjectsAtOnePlaceAreDrawnShorterTextFirst) {
   TqlxTextLayoutOptions options;
   const TqlxTextPage page =

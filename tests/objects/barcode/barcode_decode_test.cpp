@@ -77,6 +77,7 @@ std::vector<TDecodeCase> Cases() {
       {bcCode_2_5_interleaved, "12345678", false, "-Si25.enable=1", "12345678", "ITF", "12345678"},
       {bcCode_2_5_interleaved, "1234567", true, "", "12345670", "ITF", "12345670"},
       {bcCode_2_5_interleaved, "90", false, "-Si25.min-length=2", "90", nullptr, {}},
+      {bcCode_2_5_interleaved, "12345", false, "-Si25.enable=1", "012345", "ITF", "012345"},
       {bcCode39, code39All, false, "", code39All, "Code39", code39All},
       {bcCode39, "ABC123", true, "", "ABC123$", "Code39", "ABC123$"},
       {bcCode39Extended, "Hello, World! [a~b]", false, "", "Hello, World! [a~b]", "Code39", "Hello, World! [a~b]"},

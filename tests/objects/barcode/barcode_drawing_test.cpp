@@ -12,8 +12,8 @@
 namespace {
 
 // The symbol drawn into a rectangle of one pixel a unit, with a margin of 4.
-QImage DrawnSymbol(TqlxBarcode &barcode, int angle) {
-  const int length = barcode.Width(), height = 40, margin = 4;
+QImage DrawnSymbol(TqlxBarcode &barcode, int angle, int height = 40, bool showText = false) {
+  const int length = barcode.Width(), margin = 4;
   const bool upright = angle == 0 || angle == 180;
   const int w = upright ? length : height, h = upright ? height : length;
   TBitmap bitmap;
@@ -22,7 +22,7 @@ QImage DrawnSymbol(TqlxBarcode &barcode, int angle) {
   canvas->Brush()->SetColor(clFuchsia);
   canvas->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
   barcode.SetAngle(angle);
-  barcode.DrawBarcode(*canvas, Rect(margin, margin, margin + w, margin + h), false);
+  barcode.DrawBarcode(*canvas, Rect(margin, margin, margin + w, margin + h), showText);
   return bitmap.Image().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -40,6 +40,28 @@ TEST(BarcodeDrawing, TurnedSymbolsAreTheUprightSymbolTurned) {
       // The angle turns counter-clockwise on the page, whose y axis points down.
       const QImage expected = upright.transformed(QTransform().rotate(-angle));
       EXPECT_EQ(DrawnSymbol(barcode, angle), expected) << BCdata[symbol.type].name << " at " << angle;
+    }
+  }
+}
+
+// A rectangle too shallow for the text under the bars gets the bars alone,
+// at full height, rather than a text band covering every bar; a deeper one
+// keeps its text.
+TEST(BarcodeDrawing, AShallowRectangleGetsTheBarsWithoutTheText) {
+  const struct {
+    TqlxBarcodeType type;
+    const char *text;
+  } symbols[] = {{bcCode128B, "Short"}, {bcCodeEAN13, "4006381333931"}};
+  for (const auto &symbol : symbols) {
+    TqlxBarcode barcode;
+    barcode.SetTyp(symbol.type);
+    barcode.SetText(symbol.text);
+    for (int angle : {0, 90, 180, 270}) {
+      for (int height : {6, 16})
+        EXPECT_EQ(DrawnSymbol(barcode, angle, height, true), DrawnSymbol(barcode, angle, height, false))
+            << BCdata[symbol.type].name << " " << height << " at " << angle;
+      EXPECT_NE(DrawnSymbol(barcode, angle, 40, true), DrawnSymbol(barcode, angle, 40, false))
+          << BCdata[symbol.type].name << " at " << angle;
     }
   }
 }

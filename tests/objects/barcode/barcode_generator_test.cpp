@@ -52,6 +52,9 @@ TEST(BarcodeGenerator, EncodesTheTextWithPaddingAndCheckDigits) {
       {bcCodeUPC_Supp2, "7", true, "071"},
       {bcCode_2_5_interleaved, "12345", true, "123457"},
       {bcCode_2_5_interleaved, " 1234 ", false, "1234"},
+      // Digits go in pairs: an odd count gets a leading zero, none is left out.
+      {bcCode_2_5_interleaved, "12345", false, "012345"},
+      {bcCode_2_5_interleaved, "7", false, "07"},
       {bcCode128C, "12345", false, "012345"},
       {bcCodeEAN128C, "1234567", true, "12345670"},
   };
@@ -83,6 +86,10 @@ TEST(BarcodeGenerator, RejectsWhatItCannotEncodeWithAMessage) {
       {bcCode128C, "12AB", false, "TqlxBarcode:Code128 bad Data <12AB>"},
       {bcCode128C, "1 2", false, "TqlxBarcode:Code128 bad Data <1 2>"},
       {bcCodeEAN128A, "10ab", false, "TqlxBarcode:Code128 bad Data <10ab>"},
+      {bcCode39, "abc", false, "TqlxBarcode:Code39 bad Data <abc>"},
+      {bcCode39, "AB*C", true, "TqlxBarcode:Code39 bad Data <AB*C>"},
+      {bcCode93, "A[B", false, "TqlxBarcode:Code93 bad Data <A[B>"},
+      {bcCode93, "}", false, "TqlxBarcode:Code93 bad Data <}>"},
       {bcCode39Extended, "M\u00fcller", false, "TqlxBarcode:Code39 bad Data <M\u00fcller>"},
       {bcCode93Extended, "M\u00fcller", false, "TqlxBarcode:Code93 bad Data <M\u00fcller>"},
       {TqlxBarcodeType(23), "1", false, "TqlxBarcode: wrong BarcodeType"},
@@ -107,7 +114,7 @@ TEST(BarcodeGenerator, ChecksumMethodNoneMakesNoCheckDigitAndReadsNone) {
   TqlxBarcode itf = Generator(bcCode_2_5_interleaved, "123", true);
   itf.SetCheckSumMethod(csmNone);
   itf.BuildPattern();
-  EXPECT_EQ(itf.Text(), "123");
+  EXPECT_EQ(itf.Text(), "0123");
 }
 
 TEST(BarcodeGenerator, BuildingAgainGivesTheSameSymbol) {
@@ -121,13 +128,16 @@ TEST(BarcodeGenerator, BuildingAgainGivesTheSameSymbol) {
   }
 }
 
-TEST(BarcodeGenerator, SkipsWhatCode39AndInterleavedCannotShow) {
+// Nothing of the text is left out of the symbol: an odd interleaved text is
+// the even one with a leading zero, and Code 39 refuses lower case.
+TEST(BarcodeGenerator, LeavesOutNothingCode39AndInterleavedCannotShow) {
   TqlxBarcode lower = Generator(bcCode39, "abc");
-  TqlxBarcode empty = Generator(bcCode39, "");
-  EXPECT_EQ(lower.BuildPattern(), empty.BuildPattern());
+  EXPECT_THROW(lower.BuildPattern(), Exception);
   TqlxBarcode odd = Generator(bcCode_2_5_interleaved, "12345");
   TqlxBarcode even = Generator(bcCode_2_5_interleaved, "1234");
-  EXPECT_EQ(odd.BuildPattern(), even.BuildPattern());
+  TqlxBarcode padded = Generator(bcCode_2_5_interleaved, "012345");
+  EXPECT_NE(odd.BuildPattern(), even.BuildPattern());
+  EXPECT_EQ(odd.BuildPattern(), padded.BuildPattern());
 }
 
 // The MSI check digit is the last digit's four bits before the stop.

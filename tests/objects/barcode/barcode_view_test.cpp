@@ -5,6 +5,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "report/data/data_set.h"
+#include "report/components/xml_serializer.h"
 #include "report/document/report.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,22 @@ TEST(BarcodeView, FetchDataTakesTheFieldThenTheExpression) {
   view->SetDataField("Code");
   view->FetchData();
   EXPECT_EQ(view->Text(), "4006381");
+}
+
+// An empty text (cleared in the designer, or an empty field or expression
+// value on a prepared page) is written and read back as empty: a new object's
+// text must not come back in its place and print as a barcode.
+TEST(BarcodeView, AnEmptyTextSurvivesWritingAndReading) {
+  TqlxReport report;
+  for (const char *text : {"", "987", "12345678"}) {
+    auto *view = new TqlxBarCodeView(&report);
+    view->SetText(text);
+    TqlxXMLSerializer serializer;
+    const AnsiString attributes = serializer.PropsToXML(view);
+    auto *read = new TqlxBarCodeView(&report);
+    serializer.XMLToProps(attributes, read);
+    EXPECT_EQ(read->Text(), QString(text)) << attributes;
+  }
 }
 
 TEST(BarcodeView, ANewObjectIsCode39OfItsTextAsWideAsThePattern) {

@@ -2,6 +2,8 @@
 // fields through aliases, the login rewrite, pasted and designed objects, and
 // a template on an SQLite file printed by qx-report.
 #include "objects/db/ado_components.h"
+#include "objects/db/db_data_set.h"
+#include "platform/db/client_data_set.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "report/data/report_data_sets.h"
@@ -186,6 +188,47 @@ TEST(ADOQueryFields, AFailingStatementSaysWhyItHasNoFields) {
   EXPECT_EQ(fields.Count(), 0);
   query.SQL()->SetText("SELECT item, amount FROM orders");
   EXPECT_EQ(query.ListedFieldNames(), QStringList({"item", "amount"}));
+}
+
+// A parameter whose expression is a lone decimal field gets every digit; a
+// sum of it is a double like any other.
+TEST(ADOQueryParams, ALoneDecimalFieldKeepsEveryDigit) {
+  if (!HaveTool("sqlite3"))
+    GTEST_SKIP() << "the sqlite3 program is not installed";
+  ScratchDir dir;
+  ASSERT_EQ(RunTool("sqlite3", {dir.File("empty.db")}, "CREATE TABLE t(x);").exitCode, 0);
+  TClientDataSet keys(nullptr);
+  keys.FieldDefs().Add("Big", ftFMTBcd, 10).Precision = 30;
+  keys.CreateDataSet();
+  keys.Append();
+  keys.FieldByName("Big")->SetAsString("12345678901234567890.1234567891");
+  keys.Post();
+  TqlxReport report;
+  TqlxDBDataset adapter(nullptr);
+  adapter.SetDataSet(&keys);
+  adapter.SetUserName("Keys");
+  report.DataSets().AddDataSet(&adapter);
+  auto *data = new TqlxDataPage(&report);
+  auto *database = new TqlxADODatabase(data);
+  database->SetConnectionText("Provider=SQLite;Data Source=" + dir.File("empty.db"));
+  auto *query = new TqlxADOQuery(data);
+  query->SetName("Echo");
+  query->SetDatabase(database);
+  query->SQL()->SetText("SELECT CAST(:key AS TEXT) AS v");
+  ASSERT_TRUE(report.CompileScript()) << report.Errors().Text().toStdString();
+  const struct {
+    const char *expression, *printed;
+  } cases[] = {
+      {"<Keys.\"Big\">", "12345678901234567890.1234567891"},
+      {"Keys.\"Big\"", "12345678901234567890.1234567891"},
+      {"<Keys.\"Big\"> * 1", "1.23456789012346e+19"},
+  };
+  for (const auto &c : cases) {
+    query->ParamByName("key")->SetExpression(c.expression);
+    query->Query()->Open();
+    EXPECT_EQ(query->Query()->FieldByName("v")->AsString(), c.printed) << c.expression;
+    query->Query()->Close();
+  }
 }
 
 TEST(ADOTemplate, PrintsTheDatabaseRowsThroughTheDriver) {

@@ -113,6 +113,48 @@ TEST(Picture, TemplateDataIsClassNameLengthAndFile) {
   }
 }
 
+// Template data no format reads raises its error as before but is written
+// back as it was, through copies too, until the picture changes.
+TEST(Picture, UnreadableTemplateDataIsWrittenBackUntilThePictureChanges) {
+  const std::string unreadable[] = {
+      std::string("\x08TNoSuchG\x01\x02", 11),
+      std::string("\x07TBitmap\xFF\xFF\0\0BM", 14),
+      std::string("\x07TBit", 5),
+  };
+  for (const std::string &bytes : unreadable) {
+    TPicture picture;
+    TMemoryStream stream(bytes);
+    EXPECT_ANY_THROW(picture.ReadData(stream));
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    TMemoryStream written;
+    picture.WriteData(written);
+    EXPECT_EQ(written.Bytes(), bytes);
+
+    TPicture copy;
+    copy.Assign(&picture);
+    TMemoryStream defined;
+    TWriter writer(defined);
+    writer.WriteDefinedProperties(&copy);
+    defined.SetPosition(0);
+    TReader reader(defined);
+    TPicture fromDefined;
+    EXPECT_ANY_THROW(reader.ReadProperty(&fromDefined));
+    TMemoryStream copied;
+    fromDefined.WriteData(copied);
+    EXPECT_EQ(copied.Bytes(), bytes);
+
+    TMemoryStream source(BitmapBytes(2, 2, clRed));
+    picture.LoadFromStream(source);
+    TMemoryStream replaced;
+    picture.WriteData(replaced);
+    EXPECT_EQ(replaced.Bytes().substr(0, 8), std::string("\x07TBitmap", 8));
+    copy.Assign(nullptr);
+    TMemoryStream emptied;
+    copy.WriteData(emptied);
+    EXPECT_EQ(emptied.Bytes(), std::string(1, '\0'));
+  }
+}
+
 TEST(Picture, CopiesAreDeepAndBitmapReplacesOtherContent) {
   TPicture original;
   TMemoryStream source(BitmapBytes(4, 4, clRed));

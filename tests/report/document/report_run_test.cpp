@@ -12,6 +12,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "run_machinery_support.h"
+#include "script/script.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -117,6 +118,51 @@ TEST_F(ReportRun, ScriptErrorsEndTheBuildWithTheirLine) {
   EXPECT_FALSE(report.Prepare());
   ASSERT_FALSE(ui->messages.empty());
   EXPECT_TRUE(ui->messages.back().text.startsWith("The following error(s) have occured:\r\n"));
+}
+
+// The user's cancel (the preview's, or the progress window's in the old
+// style) reaches a script that would count for seconds, in an event handler or
+// in the main block: its loop lets the window take the cancel, which ends it.
+TEST_F(ReportRun, TheUsersCancelStopsAScriptThatLoopsLong) {
+  constexpr int kRounds = 100000000;
+  struct TCase {
+    const char *script;
+    bool fromProgressWindow;
+  } cases[] = {
+      {"var n: Integer;\nprocedure Before(Sender: Variant);\nbegin while n < 100000000 do n := n + 1 end;\n"
+       "begin n := 0 end.",
+       false},
+      {"var n: Integer;\nbegin n := 0; repeat n := n + 1 until n >= 100000000 end.", false},
+      {"var n: Integer;\nprocedure Before(Sender: Variant);\nbegin for n := 1 to 100000000 do ; end;\n"
+       "begin n := 0 end.",
+       true},
+  };
+  band->SetOnBeforePrint("Before");
+  report.SetShowProgress(true);
+  Engine().onBuild = [this](TLogEngine &engine) {
+    report.BeginProgress(pkBuilding);
+    engine.ShowBand(band);
+    report.EndProgress(pkBuilding);
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.script);
+    SetScript(c.script);
+    report.SetOldStyleProgress(c.fromProgressWindow);
+    ui->onProcessMessages = [&] {
+      if (report.Script().ValueOf("n").ToInt() == 0)
+        return;
+      if (!c.fromProgressWindow)
+        report.SetTerminated(true);
+      else if (!ui->progressViews.empty())
+        ui->progressViews.back()->PressCancel();
+    };
+    report.Prepare();
+    ui->onProcessMessages = nullptr;
+    EXPECT_TRUE(report.Terminated());
+    const int n = report.Script().ValueOf("n").ToInt();
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, kRounds);
+  }
 }
 
 TEST_F(ReportRun, EngineOperationsNeedABuildAndABandCannotShowItselfAgain) {

@@ -376,4 +376,43 @@ TEST(PictureView, TemplateCarriesThePictureOrOnlyItsEntryNumber) {
   EXPECT_EQ(indexOnly.Bytes().find(" Picture."), std::string::npos) << indexOnly.Bytes();
 }
 
+// Picture data of the template that no format reads loads as no picture
+// without an error, and saving writes it back as it was, until the user gives
+// the object another picture.
+TEST(PictureView, UndecodableTemplateDataIsSavedBackUnchanged) {
+  TqlxPictureView original(nullptr);
+  TMemoryStream png(PictureFixture("graphics/small_rgba8.png"));
+  original.LoadPictureFromStream(png, true);
+  TMemoryStream saved;
+  original.SaveToStream(saved);
+  // The picture's bytes in the template, hexadecimal, start with the PNG signature.
+  std::string damaged = saved.Bytes();
+  const std::size_t signature = damaged.find("89504E470D0A1A0A");
+  ASSERT_NE(signature, std::string::npos) << damaged;
+  damaged.replace(signature, 8, "00000000");
+
+  TqlxPictureView loaded(nullptr);
+  TMemoryStream template_(damaged);
+  loaded.LoadFromStream(template_);
+  EXPECT_EQ(GraphicClass(loaded), "none");
+  TMemoryStream resaved;
+  loaded.SaveToStream(resaved);
+  EXPECT_EQ(resaved.Bytes(), damaged);
+
+  TqlxPictureView copy(nullptr);
+  copy.SetPicture(loaded.Picture());
+  TMemoryStream copied;
+  copy.SaveToStream(copied);
+  EXPECT_EQ(copied.Bytes(), damaged);
+
+  GivePicture(loaded, 5, 4);
+  TMemoryStream replaced;
+  loaded.SaveToStream(replaced);
+  TqlxPictureView reloaded(nullptr);
+  replaced.SetPosition(0);
+  reloaded.LoadFromStream(replaced);
+  EXPECT_EQ(GraphicClass(reloaded), "TBitmap");
+  EXPECT_EQ(reloaded.Picture()->Width(), 5);
+}
+
 } // namespace

@@ -326,7 +326,7 @@ std::vector<TSqlParamValue> TADOQuery::CommandParams() const {
     if (!param) {
       // A master field of the parameter's name fills it.
       if (TField *field = master && master->Active() ? master->FindField(refs[i].name) : nullptr) {
-        values.push_back({field->DataType(), field->AsVariant()});
+        values.push_back({field->DataType(), SqlFieldParamValue(*field)});
         continue;
       }
       throw EDatabaseError(QStringLiteral("Parameter \"%1\" not found").arg(refs[i].name));
@@ -334,7 +334,7 @@ std::vector<TSqlParamValue> TADOQuery::CommandParams() const {
     TParameter effective = *param;
     if (master && master->Active() && effective.Value.IsEmpty())
       if (TField *field = master->FindField(refs[i].name))
-        effective.Value = field->AsVariant();
+        effective.Value = SqlFieldParamValue(*field);
     values.push_back({effective.DataType, SqlTypedParamValue(effective.Name, effective.DataType, effective.Value)});
   }
   return values;

@@ -2,6 +2,7 @@
 #include "platform/db/ado/sql_driver.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/fields.h"
 
 #include <algorithm>
 #include "platform/rtl/date_time.h"
@@ -83,6 +84,10 @@ Variant SqlTypedParamValue(const QString &name, TFieldType type, const Variant &
   // SQL's own date text is a date whatever the format settings say.
   if (TDateTime date; kind == varDate && VarIsStr(value) && ParseSqlDateTime(value.ToString(), date))
     return Variant::FromDate(date);
+  // So is its number text (a master's decimal comes as its digits).
+  if (bool number = false; kind == varDouble && VarIsStr(value))
+    if (const double parsed = value.ToString().trimmed().toDouble(&number); number)
+      return Variant(parsed);
   try {
     return VarAsType(value, kind);
   } catch (const Exception &e) {
@@ -90,9 +95,15 @@ Variant SqlTypedParamValue(const QString &name, TFieldType type, const Variant &
   }
 }
 
+Variant SqlFieldParamValue(const TField &field) {
+  if ((field.DataType() == ftBCD || field.DataType() == ftFMTBcd) && !field.IsNull())
+    return Variant(field.AsDecimalText());
+  return field.AsVariant();
+}
+
 bool ParseSqlDateTime(const QString &text, TDateTime &value) {
   static const QRegularExpression pattern(QStringLiteral(
-      R"(^\s*(?:(\d{4})-(\d{2})-(\d{2}))?[ T]?(?:(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?\s*(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"));
+      R"(^\s*(?:(\d{4})-(\d{2})-(\d{2}))?[ T]?(?:(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?\s*(?:Z|[+-]\d{2}(?::?\d{2}(?::\d{2})?)?)?\s*$)"));
   const QRegularExpressionMatch match = pattern.match(text);
   if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(4).isEmpty()))
     return false;

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+class TField;
+
 // A query's parameter value with the type it is bound as (ftUnknown: by the value).
 struct TSqlParamValue {
   TFieldType type = ftUnknown;
@@ -56,7 +58,8 @@ std::vector<TSqlParamRef> ScanSqlParams(const QString &sql, std::size_t values);
 // A date-time as SQL text, "2024-05-01 13:45:00" (".zzz" when it has milliseconds).
 QString SqlDateTimeText(TDateTime value);
 
-// A date parameter's text: the date alone for ftDate ("2024-05-01"), the time
+// A date parameter's text, and a date column's values once the column turned
+// to text: the date alone for ftDate ("2024-05-01"), the time
 // alone for ftTime ("13:45:00"), else SqlDateTimeText. A date column compares
 // as text on servers without a date type, where a midnight suffix would put
 // the day itself outside ">=" and "=".
@@ -68,6 +71,10 @@ QString SqlParamDateText(const TSqlParamValue &param);
 // to it (a date type also takes SQL date text, "2024-05-01"); unchanged for ftUnknown, other types, Null and Empty. EDatabaseError
 // naming the parameter when the value does not convert.
 Variant SqlTypedParamValue(const QString &name, TFieldType type, const Variant &value);
+
+// A field's value as a parameter takes it from a master: a decimal's digits
+// as text, so that a key past a double's 15 digits still finds its rows.
+Variant SqlFieldParamValue(const TField &field);
 
 // "2024-05-01", "13:45:00", "2024-05-01 13:45:00.123" (a "T" or a zone suffix
 // allowed; the zone is dropped); false for other text.

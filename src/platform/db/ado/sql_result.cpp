@@ -1,6 +1,7 @@
 // Writing fetched rows into a record store.
 #include "platform/db/ado/sql_result.h"
 
+#include "platform/db/ado/sql_driver.h"
 #include "platform/db/value_codec.h"
 #include "platform/rtl/exceptions.h"
 
@@ -37,6 +38,9 @@ int FractionDigits(std::string_view text) {
 }
 
 std::string NumberText(double value) { return ShortestFloatText(value).toStdString(); }
+
+// Every integer up to 2^53 is a double of its own; past it neighbours merge.
+bool FitsDouble(Int64 value) { return value >= -(Int64(1) << 53) && value <= (Int64(1) << 53); }
 
 } // namespace
 
@@ -92,7 +96,7 @@ std::string TSqlResultBuilder::CellContent(int column, const char *cell) const {
   if (type == ftBCD || type == ftFMTBcd)
     return CellBcdText(layout, cell);
   if (type == ftDateTime || type == ftDate || type == ftTime)
-    return NumberText(CellDateTime(layout, cell));
+    return SqlParamDateText({type, Variant::FromDate(CellDateTime(layout, cell))}).toStdString();
   return std::string(CellBytes(layout, cell));
 }
 
@@ -132,6 +136,14 @@ void TSqlResultBuilder::PutFloat(int column, double value) {
   WriteFloatCell(layout, value, result_.records.NewCell(row_, column, std::size_t(FloatCellSize(layout))));
 }
 
+bool TSqlResultBuilder::HoldsIntegerPastDouble(int column) const {
+  const TRecordStore &records = result_.records;
+  for (int r = 0; r < records.Count(); ++r)
+    if (const char *cell = records.Cell(r, column); cell && !FitsDouble(CellInt(layouts_[column].layout, cell)))
+      return true;
+  return false;
+}
+
 void TSqlResultBuilder::SetInt(int column, Int64 value) {
   const TFieldType type = ColumnType(column);
   const TFieldLayout &layout = layouts_[column].layout;
@@ -144,7 +156,8 @@ void TSqlResultBuilder::SetInt(int column, Int64 value) {
     Widen(column, ftLargeint);
     return WriteIntCell(layouts_[column].layout, value, result_.records.NewCell(row_, column, 8));
   }
-  if (type == ftFloat)
+  // A float column takes an integer past 2^53 as text, every digit kept.
+  if (type == ftFloat && FitsDouble(value))
     return PutFloat(column, double(value));
   SetText(column, std::to_string(value));
 }
@@ -154,8 +167,9 @@ void TSqlResultBuilder::SetFloat(int column, double value) {
   if (IsIntegerType(type)) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.0e15)
       return SetInt(column, Int64(value));
-    Widen(column, ftFloat);
-    type = ftFloat;
+    // Integers past 2^53 would round as floats: the column turns text instead.
+    type = HoldsIntegerPastDouble(column) ? ftString : ftFloat;
+    Widen(column, type, type == ftString ? 255 : 0);
   }
   if (type == ftFloat)
     return PutFloat(column, value);

@@ -60,6 +60,8 @@ private:
   // A value of a varying layout that fits it.
   void PutVarying(int column, std::string_view data);
   void PutFloat(int column, double value);
+  // Whether an integer of the column is one a double cannot hold (past 2^53).
+  bool HoldsIntegerPastDouble(int column) const;
 
   TSqlResult result_;
   std::vector<TColumn> layouts_;

@@ -4,6 +4,7 @@
 // compared with what psql -At prints.
 #include "platform/db/ado/ado_data_set.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/format_settings.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -235,6 +236,41 @@ TEST_F(PostgreSQLDataSet, AFloatParameterMatchesTheDecimalItWasWrittenAs) {
         found.append(query.FieldByName("id")->AsString());
       EXPECT_EQ(found.join(' '), QString(ids)) << value << " through " << connection->ConnectionString().toStdString();
     }
+}
+
+TEST_F(PostgreSQLDataSet, ADetailTakesEveryDigitOfAMastersDecimal) {
+  // Keys past a double's 15 digits: a detail whose parameter came through a double finds no row.
+  ASSERT_EQ(Psql("CREATE TABLE amount(v numeric(30,10), w numeric(12,6));"
+                 "INSERT INTO amount VALUES (12345678901234567890.0123456789, 1.000001), "
+                 "(-0.0000000001, 123456.123457), (NULL, NULL);")
+                .exitCode,
+            0);
+  // A parameter declared a float takes the digits as a number, whatever the decimal separator.
+  const struct {
+    const char *column;
+    TFieldType type;
+    char separator;
+  } cases[] = {{"v", ftUnknown, '.'}, {"w", ftUnknown, '.'}, {"w", ftFloat, ','}};
+  const QChar separator = FormatSettings().DecimalSeparator;
+  for (const auto &c : cases) {
+    FormatSettings().DecimalSeparator = QChar(c.separator);
+    TADOQuery master(nullptr), detail(nullptr);
+    TDataSource source(nullptr);
+    master.SetConnection(&connection_);
+    master.SQL()->SetText(QString("SELECT %1 FROM amount ORDER BY %1").arg(c.column));
+    source.SetDataSet(&master);
+    detail.SetConnection(&connection_);
+    detail.SQL()->SetText(QString("SELECT count(*) AS n FROM amount WHERE %1 = :%1").arg(c.column));
+    detail.Parameters().Items(0).DataType = c.type;
+    detail.SetDataSource(&source);
+    master.Open();
+    detail.Open();
+    QStringList counts;
+    for (; !master.Eof(); master.Next())
+      counts.append(detail.FieldByName("n")->AsString());
+    EXPECT_EQ(counts, QStringList({"1", "1", "0"})) << c.column << " " << c.type;
+  }
+  FormatSettings().DecimalSeparator = separator;
 }
 
 TEST_F(PostgreSQLDataSet, NumericWithoutPrecisionKeepsEveryDigit) {
