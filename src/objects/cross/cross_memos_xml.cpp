@@ -5,6 +5,7 @@
 
 #include "objects/cross/cross_matrix.h"
 #include "platform/rtl/binary_property_stream.h"
+#include "platform/rtl/property_metadata.h"
 #include "report/components/xml_serializer.h"
 #include "report/objects/memo_view.h"
 #include "report/xml/xml_document.h"
@@ -37,8 +38,35 @@ void WriteMemo(TqlxCustomMemoView &memo, TqlxXMLItem &list) {
   serializer.WriteRoot(&memo, true, list.Add());
 }
 
+// Every ordinal property with a declared default takes that default, in the
+// object and in its owned parts (frame, font, highlight, format): the writer
+// leaves exactly those values out.
+void ResetDeclaredDefaults(TPersistent &object, int depth) {
+  for (const TPropInfo *prop : object.ClassInfo()->Properties()) {
+    switch (prop->Kind()) {
+    case pkInteger:
+    case pkChar:
+    case pkBoolean:
+    case pkEnumeration:
+    case pkSet:
+      if (prop->HasDefault() && !prop->IsReadOnly())
+        prop->SetOrdValue(&object, prop->DefaultOrd());
+      break;
+    case pkObject: {
+      TPersistent *part = prop->GetObject(&object);
+      if (part && depth < 3 && !dynamic_cast<TComponent *>(part))
+        ResetDeclaredDefaults(*part, depth + 1);
+      break;
+    }
+    default: break;
+    }
+  }
+}
+
 // A stored memo is read over plain defaults, so that what the document leaves
-// out means the class defaults, not the settings of a new template memo.
+// out means the class defaults, not the settings of a new template memo (a
+// cell memo's AllowExpressions or a total memo's restrictions set back to
+// their defaults would otherwise come back as the template memo had them).
 void ReadMemo(TqlxCustomMemoView &memo, TqlxXMLItem &list, int index, bool oldFormat) {
   if (index >= list.Count())
     return;
@@ -49,6 +77,7 @@ void ReadMemo(TqlxCustomMemoView &memo, TqlxXMLItem &list, int index, bool oldFo
   memo.Font()->SetStyle({});
   memo.SetHAlign(haLeft);
   memo.SetVAlign(vaTop);
+  ResetDeclaredDefaults(memo, 0);
   TqlxXMLSerializer serializer;
   serializer.SetOldFormat(oldFormat);
   serializer.ReadRoot(&memo, list.Items(index));

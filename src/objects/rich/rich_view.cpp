@@ -47,6 +47,7 @@ const TClassInfo &TqlxRichView::StaticClassInfo() {
           .Property("DataSetName", &T::DataSetName, &T::SetDataSetName)
           .Property("ExpressionDelimiters", &T::ExpressionDelimiters, &T::SetExpressionDelimiters)
           .Stored([](const T &view) { return view.ExpressionDelimiters() != DefaultDelimiters; })
+          .StreamsEmpty()
           .Property("FlowTo", &T::FlowTo, &T::SetFlowTo)
           .Property("Frame", &T::Frame, &T::SetFrame)
           .Property("GapX", &T::GapX, &T::SetGapX)

@@ -41,7 +41,8 @@ template <class T, class P> void AddMemoProperty(TClassBuilder<T, P> &b, std::st
     b.Property("DisplayFormat", &M::DisplayFormat, &M::SetDisplayFormat);
   else if (name == "ExpressionDelimiters")
     b.Property("ExpressionDelimiters", &M::ExpressionDelimiters, &M::SetExpressionDelimiters)
-        .Stored(&M::IsExpressionDelimitersStored);
+        .Stored(&M::IsExpressionDelimitersStored)
+        .StreamsEmpty();
   else if (name == "FlowTo")
     b.Property("FlowTo", &M::FlowTo, &M::SetFlowTo);
   else if (name == "Font")

@@ -143,6 +143,43 @@ TEST(CrossMemos, WrittenItemsAreRawAndTheRestIsWellFormed) {
   }
 }
 
+// A template memo whose setting is put back to the class default keeps it:
+// the document leaves such values out, so the reader must not fall back on
+// what a new template memo of that list starts with.
+TEST(CrossMemos, SettingsBackAtTheirDefaultsSurviveTheDocument) {
+  using TList = TqlxCrossMemoList &(TqlxCustomCrossView::*)();
+  struct TCase {
+    const char *what;
+    TList list;
+    void (*set)(TqlxCustomMemoView &);
+    bool (*kept)(TqlxCustomMemoView &);
+  };
+  auto allowExpressions = [](TqlxCustomMemoView &memo) { memo.SetAllowExpressions(true); };
+  auto allowsExpressions = [](TqlxCustomMemoView &memo) { return memo.AllowExpressions(); };
+  auto noRestrictions = [](TqlxCustomMemoView &memo) { memo.SetRestrictions({}); };
+  auto unrestricted = [](TqlxCustomMemoView &memo) { return memo.Restrictions() == TqlxRestrictions{}; };
+  auto parentFont = [](TqlxCustomMemoView &memo) { memo.SetParentFont(true); };
+  auto followsParentFont = [](TqlxCustomMemoView &memo) { return memo.ParentFont(); };
+  const TCase cases[] = {
+      {"cell AllowExpressions", &TqlxCustomCrossView::CellMemos, allowExpressions, allowsExpressions},
+      {"cell header AllowExpressions", &TqlxCustomCrossView::CellHeaderMemos, allowExpressions, allowsExpressions},
+      {"column AllowExpressions", &TqlxCustomCrossView::ColumnMemos, allowExpressions, allowsExpressions},
+      {"corner AllowExpressions", &TqlxCustomCrossView::CornerMemos, allowExpressions, allowsExpressions},
+      {"row Restrictions", &TqlxCustomCrossView::RowMemos, noRestrictions, unrestricted},
+      {"column total Restrictions", &TqlxCustomCrossView::ColumnTotalMemos, noRestrictions, unrestricted},
+      {"row total ParentFont", &TqlxCustomCrossView::RowTotalMemos, parentFont, followsParentFont},
+  };
+  for (const TCase &c : cases) {
+    TqlxCrossView source(nullptr);
+    TqlxCustomMemoView &changed = *(source.*c.list)().back();
+    c.set(changed);
+    ASSERT_TRUE(c.kept(changed)) << c.what;
+    TqlxCrossView target(nullptr);
+    ReadMemos(target, MemosDocument(source));
+    EXPECT_TRUE(c.kept(*(target.*c.list)().back())) << c.what;
+  }
+}
+
 TEST(CrossMemos, PartialDocumentsKeepWhatTheyLeaveOut) {
   TqlxCrossView cross(nullptr);
   cross.SetCellLevels(2);
