@@ -99,8 +99,9 @@ TEST_F(PageEditorModel, LengthsLeftAsShownKeepTheirExactSizeInEveryUnit) {
     EXPECT_DOUBLE_EQ(page->TopMargin(), 12.5);
     EXPECT_NEAR(page->ColumnWidth(), 190.0 / 3, 1e-9);
     EXPECT_EQ(page->ColumnPositions()->Strings(2), "126.67");
-    if (units == 1)
+    if (units == 1) {
       EXPECT_DOUBLE_EQ(page->BottomMargin(), 25.4);
+    }
   }
 }
 
