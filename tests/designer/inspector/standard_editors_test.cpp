@@ -192,9 +192,10 @@ TEST(StandardEditors, FlagsAndValueLists) {
   EXPECT_FALSE(list.FindItem("Count")->Editor->Edit());
 }
 
-TEST(StandardEditors, SetElementsWriteTheFirstObjectsSetToAll) {
+TEST(StandardEditors, SetElementsChangeOnlyTheirElementOnEveryObject) {
   TEditable first, second;
   first.sides = TSet<TSide>{sdA, sdC};
+  second.sides = TSet<TSide>{sdC};
   std::unique_ptr<TqlxPropertyList> merged = MergePropertyLists({&first, &second}, nullptr);
   TqlxPropertyItem &sides = *merged->FindItem("Sides");
   EXPECT_EQ(sides.Editor->GetValueText(), "[sdA,sdC]");
@@ -206,9 +207,13 @@ TEST(StandardEditors, SetElementsWriteTheFirstObjectsSetToAll) {
 
   sides.SubProperties->FindItem("sdB")->Editor->SetValueText("true");
   EXPECT_EQ(first.sides.Mask(), 7u);
-  EXPECT_EQ(second.sides.Mask(), 7u);
+  EXPECT_EQ(second.sides.Mask(), 6u) << "the second object keeps its own elements";
   sides.SubProperties->FindItem("sdA")->Editor->SetValueText("False");
+  EXPECT_EQ(first.sides.Mask(), 6u);
   EXPECT_EQ(second.sides.Mask(), 6u);
+  sides.SubProperties->FindItem("sdC")->Editor->SetValueText("False");
+  EXPECT_EQ(first.sides.Mask(), 2u);
+  EXPECT_EQ(second.sides.Mask(), 2u);
   EXPECT_THROW(sides.SubProperties->FindItem("sdA")->Editor->SetValueText("yes"), Exception);
 }
 
