@@ -57,6 +57,12 @@ QString TqlxStringProperty::GetValueText() const { return GetStrValue(); }
 
 void TqlxStringProperty::SetValueText(const QString &text) { SetStrValue(text); }
 
+void TqlxNameProperty::SetValueText(const QString &text) {
+  if (text.isEmpty())
+    ThrowInvalidValue();
+  TqlxStringProperty::SetValueText(text);
+}
+
 // --- Enumerations and sets ----------------------------------------------------------------
 
 TqlxEditorFlags TqlxEnumProperty::GetEditorFlags() const { return efMultiSelect | efValueList | efSortedList; }

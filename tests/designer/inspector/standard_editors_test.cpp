@@ -217,6 +217,18 @@ TEST(StandardEditors, SetElementsChangeOnlyTheirElementOnEveryObject) {
   EXPECT_THROW(sides.SubProperties->FindItem("sdA")->Editor->SetValueText("yes"), Exception);
 }
 
+TEST(StandardEditors, AnEmptyNameIsRefusedAndTheNameKept) {
+  TqlxMemoView memo(nullptr);
+  memo.SetName("Memo1");
+  TqlxPropertyList list(nullptr);
+  list.SetComponent(&memo);
+  TqlxPropertyEditor &name = *list.FindItem("Name")->Editor;
+  EXPECT_THROW(name.SetValueText(""), Exception);
+  EXPECT_EQ(memo.Name(), "Memo1");
+  name.SetValueText("Total");
+  EXPECT_EQ(memo.Name(), "Total");
+}
+
 TEST(StandardEditors, NameLeavesAMultipleSelection) {
   TqlxMemoView a(nullptr), b(nullptr);
   a.SetName("Memo1");
