@@ -17,13 +17,14 @@ TqlxReport *EditedReport(const TqlxPropertyEditor &editor) {
 
 namespace {
 
-// A text object bound to a field shows the field.
+// Every edited text object bound to a field shows the field.
 void RewriteBoundText(const TqlxPropertyEditor &editor) {
-  auto *memo = dynamic_cast<TqlxCustomMemoView *>(editor.GetInstance());
   TqlxReport *report = EditedReport(editor);
-  if (!memo || !report || !memo->HasDataField())
+  if (!report)
     return;
-  memo->SetText("[" + report->DataSetUserName(memo->DataSet()) + ".\"" + memo->DataField() + "\"]");
+  for (TObject *object : editor.EditedObjects())
+    if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object); memo && memo->HasDataField())
+      memo->SetText("[" + report->DataSetUserName(memo->DataSet()) + ".\"" + memo->DataField() + "\"]");
 }
 
 } // namespace

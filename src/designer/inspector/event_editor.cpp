@@ -6,6 +6,7 @@
 #include "designer/inspector/dialog_editors.h"
 #include "designer/settings/designer_component.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
 #include "report/document/report.h"
 
 void TqlxEventProperty::FillValueList() {
@@ -17,6 +18,17 @@ void TqlxEventProperty::FillValueList() {
       designer->ScriptLines(), designer->Report()->ScriptLanguage(), GetPropZozo()->TypeName());
   for (const QString &name : handlers)
     AddValue(name);
+}
+
+void TqlxEventProperty::SetValueText(const QString &text) {
+  const QString name = text.trimmed();
+  if (!name.isEmpty() && !IsValidIdent(name)) {
+    // The script's own handlers stay choosable whatever their dialect allows in a name.
+    FillValueList();
+    if (!Values.contains(name))
+      ThrowInvalidValue();
+  }
+  TqlxStringProperty::SetValueText(name);
 }
 
 bool TqlxEventProperty::Edit() {

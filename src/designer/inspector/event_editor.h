@@ -12,6 +12,10 @@ public:
   using TqlxStringProperty::TqlxStringProperty;
   TqlxEditorFlags GetEditorFlags() const override { return efValueList | efMultiSelect; }
   void FillValueList() override;
+  // A handler name must be a name the script can declare: any other text
+  // would be written into the script as a declaration it cannot compile.
+  // Empty clears the event.
+  void SetValueText(const QString &text) override;
   // Shows the code page at the handler; true when the event or the script
   // changed. Nothing while the designer may not edit the script. The new
   // name goes to every edited object that may be modified.

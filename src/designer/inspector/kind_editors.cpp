@@ -57,6 +57,12 @@ QString TqlxStringProperty::GetValueText() const { return GetStrValue(); }
 
 void TqlxStringProperty::SetValueText(const QString &text) { SetStrValue(text); }
 
+void TqlxNameProperty::SetValueText(const QString &text) {
+  if (text.isEmpty())
+    ThrowInvalidValue();
+  TqlxStringProperty::SetValueText(text);
+}
+
 // --- Enumerations and sets ----------------------------------------------------------------
 
 TqlxEditorFlags TqlxEnumProperty::GetEditorFlags() const { return efMultiSelect | efValueList | efSortedList; }
@@ -112,10 +118,12 @@ void TqlxSetElementProperty::SetValueText(const QString &text) {
     ThrowInvalidValue();
   if (ElementIndex >= 32)
     return;
-  std::uint32_t mask = std::uint32_t(GetOrdValue());
+  // Each object keeps its other elements: only the one element is asked for.
   const std::uint32_t bit = 1u << ElementIndex;
-  mask = add ? mask | bit : mask & ~bit;
-  SetOrdValue(mask);
+  WriteAll([add, bit](TObject *object, const TPropInfo *prop) {
+    const auto mask = std::uint32_t(prop->GetOrdValue(object));
+    prop->SetOrdValue(object, add ? mask | bit : mask & ~bit);
+  });
 }
 
 void TqlxSetElementProperty::FillValueList() {

@@ -110,6 +110,9 @@ public:
   static constexpr const char *kClassName = "TqlxNameProperty";
   using TqlxStringProperty::TqlxStringProperty;
   TqlxEditorFlags GetEditorFlags() const override { return 0; }
+  // An object without a name could not be found again by the objects,
+  // script and saved references that name it: an empty name is refused.
+  void SetValueText(const QString &text) override;
 };
 
 // "," and "." both taken as the decimal separator, surrounding blanks ignored;

@@ -1,7 +1,8 @@
 // The inspector's event rows in every script dialect: Edit writes a handler
 // once (and the saved template then runs it), a second Edit only moves the
-// caret, a name the script lacks is written, the list offers the handlers
-// that fit, and a designer that may not edit the script does nothing.
+// caret, a name the script lacks is written, a typed name it cannot declare is
+// refused, the list offers the handlers that fit, and a designer that may not
+// edit the script does nothing.
 #include "designer/code/code_templates.h"
 #include "designer/fake_designer.h"
 #include "designer/inspector/editor_rows.h"
@@ -129,6 +130,34 @@ TEST_F(EventEditor, ANameTheScriptLacksIsWrittenAndASelectionSharesTheNewHandler
   EXPECT_EQ(s.memo->OnAfterPrint(), "Memo1OnAfterPrint");
   EXPECT_EQ(s.other->OnAfterPrint(), "Memo1OnAfterPrint");
   EXPECT_EQ(qlx::test::CountDeclarations(s.designer.ScriptLines(), "Memo1OnAfterPrint"), 1);
+}
+
+TEST_F(EventEditor, ATypedNameTheScriptCannotDeclareIsRefused) {
+  TEventScene s("PascalScript");
+  // A handler the script itself declares stays choosable, whatever its name.
+  s.report.ScriptText()->SetText(
+      QString::fromUtf8("procedure Größe(Sender: TqlxComponent);\r\nbegin\r\nend;\r\n\r\nbegin\r\n\r\nend."));
+  s.designer.LoadReportIntoDesigner();
+  s.designer.SetPage(s.page);
+  struct TypedCase {
+    const char *typed;
+    const char *stored; // nullptr: refused, the event keeps its handler
+  };
+  const TypedCase cases[] = {{"bad name!", nullptr}, {"1st", nullptr},   {"Memo1.Go", nullptr},
+                             {"Grö", nullptr},
+                             {" Shown ", "Shown"},   {"_Mine2", "_Mine2"}, {"Größe", "Größe"}, {"", ""}};
+  for (const TypedCase &c : cases) {
+    SCOPED_TRACE(c.typed);
+    s.memo->SetOnBeforePrint("Kept");
+    TqlxPropertyEditor &row = s.EventRow(s.memo, "OnBeforePrint");
+    if (c.stored) {
+      row.SetValueText(QString::fromUtf8(c.typed));
+      EXPECT_EQ(s.memo->OnBeforePrint(), QString::fromUtf8(c.stored));
+    } else {
+      EXPECT_THROW(row.SetValueText(QString::fromUtf8(c.typed)), Exception);
+      EXPECT_EQ(s.memo->OnBeforePrint(), "Kept");
+    }
+  }
 }
 
 TEST_F(EventEditor, NothingIsWrittenWhenTheScriptOrObjectMayNotChangeOrTheHandlerHasNoPlace) {

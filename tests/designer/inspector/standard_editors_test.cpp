@@ -192,9 +192,10 @@ TEST(StandardEditors, FlagsAndValueLists) {
   EXPECT_FALSE(list.FindItem("Count")->Editor->Edit());
 }
 
-TEST(StandardEditors, SetElementsWriteTheFirstObjectsSetToAll) {
+TEST(StandardEditors, SetElementsChangeOnlyTheirElementOnEveryObject) {
   TEditable first, second;
   first.sides = TSet<TSide>{sdA, sdC};
+  second.sides = TSet<TSide>{sdC};
   std::unique_ptr<TqlxPropertyList> merged = MergePropertyLists({&first, &second}, nullptr);
   TqlxPropertyItem &sides = *merged->FindItem("Sides");
   EXPECT_EQ(sides.Editor->GetValueText(), "[sdA,sdC]");
@@ -206,10 +207,26 @@ TEST(StandardEditors, SetElementsWriteTheFirstObjectsSetToAll) {
 
   sides.SubProperties->FindItem("sdB")->Editor->SetValueText("true");
   EXPECT_EQ(first.sides.Mask(), 7u);
-  EXPECT_EQ(second.sides.Mask(), 7u);
+  EXPECT_EQ(second.sides.Mask(), 6u) << "the second object keeps its own elements";
   sides.SubProperties->FindItem("sdA")->Editor->SetValueText("False");
+  EXPECT_EQ(first.sides.Mask(), 6u);
   EXPECT_EQ(second.sides.Mask(), 6u);
+  sides.SubProperties->FindItem("sdC")->Editor->SetValueText("False");
+  EXPECT_EQ(first.sides.Mask(), 2u);
+  EXPECT_EQ(second.sides.Mask(), 2u);
   EXPECT_THROW(sides.SubProperties->FindItem("sdA")->Editor->SetValueText("yes"), Exception);
+}
+
+TEST(StandardEditors, AnEmptyNameIsRefusedAndTheNameKept) {
+  TqlxMemoView memo(nullptr);
+  memo.SetName("Memo1");
+  TqlxPropertyList list(nullptr);
+  list.SetComponent(&memo);
+  TqlxPropertyEditor &name = *list.FindItem("Name")->Editor;
+  EXPECT_THROW(name.SetValueText(""), Exception);
+  EXPECT_EQ(memo.Name(), "Memo1");
+  name.SetValueText("Total");
+  EXPECT_EQ(memo.Name(), "Total");
 }
 
 TEST(StandardEditors, NameLeavesAMultipleSelection) {

@@ -202,4 +202,22 @@ TEST_F(UnitEditors, ChoosingADataSetOrFieldRewritesABoundText) {
   EXPECT_EQ(memo->DataSet(), nullptr);
 }
 
+TEST_F(UnitEditors, ABindingChosenForSeveralTextObjectsRewritesEachBoundText) {
+  TqlxUserDataSet orders(nullptr);
+  orders.SetUserName("Orders");
+  report.DataSets().AddDataSet(&orders);
+  auto *other = new TqlxMemoView(band);
+  other->SetName("Memo2");
+  memo->SetText("first");
+  other->SetText("second");
+  auto merged = MergePropertyLists({memo, other}, &designer);
+  merged->FindItem("DataSet")->Editor->SetValueText("Orders");
+  merged->FindItem("DataField")->Editor->SetValueText("Amount");
+  for (TqlxMemoView *bound : {memo, other}) {
+    SCOPED_TRACE(bound->Name().toStdString());
+    EXPECT_EQ(bound->DataField(), "Amount");
+    EXPECT_EQ(bound->Text().trimmed(), "[Orders.\"Amount\"]");
+  }
+}
+
 } // namespace
