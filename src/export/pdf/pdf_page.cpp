@@ -146,6 +146,8 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
 }
 
 void TqlxPDFPage::AddLine(TqlxCustomLineView &line) {
+  // The preview draws a line that is not diagonal straight: so does the document.
+  line.SettleStraightLine();
   const double xL = X(line.AbsLeft()), yT = Y(line.AbsTop());
   const double xR = X(line.AbsLeft() + line.Width()), yB = Y(line.AbsTop() + line.Height());
   PutColor(line.Frame()->Color(), "RG");

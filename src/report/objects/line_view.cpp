@@ -87,16 +87,20 @@ void TqlxCustomLineView::ApplyDesignFlags(int flags) {
 
 QString TqlxCustomLineView::ClassDescription() const { return qlxResources().Get("obLine"); }
 
-void TqlxCustomLineView::Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
-  if (!diagonal_) {
-    if (Width() <= Height()) {
-      SetWidth(0);
-      Frame()->SetTyp(TqlxFrameTypes{ftLeft});
-    } else {
-      SetHeight(0);
-      Frame()->SetTyp(TqlxFrameTypes{ftTop});
-    }
+void TqlxCustomLineView::SettleStraightLine() {
+  if (diagonal_)
+    return;
+  if (Width() <= Height()) {
+    SetWidth(0);
+    Frame()->SetTyp(TqlxFrameTypes{ftLeft});
+  } else {
+    SetHeight(0);
+    Frame()->SetTyp(TqlxFrameTypes{ftTop});
   }
+}
+
+void TqlxCustomLineView::Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
+  SettleStraightLine();
   PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
   if (diagonal_) {
     if (Frame()->Color() == clTransparent || Frame()->Width() == 0)
