@@ -233,6 +233,12 @@ TEST(ShapeView, PenAndBrushFollowFrameColourAndHatch) {
                                      "Rectangle 0,0,11,11 pen(clBlue 1 psDot) brush(clBlue bsCross)"}));
   shape.SetColor(clTransparent);
   EXPECT_EQ(rc.Draw(shape).size(), 1) << "a transparent colour leaves only the hatch";
+
+  // A clear brush keeps the fill under the outline and adds nothing over it.
+  shape.SetColor(clYellow);
+  shape.SetBrushStyle(bsClear);
+  EXPECT_EQ(rc.Drawn(shape), Joined({"Rectangle 0,0,11,11 pen(clBlue 1 psDot) brush(clYellow bsSolid) bk=clYellow",
+                                     "Rectangle 0,0,11,11 pen(clBlue 1 psDot) brush(bsClear)"}));
 }
 
 TEST(ShapeView, DoubleFrameDrawsASecondOutlineInsideAndRestoresTheObject) {
