@@ -259,7 +259,9 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   // Drawing an object is the exporting thread's.
   if (aside_)
     throw TqlxPDFPageLeft();
-  const double frameWidth = view.Frame()->Width();
+  // The frame is drawn as lines afterwards, so the picture leaves it out; a
+  // shape's frame is its own outline, which nothing draws afterwards.
+  const double frameWidth = dynamic_cast<TqlxShapeView *>(&view) ? 0 : view.Frame()->Width();
   if (frameWidth > 0)
     view.Frame()->SetWidth(0);
   struct Restore {
