@@ -90,7 +90,8 @@ QString TqlxCustomLineView::ClassDescription() const { return qlxResources().Get
 void TqlxCustomLineView::SettleStraightLine() {
   if (diagonal_)
     return;
-  if (Width() <= Height()) {
+  // By length: a line drawn backwards has a negative width or height.
+  if (std::abs(Width()) <= std::abs(Height())) {
     SetWidth(0);
     Frame()->SetTyp(TqlxFrameTypes{ftLeft});
   } else {
