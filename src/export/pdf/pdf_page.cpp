@@ -146,6 +146,8 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
 }
 
 void TqlxPDFPage::AddLine(TqlxCustomLineView &line) {
+  // The preview draws a line that is not diagonal straight: so does the document.
+  line.SettleStraightLine();
   const double xL = X(line.AbsLeft()), yT = Y(line.AbsTop());
   const double xR = X(line.AbsLeft() + line.Width()), yB = Y(line.AbsTop() + line.Height());
   PutColor(line.Frame()->Color(), "RG");
@@ -257,7 +259,9 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   // Drawing an object is the exporting thread's.
   if (aside_)
     throw TqlxPDFPageLeft();
-  const double frameWidth = view.Frame()->Width();
+  // The frame is drawn as lines afterwards, so the picture leaves it out; a
+  // shape's frame is its own outline, which nothing draws afterwards.
+  const double frameWidth = dynamic_cast<TqlxShapeView *>(&view) ? 0 : view.Frame()->Width();
   if (frameWidth > 0)
     view.Frame()->SetWidth(0);
   struct Restore {

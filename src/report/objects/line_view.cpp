@@ -87,16 +87,21 @@ void TqlxCustomLineView::ApplyDesignFlags(int flags) {
 
 QString TqlxCustomLineView::ClassDescription() const { return qlxResources().Get("obLine"); }
 
-void TqlxCustomLineView::Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
-  if (!diagonal_) {
-    if (Width() <= Height()) {
-      SetWidth(0);
-      Frame()->SetTyp(TqlxFrameTypes{ftLeft});
-    } else {
-      SetHeight(0);
-      Frame()->SetTyp(TqlxFrameTypes{ftTop});
-    }
+void TqlxCustomLineView::SettleStraightLine() {
+  if (diagonal_)
+    return;
+  // By length: a line drawn backwards has a negative width or height.
+  if (std::abs(Width()) <= std::abs(Height())) {
+    SetWidth(0);
+    Frame()->SetTyp(TqlxFrameTypes{ftLeft});
+  } else {
+    SetHeight(0);
+    Frame()->SetTyp(TqlxFrameTypes{ftTop});
   }
+}
+
+void TqlxCustomLineView::Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
+  SettleStraightLine();
   PrepareCanvasRect(canvas, scaleX, scaleY, offsetX, offsetY);
   if (diagonal_) {
     if (Frame()->Color() == clTransparent || Frame()->Width() == 0)

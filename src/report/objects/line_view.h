@@ -21,10 +21,14 @@ class TqlxCustomLineView : public TqlxStretcheable {
 public:
   explicit TqlxCustomLineView(TComponent *owner);
 
-  // A straight line first settles its orientation on the object: as wide as
-  // high or narrower it becomes vertical (width 0, left side), otherwise
-  // horizontal (height 0, top side).
+  // A straight line first settles its orientation (SettleStraightLine).
   void Draw(TCanvas *canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
+  // A line that is not diagonal but has both a width and a height becomes
+  // straight on the object: as wide as high or narrower (by length, a line
+  // drawn backwards has a negative size) it becomes vertical (width 0, left
+  // side), otherwise horizontal (height 0, top side). Outputs
+  // that do not draw the line call it so that they show the line drawn.
+  void SettleStraightLine();
   // Non-zero flags make a diagonal; 2 and 4 add the end arrow, 3 and 4 the start arrow.
   void ApplyDesignFlags(int flags) override;
   QString ClassDescription() const override;

@@ -123,8 +123,10 @@ void TqlxShapeView::DrawShapeOnce() {
     brush->SetColor(Color());
     DrawOutline();
   }
-  brush->SetStyle(BrushStyle());
+  // The colour first: a colour given to a clear brush would make it solid
+  // and paint the whole shape in the frame colour.
   brush->SetColor(Frame()->Color());
+  brush->SetStyle(BrushStyle());
   DrawOutline();
 }
 

@@ -164,4 +164,44 @@ TEST(PdfPlacement, TurnedTextLiesWhereTheCanvasDrawsIt) {
   }
 }
 
+// The dark pixels inside a rectangle.
+int InkCount(const QImage &image, QRect area) {
+  int count = 0;
+  area = area.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      count += qGray(image.pixel(x, y)) < 128;
+  return count;
+}
+
+// Shapes drawn as pictures keep the width of their outline.
+TEST(PdfPlacement, DrawnShapesKeepTheirOutlineWidth) {
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "poppler-utils are not installed";
+  Sample sample;
+  const TqlxShapeKind kinds[] = {skRoundRectangle, skEllipse, skTriangle, skDiamond};
+  for (int i = 0; i < 4; ++i) {
+    auto shape = std::make_unique<TqlxShapeView>(nullptr);
+    shape->SetBounds(60 + 150 * i, 60, 120, 80);
+    shape->SetShape(kinds[i]);
+    shape->Frame()->SetWidth(6);
+    sample.objects.push_back(std::move(shape));
+  }
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  SavePdf(file, {sample.Views()}, dir.File("s.pdf"));
+  ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", dir.File("s.pdf"), dir.File("s")}).exitCode, 0);
+  const QImage rendered = QImage(dir.File("s.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = CanvasPage(sample);
+  ASSERT_FALSE(rendered.isNull());
+  for (int i = 0; i < 4; ++i) {
+    const QRect area(54 + 150 * i, 54, 132, 92);
+    const int expected = InkCount(drawn, area), actual = InkCount(rendered, area);
+    // The picture ends at the object's bounds, where it cuts the outer half
+    // of a pen that runs along them; a one-pixel outline has a sixth of the ink.
+    EXPECT_GT(actual, expected / 2) << kinds[i];
+    EXPECT_LE(actual, expected + expected / 10) << kinds[i];
+  }
+}
+
 } // namespace

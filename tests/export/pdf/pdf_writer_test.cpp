@@ -89,6 +89,26 @@ TEST(PdfWriter, VectorObjects) {
       << second.Content().toStdString();
 }
 
+// A line that is not diagonal is drawn straight along its longer side, as
+// the preview draws it, whatever height or width it also has.
+TEST(PdfWriter, StraightLineWithBothSizesRunsAlongItsLongerSide) {
+  struct Case {
+    double width, height;
+    const char *path;
+  } cases[] = {{150, 60, "7.50 834.75 m\r\n120.00 834.75 l\r\n"},
+               {40, 90, "7.50 834.75 m\r\n7.50 767.25 l\r\n"},
+               {60, 60, "7.50 834.75 m\r\n7.50 789.75 l\r\n"}};
+  for (const Case &c : cases) {
+    TqlxPDFFile file(false, {});
+    TqlxPDFPage &page = *file.AddPage(nullptr);
+    TqlxLineView line(nullptr);
+    line.SetBounds(10, 10, c.width, c.height);
+    page.AddObject(&line);
+    EXPECT_TRUE(page.Content().contains(c.path)) << c.width << " x " << c.height << "\n"
+                                                  << page.Content().toStdString();
+  }
+}
+
 // A two-level outline: "Chapter" (page 0) with "Section" (page 1), then "Other" (page 2).
 class TestOutline : public TqlxCustomOutline {
 public:

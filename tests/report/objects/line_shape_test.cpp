@@ -63,6 +63,28 @@ TEST(LineView, StraightLinesSettleTheirOrientationOnTheObject) {
   EXPECT_EQ(square.Width(), 0) << "as wide as high counts as vertical";
 }
 
+// A straight line may run backwards: it keeps its length and its direction.
+TEST(LineView, StraightLinesRunningBackwardsKeepTheirLength) {
+  struct Case {
+    double width, height, settledWidth, settledHeight;
+    TqlxFrameType side;
+    const char *drawn;
+  } cases[] = {{-200, 0, -200, 0, ftTop, "Line 210,20 -> 10,20"},
+               {0, -100, 0, -100, ftLeft, "Line 10,120 -> 10,20"},
+               {-100, 30, -100, 0, ftTop, "Line 210,20 -> 110,20"},
+               {20, -100, 0, -100, ftLeft, "Line 10,120 -> 10,20"}};
+  RecordingCanvas rc;
+  for (const Case &c : cases) {
+    TqlxLineView line(nullptr);
+    line.SetBounds(c.width < 0 ? 210 : 10, c.height < 0 ? 120 : 20, c.width, c.height);
+    const std::string drawn = rc.Drawn(line);
+    EXPECT_EQ(line.Width(), c.settledWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(line.Height(), c.settledHeight) << c.width << " x " << c.height;
+    EXPECT_EQ(line.Frame()->Typ(), TqlxFrameTypes{c.side}) << c.width << " x " << c.height;
+    EXPECT_EQ(drawn.substr(0, drawn.find(" pen")), c.drawn) << c.width << " x " << c.height;
+  }
+}
+
 TEST(LineView, DiagonalsRunCornerToCornerInTheFrameStyle) {
   RecordingCanvas rc;
   TqlxLineView line(nullptr);
@@ -233,6 +255,12 @@ TEST(ShapeView, PenAndBrushFollowFrameColourAndHatch) {
                                      "Rectangle 0,0,11,11 pen(clBlue 1 psDot) brush(clBlue bsCross)"}));
   shape.SetColor(clTransparent);
   EXPECT_EQ(rc.Draw(shape).size(), 1) << "a transparent colour leaves only the hatch";
+
+  // A clear brush keeps the fill under the outline and adds nothing over it.
+  shape.SetColor(clYellow);
+  shape.SetBrushStyle(bsClear);
+  EXPECT_EQ(rc.Drawn(shape), Joined({"Rectangle 0,0,11,11 pen(clBlue 1 psDot) brush(clYellow bsSolid) bk=clYellow",
+                                     "Rectangle 0,0,11,11 pen(clBlue 1 psDot) brush(bsClear)"}));
 }
 
 TEST(ShapeView, DoubleFrameDrawsASecondOutlineInsideAndRestoresTheObject) {
