@@ -172,10 +172,8 @@ void TqlxAggregateItem::EndHold() {
   Held = false;
   // What the block held is not among the values since the mark: the row stays
   // counted where it is.
-  if (HeldTally != 0 || !HeldTotal.IsNull()) {
-    Marking = false;
-    SinceMark.clear();
-  }
+  if (HeldTally != 0 || !HeldTotal.IsNull())
+    EndMark();
   Tally += HeldTally;
   if (Total.IsNull()) {
     Total = HeldTotal;
@@ -200,6 +198,11 @@ void TqlxAggregateItem::MarkRow() {
   Marking = true;
   MarkTotal = Total;
   MarkTally = Tally;
+  SinceMark.clear();
+}
+
+void TqlxAggregateItem::EndMark() {
+  Marking = false;
   SinceMark.clear();
 }
 
@@ -460,10 +463,8 @@ void TqlxAggregateList::PutBackRow() {
 }
 
 void TqlxAggregateList::EndRowMark() {
-  for (auto &item : items_) {
-    item->Marking = false;
-    item->SinceMark.clear();
-  }
+  for (auto &item : items_)
+    item->EndMark();
 }
 
 void TqlxAggregateList::ResetAll() {

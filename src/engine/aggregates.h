@@ -54,6 +54,7 @@ public:
   void BeginHold();
   void EndHold();
   void MarkRow();
+  void EndMark();
   void TakeBackRow();
   void PutBackRow();
   Variant CurrentValue() const;

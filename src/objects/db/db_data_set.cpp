@@ -345,7 +345,7 @@ bool TqlxDBDataset::FieldDecimalText(const QString &fieldName, QString &text) {
   OpenIfNeeded();
   bool listed = false;
   TField *field = BoundField(fieldName, listed);
-  if (!field || field->IsNull() || (field->DataType() != ftBCD && field->DataType() != ftFMTBcd))
+  if (!field || !field->HasDecimalText())
     return false;
   text = field->AsDecimalText();
   return true;

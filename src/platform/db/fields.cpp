@@ -160,6 +160,8 @@ QString TField::AsDecimalText() const {
   return cell ? QString::fromStdString(CellBcdText(layout_, cell)) : QString();
 }
 
+bool TField::HasDecimalText() const { return KindOf(dataType_) == vkBCD && !IsNull(); }
+
 Int64 TField::AsLargeInt() const {
   const char *cell = Cell();
   if (!cell)

@@ -65,6 +65,8 @@ public:
   // A decimal field's digits with a full stop, whatever the format settings:
   // every digit, where AsFloat and AsCurrency round.
   QString AsDecimalText() const;
+  // True when the field is a decimal holding a value, so AsDecimalText has digits.
+  bool HasDecimalText() const;
   // The value before the edit in progress: null while inserting, the value
   // itself in browse state.
   Variant OldValue() const;

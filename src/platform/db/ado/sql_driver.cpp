@@ -96,7 +96,7 @@ Variant SqlTypedParamValue(const QString &name, TFieldType type, const Variant &
 }
 
 Variant SqlFieldParamValue(const TField &field) {
-  if ((field.DataType() == ftBCD || field.DataType() == ftFMTBcd) && !field.IsNull())
+  if (field.HasDecimalText())
     return Variant(field.AsDecimalText());
   return field.AsVariant();
 }
