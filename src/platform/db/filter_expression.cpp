@@ -22,6 +22,9 @@ struct TValue {
   bool dateTime = false;
   // The exact value of an integer field or literal: a 64-bit integer past 2^53 has no double of its own.
   std::optional<Int64> whole;
+
+  static TValue Number(double number, bool dateTime = false) { return {vNumber, number, QString(), dateTime, {}}; }
+  static TValue Text(const QString &text) { return {vText, 0, text, false, {}}; }
 };
 
 enum TNodeKind { nkOr, nkAnd, nkNot, nkCompare, nkLike, nkIsNull, nkField, nkConstant };
@@ -166,7 +169,7 @@ private:
         node->kind = nkField;
         node->field = value;
       } else {
-        node->constant = {TValue::vText, 0, value};
+        node->constant = TValue::Text(value);
       }
       return node;
     }
@@ -180,7 +183,7 @@ private:
     bool isNumber = false, isWhole = false;
     const double number = word.toDouble(&isNumber);
     if (isNumber) {
-      node->constant = {TValue::vNumber, number, QString()};
+      node->constant = TValue::Number(number);
       if (const Int64 whole = word.toLongLong(&isWhole); isWhole)
         node->constant.whole = whole;
     } else if (word.compare("NULL", Qt::CaseInsensitive) == 0) {
@@ -209,13 +212,13 @@ TValue Evaluate(const TFilterNode &node, const TDataSet &dataSet) {
     return {TValue::vNumber, double(whole), QString(), false, whole};
   }
   case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftExtended: case ftSingle:
-    return {TValue::vNumber, field->AsFloat(), QString()};
+    return TValue::Number(field->AsFloat());
   case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
-    return {TValue::vNumber, field->AsFloat(), QString(), true};
+    return TValue::Number(field->AsFloat(), true);
   case ftBoolean:
-    return {TValue::vNumber, field->AsBoolean() ? 1.0 : 0.0, QString()};
+    return TValue::Number(field->AsBoolean() ? 1.0 : 0.0);
   default:
-    return {TValue::vText, 0, field->AsString()};
+    return TValue::Text(field->AsString());
   }
 }
 
