@@ -18,6 +18,11 @@ QString AggregateText(const TqlxAggregateParts &parts) {
   return text + ")";
 }
 
+bool HasValueToTotal(const TqlxAggregateParts &parts) {
+  return parts.Function == "COUNT" || !parts.Expression.isEmpty() ||
+         (!parts.DataSet.isEmpty() && !parts.Field.isEmpty());
+}
+
 TqlxSystemTextModel::TqlxSystemTextModel(const QString &text, bool aggregateOnly) {
   QString given = text;
   if (given.endsWith("\r\n"))
@@ -43,8 +48,9 @@ bool TqlxSystemTextModel::Confirm(QString &text) const {
   case stSystemVariable: text = Variable; return true;
   case stText: text = FreeText; return true;
   case stAggregate:
-    // "[(...)]" is no total the engine could read.
-    if (Aggregate.Function.isEmpty())
+    // "[(...)]" is no total the engine could read, and "<."">" no value it
+    // could total: it would print nothing without a word.
+    if (Aggregate.Function.isEmpty() || !HasValueToTotal(Aggregate))
       return false;
     text = "[" + AggregateText(Aggregate) + "]";
     return true;

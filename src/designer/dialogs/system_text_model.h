@@ -23,6 +23,10 @@ struct TqlxAggregateParts {
 // 1 for invisible bands counted, 2 for a running total, 3 for both.
 QString AggregateText(const TqlxAggregateParts &parts);
 
+// Whether the aggregate has what its function totals: COUNT counts rows,
+// the others need the expression or both the data set and its field.
+bool HasValueToTotal(const TqlxAggregateParts &parts);
+
 enum TqlxSystemTextKind { stSystemVariable, stAggregate, stText };
 
 class TqlxSystemTextModel {
@@ -40,7 +44,8 @@ public:
   TqlxAggregateParts Aggregate;
 
   // The text after OK: the variable, "[" + aggregate + "]" or the free text.
-  // False (and text untouched) for an aggregate without its function.
+  // False (and text untouched) for an aggregate without its function or
+  // without a value to total.
   bool Confirm(QString &text) const;
 };
 

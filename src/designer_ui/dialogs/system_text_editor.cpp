@@ -89,8 +89,12 @@ TqlxSysMemoEditorForm::TqlxSysMemoEditorForm(TqlxCustomDesigner &designer, const
   layout->addLayout(OkCancelRow(*this, "OkB", [this] {
     TakeControls();
     if (!model_.Confirm(text_)) {
-      // An aggregate needs its function before it is a total the engine reads.
-      function_->setFocus();
+      // An aggregate needs its function and a value before it is a total the
+      // engine reads: the control still lacking one takes the focus.
+      if (model_.Aggregate.Function.isEmpty())
+        function_->setFocus();
+      else
+        (model_.Aggregate.DataSet.isEmpty() ? dataSet_ : field_)->setFocus();
       return;
     }
     accept();

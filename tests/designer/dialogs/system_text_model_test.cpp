@@ -79,6 +79,29 @@ TEST(SystemTextModel, OkGivesTheChosenTextAndRefusesAnAggregateWithoutFunction) 
   EXPECT_EQ(text, "[LINE#]");
 }
 
+TEST(SystemTextModel, OkRefusesATotalWithNothingToTotal) {
+  struct Case {
+    TqlxAggregateParts parts;
+    const char *text; // empty: refused
+  };
+  const Case cases[] = {
+      {{"SUM", "MasterData1", "", "", "", false, false}, ""},
+      {{"AVG", "", "Items", "", "", false, false}, ""},
+      {{"MAX", "MasterData1", "", "Qty", "", false, false}, ""},
+      {{"MIN", "", "", "", "<Items.\"Qty\"> * 2", false, false}, "[MIN(<Items.\"Qty\"> * 2)]"},
+      {{"SUM", "", "Items", "Qty", "", false, false}, "[SUM(<Items.\"Qty\">)]"},
+      // COUNT counts the band's rows and needs no value.
+      {{"COUNT", "", "", "", "", false, false}, "[COUNT()]"},
+  };
+  for (const Case &c : cases) {
+    TqlxSystemTextModel model("", true);
+    model.Aggregate = c.parts;
+    QString text = "before";
+    EXPECT_EQ(model.Confirm(text), *c.text != 0) << c.parts.Function.toStdString();
+    EXPECT_EQ(text, *c.text ? c.text : "before") << c.parts.Function.toStdString();
+  }
+}
+
 TEST(SystemTextModel, EveryKindOfTotalRunsInTheEngineToThePacketsFigure) {
   if (!qlx::test::HaveTool("python3"))
     GTEST_SKIP() << "python3 is not installed";

@@ -128,7 +128,7 @@ TEST_F(MemoEditorFixture, TheFormatTabShowsEveryCategoryAndSampleWhole) {
   dialog.reject();
 }
 
-TEST_F(MemoEditorFixture, TheAggregateDialogRefusesATotalWithoutFunction) {
+TEST_F(MemoEditorFixture, TheAggregateDialogRefusesATotalWithoutFunctionOrValue) {
   QTimer::singleShot(0, [] {
     auto *dialog = dynamic_cast<qlx::designer_ui::TqlxSysMemoEditorForm *>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -140,6 +140,11 @@ TEST_F(MemoEditorFixture, TheAggregateDialogRefusesATotalWithoutFunction) {
     EXPECT_TRUE(dialog->isVisible());
     dialog->findChild<QComboBox *>("FunctionCB")->setCurrentText("SUM");
     dialog->findChild<QCheckBox *>("RunningTotalCB")->setChecked(true);
+    // Nor a sum of nothing.
+    dialog->findChild<QLineEdit *>("ExpressionE")->clear();
+    dialog->findChild<QPushButton *>("OkB")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->findChild<QLineEdit *>("ExpressionE")->setText("<Invoices.\"Amount\">");
     dialog->findChild<QPushButton *>("OkB")->click();
   });
   EXPECT_EQ(qlx::designer_ui::EditSystemText(form, "", true, window),
