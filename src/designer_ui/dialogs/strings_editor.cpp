@@ -34,6 +34,8 @@ TqlxStringsEditorForm::TqlxStringsEditorForm(TqlxReport *report, QWidget *parent
   layout->setSpacing(0);
   layout->addWidget(toolBar);
   layout->addWidget(memo_, 1);
+  // Typing goes into the lines at once, not to the toolbar's first button.
+  memo_->setFocus();
   KeepDialogPlace(*this, report);
 }
 
