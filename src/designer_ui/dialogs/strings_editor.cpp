@@ -5,7 +5,6 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,7 +41,7 @@ TqlxStringsEditorForm::TqlxStringsEditorForm(TqlxReport *report, QWidget *parent
 void TqlxStringsEditorForm::SetLines(const QStringList &lines) { memo_->setPlainText(lines.join('\n')); }
 
 QStringList TqlxStringsEditorForm::Lines() const {
-  const QString text = memo_->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
+  const QString text = RawEditText(*memo_);
   // An empty box is no line at all, not one empty line.
   return text.isEmpty() ? QStringList() : text.split('\n');
 }

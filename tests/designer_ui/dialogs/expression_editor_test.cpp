@@ -92,6 +92,17 @@ TEST_F(ExpressionEditorFixture, ADoubleClickedFieldReplacesTheSelectionAndOkHand
   EXPECT_EQ(form.EditExpression("kept"), "");
 }
 
+TEST_F(ExpressionEditorFixture, OkHandsBackAnUntouchedExpressionAsItCame) {
+  // A non-breaking space in a literal is part of the value compared with.
+  const QString expression = QString::fromUtf16(u"<Orders.\"Customer\"> = 'Jean\u00A0Dupont'");
+  bool seen = false;
+  OnNextDialog<TqlxExprEditorForm>(seen, [](TqlxExprEditorForm &dialog) {
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  EXPECT_EQ(form.EditExpression(expression), expression);
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(ExpressionEditorFixture, TheDataTreeOpensOnTheTabAndPlaceTheLastEditorLeft) {
   bool seen = false;
   int top = -1;
