@@ -18,9 +18,17 @@ QString AggregateText(const TqlxAggregateParts &parts) {
   return text + ")";
 }
 
-bool HasValueToTotal(const TqlxAggregateParts &parts) {
-  return parts.Function == "COUNT" || !parts.Expression.isEmpty() ||
-         (!parts.DataSet.isEmpty() && !parts.Field.isEmpty());
+TqlxAggregateGap AggregateGap(const TqlxAggregateParts &parts) {
+  if (parts.Function.isEmpty())
+    return agFunction;
+  if (parts.Function == "COUNT")
+    return agNone;
+  if (parts.Expression.isEmpty() && (parts.DataSet.isEmpty() || parts.Field.isEmpty()))
+    return agValue;
+  // The options are written after the band only: without one they would go unsaid.
+  if (parts.Band.isEmpty() && (parts.CountInvisible || parts.Running))
+    return agBand;
+  return agNone;
 }
 
 TqlxSystemTextModel::TqlxSystemTextModel(const QString &text, bool aggregateOnly) {
@@ -48,9 +56,9 @@ bool TqlxSystemTextModel::Confirm(QString &text) const {
   case stSystemVariable: text = Variable; return true;
   case stText: text = FreeText; return true;
   case stAggregate:
-    // "[(...)]" is no total the engine could read, and "<."">" no value it
-    // could total: it would print nothing without a word.
-    if (Aggregate.Function.isEmpty() || !HasValueToTotal(Aggregate))
+    // "[(...)]" is no total the engine could read, "<."">" no value it could
+    // total, and options without their band would be dropped without a word.
+    if (AggregateGap(Aggregate) != agNone)
       return false;
     text = "[" + AggregateText(Aggregate) + "]";
     return true;

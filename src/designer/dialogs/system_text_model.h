@@ -23,9 +23,12 @@ struct TqlxAggregateParts {
 // 1 for invisible bands counted, 2 for a running total, 3 for both.
 QString AggregateText(const TqlxAggregateParts &parts);
 
-// Whether the aggregate has what its function totals: COUNT counts rows,
-// the others need the expression or both the data set and its field.
-bool HasValueToTotal(const TqlxAggregateParts &parts);
+enum TqlxAggregateGap { agNone, agFunction, agValue, agBand };
+// What the aggregate still lacks before it is the total asked for: its
+// function; for all but COUNT (which counts rows) a value, the expression or
+// both the data set and its field; and for those, a band when an option is
+// checked (the options are written after the band only).
+TqlxAggregateGap AggregateGap(const TqlxAggregateParts &parts);
 
 enum TqlxSystemTextKind { stSystemVariable, stAggregate, stText };
 
@@ -44,8 +47,7 @@ public:
   TqlxAggregateParts Aggregate;
 
   // The text after OK: the variable, "[" + aggregate + "]" or the free text.
-  // False (and text untouched) for an aggregate without its function or
-  // without a value to total.
+  // False (and text untouched) for an aggregate that lacks a part (AggregateGap).
   bool Confirm(QString &text) const;
 };
 

@@ -89,12 +89,12 @@ TqlxSysMemoEditorForm::TqlxSysMemoEditorForm(TqlxCustomDesigner &designer, const
   layout->addLayout(OkCancelRow(*this, "OkB", [this] {
     TakeControls();
     if (!model_.Confirm(text_)) {
-      // An aggregate needs its function and a value before it is a total the
-      // engine reads: the control still lacking one takes the focus.
-      if (model_.Aggregate.Function.isEmpty())
-        function_->setFocus();
-      else
-        (model_.Aggregate.DataSet.isEmpty() ? dataSet_ : field_)->setFocus();
+      // The control of the part the aggregate still lacks takes the focus.
+      switch (AggregateGap(model_.Aggregate)) {
+      case agFunction: function_->setFocus(); break;
+      case agValue: (model_.Aggregate.DataSet.isEmpty() ? dataSet_ : field_)->setFocus(); break;
+      default: band_->setFocus(); break;
+      }
       return;
     }
     accept();

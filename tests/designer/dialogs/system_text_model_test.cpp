@@ -79,7 +79,7 @@ TEST(SystemTextModel, OkGivesTheChosenTextAndRefusesAnAggregateWithoutFunction) 
   EXPECT_EQ(text, "[LINE#]");
 }
 
-TEST(SystemTextModel, OkRefusesATotalWithNothingToTotal) {
+TEST(SystemTextModel, OkRefusesATotalLackingAPart) {
   struct Case {
     TqlxAggregateParts parts;
     const char *text; // empty: refused
@@ -92,6 +92,10 @@ TEST(SystemTextModel, OkRefusesATotalWithNothingToTotal) {
       {{"SUM", "", "Items", "Qty", "", false, false}, "[SUM(<Items.\"Qty\">)]"},
       // COUNT counts the band's rows and needs no value.
       {{"COUNT", "", "", "", "", false, false}, "[COUNT()]"},
+      // A running total is written after its band only.
+      {{"SUM", "", "Items", "Qty", "", false, true}, ""},
+      {{"AVG", "", "", "", "<Items.\"Qty\">", true, false}, ""},
+      {{"COUNT", "", "", "", "", true, true}, "[COUNT(,3)]"},
   };
   for (const Case &c : cases) {
     TqlxSystemTextModel model("", true);
