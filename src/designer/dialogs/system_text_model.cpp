@@ -31,6 +31,16 @@ TqlxAggregateGap AggregateGap(const TqlxAggregateParts &parts) {
   return agNone;
 }
 
+QString AggregateGapText(TqlxAggregateGap gap) {
+  switch (gap) {
+  case agFunction: return QStringLiteral("Choose the aggregate function.");
+  case agValue: return QStringLiteral("Choose the data set and the field to total, or type an expression.");
+  case agBand:
+    return QStringLiteral("Choose the data band: counting invisible bands and the running total are written after it.");
+  default: return {};
+  }
+}
+
 TqlxSystemTextModel::TqlxSystemTextModel(const QString &text, bool aggregateOnly) {
   QString given = text;
   if (given.endsWith("\r\n"))

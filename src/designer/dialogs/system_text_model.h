@@ -29,6 +29,8 @@ enum TqlxAggregateGap { agNone, agFunction, agValue, agBand };
 // both the data set and its field; and for those, a band when an option is
 // checked (the options are written after the band only).
 TqlxAggregateGap AggregateGap(const TqlxAggregateParts &parts);
+// What OK tells the user about the lacking part; empty for agNone.
+QString AggregateGapText(TqlxAggregateGap gap);
 
 enum TqlxSystemTextKind { stSystemVariable, stAggregate, stText };
 

@@ -89,8 +89,10 @@ TqlxSysMemoEditorForm::TqlxSysMemoEditorForm(TqlxCustomDesigner &designer, const
   layout->addLayout(OkCancelRow(*this, "OkB", [this] {
     TakeControls();
     if (!model_.Confirm(text_)) {
-      // The control of the part the aggregate still lacks takes the focus.
-      switch (AggregateGap(model_.Aggregate)) {
+      // The user learns what the aggregate still lacks, and its control takes the focus.
+      const TqlxAggregateGap gap = AggregateGap(model_.Aggregate);
+      UIServices().MessageBox(AggregateGapText(gap), windowTitle(), MB_OK | MB_ICONERROR);
+      switch (gap) {
       case agFunction: function_->setFocus(); break;
       case agValue: (model_.Aggregate.DataSet.isEmpty() ? dataSet_ : field_)->setFocus(); break;
       default: band_->setFocus(); break;
