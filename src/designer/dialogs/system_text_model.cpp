@@ -11,8 +11,10 @@ QString AggregateText(const TqlxAggregateParts &parts) {
   const QString optionText = options ? "," + QString::number(options) : QString();
   if (parts.Function == "COUNT")
     return parts.Function + "(" + parts.Band + optionText + ")";
+  // Blanks and the expression box's line break around it are no part of it.
+  const QString expression = parts.Expression.trimmed();
   QString text = parts.Function + "(";
-  text += parts.Expression.isEmpty() ? "<" + parts.DataSet + ".\"" + parts.Field + "\">" : parts.Expression;
+  text += expression.isEmpty() ? "<" + parts.DataSet + ".\"" + parts.Field + "\">" : expression;
   if (!parts.Band.isEmpty())
     text += "," + parts.Band + optionText;
   return text + ")";
@@ -23,7 +25,7 @@ TqlxAggregateGap AggregateGap(const TqlxAggregateParts &parts) {
     return agFunction;
   if (parts.Function == "COUNT")
     return agNone;
-  if (parts.Expression.isEmpty() && (parts.DataSet.isEmpty() || parts.Field.isEmpty()))
+  if (parts.Expression.trimmed().isEmpty() && (parts.DataSet.isEmpty() || parts.Field.isEmpty()))
     return agValue;
   // The options are written after the band only: without one they would go unsaid.
   if (parts.Band.isEmpty() && (parts.CountInvisible || parts.Running))

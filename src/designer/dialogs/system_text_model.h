@@ -14,7 +14,7 @@ struct TqlxAggregateParts {
   // "SUM", "MIN", "MAX", "AVG" or "COUNT"; empty while none is chosen.
   QString Function;
   QString Band, DataSet, Field;
-  // Takes the field's place when not empty.
+  // Takes the field's place when not blank; the blanks around it go.
   QString Expression;
   bool CountInvisible = false, Running = false;
 };

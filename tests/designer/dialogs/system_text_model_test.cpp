@@ -55,6 +55,9 @@ TEST(SystemTextModel, TheAggregateFollowsItsParts) {
       {{"AVG", "MasterData1", "Items", "Qty", "<Items.\"Qty\"> * 2", true, false},
        "AVG(<Items.\"Qty\"> * 2,MasterData1,1)"},
       {{"", "MasterData1", "Items", "Qty", "", false, false}, "(<Items.\"Qty\">,MasterData1)"},
+      // Blanks and the expression box's line break are no expression.
+      {{"SUM", "MasterData1", "Items", "Qty", " \r\n", false, false}, "SUM(<Items.\"Qty\">,MasterData1)"},
+      {{"MAX", "", "", "", "<Items.\"Qty\">\r\n", false, false}, "MAX(<Items.\"Qty\">)"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(AggregateText(c.parts), c.text) << c.text;
@@ -96,6 +99,7 @@ TEST(SystemTextModel, OkRefusesATotalLackingAPart) {
       {{"SUM", "", "Items", "Qty", "", false, true}, ""},
       {{"AVG", "", "", "", "<Items.\"Qty\">", true, false}, ""},
       {{"COUNT", "", "", "", "", true, true}, "[COUNT(,3)]"},
+      {{"SUM", "MasterData1", "", "", "  ", false, false}, ""},
   };
   for (const Case &c : cases) {
     TqlxSystemTextModel model("", true);
