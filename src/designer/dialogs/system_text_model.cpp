@@ -11,11 +11,36 @@ QString AggregateText(const TqlxAggregateParts &parts) {
   const QString optionText = options ? "," + QString::number(options) : QString();
   if (parts.Function == "COUNT")
     return parts.Function + "(" + parts.Band + optionText + ")";
+  // Blanks and the expression box's line break around it are no part of it.
+  const QString expression = parts.Expression.trimmed();
   QString text = parts.Function + "(";
-  text += parts.Expression.isEmpty() ? "<" + parts.DataSet + ".\"" + parts.Field + "\">" : parts.Expression;
+  text += expression.isEmpty() ? "<" + parts.DataSet + ".\"" + parts.Field + "\">" : expression;
   if (!parts.Band.isEmpty())
     text += "," + parts.Band + optionText;
   return text + ")";
+}
+
+TqlxAggregateGap AggregateGap(const TqlxAggregateParts &parts) {
+  if (parts.Function.isEmpty())
+    return agFunction;
+  if (parts.Function == "COUNT")
+    return agNone;
+  if (parts.Expression.trimmed().isEmpty() && (parts.DataSet.isEmpty() || parts.Field.isEmpty()))
+    return agValue;
+  // The options are written after the band only: without one they would go unsaid.
+  if (parts.Band.isEmpty() && (parts.CountInvisible || parts.Running))
+    return agBand;
+  return agNone;
+}
+
+QString AggregateGapText(TqlxAggregateGap gap) {
+  switch (gap) {
+  case agFunction: return QStringLiteral("Choose the aggregate function.");
+  case agValue: return QStringLiteral("Choose the data set and the field to total, or type an expression.");
+  case agBand:
+    return QStringLiteral("Choose the data band: counting invisible bands and the running total are written after it.");
+  default: return {};
+  }
 }
 
 TqlxSystemTextModel::TqlxSystemTextModel(const QString &text, bool aggregateOnly) {
@@ -43,8 +68,9 @@ bool TqlxSystemTextModel::Confirm(QString &text) const {
   case stSystemVariable: text = Variable; return true;
   case stText: text = FreeText; return true;
   case stAggregate:
-    // "[(...)]" is no total the engine could read.
-    if (Aggregate.Function.isEmpty())
+    // "[(...)]" is no total the engine could read, "<."">" no value it could
+    // total, and options without their band would be dropped without a word.
+    if (AggregateGap(Aggregate) != agNone)
       return false;
     text = "[" + AggregateText(Aggregate) + "]";
     return true;

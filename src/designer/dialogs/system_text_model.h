@@ -14,7 +14,7 @@ struct TqlxAggregateParts {
   // "SUM", "MIN", "MAX", "AVG" or "COUNT"; empty while none is chosen.
   QString Function;
   QString Band, DataSet, Field;
-  // Takes the field's place when not empty.
+  // Takes the field's place when not blank; the blanks around it go.
   QString Expression;
   bool CountInvisible = false, Running = false;
 };
@@ -22,6 +22,15 @@ struct TqlxAggregateParts {
 // COUNT(band[,n]); F(expression or <DataSet."Field">[,band[,n]]), where n is
 // 1 for invisible bands counted, 2 for a running total, 3 for both.
 QString AggregateText(const TqlxAggregateParts &parts);
+
+enum TqlxAggregateGap { agNone, agFunction, agValue, agBand };
+// What the aggregate still lacks before it is the total asked for: its
+// function; for all but COUNT (which counts rows) a value, the expression or
+// both the data set and its field; and for those, a band when an option is
+// checked (the options are written after the band only).
+TqlxAggregateGap AggregateGap(const TqlxAggregateParts &parts);
+// What OK tells the user about the lacking part; empty for agNone.
+QString AggregateGapText(TqlxAggregateGap gap);
 
 enum TqlxSystemTextKind { stSystemVariable, stAggregate, stText };
 
@@ -40,7 +49,7 @@ public:
   TqlxAggregateParts Aggregate;
 
   // The text after OK: the variable, "[" + aggregate + "]" or the free text.
-  // False (and text untouched) for an aggregate without its function.
+  // False (and text untouched) for an aggregate that lacks a part (AggregateGap).
   bool Confirm(QString &text) const;
 };
 

@@ -68,24 +68,18 @@ void KeepDialogPlace(QDialog &dialog, TqlxReport *report, std::function<void(TCu
   new TDialogPlaceKeeper(dialog, report, std::move(onShow), std::move(onHide));
 }
 
-namespace {
-
-// The document's own text with LF between lines (toPlainText would turn
-// non-breaking spaces into blanks).
-QString RawText(const QPlainTextEdit &edit) {
+QString RawEditText(const QPlainTextEdit &edit) {
   return edit.document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
 }
 
-} // namespace
-
 TqlxTextSelection SelectionOf(const QPlainTextEdit &edit) {
   const QTextCursor cursor = edit.textCursor();
-  return {RawText(edit), cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+  return {RawEditText(edit), cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
 
 void ShowSelection(QPlainTextEdit &edit, const TqlxTextSelection &selection) {
   // Only the part that changed is replaced, so the edit's undo takes it back.
-  const QString old = RawText(edit);
+  const QString old = RawEditText(edit);
   const QString &now = selection.Text;
   int prefix = 0;
   while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix])

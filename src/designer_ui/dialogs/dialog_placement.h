@@ -4,6 +4,8 @@
 // class, and its controls mirrored under a right-to-left language.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QDialog;
@@ -21,6 +23,9 @@ void KeepDialogPlace(QDialog &dialog, TqlxReport *report,
                      std::function<void(TCustomIniFile &)> onShow = {},
                      std::function<void(TCustomIniFile &)> onHide = {});
 
+// The edit's own text with LF between lines: toPlainText would turn its
+// non-breaking spaces into blanks.
+QString RawEditText(const QPlainTextEdit &edit);
 // The edit's text and selection, and showing a changed one again.
 TqlxTextSelection SelectionOf(const QPlainTextEdit &edit);
 void ShowSelection(QPlainTextEdit &edit, const TqlxTextSelection &selection);

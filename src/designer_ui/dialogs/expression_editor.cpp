@@ -85,7 +85,7 @@ std::optional<QString> AskExpression(TqlxReport *report, const QString &expressi
   dialog.ExprMemo()->setPlainText(expression);
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
-  return dialog.ExprMemo()->toPlainText();
+  return RawEditText(*dialog.ExprMemo());
 }
 
 } // namespace qlx::designer_ui

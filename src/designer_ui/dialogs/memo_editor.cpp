@@ -111,11 +111,11 @@ void TqlxMemoEditorForm::ApplyWordWrap(bool wrap) {
 }
 
 void TqlxMemoEditorForm::InsertExpression() {
-  const QString expression = designer_.EditExpression(QString());
-  if (expression.isEmpty())
+  const QString delimited = DelimitedExpression(designer_.EditExpression(QString()), object_.ExpressionDelimiters());
+  if (delimited.isEmpty())
     return;
   TqlxTextSelection edit = SelectionOf(*memo_);
-  InsertAtSelection(edit, DelimitedExpression(expression, object_.ExpressionDelimiters()));
+  InsertAtSelection(edit, delimited);
   ShowSelection(*memo_, edit);
 }
 

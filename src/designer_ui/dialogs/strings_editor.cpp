@@ -5,7 +5,6 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,13 +33,15 @@ TqlxStringsEditorForm::TqlxStringsEditorForm(TqlxReport *report, QWidget *parent
   layout->setSpacing(0);
   layout->addWidget(toolBar);
   layout->addWidget(memo_, 1);
+  // Typing goes into the lines at once, not to the toolbar's first button.
+  memo_->setFocus();
   KeepDialogPlace(*this, report);
 }
 
 void TqlxStringsEditorForm::SetLines(const QStringList &lines) { memo_->setPlainText(lines.join('\n')); }
 
 QStringList TqlxStringsEditorForm::Lines() const {
-  const QString text = memo_->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
+  const QString text = RawEditText(*memo_);
   // An empty box is no line at all, not one empty line.
   return text.isEmpty() ? QStringList() : text.split('\n');
 }

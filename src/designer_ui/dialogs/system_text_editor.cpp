@@ -89,8 +89,14 @@ TqlxSysMemoEditorForm::TqlxSysMemoEditorForm(TqlxCustomDesigner &designer, const
   layout->addLayout(OkCancelRow(*this, "OkB", [this] {
     TakeControls();
     if (!model_.Confirm(text_)) {
-      // An aggregate needs its function before it is a total the engine reads.
-      function_->setFocus();
+      // The user learns what the aggregate still lacks, and its control takes the focus.
+      const TqlxAggregateGap gap = AggregateGap(model_.Aggregate);
+      UIServices().MessageBox(AggregateGapText(gap), windowTitle(), MB_OK | MB_ICONERROR);
+      switch (gap) {
+      case agFunction: function_->setFocus(); break;
+      case agValue: (model_.Aggregate.DataSet.isEmpty() ? dataSet_ : field_)->setFocus(); break;
+      default: band_->setFocus(); break;
+      }
       return;
     }
     accept();

@@ -18,6 +18,11 @@ TEST(MemoInsertion, ExpressionsGoBetweenTheDelimiters) {
       {"Date", "[,]", "[Date]"},
       {"<Page#>", "{{,}}", "{{Page#}}"},
       {"<a>", "[", "[a"},
+      // The expression box's Enter adds a line break that is no part of the expression.
+      {"<Items.\"Qty\">\r\n", "[,]", "[Items.\"Qty\"]"},
+      {" 1 + 2\n", "[,]", "[1 + 2]"},
+      // A blank expression inserts nothing: "[ ]" would stop the report with an error.
+      {" \r\n", "[,]", ""},
   };
   for (const Case &c : cases)
     EXPECT_EQ(DelimitedExpression(c.expression, c.delimiters), c.inserted) << c.expression;

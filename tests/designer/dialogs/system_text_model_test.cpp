@@ -55,6 +55,9 @@ TEST(SystemTextModel, TheAggregateFollowsItsParts) {
       {{"AVG", "MasterData1", "Items", "Qty", "<Items.\"Qty\"> * 2", true, false},
        "AVG(<Items.\"Qty\"> * 2,MasterData1,1)"},
       {{"", "MasterData1", "Items", "Qty", "", false, false}, "(<Items.\"Qty\">,MasterData1)"},
+      // Blanks and the expression box's line break are no expression.
+      {{"SUM", "MasterData1", "Items", "Qty", " \r\n", false, false}, "SUM(<Items.\"Qty\">,MasterData1)"},
+      {{"MAX", "", "", "", "<Items.\"Qty\">\r\n", false, false}, "MAX(<Items.\"Qty\">)"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(AggregateText(c.parts), c.text) << c.text;
@@ -77,6 +80,34 @@ TEST(SystemTextModel, OkGivesTheChosenTextAndRefusesAnAggregateWithoutFunction) 
   model.Variable = "[LINE#]";
   ASSERT_TRUE(model.Confirm(text));
   EXPECT_EQ(text, "[LINE#]");
+}
+
+TEST(SystemTextModel, OkRefusesATotalLackingAPart) {
+  struct Case {
+    TqlxAggregateParts parts;
+    const char *text; // empty: refused
+  };
+  const Case cases[] = {
+      {{"SUM", "MasterData1", "", "", "", false, false}, ""},
+      {{"AVG", "", "Items", "", "", false, false}, ""},
+      {{"MAX", "MasterData1", "", "Qty", "", false, false}, ""},
+      {{"MIN", "", "", "", "<Items.\"Qty\"> * 2", false, false}, "[MIN(<Items.\"Qty\"> * 2)]"},
+      {{"SUM", "", "Items", "Qty", "", false, false}, "[SUM(<Items.\"Qty\">)]"},
+      // COUNT counts the band's rows and needs no value.
+      {{"COUNT", "", "", "", "", false, false}, "[COUNT()]"},
+      // A running total is written after its band only.
+      {{"SUM", "", "Items", "Qty", "", false, true}, ""},
+      {{"AVG", "", "", "", "<Items.\"Qty\">", true, false}, ""},
+      {{"COUNT", "", "", "", "", true, true}, "[COUNT(,3)]"},
+      {{"SUM", "MasterData1", "", "", "  ", false, false}, ""},
+  };
+  for (const Case &c : cases) {
+    TqlxSystemTextModel model("", true);
+    model.Aggregate = c.parts;
+    QString text = "before";
+    EXPECT_EQ(model.Confirm(text), *c.text != 0) << c.parts.Function.toStdString();
+    EXPECT_EQ(text, *c.text ? c.text : "before") << c.parts.Function.toStdString();
+  }
 }
 
 TEST(SystemTextModel, EveryKindOfTotalRunsInTheEngineToThePacketsFigure) {

@@ -2,7 +2,7 @@
 // editor: a double click on a field replaces the selected part of the
 // expression, OK hands the box back and Cancel nothing, the data tree opens
 // where the last editor left it, and the lines editor confirms with Ctrl+Enter
-// while Enter starts a line.
+// while Enter starts a line, its text box taking the typing from the start.
 #include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/dialogs/strings_editor.h"
 #include "designer_ui/orders_window_fixture.h"
@@ -92,6 +92,17 @@ TEST_F(ExpressionEditorFixture, ADoubleClickedFieldReplacesTheSelectionAndOkHand
   EXPECT_EQ(form.EditExpression("kept"), "");
 }
 
+TEST_F(ExpressionEditorFixture, OkHandsBackAnUntouchedExpressionAsItCame) {
+  // A non-breaking space in a literal is part of the value compared with.
+  const QString expression = QString::fromUtf16(u"<Orders.\"Customer\"> = 'Jean\u00A0Dupont'");
+  bool seen = false;
+  OnNextDialog<TqlxExprEditorForm>(seen, [](TqlxExprEditorForm &dialog) {
+    dialog.findChild<QPushButton *>("OkB")->click();
+  });
+  EXPECT_EQ(form.EditExpression(expression), expression);
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(ExpressionEditorFixture, TheDataTreeOpensOnTheTabAndPlaceTheLastEditorLeft) {
   bool seen = false;
   int top = -1;
@@ -139,6 +150,18 @@ TEST_F(ExpressionEditorFixture, TheLinesEditorConfirmsWithCtrlEnterAndStartsALin
     QTest::keyClick(dialog.Memo(), Qt::Key_Escape);
   });
   EXPECT_EQ(qlx::designer_ui::EditLines(&report, {"one"}, window), std::nullopt);
+}
+
+TEST_F(ExpressionEditorFixture, TheLinesEditorTakesTypingInItsTextBoxAtOnce) {
+  bool seen = false;
+  OnNextDialog<TqlxStringsEditorForm>(seen, [](TqlxStringsEditorForm &dialog) {
+    QWidget *typedInto = dialog.focusWidget();
+    EXPECT_EQ(typedInto, dialog.Memo());
+    QTest::keyClicks(typedInto ? typedInto : &dialog, "first");
+    QTest::keyClick(dialog.Memo(), Qt::Key_Return, Qt::ControlModifier);
+  });
+  EXPECT_EQ(qlx::designer_ui::EditLines(&report, {}, window), QStringList({"first"}));
+  EXPECT_TRUE(seen);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // typed in reach the saved template unchanged, an expression from the
 // expression editor goes in between the delimiters and Ctrl+Enter confirms,
 // the format and highlight tabs apply only on OK, and the aggregate-only
-// system text dialog refuses a total without its function.
+// system text dialog refuses, and says why, a total lacking its function or value.
 #include "designer_ui/controls/unicode_memo.h"
 #include "designer_ui/dialogs/expression_editor.h"
 #include "designer_ui/dialogs/format_editor.h"
@@ -128,8 +128,8 @@ TEST_F(MemoEditorFixture, TheFormatTabShowsEveryCategoryAndSampleWhole) {
   dialog.reject();
 }
 
-TEST_F(MemoEditorFixture, TheAggregateDialogRefusesATotalWithoutFunction) {
-  QTimer::singleShot(0, [] {
+TEST_F(MemoEditorFixture, TheAggregateDialogRefusesATotalWithoutFunctionOrValue) {
+  QTimer::singleShot(0, [this] {
     auto *dialog = dynamic_cast<qlx::designer_ui::TqlxSysMemoEditorForm *>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Insert Aggregate");
@@ -138,8 +138,16 @@ TEST_F(MemoEditorFixture, TheAggregateDialogRefusesATotalWithoutFunction) {
     EXPECT_EQ(dialog->Sample(), "(<Invoices.\"Amount\">,MasterData1)");
     dialog->findChild<QPushButton *>("OkB")->click();
     EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages.back().text, "Choose the aggregate function.");
     dialog->findChild<QComboBox *>("FunctionCB")->setCurrentText("SUM");
     dialog->findChild<QCheckBox *>("RunningTotalCB")->setChecked(true);
+    // Nor a sum of nothing.
+    dialog->findChild<QLineEdit *>("ExpressionE")->clear();
+    dialog->findChild<QPushButton *>("OkB")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(ui->messages.size(), 2u) << "the missing value is told too";
+    dialog->findChild<QLineEdit *>("ExpressionE")->setText("<Invoices.\"Amount\">");
     dialog->findChild<QPushButton *>("OkB")->click();
   });
   EXPECT_EQ(qlx::designer_ui::EditSystemText(form, "", true, window),
