@@ -55,8 +55,10 @@ void TqlxPrintRun::PrintCopies() {
   if (s_.collate) {
     for (copyNumber_ = 1; copyNumber_ <= s_.copies; ++copyNumber_) {
       modeRoutine();
-      // Two-sided copies start on a new physical sheet.
-      if ((previous_.duplex == dmVertical || previous_.duplex == dmHorizontal) && sheetsInPass_ % 2 == 1) {
+      // Two-sided copies start on a new physical sheet; a stopped run has no
+      // job left to add one to.
+      if (jobStarted_ && (previous_.duplex == dmVertical || previous_.duplex == dmHorizontal) &&
+          sheetsInPass_ % 2 == 1) {
         target_.StartSheet();
         target_.EndSheet();
       }
