@@ -161,10 +161,11 @@ bool TqlxPreviewPages::PrintToPrinter() {
 
   if (report->OnPrintReport)
     report->OnPrintReport(report);
-  // Outside a build the script is alive only while the engine keeps its forms.
+  // Outside a build the script is alive only while the engine keeps its forms;
+  // then the event is forced, as no running engine lets it through.
   const bool building = Engine() && Engine()->Running();
   if (!report->OnReportPrint().isEmpty() && (building || !report->EngineOptions().DestroyForms()))
-    report->RunScriptEvent(report, report->OnReportPrint(), false);
+    report->RunScriptEvent(report, report->OnReportPrint(), true);
   TqlxCustomPreview *preview = report->Preview();
   if (preview) {
     preview->Lock();

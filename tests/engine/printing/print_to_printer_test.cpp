@@ -261,3 +261,25 @@ TEST(PrintToPrinter, TheHostHearsOfEachPageWithItsCopy) {
     EXPECT_EQ(heard, c.heard);
   }
 }
+
+TEST(PrintToPrinter, TheReportsPrintEventRunsWhileItsScriptIsAlive) {
+  // Printing from the preview happens after the build: the script procedure
+  // runs as long as the engine kept the script's forms.
+  for (bool destroyForms : {false, true}) {
+    SCOPED_TRACE(destroyForms ? "forms destroyed" : "forms kept");
+    TScopedHeadlessUI ui;
+    TScopedSpooler spooler(true);
+    TPreparedFixture f;
+    f.Build(1);
+    f.report.PrintOptions()->SetShowDialog(false);
+    f.report.EngineOptions().SetDestroyForms(destroyForms);
+    f.report.ScriptText()->SetText("var Log: String;\n"
+                                   "procedure Printing(Sender: Variant);\nbegin Log := Log + 'printing;' end;\n"
+                                   "begin end.");
+    f.report.SetOnReportPrint("Printing");
+    ASSERT_TRUE(f.report.CompileScript()) << f.report.Errors().Text().toStdString();
+    EXPECT_TRUE(f.Pages().PrintToPrinter());
+    EXPECT_EQ(spooler.spooler->Jobs().size(), 1u);
+    EXPECT_EQ(VarToStr(f.report.Calc("Log")), destroyForms ? "" : "printing;");
+  }
+}
