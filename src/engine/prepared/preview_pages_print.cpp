@@ -72,6 +72,22 @@ private:
   TqlxCustomPrinter &printer_;
 };
 
+bool SelectsAnyPage(const TqlxPrintSettings &settings, int pageTotal) {
+  for (int index = 0; index < pageTotal; ++index)
+    if (IsPageSelected(settings, index, pageTotal))
+      return true;
+  return false;
+}
+
+QString NoPageOfParityText(const QString &range, TqlxPrintPages pages, int pageCount) {
+  const QString parity = pages == ppOdd ? QStringLiteral("odd") : QStringLiteral("even");
+  if (range.trimmed().isEmpty())
+    return QStringLiteral("The report has no %1 page to print").arg(parity);
+  return QStringLiteral("The page range \"%1\" holds no %2 page of the report's %3 pages")
+      .arg(range.trimmed(), parity)
+      .arg(pageCount);
+}
+
 // Restores the report's print options when the run ends, however it ends, so
 // that what the print dialog chose applies to this run only. The printer used
 // goes back to the device and to the template's own paper swapping.
@@ -161,10 +177,11 @@ bool TqlxPreviewPages::PrintToPrinter() {
 
   if (report->OnPrintReport)
     report->OnPrintReport(report);
-  // Outside a build the script is alive only while the engine keeps its forms.
+  // Outside a build the script is alive only while the engine keeps its forms;
+  // then the event is forced, as no running engine lets it through.
   const bool building = Engine() && Engine()->Running();
   if (!report->OnReportPrint().isEmpty() && (building || !report->EngineOptions().DestroyForms()))
-    report->RunScriptEvent(report, report->OnReportPrint(), false);
+    report->RunScriptEvent(report, report->OnReportPrint(), true);
   TqlxCustomPreview *preview = report->Preview();
   if (preview) {
     preview->Lock();
@@ -208,6 +225,11 @@ bool TqlxPreviewPages::PrintOnPrinter(TqlxCustomPrinter &printer, TqlxPrintSetti
   // the user hears why. Only an empty range means every page.
   if (!options.PageNumbers().trimmed().isEmpty() && settings.pageList.empty()) {
     ShowErrorBox(NoPageInRangeText(options.PageNumbers(), PageCount()));
+    return false;
+  }
+  // Nor is a run whose odd or even pages leave none of them passed over.
+  if (settings.mode != pmJoin && !SelectsAnyPage(settings, PageCount())) {
+    ShowErrorBox(NoPageOfParityText(options.PageNumbers(), settings.pages, PageCount()));
     return false;
   }
   ClearPageCache();

@@ -55,8 +55,10 @@ void TqlxPrintRun::PrintCopies() {
   if (s_.collate) {
     for (copyNumber_ = 1; copyNumber_ <= s_.copies; ++copyNumber_) {
       modeRoutine();
-      // Two-sided copies start on a new physical sheet.
-      if ((previous_.duplex == dmVertical || previous_.duplex == dmHorizontal) && sheetsInPass_ % 2 == 1) {
+      // Two-sided copies start on a new physical sheet; a stopped run has no
+      // job left to add one to.
+      if (jobStarted_ && (previous_.duplex == dmVertical || previous_.duplex == dmHorizontal) &&
+          sheetsInPass_ % 2 == 1) {
         target_.StartSheet();
         target_.EndSheet();
       }
@@ -71,17 +73,19 @@ void TqlxPrintRun::PrintCopies() {
     target_.EndJob();
 }
 
-bool TqlxPrintRun::Selected(int index) const {
-  if (index >= pageTotal_)
+bool IsPageSelected(const TqlxPrintSettings &settings, int index, int pageTotal) {
+  if (index >= pageTotal)
     return false;
-  if (!s_.pageList.empty() && !s_.pageList.count(index + 1))
+  if (!settings.pageList.empty() && !settings.pageList.count(index + 1))
     return false;
-  if (s_.pages == ppOdd && (index + 1) % 2 == 0)
+  if (settings.pages == ppOdd && (index + 1) % 2 == 0)
     return false;
-  if (s_.pages == ppEven && (index + 1) % 2 == 1)
+  if (settings.pages == ppEven && (index + 1) % 2 == 1)
     return false;
   return true;
 }
+
+bool TqlxPrintRun::Selected(int index) const { return IsPageSelected(s_, index, pageTotal_); }
 
 int TqlxPrintRun::DuplexOf(const TqlxPrintedPage &page) const {
   return s_.chosenDuplex != 0 ? s_.chosenDuplex : page.duplex;

@@ -76,6 +76,11 @@ struct TqlxPrintSettings {
   double sheetHeight = 0;
 };
 
+// Whether the page walk of the default, scale and split modes prints page
+// index (0-based) of a document of pageTotal pages: listed, and odd or even as
+// asked. The join mode takes every listed page.
+bool IsPageSelected(const TqlxPrintSettings &settings, int index, int pageTotal);
+
 // Column and row counts of tiles of c x d on an area of a x b (millimetres).
 struct TqlxTileCounts {
   int x = 0;

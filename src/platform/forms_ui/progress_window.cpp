@@ -35,6 +35,10 @@ TProgressWindow::TProgressWindow(QWidget *formToDisable)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       mirrored_(QApplication::layoutDirection() == Qt::RightToLeft), form_(formToDisable) {
   setObjectName("qlxProgress");
+  // Work is often started from a modal window (the preview, a dialog), which
+  // blocks input to every window outside it: only a modal window of its own
+  // keeps Cancel within reach. It blocks no more than the disabled form does.
+  setWindowModality(Qt::ApplicationModal);
   setFixedSize(kClientWidth, kClientHeight);
   setFont(PixelFont("MS Sans Serif", 11));
 

@@ -6,7 +6,11 @@
 class TFakePrinterBackEnd::TFakeJob : public TSpoolJob {
 public:
   TFakeJob(TFakePrinterBackEnd &owner, size_t index) : owner_(owner), index_(index) {}
-  void Write(const QByteArray &bytes) override { owner_.jobs_[index_].data += bytes; }
+  void Write(const QByteArray &bytes) override {
+    if (owner_.refuseWrites_)
+      throw EPrinter(QStringLiteral("The spooler does not take the bytes of job %1").arg(owner_.jobs_[index_].id));
+    owner_.jobs_[index_].data += bytes;
+  }
   int Finish() override {
     owner_.jobs_[index_].finished = true;
     return owner_.jobs_[index_].id;

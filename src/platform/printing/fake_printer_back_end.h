@@ -22,6 +22,8 @@ public:
   void SetDefaultPrinter(const QString &name) { defaultPrinter_ = name; }
   // Makes StartJob refuse jobs with EPrinter.
   void SetRefuseJobs(bool refuse) { refuseJobs_ = refuse; }
+  // Makes the jobs' Write fail with EPrinter, as a spooler that went away.
+  void SetRefuseWrites(bool refuse) { refuseWrites_ = refuse; }
   // Jobs in the order they were started, finished or not.
   const std::vector<TJob> &Jobs() const { return jobs_; }
 
@@ -40,5 +42,6 @@ private:
   std::vector<std::pair<QString, std::optional<TPrinterAttributes>>> printers_;
   QString defaultPrinter_;
   bool refuseJobs_ = false;
+  bool refuseWrites_ = false;
   std::vector<TJob> jobs_;
 };

@@ -411,7 +411,14 @@ void TPrinterDevice::StartRawDocument(const QString &title) {
 void TPrinterDevice::WriteRaw(const QByteArray &bytes) {
   if (!rawJob_)
     throw EPrinter(QStringLiteral("No raw document is being printed on printer \"%1\"").arg(name_));
-  rawJob_->Write(bytes);
+  try {
+    rawJob_->Write(bytes);
+  } catch (...) {
+    // The document is lost; dropping the job cancels it on the spooler and
+    // leaves the printer free for the next one.
+    rawJob_.reset();
+    throw;
+  }
 }
 
 int TPrinterDevice::EndRawDocument() {

@@ -99,6 +99,8 @@ public:
   // the printer's own language.
   void StartRawDocument(const QString &title);
   bool InRawDocument() const { return rawJob_ != nullptr; }
+  // Raises EPrinter when the spooler refuses the bytes; the raw document is
+  // then cancelled.
   void WriteRaw(const QByteArray &bytes);
   int EndRawDocument();
   void AbortRawDocument();

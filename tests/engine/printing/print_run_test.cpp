@@ -269,17 +269,25 @@ TEST(PrintRun, AScaledPageAfterOneOfTheOtherOrientationGetsTheSheetUpright) {
 }
 
 TEST(PrintRun, StoppingAbortsTheJobAndPrintsNothingMore) {
-  for (TqlxPrintMode mode : {pmDefault, pmJoin}) {
-    SCOPED_TRACE(mode);
+  // A two-sided copy stopped after an odd number of sheets gets no empty sheet
+  // to close it: the job is gone.
+  struct Case {
+    TqlxPrintMode mode;
+    int duplex;
+    int stopAfter;
+  } cases[] = {{pmDefault, dmNone, 2}, {pmJoin, dmNone, 2}, {pmDefault, dmVertical, 1}, {pmJoin, dmHorizontal, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " duplex " << c.duplex << " stop after " << c.stopAfter);
     TRecorder recorder(std::vector<TqlxPrintedPage>(4, kA4));
-    recorder.stopAfter = 2;
+    recorder.stopAfter = c.stopAfter;
     const std::string log = Printed(recorder, Settings([&](TqlxPrintSettings &s) {
-      s.mode = mode;
+      s.mode = c.mode;
       s.copies = 2;
       s.collate = true;
+      s.chosenDuplex = c.duplex;
     }));
     EXPECT_EQ(log.substr(log.size() - 6), " abort");
     EXPECT_EQ(log.find("end"), std::string::npos);
-    EXPECT_EQ(recorder.paints.size(), 2u);
+    EXPECT_EQ(recorder.paints.size(), size_t(c.stopAfter));
   }
 }

@@ -261,3 +261,64 @@ TEST(PrintToPrinter, TheHostHearsOfEachPageWithItsCopy) {
     EXPECT_EQ(heard, c.heard);
   }
 }
+
+TEST(PrintToPrinter, TheReportsPrintEventRunsWhileItsScriptIsAlive) {
+  // Printing from the preview happens after the build: the script procedure
+  // runs as long as the engine kept the script's forms.
+  for (bool destroyForms : {false, true}) {
+    SCOPED_TRACE(destroyForms ? "forms destroyed" : "forms kept");
+    TScopedHeadlessUI ui;
+    TScopedSpooler spooler(true);
+    TPreparedFixture f;
+    f.Build(1);
+    f.report.PrintOptions()->SetShowDialog(false);
+    f.report.EngineOptions().SetDestroyForms(destroyForms);
+    f.report.ScriptText()->SetText("var Log: String;\n"
+                                   "procedure Printing(Sender: Variant);\nbegin Log := Log + 'printing;' end;\n"
+                                   "begin end.");
+    f.report.SetOnReportPrint("Printing");
+    ASSERT_TRUE(f.report.CompileScript()) << f.report.Errors().Text().toStdString();
+    EXPECT_TRUE(f.Pages().PrintToPrinter());
+    EXPECT_EQ(spooler.spooler->Jobs().size(), 1u);
+    EXPECT_EQ(VarToStr(f.report.Calc("Log")), destroyForms ? "" : "printing;");
+  }
+}
+
+TEST(PrintToPrinter, OddOrEvenPagesThatSelectNothingAreSaidNotPassedOver) {
+  struct Case {
+    const char *pageNumbers;
+    TqlxPrintPages pages;
+    int pageCount;
+    TqlxPrintMode mode;
+    const char *message; // empty: printed
+  } cases[] = {
+      {"", ppEven, 1, pmDefault, "The report has no even page to print"},
+      {"2", ppOdd, 3, pmScale, "The page range \"2\" holds no odd page of the report's 3 pages"},
+      {"1-3", ppEven, 3, pmDefault, ""},
+      // Joined sheets take every listed page, odd or even.
+      {"2", ppOdd, 3, pmJoin, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "pages \"" << c.pageNumbers << "\" parity " << c.pages << " mode " << c.mode);
+    TScopedHeadlessUI ui;
+    TScopedSpooler spooler(true);
+    TPreparedFixture f;
+    f.Build(c.pageCount);
+    TqlxPrintOptions &options = *f.report.PrintOptions();
+    options.SetShowDialog(false);
+    options.SetPageNumbers(c.pageNumbers);
+    options.SetPrintPages(c.pages);
+    options.SetPrintMode(c.mode);
+    const bool printed = f.Pages().PrintToPrinter();
+    if (*c.message) {
+      EXPECT_FALSE(printed);
+      EXPECT_TRUE(spooler.spooler->Jobs().empty());
+      ASSERT_EQ((*ui).messages.size(), 1u);
+      EXPECT_EQ((*ui).messages[0].text, c.message);
+    } else {
+      EXPECT_TRUE(printed);
+      EXPECT_EQ(spooler.spooler->Jobs().size(), 1u);
+      EXPECT_TRUE((*ui).messages.empty());
+    }
+  }
+}

@@ -208,3 +208,20 @@ TEST(ProgressWindow, DraggedByAnyPointOutsideTheButton) {
   send(QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(window.pos(), QPoint(130, 120)) << "released: no longer dragged";
 }
+
+TEST(ProgressWindow, CancelIsClickableAboveAModalWindow) {
+  // The preview and the designer's dialogs run modally; work they start shows
+  // its progress above them, and the user must still be able to stop it.
+  QWidget modal;
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  CountingWindow w(&modal);
+  w.window.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  QWindow *handle = w.window.windowHandle();
+  const QPoint button = w.Cancel()->mapTo(&w.window, w.Cancel()->rect().center());
+  QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, button);
+  EXPECT_EQ(w.cancels, 1);
+  QTest::keyClick(handle, Qt::Key_Escape);
+  EXPECT_EQ(w.cancels, 2);
+}

@@ -253,6 +253,21 @@ TEST_F(PrinterDeviceTest, RawDocumentsReachTheSpoolerByteForByte) {
   EXPECT_FALSE(office.InRawDocument());
 }
 
+TEST_F(PrinterDeviceTest, ARawDocumentWhoseBytesTheSpoolerRefusesEndsAndTheNextOnePrints) {
+  office.StartRawDocument("Lost");
+  spooler->SetRefuseWrites(true);
+  EXPECT_THROW(office.WriteRaw("abc"), EPrinter);
+  EXPECT_FALSE(office.InRawDocument());
+  spooler->SetRefuseWrites(false);
+  office.StartRawDocument("Next");
+  office.WriteRaw("def");
+  EXPECT_EQ(office.EndRawDocument(), 2);
+  ASSERT_EQ(spooler->Jobs().size(), 2u);
+  EXPECT_FALSE(spooler->Jobs()[0].finished);
+  EXPECT_EQ(spooler->Jobs()[1].data, "def");
+  EXPECT_TRUE(spooler->Jobs()[1].finished);
+}
+
 TEST_F(PrinterDeviceTest, APrinterWithoutResolutionCannotStartADocument) {
   TPrinterAttributes attributes = TFakePrinterBackEnd::OfficeLaser();
   attributes.dpiX = attributes.dpiY = 0;
