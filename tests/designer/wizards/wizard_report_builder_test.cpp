@@ -16,6 +16,7 @@
 #include "report/objects/report_page.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -271,6 +272,35 @@ TEST_F(WizardBuild, DotMatrixReportsHaveCharacterTextsAndNoStyle) {
       EXPECT_NE(dynamic_cast<TqlxDMPMemoView *>(memo), nullptr) << memo->Name().toStdString();
     }
   EXPECT_EQ(report.Styles().Count(), 0);
+}
+
+TEST_F(WizardBuild, FittedDotMatrixColumnsMeetOnTheCharacterGrid) {
+  // Three titles wider than the page share it: 26 2/3 characters each, which
+  // rounded one by one would make the third column start inside the second.
+  const auto wideTitles = [](const QString &text, const QString &item) {
+    return item == "Header" ? 1000.0 : 9.6 * text.size();
+  };
+  choices.Fields = {"Company", "City", "Phone"};
+  choices.DotMatrix = true;
+  choices.Style = nullptr;
+  BuildWizardReport(report, choices, wideTitles);
+  auto *page = dynamic_cast<TqlxDMPPage *>(report.Pages(1));
+  ASSERT_NE(page, nullptr);
+  const double pageWidth = (page->PaperWidth() - page->LeftMargin() - page->RightMargin()) * 96 / 25.4;
+  const auto cells = [](double pixels) { return pixels / qx1CharX; };
+  for (TqlxBand *band : {static_cast<TqlxBand *>(OnlyBand<TqlxPageHeader>(report)),
+                         static_cast<TqlxBand *>(OnlyBand<TqlxMasterData>(report))}) {
+    ASSERT_NE(band, nullptr);
+    double right = 0;
+    for (const QString &field : choices.Fields) {
+      TqlxCustomMemoView *memo = dynamic_cast<TqlxPageHeader *>(band) ? TextOf(band, field) : FieldOf(band, field);
+      ASSERT_NE(memo, nullptr) << field.toStdString();
+      EXPECT_NEAR(cells(memo->Left()), cells(right), 1e-6) << band->Name().toStdString() << " " << field.toStdString();
+      EXPECT_NEAR(cells(memo->Width()), std::round(cells(memo->Width())), 1e-6) << field.toStdString();
+      right = memo->Left() + memo->Width();
+    }
+    EXPECT_LE(right, pageWidth + 0.01) << band->Name().toStdString();
+  }
 }
 
 TEST_F(WizardBuild, WithoutDataSetOnlyTitleEmptyDataAndFooter) {
