@@ -219,13 +219,14 @@ std::vector<TqlxDataPage *> DataPagesOf(TqlxReport &report) {
 
 // The objects of the report's data pages (the connections and data sets that
 // the wizard offers), taken out of the report's tree so that clearing the
-// report leaves them alive; the report still owns them.
+// report leaves them alive; the report still owns them. The new report
+// inherits nothing: what came from a parent report becomes its own first.
 std::vector<TqlxComponent *> TakeDataPageObjects(TqlxReport &report) {
+  report.SetParentReport({});
   std::vector<TqlxComponent *> taken;
   for (TqlxDataPage *page : DataPagesOf(report))
     for (TqlxComponent *object : page->Objects())
-      if (!object->IsAncestor()) // clearing keeps inherited objects where they are
-        taken.push_back(object);
+      taken.push_back(object);
   for (TqlxComponent *object : taken)
     object->SetParent(nullptr);
   return taken;

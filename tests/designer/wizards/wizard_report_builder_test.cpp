@@ -347,6 +347,41 @@ TEST_F(WizardBuild, ObjectsOfTheReportsDataPageOutliveTheBuild) {
   EXPECT_EQ(FieldOf(OnlyBand<TqlxMasterData>(report), "Company")->DataSet(), towns);
 }
 
+TEST_F(WizardBuild, AnInheritedDataSetBecomesTheNewReportsOwn) {
+  // The data set lies on the data page of the template the report inherits.
+  qlx::test::ScratchDir dir;
+  {
+    TqlxReport parent;
+    auto *data = new TqlxDataPage(&parent);
+    data->SetName("Data");
+    auto *towns = new TqlxDBDataset(data);
+    towns->SetName("TownsData");
+    towns->SetUserName("Towns");
+    auto *page = new TqlxReportPage(&parent);
+    page->SetName("Page1");
+    new TqlxReportTitle(page);
+    parent.SaveToFile(dir.File("parent.qx3"));
+  }
+  report.SetFileName(dir.File("child.qx3"));
+  report.SetParentReport("parent.qx3");
+  auto *towns = dynamic_cast<TqlxDBDataset *>(report.FindObject("TownsData"));
+  ASSERT_NE(towns, nullptr);
+  ASSERT_TRUE(towns->IsAncestor());
+  choices.DataSet = towns;
+  choices.Fields = {"Company"};
+  BuildWizardReport(report, choices, Measure);
+
+  EXPECT_EQ(report.ParentReport(), "");
+  ASSERT_EQ(report.FindObject("TownsData"), towns);
+  EXPECT_FALSE(towns->IsAncestor()) << "saved with the new report";
+  EXPECT_EQ(towns->Parent(), report.Pages(0));
+  ASSERT_EQ(report.PagesCount(), 2);
+  EXPECT_EQ(report.Pages(1)->Name(), "Page1");
+  EXPECT_EQ(Children<TqlxReportTitle>(Page(report)).size(), 1u) << "the parent's title is gone";
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), towns);
+}
+
 TEST(WizardStyles, AFileBesideTheProgramReplacesTheBuiltInSets) {
   qlx::test::ScratchDir dir;
   TStringList names;
