@@ -25,6 +25,9 @@ void ApplyNewReportDefaults(TqlxReport &report, TqlxReportPage &page) {
 }
 
 TqlxReportPage &StartEmptyReport(TqlxReport &report, bool dotMatrix) {
+  // Clear keeps inherited objects; once the parent is gone they are the
+  // report's own and go with the rest.
+  report.SetParentReport({});
   report.Clear();
   report.SetFileName({});
   report.SetDotMatrixReport(dotMatrix);

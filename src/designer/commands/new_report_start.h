@@ -10,6 +10,7 @@ class TqlxReportPage;
 // script language for report (PascalScript when it names none, or without a
 // component).
 void ApplyNewReportDefaults(TqlxReport &report, TqlxReportPage &page);
-// Clears report and forgets its file name; dotMatrix makes it a dot-matrix
+// Clears report, the objects it inherited included (it has no parent report
+// afterwards), and forgets its file name; dotMatrix makes it a dot-matrix
 // report whose page is a dot-matrix page. Answers the new "Page1".
 TqlxReportPage &StartEmptyReport(TqlxReport &report, bool dotMatrix);

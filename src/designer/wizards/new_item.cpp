@@ -63,9 +63,8 @@ void TqlxNewItems::LoadTemplate(const QString &fileName, bool inherit) {
   }
   options.SetNewSilentMode(silentMode);
   if (!error.isEmpty()) {
-    // Nothing half-loaded stays: the designer goes on with an empty report.
-    // Clearing keeps inherited objects, so a failed parent goes first.
-    report->SetParentReport({});
+    // Nothing half-loaded stays, a failed parent neither: the designer goes
+    // on with an empty report.
     StartEmptyReport(*report, false);
     UIServices().MessageBox(qlxResources().Get("dsCantLoad") + "\n" + error, "Designer", MB_OK | MB_ICONERROR);
   }

@@ -113,15 +113,24 @@ void TqlxStdWizardModel::ResetGroups() {
   groups_.clear();
 }
 
+void TqlxStdWizardModel::ResetGroupsIfChanged(const QStringList &selectedBefore) {
+  // A click that moved no field (Add with nothing to add, Up on the first
+  // field) keeps the groups the user made.
+  if (selected_ != selectedBefore)
+    ResetGroups();
+}
+
 int TqlxStdWizardModel::AddFields(const std::vector<int> &rows) {
+  const QStringList before = selected_;
   const int next = MoveRows(available_, selected_, rows);
-  ResetGroups();
+  ResetGroupsIfChanged(before);
   return next;
 }
 
 int TqlxStdWizardModel::RemoveFields(const std::vector<int> &rows) {
+  const QStringList before = selected_;
   const int next = MoveRows(selected_, available_, rows);
-  ResetGroups();
+  ResetGroupsIfChanged(before);
   return next;
 }
 
@@ -137,8 +146,9 @@ void TqlxStdWizardModel::AddAllFields() {
 void TqlxStdWizardModel::RemoveAllFields() { LoadFields(); }
 
 int TqlxStdWizardModel::MoveField(int row, int step) {
+  const QStringList before = selected_;
   const int next = ExchangeRow(selected_, row, step);
-  ResetGroups();
+  ResetGroupsIfChanged(before);
   return next;
 }
 

@@ -53,7 +53,8 @@ public:
   bool RunDatabaseWizard(TqlxDesignerController &designer, const QString &className);
 
   // --- Step 2: fields -------------------------------------------------------------
-  // Each change of the chosen fields resets the groups.
+  // Each change of the chosen fields resets the groups; a move that changes
+  // nothing keeps them.
   const QStringList &AvailableFields() const { return available_; }
   const QStringList &SelectedFields() const { return selected_; }
   int AddFields(const std::vector<int> &rows);
@@ -88,6 +89,7 @@ private:
   void LoadDataSets();
   void LoadFields();
   void ResetGroups();
+  void ResetGroupsIfChanged(const QStringList &selectedBefore);
 
   TqlxReport &report_;
   bool dotMatrix_;

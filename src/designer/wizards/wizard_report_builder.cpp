@@ -3,6 +3,7 @@
 
 #include "designer/commands/new_report_start.h"
 #include "designer/wizards/std_wizard_model.h"
+#include "platform/rtl/conversions.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
 #include "report/document/report.h"
@@ -22,9 +23,10 @@ constexpr double U = qx01cm;
 constexpr double BandStep = 30;
 constexpr double FooterTop = 1000;
 
-// Where a column of the tabular layout goes: its left edge and its row.
+// Where a column of the tabular layout goes: its left edge, width and row.
 struct TColumnPlace {
   double X;
+  double Width;
   int Row;
 };
 
@@ -39,10 +41,22 @@ std::vector<TColumnPlace> PlaceColumns(const std::vector<double> &widths, double
       x = 0;
       ++row;
     }
-    places.push_back({x, row});
+    places.push_back({x, width, row});
     x += width;
   }
   return places;
+}
+
+// A character printer prints whole characters. Each column's edges go to the
+// nearest character boundary, so neighbours meet there; a text object that
+// rounded its own left edge and width would start inside the column before it.
+void SnapToCharacters(std::vector<TColumnPlace> &places) {
+  const auto snap = [](double x) { return double(Round(x / qx1CharX)) * qx1CharX; };
+  for (TColumnPlace &place : places) {
+    const double left = snap(place.X);
+    place.Width = snap(place.X + place.Width) - left;
+    place.X = left;
+  }
 }
 
 // The rows the columns take; one without columns.
@@ -76,6 +90,12 @@ private:
   void BindToField(TqlxCustomMemoView *memo, const QString &field) {
     memo->SetDataSet(choices_.DataSet);
     memo->SetDataField(field);
+  }
+  std::vector<TColumnPlace> Places(const TqlxWizardColumns &columns) const {
+    std::vector<TColumnPlace> places = PlaceColumns(columns.Column, pageWidth_);
+    if (choices_.DotMatrix)
+      SnapToCharacters(places);
+    return places;
   }
   void AddTitle();
   void AddPageHeader(const TqlxWizardColumns &columns);
@@ -114,10 +134,10 @@ void TBuilder::AddTitle() {
 void TBuilder::AddPageHeader(const TqlxWizardColumns &columns) {
   auto *band = AddBand<TqlxPageHeader>(7 * U);
   TqlxCustomMemoView *line = AddText(band, 0, 0, pageWidth_, 0, {}, "Header line");
-  const std::vector<TColumnPlace> places = PlaceColumns(columns.Column, pageWidth_);
+  const std::vector<TColumnPlace> places = Places(columns);
   for (int i = 0; i < choices_.Fields.size(); ++i) {
     const TColumnPlace &place = places[size_t(i)];
-    AddText(band, place.X, place.Row * 6 * U, columns.Column[size_t(i)], 6 * U, choices_.Fields[i], "Header");
+    AddText(band, place.X, place.Row * 6 * U, place.Width, 6 * U, choices_.Fields[i], "Header");
   }
   band->SetHeight(RowCount(places) * 6 * U);
   // The line's style underlines the whole header; a character printer draws no such line.
@@ -145,13 +165,13 @@ void TBuilder::AddMasterData(const TqlxWizardColumns &columns) {
   auto *band = AddBand<TqlxMasterData>(5 * U);
   band->SetDataSet(choices_.DataSet);
   top_ += BandStep;
-  const std::vector<TColumnPlace> places = PlaceColumns(columns.Column, pageWidth_);
+  const std::vector<TColumnPlace> places = Places(columns);
   double y = choices_.Tabular ? (RowCount(places) - 1) * 5 * U : 0;
   for (int i = 0; i < choices_.Fields.size(); ++i) {
     const QString &field = choices_.Fields[i];
     if (choices_.Tabular) {
       const TColumnPlace &place = places[size_t(i)];
-      BindToField(AddText(band, place.X, place.Row * 5 * U, columns.Column[size_t(i)], 5 * U, {}, "Data"), field);
+      BindToField(AddText(band, place.X, place.Row * 5 * U, place.Width, 5 * U, {}, "Data"), field);
     } else {
       const double left = columns.WidestHeader + 5 * U;
       double width = columns.Data[size_t(i)];
@@ -199,13 +219,14 @@ std::vector<TqlxDataPage *> DataPagesOf(TqlxReport &report) {
 
 // The objects of the report's data pages (the connections and data sets that
 // the wizard offers), taken out of the report's tree so that clearing the
-// report leaves them alive; the report still owns them.
+// report leaves them alive; the report still owns them. The new report
+// inherits nothing: what came from a parent report becomes its own first.
 std::vector<TqlxComponent *> TakeDataPageObjects(TqlxReport &report) {
+  report.SetParentReport({});
   std::vector<TqlxComponent *> taken;
   for (TqlxDataPage *page : DataPagesOf(report))
     for (TqlxComponent *object : page->Objects())
-      if (!object->IsAncestor()) // clearing keeps inherited objects where they are
-        taken.push_back(object);
+      taken.push_back(object);
   for (TqlxComponent *object : taken)
     object->SetParent(nullptr);
   return taken;

@@ -106,6 +106,20 @@ TEST(RecentFiles, KeepEightNamesNewestFirstInTheMenu) {
   EXPECT_EQ(files.Names().count("r4.qx3"), 1);
 }
 
+TEST_F(CommandsFixture, ANewReportKeepsNothingOfTheParentItInheritedFrom) {
+  Open();
+  ASSERT_TRUE(commands.NewReport());
+  report.SaveToFile(dir.File("parent.qx3"));
+  report.SetFileName(dir.File("child.qx3"));
+  report.SetParentReport("parent.qx3");
+  ASSERT_TRUE(report.FindObject("ReportTitle1")->IsAncestor());
+  ASSERT_TRUE(commands.NewReport());
+  EXPECT_EQ(report.ParentReport(), "");
+  EXPECT_EQ(report.PagesCount(), 2);
+  EXPECT_FALSE(report.FindObject("ReportTitle1")->IsAncestor());
+  EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1"}));
+}
+
 TEST_F(CommandsFixture, TheSaveQuestionNamesTheFileOrAnUntitledTemplate) {
   Open();
   EXPECT_EQ(designer.SaveQuestion(), qlxResources().Get("dsSaveChangesTo") + " Untitled.qx3?");

@@ -131,6 +131,34 @@ TEST_F(NewItem, TemplatesAreCopiedOrInheritedIntoAnUnnamedReport) {
   EXPECT_TRUE(ui->messages.empty());
 }
 
+TEST_F(NewItem, AReportThatInheritsStartsAnewWithoutItsParentsObjects) {
+  struct Case {
+    const char *what;
+    TqlxNewItemChoice choice;
+    QStringList pages;
+    QString parent;
+  } cases[] = {
+      {"empty standard report", {false, 1}, {"Data", "Page1"}, ""},
+      {"empty dot-matrix report", {false, 3}, {"Data", "Page1"}, ""},
+      {"template copied", {true, 1, false}, {"Data", "FromTemplate"}, ""},
+      {"template inherited", {true, 1, true}, {"Data", "FromTemplate"}, "b.QX3"},
+  };
+  for (const Case &c : cases) {
+    Items().Run(commands, {true, 0, true}); // now a child of a.qx3
+    ASSERT_TRUE(report.Pages(1)->IsAncestor()) << c.what;
+    ui->messages.clear();
+    ui->messageAnswers = {IDNO};
+    Items().Run(commands, c.choice);
+    EXPECT_EQ(PageNames(), c.pages) << c.what;
+    EXPECT_EQ(report.ParentReport(), c.parent) << c.what;
+    EXPECT_EQ(report.Pages(1)->IsAncestor(), !c.parent.isEmpty()) << c.what;
+    EXPECT_EQ(report.Pages(1)->Objects().size(), c.pages[1] == "Page1" ? 0u : 1u) << c.what;
+    EXPECT_TRUE(designer.Page() != nullptr) << c.what;
+    for (const auto &message : ui->messages)
+      EXPECT_TRUE(message.text.startsWith("Save changes")) << c.what << ": " << message.text.toStdString();
+  }
+}
+
 TEST_F(NewItem, ATemplateThatFailsLeavesAnEmptyUnnamedReport) {
   for (bool inherit : {false, true}) {
     ui->messages.clear();

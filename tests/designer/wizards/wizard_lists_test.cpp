@@ -5,6 +5,7 @@
 #include "designer/wizards/sample_customers.h"
 #include "report/document/report.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +102,32 @@ TEST(WizardSteps, FieldsAndGroupsFollowTheDataSet) {
   model.SelectDataSet(-1);
   EXPECT_TRUE(model.AvailableFields().isEmpty());
   EXPECT_EQ(model.Choices().DataSet, nullptr);
+}
+
+TEST(WizardSteps, AClickThatMovesNoFieldKeepsTheGroups) {
+  qlx::test::TSampleCustomers sample;
+  const QStringList all{"CustNo", "Company", "City", "Phone"};
+  struct Case {
+    const char *what;
+    std::function<void(TqlxStdWizardModel &)> click;
+  } cases[] = {
+      {"Add with nothing available", [](TqlxStdWizardModel &m) { m.AddFields({}); }},
+      {"Remove with nothing selected", [](TqlxStdWizardModel &m) { m.RemoveFields({}); }},
+      {"Add all with every field chosen", [](TqlxStdWizardModel &m) { m.AddAllFields(); }},
+      {"Up on the first field", [](TqlxStdWizardModel &m) { m.MoveField(0, -1); }},
+      {"Down on the last field", [](TqlxStdWizardModel &m) { m.MoveField(3, 1); }},
+      {"Up with no field selected", [](TqlxStdWizardModel &m) { m.MoveField(-1, -1); }},
+  };
+  for (const Case &c : cases) {
+    TqlxReport report;
+    TqlxStdWizardModel model(report, false, sample.Folder());
+    model.AddAllFields();
+    model.AddGroup(2);
+    c.click(model);
+    EXPECT_EQ(model.SelectedFields(), all) << c.what;
+    EXPECT_EQ(model.Groups(), QStringList({"City"})) << c.what;
+    EXPECT_EQ(model.GroupCandidates(), QStringList({"CustNo", "Company", "Phone"})) << c.what;
+  }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "report/objects/report_page.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -273,6 +274,35 @@ TEST_F(WizardBuild, DotMatrixReportsHaveCharacterTextsAndNoStyle) {
   EXPECT_EQ(report.Styles().Count(), 0);
 }
 
+TEST_F(WizardBuild, FittedDotMatrixColumnsMeetOnTheCharacterGrid) {
+  // Three titles wider than the page share it: 26 2/3 characters each, which
+  // rounded one by one would make the third column start inside the second.
+  const auto wideTitles = [](const QString &text, const QString &item) {
+    return item == "Header" ? 1000.0 : 9.6 * text.size();
+  };
+  choices.Fields = {"Company", "City", "Phone"};
+  choices.DotMatrix = true;
+  choices.Style = nullptr;
+  BuildWizardReport(report, choices, wideTitles);
+  auto *page = dynamic_cast<TqlxDMPPage *>(report.Pages(1));
+  ASSERT_NE(page, nullptr);
+  const double pageWidth = (page->PaperWidth() - page->LeftMargin() - page->RightMargin()) * 96 / 25.4;
+  const auto cells = [](double pixels) { return pixels / qx1CharX; };
+  for (TqlxBand *band : {static_cast<TqlxBand *>(OnlyBand<TqlxPageHeader>(report)),
+                         static_cast<TqlxBand *>(OnlyBand<TqlxMasterData>(report))}) {
+    ASSERT_NE(band, nullptr);
+    double right = 0;
+    for (const QString &field : choices.Fields) {
+      TqlxCustomMemoView *memo = dynamic_cast<TqlxPageHeader *>(band) ? TextOf(band, field) : FieldOf(band, field);
+      ASSERT_NE(memo, nullptr) << field.toStdString();
+      EXPECT_NEAR(cells(memo->Left()), cells(right), 1e-6) << band->Name().toStdString() << " " << field.toStdString();
+      EXPECT_NEAR(cells(memo->Width()), std::round(cells(memo->Width())), 1e-6) << field.toStdString();
+      right = memo->Left() + memo->Width();
+    }
+    EXPECT_LE(right, pageWidth + 0.01) << band->Name().toStdString();
+  }
+}
+
 TEST_F(WizardBuild, WithoutDataSetOnlyTitleEmptyDataAndFooter) {
   choices = {};
   choices.Style = model.StyleSheet().Items(0);
@@ -315,6 +345,41 @@ TEST_F(WizardBuild, ObjectsOfTheReportsDataPageOutliveTheBuild) {
   EXPECT_EQ(report.DataSets().Items(0)->DataSet(), towns);
   EXPECT_EQ(OnlyBand<TqlxMasterData>(report)->DataSet(), towns);
   EXPECT_EQ(FieldOf(OnlyBand<TqlxMasterData>(report), "Company")->DataSet(), towns);
+}
+
+TEST_F(WizardBuild, AnInheritedDataSetBecomesTheNewReportsOwn) {
+  // The data set lies on the data page of the template the report inherits.
+  qlx::test::ScratchDir dir;
+  {
+    TqlxReport parent;
+    auto *data = new TqlxDataPage(&parent);
+    data->SetName("Data");
+    auto *towns = new TqlxDBDataset(data);
+    towns->SetName("TownsData");
+    towns->SetUserName("Towns");
+    auto *page = new TqlxReportPage(&parent);
+    page->SetName("Page1");
+    new TqlxReportTitle(page);
+    parent.SaveToFile(dir.File("parent.qx3"));
+  }
+  report.SetFileName(dir.File("child.qx3"));
+  report.SetParentReport("parent.qx3");
+  auto *towns = dynamic_cast<TqlxDBDataset *>(report.FindObject("TownsData"));
+  ASSERT_NE(towns, nullptr);
+  ASSERT_TRUE(towns->IsAncestor());
+  choices.DataSet = towns;
+  choices.Fields = {"Company"};
+  BuildWizardReport(report, choices, Measure);
+
+  EXPECT_EQ(report.ParentReport(), "");
+  ASSERT_EQ(report.FindObject("TownsData"), towns);
+  EXPECT_FALSE(towns->IsAncestor()) << "saved with the new report";
+  EXPECT_EQ(towns->Parent(), report.Pages(0));
+  ASSERT_EQ(report.PagesCount(), 2);
+  EXPECT_EQ(report.Pages(1)->Name(), "Page1");
+  EXPECT_EQ(Children<TqlxReportTitle>(Page(report)).size(), 1u) << "the parent's title is gone";
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), towns);
 }
 
 TEST(WizardStyles, AFileBesideTheProgramReplacesTheBuiltInSets) {
