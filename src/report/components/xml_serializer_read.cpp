@@ -32,6 +32,7 @@
 #include <charconv>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -447,6 +448,9 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
   } nameScope{elementName_};
   if (owner_)
     owner_->ReserveComponentNames(descendants);
+  // The objects this document has named, and those it named again (with the repeated name).
+  std::unordered_set<const TqlxComponent *> read;
+  std::vector<std::pair<TqlxComponent *, QString>> renamed;
   // Sibling elements mostly share their class: the last element name's class is
   // kept when it makes report objects.
   AnsiString lastElementName;
@@ -490,6 +494,13 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
       elementName_.escaped = escapedName;
       const QString &name = elementName_.text;
       object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
+      // Existing objects are found by name so that a descendant template updates
+      // its ancestor's. An object this document has named already is another
+      // one that repeats the name (a merged or hand-edited file): it is made
+      // anew and named once the whole document is read.
+      const bool nameTaken = object && !inherited && read.contains(object);
+      if (nameTaken)
+        object = nullptr;
       if (!object && inherited) {
         skippedDepth = 1;
         continue;
@@ -503,13 +514,30 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
           continue;
         }
       }
+      if (nameTaken)
+        renamed.emplace_back(object, name);
+      read.insert(object);
     }
     loading.Add(object);
+    skipOwnName_ = !renamed.empty() && renamed.back().first == object;
     ApplyAttributes(source.Text(), object, object);
+    skipOwnName_ = false;
     open.push_back(object);
   }
   FixupReferences();
+  for (const auto &[object, name] : renamed)
+    NameAnew(*object, name);
   loading.Finish();
+}
+
+void TqlxXMLSerializer::NameAnew(TqlxComponent &object, const QString &repeatedName) {
+  try {
+    object.MakeUniqueName();
+    errors_.Add(QStringLiteral("Duplicate name %1: the later object of that name is renamed %2")
+                    .arg(repeatedName, object.Name()));
+  } catch (const Exception &error) {
+    errors_.Add(error.Message());
+  }
 }
 
 // --- Attributes ------------------------------------------------------------------------
@@ -602,7 +630,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
     ReadPropData(target, value);
     return;
   case TqlxAttributeRoute::kName:
-    if (target == object && component && component->AsReportServices())
+    if (target == object && (skipOwnName_ || (component && component->AsReportServices())))
       return;
     break;
   default:
