@@ -448,9 +448,9 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
   } nameScope{elementName_};
   if (owner_)
     owner_->ReserveComponentNames(descendants);
-  // The objects this document has named, and those it named again (with the repeated name).
+  // The objects this document has named, and those to be named anew.
   std::unordered_set<const TqlxComponent *> read;
-  std::vector<std::pair<TqlxComponent *, QString>> renamed;
+  std::vector<TNamedAnew> renamed;
   // Sibling elements mostly share their class: the last element name's class is
   // kept when it makes report objects.
   AnsiString lastElementName;
@@ -515,26 +515,32 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
         }
       }
       if (nameTaken)
-        renamed.emplace_back(object, name);
+        renamed.push_back({object, name, true});
       read.insert(object);
     }
     loading.Add(object);
-    skipOwnName_ = !renamed.empty() && renamed.back().first == object;
+    skipOwnName_ = !renamed.empty() && renamed.back().object == object;
     ApplyAttributes(source.Text(), object, object);
     skipOwnName_ = false;
+    // A name that a report's object refused (not an identifier) would leave it
+    // nameless, out of reach of whatever names objects.
+    if (object != root && object->Name().isEmpty() && !elementName_.text.isEmpty() && owner_ &&
+        owner_->AsReportServices() && (renamed.empty() || renamed.back().object != object))
+      renamed.push_back({object, elementName_.text, false});
     open.push_back(object);
   }
   FixupReferences();
-  for (const auto &[object, name] : renamed)
-    NameAnew(*object, name);
+  for (const TNamedAnew &named : renamed)
+    NameAnew(named);
   loading.Finish();
 }
 
-void TqlxXMLSerializer::NameAnew(TqlxComponent &object, const QString &repeatedName) {
+void TqlxXMLSerializer::NameAnew(const TNamedAnew &named) {
   try {
-    object.MakeUniqueName();
-    errors_.Add(QStringLiteral("Duplicate name %1: the later object of that name is renamed %2")
-                    .arg(repeatedName, object.Name()));
+    named.object->MakeUniqueName();
+    errors_.Add((named.repeated ? QStringLiteral("Duplicate name %1: the later object of that name is renamed %2")
+                                : QStringLiteral("The name %1 is refused: the object is named %2"))
+                    .arg(named.name, named.object->Name()));
   } catch (const Exception &error) {
     errors_.Add(error.Message());
   }

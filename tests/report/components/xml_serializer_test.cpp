@@ -566,6 +566,28 @@ TEST_F(SerializerTest, ANameReadAgainFromOneDocumentMakesANewObject) {
   }
 }
 
+// A name the object refuses leaves no nameless object behind (what refers to
+// objects by name could not reach it): it is named as a new object, after
+// every name of the document is known, and both lines say so.
+TEST_F(SerializerTest, AnObjectThatRefusesItsNameIsNamedAsANewOne) {
+  LoadText(report, kHeader + "<TTestReport><TqlxTestPage Name=\"Page1\">"
+                             "<TqlxTestMemoView Name=\"Memo 1\" Text=\"a\"/>"
+                             "<TqlxTestMemoView Name=\"Memo 1\" Text=\"b\"/>"
+                             "<TqlxTestMemoView Name=\"TestMemo1\" Text=\"c\"/></TqlxTestPage></TTestReport>");
+  TqlxComponent *page = report.FindObject("Page1");
+  ASSERT_NE(page, nullptr);
+  QStringList names, texts;
+  for (TqlxComponent *object : page->Objects()) {
+    names << object->Name();
+    texts << WideLines(static_cast<TTestMemoView *>(object)->Lines());
+  }
+  EXPECT_EQ(names, (QStringList{"TestMemo2", "TestMemo3", "TestMemo1"}));
+  EXPECT_EQ(texts, (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(Lines(report.Errors()), (QStringList{"'Memo 1' is not a valid component name",
+                                                 "The name Memo 1 is refused: the object is named TestMemo2",
+                                                 "The name Memo 1 is refused: the object is named TestMemo3"}));
+}
+
 TEST_F(SerializerTest, MalformedXMLRaisesBeforeAnyObjectIsTouched) {
   auto *shape = Make<TTestShapeView>(&report, "Shape1");
   shape->SetCaption("kept");
