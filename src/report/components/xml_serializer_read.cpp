@@ -27,12 +27,12 @@
 #include "report/xml/xml_reader.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -449,7 +449,10 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
   if (owner_)
     owner_->ReserveComponentNames(descendants);
   // The objects this document has named, and those to be named anew.
-  std::unordered_set<const TqlxComponent *> read;
+  // (Open addressing: a set that allocated a node per object would scatter the
+  // objects' own allocations.)
+  QSet<const TqlxComponent *> read;
+  read.reserve(descendants);
   std::vector<TNamedAnew> renamed;
   // Sibling elements mostly share their class: the last element name's class is
   // kept when it makes report objects.
