@@ -186,6 +186,16 @@ private:
 
   // descendants: how many elements lie below the source's first one.
   void ReadObjects(TqlxXMLElementSource &source, TqlxComponent *root, int descendants);
+  // An object read under a name that the document had used already (repeated)
+  // or that the object refused.
+  struct TNamedAnew {
+    TqlxComponent *object;
+    QString name;
+    bool repeated;
+  };
+  // Gives such an object a name of its own, as the designer names new objects,
+  // and says so in Errors.
+  void NameAnew(const TNamedAnew &named);
   // XMLToProps where component is AsReportObject(object), worked out by the caller.
   void ApplyAttributes(std::string_view text, TPersistent *object, TqlxComponent *component);
   // cls is the object's class metadata, component the object when it is a report object.
@@ -256,6 +266,8 @@ private:
   bool writeAll_ = false;
   bool oldFormat_ = true;
   bool keepReferences_ = false;
+  // The element being read repeats a name read before: its Name is not applied.
+  bool skipOwnName_ = false;
   TGetAncestorEvent getAncestor_;
   TMemoryStream propStream_;
   // Made on first use: the many short-lived serializers that only write never need it.

@@ -27,6 +27,7 @@
 #include "report/xml/xml_reader.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -447,6 +448,12 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
   } nameScope{elementName_};
   if (owner_)
     owner_->ReserveComponentNames(descendants);
+  // The objects this document has named, and those to be named anew.
+  // (Open addressing: a set that allocated a node per object would scatter the
+  // objects' own allocations.)
+  QSet<const TqlxComponent *> read;
+  read.reserve(descendants);
+  std::vector<TNamedAnew> renamed;
   // Sibling elements mostly share their class: the last element name's class is
   // kept when it makes report objects.
   AnsiString lastElementName;
@@ -490,6 +497,13 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
       elementName_.escaped = escapedName;
       const QString &name = elementName_.text;
       object = name.isEmpty() || !owner_ ? nullptr : AsReportObject(owner_->FindComponent(name));
+      // Existing objects are found by name so that a descendant template updates
+      // its ancestor's. An object this document has named already is another
+      // one that repeats the name (a merged or hand-edited file): it is made
+      // anew and named once the whole document is read.
+      const bool nameTaken = object && !inherited && read.contains(object);
+      if (nameTaken)
+        object = nullptr;
       if (!object && inherited) {
         skippedDepth = 1;
         continue;
@@ -503,13 +517,36 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
           continue;
         }
       }
+      if (nameTaken)
+        renamed.push_back({object, name, true});
+      read.insert(object);
     }
     loading.Add(object);
+    skipOwnName_ = !renamed.empty() && renamed.back().object == object;
     ApplyAttributes(source.Text(), object, object);
+    skipOwnName_ = false;
+    // A name that a report's object refused (not an identifier) would leave it
+    // nameless, out of reach of whatever names objects.
+    if (object != root && object->Name().isEmpty() && !elementName_.text.isEmpty() && owner_ &&
+        owner_->AsReportServices() && (renamed.empty() || renamed.back().object != object))
+      renamed.push_back({object, elementName_.text, false});
     open.push_back(object);
   }
   FixupReferences();
+  for (const TNamedAnew &named : renamed)
+    NameAnew(named);
   loading.Finish();
+}
+
+void TqlxXMLSerializer::NameAnew(const TNamedAnew &named) {
+  try {
+    named.object->MakeUniqueName();
+    errors_.Add((named.repeated ? QStringLiteral("Duplicate name %1: the later object of that name is renamed %2")
+                                : QStringLiteral("The name %1 is refused: the object is named %2"))
+                    .arg(named.name, named.object->Name()));
+  } catch (const Exception &error) {
+    errors_.Add(error.Message());
+  }
 }
 
 // --- Attributes ------------------------------------------------------------------------
@@ -602,7 +639,7 @@ void TqlxXMLSerializer::ReadObjects(TqlxXMLElementSource &source, TqlxComponent 
     ReadPropData(target, value);
     return;
   case TqlxAttributeRoute::kName:
-    if (target == object && component && component->AsReportServices())
+    if (target == object && (skipOwnName_ || (component && component->AsReportServices())))
       return;
     break;
   default:

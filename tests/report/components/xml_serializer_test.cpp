@@ -502,19 +502,90 @@ TEST_F(SerializerTest, AnElementWithoutNameNeverStandsForAnUnnamedObject) {
 }
 
 TEST_F(SerializerTest, AnEscapedNameFindsItsObjectAndNamesNoOtherElement) {
-  LoadText(report, kHeader +
-                       "<TTestReport><TqlxTestShapeView Name=\"Shape&#49;\" Caption=\"Shape&#49;\"/>"
-                       "<TqlxTestShapeView Curve=\"2\"/>"
-                       "<TqlxTestShapeView Name=\"Shape&#49;\" Curve=\"3\"/></TTestReport>");
-  ASSERT_EQ(report.Objects().size(), 2u);
-  auto *named = static_cast<TTestShapeView *>(report.Objects()[0]);
+  auto *named = Make<TTestShapeView>(&report, "Shape1");
+  TMemoryStream stream(kHeader + "<TTestReport><TqlxTestShapeView Name=\"Shape&#49;\" Caption=\"Shape&#49;\"/>"
+                                 "<TqlxTestShapeView Curve=\"2\"/>"
+                                 "<TqlxTestShapeView Name=\"Shape&#49;\" Curve=\"3\"/></TTestReport>");
+  TqlxXMLSerializer serializer(&stream);
+  serializer.ReadRoot(&report);
+  ASSERT_EQ(report.Objects().size(), 3u);
+  ASSERT_EQ(report.Objects()[0], named);
   auto *unnamed = static_cast<TTestShapeView *>(report.Objects()[1]);
+  auto *again = static_cast<TTestShapeView *>(report.Objects()[2]);
   EXPECT_EQ(named->Name(), "Shape1");
   EXPECT_EQ(named->Caption(), "Shape1");
-  EXPECT_EQ(named->Curve(), 3); // the third element stands for the first object
+  EXPECT_EQ(named->Curve(), 0);
   EXPECT_EQ(unnamed->Name(), "");
   EXPECT_EQ(unnamed->Curve(), 2);
-  EXPECT_EQ(report.Errors().Count(), 0);
+  // The third element repeats the decoded name: another object.
+  EXPECT_EQ(again->Name(), "TestShape1");
+  EXPECT_EQ(again->Curve(), 3);
+  EXPECT_EQ(Lines(serializer.Errors()),
+            QStringList{"Duplicate name Shape1: the later object of that name is renamed TestShape1"});
+}
+
+// A merged or hand-edited template may repeat names that its designer never
+// would. A name read again from the same document makes a new object, named as
+// the designer names new ones and reported; an object that was there before the
+// read (an ancestor's) is still found by its name and updated.
+TEST_F(SerializerTest, ANameReadAgainFromOneDocumentMakesANewObject) {
+  auto *kept = Make<TTestShapeView>(&report, "Kept");
+  TMemoryStream stream(kHeader + "<TTestReport>"
+                                 "<TqlxTestShapeView Name=\"Kept\" Curve=\"2\"/>"
+                                 "<TqlxTestPage Name=\"Page1\"><TqlxTestBand Name=\"Band1\">"
+                                 "<TqlxTestMemoView Name=\"Memo1\" Text=\"first\"/></TqlxTestBand></TqlxTestPage>"
+                                 "<TqlxTestPage Name=\"Page2\"><TqlxTestBand Name=\"BAND1\" Top=\"5\">"
+                                 "<TqlxTestMemoView Name=\"Memo1\" Text=\"second\"/></TqlxTestBand></TqlxTestPage>"
+                                 "<TqlxTestShapeView Name=\"Kept\" Curve=\"3\"/></TTestReport>");
+  TqlxXMLSerializer serializer(&stream);
+  serializer.ReadRoot(&report);
+  EXPECT_EQ(Lines(serializer.Errors()),
+            (QStringList{"Duplicate name BAND1: the later object of that name is renamed TestBand1",
+                         "Duplicate name Kept: the later object of that name is renamed TestShape1",
+                         "Duplicate name Memo1: the later object of that name is renamed TestMemo1"}));
+  EXPECT_EQ(kept->Curve(), 2);
+  auto *again = static_cast<TTestShapeView *>(report.FindObject("TestShape1"));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Curve(), 3);
+  struct Expected {
+    const char *page, *band, *memo, *text;
+    double top;
+  } pages[] = {{"Page1", "Band1", "Memo1", "first", 0}, {"Page2", "TestBand1", "TestMemo1", "second", 5}};
+  for (const Expected &e : pages) {
+    SCOPED_TRACE(e.page);
+    TqlxComponent *page = report.FindObject(e.page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Objects().size(), 1u);
+    TqlxComponent *band = page->Objects()[0];
+    EXPECT_EQ(band->Name(), e.band);
+    EXPECT_EQ(band->Top(), e.top);
+    ASSERT_EQ(band->Objects().size(), 1u);
+    auto *memo = static_cast<TTestMemoView *>(band->Objects()[0]);
+    EXPECT_EQ(memo->Name(), e.memo);
+    EXPECT_EQ(WideLines(memo->Lines()), QStringList{e.text});
+  }
+}
+
+// A name the object refuses leaves no nameless object behind (what refers to
+// objects by name could not reach it): it is named as a new object, after
+// every name of the document is known, and both lines say so.
+TEST_F(SerializerTest, AnObjectThatRefusesItsNameIsNamedAsANewOne) {
+  LoadText(report, kHeader + "<TTestReport><TqlxTestPage Name=\"Page1\">"
+                             "<TqlxTestMemoView Name=\"Memo 1\" Text=\"a\"/>"
+                             "<TqlxTestMemoView Name=\"Memo 1\" Text=\"b\"/>"
+                             "<TqlxTestMemoView Name=\"TestMemo1\" Text=\"c\"/></TqlxTestPage></TTestReport>");
+  TqlxComponent *page = report.FindObject("Page1");
+  ASSERT_NE(page, nullptr);
+  QStringList names, texts;
+  for (TqlxComponent *object : page->Objects()) {
+    names << object->Name();
+    texts << WideLines(static_cast<TTestMemoView *>(object)->Lines());
+  }
+  EXPECT_EQ(names, (QStringList{"TestMemo2", "TestMemo3", "TestMemo1"}));
+  EXPECT_EQ(texts, (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(Lines(report.Errors()), (QStringList{"'Memo 1' is not a valid component name",
+                                                 "The name Memo 1 is refused: the object is named TestMemo2",
+                                                 "The name Memo 1 is refused: the object is named TestMemo3"}));
 }
 
 TEST_F(SerializerTest, MalformedXMLRaisesBeforeAnyObjectIsTouched) {

@@ -505,6 +505,47 @@ TEST_F(ReportDocument, AParentTemplateIsFoundFromAWindowsPathAndItsObjectsAreInh
   EXPECT_FALSE(header->IsAncestor());
 }
 
+// A descendant still updates its ancestor's objects by name, while an object
+// that its own document names a second time is another object: renamed,
+// reported, and saved so that the next load finds every name once.
+TEST_F(ReportDocument, ANameRepeatedInADescendantMakesAnotherObjectAndTheAncestorsAreUpdated) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\">"
+                                               "<TqlxPageHeader Name=\"PageHeader1\" Height=\"40\"/></TqlxReportPage>"));
+  WriteFile(dir.File("child.qx3"),
+            Template(" ParentReport=\"base.qx3\"",
+                     "<inherited Name=\"Page1\"><inherited Name=\"PageHeader1\" Height=\"60\"/>"
+                     "<TqlxMasterData Name=\"MasterData1\" Top=\"80\" Height=\"20\"/></inherited>"
+                     "<TqlxReportPage Name=\"Page2\"><TqlxPageHeader Name=\"PageHeader1\" Height=\"30\"/>"
+                     "<TqlxMasterData Name=\"MasterData1\" Top=\"90\" Height=\"25\"/></TqlxReportPage>"));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(dir.File("child.qx3")));
+  ASSERT_EQ(report.Errors().Count(), 2) << report.Errors().Text().toStdString();
+  EXPECT_EQ(report.Errors().Strings(0),
+            "Duplicate name MasterData1: the later object of that name is renamed MasterData2");
+  EXPECT_EQ(report.Errors().Strings(1),
+            "Duplicate name PageHeader1: the later object of that name is renamed PageHeader2");
+  TqlxComponent *header = report.FindObject("PageHeader1");
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->IsAncestor());
+  EXPECT_EQ(header->Height(), 60);
+  TqlxComponent *page2 = report.FindObject("Page2");
+  ASSERT_NE(page2, nullptr);
+  ASSERT_EQ(page2->Objects().size(), 2u);
+  EXPECT_EQ(page2->Objects()[0]->Name(), "PageHeader2");
+  EXPECT_EQ(page2->Objects()[0]->Height(), 30);
+  EXPECT_EQ(page2->Objects()[1]->Name(), "MasterData2");
+  EXPECT_EQ(page2->Objects()[1]->Top(), 90);
+  EXPECT_EQ(report.FindObject("MasterData1")->Top(), 80);
+
+  report.SaveToFile(dir.File("saved.qx3"));
+  TqlxReport again;
+  ASSERT_TRUE(again.LoadFromFile(dir.File("saved.qx3")));
+  EXPECT_EQ(again.Errors().Count(), 0) << again.Errors().Text().toStdString();
+  ASSERT_NE(again.FindObject("MasterData2"), nullptr);
+  EXPECT_EQ(again.FindObject("MasterData2")->Parent()->Name(), "Page2");
+}
+
 TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   ScratchDir dir;
   WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
