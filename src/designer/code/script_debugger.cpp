@@ -3,6 +3,7 @@
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/exceptions.h"
 #include "report/document/report.h"
+#include "script/program_text.h"
 #include "script/script.h"
 
 namespace qlx::designer {
@@ -156,6 +157,10 @@ void TqlxScriptDebugger::ScriptRunLine(const AnsiString &unitName, const AnsiStr
       for (int i = 1; i <= editor_.LineCount(); ++i)
         editor_.SetExecutableLine(i, hooked_->IsExecutableLine(i, ""));
   }
+  // The engine counts the bytes of its program text, where a character the
+  // system code page lacks takes several; the editor counts characters.
+  if (hooked_)
+    ParseSourcePos(CharacterPlace(hooked_->ProgramText(), sourcePos), line, column);
   if (OnPause)
     OnPause();
   editor_.SetActiveLine(line);

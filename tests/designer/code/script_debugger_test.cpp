@@ -367,3 +367,24 @@ TEST_F(ScriptDebugger, ExpressionsOfTextObjectsStopOnlyInTheScriptsFunctions) {
 }
 
 } // namespace
+
+namespace {
+
+// The caret stops at the statement's first character also behind characters
+// the system code page lacks, which the engine's program text widens.
+TEST_F(ScriptDebugger, ThePausedCaretStandsAtTheStatementBehindWideCharacters) {
+  UseScript({"var s: String; n: Integer;", "begin", "  s := '\u0416\u0443\u043a'; n := 1;", "end."});
+  std::vector<int> columns;
+  std::function<void()> step = [&] {
+    columns.push_back(editor.CaretPos().column);
+    user.push_back(step);
+    debugger.TraceInto();
+  };
+  user = {step};
+  debugger.TraceInto();
+  user.clear();
+  EXPECT_EQ(pausedAt, (std::vector<int>{3, 3}));
+  EXPECT_EQ(columns, (std::vector<int>{3, 15}));
+}
+
+} // namespace
