@@ -423,7 +423,10 @@ TqlxTextPos TqlxSyntaxMemoModel::WordLeft(TqlxTextPos pos) const {
 
 TqlxTextPos TqlxSyntaxMemoModel::WordRight(TqlxTextPos pos) const {
   const QString &line = lines_[pos.line - 1];
-  if (pos.column - 1 >= line.size())
+  // The end of the text counts as the line's end: a word right stops there
+  // before trailing blanks, and the next one must leave the line, not stop
+  // at the same place again.
+  if (pos.column - 1 >= TrimTrailingSpaces(line).size())
     return pos.line < LineCount() ? TqlxTextPos{1, pos.line + 1} : pos;
   int i = pos.column - 1;
   while (i < line.size() && IsWordChar(line[i]))
