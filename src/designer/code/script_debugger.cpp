@@ -1,6 +1,7 @@
 #include "designer/code/script_debugger.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "report/document/report.h"
 #include "script/program_text.h"
@@ -181,6 +182,10 @@ QString TqlxScriptDebugger::Evaluate(const QString &expression) {
   TqlxReport *report = Report ? Report() : nullptr;
   if (!report)
     return {};
+  // Outside a run the script reads the expression in the dialect it was last
+  // compiled in, which the report may since have left.
+  if (!paused_)
+    report->Script().SetSyntaxType(WideToSystem(report->ScriptLanguage()));
   try {
     return EvaluateResultText(report->Script().Evaluate(expression));
   } catch (const Exception &error) {

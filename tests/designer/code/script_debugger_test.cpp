@@ -266,6 +266,21 @@ TEST_F(ScriptDebugger, WhilePausedNothingReloadsTheReportOrReplacesTheScript) {
   EXPECT_TRUE(CommandEnabled(designer, dcUndo, false, {}));
 }
 
+// Before any run, and after a run in another dialect, an expression is read
+// in the report's dialect.
+TEST_F(ScriptDebugger, EvaluatingOutsideARunReadsTheReportsDialect) {
+  const struct {
+    const char *language;
+    const char *expression;
+    const char *value;
+  } cases[] = {{"C++Script", "\"a\" + \"b\"", "'ab'"}, {"BasicScript", "\"a\" & \"b\"", "'ab'"},
+               {"PascalScript", "'a' + 'b'", "'ab'"}, {"JScript", "\"a\" + \"b\"", "'ab'"}};
+  for (const auto &c : cases) {
+    report.SetScriptLanguage(c.language);
+    EXPECT_EQ(debugger.Evaluate(c.expression), c.value) << c.language;
+  }
+}
+
 TEST_F(ScriptDebugger, LanguageSwitchAsksFirst) {
   designer.ScriptEdited(kScript);
   ui->messageAnswers = {IDNO};
