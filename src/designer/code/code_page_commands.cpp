@@ -18,6 +18,7 @@ namespace qlx::designer {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
 // A script file is 8-bit text in the system code page, unless the script
 // holds characters that page lacks: then it is UTF-8 behind a byte-order
@@ -30,11 +31,16 @@ AnsiString ScriptFileBytes(const QString &text) {
   return AnsiString(kUtf8Mark) + AnsiString(utf8.constData(), std::size_t(utf8.size()));
 }
 
-// UTF-8 after its byte-order mark, or text whose bytes beyond ASCII all form
-// UTF-8 characters (what editors here write); otherwise the system code page.
+// UTF-8 or UTF-16LE after its byte-order mark, or text whose bytes beyond
+// ASCII all form UTF-8 characters (what editors here write); otherwise the
+// system code page.
 QString ScriptFileText(const AnsiString &bytes) {
   if (bytes.starts_with(kUtf8Mark))
     return QString::fromUtf8(bytes.data() + kUtf8Mark.size(), qsizetype(bytes.size() - kUtf8Mark.size()));
+  if (bytes.starts_with(kUtf16LeMark)) {
+    QStringDecoder utf16(QStringDecoder::Utf16LE);
+    return utf16(QByteArrayView(bytes.data() + kUtf16LeMark.size(), qsizetype(bytes.size() - kUtf16LeMark.size())));
+  }
   const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
   if (beyondAscii) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

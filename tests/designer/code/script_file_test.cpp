@@ -43,6 +43,7 @@ TEST_F(ScriptFile, FilesOfOtherEditorsAreReadInTheirEncoding) {
   } cases[] = {
       {"UTF-8 without a mark", "s := '\xD0\x96\xC3\xA9';\n", "s := '\u0416\u00e9';"},
       {"code page bytes that are no UTF-8", "s := 'caf\xe9';\r\n", "s := 'caf\u00e9';"},
+      {"UTF-16 behind its mark", std::string("\xFF\xFE" "s\0 \0:\0=\0 \0\x16\x04", 14), "s := \u0416"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
