@@ -1,8 +1,10 @@
 #include "designer/code/script_debugger.h"
 
 #include "platform/forms/ui_services.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "report/document/report.h"
+#include "script/program_text.h"
 #include "script/script.h"
 
 namespace qlx::designer {
@@ -156,6 +158,10 @@ void TqlxScriptDebugger::ScriptRunLine(const AnsiString &unitName, const AnsiStr
       for (int i = 1; i <= editor_.LineCount(); ++i)
         editor_.SetExecutableLine(i, hooked_->IsExecutableLine(i, ""));
   }
+  // The engine counts the bytes of its program text, where a character the
+  // system code page lacks takes several; the editor counts characters.
+  if (hooked_)
+    ParseSourcePos(CharacterPlace(hooked_->ProgramText(), sourcePos), line, column);
   if (OnPause)
     OnPause();
   editor_.SetActiveLine(line);
@@ -176,6 +182,10 @@ QString TqlxScriptDebugger::Evaluate(const QString &expression) {
   TqlxReport *report = Report ? Report() : nullptr;
   if (!report)
     return {};
+  // Outside a run the script reads the expression in the dialect it was last
+  // compiled in, which the report may since have left.
+  if (!paused_)
+    report->Script().SetSyntaxType(WideToSystem(report->ScriptLanguage()));
   try {
     return EvaluateResultText(report->Script().Evaluate(expression));
   } catch (const Exception &error) {

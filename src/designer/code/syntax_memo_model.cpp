@@ -24,6 +24,13 @@ int Indentation(const QString &line) {
 
 bool IsBlank(const QString &line) { return Indentation(line) == line.size(); }
 
+// Whether a caret before the 0-based index would stand between the two halves
+// of a character beyond the first Unicode plane (an emoji, say), where an
+// insertion or a deletion would leave half a character in the script.
+bool SplitsCharacter(const QString &line, int index) {
+  return index > 0 && index < line.size() && line[index].isLowSurrogate() && line[index - 1].isHighSurrogate();
+}
+
 QString TrimTrailingSpaces(const QString &line) {
   qsizetype end = line.size();
   while (end > 0 && line[end - 1] == u' ')
@@ -126,8 +133,14 @@ void TqlxSyntaxMemoModel::SetCaret(int column, int line) {
   PlaceCaret({std::clamp(column, 1, MaxLineLength), std::clamp(line, 1, LineCount())});
 }
 
+TqlxTextPos TqlxSyntaxMemoModel::WholeCharacterPos(TqlxTextPos pos) const {
+  if (pos.line >= 1 && pos.line <= LineCount() && SplitsCharacter(lines_[pos.line - 1], pos.column - 1))
+    ++pos.column;
+  return pos;
+}
+
 void TqlxSyntaxMemoModel::PlaceCaret(TqlxTextPos pos) {
-  caret_ = pos;
+  caret_ = WholeCharacterPos(pos);
   ScrollIntoView();
   if (OnChangePos)
     OnChangePos();
@@ -167,6 +180,8 @@ bool TqlxSyntaxMemoModel::IsSelected(int column, int line) const {
 }
 
 void TqlxSyntaxMemoModel::SetSelection(TqlxTextPos start, TqlxTextPos end) {
+  start = WholeCharacterPos(start);
+  end = WholeCharacterPos(end);
   selStart_ = start;
   selEnd_ = end;
   if (start == end)
@@ -423,7 +438,10 @@ TqlxTextPos TqlxSyntaxMemoModel::WordLeft(TqlxTextPos pos) const {
 
 TqlxTextPos TqlxSyntaxMemoModel::WordRight(TqlxTextPos pos) const {
   const QString &line = lines_[pos.line - 1];
-  if (pos.column - 1 >= line.size())
+  // The end of the text counts as the line's end: a word right stops there
+  // before trailing blanks, and the next one must leave the line, not stop
+  // at the same place again.
+  if (pos.column - 1 >= TrimTrailingSpaces(line).size())
     return pos.line < LineCount() ? TqlxTextPos{1, pos.line + 1} : pos;
   int i = pos.column - 1;
   while (i < line.size() && IsWordChar(line[i]))
@@ -506,6 +524,8 @@ bool TqlxSyntaxMemoModel::NavigationKey(int key, Qt::KeyboardModifiers modifiers
   case Qt::Key_Left:
     pos = control ? WordLeft({std::min(pos.column, int(line.size()) + 1), pos.line})
                   : TqlxTextPos{std::max(1, pos.column - 1), pos.line};
+    if (SplitsCharacter(line, pos.column - 1))
+      --pos.column;
     break;
   case Qt::Key_Right:
     pos = control ? WordRight(pos) : TqlxTextPos{std::min(MaxLineLength, pos.column + 1), pos.line};
@@ -595,7 +615,10 @@ bool TqlxSyntaxMemoModel::ControlKey(int key, Qt::KeyboardModifiers modifiers) {
       const auto [start, end] = WordAt(charStart);
       SetSelection(start, end);
     } else {
-      SetSelection(charStart, {at + 2, caret_.line});
+      // Both halves of a character beyond the first plane go together.
+      const int first = SplitsCharacter(line, at) ? at - 1 : at;
+      const int last = SplitsCharacter(line, at + 1) ? at + 1 : at;
+      SetSelection({first + 1, caret_.line}, {last + 2, caret_.line});
     }
     DeleteSelection();
     return true;
@@ -639,7 +662,9 @@ void TqlxSyntaxMemoModel::DeleteKey() {
     return;
   TakeSnapshotIfMoved();
   // Beyond the end the line is padded up to the caret and the next one joined.
-  ReplaceRange(caret_, beyondEnd ? TqlxTextPos{1, caret_.line + 1} : TqlxTextPos{caret_.column + 1, caret_.line}, {});
+  const int after = SplitsCharacter(lines_[caret_.line - 1], caret_.column) ? 2 : 1;
+  ReplaceRange(caret_, beyondEnd ? TqlxTextPos{1, caret_.line + 1} : TqlxTextPos{caret_.column + after, caret_.line},
+               {});
 }
 
 void TqlxSyntaxMemoModel::Backspace() {
@@ -662,7 +687,7 @@ void TqlxSyntaxMemoModel::Backspace() {
     if (caret_.column - 1 > line.size())
       PlaceCaret({caret_.column - 1, lineNo}); // nothing to delete beyond the end
     else
-      ReplaceRange({caret_.column - 1, lineNo}, caret_, {});
+      ReplaceRange({caret_.column - (SplitsCharacter(line, caret_.column - 2) ? 2 : 1), lineNo}, caret_, {});
     return;
   }
   // Unindent to the indentation of the nearest line above that lies left of

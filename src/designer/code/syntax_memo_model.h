@@ -185,6 +185,8 @@ private:
   void ShiftMarkers(int afterLine, int delta);
   void Changed(int firstLine);
   void Repaint();
+  // The position itself, or the one after the character it would split.
+  TqlxTextPos WholeCharacterPos(TqlxTextPos pos) const;
   void PlaceCaret(TqlxTextPos pos);
   void ScrollIntoView();
   // Word characters and the word around a position.

@@ -363,8 +363,13 @@ void TqlxSyntaxMemo::PaintLine(QPainter &painter, int line, int y) {
     if (metrics.horizontalAdvance(run) == run.size() * cellWidth) {
       painter.drawText(x, baseline, run);
     } else {
-      for (int i = 0; i < run.size(); ++i)
-        painter.drawText(x + i * cellWidth, baseline, run.mid(i, 1));
+      // The two halves of a character beyond the first plane are drawn as
+      // that one character, over their two cells.
+      for (int i = 0; i < run.size(); ++i) {
+        const bool pair = run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate();
+        painter.drawText(x + i * cellWidth, baseline, run.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+      }
     }
     cell = end + 1;
   }

@@ -75,7 +75,7 @@ const TClassInfo &TqlxReport::StaticClassInfo() {
           .Default(true)
           .Property("StoreInDFM", &T::StoreInDFM, &T::SetStoreInDFM)
           .Default(true)
-          .Event("OnRunDialogs", "TqlxNotifyEvent", &T::OnRunDialogs, &T::SetOnRunDialogs)
+          .Event("OnRunDialogs", "TqlxRunDialogsEvent", &T::OnRunDialogs, &T::SetOnRunDialogs)
           .Event("OnStartReport", "TqlxNotifyEvent", &T::OnStartReport, &T::SetOnStartReport)
           .Event("OnStopReport", "TqlxNotifyEvent", &T::OnStopReport, &T::SetOnStopReport)
           .Event("OnReportPrint", "TqlxNotifyEvent", &T::OnReportPrint, &T::SetOnReportPrint);

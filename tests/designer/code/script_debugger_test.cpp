@@ -266,6 +266,21 @@ TEST_F(ScriptDebugger, WhilePausedNothingReloadsTheReportOrReplacesTheScript) {
   EXPECT_TRUE(CommandEnabled(designer, dcUndo, false, {}));
 }
 
+// Before any run, and after a run in another dialect, an expression is read
+// in the report's dialect.
+TEST_F(ScriptDebugger, EvaluatingOutsideARunReadsTheReportsDialect) {
+  const struct {
+    const char *language;
+    const char *expression;
+    const char *value;
+  } cases[] = {{"C++Script", "\"a\" + \"b\"", "'ab'"}, {"BasicScript", "\"a\" & \"b\"", "'ab'"},
+               {"PascalScript", "'a' + 'b'", "'ab'"}, {"JScript", "\"a\" + \"b\"", "'ab'"}};
+  for (const auto &c : cases) {
+    report.SetScriptLanguage(c.language);
+    EXPECT_EQ(debugger.Evaluate(c.expression), c.value) << c.language;
+  }
+}
+
 TEST_F(ScriptDebugger, LanguageSwitchAsksFirst) {
   designer.ScriptEdited(kScript);
   ui->messageAnswers = {IDNO};
@@ -364,6 +379,27 @@ TEST_F(ScriptDebugger, ExpressionsOfTextObjectsStopOnlyInTheScriptsFunctions) {
     EXPECT_EQ(pausedAt, c.pausedAt);
     EXPECT_EQ(report.Errors().Count(), 0);
   }
+}
+
+} // namespace
+
+namespace {
+
+// The caret stops at the statement's first character also behind characters
+// the system code page lacks, which the engine's program text widens.
+TEST_F(ScriptDebugger, ThePausedCaretStandsAtTheStatementBehindWideCharacters) {
+  UseScript({"var s: String; n: Integer;", "begin", "  s := '\u0416\u0443\u043a'; n := 1;", "end."});
+  std::vector<int> columns;
+  std::function<void()> step = [&] {
+    columns.push_back(editor.CaretPos().column);
+    user.push_back(step);
+    debugger.TraceInto();
+  };
+  user = {step};
+  debugger.TraceInto();
+  user.clear();
+  EXPECT_EQ(pausedAt, (std::vector<int>{3, 3}));
+  EXPECT_EQ(columns, (std::vector<int>{3, 15}));
 }
 
 } // namespace

@@ -67,6 +67,10 @@ TEST(SyntaxMemoModel, EditingKeys) {
        key(Qt::Key_Backspace, Qt::ControlModifier), {" two"}, {1, 1}},
       {"Control+Right stops before trailing blanks", {"ab cd  "}, {4, 1}, key(Qt::Key_Right, Qt::ControlModifier),
        {"ab cd  "}, {6, 1}},
+      {"Control+Right from a text's end goes on to the next line", {"ab cd  ", "ef"}, {6, 1},
+       key(Qt::Key_Right, Qt::ControlModifier), {"ab cd  ", "ef"}, {1, 2}},
+      {"Control+Right leaves a blank line", {"    ", "ef"}, {1, 1}, key(Qt::Key_Right, Qt::ControlModifier),
+       {"    ", "ef"}, {1, 2}},
       {"Control+Left over national letters", {"x = čćž_1"}, {10, 1}, key(Qt::Key_Left, Qt::ControlModifier),
        {"x = čćž_1"}, {5, 1}},
       {"End ignores trailing blanks", {"ab   "}, {1, 1}, key(Qt::Key_End), {"ab   "}, {3, 1}},
@@ -96,6 +100,20 @@ TEST(SyntaxMemoModel, EditingKeys) {
        [](TEditor &e) { e.model.PasteText("'\t'"); }, {"\t'\t'x", "ab\ty"}, {5, 1}},
       {"Enter after a tab indentation", {"\tx"}, {3, 1}, key(Qt::Key_Return), {"\tx", "\t"}, {2, 2}},
       {"Enter on a blank line of a tab", {"\t", "x"}, {3, 1}, key(Qt::Key_Return), {"\t", "\t ", "x"}, {3, 2}},
+      // A character beyond the first plane is two UTF-16 units: the caret
+      // never stands between them, and they go together.
+      {"Backspace takes a wide character whole", {"a\U0001F600b"}, {4, 1}, key(Qt::Key_Backspace), {"ab"}, {2, 1}},
+      {"Delete takes a wide character whole", {"a\U0001F600b"}, {2, 1}, key(Qt::Key_Delete), {"ab"}, {2, 1}},
+      {"Control+Backspace takes a wide character whole", {"a \U0001F600"}, {5, 1},
+       key(Qt::Key_Backspace, Qt::ControlModifier), {"a "}, {3, 1}},
+      {"Left steps over a wide character", {"a\U0001F600b"}, {4, 1}, key(Qt::Key_Left), {"a\U0001F600b"}, {2, 1}},
+      {"Right steps over a wide character", {"a\U0001F600b"}, {2, 1}, key(Qt::Key_Right), {"a\U0001F600b"}, {4, 1}},
+      {"Down does not land inside a wide character", {"abc", "a\U0001F600b"}, {3, 1},
+       [](TEditor &e) {
+         e.Key(Qt::Key_Down);
+         e.Type("x");
+       },
+       {"abc", "a\U0001F600xb"}, {5, 2}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.name);

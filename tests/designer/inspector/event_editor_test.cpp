@@ -116,6 +116,39 @@ TEST_F(EventEditor, EditWritesTheHandlerOnceAndTheSavedTemplateRunsIt) {
   }
 }
 
+// The report's dialogs handler is called with one variable argument, the
+// answer whether the report is built: the handler written declares it, and
+// one that sets it false stops the build of the saved template.
+TEST_F(EventEditor, TheRunDialogsHandlerTakesTheAnswerAsItsArgument) {
+  const DialectCase cases[] = {{"PascalScript", "Result := False;"},
+                               {"C++Script", "Result = false;"},
+                               {"BasicScript", "Result = False"},
+                               {"JScript", "Result = false;"}};
+  for (const DialectCase &c : cases) {
+    SCOPED_TRACE(c.dialect);
+    TEventScene s(c.dialect);
+    s.report.SetName("Report");
+    EXPECT_TRUE(s.EditAndCommit(s.EventRow(&s.report, "OnRunDialogs")));
+    EXPECT_EQ(s.report.OnRunDialogs(), "ReportOnRunDialogs");
+    const int body = s.designer.line;
+    const QStringList written = s.designer.ScriptLines();
+    EXPECT_TRUE(written.value(body - 3).endsWith(qlx::designer::GetEventParams("TqlxRunDialogsEvent", c.dialect)))
+        << written.value(body - 3).toStdString();
+    TqlxPropertyEditor &row = s.EventRow(&s.report, "OnRunDialogs");
+    row.FillValueList();
+    EXPECT_EQ(row.Values, QStringList{"ReportOnRunDialogs"});
+
+    QStringList lines = s.report.ScriptText()->Text().split("\r\n");
+    lines[body - 1] = QString("  ") + c.statement;
+    s.report.ScriptText()->SetText(lines.join("\r\n"));
+    qlx::test::ScratchDir dir;
+    s.report.SaveToFile(dir.File("dialogs.qx3"));
+    const auto run = qlx::test::RunTool(qlx::test::ReportDriverPath(), {dir.File("dialogs.qx3"), "--dump"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("stopped before it was built"), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(EventEditor, ANameTheScriptLacksIsWrittenAndASelectionSharesTheNewHandler) {
   TEventScene s("PascalScript");
   s.memo->SetOnBeforePrint("Highlight");
