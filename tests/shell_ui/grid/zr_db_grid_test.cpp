@@ -181,6 +181,31 @@ TEST_F(GridWidgetFixture, CtrlClickOpensTheColumnSettingsWhichHideMoveAndSize) {
   EXPECT_EQ(header->logicalIndex(0), 2);
 }
 
+TEST_F(GridWidgetFixture, AnEntryClickedWithTheMouseIsTheOneTheCommandsAndWidthTake) {
+  OnNextDialog([](QDialog *dialog) {
+    auto *settings = dynamic_cast<TfmPodesavanjeStupaca *>(dialog);
+    ASSERT_NE(settings, nullptr);
+    QListView *list = settings->List();
+    auto clickEntry = [&](int row) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(settings->Model().index(row)).center());
+    };
+    clickEntry(1);
+    EXPECT_TRUE(settings->WidthBox()->isEnabled());
+    EXPECT_EQ(settings->WidthBox()->value(), 15) << "City's width";
+    settings->WidthBox()->setValue(6);
+    auto *sakrij = dialog->findChild<QPushButton *>("btnSakrij");
+    EXPECT_TRUE(sakrij->isEnabled());
+    QTest::mouseClick(sakrij, Qt::LeftButton);
+    clickEntry(2);
+    auto *naVrh = dialog->findChild<QPushButton *>("btnNaVrh");
+    EXPECT_TRUE(naVrh->isEnabled());
+    QTest::mouseClick(naVrh, Qt::LeftButton);
+    dialog->findChild<QPushButton *>("btnOK")->click();
+  });
+  ShowColumnSettings(grid_);
+  EXPECT_EQ(grid_.Core().Columns(), QStringList({"Amount\t10\tAmount\tF", "Name\t20\tName\tF"}));
+}
+
 TEST_F(GridWidgetFixture, DoubleClickingAColumnScrollsTheGridToIt) {
   grid_.resize(90, 200);
   QApplication::processEvents();
