@@ -280,6 +280,23 @@ TEST_F(GridWidgetFixture, TheCursorGoesWithARecordTheSortMoves) {
   EXPECT_EQ(grid_.currentIndex().row(), 7);
 }
 
+TEST_F(GridWidgetFixture, DownInACellStillBeingTypedPostsTheNewRecordWithWhatWasTyped) {
+  TypeAt(grid_, 4, 0, "Vid");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  grid_.setCurrentIndex(grid_.model()->index(4, 2));
+  QTest::keyClick(&grid_, Qt::Key_F2);
+  auto *line = grid_.viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, "8.5");
+  QTest::keyClick(line, Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_EQ(table_->RecordCount(), 5);
+  table_->Last();
+  EXPECT_EQ(table_->FieldByName("Name")->AsString(), "Vid");
+  EXPECT_EQ(table_->FieldByName("Amount")->AsString(), "8.5");
+  EXPECT_EQ(grid_.currentIndex().row(), 5) << "on the next new row";
+}
+
 TEST_F(GridWidgetFixture, TheOptionsSayWhatTheGridShowsAndAllows) {
   EXPECT_EQ(grid_.Options(), DefaultGridOptions);
   EXPECT_TRUE(grid_.horizontalHeader()->isVisible());
