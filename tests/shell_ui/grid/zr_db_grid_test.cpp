@@ -297,6 +297,19 @@ TEST_F(GridWidgetFixture, DownInACellStillBeingTypedPostsTheNewRecordWithWhatWas
   EXPECT_EQ(grid_.currentIndex().row(), 5) << "on the next new row";
 }
 
+TEST_F(GridWidgetFixture, AFirstValueRefusedInTheNewRowBeginsNoRecord) {
+  TypeAt(grid_, 4, 2, "abc");
+  EXPECT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(table_->State(), dsBrowse);
+  ClickCell(grid_, 0, 0);
+  EXPECT_EQ(table_->RecordCount(), 4) << "no empty record was posted";
+  // A value refused after an accepted one keeps the record begun.
+  TypeAt(grid_, 4, 0, "Vid");
+  TypeAt(grid_, 4, 2, "abc");
+  EXPECT_EQ(table_->State(), dsInsert);
+  EXPECT_EQ(table_->FieldByName("Name")->AsString(), "Vid");
+}
+
 TEST_F(GridWidgetFixture, TheOptionsSayWhatTheGridShowsAndAllows) {
   EXPECT_EQ(grid_.Options(), DefaultGridOptions);
   EXPECT_TRUE(grid_.horizontalHeader()->isVisible());
