@@ -354,6 +354,8 @@ void TQXTabliceController::aiExportToXmlExecute() {
   request.filter = kPacketFilter;
   request.fileName = selected_->Name() + ".xml";
   request.save = true;
+  // A name typed without extension becomes an XML file, as the dialog offers.
+  request.defaultSuffix = "xml";
   const QString path = UIServices().FileDialog(request);
   if (path.isEmpty())
     return;

@@ -92,11 +92,15 @@ bool TQXDataSourceModel::SetNewRowValue(TDataSet &dataSet, int column, const QSt
   // Nothing typed into an empty last row begins no record.
   if (dataSet.State() != dsInsert && text.isEmpty())
     return false;
+  const bool begins = dataSet.State() != dsInsert;
   try {
-    if (dataSet.State() != dsInsert)
+    if (begins)
       dataSet.Append();
     dataSet.Fields()[column]->SetAsString(text);
   } catch (const std::exception &e) {
+    // A refused first value begins no record: leaving the row would post an empty one.
+    if (begins && dataSet.State() == dsInsert)
+      dataSet.Cancel();
     ShowErrorBox(e);
     return false;
   }

@@ -159,6 +159,7 @@ TEST_F(TabliceFixture, ImportsAPacketAsASelectedTableAndExportsItAsChosen) {
   editor_.aiExportToXmlExecute();
   EXPECT_EQ(ui_->fileRequests.back().fileName, "Orders.xml");
   EXPECT_TRUE(ui_->fileRequests.back().save);
+  EXPECT_EQ(ui_->fileRequests.back().defaultSuffix, "xml") << "a name typed without extension is written as XML";
   EXPECT_EQ(qlx::test::ReadFile(dir_.File("Out.XML")).rfind("<?xml", 0), 0u);
   EXPECT_EQ(qlx::test::ReadFile(dir_.File("Out.cds")).find("<?xml"), std::string::npos);
   EXPECT_EQ(TqlxTablica::CreateFromFile(dir_.File("Out.cds"))->CDS()->RecordCount(), 4);

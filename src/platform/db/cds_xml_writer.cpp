@@ -18,10 +18,12 @@ QString XmlName(const QString &name) {
   return result.isEmpty() ? QStringLiteral("_") : result;
 }
 
-// attrname values, unique within the packet since rows are matched by them.
+// attrname values, unique within the packet since rows are matched by them;
+// a row's own RowState attribute is taken too, or a field of that name would
+// be read back as the record's change state.
 std::vector<QString> AttributeNames(const std::vector<TPacketField> &fields) {
   std::vector<QString> names;
-  std::set<QString> used;
+  std::set<QString> used{QStringLiteral("ROWSTATE")};
   for (const TPacketField &field : fields) {
     QString name = XmlName(field.name);
     for (int n = 2; used.count(name.toUpper()); ++n)

@@ -102,7 +102,10 @@ TfmPodesavanjeStupaca::TfmPodesavanjeStupaca(TzrDBGrid &grid, QWidget *owner) : 
       leftColumn_ = model_.CheckedUpTo(index.row());
     accept();
   });
+  // A mouse click makes an entry current before it selects it: the commands
+  // and the width box follow the selection too.
   connect(lvColumns_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+  connect(lvColumns_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
   connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { UpdateActions(); });
   connect(&model_, &QAbstractItemModel::rowsMoved, this, [this] { UpdateActions(); });
   if (model_.rowCount() > 0)

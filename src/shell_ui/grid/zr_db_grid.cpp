@@ -275,8 +275,22 @@ void TzrDBGrid::ShowCornerMenu() {
     cornerMenu_->popup(QCursor::pos());
 }
 
+void TzrDBGrid::CommitEditor() {
+  if (state() != EditingState)
+    return;
+  // The editor took the focus when it opened; its own parts may hold it now.
+  QWidget *editor = focusWidget();
+  while (editor && editor->parentWidget() != viewport())
+    editor = editor->parentWidget();
+  if (!editor)
+    return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TzrDBGrid::CopyToClipboard() {
   // A new record still being typed is part of what the user sees.
+  CommitEditor();
   if (model_ && !model_->PostPending())
     return;
   try {
@@ -289,6 +303,7 @@ void TzrDBGrid::CopyToClipboard() {
 }
 
 void TzrDBGrid::PasteFromClipboard() {
+  CommitEditor();
   if (model_ && !model_->PostPending())
     return;
   TzrImporter importer;
@@ -377,6 +392,8 @@ void TzrDBGrid::keyPressEvent(QKeyEvent *event) {
   // with the record when a sort index put it among the others.
   if (onNewRow && model_->InsertPending() && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
     const int column = currentIndex().column();
+    // Down typed in a cell's editor reaches the grid before the editor gave up its text.
+    CommitEditor();
     if (model_->PostPending() && currentIndex().row() == model_->NewRow() - 1)
       setCurrentIndex(model()->index(model_->NewRow(), column));
     return;

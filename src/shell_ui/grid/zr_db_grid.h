@@ -63,6 +63,8 @@ private:
   void ApplyColumns();
   void ApplyOptions();
   void LimitColumnWidths();
+  // Takes what the cell being edited holds into the record, and closes its editor.
+  void CommitEditor();
   void RowChanged(const QModelIndex &current, const QModelIndex &previous);
   void FollowPostedRecord(int row);
   // The grid's own rules: the group rules, and the column or row lines when

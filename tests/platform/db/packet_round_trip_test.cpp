@@ -39,6 +39,26 @@ TEST(PacketRoundTrip, BothFormsKeepEveryValue) {
   }
 }
 
+TEST(PacketRoundTrip, FieldNamesXmlTakesOnlyChangedReadBackUnderTheirOwnNames) {
+  // "RowState" is the row attribute of a record's change state: a field of
+  // that name must not be written as it.
+  TClientDataSet table(nullptr);
+  for (const char *name : {"a b", "a_b", "1st", "RowState", "x:y"})
+    table.FieldDefs().Add(name, ftInteger);
+  table.CreateDataSet();
+  table.Append();
+  for (int i = 0; i < table.Fields().Count(); ++i)
+    table.Fields()[i]->SetAsInteger(i + 6);
+  table.Post();
+  const QString original = TableText(table);
+  for (TDataPacketFormat format : {dfXML, dfBinary}) {
+    SCOPED_TRACE(format);
+    auto copy = Reloaded(table.SaveToBytes(format));
+    EXPECT_EQ(TableText(*copy), original);
+    EXPECT_EQ(copy->Fields()[3]->FieldName(), "RowState");
+  }
+}
+
 TEST(PacketRoundTrip, ValuesAreStoredInThePacketsOwnForms) {
   auto table = AllTypesTable();
   const std::string xml = table->SaveToBytes(dfXMLUTF8);

@@ -181,6 +181,31 @@ TEST_F(GridWidgetFixture, CtrlClickOpensTheColumnSettingsWhichHideMoveAndSize) {
   EXPECT_EQ(header->logicalIndex(0), 2);
 }
 
+TEST_F(GridWidgetFixture, AnEntryClickedWithTheMouseIsTheOneTheCommandsAndWidthTake) {
+  OnNextDialog([](QDialog *dialog) {
+    auto *settings = dynamic_cast<TfmPodesavanjeStupaca *>(dialog);
+    ASSERT_NE(settings, nullptr);
+    QListView *list = settings->List();
+    auto clickEntry = [&](int row) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(settings->Model().index(row)).center());
+    };
+    clickEntry(1);
+    EXPECT_TRUE(settings->WidthBox()->isEnabled());
+    EXPECT_EQ(settings->WidthBox()->value(), 15) << "City's width";
+    settings->WidthBox()->setValue(6);
+    auto *sakrij = dialog->findChild<QPushButton *>("btnSakrij");
+    EXPECT_TRUE(sakrij->isEnabled());
+    QTest::mouseClick(sakrij, Qt::LeftButton);
+    clickEntry(2);
+    auto *naVrh = dialog->findChild<QPushButton *>("btnNaVrh");
+    EXPECT_TRUE(naVrh->isEnabled());
+    QTest::mouseClick(naVrh, Qt::LeftButton);
+    dialog->findChild<QPushButton *>("btnOK")->click();
+  });
+  ShowColumnSettings(grid_);
+  EXPECT_EQ(grid_.Core().Columns(), QStringList({"Amount\t10\tAmount\tF", "Name\t20\tName\tF"}));
+}
+
 TEST_F(GridWidgetFixture, DoubleClickingAColumnScrollsTheGridToIt) {
   grid_.resize(90, 200);
   QApplication::processEvents();
@@ -253,6 +278,36 @@ TEST_F(GridWidgetFixture, TheCursorGoesWithARecordTheSortMoves) {
   QTest::keyClick(&grid_, Qt::Key_Down);
   EXPECT_EQ(table_->RecordCount(), 7);
   EXPECT_EQ(grid_.currentIndex().row(), 7);
+}
+
+TEST_F(GridWidgetFixture, DownInACellStillBeingTypedPostsTheNewRecordWithWhatWasTyped) {
+  TypeAt(grid_, 4, 0, "Vid");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  grid_.setCurrentIndex(grid_.model()->index(4, 2));
+  QTest::keyClick(&grid_, Qt::Key_F2);
+  auto *line = grid_.viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, "8.5");
+  QTest::keyClick(line, Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_EQ(table_->RecordCount(), 5);
+  table_->Last();
+  EXPECT_EQ(table_->FieldByName("Name")->AsString(), "Vid");
+  EXPECT_EQ(table_->FieldByName("Amount")->AsString(), "8.5");
+  EXPECT_EQ(grid_.currentIndex().row(), 5) << "on the next new row";
+}
+
+TEST_F(GridWidgetFixture, AFirstValueRefusedInTheNewRowBeginsNoRecord) {
+  TypeAt(grid_, 4, 2, "abc");
+  EXPECT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(table_->State(), dsBrowse);
+  ClickCell(grid_, 0, 0);
+  EXPECT_EQ(table_->RecordCount(), 4) << "no empty record was posted";
+  // A value refused after an accepted one keeps the record begun.
+  TypeAt(grid_, 4, 0, "Vid");
+  TypeAt(grid_, 4, 2, "abc");
+  EXPECT_EQ(table_->State(), dsInsert);
+  EXPECT_EQ(table_->FieldByName("Name")->AsString(), "Vid");
 }
 
 TEST_F(GridWidgetFixture, TheOptionsSayWhatTheGridShowsAndAllows) {
