@@ -112,16 +112,31 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       PreviewPages()->RestartLogicalNumbering();
     WithCleanUp([this] { NewPage(); }, [this] { breakingBand_ = nullptr; });
   }
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  const int firstAnchor = pages.AnchorCount();
+  const int page0 = pages.CurrentPageIndex;
+  const double y0 = CurY();
   const TOwnOutput ownOutput = PrepareBand(band);
+  const int preparedAnchors = pages.AnchorCount();
   band->OutputHeight = band->Height();
   bool split = false;
   WithCleanUp(
       [&] {
         if (!band->Visible())
           return;
+        const bool blockOpen = keepOpen_;
         split = FitBand(band, columnOffset);
         if (split)
           return;
+        // Anchors set while the band was prepared go where it is printed when
+        // it did not fit and moved on (an open kept block moves them itself);
+        // those of what was printed again at the new page's top stay.
+        if (!blockOpen && preparedAnchors > firstAnchor && (pages.CurrentPageIndex != page0 || CurY() != y0)) {
+          const int shift = int(std::lround(CurY() - y0));
+          pages.MoveAnchorsFrom(firstAnchor, shift);
+          if (pages.AnchorCount() > preparedAnchors)
+            pages.MoveAnchorsFrom(preparedAnchors, -shift);
+        }
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;
           crossBand_ = crossBand;

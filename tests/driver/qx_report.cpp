@@ -273,8 +273,9 @@ int RunPrepared(TqlxReport &report, const TOptions &options) {
     PrintTo(stderr, "no prepared-page store is installed");
     return 5;
   }
+  // Errors of the build, the load and the export are collected for stderr.
+  report.EngineOptions().SetNewSilentMode(simSilent);
   if (options.loadPreparedName.isEmpty()) {
-    report.EngineOptions().SetNewSilentMode(simSilent);
     if (options.fileCache)
       report.EngineOptions().SetUseFileCache(true);
     if (!report.Prepare(true)) {

@@ -135,6 +135,24 @@ TEST_F(OutlineEntries, EntriesAndAnchorsOfAMovedKeptBlockStayAtTheirBands) {
   }
 }
 
+// A band that does not fit the room left on its page is printed on the next
+// one: the anchors its events set go along to where it is printed, and those
+// of a header printed again at the new page's top stay there.
+TEST_F(OutlineEntries, AnchorsOfABandMovedOnToTheNextPageGoAlong) {
+  for (const bool reprinted : {false, true}) {
+    SCOPED_TRACE(reprinted);
+    Load("outline_blocks.qx3");
+    Find<TqlxDataBand>("Rows")->SetHeight(300);
+    Find<TqlxHeader>("ItemsHead")->SetReprintOnNewPage(reprinted);
+    AnchorEachRowOf({"Items", "ItemsHead"});
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    EXPECT_EQ(Anchor("Items1"), "0 320");
+    EXPECT_EQ(Anchor("Items2"), reprinted ? "1 20" : "1 0");
+    EXPECT_EQ(Anchor("ItemsHead1"), "0 300");
+    EXPECT_EQ(Anchor("ItemsHead0"), reprinted ? "1 0" : "none") << "the header printed again";
+  }
+}
+
 // A row of data-band columns that is the first under its master's entry and
 // runs past the page's bottom moves on with its entries and anchors.
 TEST_F(OutlineEntries, ARowOfColumnsStartingALevelMovesOnWithItsEntries) {

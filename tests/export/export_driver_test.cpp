@@ -100,6 +100,15 @@ TEST(ExportDriver, EveryFormatRefusesATargetInAFolderThatDoesNotExist) {
     EXPECT_NE(run.err.find(message), std::string::npos) << format << ": " << run.err;
     EXPECT_FALSE(QFileInfo::exists(missing)) << format;
   }
+  // The same from a prepared report read from its file.
+  const QString prepared = dir.filePath("orders.qp3");
+  ASSERT_EQ(RunTool(qlx::test::ReportDriverPath(), OrdersArguments() << "--prepared" << prepared).exitCode, 0);
+  const QString out = missing + "/orders.pdf";
+  const auto loaded = RunTool(qlx::test::ReportDriverPath(), {"--load-prepared", prepared, "--export", "pdf", out});
+  EXPECT_EQ(loaded.exitCode, 7);
+  EXPECT_NE(loaded.err.find("Cannot create file \"" + out.toStdString() + "\". No such folder"), std::string::npos)
+      << loaded.err;
+  QFile::remove(prepared);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 

@@ -29,19 +29,42 @@ TqlxXMLItem *TqlxOutline::Current() {
 int TqlxOutline::ItemCount() { return CurItem() ? CurItem()->Count() : 0; }
 
 void TqlxOutline::AddItem(const QString &text, int top) {
-  TqlxXMLItem *item = Current()->Add();
+  TqlxXMLItem *current = Current();
+  TqlxXMLItem *item = current->Add();
   item->SetName("item");
   item->SetTextProp("text", text);
   item->SetProp("page", std::to_string(Pages().CurrentPageIndex));
   item->SetProp("top", std::to_string(top));
-  SetCurItem(item);
+  int depth = 0;
+  for (const TqlxXMLItem *root = RootItem(); current && current != root; current = current->Parent())
+    ++depth;
+  if (depth + 1 < MaxDepth) {
+    deepest_ = nullptr;
+    SetCurItem(item);
+    return;
+  }
+  levelsBelow_ = LevelsBelowDeepest() + 1;
+  deepest_ = CurItem();
 }
 
-void TqlxOutline::EnterItem(int index) { SetCurItem(Current()->Items(index)); }
+int TqlxOutline::LevelsBelowDeepest() { return CurItem() && CurItem() == deepest_ ? levelsBelow_ : 0; }
 
-void TqlxOutline::LevelRoot() { SetCurItem(RootItem()); }
+void TqlxOutline::EnterItem(int index) {
+  deepest_ = nullptr;
+  SetCurItem(Current()->Items(index));
+}
+
+void TqlxOutline::LevelRoot() {
+  deepest_ = nullptr;
+  SetCurItem(RootItem());
+}
 
 void TqlxOutline::LevelUp() {
+  if (const int below = LevelsBelowDeepest(); below > 0) {
+    levelsBelow_ = below - 1;
+    return;
+  }
+  deepest_ = nullptr;
   TqlxXMLItem *root = RootItem();
   if (CurItem() && CurItem() != root && CurItem()->Parent())
     SetCurItem(CurItem()->Parent());

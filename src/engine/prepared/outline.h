@@ -14,7 +14,8 @@ public:
 
   // 0 without a current item.
   int ItemCount() override;
-  // Under the current item (the root when there is none); the new item is current.
+  // Under the current item (the root when there is none); the new item is
+  // current, except at MaxDepth, where it is only added.
   void AddItem(const QString &text, int top) override;
   // EListError for an index outside the current item's children.
   void EnterItem(int index) override;
@@ -38,4 +39,10 @@ private:
   // The children of parent from first on, with their descendants, go to the
   // current page, dy lower.
   void MoveChildren(TqlxXMLItem &parent, int first, int dy);
+  // Levels the caller entered below the deepest item, at that item: LevelUp
+  // leaves these first.
+  int LevelsBelowDeepest();
+
+  TqlxXMLItem *deepest_ = nullptr;
+  int levelsBelow_ = 0;
 };

@@ -67,6 +67,28 @@ bool BuiltPageIndex(std::string_view name, int &index) {
 
 [[noreturn]] void InvalidFormat(const QString &detail) { throw TqlxInvalidXMLException(detail); }
 
+// Outline items and anchors give their page and top as numbers, read whenever
+// the outline is shown or exported or a link followed; a file where one is no
+// number is refused now, while the pages shown can still stay.
+void CheckPlaceNumbers(const TqlxXMLItem &section, const char *what) {
+  std::vector<const TqlxXMLItem *> pending{&section};
+  while (!pending.empty()) {
+    const TqlxXMLItem *item = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < item->Count(); ++i)
+      pending.push_back(item->Items(i));
+    if (item == &section)
+      continue;
+    for (const char *name : {"page", "top"}) {
+      const AnsiString text = item->Prop(name);
+      int value = 0;
+      if (!text.empty() && !TryStrToInt(SystemToWide(text), value))
+        InvalidFormat(QStringLiteral("%1 \"%2\" has the %3 \"%4\", which is no number")
+                          .arg(QLatin1String(what), item->TextProp("text"), QLatin1String(name), SystemToWide(text)));
+    }
+  }
+}
+
 void TakeErrors(TqlxReport *report, TqlxXMLSerializer &serializer) {
   if (report)
     for (int i = 0; i < serializer.Errors().Count(); ++i)
@@ -264,6 +286,10 @@ void TqlxPreviewPages::ReadSections() {
   // A block cut and not pasted when the file was written belongs to no page.
   if (TqlxXMLItem *cut = FindSection(CutSection))
     document_->Root()->Delete(document_->Root()->IndexOf(cut));
+  if (const TqlxXMLItem *outline = FindSection(OutlineSection))
+    CheckPlaceNumbers(*outline, "outline item");
+  if (const TqlxXMLItem *anchors = FindSection(AnchorsSection))
+    CheckPlaceNumbers(*anchors, "anchor");
   if (TqlxXMLItem *pages = FindSection(PagesSection))
     for (int i = 0; i < pages->Count(); ++i) {
       const TqlxXMLItem &page = *pages->Items(i);

@@ -481,13 +481,15 @@ void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {
   for (int j = 0; j + 1 < grid.Height(); ++j) {
     if (progress && progress->Terminated())
       break;
-    bool endsPage = false;
-    if (page < grid.PageCount() && Rounded(grid.RowPos(j + 1)) >= Rounded(grid.PageBreakPos(page))) {
+    // A row may end several pages: the pages after it that show nothing
+    // break where it ends.
+    const int pagesBefore = page;
+    while (page < grid.PageCount() && Rounded(grid.RowPos(j + 1)) >= Rounded(grid.PageBreakPos(page))) {
       ++page;
-      endsPage = true;
       if (progress)
         progress->Step();
     }
+    const bool endsPage = page > pagesBefore;
     sink.Line("<tr style=\"height:" + Number(RowPixels(grid, j)) + "px\">");
     for (int k = 0; k + 1 < grid.Width(); ++k) {
       const int index = grid.GetCell(k, j);
@@ -519,8 +521,12 @@ void TqlxHTMLExport::WritePage(TqlxLineSink &sink) {
     if (endsPage) {
       sink.Line("</table>");
       tableOpen = false;
+      // Each page starting here gets its anchor: the pages that show nothing
+      // (ended in this row too), then the next one when rows follow.
+      for (int next = pagesBefore + 2; next <= page + 1 && next <= grid.PageCount(); ++next)
+        if (next <= page || j + 2 < grid.Height())
+          sink.Line("<a name=\"PageN" + Number(next) + "\"></a>");
       if (j + 2 < grid.Height()) {
-        sink.Line("<a name=\"PageN" + Number(page + 1) + "\"></a>");
         sink.Line(table + " class=\"page_break\">");
         sink.Line(columns);
         tableOpen = true;

@@ -20,8 +20,6 @@
 
 namespace {
 
-// Deeper outlines than this are not followed (a defence against cyclic sources).
-constexpr int MaxOutlineDepth = 64;
 // Page content is compressed for speed: the fastest level.
 constexpr int kPageCompressionLevel = 1;
 
@@ -40,7 +38,8 @@ void BuildPdfOutline(TqlxCustomOutline &source, TqlxPDFOutlineNode &parent, Sele
     node->Text = text;
     node->PageIndex = page;
     node->PageTop = top;
-    if (depth < MaxOutlineDepth) {
+    // No outline nests deeper; the bound keeps a faulty source from running on.
+    if (depth < TqlxCustomOutline::MaxDepth) {
       source.EnterItem(i);
       BuildPdfOutline(source, *node, selected, depth + 1);
       source.LevelUp();

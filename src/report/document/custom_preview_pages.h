@@ -159,6 +159,11 @@ class TqlxCustomOutline : public TPersistent {
 public:
   explicit TqlxCustomOutline(TqlxCustomPreviewPages *previewPages) : previewPages_(previewPages) {}
 
+  // The levels of items an outline holds; items added deeper go beside the
+  // deepest ones, so that every reader can walk the outline and a saved file
+  // loads again.
+  static constexpr int MaxDepth = 256;
+
   // Number of children of the current item.
   virtual int ItemCount() = 0;
   // Adds an item (text, current page, top) under the current item and makes it current.

@@ -324,6 +324,57 @@ TEST(PreparedOutline, ItemsNestAndAKeptBlockMovesTheNextItemWithItsChildren) {
   EXPECT_EQ(top, 25);
 }
 
+// Items added without ever leaving one (a script that forgets LevelUp) would
+// nest one level per item: past a depth the store keeps the items beside each
+// other, so that the file still loads and the outline can still be shown.
+TEST(PreparedOutline, ItemsNeverLeftStopNestingAtADepthAFileHoldsAndLevelsStillPairUp) {
+  TPreparedFixture f;
+  f.Build(1);
+  TqlxPreviewPages &pages = f.Pages();
+  TqlxCustomOutline &outline = *pages.Outline();
+  const int added = 2000;
+  outline.LevelRoot();
+  outline.AddItem("kept", 0);
+  outline.LevelUp();
+  outline.AddItem("deep", 0);
+  for (int i = 1; i < added; ++i)
+    outline.AddItem(QString::number(i), i);
+  // An item added and left at the deepest level leaves the level as it was.
+  TqlxXMLItem *mark = outline.LastItemMark();
+  outline.AddItem("left", 0);
+  outline.LevelUp();
+  EXPECT_NE(outline.LastItemMark(), mark);
+  outline.AddItem("next", 0);
+  outline.LevelUp();
+  for (int i = 0; i < added; ++i)
+    outline.LevelUp();
+  outline.AddItem("after", 0);
+  outline.LevelRoot();
+  EXPECT_EQ(outline.ItemCount(), 3) << "as many LevelUp as AddItem lead back to the root";
+
+  TMemoryStream file;
+  pages.SaveToStream(file);
+  TPreparedFixture other;
+  file.SetPosition(0);
+  ASSERT_NO_THROW(other.Pages().LoadFromStream(file));
+  TqlxCustomOutline &loaded = *other.Pages().Outline();
+  loaded.LevelRoot();
+  ASSERT_EQ(loaded.ItemCount(), 3);
+  loaded.EnterItem(1);
+  int depth = 1, items = 1;
+  QString text;
+  int page = 0, top = 0;
+  while (loaded.ItemCount() > 0) {
+    items += loaded.ItemCount();
+    loaded.ReadItem(loaded.ItemCount() - 1, text, page, top);
+    loaded.EnterItem(loaded.ItemCount() - 1);
+    ++depth;
+  }
+  EXPECT_EQ(items, added + 2) << "no item is lost";
+  EXPECT_LE(depth, TqlxCustomOutline::MaxDepth);
+  EXPECT_EQ(text, "next");
+}
+
 TEST(PreparedBuild, ACutBlockIsPastedMovedToTheNewPlace) {
   TPreparedFixture f;
   f.Build(1, 0);

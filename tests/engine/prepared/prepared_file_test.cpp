@@ -228,6 +228,8 @@ TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndKeepThePagesShown) {
     f.Pages().CurrentPageIndex = page;
     f.Pages().Outline()->LevelRoot();
     f.Pages().Outline()->AddItem("part " + QString::number(page + 1), 10 * page);
+    f.Pages().Outline()->AddItem("under " + QString::number(page + 1), 10 * page + 5);
+    f.Pages().AddAnchor("mark " + QString::number(page + 1));
   }
   f.report.ReportOptions()->SetName("from the file");
   const AnsiString good = Saved(f.Pages());
@@ -279,6 +281,10 @@ TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndKeepThePagesShown) {
       {"dictionary entry too short", replaced({{"<m2 name=\"Page0.Memo1\"/>", "<m2 name=\"/>"}})},
       {"dictionary entry without page", replaced({{"name=\"Page0.Memo1\"", "name=\"Memo1\""}})},
       {"dictionary entry of a missing page", replaced({{"name=\"Page0.Memo1\"", "name=\"Page9.Memo1\""}})},
+      {"outline item on a page that is no number", replaced({{"text=\"part 2\" page=\"1\"", "text=\"part 2\" page=\"x\""}})},
+      {"nested outline item at a top that is no number", replaced({{"top=\"15\"", "top=\"1 5\""}})},
+      {"outline item on a page beyond any number", replaced({{"page=\"2\"", "page=\"99999999999\""}})},
+      {"anchor on a page that is no number", replaced({{"text=\"mark 3\" page=\"2\"", "text=\"mark 3\" page=\"two\""}})},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -199,6 +200,28 @@ TEST_F(HTMLExportTest, LinksOfAPageRangeGoToThePagesWritten) {
       EXPECT_EQ(Strings(Parse(dir.filePath(file))["links"]).join(' ').toStdString(), links.join(' ').toStdString())
           << c.range << " " << file.toStdString();
   }
+}
+
+// A page with nothing to show still has its anchor in one document, at the
+// place where its page would be: links to it and to the pages after it land
+// where their pages are.
+TEST_F(HTMLExportTest, EveryPageOfOneDocumentHasItsAnchorEvenAnEmptyOne) {
+  AddText(NewPage(), 0, "one")->SetURL("@3");
+  NewPage();
+  AddText(NewPage(), 0, "three")->SetURL("@2");
+  NewPage();
+  Export();
+  EXPECT_EQ(Strings(Parse(dir.filePath("rep.html"))["links"]), (QStringList{"#PageN3", "#PageN2"}));
+  const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+  std::vector<size_t> at;
+  for (const char *part : {"PageN1", "one", "PageN2", "PageN3", "three", "PageN4"})
+    at.push_back(html.find(std::string("<a name=\"") + part + "\"></a>") != std::string::npos
+                     ? html.find(std::string("<a name=\"") + part + "\"></a>")
+                     : html.find(std::string(">") + part + "</a>"));
+  for (size_t i = 0; i < at.size(); ++i)
+    EXPECT_NE(at[i], std::string::npos) << i;
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+  EXPECT_EQ(html.find("PageN5"), std::string::npos);
 }
 
 TEST_F(HTMLExportTest, TheNavigatorStepsOnFromATypedPageNumber) {
