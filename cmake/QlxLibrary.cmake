@@ -88,12 +88,13 @@ function(qlx_add_test name dir)
   qlx_precompile_headers(${name} test.h)
   # Test files are mostly expanded test macros, which the optimiser works hard on
   # for nothing: the libraries they test keep their flags, while the test files
-  # compile in 83 % of the processor time at -O1 (release, against -O2) and 84 %
-  # at -O0 (sanitizers, against -Og), and the suites run as fast.
+  # compile at -O0 in about 73 % of the processor time they took at -O1 (itself
+  # 83 % of -O2) and 84 % of -Og under the sanitizers; the suites, whose time
+  # goes into the libraries, take at most a tenth more processor time.
   if(QLX_SANITIZE)
     target_compile_options(${name} PRIVATE -O0)
   else()
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   endif()
   qlx_compile_in_batches(${name})
   # Starting Qt and the libraries costs a test process more than most tests
