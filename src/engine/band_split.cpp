@@ -19,6 +19,20 @@ namespace {
 // A split prints the rest of a stretched object on page after page; beyond
 // this many pages of height what is left can only be empty space.
 constexpr double kMaxPagesOfOneObject = 1000;
+
+// Moves down by amount the objects of the list that lie below above and
+// share some of its width, each at most once: moved keeps those already
+// moved.
+void ShiftBelow(const std::vector<TqlxReportComponent *> &list, TqlxReportComponent *above, double amount,
+                std::vector<TqlxReportComponent *> &moved) {
+  for (TqlxReportComponent *object : list)
+    if (object != above && std::find(moved.begin(), moved.end(), object) == moved.end() &&
+        object->Top() >= above->Top() + above->Height() && object->Left() < above->Left() + above->Width() &&
+        above->Left() < object->Left() + object->Width()) {
+      object->SetTop(object->Top() + amount);
+      moved.push_back(object);
+    }
+}
 } // namespace
 
 // An object taller than kMaxPagesOfOneObject pages (a mistyped or damaged
@@ -74,16 +88,26 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   bool freshPart = CurY() <= PageHeadersHeight() + 0.01;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
+    // The rest of a text laid out in pieces is as high as the text's measured
+    // height less what the pieces before took, each piece measured apart and
+    // rounded, which can fall short of what the rest needs. A rest that ends
+    // in this part gets room for all of it, so its last lines are not cut
+    // off, and what lies below it keeps its distance.
+    std::vector<TqlxReportComponent *> belowGrown;
+    for (TqlxReportComponent *object : splitList) {
+      auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+      if (!stretcheable || !isBegun(stretcheable) || object->Top() + object->Height() > freeH)
+        continue;
+      const double needed = stretcheable->PartsLeftHeight();
+      if (needed <= object->Height())
+        continue;
+      ShiftBelow(splitList, object, needed - object->Height(), belowGrown);
+      object->SetHeight(needed);
+      stretcheable->SetSavedHeight(needed);
+    }
+
     std::vector<TqlxReportComponent *> part, shifted;
-    auto shiftBelow = [&](TqlxReportComponent *above, double amount) {
-      for (TqlxReportComponent *object : splitList)
-        if (object != above && std::find(shifted.begin(), shifted.end(), object) == shifted.end() &&
-            object->Top() >= above->Top() + above->Height() && object->Left() < above->Left() + above->Width() &&
-            above->Left() < object->Left() + object->Width()) {
-          object->SetTop(object->Top() + amount);
-          shifted.push_back(object);
-        }
-    };
+    auto shiftBelow = [&](TqlxReportComponent *above, double amount) { ShiftBelow(splitList, above, amount, shifted); };
     auto highest = [&](TqlxReportComponent *object) {
       auto above = [&](TqlxReportComponent *other) { return other != object && other->Top() < object->Top(); };
       return std::none_of(splitList.begin(), splitList.end(), above) && std::none_of(part.begin(), part.end(), above);
