@@ -14,24 +14,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 // A split prints the rest of a stretched object on page after page; beyond
 // this many pages of height what is left can only be empty space.
 constexpr double kMaxPagesOfOneObject = 1000;
 
-// Moves down by amount the objects of the list that lie below above and
-// share some of its width, each at most once: moved keeps those already
-// moved.
+// Whether object lies below above and shares some of its width.
+bool LiesBelow(const TqlxReportComponent *object, const TqlxReportComponent *above) {
+  return object != above && object->Top() >= above->Top() + above->Height() &&
+         object->Left() < above->Left() + above->Width() && above->Left() < object->Left() + object->Width();
+}
+
+// How far each object has moved down in one part.
+using TMoves = std::vector<std::pair<TqlxReportComponent *, double>>;
+
+// Moves the objects of the list that lie below above so that each has moved
+// down by the largest amount of the objects above it: under two texts that
+// leave different room at the bottom of their pieces, an object stays under
+// both.
 void ShiftBelow(const std::vector<TqlxReportComponent *> &list, TqlxReportComponent *above, double amount,
-                std::vector<TqlxReportComponent *> &moved) {
-  for (TqlxReportComponent *object : list)
-    if (object != above && std::find(moved.begin(), moved.end(), object) == moved.end() &&
-        object->Top() >= above->Top() + above->Height() && object->Left() < above->Left() + above->Width() &&
-        above->Left() < object->Left() + object->Width()) {
+                TMoves &moved) {
+  for (TqlxReportComponent *object : list) {
+    if (!LiesBelow(object, above))
+      continue;
+    auto done = std::find_if(moved.begin(), moved.end(), [&](const auto &move) { return move.first == object; });
+    if (done == moved.end()) {
       object->SetTop(object->Top() + amount);
-      moved.push_back(object);
+      moved.emplace_back(object, amount);
+    } else if (amount > done->second) {
+      object->SetTop(object->Top() + amount - done->second);
+      done->second = amount;
     }
+  }
 }
 } // namespace
 
@@ -92,21 +109,24 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     // height less what the pieces before took, each piece measured apart and
     // rounded, which can fall short of what the rest needs. A rest that ends
     // in this part gets room for all of it, so its last lines are not cut
-    // off, and what lies below it keeps its distance.
-    std::vector<TqlxReportComponent *> belowGrown;
+    // off; what lies below moves down by the largest growth above it.
+    TMoves grown, belowGrown;
     for (TqlxReportComponent *object : splitList) {
       auto *stretcheable = ClassAs<TqlxStretcheable>(object);
       if (!stretcheable || !isBegun(stretcheable) || object->Top() + object->Height() > freeH)
         continue;
-      const double needed = stretcheable->PartsLeftHeight();
-      if (needed <= object->Height())
-        continue;
-      ShiftBelow(splitList, object, needed - object->Height(), belowGrown);
-      object->SetHeight(needed);
-      stretcheable->SetSavedHeight(needed);
+      if (const double needed = stretcheable->PartsLeftHeight(); needed > object->Height())
+        grown.emplace_back(object, needed - object->Height());
+    }
+    for (const auto &[object, growth] : grown)
+      ShiftBelow(splitList, object, growth, belowGrown);
+    for (const auto &[object, growth] : grown) {
+      object->SetHeight(object->Height() + growth);
+      ClassAs<TqlxStretcheable>(object)->SetSavedHeight(object->Height());
     }
 
-    std::vector<TqlxReportComponent *> part, shifted;
+    std::vector<TqlxReportComponent *> part;
+    TMoves shifted;
     auto shiftBelow = [&](TqlxReportComponent *above, double amount) { ShiftBelow(splitList, above, amount, shifted); };
     auto highest = [&](TqlxReportComponent *object) {
       auto above = [&](TqlxReportComponent *other) { return other != object && other->Top() < object->Top(); };

@@ -199,3 +199,38 @@ TEST_F(BandLayout, AStretchedObjectOfEndlessHeightIsCutAfterItsText) {
 }
 
 } // namespace
+
+// Two texts split side by side over pages, each piece with gaps of its own:
+// the object under both starts under the end of the longer one, whichever
+// of the two it is.
+TEST_F(BandLayout, AnObjectUnderTwoSplitTextsStartsUnderTheLongerOne) {
+  auto text = [](const QString &word, int count) {
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+      lines << word + " " + QString::number(i);
+    return lines;
+  };
+  const struct {
+    int left, right; // lines of each text
+  } cases[] = {{50, 70}, {70, 50}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << " and " << c.right << " lines");
+    Load("split_side_by_side.qx3");
+    Find<TqlxMemoView>("Left")->SetText(text("left", c.left).join("\r\n"));
+    Find<TqlxMemoView>("Right")->SetText(text("right", c.right).join("\r\n"));
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList printed;
+    for (int page = 0; page < Pages().PageCount(); ++page)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(page))
+        for (const QString &piece : entry.texts)
+          printed << piece.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+    EXPECT_EQ(printed.filter("left"), text("left", c.left));
+    EXPECT_EQ(printed.filter("right"), text("right", c.right));
+    const TRecordingPages::TEntry &last = Pages().Entries(Pages().PageCount() - 1).back();
+    const double below = BoxOf(last, "Below").top;
+    ASSERT_GE(below, 0);
+    for (const char *name : {"Left", "Right"})
+      if (const TBox box = BoxOf(last, name); box.top >= 0)
+        EXPECT_GE(below + 0.001, box.top + box.height) << name;
+  }
+}
