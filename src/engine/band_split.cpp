@@ -50,6 +50,25 @@ void ShiftBelow(const std::vector<TqlxReportComponent *> &list, TqlxReportCompon
     }
   }
 }
+
+// The rest of a text laid out in pieces is as high as the text's measured
+// height less what the pieces before took, each piece measured apart and
+// rounded, which can fall short of what the rest needs. Each rest of ending
+// (rests that fit the part as they stand) gets room for all of it, so its
+// last lines are not cut off; what lies below moves down by the largest
+// growth above it.
+void RoomForLastPieces(const std::vector<TqlxReportComponent *> &list, const std::vector<TqlxStretcheable *> &ending) {
+  TMoves grown, belowGrown;
+  for (TqlxStretcheable *rest : ending)
+    if (const double needed = rest->PartsLeftHeight(); needed > rest->Height())
+      grown.emplace_back(rest, needed - rest->Height());
+  for (const auto &[rest, growth] : grown)
+    ShiftBelow(list, rest, growth, belowGrown);
+  for (const auto &[rest, growth] : grown) {
+    rest->SetHeight(rest->Height() + growth);
+    ClassAs<TqlxStretcheable>(rest)->SetSavedHeight(rest->Height());
+  }
+}
 } // namespace
 
 // An object taller than kMaxPagesOfOneObject pages (a mistyped or damaged
@@ -105,25 +124,12 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   bool freshPart = CurY() <= PageHeadersHeight() + 0.01;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
-    // The rest of a text laid out in pieces is as high as the text's measured
-    // height less what the pieces before took, each piece measured apart and
-    // rounded, which can fall short of what the rest needs. A rest that ends
-    // in this part gets room for all of it, so its last lines are not cut
-    // off; what lies below moves down by the largest growth above it.
-    TMoves grown, belowGrown;
-    for (TqlxReportComponent *object : splitList) {
-      auto *stretcheable = ClassAs<TqlxStretcheable>(object);
-      if (!stretcheable || !isBegun(stretcheable) || object->Top() + object->Height() > freeH)
-        continue;
-      if (const double needed = stretcheable->PartsLeftHeight(); needed > object->Height())
-        grown.emplace_back(object, needed - object->Height());
-    }
-    for (const auto &[object, growth] : grown)
-      ShiftBelow(splitList, object, growth, belowGrown);
-    for (const auto &[object, growth] : grown) {
-      object->SetHeight(object->Height() + growth);
-      ClassAs<TqlxStretcheable>(object)->SetSavedHeight(object->Height());
-    }
+    std::vector<TqlxStretcheable *> ending;
+    for (TqlxReportComponent *object : splitList)
+      if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+          stretcheable && isBegun(stretcheable) && object->Top() + object->Height() <= freeH)
+        ending.push_back(stretcheable);
+    RoomForLastPieces(splitList, ending);
 
     std::vector<TqlxReportComponent *> part;
     TMoves shifted;
