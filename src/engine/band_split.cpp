@@ -14,11 +14,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 // A split prints the rest of a stretched object on page after page; beyond
 // this many pages of height what is left can only be empty space.
 constexpr double kMaxPagesOfOneObject = 1000;
+
+// Whether object lies below above and shares some of its width.
+bool LiesBelow(const TqlxReportComponent *object, const TqlxReportComponent *above) {
+  return object != above && object->Top() >= above->Top() + above->Height() &&
+         object->Left() < above->Left() + above->Width() && above->Left() < object->Left() + object->Width();
+}
+
+// How far each object has moved down in one part.
+using TMoves = std::vector<std::pair<TqlxReportComponent *, double>>;
+
+// Moves the objects of the list that lie below above so that each has moved
+// down by the largest amount of the objects above it: under two texts that
+// leave different room at the bottom of their pieces, an object stays under
+// both.
+void ShiftBelow(const std::vector<TqlxReportComponent *> &list, TqlxReportComponent *above, double amount,
+                TMoves &moved) {
+  for (TqlxReportComponent *object : list) {
+    if (!LiesBelow(object, above))
+      continue;
+    auto done = std::find_if(moved.begin(), moved.end(), [&](const auto &move) { return move.first == object; });
+    if (done == moved.end()) {
+      object->SetTop(object->Top() + amount);
+      moved.emplace_back(object, amount);
+    } else if (amount > done->second) {
+      object->SetTop(object->Top() + amount - done->second);
+      done->second = amount;
+    }
+  }
+}
+
+// The rest of a text laid out in pieces is as high as the text's measured
+// height less what the pieces before took, each piece measured apart and
+// rounded, which can fall short of what the rest needs. Each rest of ending
+// (rests that fit the part as they stand) gets room for all of it, so its
+// last lines are not cut off; what lies below moves down by the largest
+// growth above it.
+void RoomForLastPieces(const std::vector<TqlxReportComponent *> &list, const std::vector<TqlxStretcheable *> &ending) {
+  TMoves grown, belowGrown;
+  for (TqlxStretcheable *rest : ending)
+    if (const double needed = rest->PartsLeftHeight(); needed > rest->Height())
+      grown.emplace_back(rest, needed - rest->Height());
+  for (const auto &[rest, growth] : grown)
+    ShiftBelow(list, rest, growth, belowGrown);
+  for (const auto &[rest, growth] : grown) {
+    rest->SetHeight(rest->Height() + growth);
+    ClassAs<TqlxStretcheable>(rest)->SetSavedHeight(rest->Height());
+  }
+}
 } // namespace
 
 // An object taller than kMaxPagesOfOneObject pages (a mistyped or damaged
@@ -74,16 +124,16 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   bool freshPart = CurY() <= PageHeadersHeight() + 0.01;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
-    std::vector<TqlxReportComponent *> part, shifted;
-    auto shiftBelow = [&](TqlxReportComponent *above, double amount) {
-      for (TqlxReportComponent *object : splitList)
-        if (object != above && std::find(shifted.begin(), shifted.end(), object) == shifted.end() &&
-            object->Top() >= above->Top() + above->Height() && object->Left() < above->Left() + above->Width() &&
-            above->Left() < object->Left() + object->Width()) {
-          object->SetTop(object->Top() + amount);
-          shifted.push_back(object);
-        }
-    };
+    std::vector<TqlxStretcheable *> ending;
+    for (TqlxReportComponent *object : splitList)
+      if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
+          stretcheable && isBegun(stretcheable) && object->Top() + object->Height() <= freeH)
+        ending.push_back(stretcheable);
+    RoomForLastPieces(splitList, ending);
+
+    std::vector<TqlxReportComponent *> part;
+    TMoves shifted;
+    auto shiftBelow = [&](TqlxReportComponent *above, double amount) { ShiftBelow(splitList, above, amount, shifted); };
     auto highest = [&](TqlxReportComponent *object) {
       auto above = [&](TqlxReportComponent *other) { return other != object && other->Top() < object->Top(); };
       return std::none_of(splitList.begin(), splitList.end(), above) && std::none_of(part.begin(), part.end(), above);

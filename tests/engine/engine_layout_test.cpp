@@ -64,27 +64,37 @@ TEST_F(BandLayout, AnObjectBelowTwoGrowingObjectsMovesOnceByTheLargerGrowth) {
   EXPECT_DOUBLE_EQ(BoxOf(band, "Under").top, 30 + tall);
 }
 
+// Every piece of a split text has gaps of its own above and below its
+// lines; the last piece still takes every line that is left.
 TEST_F(BandLayout, ASplitBandLosesAndRepeatsNoLine) {
-  Load("split.qx3");
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  ASSERT_GE(Pages().PageCount(), 3);
-  QStringList printed;
-  int afters = 0;
-  for (int page = 0; page < Pages().PageCount(); ++page)
-    for (const TRecordingPages::TEntry &entry : Pages().Entries(page)) {
-      if (entry.name != "MasterData1")
-        continue;
-      EXPECT_LE(entry.top + entry.height, 377.96) << "page " << page;
-      for (const QString &text : entry.texts)
-        text == "after" ? ++afters : (printed << text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts), 0);
-    }
+  const struct {
+    double gapY, lineSpacing;
+  } cases[] = {{1, 2}, {5, 2}, {10, 2}, {5, 11}, {0, -1}};
   QStringList source;
   for (int i = 1; i <= 60; ++i)
     source << "line " + QString::number(i);
-  EXPECT_EQ(printed, source);
-  EXPECT_EQ(afters, 1);
-  const TRecordingPages::TEntry &lastPart = Pages().Entries(Pages().PageCount() - 1).back();
-  EXPECT_EQ(lastPart.texts.last(), "after");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "gap " << c.gapY << ", line spacing " << c.lineSpacing);
+    Load("split.qx3");
+    Find<TqlxMemoView>("Long")->SetGapY(c.gapY);
+    Find<TqlxMemoView>("Long")->SetLineSpacing(c.lineSpacing);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_GE(Pages().PageCount(), 3);
+    QStringList printed;
+    int afters = 0;
+    for (int page = 0; page < Pages().PageCount(); ++page)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(page)) {
+        if (entry.name != "MasterData1")
+          continue;
+        EXPECT_LE(entry.top + entry.height, 377.96) << "page " << page;
+        for (const QString &text : entry.texts)
+          text == "after" ? ++afters : (printed << text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts), 0);
+      }
+    EXPECT_EQ(printed, source);
+    EXPECT_EQ(afters, 1);
+    const TRecordingPages::TEntry &lastPart = Pages().Entries(Pages().PageCount() - 1).back();
+    EXPECT_EQ(lastPart.texts.last(), "after");
+  }
 }
 
 TEST_F(BandLayout, ASplitThatCannotPlaceALineStillEnds) {
@@ -189,3 +199,38 @@ TEST_F(BandLayout, AStretchedObjectOfEndlessHeightIsCutAfterItsText) {
 }
 
 } // namespace
+
+// Two texts split side by side over pages, each piece with gaps of its own:
+// the object under both starts under the end of the longer one, whichever
+// of the two it is.
+TEST_F(BandLayout, AnObjectUnderTwoSplitTextsStartsUnderTheLongerOne) {
+  auto text = [](const QString &word, int count) {
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+      lines << word + " " + QString::number(i);
+    return lines;
+  };
+  const struct {
+    int left, right; // lines of each text
+  } cases[] = {{50, 70}, {70, 50}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << " and " << c.right << " lines");
+    Load("split_side_by_side.qx3");
+    Find<TqlxMemoView>("Left")->SetText(text("left", c.left).join("\r\n"));
+    Find<TqlxMemoView>("Right")->SetText(text("right", c.right).join("\r\n"));
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList printed;
+    for (int page = 0; page < Pages().PageCount(); ++page)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(page))
+        for (const QString &piece : entry.texts)
+          printed << piece.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+    EXPECT_EQ(printed.filter("left"), text("left", c.left));
+    EXPECT_EQ(printed.filter("right"), text("right", c.right));
+    const TRecordingPages::TEntry &last = Pages().Entries(Pages().PageCount() - 1).back();
+    const double below = BoxOf(last, "Below").top;
+    ASSERT_GE(below, 0);
+    for (const char *name : {"Left", "Right"})
+      if (const TBox box = BoxOf(last, name); box.top >= 0)
+        EXPECT_GE(below + 0.001, box.top + box.height) << name;
+  }
+}

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -276,14 +277,27 @@ double TqlxRichView::DrawPart() { return DrawPiece(false); }
 
 double TqlxRichView::DrawPartAtLeastOneLine() { return DrawPiece(true); }
 
-double TqlxRichView::DrawPiece(bool atLeastOneLine) {
-  qlx::richtext::TRichText &text = Text();
-  storedBytes_.clear();
+void TqlxRichView::LoadPartsLeft(qlx::richtext::TRichText &text) const {
   text.Load(partStream_);
   if (midParagraph_)
     text.ClearFirstLineIndent();
-  const double pageHeight = Height() - 2 * gapY_;
   text.SetResolution(ReferenceResolution());
+}
+
+double TqlxRichView::PartsLeftHeight() {
+  if (!partsLeft_)
+    return 0;
+  // Laid out apart: the control holds the piece drawn last.
+  qlx::richtext::TRichText rest;
+  LoadPartsLeft(rest);
+  return rest.Fit(Width() - 2 * gapX_, std::numeric_limits<double>::infinity()).bottom + 2 * gapY_;
+}
+
+double TqlxRichView::DrawPiece(bool atLeastOneLine) {
+  qlx::richtext::TRichText &text = Text();
+  storedBytes_.clear();
+  LoadPartsLeft(text);
+  const double pageHeight = Height() - 2 * gapY_;
   const qlx::richtext::TRichFit fit = text.Fit(Width() - 2 * gapX_, pageHeight, atLeastOneLine);
   if (fit.firstUnfitted == 0 && text.Length() > 0)
     return Height();

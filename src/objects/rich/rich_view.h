@@ -42,6 +42,7 @@ public:
   double DrawPart() override;
   double DrawPartAtLeastOneLine() override;
   bool HasPartsLeft() const override { return partsLeft_; }
+  double PartsLeftHeight() override;
   void InitPart() override;
 
   // A metafile of the object's size holding the whole text laid out on the
@@ -86,6 +87,8 @@ protected:
 
 private:
   double DrawPiece(bool atLeastOneLine);
+  // Loads the text still to be laid out into text, as the next piece starts.
+  void LoadPartsLeft(qlx::richtext::TRichText &text) const;
   // Loads bytes as the unchanged content that is written back as it is.
   void LoadStored(const QByteArray &bytes);
   // Saves the design state once per printing, however it started.

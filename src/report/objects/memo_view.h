@@ -56,6 +56,7 @@ public:
   double DrawPart() override;
   double DrawPartAtLeastOneLine() override;
   bool HasPartsLeft() const override { return HasPendingText(); }
+  double PartsLeftHeight() override;
   void InitPart() override;
   // The width the text needs, gaps and frame included.
   virtual double CalcWidth();

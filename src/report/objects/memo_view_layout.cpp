@@ -10,6 +10,8 @@
 #include "report/text/shared_draw_text.h"
 #include "report/text/split_text.h"
 
+#include <cmath>
+
 using qlx::layout::RoundInt;
 
 namespace {
@@ -206,6 +208,19 @@ double TqlxCustomMemoView::DrawPiece(bool atLeastOneLine) {
     return renderer.HeightLeftUnder(1);
   const double remaining = renderer.RemainingHeight();
   return remaining == 0 ? Height() : remaining;
+}
+
+double TqlxCustomMemoView::PartsLeftHeight() {
+  if (!split_)
+    return pendingText_.isEmpty() ? 0 : CalcHeight();
+  TqlxDrawText &renderer = Renderer();
+  TqlxTextLock lock(renderer);
+  SetRendererLook(renderer);
+  PrepareCanvasRect(nullptr, 1, 1, 0, 0);
+  renderer.SetGeometry(textRect_, textRect_, 1, 1, outputScale_);
+  // The text rectangle follows the height in whole pixels; a hair more keeps
+  // a shortfall of whole pixels from coming out a hair short of the lines.
+  return Height() + std::ceil(-renderer.HeightLeftUnder(split_->LinesLeft()) + 1e-6);
 }
 
 QString TqlxCustomMemoView::PendingText() const { return split_ ? split_->Rest() : pendingText_; }

@@ -25,6 +25,9 @@ public:
   // Whether content is left for pieces after the last one drawn; the base:
   // false.
   virtual bool HasPartsLeft() const { return false; }
+  // The height in which the next DrawPart lays out all the content left, so
+  // that a last piece can be given room for all of it; the base: 0.
+  virtual double PartsLeftHeight() { return 0; }
   // Starts splitting; the base does nothing.
   virtual void InitPart() {}
 

@@ -48,6 +48,8 @@ public:
   // piece ends inside a paragraph.
   QString Take(int lineCount, bool &continues);
   bool Finished() const { return next_ >= lines_.size(); }
+  // How many lines are not taken yet.
+  int LinesLeft() const { return Finished() ? 0 : int(lines_.size() - next_); }
   // The raw text of the lines not taken yet; empty when finished.
   QString Rest() const;
 

@@ -141,3 +141,23 @@ TEST(RichPrint, ALineTallerThanAPageIsCutAndTheTextAfterItGoesOn) {
   EXPECT_EQ(printed[1].page, 2);
   EXPECT_EQ(printed[1].text.trimmed(), "first after\r\nsecond after");
 }
+
+// Each piece's height is measured apart and rounded; however many pieces a
+// text is printed in, its last piece ends with its last word.
+TEST(RichPrint, TheLastPieceOfATextInManyPiecesEndsWhole) {
+  QByteArray rtf = "{\\rtf1 \\b bold\\b0  tail";
+  QString whole = "bold tail";
+  for (int i = 0; i < 400; ++i) {
+    rtf += " word" + QByteArray::number(i);
+    whole += QString(" word%1").arg(i);
+  }
+  rtf += " END}";
+  whole += " END";
+  qlx::test::ScratchDir dir;
+  const auto printed = PrintOnSmallPages(rtf, dir);
+  ASSERT_GE(printed.size(), 3u);
+  QString joined;
+  for (const TPrinted &piece : printed)
+    joined += piece.text;
+  EXPECT_EQ(joined.simplified(), whole);
+}
