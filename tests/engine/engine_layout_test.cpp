@@ -229,8 +229,10 @@ TEST_F(BandLayout, AnObjectUnderTwoSplitTextsStartsUnderTheLongerOne) {
     const TRecordingPages::TEntry &last = Pages().Entries(Pages().PageCount() - 1).back();
     const double below = BoxOf(last, "Below").top;
     ASSERT_GE(below, 0);
-    for (const char *name : {"Left", "Right"})
-      if (const TBox box = BoxOf(last, name); box.top >= 0)
+    for (const char *name : {"Left", "Right"}) {
+      if (const TBox box = BoxOf(last, name); box.top >= 0) {
         EXPECT_GE(below + 0.001, box.top + box.height) << name;
+      }
+    }
   }
 }
