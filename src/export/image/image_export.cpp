@@ -155,11 +155,15 @@ void TqlxCustomImageExport::ExportView(TqlxComponent *object) {
   if (!bitmap_ || !view || !view->Printable())
     return;
   if (view->Name() != QLatin1String("_pagebackground")) {
-    const double left = view->AbsLeft(), top = view->AbsTop();
+    // A line drawn up or to the left keeps a negative width or height: its
+    // area runs from the lesser to the greater of its two corners.
+    const double left = std::min(view->AbsLeft(), view->AbsLeft() + view->Width());
+    const double top = std::min(view->AbsTop(), view->AbsTop() + view->Height());
+    const double right = left + std::abs(view->Width()), bottom = top + std::abs(view->Height());
     usedLeft_ = std::min(usedLeft_, HeldPixels(left * scale_));
     usedTop_ = std::min(usedTop_, HeldPixels(top * scale_) + pageShift_);
-    usedRight_ = std::max(usedRight_, HeldPixels((left + view->Width()) * scale_) + 1);
-    usedBottom_ = std::max(usedBottom_, HeldPixels((top + view->Height()) * scale_) + pageShift_ + 1);
+    usedRight_ = std::max(usedRight_, HeldPixels(right * scale_) + 1);
+    usedBottom_ = std::max(usedBottom_, HeldPixels(bottom * scale_) + pageShift_ + 1);
   }
   view->Draw(bitmap_->Canvas(), scale_, scale_, 0, 0);
 }

@@ -7,6 +7,7 @@
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
+#include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
@@ -127,6 +128,21 @@ TEST_F(JPEGExportTest, CroppingKeepsTheObjectsButNotTheBackground) {
   const TDecoded image = Decode(dir.filePath("out.1.jpg"));
   // From (10, 10) to (140, 90), one pixel more each way.
   EXPECT_EQ((std::pair{image.width, image.height}), (std::pair{131, 81}));
+}
+
+// A line drawn up or to the left is stored with a negative width or height;
+// the crop must keep all of it, not only the part between its stored corners.
+TEST_F(JPEGExportTest, CroppingKeepsLinesDrawnUpOrLeft) {
+  filter.SetCropImages(true);
+  TqlxReportPage *page = NewPage();
+  auto *line = new TqlxLineView(page);
+  line->SetParent(page);
+  line->SetDiagonal(true);
+  line->SetBounds(300, 200, -200, -150);
+  Export();
+  const TDecoded image = Decode(dir.filePath("out.1.jpg"));
+  // From (10, 10) to (300, 200), one pixel more each way.
+  EXPECT_EQ((std::pair{image.width, image.height}), (std::pair{291, 191}));
 }
 
 TEST_F(JPEGExportTest, MonochromeImagesAreGreyAndBlackOrWhite) {
