@@ -5,7 +5,11 @@
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "report/data/data_set.h"
+#include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
+#include "report/objects/report_page.h"
+#include "platform/rtl/streams.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,43 @@ TEST(CheckBoxView, FetchDataTakesTheFieldThenTheExpression) {
   view->SetExpression("");
   view->FetchData();
   EXPECT_TRUE(view->Checked()) << "the stored state stays";
+}
+
+// The Checked state of every check box on the prepared pages, in page order.
+std::vector<bool> PrintedStates(TqlxCustomPreviewPages &pages) {
+  std::vector<bool> states;
+  for (int p = 0; p < pages.PageCount(); ++p)
+    for (TqlxComponent *object : pages.PageAt(p)->AllObjects())
+      if (auto *box = dynamic_cast<TqlxCheckBoxView *>(object))
+        states.push_back(box->Checked());
+  return states;
+}
+
+TEST(CheckBoxView, PrintedStatesComeBackFromASavedPreparedReport) {
+  // Stored unchecked, printed checked on the first row only: the checked
+  // row's state is the class default, which a reopened report must not
+  // take from the template instead.
+  qlx::test::ScratchDir dir;
+  const QString file = dir.File("boxes.qx3");
+  qlx::test::WriteFile(
+      file, "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqlxReport ScriptLanguage=\"PascalScript\" "
+            "ScriptText.Text=\"begin end.\"><TqlxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" "
+            "PaperSize=\"9\"><TqlxMasterData Name=\"MasterData1\" Left=\"0\" Top=\"20\" Width=\"700\" Height=\"40\" "
+            "RowCount=\"3\"><TqlxCheckBoxView Name=\"Box1\" Left=\"0\" Top=\"0\" Width=\"20\" Height=\"20\" "
+            "CheckColor=\"0\" CheckStyle=\"csCheck\" Checked=\"False\" Expression=\"&#60;Line&#62; = 1\"/>"
+            "</TqlxMasterData></TqlxReportPage></TqlxReport>");
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(file, true));
+  ASSERT_TRUE(report.Prepare(true)) << report.Errors().Text().toStdString();
+  const std::vector<bool> printed{true, false, false};
+  ASSERT_EQ(PrintedStates(*report.PreviewPages()), printed);
+
+  TMemoryStream saved;
+  report.PreviewPages()->SaveToStream(saved);
+  saved.SetPosition(0);
+  TqlxReport reopened;
+  reopened.PreviewPages()->LoadFromStream(saved);
+  EXPECT_EQ(PrintedStates(*reopened.PreviewPages()), printed);
 }
 
 QImage DrawBox(TqlxCheckStyle checkStyle, TqlxUncheckStyle uncheckStyle, bool checked, int size) {

@@ -44,15 +44,6 @@ QString AliasPrefix(const QString &baseName) {
   return QString(first >= 'A' && first <= 'Z' ? QChar(first.unicode() + ('a' - 'A')) : first);
 }
 
-// The text a source object is rebuilt from: its class name alone for objects
-// written as their difference from a default object, otherwise the class name
-// and every attribute the serializer writes. Kept as bytes in a QString.
-QString ReferenceText(TqlxComponent &object, TqlxXMLSerializer &serializer) {
-  if (object.ComponentStyle().Contains(sfDefaultDiff))
-    return object.ClassName();
-  return QString::fromLatin1(serializer.ComponentToStr(&object));
-}
-
 // The text without its leading blanks, in a buffer not much larger than it:
 // the spare capacity of a text built piece by piece would otherwise stay with
 // the stored element for the life of the store.
@@ -113,6 +104,12 @@ bool IsBandElementCounted(const TqlxComponent *source, double columnX, double le
 }
 
 } // namespace
+
+QString TqlxPreviewPages::ReferenceText(TqlxComponent &object, TqlxXMLSerializer &serializer) {
+  if (object.ComponentStyle().Contains(sfDefaultDiff))
+    return object.ClassName();
+  return QString::fromLatin1(serializer.ComponentToStr(&object));
+}
 
 TqlxPreviewPages::TqlxPreviewPages(TqlxReport *report)
     : TqlxCustomPreviewPages(report), document_(std::make_unique<TqlxXMLDocument>()),

@@ -190,6 +190,10 @@ private:
   void WriteSections();
   void ReadSections();
   void ReadSourcePages(TqlxXMLItem *section);
+  // The text a source object is rebuilt from: its class name alone for objects
+  // written as their difference from a default object, otherwise the class name
+  // and every attribute the serializer writes. Kept as bytes in a QString.
+  static QString ReferenceText(TqlxComponent &object, TqlxXMLSerializer &serializer);
   void ReadDictionary(TqlxXMLItem *section);
   void WritePageElement(TqlxReportPage *page, TqlxXMLItem *element);
 

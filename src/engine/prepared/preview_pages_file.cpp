@@ -320,8 +320,11 @@ void TqlxPreviewPages::ReadSourcePages(TqlxXMLItem *section) {
     serializer.SetOwner(page.get());
     serializer.ReadRoot(page.get(), element);
     TakeErrors(Report(), serializer);
+    // Objects stored as their whole state are rebuilt on a default object, as
+    // while the report was built: on the template's attributes a value back at
+    // its default (a check box printed checked) would take the template's.
     for (TqlxComponent *object : std::vector<TqlxComponent *>(page->AllObjects()))
-      object->SetBaseName(QString::fromLatin1(serializer.ComponentToStr(object)));
+      object->SetBaseName(ReferenceText(*object, serializer));
     sourcePages_.push_back(std::move(page));
   }
   section->Clear();
