@@ -15,7 +15,7 @@
 namespace qlx::objects_ui {
 
 TqlxConnectionStringDialog::TqlxConnectionStringDialog(const QString &connectionString, QWidget *parent)
-    : QDialog(parent) {
+    : QDialog(parent), original_(connectionString) {
   setObjectName("TqlxConnectionStringDialog");
   setWindowTitle("Connection String");
   const TqlxConnectionFields fields = ConnectionFieldsOf(connectionString);

@@ -16,7 +16,7 @@ namespace qlx::objects_ui {
 class TqlxConnectionStringDialog : public QDialog {
 public:
   TqlxConnectionStringDialog(const QString &connectionString, QWidget *parent);
-  QString ConnectionString() const { return ConnectionStringOf(Fields()); }
+  QString ConnectionString() const { return ConnectionStringOf(Fields(), original_); }
   TqlxConnectionFields Fields() const;
   QComboBox *ProviderBox() const { return provider_; }
   // The Test button: a message says whether the string connects.
@@ -25,6 +25,7 @@ public:
 private:
   void ShowProviderFields();
 
+  QString original_;
   QComboBox *provider_ = nullptr;
   QFormLayout *form_ = nullptr;
   QLineEdit *database_ = nullptr, *host_ = nullptr, *port_ = nullptr, *dsn_ = nullptr, *driver_ = nullptr,

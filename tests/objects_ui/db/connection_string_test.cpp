@@ -43,6 +43,24 @@ TEST(ConnectionStringFields, RoundTripEveryProviderWithHostileValues) {
   EXPECT_EQ(ConnectionFieldsOf("Provider=SQLite;Data Source=\"open"), TqlxConnectionFields());
 }
 
+TEST(ConnectionStringFields, KeysWithoutAFieldSurviveAnEdit) {
+  struct Case {
+    const char *original;
+    TqlxConnectionFields fields;
+    const char *text;
+  } cases[] = {
+      {"Provider=SQLite;Data Source=a.db;Connect Timeout=5", {Provider::SQLite, "b.db", "", "", "", "", "", ""},
+       "Provider=SQLite;Data Source=b.db;Connect Timeout=5"},
+      {"Provider=PostgreSQL;Host=h;Application Name=\"x;y\";Password=old",
+       {Provider::PostgreSQL, "shop", "h", "", "", "", "me", "new"},
+       "Provider=PostgreSQL;Data Source=h;Initial Catalog=shop;User ID=me;Password=new;Application Name=\"x;y\""},
+      {"Provider=SQLite;Data Source=\"open", {Provider::SQLite, "c.db", "", "", "", "", "", ""},
+       "Provider=SQLite;Data Source=c.db"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ConnectionStringOf(c.fields, c.original), c.text) << c.original;
+}
+
 TEST(ConnectionStringFields, TestConnectsOrSaysWhy) {
   TScopedHeadlessUI ui;
   TShopDatabase shop;
@@ -57,6 +75,8 @@ TEST(ConnectionStringFields, TestConnectsOrSaysWhy) {
   qlx::objects_ui::TqlxConnectionStringDialog dialog(shop.ConnectionString(), nullptr);
   EXPECT_EQ(dialog.ProviderBox()->currentText(), "SQLite");
   EXPECT_EQ(dialog.ConnectionString(), shop.ConnectionString());
+  qlx::objects_ui::TqlxConnectionStringDialog timed(shop.ConnectionString() + ";Connect Timeout=7", nullptr);
+  EXPECT_EQ(timed.ConnectionString(), shop.ConnectionString() + ";Connect Timeout=7");
   dialog.Test();
   ASSERT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(ui->messages[0].text, "Test connection succeeded.");

@@ -2,6 +2,7 @@
 // master-detail links, query parameters, the SQL editor's Cancel, the
 // inspector rows of data sets, tables and queries, and which dialog a double
 // click opens.
+#include "designer/dialogs/db/connection_wizard_model.h"
 #include "designer/dialogs/db/field_aliases_model.h"
 #include "designer/fake_designer.h"
 #include "designer/dialogs/db/master_detail_model.h"
@@ -306,6 +307,24 @@ TEST_F(DatabaseEditors, DatabaseNameRowEditsTheStringAndReconnects) {
             "TqlxConnectionStringDialog");
   EXPECT_FALSE(edited);
   EXPECT_EQ(database->DatabaseName(), "Provider=SQLite;Data Source=" + other);
+}
+
+TEST_F(DatabaseEditors, TheWizardsLoginFollowsAStringEditedThroughItsButton) {
+  TqlxADODatabase *database = orders->Database();
+  database->ApplyDatabaseName(shop.ConnectionString() + ";User ID=old;Password=old");
+  TqlxConnectionWizardModel wizard(report, nullptr, TqlxWizardPage::Connection, database);
+  wizard.Show();
+  ASSERT_FALSE(wizard.PromptLogin);
+  EXPECT_EQ(wizard.Login, "old");
+  AnswerModal([&] { EXPECT_TRUE(wizard.EditDatabaseName()); }, [](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>("UserE")->setText("ana");
+    dialog.findChild<QLineEdit *>("PasswordE")->setText("n;ew");
+    dialog.accept();
+  });
+  EXPECT_EQ(wizard.Login, "ana");
+  EXPECT_EQ(wizard.Password, "n;ew");
+  EXPECT_TRUE(wizard.Confirm());
+  EXPECT_EQ(database->DatabaseName(), shop.ConnectionString() + ";User ID=ana;Password=\"n;ew\"");
 }
 
 TEST_F(DatabaseEditors, ADoubleClickOnAConnectionEditsItInTheWizard) {

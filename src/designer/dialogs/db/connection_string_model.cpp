@@ -15,6 +15,27 @@ QString ValueOf(const std::vector<TConnectionStringItem> &items, std::initialize
   return {};
 }
 
+// Every key a field of the dialog reads, in any provider's spelling.
+bool IsFieldKey(const QString &key) {
+  for (const char *name : {"Provider", "Data Source", "Database", "Host", "Server", "Port", "Initial Catalog", "DSN",
+                           "Driver", "User ID", "UID", "Password", "PWD"})
+    if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+// The items of text that no field stands for, as text writes them; none when it does not parse.
+QStringList OtherItems(const QString &text) {
+  QStringList kept;
+  try {
+    for (const TConnectionStringItem &item : ParseConnectionString(text))
+      if (!IsFieldKey(item.key))
+        kept << text.mid(item.start, item.end - item.start).trimmed();
+  } catch (const Exception &) {
+  }
+  return kept;
+}
+
 } // namespace
 
 TqlxConnectionFields ConnectionFieldsOf(const QString &text) {
@@ -49,7 +70,7 @@ TqlxConnectionFields ConnectionFieldsOf(const QString &text) {
   return fields;
 }
 
-QString ConnectionStringOf(const TqlxConnectionFields &fields) {
+QString ConnectionStringOf(const TqlxConnectionFields &fields, const QString &original) {
   QStringList parts;
   const auto add = [&parts](const char *key, const QString &value) {
     if (!value.isEmpty())
@@ -75,6 +96,7 @@ QString ConnectionStringOf(const TqlxConnectionFields &fields) {
   }
   add("User ID", fields.User);
   add("Password", fields.Password);
+  parts << OtherItems(original);
   return parts.join(';');
 }
 

@@ -20,8 +20,10 @@ struct TqlxConnectionFields {
 // The fields of text; a string of a provider without a driver here, or one
 // that does not parse, gives the empty fields of SQLite.
 TqlxConnectionFields ConnectionFieldsOf(const QString &text);
-// The string of the fields: only the provider's keys, empty values left out.
-QString ConnectionStringOf(const TqlxConnectionFields &fields);
+// The string of the fields: the provider's keys, empty values left out, then
+// the keys of original that no field stands for (a time-out, an option of the
+// driver) as original writes them, so editing a string does not lose them.
+QString ConnectionStringOf(const TqlxConnectionFields &fields, const QString &original = QString());
 // Opens and closes a connection on text; the error's message, or empty when
 // it connected.
 QString TestConnectionString(const QString &text);

@@ -105,11 +105,8 @@ void TqlxConnectionWizardModel::ShowPage(TqlxWizardPage page) {
       for (size_t i = 0; i < connectionTypes_.size(); ++i)
         if (connectionTypes_[i].Class == editedDatabase_->ClassInfo())
           connectionType_ = int(i);
-      DatabaseName = editedDatabase_->DatabaseName();
+      TakeDatabaseName(editedDatabase_->DatabaseName());
       PromptLogin = editedDatabase_->LoginPrompt();
-      const TqlxConnectionFields fields = ConnectionFieldsOf(DatabaseName);
-      Login = fields.User;
-      Password = fields.Password;
     } else if (!connectionTypes_.empty()) {
       ChooseConnectionType(initial(connectionTypes_));
     }
@@ -174,8 +171,15 @@ bool TqlxConnectionWizardModel::EditDatabaseName() {
   TqlxCustomDatabase *database = editedDatabase_ ? editedDatabase_ : connection_;
   if (!database || !EditPropertyByName(designer_, *database, {"DatabaseName", "ConnectionName"}))
     return false;
-  DatabaseName = database->DatabaseName();
+  TakeDatabaseName(database->DatabaseName());
   return true;
+}
+
+void TqlxConnectionWizardModel::TakeDatabaseName(const QString &text) {
+  DatabaseName = text;
+  const TqlxConnectionFields fields = ConnectionFieldsOf(text);
+  Login = fields.User;
+  Password = fields.Password;
 }
 
 bool TqlxConnectionWizardModel::Confirm() {

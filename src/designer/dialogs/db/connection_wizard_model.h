@@ -57,7 +57,8 @@ public:
   // The table names the table's connection offers (filled on choosing a class).
   const QStringList &TableNames() const { return tableNames_; }
   // The connection's DatabaseName (or ConnectionName) through its property
-  // editor's dialog; true when it changed, and DatabaseName shows it.
+  // editor's dialog; true when it changed, and DatabaseName, Login and
+  // Password show it (OK writes the login edits back into the string).
   bool EditDatabaseName();
 
   QString DatabaseName;
@@ -80,6 +81,8 @@ public:
 private:
   TqlxComponent *Make(const TClassInfo &cls);
   void ShowPage(TqlxWizardPage page);
+  // DatabaseName is text; the login edits show its user and password.
+  void TakeDatabaseName(const QString &text);
   void ChooseDataSetClass(TqlxWizardPage page, int index);
   bool ObjectIsConnected(TqlxComponent *object) const;
   TqlxComponent *Result() const;

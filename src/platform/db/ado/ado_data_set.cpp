@@ -397,17 +397,13 @@ QString TADOTable::CommandSql() const {
   if (tableName_.trimmed().isEmpty())
     throw EDatabaseError(QStringLiteral("%1: Missing TableName property").arg(Name()));
   TSqlDriver &driver = Connection()->Driver();
-  // "schema.name" as the table list gives it.
-  QStringList parts;
-  for (const QString &part : tableName_.split('.'))
-    parts.append(driver.QuoteIdentifier(part));
   QStringList indexKeys;
   if (IndexFieldNames().isEmpty() && !indexName_.isEmpty())
     for (const TSqlIndexColumn &column : driver.IndexColumns(tableName_, indexName_))
       indexKeys.append('[' + column.Name + ']' + (column.Descending ? QStringLiteral(" DESC") : QString()));
   indexOrder_ = indexKeys.join(';');
   // The rows are ordered once fetched, as every driver compares alike.
-  return QStringLiteral("SELECT * FROM ") + parts.join('.');
+  return QStringLiteral("SELECT * FROM ") + driver.QuoteTableName(tableName_);
 }
 
 void TADOTable::LinkRows() { TCustomADODataSet::LinkRows(KeyFields(), SplitFieldNames(masterFields_)); }

@@ -13,6 +13,13 @@ QString TSqlDriver::QuoteIdentifier(const QString &name) const {
   return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
+QString TSqlDriver::QuoteTableName(const QString &name) {
+  QStringList parts;
+  for (const QString &part : name.split('.'))
+    parts.append(QuoteIdentifier(part));
+  return parts.join('.');
+}
+
 std::vector<TFieldType> TSqlDriver::ParamTypes(const QString &sql) {
   return std::vector<TFieldType>(ScanSqlParams(sql).size(), ftUnknown);
 }

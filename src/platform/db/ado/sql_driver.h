@@ -46,6 +46,9 @@ public:
   virtual std::vector<TFieldType> ParamTypes(const QString &sql);
   // The name quoted as an identifier of this server's SQL.
   virtual QString QuoteIdentifier(const QString &name) const;
+  // A name as TableNames gives it (or as a user writes it), quoted for a FROM
+  // clause: "schema.name" becomes two identifiers.
+  virtual QString QuoteTableName(const QString &name);
 };
 
 // columns as an index's columns; EDatabaseError naming the index when one is

@@ -82,6 +82,16 @@ public:
                   {});
   }
 
+  // The table list gives bare names, a full stop in them included: such a
+  // name is one identifier; any other dotted name is schema and table.
+  QString QuoteTableName(const QString &name) override {
+    if (name.contains('.') &&
+        !Column("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name=:t", {{ftString, Variant(name)}})
+             .isEmpty())
+      return QuoteIdentifier(name);
+    return TSqlDriver::QuoteTableName(name);
+  }
+
   QStringList IndexNames(const QString &table) override {
     return Column("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=:t ORDER BY name",
                   {{ftString, Variant(table)}});

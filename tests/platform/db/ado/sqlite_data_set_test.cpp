@@ -400,6 +400,30 @@ TEST_F(SQLiteDataSet, IndexNameOrdersTheRowsAndLinksTheDetail) {
   EXPECT_EQ(detail.RecordCount(), 2);
 }
 
+// The names the table list offers open as they are listed, a full stop in a
+// name included; a schema written before the name still counts.
+TEST_F(SQLiteDataSet, EveryListedTableOpens) {
+  ASSERT_EQ(RunTool("sqlite3", {file_, "CREATE TABLE \"order.lines\"(no INTEGER); INSERT INTO \"order.lines\" VALUES (5);"})
+                .exitCode,
+            0);
+  TStringList tables;
+  connection_.GetTableNames(tables);
+  QStringList names = Lines(tables);
+  ASSERT_TRUE(names.contains("order.lines"));
+  names << "main.customer";
+  for (const QString &name : names) {
+    TADOTable table(nullptr);
+    table.SetConnection(&connection_);
+    table.SetTableName(name);
+    try {
+      table.Open();
+    } catch (const Exception &e) {
+      ADD_FAILURE() << name.toStdString() << ": " << e.Message().toStdString();
+    }
+    EXPECT_TRUE(table.Active()) << name.toStdString();
+  }
+}
+
 TEST_F(SQLiteDataSet, AClosedTableKnowsItsColumnsWithoutFetching) {
   TADOTable table(nullptr);
   table.SetConnection(&connection_);
