@@ -12,6 +12,7 @@
 #include "report/text/number_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,11 @@ QString TqlxPageEditorModel::InputError() const {
       return error.Message();
     }
   }
+  try {
+    CheckNotNegative();
+  } catch (const Exception &error) {
+    return error.Message();
+  }
   const QString room = PaperRoomError(Read(lnWidth, Width), Read(lnHeight, Height), Read(lnLeft, LeftMargin),
                                       Read(lnRight, RightMargin), Read(lnTop, TopMargin), Read(lnBottom, BottomMargin));
   if (!room.isEmpty())
@@ -145,6 +151,18 @@ double TqlxPageEditorModel::PrintableWidth() const {
 
 void TqlxPageEditorModel::CheckColumns() const { CheckColumnsFit(page_.Name(), Columns, PrintableWidth() * qx01cm); }
 
+void TqlxPageEditorModel::CheckNotNegative() const {
+  const std::pair<TLength, const QString *> lengths[] = {
+      {lnWidth, &Width},       {lnHeight, &Height},           {lnLeft, &LeftMargin},        {lnTop, &TopMargin},
+      {lnRight, &RightMargin}, {lnBottom, &BottomMargin}, {lnColumnWidth, &ColumnWidth}};
+  for (const auto &[length, text] : lengths)
+    if (Read(length, *text) < 0)
+      throw Exception(QStringLiteral("A length cannot be negative: %1").arg(*text));
+  for (const QString &position : ColumnPositions)
+    if (ReadPosition(position) < 0)
+      throw Exception(QStringLiteral("A length cannot be negative: %1").arg(position));
+}
+
 void TqlxPageEditorModel::Apply() {
   // Every field is read and the columns checked before a page changes, so a
   // bad one changes nothing.
@@ -155,6 +173,7 @@ void TqlxPageEditorModel::Apply() {
   QStringList positions;
   for (const QString &position : ColumnPositions)
     positions << FloatToStrShort(ReadPosition(position));
+  CheckNotNegative();
   CheckColumns();
   std::vector<TqlxReportPage *> pages = {&page_};
   for (TqlxComponent *object : page_.AllObjects())

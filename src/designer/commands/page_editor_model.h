@@ -45,13 +45,13 @@ public:
   bool PrintOnPreviousPage = false, MirrorMargins = false, LargeDesignHeight = false;
   bool EndlessWidth = false, EndlessHeight = false;
 
-  // The message of the first length that is no number, of a paper no wider
+  // The message of the first length that is no number or negative, of a paper no wider
   // or higher than its margins, or of columns narrower than a pixel; empty
   // when all are right.
   QString InputError() const;
   // OK: the fields onto the page and the pages of its sub-reports. Raises
-  // EConvertError for a length that is no number, and Exception for columns
-  // narrower than a pixel, before anything changed.
+  // EConvertError for a length that is no number, and Exception for a
+  // negative length or columns narrower than a pixel, before anything changed.
   void Apply();
 
 private:
@@ -69,6 +69,9 @@ private:
   double PrintableWidth() const;
   // Raises Exception when Columns would be narrower than a pixel.
   void CheckColumns() const;
+  // Raises Exception for the first negative length: the paper would turn
+  // over and bands and columns would reach out to the left.
+  void CheckNotNegative() const;
   // A column position by its text among those the model showed.
   double ReadPosition(const QString &text) const;
   void ApplyTo(TqlxReportPage &page, double width, double height, const double margins[4], double columnWidth,

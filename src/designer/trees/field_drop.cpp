@@ -16,7 +16,10 @@
 
 namespace {
 
-bool IsIdentifierChar(QChar c, bool first) { return c.isLetter() || c == '_' || (!first && c.isDigit()); }
+// Object names are identifiers: ASCII letters, "_" and, after the first, digits.
+bool IsIdentifierChar(QChar c, bool first) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (!first && c >= '0' && c <= '9');
+}
 
 // A text object's width in characters for a field: its display width, at most 100.
 int FieldCharacters(TqlxDataSet *dataSet, const QString &field) {

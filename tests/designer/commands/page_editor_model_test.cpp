@@ -152,6 +152,36 @@ TEST_F(PageEditorModel, APaperWithoutRoomInsideItsMarginsIsRefused) {
   }
 }
 
+TEST_F(PageEditorModel, ANegativeLengthIsRefusedAndChangesNothing) {
+  // Each row makes one field negative; room inside the margins alone lets
+  // a negative paper with still more negative margins through.
+  const struct {
+    QString TqlxPageEditorModel::*field;
+    const char *text;
+  } cases[] = {{&TqlxPageEditorModel::Width, "-5"},        {&TqlxPageEditorModel::LeftMargin, "-1"},
+               {&TqlxPageEditorModel::TopMargin, "-0.5"},  {&TqlxPageEditorModel::RightMargin, "-2"},
+               {&TqlxPageEditorModel::BottomMargin, "-1"}, {&TqlxPageEditorModel::ColumnWidth, "-9.50"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    TqlxPageEditorModel model(*page, printer, 0);
+    model.ColumnsChanged(2);
+    if (c.field == &TqlxPageEditorModel::Width) {
+      model.LeftMargin = model.RightMargin = "-10";
+      model.SizeTyped();
+    }
+    model.*c.field = c.text;
+    EXPECT_FALSE(model.InputError().isEmpty());
+    EXPECT_ANY_THROW(model.Apply());
+    EXPECT_DOUBLE_EQ(page->PaperWidth(), 210);
+    EXPECT_DOUBLE_EQ(page->LeftMargin(), 10);
+    EXPECT_EQ(page->Columns(), 0);
+  }
+  TqlxPageEditorModel model(*page, printer, 0);
+  model.ColumnsChanged(2);
+  model.ColumnPositions[1] = "-3";
+  EXPECT_FALSE(model.InputError().isEmpty());
+}
+
 TEST_F(PageEditorModel, ALengthThatIsNoNumberOrColumnsTooNarrowChangeNothing) {
   for (bool badLength : {true, false}) {
     TqlxPageEditorModel model(*page, printer, 0);

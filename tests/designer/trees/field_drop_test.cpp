@@ -88,6 +88,18 @@ TEST_F(FieldDropFixture, AVariableBecomesABracketedExpressionAndPoorNamesBecomeM
   EXPECT_NE(poor.at(0)->Name(), "Memo");
 }
 
+TEST_F(FieldDropFixture, AFieldNamedWithLettersBeyondAsciiDropsUnderAValidName) {
+  // Object names are identifiers of the script: ASCII letters, digits and "_".
+  customers.Fields()->Add(QStringLiteral("Šifra kupca"));
+  const auto made = DropFieldOnPage(designer, {QStringLiteral("<Customers.\"Šifra kupca\">"), true, true, false, 200, 200});
+  ASSERT_EQ(made.size(), 1u);
+  auto *field = dynamic_cast<TqlxMemoView *>(made[0]);
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->DataField(), QStringLiteral("Šifra kupca"));
+  EXPECT_EQ(field->Name(), "Customersifrakupca");
+  EXPECT_EQ(DroppedObjectName(QStringLiteral("<Ćevapi.\"Šifra\">")), "Memo");
+}
+
 TEST_F(FieldDropFixture, AWideFieldEndsAtThePagesRightMargin) {
   // A text column of 200 characters, as a database without column sizes gives.
   TClientDataSet table(nullptr);
