@@ -98,7 +98,14 @@ bool TqlxDesignerWorkspace::SnapStep(double &dx, double &dy, TShiftState shift) 
 // --- Mouse -------------------------------------------------------------------------------------------------
 
 void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (disableUpdate_ || ToolMouseDown(button, x, y))
+  if (disableUpdate_)
+    return;
+  // A click anywhere on the workspace ends the typing in place and keeps the
+  // text, whatever the focus does; a double click's own press is the one
+  // that just opened the editor.
+  if (!dblClicked_ && inplaceObject_ && OnInplaceFinish)
+    OnInplaceFinish();
+  if (ToolMouseDown(button, x, y))
     return;
   if (dblClicked_) {
     dblClicked_ = false;
