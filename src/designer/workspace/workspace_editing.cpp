@@ -71,6 +71,11 @@ int FlippedHandle(int handle, bool widthNegative, bool heightNegative) {
   return widthNegative ? width[handle] : height[handle];
 }
 
+// An object inherited from an ancestor report stays within its band vertically.
+bool LeavesItsBand(const TqlxComponent *object, double top) {
+  return object->IsAncestor() && object->Parent() && (top < -0.0001 || top > object->Parent()->Height());
+}
+
 bool IsContainer(const TqlxComponent *object) { return object->ComponentStyle().Contains(sfContainer); }
 
 // The area of a text or container object the mouse finds it by: a zero-width
@@ -383,9 +388,7 @@ void TqlxDesignerWorkspace::MoveStep(double dx, double dy) {
       continue;
     object->SetLeft(object->Left() + dx);
     const double top = object->Top() + dy;
-    const bool keepTop =
-        object->IsAncestor() && object->Parent() && (top < -0.0001 || top > object->Parent()->Height());
-    if (!keepTop)
+    if (!LeavesItsBand(object, top))
       object->SetTop(top);
   }
   lastX_ += dx, lastY_ += dy;
@@ -435,7 +438,7 @@ void TqlxDesignerWorkspace::ResizeStep(double dx, double dy) {
   }
   if (l < 0)
     l = 0;
-  if (o->IsAncestor() && o->Parent() && (t < -0.0001 || t > o->Parent()->Height()))
+  if (LeavesItsBand(o, t))
     l = b.Left, t = b.Top, w = b.Width, h = b.Height;
   if (auto *band = dynamic_cast<TqlxBand *>(o)) {
     if (activeHandle_ == 1 || activeHandle_ == 3 || activeHandle_ == 7)
@@ -721,7 +724,9 @@ void TqlxDesignerWorkspace::MoveSelection(int dx, int dy, bool byPixel) {
     if (object == page_ || IsReportObject(object) || parentMoves)
       continue;
     object->SetLeft(RoundTo8(object->Left() + dx * stepX));
-    object->SetTop(RoundTo8(object->Top() + dy * stepY));
+    const double top = RoundTo8(object->Top() + dy * stepY);
+    if (!LeavesItsBand(object, top))
+      object->SetTop(top);
   }
   modifyFlag_ = true;
   NotifyPosition(SelectionBounds());
