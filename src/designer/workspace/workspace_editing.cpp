@@ -891,10 +891,9 @@ void TqlxDesignerWorkspace::SnapToNeighbour(int dx, int dy) {
     self->SetLeft(RoundTo8(n.Left - self->Width() - gapX - parentLeft));
   else if (dx < 0)
     self->SetLeft(RoundTo8(n.Right + gapX - parentLeft));
-  else if (dy > 0)
-    self->SetTop(RoundTo8(n.Top - self->Height() - gapY - parentTop));
-  else
-    self->SetTop(RoundTo8(n.Bottom + gapY - parentTop));
+  else if (const double top = RoundTo8(dy > 0 ? n.Top - self->Height() - gapY - parentTop : n.Bottom + gapY - parentTop);
+           !LeavesItsBand(self, top))
+    self->SetTop(top);
   modifyFlag_ = true;
   NotifyPosition(SelectionBounds());
   Repaint();

@@ -253,6 +253,13 @@ TEST_F(WorkspaceFixture, AnInheritedObjectStaysInItsBandUnderMouseAndKeys) {
   EXPECT_DOUBLE_EQ(memo->Top(), 40);
   EXPECT_DOUBLE_EQ(memo->Left(), 29);
   EXPECT_EQ(memo->Parent(), band);
+  // Snapping onto a text below the band would take it out: it stays.
+  Add<TqlxMemoView>(page, "Below", 20, 300, 50, 20);
+  Reload();
+  selection = {memo};
+  ws.KeyDown(Qt::Key_Down, {ssAlt});
+  EXPECT_DOUBLE_EQ(memo->Top(), 40);
+  EXPECT_EQ(memo->Parent(), band);
 }
 
 // Shrinking a band with Shift+Up stops at what it holds, as dragging its edge
