@@ -19,6 +19,7 @@ void ConnectWorkspaceViews(TqlxDesignerForm &form, TDesignerWindow &window) {
   auto *editor = new TInplaceEditor(workspace, *window.Sheet());
   workspace.OnInplaceEdit = [editor] { editor->Open(); };
   workspace.OnInplaceCancel = [editor] { editor->Cancel(); };
+  workspace.OnInplaceFinish = [editor] { editor->Finish(true); };
   workspace.OnEdit = [&form, &window] { Guarded(&window, [&] { EditSelection(form); }); };
   TSheetWidget &sheet = *window.Sheet();
   workspace.OnFieldDropDown = [&workspace, &sheet] { TFieldDropDown::Open(workspace, sheet); };
@@ -30,6 +31,7 @@ void ConnectWorkspaceViews(TqlxDesignerForm &form, TDesignerWindow &window) {
     workspace.OnPopup = nullptr;
     workspace.OnInplaceEdit = nullptr;
     workspace.OnInplaceCancel = nullptr;
+    workspace.OnInplaceFinish = nullptr;
     workspace.OnEdit = nullptr;
     workspace.OnFieldDropDown = nullptr;
     workspace.ClientSize = nullptr;

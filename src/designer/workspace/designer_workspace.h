@@ -266,9 +266,10 @@ public:
   std::function<void(const TqlxFloatBounds &)> OnNotifyPosition;
   // A right click on the page: the context menu at this workspace pixel.
   std::function<void(int x, int y)> OnPopup;
-  // The in-place editor is to open on InplaceObject, or to close unseen
-  // because the object is about to go.
-  TNotifyEvent OnInplaceEdit, OnInplaceCancel;
+  // The in-place editor is to open on InplaceObject, to close unseen
+  // because the object is about to go, or to close keeping what was typed
+  // because the workspace is clicked.
+  TNotifyEvent OnInplaceEdit, OnInplaceCancel, OnInplaceFinish;
   // The view around the workspace, for the hand and zoom tools: its visible
   // size in pixels and its scroll position (sheet pixels, the paper's corner at
   // 0, 0). SetScrollPosition keeps the position within the view's range.

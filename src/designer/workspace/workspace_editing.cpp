@@ -71,6 +71,11 @@ int FlippedHandle(int handle, bool widthNegative, bool heightNegative) {
   return widthNegative ? width[handle] : height[handle];
 }
 
+// An object inherited from an ancestor report stays within its band vertically.
+bool LeavesItsBand(const TqlxComponent *object, double top) {
+  return object->IsAncestor() && object->Parent() && (top < -0.0001 || top > object->Parent()->Height());
+}
+
 bool IsContainer(const TqlxComponent *object) { return object->ComponentStyle().Contains(sfContainer); }
 
 // The area of a text or container object the mouse finds it by: a zero-width
@@ -98,7 +103,14 @@ bool TqlxDesignerWorkspace::SnapStep(double &dx, double &dy, TShiftState shift) 
 // --- Mouse -------------------------------------------------------------------------------------------------
 
 void TqlxDesignerWorkspace::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (disableUpdate_ || ToolMouseDown(button, x, y))
+  if (disableUpdate_)
+    return;
+  // A click anywhere on the workspace ends the typing in place and keeps the
+  // text, whatever the focus does; a double click's own press is the one
+  // that just opened the editor.
+  if (!dblClicked_ && inplaceObject_ && OnInplaceFinish)
+    OnInplaceFinish();
+  if (ToolMouseDown(button, x, y))
     return;
   if (dblClicked_) {
     dblClicked_ = false;
@@ -376,9 +388,7 @@ void TqlxDesignerWorkspace::MoveStep(double dx, double dy) {
       continue;
     object->SetLeft(object->Left() + dx);
     const double top = object->Top() + dy;
-    const bool keepTop =
-        object->IsAncestor() && object->Parent() && (top < -0.0001 || top > object->Parent()->Height());
-    if (!keepTop)
+    if (!LeavesItsBand(object, top))
       object->SetTop(top);
   }
   lastX_ += dx, lastY_ += dy;
@@ -428,7 +438,7 @@ void TqlxDesignerWorkspace::ResizeStep(double dx, double dy) {
   }
   if (l < 0)
     l = 0;
-  if (o->IsAncestor() && o->Parent() && (t < -0.0001 || t > o->Parent()->Height()))
+  if (LeavesItsBand(o, t))
     l = b.Left, t = b.Top, w = b.Width, h = b.Height;
   if (auto *band = dynamic_cast<TqlxBand *>(o)) {
     if (activeHandle_ == 1 || activeHandle_ == 3 || activeHandle_ == 7)
@@ -714,7 +724,9 @@ void TqlxDesignerWorkspace::MoveSelection(int dx, int dy, bool byPixel) {
     if (object == page_ || IsReportObject(object) || parentMoves)
       continue;
     object->SetLeft(RoundTo8(object->Left() + dx * stepX));
-    object->SetTop(RoundTo8(object->Top() + dy * stepY));
+    const double top = RoundTo8(object->Top() + dy * stepY);
+    if (!LeavesItsBand(object, top))
+      object->SetTop(top);
   }
   modifyFlag_ = true;
   NotifyPosition(SelectionBounds());
@@ -879,10 +891,9 @@ void TqlxDesignerWorkspace::SnapToNeighbour(int dx, int dy) {
     self->SetLeft(RoundTo8(n.Left - self->Width() - gapX - parentLeft));
   else if (dx < 0)
     self->SetLeft(RoundTo8(n.Right + gapX - parentLeft));
-  else if (dy > 0)
-    self->SetTop(RoundTo8(n.Top - self->Height() - gapY - parentTop));
-  else
-    self->SetTop(RoundTo8(n.Bottom + gapY - parentTop));
+  else if (const double top = RoundTo8(dy > 0 ? n.Top - self->Height() - gapY - parentTop : n.Bottom + gapY - parentTop);
+           !LeavesItsBand(self, top))
+    self->SetTop(top);
   modifyFlag_ = true;
   NotifyPosition(SelectionBounds());
   Repaint();

@@ -232,6 +232,36 @@ TEST_F(WorkspaceFixture, KeysMoveSizeSelectAndSnapAcrossBands) {
   EXPECT_EQ(a->Parent(), page);
 }
 
+// An object inherited from an ancestor report keeps to its band vertically,
+// whether the mouse or the keys move it; sideways it moves freely.
+TEST_F(WorkspaceFixture, AnInheritedObjectStaysInItsBandUnderMouseAndKeys) {
+  auto *band = Add<TqlxMasterData>(page, "MasterData1", 0, 100, 700, 40);
+  auto *memo = Add<TqlxMemoView>(band, "Old", 10, 0, 50, 20);
+  memo->SetAncestorFlag(true);
+  Reload();
+  ws.SetGrid(10, 10);
+  selection = {memo};
+  ws.KeyDown(Qt::Key_Up, {ssCtrl});
+  EXPECT_DOUBLE_EQ(memo->Top(), 0);
+  for (int i = 0; i < 6; ++i)
+    ws.KeyDown(Qt::Key_Down, {ssCtrl, ssShift});
+  EXPECT_DOUBLE_EQ(memo->Top(), 40);
+  EXPECT_EQ(memo->Parent(), band);
+  ws.KeyDown(Qt::Key_Left, {ssCtrl});
+  EXPECT_DOUBLE_EQ(memo->Left(), 9);
+  Drag(30, 145, 50, 95);
+  EXPECT_DOUBLE_EQ(memo->Top(), 40);
+  EXPECT_DOUBLE_EQ(memo->Left(), 29);
+  EXPECT_EQ(memo->Parent(), band);
+  // Snapping onto a text below the band would take it out: it stays.
+  Add<TqlxMemoView>(page, "Below", 20, 300, 50, 20);
+  Reload();
+  selection = {memo};
+  ws.KeyDown(Qt::Key_Down, {ssAlt});
+  EXPECT_DOUBLE_EQ(memo->Top(), 40);
+  EXPECT_EQ(memo->Parent(), band);
+}
+
 // Shrinking a band with Shift+Up stops at what it holds, as dragging its edge
 // does: nothing drops out of the band onto the page.
 TEST_F(WorkspaceFixture, ABandShrunkByKeysKeepsItsObjects) {

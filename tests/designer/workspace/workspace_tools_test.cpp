@@ -267,6 +267,29 @@ TEST_F(WorkspaceFixture, AltClickEditsATextInPlaceAndTheEditorGivesBackTextAndSi
   EXPECT_EQ(ws.InplaceObject(), nullptr);
 }
 
+// Clicking the workspace, with any tool, ends the edit and keeps the text,
+// whether or not the editor ever hears that it lost the focus.
+TEST_F(WorkspaceFixture, AClickOnTheWorkspaceFinishesTheTextEditedInPlace) {
+  auto *memo = Add<TqlxMemoView>(page, "Memo1", 10, 10, 50, 20);
+  Reload();
+  ws.OnInplaceFinish = [&] { ws.FinishInplaceEdit(true, "Typed", 51, 21); };
+  for (TqlxWorkspaceTool tool : {dtSelect, dtText, dtZoom}) {
+    SCOPED_TRACE(tool);
+    ws.SetTool(tool);
+    ws.EditInPlace(memo);
+    memo->SetText("");
+    ws.MouseDown(mbLeft, {}, 400, 400);
+    EXPECT_EQ(ws.InplaceObject(), nullptr);
+    EXPECT_EQ(memo->Text(), "Typed\r\n");
+    ws.MouseUp(mbLeft, {}, 400, 400);
+  }
+  // Nothing open: a click asks nothing of the editor.
+  ws.OnInplaceFinish = [] { ADD_FAILURE() << "no edit was open"; };
+  ws.SetTool(dtSelect);
+  ws.MouseDown(mbLeft, {}, 400, 400);
+  ws.MouseUp(mbLeft, {}, 400, 400);
+}
+
 // A text deleted (or cut) while its editor is open takes the editor with it;
 // deleting something else leaves the edit open.
 TEST_F(WorkspaceFixture, DeletingTheTextEditedInPlaceClosesItsEditor) {
