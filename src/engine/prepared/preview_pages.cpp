@@ -9,6 +9,7 @@
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
+#include "platform/rtl/string_utils.h"
 #include "report/components/xml_serializer.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_engine.h"
@@ -18,6 +19,7 @@
 #include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +95,27 @@ void CopyPrintedTree(TqlxComponent *designObject, TqlxComponent *parentCopy,
   pairs.emplace_back(designObject, copy);
   for (TqlxComponent *child : std::vector<TqlxComponent *>(designObject->Objects()))
     CopyPrintedTree(child, copy, pairs);
+}
+
+// Names each nameless copy on the page BaseName + the smallest n from 1 no
+// object of the page is named: the dictionary finds its source objects by name
+// when the file is loaded, and a nameless one would be found by none. Names
+// given in the template are kept, so their entries stay as they were.
+void NameNamelessCopies(TqlxReportPage &pageCopy) {
+  const std::vector<TqlxComponent *> objects = pageCopy.AllObjects();
+  QSet<QString> names;
+  for (const TqlxComponent *object : objects)
+    names.insert(UpperCase(object->Name()));
+  for (TqlxComponent *object : objects) {
+    if (!object->Name().isEmpty())
+      continue;
+    const QString stem = object->BaseName();
+    int n = 1;
+    while (names.contains(UpperCase(stem + QString::number(n))))
+      ++n;
+    object->SetName(stem + QString::number(n));
+    names.insert(UpperCase(object->Name()));
+  }
 }
 
 bool IsBandElementCounted(const TqlxComponent *source, double columnX, double left) {
@@ -237,6 +260,7 @@ void TqlxPreviewPages::RegisterSourcePage(TqlxReportPage *designPage) {
   pageCopy->SetName(designPage->Name());
   for (TqlxComponent *child : std::vector<TqlxComponent *>(designPage->Objects()))
     CopyPrintedTree(child, pageCopy.get(), pairs);
+  NameNamelessCopies(*pageCopy);
   pageCopy->SetSourceObject(designPage);
   sourcePages_.push_back(std::move(pageCopy));
 

@@ -177,6 +177,23 @@ TEST(PreparedFile, ReplacedAndAppendedPagesAreWholePagesThatSurviveARoundTrip) {
   EXPECT_EQ(LoadedDump(saved), dump);
 }
 
+// Objects of a hand-written template may have no name. Each must still be
+// found again when the file is loaded, and not mistaken for a named object
+// ("Memo1", later in the page) whose name a nameless one could be given.
+TEST(PreparedFile, NamelessObjectsComeBackFromTheFile) {
+  TPreparedFixture f;
+  f.headerMemo->SetName(QString());
+  f.band->SetName(QString());
+  f.Build(2);
+  const QString dump = DumpPreparedPages(f.Pages());
+  ASSERT_TRUE(dump.contains(" 200.00 20.00 \"Title")) << dump.toStdString();
+  const AnsiString saved = Saved(f.Pages());
+  EXPECT_EQ(saved.find("name=\"Page0.\""), AnsiString::npos) << saved;
+  EXPECT_NE(saved.find("name=\"Page0.Memo1\""), AnsiString::npos) << saved;
+  EXPECT_EQ(LoadedDump(saved), dump);
+  EXPECT_TRUE(f.headerMemo->Name().isEmpty());
+}
+
 // The same aliases name other source objects in another file: a store that
 // rebuilt pages before must rebuild the loaded ones from the new sources.
 TEST(PreparedFile, AStoreLoadedAgainRebuildsItsPagesFromTheNewSourceObjects) {
