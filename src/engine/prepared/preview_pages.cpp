@@ -10,6 +10,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "platform/rtl/string_utils.h"
+#include "report/components/numbered_name.h"
 #include "report/components/xml_serializer.h"
 #include "report/data/report_options.h"
 #include "report/document/custom_engine.h"
@@ -109,11 +110,7 @@ void NameNamelessCopies(TqlxReportPage &pageCopy) {
   for (TqlxComponent *object : objects) {
     if (!object->Name().isEmpty())
       continue;
-    const QString stem = object->BaseName();
-    int n = 1;
-    while (names.contains(UpperCase(stem + QString::number(n))))
-      ++n;
-    object->SetName(stem + QString::number(n));
+    object->SetName(FreeNumberedName(object->BaseName(), names));
     names.insert(UpperCase(object->Name()));
   }
 }

@@ -1,6 +1,7 @@
 // TqlxComponent: construction and destruction, the parent/child tree, bounds,
 // font inheritance, renaming, unique names, loading, saving and copying.
 #include "report/components/component.h"
+#include "report/components/numbered_name.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
@@ -489,11 +490,7 @@ void TqlxComponent::MakeUniqueName() {
   if (scope)
     for (TqlxComponent *object : scope->AllObjects())
       names.insert(UpperCase(object->Name()));
-  const QString stem = BaseName();
-  int n = 1;
-  while (names.contains(UpperCase(stem + QString::number(n))))
-    ++n;
-  SetName(stem + QString::number(n));
+  SetName(FreeNumberedName(BaseName(), names));
 }
 
 // --- Loading, saving, copying --------------------------------------------------------------
