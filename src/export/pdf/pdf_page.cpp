@@ -140,7 +140,7 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
   }
   if (view->Name() == QLatin1String("_pagebackground") && !file_.Background)
     return;
-  if (view->Width() <= 0 || view->Height() <= 0)
+  if (view->Width() == 0 || view->Height() == 0)
     return;
   AddImage(*view);
 }
@@ -274,7 +274,7 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   } restore{view, frameWidth};
 
   const FloatRect rect = view.AbsoluteRect();
-  const double w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+  double w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
   auto shift = [](double drawn, double size, double from, double to, double abs) {
     if (drawn == size || from == abs)
       return 0.0;
@@ -282,6 +282,11 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
   };
   const double dx = shift(w, view.Width(), rect.Left, rect.Right, view.AbsLeft());
   const double dy = shift(h, view.Height(), rect.Top, rect.Bottom, view.AbsTop());
+  // An object drawn up or to the left keeps a negative width or height: the
+  // image covers the area between its corners, its top left the lesser one.
+  const double left = view.AbsLeft() - dx + std::min(w, 0.0), top = view.AbsTop() - dy + std::min(h, 0.0);
+  w = std::abs(w);
+  h = std::abs(h);
   int scale = (file_.PrintOptimized || dynamic_cast<TqlxCustomMemoView *>(&view)) && SolidOrClear(view) ? 3 : 1;
   int pixelOffset = 0;
   // At one pixel a unit a zoomed barcode's modules would be whole pixels of
@@ -301,14 +306,12 @@ void TqlxPDFPage::AddImage(TqlxView &view) {
                                                 qRgb(255, 255, 255), QStringLiteral("The picture of %1").arg(view.Name()));
   {
     TCanvas canvas(MakeImageSurface(&image));
-    view.Draw(&canvas, scale, scale, pixelOffset - std::round((view.AbsLeft() - dx) * scale),
-              -std::round((view.AbsTop() - dy) * scale));
+    view.Draw(&canvas, scale, scale, pixelOffset - std::round(left * scale), -std::round(top * scale));
   }
   const AnsiString jpeg = EncodeJpeg(image, IsLineArt(view) ? 85 : 80);
 
   Put("q");
-  PutOp({w == 0 ? 1 : w * 0.75, 0, 0, h == 0 ? 1 : h * 0.75, X(view.AbsLeft() - dx), Y(view.AbsTop() - dy + h)},
-        "cm");
+  PutOp({w == 0 ? 1 : w * 0.75, 0, 0, h == 0 ? 1 : h * 0.75, X(left), Y(top + h)}, "cm");
   Put("BI");
   Put("/W " + QByteArray::number(image.width()));
   Put("/H " + QByteArray::number(image.height()));

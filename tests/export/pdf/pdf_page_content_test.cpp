@@ -9,6 +9,7 @@
 #include "report/objects/shape_view.h"
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -264,6 +265,35 @@ TEST(PdfPageContent, ObjectsThatProduceNothing) {
   picture.SetName("Picture1");
   picture.SetBounds(0, 0, 0, 100);
   EXPECT_TRUE(ContentOf(picture).isEmpty());
+}
+
+TEST(PdfPageContent, PicturesDrawnUpOrLeftFillTheAreaBetweenTheirCorners) {
+  TBitmap black;
+  black.SetSize(8, 8);
+  black.Canvas()->Brush()->SetColor(clBlack);
+  black.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  // The same area, 96 by 48 from (204, 104), given from each corner.
+  const struct {
+    double left, top, width, height;
+  } corners[] = {{300, 152, -96, -48}, {300, 104, -96, 48}, {204, 152, 96, -48}};
+  auto placementAndImage = [&](double left, double top, double width, double height) {
+    TqlxPictureView picture(nullptr);
+    picture.Picture()->SetGraphic(&black);
+    picture.SetKeepAspectRatio(false);
+    picture.SetBounds(left, top, width, height);
+    const QByteArray content = ContentOf(picture);
+    const qsizetype data = content.indexOf("ID\r\n") + 4, end = content.lastIndexOf("\r\nEI");
+    return std::pair{content.left(data), QImage::fromData(content.mid(data, end - data), "JPEG")};
+  };
+  const auto [placement, image] = placementAndImage(204, 104, 96, 48);
+  ASSERT_FALSE(image.isNull());
+  for (const auto &c : corners) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const auto [drawnPlacement, drawnImage] = placementAndImage(c.left, c.top, c.width, c.height);
+    EXPECT_EQ(drawnPlacement.toStdString(), placement.toStdString());
+    ASSERT_EQ(drawnImage.size(), image.size());
+    EXPECT_LT(qGray(drawnImage.pixel(image.width() / 2, image.height() / 2)), 64);
+  }
 }
 
 TEST(PdfPageContent, PicturesAreImagesAtTheirSize) {
