@@ -1,9 +1,17 @@
 // The keys the designer window takes besides the commands' own shortcuts:
 // Shift+Delete cuts, Shift+Insert pastes, Ctrl+E shows the code page, and
 // Ctrl+arrows nudge the selection.
+#include "designer_ui/designer_ui_steps.h"
 #include "designer_ui/orders_window_fixture.h"
 
+#include "designer_ui/inspector/object_inspector.h"
+#include "designer_ui/trees/data_tree_form.h"
+#include "designer_ui/trees/report_tree_form.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -25,6 +33,74 @@ TEST_F(KeysFixture, ShiftDeleteCutsShiftInsertPastesAndCtrlEShowsTheCode) {
   QTest::keyClick(window->Sheet(), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(form.TabIndex(), 0);
   EXPECT_EQ(form.Page(), nullptr);
+}
+
+// The window's commands answer their keys from the tool windows too, not only
+// from the page.
+TEST_F(KeysFixture, CtrlSSavesFromEveryToolWindow) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Select({report.FindObject("Cust")});
+  // The data tab shows a note instead of its tree for a report without data.
+  window->DataTree()->SetTab(dtTabVariables);
+  struct Case {
+    const char *where;
+    QWidget *widget;
+  };
+  for (const Case &c : {Case{"sheet", window->Sheet()}, Case{"inspector", window->Inspector()->Grid()},
+                        Case{"inspector edit", window->Inspector()->Edit()},
+                        Case{"report tree", window->ReportTree()->Tree()},
+                        Case{"data tree", window->DataTree()->Tree(dtTabVariables)}}) {
+    const QString file = dir.File(QString(c.where).replace(' ', '_') + ".qx3");
+    report.SetFileName(file);
+    // Save is offered for a changed report only.
+    form.SetModified(true);
+    ASSERT_TRUE(window->Action(dcSave)->isEnabled()) << c.where;
+    c.widget->setFocus();
+    ASSERT_TRUE(c.widget->hasFocus()) << c.where;
+    QTest::keyClick(c.widget, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(file)) << c.where;
+  }
+}
+
+// Ctrl+S in the middle of typing a value saves the report with that value,
+// as leaving the edit box would take it.
+TEST_F(KeysFixture, CtrlSSavesTheValueBeingTypedInTheInspector) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Select({report.FindObject("Cust")});
+  const QString file = dir.File("typed.qx3");
+  report.SetFileName(file);
+  TqlxObjectInspector *inspector = window->Inspector();
+  const int row = RowOf(inspector, "Name");
+  ASSERT_GE(row, 0);
+  inspector->SetItemIndex(row);
+  inspector->Edit()->setFocus();
+  inspector->Edit()->selectAll();
+  QTest::keyClicks(inspector->Edit(), "Customer");
+  QTest::keyClick(inspector->Edit(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_NE(report.FindObject("Customer"), nullptr);
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("Name=\"Customer\""));
+}
+
+// While the inspector's edit box takes typing, Ctrl+Z takes back the typing,
+// not a step of the report.
+TEST_F(KeysFixture, CtrlZInTheInspectorsEditBoxUndoesTheTyping) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Select({report.FindObject("Cust")});
+  QLineEdit *edit = window->Inspector()->Edit();
+  ASSERT_TRUE(edit->isVisible());
+  edit->setFocus();
+  const QString before = edit->text();
+  QTest::keyClicks(edit, "xyz");
+  const int steps = form.UndoBuffer().UndoCount();
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), before);
+  EXPECT_EQ(form.UndoBuffer().UndoCount(), steps);
+  EXPECT_NE(report.FindObject("Cust"), nullptr);
 }
 
 // The orders list with a vertical band beside its horizontal ones.

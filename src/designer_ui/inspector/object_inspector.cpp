@@ -10,9 +10,11 @@
 #include "report/resources/message_boxes.h"
 #include "report/resources/resources.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -484,6 +486,32 @@ bool TqlxObjectInspector::EditKey(QKeyEvent *event) {
   return true;
 }
 
+namespace {
+
+// Whether one of the commands of the window the inspector serves answers the
+// key; a floating tool window counts as part of the window it floats over.
+bool IsWindowCommandKey(QWidget &inside, const QKeySequence &key) {
+  QWidget *window = inside.window();
+  if (qobject_cast<QDockWidget *>(window) && window->parentWidget())
+    window = window->parentWidget()->window();
+  for (const QAction *action : window->findChildren<QAction *>())
+    if (action->shortcuts().contains(key))
+      return true;
+  return false;
+}
+
+} // namespace
+
+void TqlxObjectInspector::CommitBeforeWindowCommand(QKeyEvent *event) {
+  // The edit box keeps the keys it needs itself (Ctrl+Z, Ctrl+C...).
+  static_cast<QObject *>(edit_)->event(event);
+  if (event->isAccepted() || !IsWindowCommandKey(*this, QKeySequence(event->keyCombination())))
+    return;
+  // Any other command key takes the typing first, as leaving the box would:
+  // Save then sees the changed report and saves the value.
+  CommitEdit();
+}
+
 bool TqlxObjectInspector::eventFilter(QObject *watched, QEvent *event) {
   if (watched != edit_)
     return QWidget::eventFilter(watched, event);
@@ -493,6 +521,7 @@ bool TqlxObjectInspector::eventFilter(QObject *watched, QEvent *event) {
 bool TqlxObjectInspector::EditEvent(QEvent *event) {
   switch (event->type()) {
   case QEvent::KeyPress: return EditKey(static_cast<QKeyEvent *>(event));
+  case QEvent::ShortcutOverride: CommitBeforeWindowCommand(static_cast<QKeyEvent *>(event)); return true;
   case QEvent::MouseButtonDblClick: RunDialog(); return true;
   case QEvent::MouseButtonPress:
     if (lastGridDown_ >= 0 && TqlxPopupForm::Now() - lastGridDown_ < QApplication::doubleClickInterval() &&

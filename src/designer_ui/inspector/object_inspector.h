@@ -101,6 +101,7 @@ private:
   void ShowDropDown();
   bool EditKey(QKeyEvent *event);
   bool EditEvent(QEvent *event);
+  void CommitBeforeWindowCommand(QKeyEvent *event);
   void TabChanged(int index);
   void GridMouseDown(QMouseEvent *event);
   void GridMouseMove(QMouseEvent *event);
