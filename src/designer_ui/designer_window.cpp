@@ -304,6 +304,10 @@ void TSheetWidget::leaveEvent(QEvent *) {
 // --- Window ------------------------------------------------------------------------------------------------
 
 TDesignerWindow::~TDesignerWindow() {
+  // The inspector's edit box commits its typing when it loses the focus, which
+  // closing the window takes from it: no longer into this window.
+  inspector_->OnModify = nullptr;
+  inspector_->OnSelectionChanged = nullptr;
   form_.Workspace().OnEdit = nullptr;
   form_.Finder().OnScriptMatch = nullptr;
   form_.Finder().OnScriptReplace = nullptr;
