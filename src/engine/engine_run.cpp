@@ -72,9 +72,16 @@ bool TqlxEngine::BuildReport() {
             }
           SetFinalPass(!DoublePass());
           SetTotalPages(0);
+          ClearStopAsked();
           PreviewPages()->StartPass();
           RunPass();
           if (DoublePass()) {
+            // The first pass's pages are dropped; a stop the report asked for
+            // there is asked for again at the same row of the final pass,
+            // which would otherwise end before its first row and leave no
+            // page. A person's cancel ends the run.
+            if (report.Terminated() && StopAsked())
+              report.SetTerminated(false);
             SetTotalPages(PreviewPages()->PageCount());
             PreviewPages()->DropFirstPassPages();
             totals_.ResetAll();

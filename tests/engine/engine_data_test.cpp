@@ -307,6 +307,8 @@ TEST_F(DataLevels, SubreportsLeadingBackToARunningPageGiveAnErrorLine) {
   EXPECT_TRUE(Errors().contains("leads back to page \"Page2\"")) << Errors().toStdString();
 }
 
+// A stop in the first of two passes keeps that pass's pages: a second pass
+// would stop at once and leave nothing.
 TEST_F(DataLevels, StoppingARunKeepsThePagesMadeSoFar) {
   Load("list.qx3");
   TRows rows;
@@ -317,12 +319,16 @@ TEST_F(DataLevels, StoppingARunKeepsThePagesMadeSoFar) {
     if (object->Name() == "MasterData1" && Report().Engine()->CurLine() == 20)
       Report().Engine()->StopReport();
   };
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  ASSERT_EQ(Pages().PageCount(), 2);
-  const QStringList last = Pages().Dump()[1];
-  // The level closes with its footer over the rows printed; no row follows.
-  EXPECT_EQ(last.mid(last.size() - 3), (QStringList{"MasterData1 120 20: row 20", "Footer1 140 20: 210 20 10.5 1 20",
-                                                    "PageFooter1 357.95 20: 90"}));
+  for (const bool doublePass : {false, true}) {
+    SCOPED_TRACE(doublePass ? "two passes" : "one pass");
+    Report().EngineOptions().SetDoublePass(doublePass);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    const QStringList last = Pages().Dump()[1];
+    // The level closes with its footer over the rows printed; no row follows.
+    EXPECT_EQ(last.mid(last.size() - 3), (QStringList{"MasterData1 120 20: row 20", "Footer1 140 20: 210 20 10.5 1 20",
+                                                      "PageFooter1 357.95 20: 90"}));
+  }
 }
 
 } // namespace

@@ -43,6 +43,7 @@ TqlxCustomEngine::~TqlxCustomEngine() = default;
 bool TqlxCustomEngine::DoublePass() const { return report_ && report_->EngineOptions().DoublePass(); }
 
 void TqlxCustomEngine::StopReport() {
+  stopAsked_ = true;
   if (report_)
     report_->SetTerminated(true);
 }

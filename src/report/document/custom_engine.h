@@ -59,6 +59,10 @@ public:
 
   // Sets the report's Terminated.
   void StopReport();
+  // Whether StopReport was called since the flag was last cleared: the report
+  // itself asked to stop, rather than a person cancelling.
+  bool StopAsked() const { return stopAsked_; }
+  void ClearStopAsked() { stopAsked_ = false; }
 
   TqlxReport *Report() const { return report_; }
   TqlxCustomPreviewPages *PreviewPages() const { return previewPages_; }
@@ -115,6 +119,7 @@ private:
   // The bands whose output is under way, innermost last.
   std::vector<TqlxComponent *> bandsShowing_;
   bool running_ = false;
+  bool stopAsked_ = false;
   int curLine_ = 0, curLineThrough_ = 0;
   int curColumn_ = 0, curVColumn_ = 0;
   double curX_ = 0, curY_ = 0;
