@@ -242,6 +242,11 @@ private:
   // run (they run once, when the band prints).
   bool measuring_ = false;
   bool keepOpen_ = false;
+  // The open block was opened for a data band's footer after the band's last
+  // row was counted: moving on, the row leaves the old page's totals and
+  // counts on the new one. Rows of other blocks are held apart until the
+  // block has found its place.
+  bool keepHasCountedRow_ = false;
   TqlxBand *keepOwner_ = nullptr;
   double keepStartY_ = 0;
   // The band start of the own output being written (PrepareBand), if any.

@@ -347,7 +347,7 @@ std::optional<double> TqlxEngine::CutKeepBlock() {
   if (!keepOpen_)
     return std::nullopt;
   TqlxCustomPreviewPages &pages = *PreviewPages();
-  if (inClosingFooter_)
+  if (keepHasCountedRow_)
     totals_.UndoBand(keepOwner_);
   std::optional<double> end;
   if (pages.CurrentPageObjectCount() > keepObjectMark_)
@@ -407,7 +407,7 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage
   if (output)
     bottom = std::max(bottom, own.stored == 0 ? output->top : own.bottom + dy);
   SetCurY(bottom);
-  if (inClosingFooter_)
+  if (keepHasCountedRow_)
     totals_.AccumulateBand(keepOwner_, 0);
 }
 
@@ -632,6 +632,7 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   keepStartY_ = CurY();
   keepOpen_ = true;
+  keepHasCountedRow_ = false;
   keepOwner_ = band;
   keepObjectMark_ = start.objects >= 0 ? start.objects : pages.CurrentPageObjectCount();
   keepPage_ = pages.CurrentPageIndex;

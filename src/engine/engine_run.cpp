@@ -573,8 +573,10 @@ void TqlxEngine::CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStar
   if (chain)
     ShowGroupFooters(chain, 0, band);
   if (!band->FooterAfterEach()) {
-    if (band->KeepFooter())
+    if (band->KeepFooter() && !keepOpen_) {
       OpenKeepBlock(band, footerStart);
+      keepHasCountedRow_ = keepOpen_;
+    }
     inClosingFooter_ = true;
     struct TClosing {
       bool &flag;

@@ -449,6 +449,24 @@ TEST_F(PagesAndColumns, TotalsAtThePageBottomCountAMovedKeepBlockWhereItLands) {
   }
 }
 
+// A row kept with its details counts once, on the page its block lands on,
+// whether the block moves while a detail row or the details' footer prints.
+TEST_F(PagesAndColumns, AKeptRowMovedOnCountsOnceInThePageTotalsWhereItLands) {
+  for (const double paperHeight : {100.0, 108.0}) {
+    SCOPED_TRACE(paperHeight);
+    Load("keep_detail_footer_totals.qx3");
+    Find<TqlxReportPage>("Page1")->SetPaperHeight(paperHeight);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList footers;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index))
+        if (entry.name == "PageFooter1")
+          footers << entry.texts.join('|');
+    // Rows 1 to 3, then 4 to 6: their count and the sum of their numbers.
+    EXPECT_EQ(footers, (QStringList{"3 6", "3 15"}));
+  }
+}
+
 // A row whose child runs on to the next page counts on the page it printed
 // on; kept with its child, it moves on and counts there.
 TEST_F(PagesAndColumns, ARowCountsInThePageTotalsOfThePageItPrintedOn) {
