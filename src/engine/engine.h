@@ -78,8 +78,13 @@ private:
     int objects = -1;
     TqlxOutlineMark outline;
     int lastAnchor = -1;
+    // The page and page column the marks belong to.
+    int page = -1;
+    int column = 0;
   };
   TKeepStart KeepStartHere();
+  // Whether a start was marked on the current page and page column.
+  bool IsHere(const TKeepStart &start);
   void RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int &columnMark, TKeepStart &footerStart);
   void CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStart);
   void ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bool first, int from);

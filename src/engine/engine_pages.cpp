@@ -621,7 +621,11 @@ TqlxEngine::TKeepStart TqlxEngine::KeepStartHere() {
   TqlxCustomOutline *outline = Outline();
   const bool outlineTouched = outline && outline->CurItem();
   return {pages.CurrentPageObjectCount(), outlineTouched ? outline->NextItemMark() : TqlxOutlineMark{},
-          pages.AnchorCount() - 1};
+          pages.AnchorCount() - 1, pages.CurrentPageIndex, CurColumn()};
+}
+
+bool TqlxEngine::IsHere(const TKeepStart &start) {
+  return start.page == PreviewPages()->CurrentPageIndex && start.column == CurColumn();
 }
 
 void TqlxEngine::OpenKeepBlock(TqlxBand *band) { OpenKeepBlock(band, TKeepStart()); }

@@ -573,7 +573,10 @@ void TqlxEngine::CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStar
   if (chain)
     ShowGroupFooters(chain, 0, band);
   if (!band->FooterAfterEach()) {
-    if (band->KeepFooter() && !keepOpen_) {
+    // A last row that began a new page or column stands at its top already:
+    // the footer goes on alone when it does not fit, and the marks taken
+    // before the row belong to the page it left.
+    if (band->KeepFooter() && !keepOpen_ && IsHere(footerStart)) {
       OpenKeepBlock(band, footerStart);
       keepHasCountedRow_ = keepOpen_;
     }

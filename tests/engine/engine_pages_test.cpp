@@ -467,6 +467,17 @@ TEST_F(PagesAndColumns, AKeptRowMovedOnCountsOnceInThePageTotalsWhereItLands) {
   }
 }
 
+// A footer kept with the last row, when that row itself began a new page,
+// goes on alone: the row stays, and counts, where it printed.
+TEST_F(PagesAndColumns, AFooterKeptWithALastRowThatBeganItsPageLeavesTheRowCountedThere) {
+  Load("keep_footer_last_row_moved.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  QStringList pages;
+  for (int index = 0; index < Pages().PageCount(); ++index)
+    pages << Pages().Texts(index).join(' ');
+  EXPECT_EQ(pages, (QStringList{"m1 d1 d2 d3 1", "m2 d1 d2 d3 1", "end 0"}));
+}
+
 // A row whose child runs on to the next page counts on the page it printed
 // on; kept with its child, it moves on and counts there.
 TEST_F(PagesAndColumns, ARowCountsInThePageTotalsOfThePageItPrintedOn) {
