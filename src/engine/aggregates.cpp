@@ -136,6 +136,8 @@ void TqlxAggregateItem::AddRow() {
     Combine(Total, value);
     if (Marking)
       SinceMark.push_back(value);
+    if (AtPageBottom)
+      SincePageStart.push_back(value);
   }
 }
 
@@ -145,6 +147,7 @@ void TqlxAggregateItem::UndoRow() {
 }
 
 void TqlxAggregateItem::Restart() {
+  SincePageStart.clear();
   if (RunningTotal && Tally != 0)
     return;
   Tally = 0;
@@ -188,6 +191,12 @@ void TqlxAggregateItem::EndHold() {
       Total = Total + HeldTotal;
     }
   }
+}
+
+void TqlxAggregateItem::AddTaken(const Variant &value) {
+  Tally += Counted(value);
+  Combine(Total, value);
+  SincePageStart.push_back(value);
 }
 
 int TqlxAggregateItem::Counted(const Variant &value) const { return Kind != akAvg || !value.IsNull() ? 1 : 0; }
@@ -465,6 +474,35 @@ void TqlxAggregateList::PutBackRow() {
 void TqlxAggregateList::EndRowMark() {
   for (auto &item : items_)
     item->EndMark();
+}
+
+TqlxTotalsMark TqlxAggregateList::MarkTotals() const {
+  TqlxTotalsMark mark;
+  mark.items.reserve(items_.size());
+  for (const auto &item : items_)
+    mark.items.push_back({item->Total, item->Tally, item->SincePageStart.size()});
+  return mark;
+}
+
+void TqlxAggregateList::TakeBackSince(const TqlxTotalsMark &mark) {
+  for (size_t i = 0; i < items_.size() && i < mark.items.size(); ++i) {
+    TqlxAggregateItem &item = *items_[i];
+    const TqlxTotalsMark::TItem &at = mark.items[i];
+    if (!item.AtPageBottom || item.SincePageStart.size() < at.added)
+      continue;
+    item.Taken.assign(item.SincePageStart.begin() + std::ptrdiff_t(at.added), item.SincePageStart.end());
+    item.SincePageStart.resize(at.added);
+    item.Total = at.total;
+    item.Tally = at.tally;
+  }
+}
+
+void TqlxAggregateList::PutBackTaken() {
+  for (auto &item : items_) {
+    for (const Variant &value : item->Taken)
+      item->AddTaken(value);
+    item->Taken.clear();
+  }
 }
 
 void TqlxAggregateList::ResetAll() {

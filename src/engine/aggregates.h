@@ -18,6 +18,17 @@ class TqlxReportPage;
 
 enum TqlxAggregateKind { akSum, akAvg, akMin, akMax, akCount };
 
+// The totals at one point of a page, item by item: what the page-bottom
+// totals held there and how many values they had taken since the page began.
+struct TqlxTotalsMark {
+  struct TItem {
+    Variant total;
+    int tally = 0;
+    size_t added = 0;
+  };
+  std::vector<TItem> items;
+};
+
 class TqlxAggregateItem {
 public:
   TqlxAggregateKind Kind = akSum;
@@ -47,6 +58,9 @@ public:
   Variant MarkTotal;
   int MarkTally = 0;
   std::vector<Variant> SinceMark, Moving;
+  // The page-bottom values added since the page or column began, and those a
+  // kept block took along to its new page (TqlxAggregateList::TakeBackSince).
+  std::vector<Variant> SincePageStart, Taken;
 
   void AddRow();
   void UndoRow();
@@ -57,6 +71,8 @@ public:
   void EndMark();
   void TakeBackRow();
   void PutBackRow();
+  // Counts again a value a kept block took along to its new page.
+  void AddTaken(const Variant &value);
   Variant CurrentValue() const;
 
 private:
@@ -90,6 +106,12 @@ public:
   void TakeBackRow();
   void PutBackRow();
   void EndRowMark();
+  // Rows printed from a point of the page on that move on with a kept block:
+  // the page-bottom totals go back to that point (TakeBackSince, before the
+  // move) and count the rows again on the new page (PutBackTaken, after it).
+  TqlxTotalsMark MarkTotals() const;
+  void TakeBackSince(const TqlxTotalsMark &mark);
+  void PutBackTaken();
   // Starts every item again, running totals included.
   void ResetAll();
   // The current value of the matching item; null when none matches.

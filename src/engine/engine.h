@@ -81,6 +81,7 @@ private:
     // The page and page column the marks belong to.
     int page = -1;
     int column = 0;
+    TqlxTotalsMark totals;
   };
   TKeepStart KeepStartHere();
   // Whether a start was marked on the current page and page column.
@@ -252,6 +253,8 @@ private:
   // counts on the new one. Rows of other blocks are held apart until the
   // block has found its place.
   bool keepHasCountedRow_ = false;
+  // The totals where that block starts.
+  TqlxTotalsMark keepTotalsMark_;
   TqlxBand *keepOwner_ = nullptr;
   double keepStartY_ = 0;
   // The band start of the own output being written (PrepareBand), if any.

@@ -348,7 +348,7 @@ std::optional<double> TqlxEngine::CutKeepBlock() {
     return std::nullopt;
   TqlxCustomPreviewPages &pages = *PreviewPages();
   if (keepHasCountedRow_)
-    totals_.UndoBand(keepOwner_);
+    totals_.TakeBackSince(keepTotalsMark_);
   std::optional<double> end;
   if (pages.CurrentPageObjectCount() > keepObjectMark_)
     end = CurY();
@@ -408,7 +408,7 @@ void TqlxEngine::MoveKeepBlock(double x, const TOwnOutputMove &own, int fromPage
     bottom = std::max(bottom, own.stored == 0 ? output->top : own.bottom + dy);
   SetCurY(bottom);
   if (keepHasCountedRow_)
-    totals_.AccumulateBand(keepOwner_, 0);
+    totals_.PutBackTaken();
 }
 
 void TqlxEngine::MovePlaces(int fromPage, int mark, double dy, int firstIndex) {
@@ -621,7 +621,7 @@ TqlxEngine::TKeepStart TqlxEngine::KeepStartHere() {
   TqlxCustomOutline *outline = Outline();
   const bool outlineTouched = outline && outline->CurItem();
   return {pages.CurrentPageObjectCount(), outlineTouched ? outline->NextItemMark() : TqlxOutlineMark{},
-          pages.AnchorCount() - 1, pages.CurrentPageIndex, CurColumn()};
+          pages.AnchorCount() - 1, pages.CurrentPageIndex, CurColumn(), totals_.MarkTotals()};
 }
 
 bool TqlxEngine::IsHere(const TKeepStart &start) {

@@ -579,6 +579,7 @@ void TqlxEngine::CloseDataLevel(TqlxDataBand *band, const TKeepStart &footerStar
     if (band->KeepFooter() && !keepOpen_ && IsHere(footerStart)) {
       OpenKeepBlock(band, footerStart);
       keepHasCountedRow_ = keepOpen_;
+      keepTotalsMark_ = footerStart.totals;
     }
     inClosingFooter_ = true;
     struct TClosing {

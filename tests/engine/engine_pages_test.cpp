@@ -467,15 +467,27 @@ TEST_F(PagesAndColumns, AKeptRowMovedOnCountsOnceInThePageTotalsWhereItLands) {
   }
 }
 
-// A footer kept with the last row, when that row itself began a new page,
-// goes on alone: the row stays, and counts, where it printed.
-TEST_F(PagesAndColumns, AFooterKeptWithALastRowThatBeganItsPageLeavesTheRowCountedThere) {
-  Load("keep_footer_last_row_moved.qx3");
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  QStringList pages;
-  for (int index = 0; index < Pages().PageCount(); ++index)
-    pages << Pages().Texts(index).join(' ');
-  EXPECT_EQ(pages, (QStringList{"m1 d1 d2 d3 1", "m2 d1 d2 d3 1", "end 0"}));
+// A footer kept with the last row moves on with the row and its details,
+// which count in the page totals where they land; when that row itself began
+// a new page, the footer goes on alone and the row stays counted there.
+TEST_F(PagesAndColumns, AFooterKeptWithTheLastRowCountsItsRowsWhereTheyPrint) {
+  const struct {
+    double paperHeight;
+    QStringList pages; // per page: the texts, the page footer's counts of rows and details last
+  } cases[] = {
+      {50.3, {"m1 d1 d2 d3 1 3", "m2 d1 d2 d3 end 1 3"}},
+      {29.1, {"m1 d1 d2 d3 1 3", "m2 d1 d2 d3 1 3", "end 0 0"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.paperHeight);
+    Load("keep_footer_last_row_moved.qx3");
+    Find<TqlxReportPage>("Page1")->SetPaperHeight(c.paperHeight);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    QStringList pages;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      pages << Pages().Texts(index).join(' ');
+    EXPECT_EQ(pages, c.pages);
+  }
 }
 
 // A row whose child runs on to the next page counts on the page it printed
