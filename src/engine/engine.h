@@ -249,9 +249,9 @@ private:
   bool measuring_ = false;
   bool keepOpen_ = false;
   // The open block was opened for a data band's footer after the band's last
-  // row was counted: moving on, the row leaves the old page's totals and
-  // counts on the new one. Rows of other blocks are held apart until the
-  // block has found its place.
+  // row and its details were counted: moving on, they leave the old page's
+  // totals and count on the new one. Rows of other blocks are held apart
+  // until the block has found its place.
   bool keepHasCountedRow_ = false;
   // The totals where that block starts.
   TqlxTotalsMark keepTotalsMark_;
