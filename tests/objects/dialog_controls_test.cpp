@@ -179,6 +179,48 @@ TEST_F(DialogControls, EventsPassTheirArgumentsAndTakeBackTheKey) {
   EXPECT_EQ(NotedCalls(report), expected);
 }
 
+// The page's form previews the keys: its key procedures see what is typed into
+// any of its controls before the control does, and a key they swallow never
+// reaches the control; Enter, which the edit leaves to the form, is seen once.
+TEST_F(DialogControls, ThePagesKeyProceduresSeeKeysTypedIntoItsControlsFirst) {
+  LoadTemplate();
+  page->SetPosition(poDesigned);
+  page->SetOnKeyDown("PageKeyDown");
+  page->SetOnKeyPress("PageKeyPress");
+  Object<TqlxEditControl>("Edit1").SetOnChange("");
+  CompileProcedures("procedure PageKeyDown(Sender: Variant; var Key: Integer; Shift: Integer);\n"
+                    "begin Note(Format('PageKeyDown(%s, %d)', [Who(Sender), Key])) end;\n"
+                    "procedure PageKeyPress(Sender: Variant; var Key: String);\n"
+                    "begin\n"
+                    "  Note('PageKeyPress(' + Who(Sender) + ', ' + Key + ')');\n"
+                    "  if Key = 'x' then Key := ''\n"
+                    "end;\n"
+                    "procedure Edit1OnKeyPress(Sender: Variant; var Key: String);\n"
+                    "begin Note('Edit1OnKeyPress(' + Who(Sender) + ', ' + Key + ')') end;\n"
+                    "procedure OkButtonOnClick(Sender: Variant);\nbegin end;\n"
+                    "procedure DialogPage1OnCloseQuery(Sender: Variant; var CanClose: Boolean);\nbegin end;");
+  TQtUIServices qt;
+  SetUIServices(&qt);
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page->Form()->Widget()));
+    auto &edit = static_cast<QLineEdit &>(WidgetOf("Edit1"));
+    edit.setFocus();
+    edit.setCursorPosition(5);
+    QTest::keyClicks(&edit, "xq");
+    // Enter ends the dialog through the default button.
+    QTest::keyClick(&edit, Qt::Key_Return);
+  });
+  const int result = page->ShowModal();
+  SetUIServices(&*ui);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Object<TqlxEditControl>("Edit1").Text(), "Smithq");
+  EXPECT_EQ(NotedCalls(report),
+            (QStringList{"PageKeyDown(TqlxDialogForm, 88)", "PageKeyPress(TqlxDialogForm, x)",
+                         "PageKeyDown(TqlxDialogForm, 81)", "PageKeyPress(TqlxDialogForm, q)",
+                         "Edit1OnKeyPress(Edit1, q)", "PageKeyDown(TqlxDialogForm, 13)",
+                         "PageKeyPress(TqlxDialogForm, \r)", "Edit1OnKeyPress(Edit1, \r)"}));
+}
+
 // Mouse input is the control's under the pointer alone: moving onto a button
 // shows its hint in the preview's status line and the form under it does not
 // clear it again; clicking a label clicks the label, not the form.

@@ -192,6 +192,11 @@ void TForm::Show() {
   Widget().show();
 }
 
+void TForm::SetKeyPreview(bool value) {
+  keyPreview_ = value;
+  Events().SetKeyPreview(value);
+}
+
 void TForm::Hide() {
   SetVisible(false);
   Widget().hide();

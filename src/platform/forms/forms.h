@@ -53,7 +53,8 @@ public:
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle value);
   bool KeyPreview() const { return keyPreview_; }
-  void SetKeyPreview(bool value) { keyPreview_ = value; }
+  // The form's key callbacks hear the keys typed into its controls first.
+  void SetKeyPreview(bool value);
 
   // --- Showing -------------------------------------------------------------------
   void Show();

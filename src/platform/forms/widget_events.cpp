@@ -136,6 +136,29 @@ void ReportEventError(const QString &message) {
   UIServices().MessageBox(message, QCoreApplication::applicationName(), MB_OK | MB_ICONERROR);
 }
 
+// Hears the keys of the whole application for a window that previews them:
+// Qt hands a key to the focused widget and then up to its parents, so only
+// an application-wide filter hears it before the widget inside the window.
+class TWidgetEvents::KeyPreviewFilter : public QObject {
+public:
+  explicit KeyPreviewFilter(TWidgetEvents &events) : events_(events) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~KeyPreviewFilter() override {
+    if (QCoreApplication *application = QCoreApplication::instance())
+      application->removeEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    return (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+           events_.PreviewKey(watched, event);
+  }
+
+private:
+  TWidgetEvents &events_;
+};
+
 TWidgetEvents::TWidgetEvents(QWidget &widget, TObject *sender) : QObject(&widget), widget_(widget), sender_(sender) {
   widget.installEventFilter(this);
   if (auto *area = qobject_cast<QAbstractScrollArea *>(&widget)) {
@@ -218,6 +241,14 @@ void TWidgetEvents::SetOnDeactivate(TNotifyEvent handler) { onDeactivate_ = std:
 void TWidgetEvents::SetOnResize(TNotifyEvent handler) { onResize_ = std::move(handler); }
 void TWidgetEvents::SetOnMove(TNotifyEvent handler) { onMove_ = std::move(handler); }
 
+void TWidgetEvents::SetKeyPreview(bool value) {
+  if (!value)
+    keyPreview_.reset();
+  else if (!keyPreview_)
+    keyPreview_ = std::make_unique<KeyPreviewFilter>(*this);
+  previewed_.reset();
+}
+
 bool TWidgetEvents::Notify(const TNotifyEvent &handler) {
   RunEventHandler(handler, sender_);
   return false;
@@ -236,8 +267,8 @@ bool TWidgetEvents::eventFilter(QObject *watched, QEvent *event) {
   case QEvent::MouseButtonDblClick: return MouseButtonEvent(event, true);
   case QEvent::MouseButtonRelease: return MouseButtonEvent(event, false);
   case QEvent::MouseMove: return MouseMoveEvent(event);
-  case QEvent::KeyPress: return KeyEvent(event, true);
-  case QEvent::KeyRelease: return KeyEvent(event, false);
+  case QEvent::KeyPress: return !WasPreviewed(event) && KeyEvent(event, true, widget_);
+  case QEvent::KeyRelease: return !WasPreviewed(event) && KeyEvent(event, false, widget_);
   case QEvent::Close: return CloseEvent(event);
   case QEvent::Resize: return ResizeEvent(event);
   case QEvent::Move: return Notify(onMove_);
@@ -296,7 +327,29 @@ bool TWidgetEvents::MouseMoveEvent(QEvent *event, QPoint offset) {
   return !Guarded([&] { onMouseMove_(sender_, shift, at.x(), at.y()); });
 }
 
-bool TWidgetEvents::KeyEvent(QEvent *event, bool down) {
+bool TWidgetEvents::PreviewKey(QObject *watched, QEvent *event) {
+  auto *target = qobject_cast<QWidget *>(watched);
+  // The widget the key is for, not the parents Qt hands it on to afterwards.
+  if (resending_ || !target || target == &widget_ || !widget_.isAncestorOf(target) ||
+      (target != QApplication::focusWidget() && target != widget_.focusWidget()))
+    return false;
+  previewed_ = MarkOf(event);
+  return KeyEvent(event, event->type() == QEvent::KeyPress, *target);
+}
+
+TWidgetEvents::KeyMark TWidgetEvents::MarkOf(QEvent *event) {
+  const auto *key = static_cast<QKeyEvent *>(event);
+  return {int(event->type()), key->key(), int(key->modifiers()), key->timestamp()};
+}
+
+bool TWidgetEvents::WasPreviewed(QEvent *event) {
+  if (!previewed_ || *previewed_ != MarkOf(event))
+    return false;
+  previewed_.reset();
+  return true;
+}
+
+bool TWidgetEvents::KeyEvent(QEvent *event, bool down, QWidget &target) {
   if (resending_)
     return false;
   auto *key = static_cast<QKeyEvent *>(event);
@@ -322,19 +375,19 @@ bool TWidgetEvents::KeyEvent(QEvent *event, bool down) {
   // Something changed: the widget receives the changed key instead.
   const int qtKey = code == 0 ? int(Qt::Key_unknown) : code == originalCode ? key->key() : QtKeyOf(code);
   const QString newText = !down ? text : character.isNull() ? QString() : QString(character);
-  Resend(event->type(), qtKey, key->modifiers(), newText, key->isAutoRepeat());
+  Resend(target, event->type(), qtKey, key->modifiers(), newText, key->isAutoRepeat());
   return true;
 }
 
-void TWidgetEvents::Resend(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, const QString &text,
-                           bool autoRepeat) {
+void TWidgetEvents::Resend(QWidget &target, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers,
+                           const QString &text, bool autoRepeat) {
   QKeyEvent replacement(type, qtKey, modifiers, text, autoRepeat);
   resending_ = true;
   struct Reset {
     bool &flag;
     ~Reset() { flag = false; }
   } reset{resending_};
-  QCoreApplication::sendEvent(&widget_, &replacement);
+  QCoreApplication::sendEvent(&target, &replacement);
 }
 
 bool TWidgetEvents::CloseEvent(QEvent *event) {

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QSize>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -65,6 +67,11 @@ public:
   void SetOnDeactivate(TNotifyEvent handler);
   void SetOnResize(TNotifyEvent handler);
   void SetOnMove(TNotifyEvent handler);
+  // A window's key preview: its key callbacks see each key typed into a widget
+  // inside it before that widget does; a key they swallow or change reaches
+  // the widget swallowed or changed, and is not heard again when the widget
+  // leaves it to the window.
+  void SetKeyPreview(bool value);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,13 +83,19 @@ private:
   // offset: where the point the event gives lies in the widget.
   bool MouseButtonEvent(QEvent *event, bool down, QPoint offset = {});
   bool MouseMoveEvent(QEvent *event, QPoint offset = {});
-  bool KeyEvent(QEvent *event, bool down);
+  // target: the widget that takes the key, changed, when the callbacks change it.
+  bool KeyEvent(QEvent *event, bool down, QWidget &target);
+  // A key for a widget inside this window, heard before that widget hears it.
+  bool PreviewKey(QObject *watched, QEvent *event);
+  // Whether a key that reaches this window is one it heard in preview.
+  bool WasPreviewed(QEvent *event);
   bool CloseEvent(QEvent *event);
   bool ResizeEvent(QEvent *event);
   // Runs a notification, if set; never stops the event.
   bool Notify(const TNotifyEvent &handler);
-  // Sends a replacement key event past this filter.
-  void Resend(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, const QString &text, bool autoRepeat);
+  // Sends target a replacement key event past this filter.
+  void Resend(QWidget &target, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, const QString &text,
+              bool autoRepeat);
 
   QWidget &widget_;
   TObject *sender_;
@@ -104,6 +117,18 @@ private:
   bool leftPressedInside_ = false;
   bool resending_ = false;
   QSize settingSize_; // the size this filter is applying; its resize event passes unasked
+  // The application-wide filter of the key preview, when on.
+  class KeyPreviewFilter;
+  std::unique_ptr<KeyPreviewFilter> keyPreview_;
+  // The last key heard in preview: type, key, modifiers and time, which the
+  // copy Qt hands on to the window keeps.
+  struct KeyMark {
+    int type = 0, key = 0, modifiers = 0;
+    quint64 timestamp = 0;
+    bool operator==(const KeyMark &) const = default;
+  };
+  static KeyMark MarkOf(QEvent *event);
+  std::optional<KeyMark> previewed_;
 };
 
 // The platform's virtual key code of a Qt key (US layout for punctuation and
