@@ -583,8 +583,10 @@ void TqlxPreview::InsertPage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->InsertBlankPage(currentPage_ - 1);
-  // The pages from here on moved down: the last match is no longer where it was marked.
+  // The pages from here on moved down: the last match is no longer where it was
+  // marked, and the outline's entries lead to their new page numbers.
   ForgetMatch();
+  BuildOutline();
   UpdatePages();
   GoToPage(currentPage_);
 }
@@ -594,8 +596,10 @@ void TqlxPreview::DeletePage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->RemovePage(currentPage_ - 1);
-  // The pages after it moved up: the last match is no longer where it was marked.
+  // The pages after it moved up: the last match is no longer where it was
+  // marked, and the outline's entries lead to their new page numbers.
   ForgetMatch();
+  BuildOutline();
   // Only a page past the end moves back: the page that took the deleted one's place shows.
   if (currentPage_ > PageCount())
     GoToPage(PageCount());

@@ -697,6 +697,34 @@ TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
   EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
 }
 
+// Row 15 is on the second page. A page inserted or deleted before it moves it,
+// and its outline entry must lead to where it now is.
+TEST_F(PreviewWindow, OutlineEntriesFollowTheirRowsWhenAPageIsInsertedOrDeleted) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  const QString saved = SaveShownPages(preview);
+  const struct {
+    const char *change;
+    std::function<void()> apply;
+    int pageOfRow15;
+  } cases[] = {
+      {"insert before it", [&] { preview->GoToPage(1); preview->InsertPage(); }, 3},
+      {"delete before it", [&] { preview->GoToPage(1); preview->DeletePage(); }, 1},
+      {"delete after it", [&] { preview->GoToPage(3); preview->DeletePage(); }, 2},
+  };
+  QTreeWidget *outline = preview->OutlineTree();
+  for (const auto &c : cases) {
+    preview->LoadFromFile(saved);
+    c.apply();
+    ASSERT_EQ(outline->topLevelItemCount(), 30) << c.change;
+    ASSERT_EQ(outline->topLevelItem(14)->text(0), "15") << c.change;
+    preview->GoToPage(preview->PageCount());
+    preview->OutlineClick(outline->topLevelItem(14));
+    EXPECT_EQ(preview->CurrentPage(), c.pageOfRow15) << c.change;
+  }
+}
+
 TEST_F(PreviewWindow, RebuildKeepsThePageWhileItExists) {
   TqlxPreviewForm *form = ShowReport();
   ASSERT_NE(form, nullptr);
