@@ -10,6 +10,7 @@
 #include "platform/rtl/conversions.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/report_page.h"
+#include "report/resources/message_boxes.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -213,11 +214,7 @@ void TqlxPreviewWorkspace::mouseMoveEvent(QMouseEvent *event) {
   const int page = layout_.PageAtPoint(point.y() + offset_.y(), point.x() + offset_.x());
   if (page < 0)
     return;
-  const TRect r = ScreenRect(page);
-  int cursor = crHand;
-  pages->HitTestPage(page, point.x(), point.y(), mbLeft, ShiftStateOf(event->modifiers(), event->buttons()), zoom_,
-                     r.Left, r.Top, false, cursor, false);
-  viewport()->setCursor(CursorOf(cursor));
+  viewport()->setCursor(CursorOf(HitTest(page, point, *event, false, false)));
   if (owner_->UseReportHints)
     viewport()->setToolTip(owner_->ShowHint() ? owner_->Hint() : QString());
 }
@@ -242,11 +239,20 @@ void TqlxPreviewWorkspace::mouseReleaseEvent(QMouseEvent *event) {
     lastClick_.invalidate();
   else
     lastClick_.start();
+  HitTest(page, point, *event, true, isDouble);
+}
+
+int TqlxPreviewWorkspace::HitTest(int page, QPoint point, QMouseEvent &event, bool isClick, bool isDouble) {
   const TRect r = ScreenRect(page);
   int cursor = crHand;
-  const TMouseButton button = event->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
-  pages->HitTestPage(page, point.x(), point.y(), button, ShiftStateOf(event->modifiers(), event->buttons()), zoom_,
-                     r.Left, r.Top, true, cursor, isDouble);
+  const TMouseButton button = isClick && event.button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+  try {
+    Pages()->HitTestPage(page, point.x(), point.y(), button, ShiftStateOf(event.modifiers(), event.buttons()), zoom_,
+                         r.Left, r.Top, isClick, cursor, isDouble);
+  } catch (const std::exception &e) {
+    ShowErrorBox(e);
+  }
+  return cursor;
 }
 
 void TqlxPreviewWorkspace::mouseDoubleClickEvent(QMouseEvent *event) {

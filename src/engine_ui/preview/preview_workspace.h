@@ -75,6 +75,10 @@ private:
   TRect ScreenRect(int index) const;
   // The layout point under a viewport point.
   QPoint LayoutPoint(QPoint point) const;
+  // Lets the pages answer the mouse at point over page (hover or click); the
+  // cursor they ask for. A failing click handler of the report is reported
+  // here: nothing may leave an event handler.
+  int HitTest(int page, QPoint point, QMouseEvent &event, bool isClick, bool isDouble);
 
   TqlxPreview *owner_;
   bool thumbnailMode_;

@@ -12,6 +12,7 @@
 #include "report/document/custom_preview_pages.h"
 #include "report/document/export_filter.h"
 #include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "report/resources/resources.h"
 
@@ -695,6 +696,47 @@ TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
   EXPECT_EQ(preview->PageCount(), 2);
   EXPECT_EQ(preview->CurrentPage(), 1);
   EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+}
+
+// A click handler of the report's script that fails while its pages are shown
+// says why in an error box; the window stays and the next click works again.
+TEST_F(PreviewWindow, AScriptThatFailsOnAClickShowsItsErrorAndTheWindowStays) {
+  report.ScriptText()->SetText("procedure Fail(Sender: Variant; Button, Shift: Integer; var Modified: Boolean);\n"
+                               "begin\n  RaiseException('the click broke');\nend;\n\nbegin\nend.");
+  const struct {
+    const char *handler;
+    std::function<void(TqlxMemoView &, const QString &)> set;
+  } cases[] = {
+      {"OnPreviewClick", [](TqlxMemoView &memo, const QString &name) { memo.SetOnPreviewClick(name); }},
+      {"OnPreviewDblClick", [](TqlxMemoView &memo, const QString &name) { memo.SetOnPreviewDblClick(name); }},
+  };
+  for (const auto &c : cases) {
+    auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject("RowMemo"));
+    ASSERT_NE(memo, nullptr);
+    memo->SetOnPreviewClick(QString());
+    memo->SetOnPreviewDblClick(QString());
+    c.set(*memo, "Fail");
+    TqlxPreviewForm *form = ShowReport();
+    ASSERT_NE(form, nullptr) << c.handler;
+    TqlxPreview *preview = form->PreviewControl();
+    TqlxPreviewWorkspace *workspace = preview->Workspace();
+    preview->SetZoom(1);
+    workspace->SetHScrollPos(0);
+    ASSERT_TRUE(preview->FindText("Row 2", true, true)) << c.handler << report.Errors().Text().toStdString();
+    workspace->SetVScrollPos(0);
+    const TqlxPageItem &first = workspace->Layout().Items(0);
+    const TRect row = SharedSearchState().matchRect;
+    const QPoint at(first.Left + row.Left + 5, first.Top + (row.Top + row.Bottom) / 2);
+    ui->messages.clear();
+    QTest::mouseClick(workspace->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(workspace->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(ui->messages.empty()) << c.handler;
+    EXPECT_TRUE(ui->messages[0].text.contains("the click broke")) << c.handler << ": " << ui->messages[0].text.toStdString();
+    EXPECT_TRUE(form->isVisible()) << c.handler;
+    EXPECT_FALSE(workspace->Frozen()) << c.handler;
+    form->close();
+    Pump();
+  }
 }
 
 // Row 15 is on the second page. A page inserted or deleted before it moves it,
