@@ -57,6 +57,8 @@ bool TqlxEngine::BuildReport() {
   if (!PreviewPages())
     throw EInvalidOperation("The report cannot be built: no prepared-page store is installed");
   bool built = false;
+  // Set while the first of two passes writes its pages.
+  bool inFirstPass = false;
   try {
     if (PrepareRun()) {
       TqlxReport &report = *Report();
@@ -73,7 +75,9 @@ bool TqlxEngine::BuildReport() {
           SetFinalPass(!DoublePass());
           SetTotalPages(0);
           PreviewPages()->StartPass();
+          inFirstPass = DoublePass();
           RunPass();
+          inFirstPass = false;
           if (DoublePass()) {
             SetTotalPages(PreviewPages()->PageCount());
             PreviewPages()->DropFirstPassPages();
@@ -83,6 +87,10 @@ bool TqlxEngine::BuildReport() {
           }
         }
       } catch (...) {
+        // The first pass's pages hold no values yet: what stays to be shown
+        // is what the store held before this build.
+        if (inFirstPass)
+          PreviewPages()->DropFirstPassPages();
         try {
           report.RunScriptEvent(&report, report.OnStopReport(), false);
         } catch (const std::exception &) {
