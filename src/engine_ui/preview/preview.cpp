@@ -377,6 +377,10 @@ void TqlxPreview::UpdatePages() {
   }
   if (zoomMode_ == zmWholePage)
     ScrollToPage(currentPage_, 0);
+  // A page gone to before the layout held it (during a build) is shown now.
+  for (TqlxPreviewWorkspace *workspace : {workspace_, thumbnails_})
+    if (workspace->PendingPage() == currentPage_)
+      workspace->ScrollToPage(currentPage_);
   if (!rebuilding_)
     Repaint();
   if (OnZoomChanged)

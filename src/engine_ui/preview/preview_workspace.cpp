@@ -66,12 +66,20 @@ void TqlxPreviewWorkspace::UpdateScrollBars() {
 }
 
 void TqlxPreviewWorkspace::ScrollToPage(int page) {
-  if (suppressScroll_ || page < 1 || page > layout_.Count())
+  if (suppressScroll_ || page < 1)
+    return;
+  // A page not laid out yet, or beyond the range so far, is gone to once the
+  // layout reaches it.
+  pendingPage_ = page;
+  if (page > layout_.Count())
     return;
   // The page gone to stays current: its row may hold later pages, which the
   // position alone would pick.
   const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
-  SetVScrollPos(layout_.Items(page - 1).Top - 10);
+  const int top = std::max(0, layout_.Items(page - 1).Top - 10);
+  SetVScrollPos(top);
+  if (VScrollPos() == top)
+    pendingPage_ = 0;
 }
 
 void TqlxPreviewWorkspace::SetPosition(int page, int top) {
@@ -107,6 +115,9 @@ void TqlxPreviewWorkspace::HScrollChanged() {
 void TqlxPreviewWorkspace::VScrollChanged() {
   offset_.setY(VScrollPos());
   viewport()->update();
+  // The user moved the view: it is where they want it, not at a page still to come.
+  if (!suppressScroll_)
+    pendingPage_ = 0;
   if (thumbnailMode_ || suppressScroll_)
     return;
   const int page = layout_.PageAtPoint(offset_.y(), 0);

@@ -46,6 +46,9 @@ public:
   void UpdateScrollBars();
   // The view's top at page (from 1), unless this workspace caused the change.
   void ScrollToPage(int page);
+  // The page ScrollToPage could not reach yet (beyond the pages laid out or
+  // the scroll range during a build); 0 when none or once the view moved.
+  int PendingPage() const { return pendingPage_; }
   // Scrolls to top (page pixels below the top margin) of page (from 1); top 0: the page's top.
   void SetPosition(int page, int top);
   // Puts back a scroll offset without running the scroll hooks' page change.
@@ -91,6 +94,7 @@ private:
   QPoint dragPoint_;
   QElapsedTimer lastClick_;
   bool suppressScroll_ = false;
+  int pendingPage_ = 0;
   bool rightToLeft_ = false;
   TqlxPageSearch search_;
 };

@@ -154,6 +154,40 @@ TEST_F(PreviewWindow, ThePageAndZoomBoxesKeepWhatIsTypedDuringTheBuild) {
   }
 }
 
+// A page gone to during the build may lie beyond the pages laid out so far,
+// and the thumbnail strip is laid out only once the build ends: the view and
+// the strip show that page once they can, as the page box says.
+TEST_F(PreviewWindow, APageGoneToDuringTheBuildIsShownOnceLaidOut) {
+  auto *band = dynamic_cast<TqlxMasterData *>(report.FindObject("MasterData1"));
+  ASSERT_NE(band, nullptr);
+  band->SetRowCount(300);
+  bool went = false;
+  ui->onProcessMessages = [&] {
+    auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
+    if (!form || !form->PreviewControl()->Building() || went || form->PreviewControl()->PageCount() < 25)
+      return;
+    went = true;
+    form->PreviewControl()->GoToPage(25);
+  };
+  TqlxPreviewForm *form = ShowReport();
+  ui->onProcessMessages = nullptr;
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(went);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->PageCount(), 30);
+  EXPECT_EQ(preview->CurrentPage(), 25);
+  EXPECT_EQ(form->PageEdit()->text(), "25");
+  form->Action("ThumbB")->trigger();
+  Pump();
+  for (TqlxPreviewWorkspace *workspace : {preview->Workspace(), preview->Thumbnails()}) {
+    SCOPED_TRACE(workspace == preview->Thumbnails() ? "thumbnail strip" : "main view");
+    ASSERT_EQ(workspace->Layout().Count(), 30);
+    const TqlxPageItem &current = workspace->Layout().Items(24);
+    EXPECT_GE(current.Top, workspace->VScrollPos());
+    EXPECT_LT(current.Top, workspace->VScrollPos() + workspace->viewport()->height());
+  }
+}
+
 TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
   report.PreviewOptions()->SetModal(true);
   int pagesSeen = 0;
