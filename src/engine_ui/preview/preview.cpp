@@ -262,7 +262,11 @@ void TqlxPreview::ProgressStop(TqlxReport *, int, int) {
   if (rebuilding_)
     return;
   building_ = false;
-  PageChanged();
+  // A build that failed in its first pass leaves fewer pages than it showed.
+  if (currentPage_ > PageCount())
+    GoToPage(PageCount());
+  else
+    PageChanged();
   UpdatePages();
   workspace_->UpdateScrollBars();
   thumbnails_->UpdateScrollBars();

@@ -7,8 +7,10 @@
 #include "engine_ui/preview/preview.h"
 #include "engine_ui/preview/preview_form.h"
 #include "engine_ui/preview/preview_workspace.h"
+#include "platform/rtl/exceptions.h"
 #include "preview_fixture.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_engine.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/export_filter.h"
 #include "report/objects/bands.h"
@@ -186,6 +188,25 @@ TEST_F(PreviewWindow, APageGoneToDuringTheBuildIsShownOnceLaidOut) {
     EXPECT_GE(current.Top, workspace->VScrollPos());
     EXPECT_LT(current.Top, workspace->VScrollPos() + workspace->viewport()->height());
   }
+}
+
+// A double-pass build that fails in its first pass leaves no page: the
+// window says so, as it does once its pages are cleared.
+TEST_F(PreviewWindow, ABuildThatLeavesNoPageShowsNoPageNumber) {
+  report.EngineOptions().SetDoublePass(true);
+  report.OnBeforePrint = [this](TqlxComponent *object) {
+    if (object->Name() == "RowMemo" && !report.Engine()->FinalPass() && report.PreviewPages()->PageCount() == 2)
+      throw Exception("the first pass broke");
+  };
+  TqlxPreviewForm *form = ShowReport();
+  report.OnBeforePrint = nullptr;
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->PageCount(), 0);
+  EXPECT_EQ(preview->CurrentPage(), 0);
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+  EXPECT_EQ(form->PageEdit()->text(), "0");
+  EXPECT_FALSE(form->Action("SaveB")->isEnabled());
 }
 
 TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
