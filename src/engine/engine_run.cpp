@@ -57,6 +57,8 @@ bool TqlxEngine::BuildReport() {
   if (!PreviewPages())
     throw EInvalidOperation("The report cannot be built: no prepared-page store is installed");
   bool built = false;
+  // Set while the first of two passes writes its pages.
+  bool inFirstPass = false;
   try {
     if (PrepareRun()) {
       TqlxReport &report = *Report();
@@ -74,7 +76,9 @@ bool TqlxEngine::BuildReport() {
           SetTotalPages(0);
           ClearStopAsked();
           PreviewPages()->StartPass();
+          inFirstPass = DoublePass();
           RunPass();
+          inFirstPass = false;
           if (DoublePass()) {
             // The first pass's pages are dropped; a stop the report asked for
             // there is asked for again at the same row of the final pass,
@@ -90,6 +94,10 @@ bool TqlxEngine::BuildReport() {
           }
         }
       } catch (...) {
+        // The first pass's pages hold no values yet: what stays to be shown
+        // is what the store held before this build.
+        if (inFirstPass)
+          PreviewPages()->DropFirstPassPages();
         try {
           report.RunScriptEvent(&report, report.OnStopReport(), false);
         } catch (const std::exception &) {

@@ -31,6 +31,7 @@
 
 #include <QFile>
 #include <charconv>
+#include <set>
 
 using namespace qlx::prepared;
 
@@ -86,6 +87,36 @@ void CheckPlaceNumbers(const TqlxXMLItem &section, const char *what) {
         InvalidFormat(QStringLiteral("%1 \"%2\" has the %3 \"%4\", which is no number")
                           .arg(QLatin1String(what), item->TextProp("text"), QLatin1String(name), SystemToWide(text)));
     }
+  }
+}
+
+// Each object of a built page is made when the page is shown, printed or
+// exported, from its source (an alias of the dictionary) or, without one, from
+// its element name as a class. A name that makes no object (a class this
+// program lacks) is refused now, while the pages shown can still stay.
+void CheckObjectsCanBeMade(const TqlxXMLItem &page, int number, const TqlxDictionary &dictionary,
+                           std::set<AnsiString> &madeNames) {
+  std::vector<const TqlxXMLItem *> pending;
+  for (int i = 0; i < page.Count(); ++i)
+    pending.push_back(page.Items(i));
+  while (!pending.empty()) {
+    const TqlxXMLItem *item = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < item->Count(); ++i)
+      pending.push_back(item->Items(i));
+    if (madeNames.count(item->Name()) != 0)
+      continue;
+    if (!dictionary.ObjectOf(SystemToWide(item->Name()))) {
+      try {
+        std::string_view attributes;
+        TqlxXMLSerializer::ClassOfObjectText(item->Name(), attributes);
+      } catch (const std::exception &e) {
+        InvalidFormat(QStringLiteral("page %1 holds the object \"%2\", which cannot be made: %3")
+                          .arg(number)
+                          .arg(QString::fromLatin1(item->Name()), QString::fromUtf8(e.what())));
+      }
+    }
+    madeNames.insert(item->Name());
   }
 }
 
@@ -290,16 +321,20 @@ void TqlxPreviewPages::ReadSections() {
     CheckPlaceNumbers(*outline, "outline item");
   if (const TqlxXMLItem *anchors = FindSection(AnchorsSection))
     CheckPlaceNumbers(*anchors, "anchor");
-  if (TqlxXMLItem *pages = FindSection(PagesSection))
+  if (TqlxXMLItem *pages = FindSection(PagesSection)) {
+    std::set<AnsiString> madeNames;
     for (int i = 0; i < pages->Count(); ++i) {
       const TqlxXMLItem &page = *pages->Items(i);
+      if (IsWholePage(page))
+        continue;
       int source = -1;
-      if (!IsWholePage(page) && (!BuiltPageIndex(page.Name(), source) || source < 0 ||
-                                 source >= int(sourcePages_.size())))
+      if (!BuiltPageIndex(page.Name(), source) || source < 0 || source >= int(sourcePages_.size()))
         InvalidFormat(QStringLiteral("page %1 (\"%2\") names no source page")
                           .arg(i + 1)
                           .arg(QString::fromLatin1(page.Name())));
+      CheckObjectsCanBeMade(page, i + 1, dictionary_, madeNames);
     }
+  }
   // The report takes the file's settings only from a file that loaded whole.
   if (TqlxXMLItem *report = FindSection(ReportSection); report && report->Count() > 0 && Report()) {
     const TqlxXMLItem &options = *report->Items(0);

@@ -262,7 +262,11 @@ void TqlxPreview::ProgressStop(TqlxReport *, int, int) {
   if (rebuilding_)
     return;
   building_ = false;
-  PageChanged();
+  // A build that failed in its first pass leaves fewer pages than it showed.
+  if (currentPage_ > PageCount())
+    GoToPage(PageCount());
+  else
+    PageChanged();
   UpdatePages();
   workspace_->UpdateScrollBars();
   thumbnails_->UpdateScrollBars();
@@ -377,6 +381,10 @@ void TqlxPreview::UpdatePages() {
   }
   if (zoomMode_ == zmWholePage)
     ScrollToPage(currentPage_, 0);
+  // A page gone to before the layout held it (during a build) is shown now.
+  for (TqlxPreviewWorkspace *workspace : {workspace_, thumbnails_})
+    if (workspace->PendingPage() == currentPage_)
+      workspace->ScrollToPage(currentPage_);
   if (!rebuilding_)
     Repaint();
   if (OnZoomChanged)
@@ -583,8 +591,10 @@ void TqlxPreview::InsertPage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->InsertBlankPage(currentPage_ - 1);
-  // The pages from here on moved down: the last match is no longer where it was marked.
+  // The pages from here on moved down: the last match is no longer where it was
+  // marked, and the outline's entries lead to their new page numbers.
   ForgetMatch();
+  BuildOutline();
   UpdatePages();
   GoToPage(currentPage_);
 }
@@ -594,8 +604,10 @@ void TqlxPreview::DeletePage() {
   if (building_ || !pages || PageCount() == 0)
     return;
   pages->RemovePage(currentPage_ - 1);
-  // The pages after it moved up: the last match is no longer where it was marked.
+  // The pages after it moved up: the last match is no longer where it was
+  // marked, and the outline's entries lead to their new page numbers.
   ForgetMatch();
+  BuildOutline();
   // Only a page past the end moves back: the page that took the deleted one's place shows.
   if (currentPage_ > PageCount())
     GoToPage(PageCount());

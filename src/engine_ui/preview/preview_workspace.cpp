@@ -10,6 +10,7 @@
 #include "platform/rtl/conversions.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/report_page.h"
+#include "report/resources/message_boxes.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -65,12 +66,20 @@ void TqlxPreviewWorkspace::UpdateScrollBars() {
 }
 
 void TqlxPreviewWorkspace::ScrollToPage(int page) {
-  if (suppressScroll_ || page < 1 || page > layout_.Count())
+  if (suppressScroll_ || page < 1)
+    return;
+  // A page not laid out yet, or beyond the range so far, is gone to once the
+  // layout reaches it.
+  pendingPage_ = page;
+  if (page > layout_.Count())
     return;
   // The page gone to stays current: its row may hold later pages, which the
   // position alone would pick.
   const QScopedValueRollback<bool> keepPage(suppressScroll_, true);
-  SetVScrollPos(layout_.Items(page - 1).Top - 10);
+  const int top = std::max(0, layout_.Items(page - 1).Top - 10);
+  SetVScrollPos(top);
+  if (VScrollPos() == top)
+    pendingPage_ = 0;
 }
 
 void TqlxPreviewWorkspace::SetPosition(int page, int top) {
@@ -106,6 +115,9 @@ void TqlxPreviewWorkspace::HScrollChanged() {
 void TqlxPreviewWorkspace::VScrollChanged() {
   offset_.setY(VScrollPos());
   viewport()->update();
+  // The user moved the view: it is where they want it, not at a page still to come.
+  if (!suppressScroll_)
+    pendingPage_ = 0;
   if (thumbnailMode_ || suppressScroll_)
     return;
   const int page = layout_.PageAtPoint(offset_.y(), 0);
@@ -213,11 +225,7 @@ void TqlxPreviewWorkspace::mouseMoveEvent(QMouseEvent *event) {
   const int page = layout_.PageAtPoint(point.y() + offset_.y(), point.x() + offset_.x());
   if (page < 0)
     return;
-  const TRect r = ScreenRect(page);
-  int cursor = crHand;
-  pages->HitTestPage(page, point.x(), point.y(), mbLeft, ShiftStateOf(event->modifiers(), event->buttons()), zoom_,
-                     r.Left, r.Top, false, cursor, false);
-  viewport()->setCursor(CursorOf(cursor));
+  viewport()->setCursor(CursorOf(HitTest(page, point, *event, false, false)));
   if (owner_->UseReportHints)
     viewport()->setToolTip(owner_->ShowHint() ? owner_->Hint() : QString());
 }
@@ -242,11 +250,20 @@ void TqlxPreviewWorkspace::mouseReleaseEvent(QMouseEvent *event) {
     lastClick_.invalidate();
   else
     lastClick_.start();
+  HitTest(page, point, *event, true, isDouble);
+}
+
+int TqlxPreviewWorkspace::HitTest(int page, QPoint point, QMouseEvent &event, bool isClick, bool isDouble) {
   const TRect r = ScreenRect(page);
   int cursor = crHand;
-  const TMouseButton button = event->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
-  pages->HitTestPage(page, point.x(), point.y(), button, ShiftStateOf(event->modifiers(), event->buttons()), zoom_,
-                     r.Left, r.Top, true, cursor, isDouble);
+  const TMouseButton button = isClick && event.button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+  try {
+    Pages()->HitTestPage(page, point.x(), point.y(), button, ShiftStateOf(event.modifiers(), event.buttons()), zoom_,
+                         r.Left, r.Top, isClick, cursor, isDouble);
+  } catch (const std::exception &e) {
+    ShowErrorBox(e);
+  }
+  return cursor;
 }
 
 void TqlxPreviewWorkspace::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -46,6 +46,9 @@ public:
   void UpdateScrollBars();
   // The view's top at page (from 1), unless this workspace caused the change.
   void ScrollToPage(int page);
+  // The page ScrollToPage could not reach yet (beyond the pages laid out or
+  // the scroll range during a build); 0 when none or once the view moved.
+  int PendingPage() const { return pendingPage_; }
   // Scrolls to top (page pixels below the top margin) of page (from 1); top 0: the page's top.
   void SetPosition(int page, int top);
   // Puts back a scroll offset without running the scroll hooks' page change.
@@ -75,6 +78,10 @@ private:
   TRect ScreenRect(int index) const;
   // The layout point under a viewport point.
   QPoint LayoutPoint(QPoint point) const;
+  // Lets the pages answer the mouse at point over page (hover or click); the
+  // cursor they ask for. A failing click handler of the report is reported
+  // here: nothing may leave an event handler.
+  int HitTest(int page, QPoint point, QMouseEvent &event, bool isClick, bool isDouble);
 
   TqlxPreview *owner_;
   bool thumbnailMode_;
@@ -87,6 +94,7 @@ private:
   QPoint dragPoint_;
   QElapsedTimer lastClick_;
   bool suppressScroll_ = false;
+  int pendingPage_ = 0;
   bool rightToLeft_ = false;
   TqlxPageSearch search_;
 };

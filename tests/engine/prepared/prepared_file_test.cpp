@@ -302,6 +302,9 @@ TEST(PreparedFile, CorruptFilesFailWithInvalidFileFormatAndKeepThePagesShown) {
       {"nested outline item at a top that is no number", replaced({{"top=\"15\"", "top=\"1 5\""}})},
       {"outline item on a page beyond any number", replaced({{"page=\"2\"", "page=\"99999999999\""}})},
       {"anchor on a page that is no number", replaced({{"text=\"mark 3\" page=\"2\"", "text=\"mark 3\" page=\"two\""}})},
+      {"object of a class this program lacks", replaced({{"</page0>", "<TqlxNoSuchView/></page0>"}})},
+      {"object of no dictionary entry or class", replaced({{"</page0>", "<m77/></page0>"}})},
+      {"object of a class that is no report object", replaced({{"</page0>", "<TStringList/></page0>"}})},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

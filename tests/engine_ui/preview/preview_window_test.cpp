@@ -7,11 +7,14 @@
 #include "engine_ui/preview/preview.h"
 #include "engine_ui/preview/preview_form.h"
 #include "engine_ui/preview/preview_workspace.h"
+#include "platform/rtl/exceptions.h"
 #include "preview_fixture.h"
 #include "report/data/report_options.h"
+#include "report/document/custom_engine.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/export_filter.h"
 #include "report/objects/bands.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "report/resources/resources.h"
 
@@ -151,6 +154,59 @@ TEST_F(PreviewWindow, ThePageAndZoomBoxesKeepWhatIsTypedDuringTheBuild) {
     EXPECT_EQ(preview->CurrentPage(), page) << number;
     EXPECT_EQ(form->PageEdit()->text(), QString::number(page)) << number;
   }
+}
+
+// A page gone to during the build may lie beyond the pages laid out so far,
+// and the thumbnail strip is laid out only once the build ends: the view and
+// the strip show that page once they can, as the page box says.
+TEST_F(PreviewWindow, APageGoneToDuringTheBuildIsShownOnceLaidOut) {
+  auto *band = dynamic_cast<TqlxMasterData *>(report.FindObject("MasterData1"));
+  ASSERT_NE(band, nullptr);
+  band->SetRowCount(300);
+  bool went = false;
+  ui->onProcessMessages = [&] {
+    auto *form = dynamic_cast<TqlxPreviewForm *>(report.PreviewForm());
+    if (!form || !form->PreviewControl()->Building() || went || form->PreviewControl()->PageCount() < 25)
+      return;
+    went = true;
+    form->PreviewControl()->GoToPage(25);
+  };
+  TqlxPreviewForm *form = ShowReport();
+  ui->onProcessMessages = nullptr;
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(went);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->PageCount(), 30);
+  EXPECT_EQ(preview->CurrentPage(), 25);
+  EXPECT_EQ(form->PageEdit()->text(), "25");
+  form->Action("ThumbB")->trigger();
+  Pump();
+  for (TqlxPreviewWorkspace *workspace : {preview->Workspace(), preview->Thumbnails()}) {
+    SCOPED_TRACE(workspace == preview->Thumbnails() ? "thumbnail strip" : "main view");
+    ASSERT_EQ(workspace->Layout().Count(), 30);
+    const TqlxPageItem &current = workspace->Layout().Items(24);
+    EXPECT_GE(current.Top, workspace->VScrollPos());
+    EXPECT_LT(current.Top, workspace->VScrollPos() + workspace->viewport()->height());
+  }
+}
+
+// A double-pass build that fails in its first pass leaves no page: the
+// window says so, as it does once its pages are cleared.
+TEST_F(PreviewWindow, ABuildThatLeavesNoPageShowsNoPageNumber) {
+  report.EngineOptions().SetDoublePass(true);
+  report.OnBeforePrint = [this](TqlxComponent *object) {
+    if (object->Name() == "RowMemo" && !report.Engine()->FinalPass() && report.PreviewPages()->PageCount() == 2)
+      throw Exception("the first pass broke");
+  };
+  TqlxPreviewForm *form = ShowReport();
+  report.OnBeforePrint = nullptr;
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  ASSERT_EQ(preview->PageCount(), 0);
+  EXPECT_EQ(preview->CurrentPage(), 0);
+  EXPECT_EQ(form->StatusPanel(0)->text(), "Page 0 of 0");
+  EXPECT_EQ(form->PageEdit()->text(), "0");
+  EXPECT_FALSE(form->Action("SaveB")->isEnabled());
 }
 
 TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
@@ -695,6 +751,75 @@ TEST_F(PreviewWindow, DeletingAPageShowsTheOneThatTookItsPlace) {
   EXPECT_EQ(preview->PageCount(), 2);
   EXPECT_EQ(preview->CurrentPage(), 1);
   EXPECT_EQ(preview->Workspace()->Layout().Count(), 2);
+}
+
+// A click handler of the report's script that fails while its pages are shown
+// says why in an error box; the window stays and the next click works again.
+TEST_F(PreviewWindow, AScriptThatFailsOnAClickShowsItsErrorAndTheWindowStays) {
+  report.ScriptText()->SetText("procedure Fail(Sender: Variant; Button, Shift: Integer; var Modified: Boolean);\n"
+                               "begin\n  RaiseException('the click broke');\nend;\n\nbegin\nend.");
+  const struct {
+    const char *handler;
+    std::function<void(TqlxMemoView &, const QString &)> set;
+  } cases[] = {
+      {"OnPreviewClick", [](TqlxMemoView &memo, const QString &name) { memo.SetOnPreviewClick(name); }},
+      {"OnPreviewDblClick", [](TqlxMemoView &memo, const QString &name) { memo.SetOnPreviewDblClick(name); }},
+  };
+  for (const auto &c : cases) {
+    auto *memo = dynamic_cast<TqlxMemoView *>(report.FindObject("RowMemo"));
+    ASSERT_NE(memo, nullptr);
+    memo->SetOnPreviewClick(QString());
+    memo->SetOnPreviewDblClick(QString());
+    c.set(*memo, "Fail");
+    TqlxPreviewForm *form = ShowReport();
+    ASSERT_NE(form, nullptr) << c.handler;
+    TqlxPreview *preview = form->PreviewControl();
+    TqlxPreviewWorkspace *workspace = preview->Workspace();
+    preview->SetZoom(1);
+    workspace->SetHScrollPos(0);
+    ASSERT_TRUE(preview->FindText("Row 2", true, true)) << c.handler << report.Errors().Text().toStdString();
+    workspace->SetVScrollPos(0);
+    const TqlxPageItem &first = workspace->Layout().Items(0);
+    const TRect row = SharedSearchState().matchRect;
+    const QPoint at(first.Left + row.Left + 5, first.Top + (row.Top + row.Bottom) / 2);
+    ui->messages.clear();
+    QTest::mouseClick(workspace->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(workspace->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(ui->messages.empty()) << c.handler;
+    EXPECT_TRUE(ui->messages[0].text.contains("the click broke")) << c.handler << ": " << ui->messages[0].text.toStdString();
+    EXPECT_TRUE(form->isVisible()) << c.handler;
+    EXPECT_FALSE(workspace->Frozen()) << c.handler;
+    form->close();
+    Pump();
+  }
+}
+
+// Row 15 is on the second page. A page inserted or deleted before it moves it,
+// and its outline entry must lead to where it now is.
+TEST_F(PreviewWindow, OutlineEntriesFollowTheirRowsWhenAPageIsInsertedOrDeleted) {
+  TqlxPreviewForm *form = ShowReport();
+  ASSERT_NE(form, nullptr);
+  TqlxPreview *preview = form->PreviewControl();
+  const QString saved = SaveShownPages(preview);
+  const struct {
+    const char *change;
+    std::function<void()> apply;
+    int pageOfRow15;
+  } cases[] = {
+      {"insert before it", [&] { preview->GoToPage(1); preview->InsertPage(); }, 3},
+      {"delete before it", [&] { preview->GoToPage(1); preview->DeletePage(); }, 1},
+      {"delete after it", [&] { preview->GoToPage(3); preview->DeletePage(); }, 2},
+  };
+  QTreeWidget *outline = preview->OutlineTree();
+  for (const auto &c : cases) {
+    preview->LoadFromFile(saved);
+    c.apply();
+    ASSERT_EQ(outline->topLevelItemCount(), 30) << c.change;
+    ASSERT_EQ(outline->topLevelItem(14)->text(0), "15") << c.change;
+    preview->GoToPage(preview->PageCount());
+    preview->OutlineClick(outline->topLevelItem(14));
+    EXPECT_EQ(preview->CurrentPage(), c.pageOfRow15) << c.change;
+  }
 }
 
 TEST_F(PreviewWindow, RebuildKeepsThePageWhileItExists) {
