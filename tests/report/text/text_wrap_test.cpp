@@ -56,6 +56,17 @@ const std::vector<TWrapRow> &WrapRows() {
        {"abcde", "fg"}, {1, 2}},
       {"one character lines are never measured", "a\nb", With([](TLayoutCase &c) { c.layoutRect = Rect(0, 0, 1, 9); }),
        {"a", "b"}, {3, 3}},
+      // A character of two units is never cut in two: neither when it alone is
+      // wider than the line nor when the spacing after its first unit overflows.
+      {"surrogate pair wider than the line", QString::fromUtf8("𝐀𝐁"),
+       With([](TLayoutCase &c) { c.layoutRect = Rect(0, 0, 4, 100); }),
+       {QString::fromUtf8("𝐀"), QString::fromUtf8("𝐁")}, {1, 2}},
+      {"combining mark wider than the line", QString::fromUtf8("e\u0301e\u0301"),
+       With([](TLayoutCase &c) { c.layoutRect = Rect(0, 0, 4, 100); }),
+       {QString::fromUtf8("e\u0301"), QString::fromUtf8("e\u0301")}, {1, 2}},
+      // 62 an "a", seven make 434; the pair's first unit reaches 496 and its second 508.
+      {"word broken before a surrogate pair", QString::fromUtf8("aaaaaaa𝐀"),
+       With([](TLayoutCase &c) { c.charSpacing = 2; }), {"aaaaaaa", QString::fromUtf8("𝐀")}, {1, 2}},
   };
   return rows;
 }
