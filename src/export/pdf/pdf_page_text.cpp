@@ -235,7 +235,9 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     // A line of blanks writes nothing.
     if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }))
       continue;
-    const double indent = i == 0 ? memo.ParagraphGap() : 0;
+    // A piece that goes on with a paragraph was wrapped at the full width: its
+    // first line is no paragraph start and takes no indent.
+    const double indent = i == 0 && !memo.FirstParaBreak() ? memo.ParagraphGap() : 0;
     const double avail = boxWidth - 2 * gapX - indent;
     const double textStart = left + gapX + size * 0.01 + gapX / 2 + indent;
     double width = 0;

@@ -59,6 +59,31 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+// The first line is indented by the paragraph gap only where it starts a
+// paragraph: a piece that goes on with a paragraph was wrapped at the full
+// width, and indented it would run past its box.
+TEST(PdfPageContent, OnlyAParagraphsFirstLineIsIndented) {
+  auto text = MakeMemo("word", 10, 10);
+  auto xOf = [&](double gap, bool continues) {
+    Memo(text).SetParagraphGap(gap);
+    Memo(text).SetFirstParaBreak(continues);
+    const QByteArray content = ContentOf(*text);
+    const auto match = QRegularExpression("([\\d.]+) [\\d.]+ Td").match(QString::fromLatin1(content));
+    EXPECT_TRUE(match.hasMatch()) << content.toStdString();
+    return match.captured(1).toDouble();
+  };
+  const double plain = xOf(0, false);
+  struct TRow {
+    double gap;
+    bool continues;
+    double indent; // points
+  };
+  for (const TRow &row : {TRow{40, false, 30}, TRow{40, true, 0}, TRow{0, true, 0}}) {
+    SCOPED_TRACE(testing::Message() << "gap " << row.gap << ", continues " << row.continues);
+    EXPECT_NEAR(xOf(row.gap, row.continues) - plain, row.indent, 0.011);
+  }
+}
+
 // A tab advances as a blank does on the canvas: it is written as one, in the
 // code page's bytes and among the glyphs of text beyond it alike.
 TEST(PdfPageContent, TabsAreWrittenAsBlanks) {
