@@ -219,6 +219,12 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   if (rotation != 0)
     turned.emplace(rotation, left + gapX, top + gapY, left + boxWidth - gapX, top + boxHeight - gapY,
                    count * lineHeight, memo.VAlign());
+  // Where a clipped unturned text is cut (AddText clips it to its box grown by the frame).
+  std::optional<double> clipTop, clipBottom;
+  if (memo.Clipped() && !turned) {
+    clipTop = memo.AbsTop() - memo.Frame()->Width();
+    clipBottom = memo.AbsTop() + memo.Height() + memo.Frame()->Width();
+  }
   QString untabbed, visual;
   for (int i = 0; i < count; ++i) {
     QStringView line = lines[i];
@@ -251,9 +257,12 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       x += charSpacing * 0.75;
     // The renderer draws a line from the top of its cell, so the baseline is
     // the cell's top plus the ascent of the face it draws with.
-    const double y = Y(TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY, top + gapY, lineHeight,
-                                    fontHeight) -
-                       fontHeight + ascent);
+    const double cellTop =
+        TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY, top + gapY, lineHeight, fontHeight) - fontHeight;
+    // A line wholly outside the clip would only be found or copied, never seen.
+    if (clipTop && (cellTop >= *clipBottom || cellTop + ascent + textFont.descent <= *clipTop))
+      continue;
+    const double y = Y(cellTop + ascent);
     Put("BT");
     if (!turned) {
       PutOp({x, y}, "Td");
@@ -308,7 +317,9 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
     renderer.SetFont(font);
     known.fontHeight = renderer.FontHeight();
   }
-  known.ascent = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics().Ascent;
+  const TTextMetrics faceMetrics = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics();
+  known.ascent = faceMetrics.Ascent;
+  known.descent = faceMetrics.Descent;
   std::string &selection = known.selection;
   selection.assign("/F");
   AppendPdfInt(selection, known.fontIndex);

@@ -111,6 +111,29 @@ TEST(PdfPageContent, OnlyAClippedTextIsCutAtItsBox) {
   }
 }
 
+// A clipped text writes no line that lies wholly outside its box: what cannot
+// be seen is not found or copied from the document either.
+TEST(PdfPageContent, AClippedTextWritesOnlyTheLinesItShows) {
+  auto text = MakeMemo("one\ntwo\nthree\nfour", 10, 10, 100, 20);
+  struct TRow {
+    bool clipped;
+    TqlxVAlign align;
+    const char *shown; // of one, two, three, four
+  };
+  // Lines of 15.3 pixels: the second starts inside the 20-pixel box, the third below it.
+  for (const TRow &row : {TRow{true, vaTop, "1100"}, TRow{false, vaTop, "1111"}, TRow{true, vaBottom, "0011"},
+                          TRow{false, vaBottom, "1111"}}) {
+    SCOPED_TRACE(testing::Message() << "clipped " << row.clipped << ", alignment " << row.align);
+    Memo(text).SetClipped(row.clipped);
+    Memo(text).SetVAlign(row.align);
+    const QByteArray content = ContentOf(*text);
+    std::string shown;
+    for (const char *hex : {"<6F6E65> Tj", "<74776F> Tj", "<7468726565> Tj", "<666F7572> Tj"})
+      shown += content.contains(hex) ? '1' : '0';
+    EXPECT_EQ(shown, row.shown) << content.toStdString();
+  }
+}
+
 // A shadow takes its width off the object's box: the frame goes round what is
 // left, as on the canvas, for text and for objects drawn as images.
 TEST(PdfPageContent, AShadowedFrameGoesRoundTheBoxLeftBesideTheShadow) {
