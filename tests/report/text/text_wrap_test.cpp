@@ -166,6 +166,9 @@ const std::vector<TWrapRow> &HyphenationRows() {
       {"short words stay whole", QString::fromUtf8("ааааааа мол"), {},
        {QString::fromUtf8("ааааааа"), QString::fromUtf8("мол")}, {1, 2}},
       {"latin words stay whole", "aaaaa hello", {}, {"aaaaa", "hello"}, {1, 2}},
+      // The stress mark belongs to the vowel before it: no break comes between them.
+      {"stress mark stays on its vowel", QString::fromUtf8("аааа моло\u0301ко"), {},
+       {QString::fromUtf8("аааа мо-"), QString::fromUtf8("ло\u0301ко")}, {1, 2}},
   };
   return rows;
 }
