@@ -97,6 +97,7 @@ private:
     int fontIndex = 0;
     double fontHeight = 0;
     double ascent = 0;
+    double descent = 0;
     std::string selection;
   };
   // The text font of font, worked out once for the texts after it in the same font.

@@ -24,13 +24,13 @@
 
 namespace {
 
-double TextBaseline(TqlxVAlign align, int i, int count, double avail, double top, double lineHeight,
-                    double fontHeight) {
-  switch (align) {
-  case vaBottom: return top + avail - (count - i - 1) * lineHeight;
-  case vaCenter: return top + (avail - count * lineHeight) / 2 + (i + 1) * lineHeight;
-  default: return top + i * lineHeight + fontHeight;
-  }
+// The top of line i's cell where the canvas puts it: the lines, a line height
+// (spacing included) apart, start at the top of the text's room, or lower by
+// all or half of what they leave of it when aligned to the bottom or the middle.
+double LineTop(TqlxVAlign align, int i, int count, double room, double top, double lineHeight) {
+  const double spare = room - count * lineHeight;
+  const double first = align == vaBottom ? top + spare : align == vaCenter ? top + spare / 2 : top;
+  return first + i * lineHeight;
 }
 
 // A right-to-left line in the order its characters appear from left to right.
@@ -203,8 +203,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   if (memo.Underlines() && lineHeight > 0) {
     const int n = int(memo.Height() / lineHeight);
     for (int i = 0; i <= n; ++i) {
-      const double y =
-          Y(TextBaseline(vaTop, i, n, memo.Height() - 2 * gapY, top + gapY + 1, lineHeight, fontHeight));
+      const double y = Y(LineTop(vaTop, i, n, 0, top + gapY + 1, lineHeight) + fontHeight);
       PutColor(memo.Frame()->Color(), "RG");
       PutOp({memo.Frame()->Width() * 0.75}, "w");
       PutOp({xL, y}, "m");
@@ -219,6 +218,12 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   if (rotation != 0)
     turned.emplace(rotation, left + gapX, top + gapY, left + boxWidth - gapX, top + boxHeight - gapY,
                    count * lineHeight, memo.VAlign());
+  // Where a clipped unturned text is cut (AddText clips it to its box grown by the frame).
+  std::optional<double> clipTop, clipBottom;
+  if (memo.Clipped() && !turned) {
+    clipTop = memo.AbsTop() - memo.Frame()->Width();
+    clipBottom = memo.AbsTop() + memo.Height() + memo.Frame()->Width();
+  }
   QString untabbed, visual;
   for (int i = 0; i < count; ++i) {
     QStringView line = lines[i];
@@ -235,7 +240,9 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     // A line of blanks writes nothing.
     if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }))
       continue;
-    const double indent = i == 0 ? memo.ParagraphGap() : 0;
+    // A piece that goes on with a paragraph was wrapped at the full width: its
+    // first line is no paragraph start and takes no indent.
+    const double indent = i == 0 && !memo.FirstParaBreak() ? memo.ParagraphGap() : 0;
     const double avail = boxWidth - 2 * gapX - indent;
     const double textStart = left + gapX + size * 0.01 + gapX / 2 + indent;
     double width = 0;
@@ -249,9 +256,12 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       x += charSpacing * 0.75;
     // The renderer draws a line from the top of its cell, so the baseline is
     // the cell's top plus the ascent of the face it draws with.
-    const double y = Y(TextBaseline(memo.VAlign(), i, count, boxHeight - 2 * gapY, top + gapY, lineHeight,
-                                    fontHeight) -
-                       fontHeight + ascent);
+    // The canvas's text rectangle reaches one pixel past the gaps.
+    const double cellTop = LineTop(memo.VAlign(), i, count, boxHeight - 2 * gapY + 1, top + gapY, lineHeight);
+    // A line wholly outside the clip would only be found or copied, never seen.
+    if (clipTop && (cellTop >= *clipBottom || cellTop + ascent + textFont.descent <= *clipTop))
+      continue;
+    const double y = Y(cellTop + ascent);
     Put("BT");
     if (!turned) {
       PutOp({x, y}, "Td");
@@ -306,7 +316,9 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
     renderer.SetFont(font);
     known.fontHeight = renderer.FontHeight();
   }
-  known.ascent = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics().Ascent;
+  const TTextMetrics faceMetrics = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics();
+  known.ascent = faceMetrics.Ascent;
+  known.descent = faceMetrics.Descent;
   std::string &selection = known.selection;
   selection.assign("/F");
   AppendPdfInt(selection, known.fontIndex);

@@ -7,6 +7,8 @@
 #include "report/text/hyphenation.h"
 #include "report/text/layout_rounding.h"
 
+#include <QTextBoundaryFinder>
+#include <optional>
 #include <typeinfo>
 
 using qlx::layout::RoundInt;
@@ -14,6 +16,34 @@ using qlx::layout::RoundInt;
 namespace {
 
 constexpr std::uint32_t FaceStyleBits = (1u << fsBold) | (1u << fsItalic);
+
+// Where a line broken inside a word may end: never inside a character made
+// of several units (a surrogate pair, a letter with its combining marks),
+// which would show as two broken halves. The boundaries are found once a
+// line first needs them.
+class TCharacterEnds {
+public:
+  explicit TCharacterEnds(const QString &text) : text_(text) {}
+
+  // The last character end in (start, overflow], or the end of the character
+  // at start when it alone reaches past overflow.
+  int EndBefore(int start, int overflow) {
+    if (!finder_)
+      finder_.emplace(QTextBoundaryFinder::Grapheme, text_);
+    for (int end = overflow; end > start; --end) {
+      finder_->setPosition(end);
+      if (finder_->isAtBoundary())
+        return end;
+    }
+    finder_->setPosition(start);
+    const qsizetype next = finder_->toNextBoundary();
+    return next > start ? int(next) : start + 1;
+  }
+
+private:
+  const QString &text_;
+  std::optional<QTextBoundaryFinder> finder_;
+};
 
 } // namespace
 
@@ -217,6 +247,7 @@ void TqlxDrawText::WrapLine(const QString &line, int width, int spacing, int fir
     return;
   }
 
+  TCharacterEnds characters(text);
   int start = 0;
   int brk = 0;    // the last usable blank; equal to start when there is none
   long long base = 0; // width before start
@@ -238,16 +269,17 @@ void TqlxDrawText::WrapLine(const QString &line, int width, int spacing, int fir
         EmitLine(text.mid(start, brk - start), records, start, brk + 1, false);
         blankBreak = true;
       }
-    } else if (i == start) {
-      EmitLine(text.mid(start, 1), records, start, start + 1, false);
     } else {
-      int part = wordBreak_ ? HyphenatePart(text, start, i) : 0;
+      int part = i > start && wordBreak_ ? HyphenatePart(text, start, i) : 0;
       if (part > 0) {
         EmitLine(text.mid(start, part) + '-', records, start, start + part, true);
         brk = start + part - 1;
       } else {
-        EmitLine(text.mid(start, i - start), records, start, i, false);
-        brk = i - 1;
+        // The line ends before the overflowing character, or after the first
+        // one when that alone is too wide.
+        int end = characters.EndBefore(start, i);
+        EmitLine(text.mid(start, end - start), records, start, end, false);
+        brk = end - 1;
       }
     }
     // The next line starts after the break; at a dropped blank its first record

@@ -41,6 +41,10 @@ bool IsCandidate(const QString &word, int k) {
 
 bool IsWordEnd(QChar c) { return c == ' ' || c == '.' || c == ',' || c == '-' || c == ';'; }
 
+// A combining mark (a stress mark, say) or the second half of a surrogate pair
+// belongs to the character before it: a break before it would cut that in two.
+bool ContinuesCharacter(QChar c) { return c.isMark() || c.isLowSurrogate(); }
+
 } // namespace
 
 std::vector<int> HyphenateWord(const QString &word) {
@@ -76,7 +80,7 @@ int HyphenatePart(const QString &text, int wordStart, int overflow) {
   QString word = AnsiUpperCase(text.mid(wordStart, end - wordStart));
   int best = 0;
   for (int k : HyphenateWord(word))
-    if (k < overflow - wordStart)
+    if (k < overflow - wordStart && !ContinuesCharacter(text[wordStart + k]))
       best = k;
   return best;
 }

@@ -59,6 +59,31 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+// The first line is indented by the paragraph gap only where it starts a
+// paragraph: a piece that goes on with a paragraph was wrapped at the full
+// width, and indented it would run past its box.
+TEST(PdfPageContent, OnlyAParagraphsFirstLineIsIndented) {
+  auto text = MakeMemo("word", 10, 10);
+  auto xOf = [&](double gap, bool continues) {
+    Memo(text).SetParagraphGap(gap);
+    Memo(text).SetFirstParaBreak(continues);
+    const QByteArray content = ContentOf(*text);
+    const auto match = QRegularExpression("([\\d.]+) [\\d.]+ Td").match(QString::fromLatin1(content));
+    EXPECT_TRUE(match.hasMatch()) << content.toStdString();
+    return match.captured(1).toDouble();
+  };
+  const double plain = xOf(0, false);
+  struct TRow {
+    double gap;
+    bool continues;
+    double indent; // points
+  };
+  for (const TRow &row : {TRow{40, false, 30}, TRow{40, true, 0}, TRow{0, true, 0}}) {
+    SCOPED_TRACE(testing::Message() << "gap " << row.gap << ", continues " << row.continues);
+    EXPECT_NEAR(xOf(row.gap, row.continues) - plain, row.indent, 0.011);
+  }
+}
+
 // A tab advances as a blank does on the canvas: it is written as one, in the
 // code page's bytes and among the glyphs of text beyond it alike.
 TEST(PdfPageContent, TabsAreWrittenAsBlanks) {
@@ -83,6 +108,29 @@ TEST(PdfPageContent, OnlyAClippedTextIsCutAtItsBox) {
     EXPECT_EQ(content.contains("6.00 818.25 33.00 18.00 re\r\nW\r\nn\r\n"), clipped) << content.toStdString();
     EXPECT_EQ(content.contains("W\r\n"), clipped) << content.toStdString();
     EXPECT_TRUE(content.contains(" Tj\r\n")) << clipped;
+  }
+}
+
+// A clipped text writes no line that lies wholly outside its box: what cannot
+// be seen is not found or copied from the document either.
+TEST(PdfPageContent, AClippedTextWritesOnlyTheLinesItShows) {
+  auto text = MakeMemo("one\ntwo\nthree\nfour", 10, 10, 100, 20);
+  struct TRow {
+    bool clipped;
+    TqlxVAlign align;
+    const char *shown; // of one, two, three, four
+  };
+  // Lines of 15.3 pixels: the second starts inside the 20-pixel box, the third below it.
+  for (const TRow &row : {TRow{true, vaTop, "1100"}, TRow{false, vaTop, "1111"}, TRow{true, vaBottom, "0011"},
+                          TRow{false, vaBottom, "1111"}}) {
+    SCOPED_TRACE(testing::Message() << "clipped " << row.clipped << ", alignment " << row.align);
+    Memo(text).SetClipped(row.clipped);
+    Memo(text).SetVAlign(row.align);
+    const QByteArray content = ContentOf(*text);
+    std::string shown;
+    for (const char *hex : {"<6F6E65> Tj", "<74776F> Tj", "<7468726565> Tj", "<666F7572> Tj"})
+      shown += content.contains(hex) ? '1' : '0';
+    EXPECT_EQ(shown, row.shown) << content.toStdString();
   }
 }
 

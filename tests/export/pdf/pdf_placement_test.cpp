@@ -164,6 +164,44 @@ TEST(PdfPlacement, TurnedTextLiesWhereTheCanvasDrawsIt) {
   }
 }
 
+// Lines aligned to the middle or the bottom of their box lie where the canvas
+// draws them, whatever the spacing between them.
+TEST(PdfPlacement, AlignedLinesLieWhereTheCanvasDrawsThem) {
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "poppler-utils are not installed";
+  Sample sample;
+  struct Case {
+    TqlxVAlign vAlign;
+    double lineSpacing;
+  } cases[] = {{vaTop, 10}, {vaCenter, 10}, {vaBottom, 10}, {vaCenter, 2}, {vaBottom, 2}, {vaBottom, 0}};
+  double left = 40;
+  for (const Case &c : cases) {
+    auto memo = MakeMemo("one\ntwo\nthree", left, 40, 110, 150);
+    left += 120;
+    auto *view = static_cast<TqlxMemoView *>(memo.get());
+    view->SetVAlign(c.vAlign);
+    view->SetLineSpacing(c.lineSpacing);
+    sample.objects.push_back(std::move(memo));
+  }
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  SavePdf(file, {sample.Views()}, dir.File("a.pdf"));
+  ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", dir.File("a.pdf"), dir.File("a")}).exitCode, 0);
+  const QImage rendered = QImage(dir.File("a.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = CanvasPage(sample);
+  ASSERT_FALSE(rendered.isNull());
+  for (std::size_t k = 0; k < sample.objects.size(); ++k) {
+    const TqlxView &object = *sample.objects[k];
+    SCOPED_TRACE(testing::Message() << "alignment " << cases[k].vAlign << ", spacing " << cases[k].lineSpacing);
+    const QRect area(int(object.AbsLeft()) + 2, int(object.AbsTop()) + 2, int(object.Width()) - 4,
+                     int(object.Height()) - 4);
+    const QRect expected = Ink(drawn, area), actual = Ink(rendered, area);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_NEAR(actual.top(), expected.top(), 2);
+    EXPECT_NEAR(actual.bottom(), expected.bottom(), 2);
+  }
+}
+
 // The dark pixels inside a rectangle.
 int InkCount(const QImage &image, QRect area) {
   int count = 0;

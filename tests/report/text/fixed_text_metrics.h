@@ -1,7 +1,9 @@
 // A text metrics provider with fixed advances, for exact layout expectations:
 // a character advances by half the font's em height (a bold one by a further
 // tenth), unless the test gives it a ratio of its own; the em height is the
-// font height's magnitude.
+// font height's magnitude. As with the font faces, the second half of a
+// surrogate pair and a combining mark add nothing: their character's advance
+// is all on its first unit.
 #pragma once
 
 #include "report/text/text_metrics.h"
@@ -20,6 +22,9 @@ public:
     double em = std::abs(font.height);
     double sum = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+      cumulative[i] = int(std::nearbyint(sum));
+      if (i > 0 && (text[i].isLowSurrogate() || text[i].isMark()))
+        continue;
       sum += em * ratios_.value(text[i].unicode(), 0.5);
       if (font.style.Contains(fsBold))
         sum += em / 10;

@@ -56,6 +56,17 @@ const std::vector<TWrapRow> &WrapRows() {
        {"abcde", "fg"}, {1, 2}},
       {"one character lines are never measured", "a\nb", With([](TLayoutCase &c) { c.layoutRect = Rect(0, 0, 1, 9); }),
        {"a", "b"}, {3, 3}},
+      // A character of two units is never cut in two: neither when it alone is
+      // wider than the line nor when the spacing after its first unit overflows.
+      {"surrogate pair wider than the line", QString::fromUtf8("𝐀𝐁"),
+       With([](TLayoutCase &c) { c.layoutRect = Rect(0, 0, 4, 100); }),
+       {QString::fromUtf8("𝐀"), QString::fromUtf8("𝐁")}, {1, 2}},
+      {"combining mark wider than the line", QString::fromUtf8("e\u0301e\u0301"),
+       With([](TLayoutCase &c) { c.layoutRect = Rect(0, 0, 4, 100); }),
+       {QString::fromUtf8("e\u0301"), QString::fromUtf8("e\u0301")}, {1, 2}},
+      // 62 an "a", seven make 434; the pair's first unit reaches 496 and its second 508.
+      {"word broken before a surrogate pair", QString::fromUtf8("aaaaaaa𝐀"),
+       With([](TLayoutCase &c) { c.charSpacing = 2; }), {"aaaaaaa", QString::fromUtf8("𝐀")}, {1, 2}},
   };
   return rows;
 }
@@ -155,6 +166,9 @@ const std::vector<TWrapRow> &HyphenationRows() {
       {"short words stay whole", QString::fromUtf8("ааааааа мол"), {},
        {QString::fromUtf8("ааааааа"), QString::fromUtf8("мол")}, {1, 2}},
       {"latin words stay whole", "aaaaa hello", {}, {"aaaaa", "hello"}, {1, 2}},
+      // The stress mark belongs to the vowel before it: no break comes between them.
+      {"stress mark stays on its vowel", QString::fromUtf8("аааа моло\u0301ко"), {},
+       {QString::fromUtf8("аааа мо-"), QString::fromUtf8("ло\u0301ко")}, {1, 2}},
   };
   return rows;
 }
