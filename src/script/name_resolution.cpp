@@ -33,10 +33,50 @@ public:
   }
   void WriteValue(const Variant &value) override {
     holder_->SetStoredValue(BaseValue());
+    TvnCustomVariable *base = BaseItem();
+    if (!base) {
+      rest_->WriteValue(value);
+      return;
+    }
+    // The rest may run the same shared indexer as the step before this one.
+    const TStepState before(*base);
     rest_->WriteValue(value);
+    // A text or an array reached the holder as a copy: what the rest changed
+    // in it goes back where it came from. An object was changed in place.
+    if (holder_->StoredValue().VarType() == varObject)
+      return;
+    before.Restore(*base);
+    base->WriteValue(holder_->StoredValue());
   }
 
 private:
+  // What a step's item holds for the designator running it: its arguments
+  // and, for a helper, the item and value of the step before it.
+  class TStepState {
+  public:
+    explicit TStepState(const TvnCustomVariable &item) {
+      for (int i = 0; i < item.ParamCount(); ++i)
+        params_.push_back(item.Params(i)->StoredValue());
+      if (const auto *helper = dynamic_cast<const TvnCustomHelper *>(&item)) {
+        baseItem_ = helper->BaseItem();
+        baseValue_ = helper->BaseValue();
+      }
+    }
+    void Restore(TvnCustomVariable &item) const {
+      for (int i = 0; i < item.ParamCount(); ++i)
+        item.Params(i)->SetStoredValue(params_[std::size_t(i)]);
+      if (auto *helper = dynamic_cast<TvnCustomHelper *>(&item)) {
+        helper->SetBaseItem(baseItem_);
+        helper->SetBaseValue(baseValue_);
+      }
+    }
+
+  private:
+    std::vector<Variant> params_;
+    TvnCustomVariable *baseItem_ = nullptr;
+    Variant baseValue_ = Variant::Null();
+  };
+
   TvnCustomVariable *holder_;
   std::unique_ptr<TvnDesignator> rest_;
 };

@@ -90,6 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "d := 5; d := d + G; WriteLn(d); d := 5; d := d - G; WriteLn(d);\n"
                  "d := 5; d := d * G; WriteLn(d); d := 5; d := d / G; WriteLn(d) end.",
                  "orig!\norig!\n7\n3\n10\n2.5\n"},
+        // An element of a Variant holding a text or an array, written through
+        // the element's index, changes the array that holds it.
+        TRunCase{"WritesInsideVariantElementsReachTheirArray", "PascalScript",
+                 "var a: array[0..1] of Variant; v, w: Variant;\n"
+                 "begin a[0] := 'hello'; a[1] := 'abc'; a[0][1] := 'J'; WriteLn(a[0]); WriteLn(a[1]);\n"
+                 "v := VarArrayCreate([0, 1], varVariant); v[1] := 'xyz'; v[1][3] := 'Z'; WriteLn(v[1]);\n"
+                 "w := VarArrayCreate([0, 2], varVariant); v[0] := w; v[0][2] := 5; v[0][1] := 4; "
+                 "WriteLn(v[0][2] + v[0][1]); WriteLn(VarType(w[2])) end.",
+                 "Jello\nabc\nxyZ\n9\n0\n"},
+        TRunCase{"JScriptWritesInsideArrayElements", "JScript",
+                 "var a[2]; a[0] = \"hello\"; a[0][2] = \"a\"; a[1] = a[0]; a[1][1] = \"j\";\n"
+                 "WriteLn(a[0]); WriteLn(a[1]);\n",
+                 "hallo\njallo\n"},
         TRunCase{"BasicForWithFractionalAndNegativeSteps", "BasicScript",
                  "Dim i\nFor i = 1 To 0 Step -0.5\n  WriteLn(i)\nNext\nFor i = 1 To 3\n  WriteLn(i)\nNext\n",
                  "1\n0.5\n0\n1\n2\n3\n"},

@@ -59,7 +59,9 @@ QChar FirstSeparator(const QString &pattern, QChar fallback) {
 
 // The numeric short date in the locale's field order, so that what DateToStr
 // writes StrToDate reads back (a locale's short format may spell the month or
-// carry literal text, neither of which the platform's reader accepts).
+// carry literal text, neither of which the platform's reader accepts). The year
+// has four digits even where the locale's own pattern has two: two digits read
+// back in the century window, which moves a birth date of 1950 to 2050.
 QString NumericDatePattern(const QString &qtPattern, QChar separator) {
   QString fields;
   for (QChar c : qtPattern) {
@@ -79,9 +81,7 @@ QString NumericDatePattern(const QString &qtPattern, QChar separator) {
                     ? QStringLiteral("mm")
                     : QStringLiteral("m"));
     else
-      parts << (qtPattern.contains(QStringLiteral("yyyy")) || !qtPattern.contains(QStringLiteral("yy"))
-                    ? QStringLiteral("yyyy")
-                    : QStringLiteral("yy"));
+      parts << QStringLiteral("yyyy");
   }
   return parts.join(separator);
 }
@@ -126,8 +126,9 @@ TFormatSettings DefaultFormatSettings() {
   return s;
 }
 
-TFormatSettings LocaleFormatSettings() {
-  QLocale locale = QLocale::system();
+TFormatSettings LocaleFormatSettings() { return LocaleFormatSettings(QLocale::system()); }
+
+TFormatSettings LocaleFormatSettings(const QLocale &locale) {
   TFormatSettings s = DefaultFormatSettings();
   QString decimal = locale.decimalPoint();
   if (decimal.size() == 1)

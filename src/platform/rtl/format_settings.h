@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+class QLocale;
+
 struct TFormatSettings {
   QString CurrencyString;
   std::uint8_t CurrencyFormat = 0; // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
@@ -36,6 +38,8 @@ TFormatSettings DefaultFormatSettings();
 
 // Settings taken from the user's QLocale (QLocale::system()).
 TFormatSettings LocaleFormatSettings();
+// Settings taken from the given locale.
+TFormatSettings LocaleFormatSettings(const QLocale &locale);
 
 // The process-wide settings used by the overloads that take none; filled from the
 // locale by the run-time library's Startup(), set explicitly by tests.

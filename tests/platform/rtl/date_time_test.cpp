@@ -6,6 +6,7 @@
 
 #include "rtl_test_helpers.h"
 #include <QDate>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,19 @@ TEST(LocaleFormatSettings, ReadBackWhatTheyWrite) {
   TDateTime time = EncodeTime(17, 45, 12, 0);
   EXPECT_EQ(StrToTime(TimeToStr(time, s), s), time) << TimeToStr(time, s).toStdString();
   EXPECT_EQ(StrToFloat(FloatToStr(-1234.5625, s), s), -1234.5625);
+}
+
+// Locales whose own short date has two-digit years: a date far from today
+// must still read back in its own century.
+TEST(LocaleFormatSettings, DatesOfAnyCenturyReadBack) {
+  for (const char *name : {"en_US", "de_DE", "nl_NL", "fr_FR", "ja_JP"}) {
+    TFormatSettings s = LocaleFormatSettings(QLocale(QString::fromLatin1(name)));
+    for (TDateTime date : {EncodeDate(1950, 3, 5), EncodeDate(2099, 12, 31), EncodeDate(1066, 10, 14)}) {
+      EXPECT_EQ(StrToDate(DateToStr(date, s), s), date) << name << " " << DateToStr(date, s).toStdString();
+      const TDateTime moment = date + EncodeTime(17, 45, 12, 0);
+      EXPECT_EQ(StrToDateTime(DateTimeToStr(moment, s), s), moment) << name;
+    }
+  }
 }
 
 } // namespace
