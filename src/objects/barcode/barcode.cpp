@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -149,6 +150,11 @@ QString TqlxBarcode::AppendMod10Digit(const QString &digits) {
     weight = 4 - weight;
   }
   return digits + QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+double TqlxBarcode::NormalAngle(double degrees) {
+  const double turn = std::fmod(degrees, 360.0);
+  return turn < 0 ? turn + 360 : turn;
 }
 
 QString TqlxBarcode::Padded(const QString &text, int length) {

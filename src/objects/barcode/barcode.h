@@ -59,6 +59,8 @@ public:
   QString ApplyCheckSum(const QString &digits) const;
   // Weights 3 and 1 alternating from the rightmost digit; EConvertError for a non-digit.
   static QString AppendMod10Digit(const QString &digits);
+  // The angle as a turn from 0 up to 360 degrees: 360 is 0, -90 is 270.
+  static double NormalAngle(double degrees);
   // Text with "0" put in front up to length (never cut).
   QString ZeroPad(int length) const { return Padded(text_, length); }
   static QString Padded(const QString &text, int length);

@@ -97,6 +97,40 @@ TEST(BarcodeView, TurnedObjectsTakeTheSymbolAsTheirHeight) {
   EXPECT_EQ(view.Height(), generator.Width());
 }
 
+// A turn typed as 360, -90 or 450 is the turn it names; a turn between the
+// quarters cannot lie in the object's rectangle and shows a message instead.
+TEST(BarcodeView, RotationIsTakenModuloAFullTurn) {
+  struct TCase {
+    int rotation;
+    int sameAs; // -1: not a quarter turn
+  } const cases[] = {{360, 0}, {-90, 270}, {450, 90}, {-180, 180}, {720, 0}, {45, -1}, {-30, -1}};
+  const auto drawn = [](int rotation, TqlxBarCodeView &view) {
+    view.SetBarType(bcCode128B);
+    view.SetText("Turn");
+    view.SetRotation(rotation);
+    view.SetBounds(20, 20, 80, 80);
+    return DrawOnPage(view);
+  };
+  for (const TCase &c : cases) {
+    TqlxBarCodeView view(nullptr);
+    const QImage image = drawn(c.rotation, view);
+    if (c.sameAs < 0) {
+      EXPECT_EQ(view.ErrorText(), "Rotation must be 0, 90, 180 or 270 degrees") << c.rotation;
+      EXPECT_EQ(CountPixels(image, 0, 300, IsDark), 0) << c.rotation;
+      continue;
+    }
+    TqlxBarCodeView expected(nullptr);
+    const QImage wanted = drawn(c.sameAs, expected);
+    EXPECT_TRUE(view.ErrorText().isEmpty()) << c.rotation;
+    EXPECT_EQ(view.Width(), expected.Width()) << c.rotation;
+    EXPECT_EQ(view.Height(), expected.Height()) << c.rotation;
+    EXPECT_TRUE(image == wanted) << c.rotation;
+    const FloatRect rect = view.AbsoluteRect(), wantedRect = expected.AbsoluteRect();
+    EXPECT_EQ(rect.Left, wantedRect.Left) << c.rotation;
+    EXPECT_EQ(rect.Right, wantedRect.Right) << c.rotation;
+  }
+}
+
 TEST(BarcodeView, AlignmentKeepsItsEdgeWhenTheTextGrows) {
   for (TqlxHAlign align : {haLeft, haRight, haCenter}) {
     TqlxBarCodeView view(nullptr);
