@@ -135,10 +135,20 @@ void TqlxBarCodeView::DrawError() {
     y += lineHeight;
     line.clear();
   };
-  for (const QString &word : errorText_.split(' ')) {
-    const QString candidate = line.isEmpty() ? word : line + ' ' + word;
-    if (!line.isEmpty() && left + canvas_->TextWidth(candidate) > right)
+  const auto fits = [&](const QString &text) { return left + canvas_->TextWidth(text) <= right; };
+  for (QString word : errorText_.split(' ')) {
+    if (!line.isEmpty() && !fits(line + ' ' + word))
       flush();
+    // A word wider than the object ("TqlxBarcode:Code128") is broken at the
+    // edge: cut off there, it would hide which symbology refused the text.
+    while (line.isEmpty() && word.size() > 1 && !fits(word)) {
+      qsizetype length = word.size() - 1;
+      while (length > 1 && !fits(word.left(length)))
+        --length;
+      line = word.left(length);
+      flush();
+      word.remove(0, length);
+    }
     line = line.isEmpty() ? word : line + ' ' + word;
   }
   if (!line.isEmpty())

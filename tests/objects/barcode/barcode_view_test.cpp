@@ -4,6 +4,7 @@
 #include "objects/barcode/barcode_view.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_surface.h"
 #include "report/data/data_set.h"
 #include "report/components/xml_serializer.h"
 #include "report/document/report.h"
@@ -160,6 +161,33 @@ TEST(BarcodeView, ATextItCannotEncodeShowsTheMessageInRed) {
   EXPECT_EQ(CountPixels(image, 0, 300, IsDark), 0);
   // Sized from the fallback text afterwards, as the object was.
   EXPECT_EQ(view.Generator().Text(), "0000012345678");
+}
+
+// The message is written whole inside the object, however narrow: a word
+// wider than the object ("TqlxBarcode:Code128") is broken at its edge rather
+// than cut off there.
+TEST(BarcodeView, TheMessageIsWrittenWholeInsideANarrowObject) {
+  for (const int width : {30, 60, 100, 300}) {
+    TqlxBarCodeView view(nullptr);
+    view.SetBarType(bcCode128C);
+    view.SetText("12AB");
+    view.SetBounds(10, 10, width, 200);
+    TCanvas canvas;
+    auto surface = std::make_unique<TRecordingSurface>();
+    TRecordingSurface *recorder = surface.get();
+    canvas.SetSurface(std::move(surface));
+    view.Draw(&canvas, 1, 1, 0, 0);
+    QString written;
+    for (const QString &line : recorder->Lines()) {
+      if (!line.startsWith("TextOut"))
+        continue;
+      const QString text = line.section('"', 1, 1);
+      written += text;
+      EXPECT_LE(10 + 2 + canvas.TextWidth(text), 10 + width) << width << " " << line.toStdString();
+    }
+    EXPECT_EQ(written.remove(' '), QString(view.ErrorText()).remove(' ')) << width;
+    EXPECT_EQ(view.ErrorText(), "TqlxBarcode:Code128 bad Data <12AB>");
+  }
 }
 
 TEST(BarcodeView, TheDigitsBesideTheBarsAreOnThePage) {
