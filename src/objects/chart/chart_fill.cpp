@@ -6,20 +6,6 @@
 
 #include <vector>
 
-namespace {
-
-// The pieces SplitString gives ("a;;b": a, "", b; a final ";" adds no empty
-// piece; an empty text none), straight into a list: collected texts run to
-// hundreds of thousands of values.
-QStringList Split(const QString &text) {
-  QStringList list = text.split(QLatin1Char(';'));
-  if (text.isEmpty() || text.endsWith(QLatin1Char(';')))
-    list.removeLast();
-  return list;
-}
-
-} // namespace
-
 void SortValueLists(TqlxValueLists &lists, TqlxSeriesSortOrder order) {
   if (order == soNone || lists[0].size() != lists[1].size())
     return;
@@ -68,7 +54,7 @@ void FillSeriesFromItem(TChartSeries &series, const TqlxSeriesItem &item) {
   const bool fromSources = !collected && item.DataType() == dtFixedData;
   TqlxValueLists lists;
   for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
-    lists[size_t(i)] = Split(fromSources ? item.Source(i) : item.Values(i));
+    lists[size_t(i)] = TqlxSeriesItem::SplitValues(fromSources ? item.Source(i) : item.Values(i));
   const std::unique_ptr<TqlxSeriesHelper> helper = FindSeriesHelper(series);
   if (lists[1].isEmpty())
     return;

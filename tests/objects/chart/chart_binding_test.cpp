@@ -134,6 +134,46 @@ TEST_F(ChartBinding, EmptyLabelsAndValuesKeepTheRowsAfterThemInPlace) {
   }
 }
 
+// A collected label with a ";" in it (or a "\") stays one label: the values
+// after it keep their own labels, collected from a data set or a band, and
+// the same after the collected texts went through a prepared page.
+TEST_F(ChartBinding, ALabelWithASemicolonStaysOneLabel) {
+  rows = {{"Salt; Pepper", "1"}, {"C:\\", "2"}, {"a\\;b", "3"}, {"Dee", "4"}};
+  const QStringList labels = {"Salt; Pepper", "C:\\", "a\\;b", "Dee"};
+  auto *band = new TqlxDataBand(&report);
+  for (const TqlxSeriesDataType type : {dtDBData, dtBandData}) {
+    TqlxSeriesItem *item = nullptr;
+    TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
+    item->SetDataType(type);
+    item->SetDataSetName("Customers");
+    item->SetDataBand(band);
+    item->SetSource(0, "Customers.\"Name\"");
+    item->SetSource(1, "Customers.\"Amount\"");
+    item->SetSortOrder(soDescending);
+    view->PrepareForReport();
+    if (type == dtBandData)
+      for (int row = 0; row < int(rows.size()); ++row) {
+        data->SetRecNo(row);
+        view->EngineNotify(band);
+      }
+    else
+      view->FetchData();
+    view->FillSeries();
+    EXPECT_EQ(Labels(*bars), QStringList({"Dee", "a\\;b", "C:\\", "Salt; Pepper"})) << type;
+    EXPECT_EQ(bars->YValues()->Values(), (std::vector<double>{4, 3, 2, 1})) << type;
+    TqlxSeriesData copies(nullptr);
+    TqlxSeriesItem &copy = *copies.Add();
+    for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+      copy.SetValues(i, item->Values(i));
+    copy.SetDataType(dtFixedData);
+    FillSeriesFromItem(*bars, copy);
+    EXPECT_EQ(Labels(*bars), labels) << type;
+    view->RestoreAfterPrint();
+    view->Chart()->FreeAllSeries();
+    view->SeriesData()->Clear();
+  }
+}
+
 TEST_F(ChartBinding, FixedDataIsTheSourcesAndShowsBeforePrinting) {
   TqlxSeriesItem *item = nullptr;
   TChartSeries *line = AddSeries(TLineSeries::StaticClassInfo(), &item);
@@ -167,6 +207,25 @@ TEST_F(ChartBinding, MoreSeriesThanBindingsFillsThePairsAndSaysSo) {
   view->SeriesData()->Add();
   view->FillSeries();
   EXPECT_EQ(extra->Count(), 0);
+}
+
+TEST(ChartValueLists, SplittingReadsTheEscapedSeparators) {
+  const struct {
+    QString text;
+    QStringList entries;
+  } cases[] = {
+      {"", {}},
+      {"a;;b", {"a", "", "b"}},
+      {"a;", {"a"}},
+      {";", {""}},
+      {"a\\;b;c", {"a;b", "c"}},
+      {"a\\;", {"a;"}},
+      {"x\\\\;y", {"x\\", "y"}},
+      {"C:\\dir;b", {"C:\\dir", "b"}},
+      {"end\\", {"end\\"}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TqlxSeriesItem::SplitValues(c.text), c.entries) << c.text.toStdString();
 }
 
 TEST(ChartValueLists, SortingAndTopN) {
