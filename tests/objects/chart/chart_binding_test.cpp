@@ -77,6 +77,31 @@ TEST_F(ChartBinding, APieBoundToADataSetGetsASlicePerRow) {
   EXPECT_EQ(item->Values(0), "");
 }
 
+// A chart in the band that prints the data set it walks: the data set goes
+// back to the band's row, or the band would end after its first row.
+TEST_F(ChartBinding, WalkingTheDataSetLeavesItAtItsRow) {
+  TqlxSeriesItem *item = nullptr;
+  AddSeries(TPieSeries::StaticClassInfo(), &item);
+  item->SetDataSetName("Customers");
+  item->SetSource(0, "Customers.\"Name\"");
+  item->SetSource(1, "Customers.\"Amount\"");
+  int nexts = 0;
+  data->OnNext = [&](TqlxDataSet *) { ++nexts; };
+  for (int row = 0; row <= int(rows.size()); ++row) {
+    data->First();
+    for (int i = 0; i < row; ++i)
+      data->Next();
+    nexts = 0;
+    view->FetchData();
+    EXPECT_EQ(item->Values(0), "Ann;Bob;Cy") << row;
+    EXPECT_EQ(data->RecNo(), row);
+    EXPECT_EQ(data->Eof(), row == int(rows.size())) << row;
+    // At the end it stays there without a second walk.
+    if (row == int(rows.size()))
+      EXPECT_EQ(nexts, int(rows.size()));
+  }
+}
+
 TEST_F(ChartBinding, BandBoundSeriesCollectOneValuePerPrintedRowOfTheirBand) {
   auto *band = new TqlxDataBand(&report);
   auto *other = new TqlxDataBand(&report);
