@@ -4,6 +4,7 @@
 #include "platform/chart/chart_series.h"
 #include "report/text/number_text.h"
 
+#include <algorithm>
 #include <vector>
 
 void SortValueLists(TqlxValueLists &lists, TqlxSeriesSortOrder order) {
@@ -55,6 +56,17 @@ void FillSeriesFromItem(TChartSeries &series, const TqlxSeriesItem &item) {
   TqlxValueLists lists;
   for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
     lists[size_t(i)] = TqlxSeriesItem::SplitValues(fromSources ? item.Source(i) : item.Values(i));
+  // Collected, every source gave one value a row; a final empty value left no
+  // entry after the last ";" and is put back, or the lists would differ in
+  // length and neither sorting nor the largest values would be taken.
+  if (item.DataType() != dtFixedData) {
+    qsizetype rows = 0;
+    for (const QStringList &list : lists)
+      rows = std::max(rows, list.size());
+    for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+      if (!item.Source(i).isEmpty())
+        lists[size_t(i)].resize(rows);
+  }
   const std::unique_ptr<TqlxSeriesHelper> helper = FindSeriesHelper(series);
   if (lists[1].isEmpty())
     return;

@@ -199,6 +199,48 @@ TEST_F(ChartBinding, ALabelWithASemicolonStaysOneLabel) {
   }
 }
 
+// The last row's empty label is a label too: its row is sorted and cut to the
+// largest values with the others instead of switching both off.
+TEST_F(ChartBinding, AnEmptyLastLabelStillSortsAndCutsItsRow) {
+  rows = {{"Ann", "1"}, {"Bob", "4"}, {"Cy", "3"}, {"", "2"}};
+  auto *band = new TqlxDataBand(&report);
+  const struct {
+    TqlxSeriesSortOrder order;
+    int topN;
+    QStringList labels;
+    std::vector<double> values;
+  } cases[] = {{soDescending, 0, {"Bob", "Cy", "", "Ann"}, {4, 3, 2, 1}},
+               {soAscending, 0, {"Ann", "", "Cy", "Bob"}, {1, 2, 3, 4}},
+               {soNone, 3, {"Bob", "Cy", "Rest"}, {4, 3, 3}}};
+  for (const TqlxSeriesDataType type : {dtDBData, dtBandData})
+    for (const auto &c : cases) {
+      TqlxSeriesItem *item = nullptr;
+      TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
+      item->SetDataType(type);
+      item->SetDataSetName("Customers");
+      item->SetDataBand(band);
+      item->SetSource(0, "Customers.\"Name\"");
+      item->SetSource(1, "Customers.\"Amount\"");
+      item->SetSortOrder(c.order);
+      item->SetTopN(c.topN);
+      item->SetTopNCaption("Rest");
+      view->PrepareForReport();
+      if (type == dtBandData)
+        for (int row = 0; row < int(rows.size()); ++row) {
+          data->SetRecNo(row);
+          view->EngineNotify(band);
+        }
+      else
+        view->FetchData();
+      view->FillSeries();
+      EXPECT_EQ(Labels(*bars), c.labels) << type << " " << c.order;
+      EXPECT_EQ(bars->YValues()->Values(), c.values) << type << " " << c.order;
+      view->RestoreAfterPrint();
+      view->Chart()->FreeAllSeries();
+      view->SeriesData()->Clear();
+    }
+}
+
 TEST_F(ChartBinding, FixedDataIsTheSourcesAndShowsBeforePrinting) {
   TqlxSeriesItem *item = nullptr;
   TChartSeries *line = AddSeries(TLineSeries::StaticClassInfo(), &item);
