@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -28,6 +29,31 @@ bool KeepsRatio(TqlxBarcodeType type) {
   }
 }
 
+// The symbologies whose elements are 1, 2, 3 or 4 modules wide: a
+// wide-to-narrow ratio has no meaning for them.
+bool HasFourWidths(TqlxBarcodeType type) {
+  switch (type) {
+  case bcCode128A:
+  case bcCode128B:
+  case bcCode128C:
+  case bcCodeEAN128A:
+  case bcCodeEAN128B:
+  case bcCodeEAN128C:
+  case bcCode93:
+  case bcCode93Extended:
+  case bcCodeEAN8:
+  case bcCodeEAN13:
+  case bcCodeUPC_A:
+  case bcCodeUPC_E0:
+  case bcCodeUPC_E1:
+  case bcCodeUPC_Supp2:
+  case bcCodeUPC_Supp5:
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 void TqlxBarcode::ComputeModuleWidths() {
@@ -35,8 +61,10 @@ void TqlxBarcode::ComputeModuleWidths() {
     ratio_ = std::clamp(ratio_, 2.25, 3.0);
   else if (!KeepsRatio(typ_))
     ratio_ = std::clamp(ratio_, 2.0, 3.0);
+  // W2 and W3 follow W1 as 3 and 4 modules only when W1 is 2: any other
+  // ratio would give the four-width symbologies elements no scanner reads.
   // Every width is kept in a byte: W3 = 2 × W1 must not pass 255.
-  const double wide = modul_ * ratio_;
+  const double wide = modul_ * (HasFourWidths(typ_) ? 2.0 : ratio_);
   if (modul_ < 1 || modul_ > 255 || !(wide >= 0.5 && wide < 127.5))
     throw Exception(QString("%1: element width out of range (Modul %2, Ratio %3)")
                         .arg(kBarcodeClassName)
@@ -149,6 +177,11 @@ QString TqlxBarcode::AppendMod10Digit(const QString &digits) {
     weight = 4 - weight;
   }
   return digits + QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+double TqlxBarcode::NormalAngle(double degrees) {
+  const double turn = std::fmod(degrees, 360.0);
+  return turn < 0 ? turn + 360 : turn;
 }
 
 QString TqlxBarcode::Padded(const QString &text, int length) {

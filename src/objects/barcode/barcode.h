@@ -4,7 +4,8 @@
 //
 // The pattern has one character per element: "0" to "3" a space of width W0
 // to W3, "5" to "8" a full bar, "A" to "D" a short bar (the lower two fifths).
-// W0 is Modul, W1 is Modul × Ratio rounded, W2 = W1 × 3 div 2, W3 = 2 × W1.
+// W0 is Modul, W1 is Modul × Ratio rounded, W2 = W1 × 3 div 2, W3 = 2 × W1;
+// Code 128, Code 93, EAN and UPC, of 1 to 4 modules, take W1 = 2 × Modul.
 //
 // Building the pattern starts from the text last set, so building it again
 // (the barcode object does, for its size and for drawing) gives the same
@@ -59,6 +60,8 @@ public:
   QString ApplyCheckSum(const QString &digits) const;
   // Weights 3 and 1 alternating from the rightmost digit; EConvertError for a non-digit.
   static QString AppendMod10Digit(const QString &digits);
+  // The angle as a turn from 0 up to 360 degrees: 360 is 0, -90 is 270.
+  static double NormalAngle(double degrees);
   // Text with "0" put in front up to length (never cut).
   QString ZeroPad(int length) const { return Padded(text_, length); }
   static QString Padded(const QString &text, int length);

@@ -99,7 +99,8 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
   if (width == 0 || rect.IsEmpty())
     return;
 
-  const bool vertical = angle_ != 0 && angle_ != 180;
+  const double angle = NormalAngle(angle_);
+  const bool vertical = angle != 0 && angle != 180;
   const double scale = double(vertical ? rect.Height() : rect.Width()) / width;
   const int extent = int(std::lround((vertical ? rect.Width() : rect.Height()) / scale));
   const TRect frame = vertical ? Rect(0, 0, extent, width) : Rect(0, 0, width, extent);
@@ -112,15 +113,15 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
   if (showText) {
     height_ = extent - (guarded ? 7 : kTextBand);
     const int textRoom = guarded ? 8 : kTextBand;
-    if (vertical && angle_ == 270)
+    if (vertical && angle == 270)
       offsetX_ = textRoom;
-    if (!vertical && angle_ == 180)
+    if (!vertical && angle == 180)
       offsetY_ = textRoom;
   }
 
   auto recording = std::make_shared<TMetafileRecording>();
   TCanvas drawing(TMetafileRecording::CreateSurface(recording));
-  const TRotation rotate(angle_, width, height_, offsetX_, offsetY_);
+  const TRotation rotate(angle, width, height_, offsetX_, offsetY_);
   drawing.Pen()->SetWidth(1);
   drawing.Brush()->SetStyle(bsSolid);
   const bool rectangles = rotate.KeepsRectangles();
@@ -160,7 +161,7 @@ void TqlxBarcode::DrawBarcode(TCanvas &canvas, const TRect &rect, bool showText)
     drawing.Font()->SetName("Arial");
     drawing.Font()->SetSize(9);
     drawing.Font()->SetColor(colorBar_);
-    drawing.Font()->SetOrientation(int(std::lround(angle_ * 10)));
+    drawing.Font()->SetOrientation(int(std::lround(angle * 10)));
     drawing.SetBackgroundMode(bmTransparent);
     drawing.Brush()->SetColor(color_);
     drawing.Pen()->SetStyle(psClear);

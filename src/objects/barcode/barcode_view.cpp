@@ -64,7 +64,8 @@ void TqlxBarCodeView::FetchData() {
 // Configures the generator and takes the symbol's size; a text that cannot
 // be encoded leaves its message and the size as it was.
 void TqlxBarCodeView::ConfigureAndSize() {
-  generator_.SetAngle(rotation_);
+  const int turn = Turn();
+  generator_.SetAngle(turn);
   generator_.SetChecksum(calcCheckSum_);
   generator_.SetTyp(barType_);
   generator_.SetRatio(wideBarRatio_);
@@ -75,8 +76,12 @@ void TqlxBarCodeView::ConfigureAndSize() {
     zoom_ = 1;
   errorText_.clear();
   try {
+    // Turned between the quarters, the bars would leave the object's
+    // rectangle, which is sized along one side only.
+    if (turn % 90 != 0)
+      throw Exception(QStringLiteral("Rotation must be 0, 90, 180 or 270 degrees"));
     const double size = generator_.Width() * zoom_;
-    if (rotation_ == 90 || rotation_ == 270)
+    if (turn == 90 || turn == 270)
       SetHeight(size);
     else
       SetWidth(size);
@@ -130,10 +135,20 @@ void TqlxBarCodeView::DrawError() {
     y += lineHeight;
     line.clear();
   };
-  for (const QString &word : errorText_.split(' ')) {
-    const QString candidate = line.isEmpty() ? word : line + ' ' + word;
-    if (!line.isEmpty() && left + canvas_->TextWidth(candidate) > right)
+  const auto fits = [&](const QString &text) { return left + canvas_->TextWidth(text) <= right; };
+  for (QString word : errorText_.split(' ')) {
+    if (!line.isEmpty() && !fits(line + ' ' + word))
       flush();
+    // A word wider than the object ("TqlxBarcode:Code128") is broken at the
+    // edge: cut off there, it would hide which symbology refused the text.
+    while (line.isEmpty() && word.size() > 1 && !fits(word)) {
+      qsizetype length = word.size() - 1;
+      while (length > 1 && !fits(word.left(length)))
+        --length;
+      line = word.left(length);
+      flush();
+      word.remove(0, length);
+    }
     line = line.isEmpty() ? word : line + ' ' + word;
   }
   if (!line.isEmpty())
@@ -147,8 +162,9 @@ FloatRect TqlxBarCodeView::AbsoluteRect() const {
   self->Draw(scratch.Canvas(), 1, 1, 0, 0);
   FloatRect rect = TqlxView::AbsoluteRect();
 
+  const int turn = Turn();
   double overhang = 0;
-  if (rotation_ == 0 || rotation_ == 180) {
+  if (turn == 0 || turn == 180) {
     TCanvas *canvas = scratch.Canvas();
     canvas->Font()->SetName("Arial");
     canvas->Font()->SetSize(9);
@@ -162,7 +178,7 @@ FloatRect TqlxBarCodeView::AbsoluteRect() const {
   const double left = barType_ == bcCodeEAN13 || barType_ == bcCodeUPC_A ? digitRoom : overhang;
   const double right =
       barType_ == bcCodeUPC_A || barType_ == bcCodeUPC_E0 || barType_ == bcCodeUPC_E1 ? digitRoom : overhang;
-  switch (rotation_) {
+  switch (turn) {
   case 0:
     rect.Left -= left;
     rect.Right += right;

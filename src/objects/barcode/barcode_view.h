@@ -45,6 +45,8 @@ public:
   const QString &ErrorText() const { return errorText_; }
 
 private:
+  // Rotation as a turn from 0 up to 359 degrees: 360 is 0, -90 is 270.
+  int Turn() const { return int(TqlxBarcode::NormalAngle(rotation_)); }
   // Configures the generator and takes the symbol's size.
   void ConfigureAndSize();
   void DrawError();

@@ -4,21 +4,8 @@
 #include "platform/chart/chart_series.h"
 #include "report/text/number_text.h"
 
+#include <algorithm>
 #include <vector>
-
-namespace {
-
-// The pieces SplitString gives ("a;;b": a, "", b; a final ";" adds no empty
-// piece; an empty text none), straight into a list: collected texts run to
-// hundreds of thousands of values.
-QStringList Split(const QString &text) {
-  QStringList list = text.split(QLatin1Char(';'));
-  if (text.isEmpty() || text.endsWith(QLatin1Char(';')))
-    list.removeLast();
-  return list;
-}
-
-} // namespace
 
 void SortValueLists(TqlxValueLists &lists, TqlxSeriesSortOrder order) {
   if (order == soNone || lists[0].size() != lists[1].size())
@@ -68,7 +55,18 @@ void FillSeriesFromItem(TChartSeries &series, const TqlxSeriesItem &item) {
   const bool fromSources = !collected && item.DataType() == dtFixedData;
   TqlxValueLists lists;
   for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
-    lists[size_t(i)] = Split(fromSources ? item.Source(i) : item.Values(i));
+    lists[size_t(i)] = TqlxSeriesItem::SplitValues(fromSources ? item.Source(i) : item.Values(i));
+  // Collected, every source gave one value a row; a final empty value left no
+  // entry after the last ";" and is put back, or the lists would differ in
+  // length and neither sorting nor the largest values would be taken.
+  if (item.DataType() != dtFixedData) {
+    qsizetype rows = 0;
+    for (const QStringList &list : lists)
+      rows = std::max(rows, list.size());
+    for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+      if (!item.Source(i).isEmpty())
+        lists[size_t(i)].resize(rows);
+  }
   const std::unique_ptr<TqlxSeriesHelper> helper = FindSeriesHelper(series);
   if (lists[1].isEmpty())
     return;

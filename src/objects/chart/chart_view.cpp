@@ -130,12 +130,22 @@ void TqlxChartView::FetchData() {
     if (item.DataType() != dtDBData || !dataSet || !report)
       continue;
     item.ClearValues();
+    // The data set may be the one a band around the chart is printing: it
+    // goes back to its row afterwards, or that band would end at once. At
+    // its end (a chart in a summary) the walk leaves it there anyway.
+    const bool atEnd = dataSet->Eof();
+    const int row = dataSet->RecNo();
     dataSet->First();
     while (!dataSet->Eof()) {
       for (int k = 0; k < TqlxSeriesItem::ValueCount; ++k)
         if (!item.Source(k).isEmpty())
           item.AppendValue(k, report->Calc(item.Source(k)).ToString());
       dataSet->Next();
+    }
+    if (!atEnd) {
+      dataSet->First();
+      while (dataSet->RecNo() < row && !dataSet->Eof())
+        dataSet->Next();
     }
   }
 }

@@ -80,7 +80,45 @@ void TqlxSeriesItem::AppendValue(int index, const QString &value) {
   if (holdsValues_[size_t(index)])
     values += QLatin1Char(';');
   holdsValues_[size_t(index)] = true;
-  values += value;
+  if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('\\'))) {
+    values += value;
+    return;
+  }
+  for (QChar c : value) {
+    if (c == QLatin1Char(';') || c == QLatin1Char('\\'))
+      values += QLatin1Char('\\');
+    values += c;
+  }
+}
+
+QStringList TqlxSeriesItem::SplitValues(const QString &text) {
+  // Collected texts run to hundreds of thousands of values: without an
+  // escape the text is split in one go.
+  if (!text.contains(QLatin1Char('\\'))) {
+    QStringList entries = text.split(QLatin1Char(';'));
+    if (text.isEmpty() || text.endsWith(QLatin1Char(';')))
+      entries.removeLast();
+    return entries;
+  }
+  QStringList entries;
+  QString entry;
+  bool separatorLast = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    separatorLast = c == QLatin1Char(';');
+    if (c == QLatin1Char('\\') && i + 1 < text.size() &&
+        (text[i + 1] == QLatin1Char(';') || text[i + 1] == QLatin1Char('\\'))) {
+      entry += text[++i];
+    } else if (separatorLast) {
+      entries << entry;
+      entry.clear();
+    } else {
+      entry += c;
+    }
+  }
+  if (!separatorLast)
+    entries << entry;
+  return entries;
 }
 
 void TqlxSeriesItem::ClearValues() {

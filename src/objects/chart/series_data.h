@@ -9,6 +9,7 @@
 #include "report/data/data_set_link.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class TqlxChartView;
@@ -62,7 +63,12 @@ public:
     holdsValues_[size_t(index)] = !value.isEmpty();
   }
   // Appends a collected value, ";" after an earlier one, even an empty one.
+  // A ";" or "\" of the value's own is written after a "\": a label such as
+  // "Salt; Pepper" stays one value.
   void AppendValue(int index, const QString &value);
+  // The entries of a Values or fixed Source text: "a;;b" gives a, "" and b,
+  // a final ";" adds no empty entry, "\;" and "\\" stand for ";" and "\".
+  static QStringList SplitValues(const QString &text);
   void ClearValues();
 
   // Forgets a data set or band that is going away.

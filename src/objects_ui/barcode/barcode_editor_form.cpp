@@ -131,7 +131,9 @@ TqlxBarcodeEditorForm::TqlxBarcodeEditorForm(TqlxBarCodeView &barcode, TqlxCusto
     rotations_[i] = Named(new QRadioButton(UIText(rotationTexts[i]), rotation), rotationNames[i]);
     rotationLayout->addWidget(rotations_[i]);
   }
-  const auto chosen = std::find(std::begin(kRotations), std::end(kRotations), barcode.Rotation());
+  // 360 or -90 is drawn as the quarter turn it names: OK must keep that turn.
+  const auto chosen = std::find(std::begin(kRotations), std::end(kRotations),
+                                int(TqlxBarcode::NormalAngle(barcode.Rotation())));
   rotations_[chosen == std::end(kRotations) ? 0 : chosen - std::begin(kRotations)]->setChecked(true);
 
   auto *exampleFrame = Named(new QFrame(this), "ExampleBvl");

@@ -60,18 +60,22 @@ struct TLegendEntry {
 
 // The stretches along an axis that its labels already take: a label that
 // would overlap one is left out, as written over each other neither is read.
+// Side by side, labels also keep a gap: touching, they read as one word.
 class TAxisLabelRoom {
 public:
-  // True (and the stretch taken) when from..to overlaps no label taken before.
+  explicit TAxisLabelRoom(int gap = 0) : gap_(gap) {}
+  // True (and the stretch taken) when from..to comes no nearer than the gap
+  // to a label taken before.
   bool Take(int from, int to) {
     for (const auto &[takenFrom, takenTo] : taken_)
-      if (from <= takenTo && takenFrom <= to)
+      if (from <= takenTo + gap_ && takenFrom <= to + gap_)
         return false;
     taken_.emplace_back(from, to);
     return true;
   }
 
 private:
+  int gap_;
   std::vector<std::pair<int, int>> taken_;
 };
 
@@ -541,7 +545,8 @@ void TPainter::PaintAxes() {
     c_.LineTo(plot_.Left, plot_.Bottom);
   }
   if (bottom.Visible()) {
-    TAxisLabelRoom room;
+    c_.Font()->Assign(bottom.LabelsFont());
+    TAxisLabelRoom room(c_.TextWidth(u"0"));
     ticks(horizontal_, [&](double v, QString text) {
       const int x = Round(XPos(v));
       if (bottom.Grid()->Style() != psClear) {

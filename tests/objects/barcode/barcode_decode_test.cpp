@@ -143,4 +143,41 @@ TEST(BarcodeDecoding, EverySymbologyADecoderKnowsIsRead) {
   }
 }
 
+// Symbologies of four element widths (Code 128, Code 93, EAN and UPC) are
+// made of 1 to 4 modules: whatever wide-to-narrow ratio the object carries
+// (one set for Code 39 before its type changed), they keep those widths and scan.
+TEST(BarcodeDecoding, FourWidthSymbologiesKeepTheirModulesAtAnyRatio) {
+  const struct {
+    TqlxBarcodeType type;
+    QString text;
+    const char *zbarOptions;
+    QString decoded;
+  } cases[] = {
+      {bcCode128B, "Ratio", "", "Ratio"},
+      {bcCodeEAN128C, "0112345678901231", "", "0112345678901231"},
+      {bcCode93, "RATIO", "", "RATIO"},
+      {bcCode93Extended, "ratio", "", "ratio"},
+      {bcCodeEAN8, "96385074", "", "96385074"},
+      {bcCodeEAN13, "4006381333931", "", "4006381333931"},
+      {bcCodeUPC_A, "036000291452", "-Supca.enable=1", "036000291452"},
+      {bcCodeUPC_E0, "425261", "-Supce.enable=1", "04252614"},
+      {bcCodeUPC_Supp5, "52495", "-Sean5.enable=1", "52495"},
+  };
+  QString why;
+  for (const auto &c : cases)
+    for (const double ratio : {1.0, 2.6, 3.0}) {
+      TqlxBarcode barcode;
+      barcode.SetTyp(c.type);
+      barcode.SetText(c.text);
+      barcode.SetRatio(ratio);
+      const QImage image = RenderBarcode(barcode, 3, false);
+      for (const auto [element, modules] : {std::pair(u'0', 1), std::pair(u'6', 2), std::pair(u'2', 3), std::pair(u'D', 4)})
+        EXPECT_EQ(barcode.ElementWidth(QChar(element)), modules) << BCdata[c.type].name << " " << ratio;
+      const auto texts = Zbar(image, QString(c.zbarOptions).split(' ', Qt::SkipEmptyParts), why);
+      if (!texts)
+        GTEST_SKIP() << why.toStdString();
+      EXPECT_EQ(*texts, QStringList{c.decoded}) << BCdata[c.type].name << " " << ratio;
+    }
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// A barcode turned by 90, 180 or 270 degrees is the upright symbol turned,
+// A barcode turned by 90, 180 or 270 degrees (or 360, -90...) is the upright symbol turned,
 // pixel for pixel, inside the same rectangle: no bar moves or is cut at an
 // edge.
 #include "objects/barcode/barcode.h"
@@ -14,7 +14,7 @@ namespace {
 // The symbol drawn into a rectangle of one pixel a unit, with a margin of 4.
 QImage DrawnSymbol(TqlxBarcode &barcode, int angle, int height = 40, bool showText = false) {
   const int length = barcode.Width(), margin = 4;
-  const bool upright = angle == 0 || angle == 180;
+  const bool upright = angle % 180 == 0;
   const int w = upright ? length : height, h = upright ? height : length;
   TBitmap bitmap;
   bitmap.SetSize(w + 2 * margin, h + 2 * margin);
@@ -36,9 +36,10 @@ TEST(BarcodeDrawing, TurnedSymbolsAreTheUprightSymbolTurned) {
     barcode.SetTyp(symbol.type);
     barcode.SetText(symbol.text);
     const QImage upright = DrawnSymbol(barcode, 0);
-    for (int angle : {90, 180, 270}) {
+    // A turn past a full one, or backwards, is the turn it names.
+    for (int angle : {90, 180, 270, 360, -90, 450}) {
       // The angle turns counter-clockwise on the page, whose y axis points down.
-      const QImage expected = upright.transformed(QTransform().rotate(-angle));
+      const QImage expected = upright.transformed(QTransform().rotate(-((angle % 360 + 360) % 360)));
       EXPECT_EQ(DrawnSymbol(barcode, angle), expected) << BCdata[symbol.type].name << " at " << angle;
     }
   }

@@ -164,7 +164,10 @@ TEST(BarcodeGenerator, RatioClampsAndElementWidths) {
   } const cases[] = {
       {bcCode39, 1, 1.5, 2, 2, 3, 4},   {bcCode128B, 1, 1.5, 1.5, 2, 3, 4}, {bcCode39, 1, 2.5, 2.5, 2, 3, 4},
       {bcCode39, 1, 3.5, 3, 3, 4, 6},   {bcCode_2_5_matrix, 1, 2, 2.25, 2, 3, 4},
-      {bcCode39, 2, 2.5, 2.5, 5, 7, 10}, {bcCode93, 1, 1, 1, 1, 1, 2},
+      {bcCode39, 2, 2.5, 2.5, 5, 7, 10},
+      // Code 93 keeps its ratio but is made of 1 to 4 modules whatever it is;
+      // MSI keeps its ratio and uses it.
+      {bcCode93, 1, 1, 1, 2, 3, 4},     {bcCode128B, 2, 3, 3, 4, 6, 8},     {bcCodeMSI, 1, 3, 3, 3, 4, 6},
   };
   for (const TCase &c : cases) {
     TqlxBarcode barcode = Generator(c.type, "12");
@@ -180,8 +183,13 @@ TEST(BarcodeGenerator, RatioClampsAndElementWidths) {
     EXPECT_EQ(barcode.ElementWidth(u'D'), c.w3);
   }
   // Widths that do not fit their byte are refused, not wrapped.
-  for (auto [modul, ratio] : {std::pair{100, 2.0}, {1, 500.0}, {0, 2.0}, {1, 0.1}}) {
-    TqlxBarcode barcode = Generator(bcCode128B, "12");
+  const struct {
+    TqlxBarcodeType type;
+    int modul;
+    double ratio;
+  } refused[] = {{bcCode128B, 100, 2.0}, {bcCodeMSI, 1, 500.0}, {bcCode128B, 0, 2.0}, {bcCodeMSI, 1, 0.1}};
+  for (auto [type, modul, ratio] : refused) {
+    TqlxBarcode barcode = Generator(type, "12");
     barcode.SetModul(modul);
     barcode.SetRatio(ratio);
     EXPECT_TRUE(ErrorOf(barcode).startsWith("TqlxBarcode: element width out of range")) << modul << " " << ratio;

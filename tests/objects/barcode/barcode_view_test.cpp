@@ -4,6 +4,7 @@
 #include "objects/barcode/barcode_view.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_surface.h"
 #include "report/data/data_set.h"
 #include "report/components/xml_serializer.h"
 #include "report/document/report.h"
@@ -97,6 +98,40 @@ TEST(BarcodeView, TurnedObjectsTakeTheSymbolAsTheirHeight) {
   EXPECT_EQ(view.Height(), generator.Width());
 }
 
+// A turn typed as 360, -90 or 450 is the turn it names; a turn between the
+// quarters cannot lie in the object's rectangle and shows a message instead.
+TEST(BarcodeView, RotationIsTakenModuloAFullTurn) {
+  struct TCase {
+    int rotation;
+    int sameAs; // -1: not a quarter turn
+  } const cases[] = {{360, 0}, {-90, 270}, {450, 90}, {-180, 180}, {720, 0}, {45, -1}, {-30, -1}};
+  const auto drawn = [](int rotation, TqlxBarCodeView &view) {
+    view.SetBarType(bcCode128B);
+    view.SetText("Turn");
+    view.SetRotation(rotation);
+    view.SetBounds(20, 20, 80, 80);
+    return DrawOnPage(view);
+  };
+  for (const TCase &c : cases) {
+    TqlxBarCodeView view(nullptr);
+    const QImage image = drawn(c.rotation, view);
+    if (c.sameAs < 0) {
+      EXPECT_EQ(view.ErrorText(), "Rotation must be 0, 90, 180 or 270 degrees") << c.rotation;
+      EXPECT_EQ(CountPixels(image, 0, 300, IsDark), 0) << c.rotation;
+      continue;
+    }
+    TqlxBarCodeView expected(nullptr);
+    const QImage wanted = drawn(c.sameAs, expected);
+    EXPECT_TRUE(view.ErrorText().isEmpty()) << c.rotation;
+    EXPECT_EQ(view.Width(), expected.Width()) << c.rotation;
+    EXPECT_EQ(view.Height(), expected.Height()) << c.rotation;
+    EXPECT_TRUE(image == wanted) << c.rotation;
+    const FloatRect rect = view.AbsoluteRect(), wantedRect = expected.AbsoluteRect();
+    EXPECT_EQ(rect.Left, wantedRect.Left) << c.rotation;
+    EXPECT_EQ(rect.Right, wantedRect.Right) << c.rotation;
+  }
+}
+
 TEST(BarcodeView, AlignmentKeepsItsEdgeWhenTheTextGrows) {
   for (TqlxHAlign align : {haLeft, haRight, haCenter}) {
     TqlxBarCodeView view(nullptr);
@@ -126,6 +161,33 @@ TEST(BarcodeView, ATextItCannotEncodeShowsTheMessageInRed) {
   EXPECT_EQ(CountPixels(image, 0, 300, IsDark), 0);
   // Sized from the fallback text afterwards, as the object was.
   EXPECT_EQ(view.Generator().Text(), "0000012345678");
+}
+
+// The message is written whole inside the object, however narrow: a word
+// wider than the object ("TqlxBarcode:Code128") is broken at its edge rather
+// than cut off there.
+TEST(BarcodeView, TheMessageIsWrittenWholeInsideANarrowObject) {
+  for (const int width : {30, 60, 100, 300}) {
+    TqlxBarCodeView view(nullptr);
+    view.SetBarType(bcCode128C);
+    view.SetText("12AB");
+    view.SetBounds(10, 10, width, 200);
+    TCanvas canvas;
+    auto surface = std::make_unique<TRecordingSurface>();
+    TRecordingSurface *recorder = surface.get();
+    canvas.SetSurface(std::move(surface));
+    view.Draw(&canvas, 1, 1, 0, 0);
+    QString written;
+    for (const QString &line : recorder->Lines()) {
+      if (!line.startsWith("TextOut"))
+        continue;
+      const QString text = line.section('"', 1, 1);
+      written += text;
+      EXPECT_LE(10 + 2 + canvas.TextWidth(text), 10 + width) << width << " " << line.toStdString();
+    }
+    EXPECT_EQ(written.remove(' '), QString(view.ErrorText()).remove(' ')) << width;
+    EXPECT_EQ(view.ErrorText(), "TqlxBarcode:Code128 bad Data <12AB>");
+  }
 }
 
 TEST(BarcodeView, TheDigitsBesideTheBarsAreOnThePage) {

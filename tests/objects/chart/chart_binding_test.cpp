@@ -77,6 +77,31 @@ TEST_F(ChartBinding, APieBoundToADataSetGetsASlicePerRow) {
   EXPECT_EQ(item->Values(0), "");
 }
 
+// A chart in the band that prints the data set it walks: the data set goes
+// back to the band's row, or the band would end after its first row.
+TEST_F(ChartBinding, WalkingTheDataSetLeavesItAtItsRow) {
+  TqlxSeriesItem *item = nullptr;
+  AddSeries(TPieSeries::StaticClassInfo(), &item);
+  item->SetDataSetName("Customers");
+  item->SetSource(0, "Customers.\"Name\"");
+  item->SetSource(1, "Customers.\"Amount\"");
+  int nexts = 0;
+  data->OnNext = [&](TqlxDataSet *) { ++nexts; };
+  for (int row = 0; row <= int(rows.size()); ++row) {
+    data->First();
+    for (int i = 0; i < row; ++i)
+      data->Next();
+    nexts = 0;
+    view->FetchData();
+    EXPECT_EQ(item->Values(0), "Ann;Bob;Cy") << row;
+    EXPECT_EQ(data->RecNo(), row);
+    EXPECT_EQ(data->Eof(), row == int(rows.size())) << row;
+    // At the end it stays there without a second walk.
+    if (row == int(rows.size()))
+      EXPECT_EQ(nexts, int(rows.size()));
+  }
+}
+
 TEST_F(ChartBinding, BandBoundSeriesCollectOneValuePerPrintedRowOfTheirBand) {
   auto *band = new TqlxDataBand(&report);
   auto *other = new TqlxDataBand(&report);
@@ -134,6 +159,88 @@ TEST_F(ChartBinding, EmptyLabelsAndValuesKeepTheRowsAfterThemInPlace) {
   }
 }
 
+// A collected label with a ";" in it (or a "\") stays one label: the values
+// after it keep their own labels, collected from a data set or a band, and
+// the same after the collected texts went through a prepared page.
+TEST_F(ChartBinding, ALabelWithASemicolonStaysOneLabel) {
+  rows = {{"Salt; Pepper", "1"}, {"C:\\", "2"}, {"a\\;b", "3"}, {"Dee", "4"}};
+  const QStringList labels = {"Salt; Pepper", "C:\\", "a\\;b", "Dee"};
+  auto *band = new TqlxDataBand(&report);
+  for (const TqlxSeriesDataType type : {dtDBData, dtBandData}) {
+    TqlxSeriesItem *item = nullptr;
+    TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
+    item->SetDataType(type);
+    item->SetDataSetName("Customers");
+    item->SetDataBand(band);
+    item->SetSource(0, "Customers.\"Name\"");
+    item->SetSource(1, "Customers.\"Amount\"");
+    item->SetSortOrder(soDescending);
+    view->PrepareForReport();
+    if (type == dtBandData)
+      for (int row = 0; row < int(rows.size()); ++row) {
+        data->SetRecNo(row);
+        view->EngineNotify(band);
+      }
+    else
+      view->FetchData();
+    view->FillSeries();
+    EXPECT_EQ(Labels(*bars), QStringList({"Dee", "a\\;b", "C:\\", "Salt; Pepper"})) << type;
+    EXPECT_EQ(bars->YValues()->Values(), (std::vector<double>{4, 3, 2, 1})) << type;
+    TqlxSeriesData copies(nullptr);
+    TqlxSeriesItem &copy = *copies.Add();
+    for (int i = 0; i < TqlxSeriesItem::ValueCount; ++i)
+      copy.SetValues(i, item->Values(i));
+    copy.SetDataType(dtFixedData);
+    FillSeriesFromItem(*bars, copy);
+    EXPECT_EQ(Labels(*bars), labels) << type;
+    view->RestoreAfterPrint();
+    view->Chart()->FreeAllSeries();
+    view->SeriesData()->Clear();
+  }
+}
+
+// The last row's empty label is a label too: its row is sorted and cut to the
+// largest values with the others instead of switching both off.
+TEST_F(ChartBinding, AnEmptyLastLabelStillSortsAndCutsItsRow) {
+  rows = {{"Ann", "1"}, {"Bob", "4"}, {"Cy", "3"}, {"", "2"}};
+  auto *band = new TqlxDataBand(&report);
+  const struct {
+    TqlxSeriesSortOrder order;
+    int topN;
+    QStringList labels;
+    std::vector<double> values;
+  } cases[] = {{soDescending, 0, {"Bob", "Cy", "", "Ann"}, {4, 3, 2, 1}},
+               {soAscending, 0, {"Ann", "", "Cy", "Bob"}, {1, 2, 3, 4}},
+               {soNone, 3, {"Bob", "Cy", "Rest"}, {4, 3, 3}}};
+  for (const TqlxSeriesDataType type : {dtDBData, dtBandData})
+    for (const auto &c : cases) {
+      TqlxSeriesItem *item = nullptr;
+      TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
+      item->SetDataType(type);
+      item->SetDataSetName("Customers");
+      item->SetDataBand(band);
+      item->SetSource(0, "Customers.\"Name\"");
+      item->SetSource(1, "Customers.\"Amount\"");
+      item->SetSortOrder(c.order);
+      item->SetTopN(c.topN);
+      item->SetTopNCaption("Rest");
+      view->PrepareForReport();
+      if (type == dtBandData)
+        for (int row = 0; row < int(rows.size()); ++row) {
+          data->SetRecNo(row);
+          view->EngineNotify(band);
+        }
+      else
+        view->FetchData();
+      view->FillSeries();
+      EXPECT_EQ(Labels(*bars), c.labels) << type << " " << c.order;
+      EXPECT_EQ(bars->YValues()->Values(), c.values) << type << " " << c.order;
+      view->RestoreAfterPrint();
+      view->Chart()->FreeAllSeries();
+      view->SeriesData()->Clear();
+    }
+}
+
 TEST_F(ChartBinding, FixedDataIsTheSourcesAndShowsBeforePrinting) {
   TqlxSeriesItem *item = nullptr;
   TChartSeries *line = AddSeries(TLineSeries::StaticClassInfo(), &item);
@@ -167,6 +274,25 @@ TEST_F(ChartBinding, MoreSeriesThanBindingsFillsThePairsAndSaysSo) {
   view->SeriesData()->Add();
   view->FillSeries();
   EXPECT_EQ(extra->Count(), 0);
+}
+
+TEST(ChartValueLists, SplittingReadsTheEscapedSeparators) {
+  const struct {
+    QString text;
+    QStringList entries;
+  } cases[] = {
+      {"", {}},
+      {"a;;b", {"a", "", "b"}},
+      {"a;", {"a"}},
+      {";", {""}},
+      {"a\\;b;c", {"a;b", "c"}},
+      {"a\\;", {"a;"}},
+      {"x\\\\;y", {"x\\", "y"}},
+      {"C:\\dir;b", {"C:\\dir", "b"}},
+      {"end\\", {"end\\"}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TqlxSeriesItem::SplitValues(c.text), c.entries) << c.text.toStdString();
 }
 
 TEST(ChartValueLists, SortingAndTopN) {

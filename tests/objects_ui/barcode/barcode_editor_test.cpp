@@ -143,6 +143,24 @@ TEST_F(BarcodeEditorFixture, TheDialogShowsTheBarcodeAndWritesItBackOnOKOnly) {
   EXPECT_FALSE(editor.Edit());
 }
 
+// A rotation typed past a full turn or backwards is shown as the quarter turn
+// the barcode is drawn at, so that OK keeps it; any other angle shows 0°.
+TEST_F(BarcodeEditorFixture, TheDialogShowsTheQuarterTurnARotationNames) {
+  const struct {
+    int rotation;
+    const char *button;
+  } cases[] = {{-90, "Rotation270RB"}, {450, "Rotation90RB"}, {360, "Rotation0RB"}, {-180, "Rotation180RB"},
+               {45, "Rotation0RB"}};
+  TqlxBarCodeView &barcode = *AddBarcode("BarCode1");
+  for (const auto &c : cases) {
+    barcode.SetRotation(c.rotation);
+    EXPECT_FALSE(EditWith(barcode, [&](QDialog &dialog) {
+      EXPECT_TRUE(dialog.findChild<QRadioButton *>(c.button)->isChecked()) << c.rotation;
+      dialog.reject();
+    }));
+  }
+}
+
 // A barcode takes its size from its symbol: the designer's status bar and the
 // change's undo snapshot hold the size the edit gave it, not the one it had.
 TEST_F(BarcodeEditorFixture, AnEditedBarcodeShowsItsNewSizeAtOnce) {

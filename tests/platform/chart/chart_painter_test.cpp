@@ -372,6 +372,27 @@ TEST_F(ChartPainting, AxisLabelsWithoutRoomAreLeftOutNotWrittenOverEachOther) {
     EXPECT_LT(spans[i - 1].second, spans[i].first) << lines.join('\n').toStdString();
 }
 
+// Many short category names: the ones written keep a gap between them, so
+// that neighbours do not run together into one word ("P0P41P89").
+TEST_F(ChartPainting, AxisLabelsWrittenKeepAGapBetweenThem) {
+  chart.SetView3D(false);
+  chart.Legend()->SetVisible(false);
+  TChartSeries *line = chart.CreateSeries(TLineSeries::StaticClassInfo());
+  for (int i = 0; i < 500; ++i)
+    line->Add(i % 7, QString("P%1").arg(i));
+  const QStringList lines = Paint();
+  canvas.Font()->Assign(chart.BottomAxis()->LabelsFont());
+  std::vector<std::pair<int, int>> spans; // left and right of each label written under the plot
+  for (const QString &text : Matching(lines, "TextOut", "\"P")) {
+    const QString name = text.section('"', 1, 1);
+    spans.emplace_back(TextPlace(text).X, TextPlace(text).X + canvas.TextWidth(name));
+  }
+  ASSERT_GT(spans.size(), 2u) << lines.join('\n').toStdString();
+  std::sort(spans.begin(), spans.end());
+  for (size_t i = 1; i < spans.size(); ++i)
+    EXPECT_GE(spans[i].first - spans[i - 1].second, canvas.TextWidth(u" ")) << lines.join('\n').toStdString();
+}
+
 // A plan's tasks: each bar in a colour of its own, and the legend names each
 // task by its label and start, not by the row it is drawn on.
 TEST_F(ChartPainting, GanttTasksTakeTheirOwnColoursAndTheLegendShowsTheirStarts) {
