@@ -43,6 +43,34 @@ struct ChartBinding : testing::Test {
     *item = view->SeriesData()->Add();
     return series;
   }
+  // A bar series bound to the customers' names and amounts, collected from the
+  // data set itself or from the printed rows of a band.
+  TqlxSeriesItem *BindBars(TqlxSeriesDataType type, TqlxDataBand *band, TChartSeries **bars) {
+    TqlxSeriesItem *item = nullptr;
+    *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
+    item->SetDataType(type);
+    item->SetDataSetName("Customers");
+    item->SetDataBand(band);
+    item->SetSource(0, "Customers.\"Name\"");
+    item->SetSource(1, "Customers.\"Amount\"");
+    return item;
+  }
+  // Collects every row the way a run of the report does.
+  void Collect(TqlxSeriesDataType type, TqlxDataBand *band) {
+    view->PrepareForReport();
+    if (type == dtBandData)
+      for (int row = 0; row < int(rows.size()); ++row) {
+        data->SetRecNo(row);
+        view->EngineNotify(band);
+      }
+    else
+      view->FetchData();
+  }
+  void FreeSeries() {
+    view->RestoreAfterPrint();
+    view->Chart()->FreeAllSeries();
+    view->SeriesData()->Clear();
+  }
   static QStringList Labels(const TChartSeries &series) {
     QStringList labels;
     for (int i = 0; i < series.Count(); ++i)
@@ -133,29 +161,15 @@ TEST_F(ChartBinding, EmptyLabelsAndValuesKeepTheRowsAfterThemInPlace) {
   rows = {{"", ""}, {"Bob", "2"}, {"", "4"}, {"Dee", ""}, {"Eve", "5"}};
   auto *band = new TqlxDataBand(&report);
   for (const TqlxSeriesDataType type : {dtDBData, dtBandData}) {
-    TqlxSeriesItem *item = nullptr;
-    TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
-    item->SetDataType(type);
-    item->SetDataSetName("Customers");
-    item->SetDataBand(band);
-    item->SetSource(0, "Customers.\"Name\"");
-    item->SetSource(1, "Customers.\"Amount\"");
-    view->PrepareForReport();
-    if (type == dtBandData)
-      for (int row = 0; row < int(rows.size()); ++row) {
-        data->SetRecNo(row);
-        view->EngineNotify(band);
-      }
-    else
-      view->FetchData();
+    TChartSeries *bars = nullptr;
+    TqlxSeriesItem *item = BindBars(type, band, &bars);
+    Collect(type, band);
     EXPECT_EQ(item->Values(0), ";Bob;;Dee;Eve") << type;
     EXPECT_EQ(item->Values(1), ";2;4;;5") << type;
     view->FillSeries();
     EXPECT_EQ(Labels(*bars), QStringList({"", "Bob", "", "Dee", "Eve"})) << type;
     EXPECT_EQ(bars->YValues()->Values(), (std::vector<double>{0, 2, 4, 0, 5})) << type;
-    view->RestoreAfterPrint();
-    view->Chart()->FreeAllSeries();
-    view->SeriesData()->Clear();
+    FreeSeries();
   }
 }
 
@@ -167,22 +181,10 @@ TEST_F(ChartBinding, ALabelWithASemicolonStaysOneLabel) {
   const QStringList labels = {"Salt; Pepper", "C:\\", "a\\;b", "Dee"};
   auto *band = new TqlxDataBand(&report);
   for (const TqlxSeriesDataType type : {dtDBData, dtBandData}) {
-    TqlxSeriesItem *item = nullptr;
-    TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
-    item->SetDataType(type);
-    item->SetDataSetName("Customers");
-    item->SetDataBand(band);
-    item->SetSource(0, "Customers.\"Name\"");
-    item->SetSource(1, "Customers.\"Amount\"");
+    TChartSeries *bars = nullptr;
+    TqlxSeriesItem *item = BindBars(type, band, &bars);
     item->SetSortOrder(soDescending);
-    view->PrepareForReport();
-    if (type == dtBandData)
-      for (int row = 0; row < int(rows.size()); ++row) {
-        data->SetRecNo(row);
-        view->EngineNotify(band);
-      }
-    else
-      view->FetchData();
+    Collect(type, band);
     view->FillSeries();
     EXPECT_EQ(Labels(*bars), QStringList({"Dee", "a\\;b", "C:\\", "Salt; Pepper"})) << type;
     EXPECT_EQ(bars->YValues()->Values(), (std::vector<double>{4, 3, 2, 1})) << type;
@@ -193,9 +195,7 @@ TEST_F(ChartBinding, ALabelWithASemicolonStaysOneLabel) {
     copy.SetDataType(dtFixedData);
     FillSeriesFromItem(*bars, copy);
     EXPECT_EQ(Labels(*bars), labels) << type;
-    view->RestoreAfterPrint();
-    view->Chart()->FreeAllSeries();
-    view->SeriesData()->Clear();
+    FreeSeries();
   }
 }
 
@@ -214,30 +214,16 @@ TEST_F(ChartBinding, AnEmptyLastLabelStillSortsAndCutsItsRow) {
                {soNone, 3, {"Bob", "Cy", "Rest"}, {4, 3, 3}}};
   for (const TqlxSeriesDataType type : {dtDBData, dtBandData})
     for (const auto &c : cases) {
-      TqlxSeriesItem *item = nullptr;
-      TChartSeries *bars = AddSeries(TBarSeries::StaticClassInfo(), &item);
-      item->SetDataType(type);
-      item->SetDataSetName("Customers");
-      item->SetDataBand(band);
-      item->SetSource(0, "Customers.\"Name\"");
-      item->SetSource(1, "Customers.\"Amount\"");
+      TChartSeries *bars = nullptr;
+      TqlxSeriesItem *item = BindBars(type, band, &bars);
       item->SetSortOrder(c.order);
       item->SetTopN(c.topN);
       item->SetTopNCaption("Rest");
-      view->PrepareForReport();
-      if (type == dtBandData)
-        for (int row = 0; row < int(rows.size()); ++row) {
-          data->SetRecNo(row);
-          view->EngineNotify(band);
-        }
-      else
-        view->FetchData();
+      Collect(type, band);
       view->FillSeries();
       EXPECT_EQ(Labels(*bars), c.labels) << type << " " << c.order;
       EXPECT_EQ(bars->YValues()->Values(), c.values) << type << " " << c.order;
-      view->RestoreAfterPrint();
-      view->Chart()->FreeAllSeries();
-      view->SeriesData()->Clear();
+      FreeSeries();
     }
 }
 
