@@ -440,11 +440,17 @@ void TqlxCrossPrinter::PrintSlices() {
   qlxGlobalVariables().SetVariables(QStringLiteral("ColumnIndex"), 0);
   const int columnCount = int(columnSlices_.size()), rowCount = int(rowSlices_.size());
   if (!view_.DownThenAcross()) {
+    // The bottom of the rows on the first column slice's page, where the
+    // report goes on: the other slices' pages may start lower (below a page
+    // header the first page lacks).
+    double firstSliceBottom = y;
     for (int i = 0; i < rowCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < columnCount; ++j) {
         toPage(page + j);
         rightEdge_ = 0;
         PrintSlice(i, j, j == 0 ? y : std::max(y, engine_.CurY()));
+        if (j == 0)
+          firstSliceBottom = engine_.CurY();
         if (j < columnCount - 1) {
           pages_.PageAddMode = pamReuse;
           engine_.NewPage();
@@ -456,10 +462,12 @@ void TqlxCrossPrinter::PrintSlices() {
         pages_.PageAddMode = pamAppend;
         engine_.NewPage();
         page = pages_.CurrentPageIndex;
+        y = engine_.CurY();
       } else {
         page += columnCount;
+        // In the page footer the slices stand one below the other: the last one ends lowest.
+        y = onThisPage ? engine_.CurY() : firstSliceBottom;
       }
-      y = engine_.CurY();
       UIServices().ProcessMessages();
     }
     // The report goes on below the last rows on the first column slice's page.

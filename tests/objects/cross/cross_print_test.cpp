@@ -351,6 +351,61 @@ TEST(CrossPrintTitle, SlicesStayBelowThePageHeadersOfLaterPages) {
   }
 }
 
+// What follows a table that went on to further pages stands right below its
+// last rows on the page where the report goes on: the pages of the other
+// slices start lower (below a page header the first page lacks), and the
+// page header already stands at the top of a later page.
+TEST(CrossPrintTitle, WhatFollowsLeavesNoGapBelowTheLastRows) {
+  qlx::test::ScratchDir dir;
+  // The page header prints after the title on its first page, or not there at all.
+  for (const char *firstPage : {"", " PrintOnFirstPage=\"False\""})
+    for (const bool downThenAcross : {false, true})
+      for (const int rows : {4, 30}) {
+        SCOPED_TRACE(std::string(firstPage) + " " + std::to_string(rows) +
+                     (downThenAcross ? " down then across" : " across then down"));
+        QString text = WithPageHeader(40, "<TqlxMemoView Name=\"Header\" Left=\"0\" Top=\"0\" Width=\"200\" "
+                                          "Height=\"40\" Text=\"PAGE HEADER\"/>");
+        text.replace("<TqlxPageHeader Name=\"PageHeader1\"", QString("<TqlxPageHeader Name=\"PageHeader1\"") + firstPage);
+        text.replace("i mod 4", "i mod " + QString::number(rows));
+        if (downThenAcross)
+          text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+        text.replace("</TqlxReportTitle>", "</TqlxReportTitle><TqlxReportSummary Name=\"Summary\" Height=\"20\" "
+                                           "Left=\"0\" Top=\"200\" Width=\"453.54\"><TqlxMemoView Name=\"Sum\" "
+                                           "Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"SUMMARY\"/>"
+                                           "</TqlxReportSummary>");
+        const qlx::test::ToolResult run = Dump(dir, text);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QRegularExpression object("^\\s+(m\\d+) [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+        // Per page the spans from top to bottom of its texts; the summary's top.
+        std::vector<std::vector<std::pair<double, double>>> pages;
+        int summaryPage = -1;
+        double summaryTop = 0;
+        for (const QString &line : QString::fromStdString(run.out).split('\n')) {
+          if (line.startsWith("page ")) {
+            pages.emplace_back();
+          } else if (const QRegularExpressionMatch m = object.match(line); m.hasMatch() && !pages.empty()) {
+            const double top = m.captured(2).toDouble();
+            if (m.captured(4).startsWith("SUMMARY")) {
+              summaryPage = int(pages.size()) - 1;
+              summaryTop = top;
+            } else {
+              pages.back().push_back({top, top + m.captured(3).toDouble()});
+            }
+          }
+        }
+        ASSERT_GE(summaryPage, 0);
+        // Down the page to the summary, every height is covered by something printed.
+        std::vector<std::pair<double, double>> spans = pages[size_t(summaryPage)];
+        std::sort(spans.begin(), spans.end());
+        double covered = spans.empty() ? 0 : spans.front().first;
+        for (const auto &[top, bottom] : spans) {
+          EXPECT_LE(top, covered) << "a gap above " << top << " on page " << summaryPage + 1;
+          covered = std::max(covered, bottom);
+        }
+        EXPECT_EQ(summaryTop, covered) << "page " << summaryPage + 1;
+      }
+}
+
 } // namespace
 
 namespace {
