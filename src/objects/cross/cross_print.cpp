@@ -99,11 +99,24 @@ void TqlxCrossPrinter::FireBeforePrint(TqlxComponent &object) {
 }
 
 void TqlxCrossPrinter::AddSourceObjects() {
+  TqlxCrossMemoList &cells = view_.CellMemos();
+  const size_t cellLevels = size_t(std::max(view_.CellLevels(), 1));
   for (TqlxCrossMemoList *list :
-       {&view_.CellHeaderMemos(), &view_.CellMemos(), &view_.ColumnMemos(), &view_.ColumnTotalMemos(),
-        &view_.CornerMemos(), &view_.RowMemos(), &view_.RowTotalMemos()})
-    for (auto &memo : *list)
-      WithOwnFont(*memo, [&] { pages_.AddSourceObject(memo.get()); });
+       {&view_.CellHeaderMemos(), &cells, &view_.ColumnMemos(), &view_.ColumnTotalMemos(), &view_.CornerMemos(),
+        &view_.RowMemos(), &view_.RowTotalMemos()})
+    for (size_t i = 0; i < list->size(); ++i) {
+      TqlxCustomMemoView &memo = *(*list)[i];
+      // Every cell shows its text in the format of its level's ordinary cell
+      // memo, totals included. The prepared pages keep no format per cell:
+      // their source of a total's cells carries that format, so that an
+      // export reads the text as the number it shows.
+      TqlxFormat own;
+      own.Assign(memo.DisplayFormat());
+      if (list == &cells)
+        memo.DisplayFormat()->Assign(cells[i % cellLevels]->DisplayFormat());
+      WithOwnFont(memo, [&] { pages_.AddSourceObject(&memo); });
+      memo.DisplayFormat()->Assign(&own);
+    }
 }
 
 std::unique_ptr<TqlxNullBand> TqlxCrossPrinter::HeaderBand(TqlxCrossHeader &root, bool columns) {

@@ -860,3 +860,40 @@ TEST(CrossPrintFont, HeadersAndCellsKeepTheirFontOnAPageOfAnotherFont) {
 }
 
 } // namespace
+
+namespace {
+
+// The number format of a level's cell memo formats its totals too: every
+// cell leaves the table as the number its text shows, in the XML
+// spreadsheet whose numbers follow each object's display format.
+TEST(CrossPrintFormat, TotalCellsCarryTheFormatTheirTextHas) {
+  qlx::test::ScratchDir dir;
+  for (const char *levels : {"", "RowLevels=\"2\" ColumnLevels=\"2\""}) {
+    SCOPED_TRACE(levels);
+    QString text = ScriptCrossText(3);
+    text.replace("<TqlxCrossView Name=\"Cross1\"", QString("<TqlxCrossView Name=\"Cross1\" ") + levels);
+    text.replace("['Row ' + IntToStr(i mod 4)]", "['Row ' + IntToStr(i mod 4), 'Part ' + IntToStr(i mod 2)]");
+    text.replace("['Col' + Format('%.2d', [i mod 3])]", "['Col' + Format('%.2d', [i mod 3]), i mod 2]");
+    text.replace("[i]);", "[i / 2]);&#13;&#10;  Cross1Cell0.DisplayFormat.Kind := fkNumeric;"
+                          "&#13;&#10;  Cross1Cell0.DisplayFormat.FormatStr := &#39;%2.2n&#39;;");
+    const QString file = dir.File("format.qx3"), sheet = dir.File("format.xml");
+    qlx::test::WriteFile(file, text.toStdString());
+    const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--export", "xml", sheet});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QString document = QString::fromStdString(qlx::test::ReadFile(sheet));
+    int numbers = 0;
+    const QRegularExpression data("<Data ss:Type=\"(\\w+)\">([^<]*)</Data>");
+    for (QRegularExpressionMatchIterator it = data.globalMatch(document); it.hasNext();) {
+      const QRegularExpressionMatch cell = it.next();
+      if (!cell.captured(2).contains('.'))
+        continue; // captions and empty cells
+      ++numbers;
+      EXPECT_EQ(cell.captured(1).toStdString(), "Number") << cell.captured(2).toStdString();
+    }
+    // 1 + 2 + ... + 36 halved, in the grand total.
+    EXPECT_TRUE(document.contains(">333.00</Data>"));
+    EXPECT_GT(numbers, 12);
+  }
+}
+
+} // namespace
