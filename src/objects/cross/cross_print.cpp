@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -430,8 +431,17 @@ void TqlxCrossPrinter::PrintSlice(int rowSlice, int columnSlice, double y) {
 void TqlxCrossPrinter::PrintSlices() {
   columnLeaves_ = view_.Matrix()->ColumnHeader().Leaves();
   rowLeaves_ = view_.Matrix()->RowHeader().Leaves();
-  if (columnLeaves_.empty() || rowLeaves_.empty())
+  if (columnLeaves_.empty() || rowLeaves_.empty()) {
+    // Nothing to print: what follows still goes below the cross-tab beside it.
+    const TqlxCustomCrossView::TPrintEnd beside = std::exchange(view_.EndBeside, {});
+    if (view_.NextCross()) {
+      view_.NextCross()->EndBeside = beside;
+    } else if (beside.page >= 0) {
+      pages_.CurrentPageIndex = beside.page;
+      engine_.SetCurY(beside.y);
+    }
     return;
+  }
   AddSourceObjects();
   // In a band the cross-tab starts at its own place, below what stands above
   // it there; the engine keeps those objects (and those beside it) where the
@@ -515,12 +525,20 @@ void TqlxCrossPrinter::PrintSlices() {
   if (columnCount > 1 && !onThisPage)
     engine_.ClosePage();
   pages_.PageAddMode = pamAppend;
+  // Beside a cross-tab printed to the left, the report goes on below the lower of the two.
+  int endPage = onThisPage ? startPage : page;
+  const TqlxCustomCrossView::TPrintEnd beside = std::exchange(view_.EndBeside, {});
+  if (beside.page > endPage || (beside.page == endPage && beside.y > y)) {
+    endPage = beside.page;
+    y = beside.y;
+  }
   if (view_.NextCross()) {
+    view_.NextCross()->EndBeside = {endPage, y};
     toPage(startPage + columnCount - 1);
     // The next cross-tab starts level with this one's band, at its own place.
     engine_.SetCurY(startY - placeInBand_);
   } else {
-    toPage(page);
+    pages_.CurrentPageIndex = endPage;
     engine_.SetCurY(y);
   }
   columnSlices_.clear();

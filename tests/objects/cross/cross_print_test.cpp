@@ -163,6 +163,47 @@ TEST(CrossPrintNext, TheNextCrossTabStartsLevelAndBesideTheFirst) {
   EXPECT_EQ(totals[3].left, firstRight + 8); // the second row header
 }
 
+// Two cross-tabs side by side: what follows them stands below the longer one,
+// whichever of the two it is.
+TEST(CrossPrintNext, WhatFollowsStandsBelowTheLongerOfTheTwo) {
+  qlx::test::ScratchDir dir;
+  for (const auto &[firstRows, secondRows] : {std::pair{4, 1}, std::pair{1, 6}}) {
+    SCOPED_TRACE(std::to_string(firstRows) + " and " + std::to_string(secondRows) + " rows");
+    QString text = ScriptCrossText(3);
+    text.replace("i mod 4", "i mod " + QString::number(firstRows));
+    text.replace("<TqlxCrossView Name=\"Cross1\"",
+                 "<TqlxCrossView Name=\"Cross1\" NextCross=\"Cross2\" NextCrossGap=\"8\"");
+    text.replace("OnBeforePrint=\"Cross1OnBeforePrint\"/>",
+                 "OnBeforePrint=\"Cross1OnBeforePrint\"/><TqlxCrossView Name=\"Cross2\" Left=\"0\" Top=\"0\" "
+                 "Width=\"10\" Height=\"60\" OnBeforePrint=\"Cross2OnBeforePrint\"/>");
+    text.replace("&#13;&#10;begin&#13;&#10;end.",
+                 QString("&#13;&#10;procedure Cross2OnBeforePrint(Sender: TqlxComponent);&#13;&#10;var k: Integer;"
+                         "&#13;&#10;begin&#13;&#10;  for k := 1 to %1 do&#13;&#10;    TqlxCrossView(Sender).AddValue("
+                         "[&#39;Z&#39; + IntToStr(k)], [&#39;K&#39;], [5]);&#13;&#10;end;&#13;&#10;begin&#13;&#10;end.")
+                     .arg(secondRows));
+    text.replace("</TqlxReportTitle>",
+                 "</TqlxReportTitle><TqlxReportSummary Name=\"Summary\" Height=\"20\" Left=\"0\" Top=\"200\" "
+                 "Width=\"453.54\"><TqlxMemoView Name=\"Sum\" Left=\"0\" Top=\"0\" Width=\"200\" "
+                 "Height=\"20\" Text=\"SUMMARY\"/></TqlxReportSummary>");
+    text.replace("<TqlxReportPage Name=\"Page1\"", "<TqlxReportPage Name=\"Page1\" EndlessWidth=\"True\"");
+    const QString file = dir.File("beside.qx3");
+    qlx::test::WriteFile(file, text.toStdString());
+    const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.out.find("page 2"), std::string::npos) << "an endless page holds both";
+    const QRegularExpression object("^\\s+m\\d+ [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+    double bottom = 0, summary = -1;
+    for (const QString &line : QString::fromStdString(run.out).split('\n'))
+      if (const QRegularExpressionMatch m = object.match(line); m.hasMatch()) {
+        if (m.captured(3).startsWith("SUMMARY"))
+          summary = m.captured(1).toDouble();
+        else
+          bottom = std::max(bottom, m.captured(1).toDouble() + m.captured(2).toDouble());
+      }
+    EXPECT_EQ(summary, bottom);
+  }
+}
+
 } // namespace
 
 namespace {
