@@ -82,6 +82,7 @@ void TqlxEngine::OpenPage() {
   SetCurY(0);
   const double x = CurX();
   columnsTopY_ = 0;
+  const int openedPage = PreviewPages()->CurrentPageIndex;
   for (int i = 0; i < reprintList_.Count(); ++i) {
     const TqlxHeaderListItem item = reprintList_.Items(i);
     SetCurX(item.X);
@@ -96,6 +97,11 @@ void TqlxEngine::OpenPage() {
         band = pageHeader->Child();
       }
     }
+    // A band printed before it here (a title holding a cross-tab) went on to
+    // later pages, whose own starts printed what follows it: where it stands
+    // already, it takes no room again.
+    if (PreviewPages()->CurrentPageIndex != openedPage && PreviewPages()->PageHasBand(band))
+      continue;
     const bool isHeader = ClassIs<TqlxHeader>(band);
     if (headerKeepPending_ && isHeader && !inClosingFooter_)
       continue;

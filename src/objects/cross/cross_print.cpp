@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -99,11 +100,24 @@ void TqlxCrossPrinter::FireBeforePrint(TqlxComponent &object) {
 }
 
 void TqlxCrossPrinter::AddSourceObjects() {
+  TqlxCrossMemoList &cells = view_.CellMemos();
+  const size_t cellLevels = size_t(std::max(view_.CellLevels(), 1));
   for (TqlxCrossMemoList *list :
-       {&view_.CellHeaderMemos(), &view_.CellMemos(), &view_.ColumnMemos(), &view_.ColumnTotalMemos(),
-        &view_.CornerMemos(), &view_.RowMemos(), &view_.RowTotalMemos()})
-    for (auto &memo : *list)
-      WithOwnFont(*memo, [&] { pages_.AddSourceObject(memo.get()); });
+       {&view_.CellHeaderMemos(), &cells, &view_.ColumnMemos(), &view_.ColumnTotalMemos(), &view_.CornerMemos(),
+        &view_.RowMemos(), &view_.RowTotalMemos()})
+    for (size_t i = 0; i < list->size(); ++i) {
+      TqlxCustomMemoView &memo = *(*list)[i];
+      // Every cell shows its text in the format of its level's ordinary cell
+      // memo, totals included. The prepared pages keep no format per cell:
+      // their source of a total's cells carries that format, so that an
+      // export reads the text as the number it shows.
+      TqlxFormat own;
+      own.Assign(memo.DisplayFormat());
+      if (list == &cells)
+        memo.DisplayFormat()->Assign(cells[i % cellLevels]->DisplayFormat());
+      WithOwnFont(memo, [&] { pages_.AddSourceObject(&memo); });
+      memo.DisplayFormat()->Assign(&own);
+    }
 }
 
 std::unique_ptr<TqlxNullBand> TqlxCrossPrinter::HeaderBand(TqlxCrossHeader &root, bool columns) {
@@ -417,8 +431,17 @@ void TqlxCrossPrinter::PrintSlice(int rowSlice, int columnSlice, double y) {
 void TqlxCrossPrinter::PrintSlices() {
   columnLeaves_ = view_.Matrix()->ColumnHeader().Leaves();
   rowLeaves_ = view_.Matrix()->RowHeader().Leaves();
-  if (columnLeaves_.empty() || rowLeaves_.empty())
+  if (columnLeaves_.empty() || rowLeaves_.empty()) {
+    // Nothing to print: what follows still goes below the cross-tab beside it.
+    const TqlxCustomCrossView::TPrintEnd beside = std::exchange(view_.EndBeside, {});
+    if (view_.NextCross()) {
+      view_.NextCross()->EndBeside = beside;
+    } else if (beside.page >= 0) {
+      pages_.CurrentPageIndex = beside.page;
+      engine_.SetCurY(beside.y);
+    }
     return;
+  }
   AddSourceObjects();
   // In a band the cross-tab starts at its own place, below what stands above
   // it there; the engine keeps those objects (and those beside it) where the
@@ -440,11 +463,17 @@ void TqlxCrossPrinter::PrintSlices() {
   qlxGlobalVariables().SetVariables(QStringLiteral("ColumnIndex"), 0);
   const int columnCount = int(columnSlices_.size()), rowCount = int(rowSlices_.size());
   if (!view_.DownThenAcross()) {
+    // The bottom of the rows on the first column slice's page, where the
+    // report goes on: the other slices' pages may start lower (below a page
+    // header the first page lacks).
+    double firstSliceBottom = y;
     for (int i = 0; i < rowCount && !report_.Terminated(); ++i) {
       for (int j = 0; j < columnCount; ++j) {
         toPage(page + j);
         rightEdge_ = 0;
         PrintSlice(i, j, j == 0 ? y : std::max(y, engine_.CurY()));
+        if (j == 0)
+          firstSliceBottom = engine_.CurY();
         if (j < columnCount - 1) {
           pages_.PageAddMode = pamReuse;
           engine_.NewPage();
@@ -456,10 +485,12 @@ void TqlxCrossPrinter::PrintSlices() {
         pages_.PageAddMode = pamAppend;
         engine_.NewPage();
         page = pages_.CurrentPageIndex;
+        y = engine_.CurY();
       } else {
         page += columnCount;
+        // In the page footer the slices stand one below the other: the last one ends lowest.
+        y = onThisPage ? engine_.CurY() : firstSliceBottom;
       }
-      y = engine_.CurY();
       UIServices().ProcessMessages();
     }
     // The report goes on below the last rows on the first column slice's page.
@@ -494,12 +525,20 @@ void TqlxCrossPrinter::PrintSlices() {
   if (columnCount > 1 && !onThisPage)
     engine_.ClosePage();
   pages_.PageAddMode = pamAppend;
+  // Beside a cross-tab printed to the left, the report goes on below the lower of the two.
+  int endPage = onThisPage ? startPage : page;
+  const TqlxCustomCrossView::TPrintEnd beside = std::exchange(view_.EndBeside, {});
+  if (beside.page > endPage || (beside.page == endPage && beside.y > y)) {
+    endPage = beside.page;
+    y = beside.y;
+  }
   if (view_.NextCross()) {
+    view_.NextCross()->EndBeside = {endPage, y};
     toPage(startPage + columnCount - 1);
     // The next cross-tab starts level with this one's band, at its own place.
     engine_.SetCurY(startY - placeInBand_);
   } else {
-    toPage(page);
+    pages_.CurrentPageIndex = endPage;
     engine_.SetCurY(y);
   }
   columnSlices_.clear();

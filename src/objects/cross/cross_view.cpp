@@ -293,6 +293,7 @@ void TqlxCustomCrossView::PrepareForReport() {
 
 void TqlxCustomCrossView::SaveForPrint() {
   TqlxView::SaveForPrint();
+  EndBeside = {};
   if (clearBeforePrint_)
     BeginMatrix();
 }

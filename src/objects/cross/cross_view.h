@@ -196,6 +196,13 @@ public:
   void SetNextCross(TqlxCustomCrossView *value);
   double NextCrossGap() const { return nextCrossGap_; }
   void SetNextCrossGap(double value) { nextCrossGap_ = value; }
+  // Set by the cross-tab printed to the left of this one: the page and the
+  // height where the report would have gone on after it. This one, printed
+  // beside it, hands on whichever of the two ends lower.
+  struct TPrintEnd {
+    int page = -1;
+    double y = 0;
+  } EndBeside;
   bool PlainCells() const { return plainCells_; }
   void SetPlainCells(bool value) { plainCells_ = value; }
   bool RepeatHeaders() const { return repeatHeaders_; }

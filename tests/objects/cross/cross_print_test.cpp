@@ -163,6 +163,47 @@ TEST(CrossPrintNext, TheNextCrossTabStartsLevelAndBesideTheFirst) {
   EXPECT_EQ(totals[3].left, firstRight + 8); // the second row header
 }
 
+// Two cross-tabs side by side: what follows them stands below the longer one,
+// whichever of the two it is.
+TEST(CrossPrintNext, WhatFollowsStandsBelowTheLongerOfTheTwo) {
+  qlx::test::ScratchDir dir;
+  for (const auto &[firstRows, secondRows] : {std::pair{4, 1}, std::pair{1, 6}}) {
+    SCOPED_TRACE(std::to_string(firstRows) + " and " + std::to_string(secondRows) + " rows");
+    QString text = ScriptCrossText(3);
+    text.replace("i mod 4", "i mod " + QString::number(firstRows));
+    text.replace("<TqlxCrossView Name=\"Cross1\"",
+                 "<TqlxCrossView Name=\"Cross1\" NextCross=\"Cross2\" NextCrossGap=\"8\"");
+    text.replace("OnBeforePrint=\"Cross1OnBeforePrint\"/>",
+                 "OnBeforePrint=\"Cross1OnBeforePrint\"/><TqlxCrossView Name=\"Cross2\" Left=\"0\" Top=\"0\" "
+                 "Width=\"10\" Height=\"60\" OnBeforePrint=\"Cross2OnBeforePrint\"/>");
+    text.replace("&#13;&#10;begin&#13;&#10;end.",
+                 QString("&#13;&#10;procedure Cross2OnBeforePrint(Sender: TqlxComponent);&#13;&#10;var k: Integer;"
+                         "&#13;&#10;begin&#13;&#10;  for k := 1 to %1 do&#13;&#10;    TqlxCrossView(Sender).AddValue("
+                         "[&#39;Z&#39; + IntToStr(k)], [&#39;K&#39;], [5]);&#13;&#10;end;&#13;&#10;begin&#13;&#10;end.")
+                     .arg(secondRows));
+    text.replace("</TqlxReportTitle>",
+                 "</TqlxReportTitle><TqlxReportSummary Name=\"Summary\" Height=\"20\" Left=\"0\" Top=\"200\" "
+                 "Width=\"453.54\"><TqlxMemoView Name=\"Sum\" Left=\"0\" Top=\"0\" Width=\"200\" "
+                 "Height=\"20\" Text=\"SUMMARY\"/></TqlxReportSummary>");
+    text.replace("<TqlxReportPage Name=\"Page1\"", "<TqlxReportPage Name=\"Page1\" EndlessWidth=\"True\"");
+    const QString file = dir.File("beside.qx3");
+    qlx::test::WriteFile(file, text.toStdString());
+    const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.out.find("page 2"), std::string::npos) << "an endless page holds both";
+    const QRegularExpression object("^\\s+m\\d+ [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+    double bottom = 0, summary = -1;
+    for (const QString &line : QString::fromStdString(run.out).split('\n'))
+      if (const QRegularExpressionMatch m = object.match(line); m.hasMatch()) {
+        if (m.captured(3).startsWith("SUMMARY"))
+          summary = m.captured(1).toDouble();
+        else
+          bottom = std::max(bottom, m.captured(1).toDouble() + m.captured(2).toDouble());
+      }
+    EXPECT_EQ(summary, bottom);
+  }
+}
+
 } // namespace
 
 namespace {
@@ -349,6 +390,61 @@ TEST(CrossPrintTitle, SlicesStayBelowThePageHeadersOfLaterPages) {
     EXPECT_EQ(page, 9) << downThenAcross;
     EXPECT_EQ(pagesWithHeader, 8) << downThenAcross;
   }
+}
+
+// What follows a table that went on to further pages stands right below its
+// last rows on the page where the report goes on: the pages of the other
+// slices start lower (below a page header the first page lacks), and the
+// page header already stands at the top of a later page.
+TEST(CrossPrintTitle, WhatFollowsLeavesNoGapBelowTheLastRows) {
+  qlx::test::ScratchDir dir;
+  // The page header prints after the title on its first page, or not there at all.
+  for (const char *firstPage : {"", " PrintOnFirstPage=\"False\""})
+    for (const bool downThenAcross : {false, true})
+      for (const int rows : {4, 30}) {
+        SCOPED_TRACE(std::string(firstPage) + " " + std::to_string(rows) +
+                     (downThenAcross ? " down then across" : " across then down"));
+        QString text = WithPageHeader(40, "<TqlxMemoView Name=\"Header\" Left=\"0\" Top=\"0\" Width=\"200\" "
+                                          "Height=\"40\" Text=\"PAGE HEADER\"/>");
+        text.replace("<TqlxPageHeader Name=\"PageHeader1\"", QString("<TqlxPageHeader Name=\"PageHeader1\"") + firstPage);
+        text.replace("i mod 4", "i mod " + QString::number(rows));
+        if (downThenAcross)
+          text.replace("<TqlxCrossView Name=\"Cross1\"", "<TqlxCrossView Name=\"Cross1\" DownThenAcross=\"True\"");
+        text.replace("</TqlxReportTitle>", "</TqlxReportTitle><TqlxReportSummary Name=\"Summary\" Height=\"20\" "
+                                           "Left=\"0\" Top=\"200\" Width=\"453.54\"><TqlxMemoView Name=\"Sum\" "
+                                           "Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"SUMMARY\"/>"
+                                           "</TqlxReportSummary>");
+        const qlx::test::ToolResult run = Dump(dir, text);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QRegularExpression object("^\\s+(m\\d+) [\\d.]+ ([\\d.]+) [\\d.]+ ([\\d.]+) \"(.*)\"$");
+        // Per page the spans from top to bottom of its texts; the summary's top.
+        std::vector<std::vector<std::pair<double, double>>> pages;
+        int summaryPage = -1;
+        double summaryTop = 0;
+        for (const QString &line : QString::fromStdString(run.out).split('\n')) {
+          if (line.startsWith("page ")) {
+            pages.emplace_back();
+          } else if (const QRegularExpressionMatch m = object.match(line); m.hasMatch() && !pages.empty()) {
+            const double top = m.captured(2).toDouble();
+            if (m.captured(4).startsWith("SUMMARY")) {
+              summaryPage = int(pages.size()) - 1;
+              summaryTop = top;
+            } else {
+              pages.back().push_back({top, top + m.captured(3).toDouble()});
+            }
+          }
+        }
+        ASSERT_GE(summaryPage, 0);
+        // Down the page to the summary, every height is covered by something printed.
+        std::vector<std::pair<double, double>> spans = pages[size_t(summaryPage)];
+        std::sort(spans.begin(), spans.end());
+        double covered = spans.empty() ? 0 : spans.front().first;
+        for (const auto &[top, bottom] : spans) {
+          EXPECT_LE(top, covered) << "a gap above " << top << " on page " << summaryPage + 1;
+          covered = std::max(covered, bottom);
+        }
+        EXPECT_EQ(summaryTop, covered) << "page " << summaryPage + 1;
+      }
 }
 
 } // namespace
@@ -801,6 +897,43 @@ TEST(CrossPrintFont, HeadersAndCellsKeepTheirFontOnAPageOfAnotherFont) {
     const QString fonts = QString::fromStdString(RunTool("pdffonts", {output}).out);
     EXPECT_TRUE(fonts.contains("Arial")) << fonts.toStdString();
     EXPECT_FALSE(fonts.contains("Courier")) << fonts.toStdString();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The number format of a level's cell memo formats its totals too: every
+// cell leaves the table as the number its text shows, in the XML
+// spreadsheet whose numbers follow each object's display format.
+TEST(CrossPrintFormat, TotalCellsCarryTheFormatTheirTextHas) {
+  qlx::test::ScratchDir dir;
+  for (const char *levels : {"", "RowLevels=\"2\" ColumnLevels=\"2\""}) {
+    SCOPED_TRACE(levels);
+    QString text = ScriptCrossText(3);
+    text.replace("<TqlxCrossView Name=\"Cross1\"", QString("<TqlxCrossView Name=\"Cross1\" ") + levels);
+    text.replace("['Row ' + IntToStr(i mod 4)]", "['Row ' + IntToStr(i mod 4), 'Part ' + IntToStr(i mod 2)]");
+    text.replace("['Col' + Format('%.2d', [i mod 3])]", "['Col' + Format('%.2d', [i mod 3]), i mod 2]");
+    text.replace("[i]);", "[i / 2]);&#13;&#10;  Cross1Cell0.DisplayFormat.Kind := fkNumeric;"
+                          "&#13;&#10;  Cross1Cell0.DisplayFormat.FormatStr := &#39;%2.2n&#39;;");
+    const QString file = dir.File("format.qx3"), sheet = dir.File("format.xml");
+    qlx::test::WriteFile(file, text.toStdString());
+    const qlx::test::ToolResult run = RunTool(qlx::test::ReportDriverPath(), {file, "--export", "xml", sheet});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QString document = QString::fromStdString(qlx::test::ReadFile(sheet));
+    int numbers = 0;
+    const QRegularExpression data("<Data ss:Type=\"(\\w+)\">([^<]*)</Data>");
+    for (QRegularExpressionMatchIterator it = data.globalMatch(document); it.hasNext();) {
+      const QRegularExpressionMatch cell = it.next();
+      if (!cell.captured(2).contains('.'))
+        continue; // captions and empty cells
+      ++numbers;
+      EXPECT_EQ(cell.captured(1).toStdString(), "Number") << cell.captured(2).toStdString();
+    }
+    // 1 + 2 + ... + 36 halved, in the grand total.
+    EXPECT_TRUE(document.contains(">333.00</Data>"));
+    EXPECT_GT(numbers, 12);
   }
 }
 
