@@ -14,6 +14,7 @@
 #include "report/components/diff_attributes.h"
 #include "report/components/report_services.h"
 #include "report/data/data_set.h"
+#include "report/data/data_set_rows.h"
 #include "report/document/custom_engine.h"
 #include "report/document/report.h"
 #include "report/objects/bands.h"
@@ -130,23 +131,11 @@ void TqlxChartView::FetchData() {
     if (item.DataType() != dtDBData || !dataSet || !report)
       continue;
     item.ClearValues();
-    // The data set may be the one a band around the chart is printing: it
-    // goes back to its row afterwards, or that band would end at once. At
-    // its end (a chart in a summary) the walk leaves it there anyway.
-    const bool atEnd = dataSet->Eof();
-    const int row = dataSet->RecNo();
-    dataSet->First();
-    while (!dataSet->Eof()) {
+    VisitEveryRow(*dataSet, [&] {
       for (int k = 0; k < TqlxSeriesItem::ValueCount; ++k)
         if (!item.Source(k).isEmpty())
           item.AppendValue(k, report->Calc(item.Source(k)).ToString());
-      dataSet->Next();
-    }
-    if (!atEnd) {
-      dataSet->First();
-      while (dataSet->RecNo() < row && !dataSet->Eof())
-        dataSet->Next();
-    }
+    });
   }
 }
 

@@ -7,6 +7,7 @@
 #include "objects/cross/cross_print.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "report/data/data_set_rows.h"
 #include "report/document/custom_engine.h"
 #include "report/document/report.h"
 #include "report/objects/dot_matrix_objects.h"
@@ -517,12 +518,10 @@ void TqlxDBCrossView::FillFromSource() {
                                     : Variant::Null());
   };
   TqlxVariantArray rows, columns, cells;
-  dataSet->First();
-  while (!dataSet->Eof()) {
+  VisitEveryRow(*dataSet, [&] {
     valuesOf(rowLines, rows);
     valuesOf(columnLines, columns);
     valuesOf(cellLines, cells);
     NamingErrors(QStringLiteral("the values of a record cannot be added"), [&] { AddValue(rows, columns, cells); });
-    dataSet->Next();
-  }
+  });
 }

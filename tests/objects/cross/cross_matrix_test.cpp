@@ -3,6 +3,8 @@
 #include "objects/cross/cross_matrix.h"
 #include "objects/cross/cross_view.h"
 #include "platform/rtl/exceptions.h"
+#include "report/data/data_set.h"
+#include "report/document/report.h"
 #include "report/objects/memo_view.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,38 @@ TEST(CrossMatrix, AddValueNeedsAValidDefinitionAndABegunMatrix) {
   TqlxCrossView cross(nullptr);
   EXPECT_NO_THROW(cross.AddValue({"r"}, {"c"}, {1}));
   EXPECT_EQ(cross.RowCount(), 0);
+}
+
+// A matrix filled from the data set a band around it prints leaves that data
+// set at the band's row, or the band would print its first row only; at the
+// end (a cross-tab in a summary) the data set stays there.
+TEST(CrossMatrix, FillingFromADataSetLeavesItAtItsRow) {
+  const QStringList regions = {"North", "South", "North"};
+  TqlxReport report;
+  auto *data = new TqlxUserDataSet(&report);
+  data->Fields()->SetText("Region\nMonth\nAmount");
+  data->OnCheckEOF = [&](TqlxDataSet *sender, bool &eof) { eof = sender->RecNo() >= int(regions.size()); };
+  data->OnGetValue = [&](const QString &field, Variant &value) {
+    const int row = data->RecNo();
+    value = field == "Region" ? Variant(regions[row]) : field == "Month" ? Variant("Jan") : Variant(row + 1);
+  };
+  TqlxDBCrossView cross(nullptr);
+  cross.SetDataSet(data);
+  cross.RowFields()->SetText("Region");
+  cross.ColumnFields()->SetText("Month");
+  cross.CellFields()->SetText("Amount");
+  for (int row = 0; row <= int(regions.size()); ++row) {
+    data->First();
+    for (int i = 0; i < row; ++i)
+      data->Next();
+    cross.BeginMatrix();
+    cross.FillFromSource();
+    cross.CompleteMatrix();
+    EXPECT_EQ(RowLabels(cross), QStringList({"North", "South", "@@@"})) << row;
+    EXPECT_EQ(cross.GetCellValue(0, 0, 0).ToInt(), 4) << row;
+    EXPECT_EQ(data->RecNo(), row);
+    EXPECT_EQ(data->Eof(), row == int(regions.size())) << row;
+  }
 }
 
 } // namespace
