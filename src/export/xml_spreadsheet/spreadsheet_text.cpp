@@ -26,6 +26,27 @@ bool IsPlainDecimal(const QString &text) {
   return digits > 0;
 }
 
+// A spreadsheet holds a number in 15 significant digits; the digits of a
+// longer one would change ("1234567890123456789" shows 1234567890123460000).
+constexpr int SpreadsheetDigits = 15;
+
+// The significant digits of a plain decimal: no leading zeros, and no
+// trailing zeros after its point.
+int SignificantDigits(const QString &plainDecimal) {
+  QString digits = plainDecimal;
+  digits.remove(QLatin1Char('-'));
+  const qsizetype point = digits.indexOf(QLatin1Char('.'));
+  if (point >= 0) {
+    while (digits.endsWith(QLatin1Char('0')))
+      digits.chop(1);
+    digits.remove(point, 1);
+  }
+  qsizetype first = 0;
+  while (first < digits.size() && digits[first] == QLatin1Char('0'))
+    ++first;
+  return int(digits.size() - first);
+}
+
 } // namespace
 
 void AppendMarkupEscaped(QByteArray &out, char c) {
@@ -132,7 +153,7 @@ std::optional<QString> SpreadsheetNumber(const QString &text, const QString &dec
   const qsizetype at = separator.isEmpty() ? -1 : text.lastIndexOf(separator);
   QString number = at < 0 ? clean(text) : clean(text.left(at)) + QLatin1Char('.') + clean(text.mid(at + separator.size()));
   number = number.trimmed();
-  if (!IsPlainDecimal(number))
+  if (!IsPlainDecimal(number) || SignificantDigits(number) > SpreadsheetDigits)
     return std::nullopt;
   return number;
 }

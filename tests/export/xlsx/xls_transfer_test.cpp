@@ -138,6 +138,7 @@ TEST_F(XLSTransferTest, ValuesFollowTheDisplayFormatUnlessEverythingIsText) {
       {"3.5", fkNumeric, "%g", "", 'n', 't', 3.5, ""},
       {"($1,234.50)", fkNumeric, "%2.2m", "", 'n', 't', -1234.5, "\"$\"#,##0.00;(\"$\"#,##0.00)"},
       {"1-2", fkNumeric, "%2.2f", "", 't', 't', 0, "0.00"},
+      {"1234567890123456789", fkNumeric, "%2.0f", "", 't', 't', 0, "0"}, // more digits than a number keeps
       {"", fkNumeric, "%2.2f", "", 'b', 'b', 0, "0.00"},
       {"01.05.2024", fkDateTime, "dd.mm.yyyy", "", 'n', 't', 45413, "dd\".\"mm\".\"yyyy"},
       {"01 May 2024", fkDateTime, "dd mmm yyyy", "", 't', 't', 0, ""},

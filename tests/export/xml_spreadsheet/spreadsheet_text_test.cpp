@@ -53,6 +53,13 @@ TEST(SpreadsheetText, NumericTextsBecomeNumbersOnlyWhenTheyAreNumbers) {
       {"", "", &english, std::nullopt},
       {"-", "", &english, std::nullopt},
       {"12-", "", &english, std::nullopt},
+      // A spreadsheet keeps 15 significant digits: a longer number stays text,
+      // so that no digit of it is lost.
+      {"123,456,789,012,345", "", &english, "123456789012345"},
+      {"-0.000123456789012345", "", &english, "-0.000123456789012345"},
+      {"1234567890123456.00", "", &english, std::nullopt},
+      {"1,234,567,890,123,456,789", "", &english, std::nullopt},
+      {"0.1234567890123456", "", &english, std::nullopt},
   };
   for (const auto &c : cases)
     EXPECT_EQ(SpreadsheetNumber(c.text, c.decimalSeparator, *c.settings), c.expected) << c.text.toStdString();
