@@ -74,8 +74,8 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
 }
 
 std::optional<double> WorkbookNumber(const QString &text, const QString &decimalSeparator,
-                                     const TFormatSettings &settings) {
-  const std::optional<QString> number = SpreadsheetAmount(text, decimalSeparator, settings);
+                                     const TFormatSettings &settings, bool withDecimals) {
+  const std::optional<QString> number = SpreadsheetAmount(text, decimalSeparator, settings, withDecimals);
   return number ? std::optional(number->toDouble()) : std::nullopt;
 }
 

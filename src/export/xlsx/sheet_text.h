@@ -33,9 +33,9 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
 
 // The number a numeric cell's text stands for (SpreadsheetNumber's reading),
 // or nothing; a number in parentheses is negative, as currency texts write
-// negatives.
+// negatives. withDecimals as SpreadsheetNumber takes it.
 std::optional<double> WorkbookNumber(const QString &text, const QString &decimalSeparator,
-                                     const TFormatSettings &settings);
+                                     const TFormatSettings &settings, bool withDecimals = true);
 
 // The workbook number format of a date-time display format made of numbers
 // and separators only ("dd.mm.yyyy hh:nn" gives dd"."mm"."yyyy hh":"mm; an

@@ -6,6 +6,7 @@
 #include "export/grid/export_matrix.h"
 #include "export/xlsx/sheet_text.h"
 #include "export/xlsx/sheet_writer.h"
+#include "export/xml_spreadsheet/spreadsheet_text.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -302,7 +303,8 @@ private:
       const TqlxIEMObject &object = *cell.object;
       const QString text = CleanCellText(object.Memo);
       if (!options_.AsText && NumericCell(object.Style))
-        if (auto number = WorkbookNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings())) {
+        if (auto number = WorkbookNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings(),
+                                         FormatWritesDecimals(object.Style->DisplayFormat.FormatStr()))) {
           sheet_.WriteNumber(cell.row, cell.column, *number, cell.format);
           continue;
         }

@@ -1,6 +1,8 @@
 // Escaping and number recognition of the XML spreadsheet's texts.
 #include "export/xml_spreadsheet/spreadsheet_text.h"
 
+#include "report/text/text_format.h"
+
 #include <algorithm>
 
 namespace {
@@ -139,7 +141,7 @@ bool IsNumericText(const QString &text) {
 }
 
 std::optional<QString> SpreadsheetNumber(const QString &text, const QString &decimalSeparator,
-                                         const TFormatSettings &settings) {
+                                         const TFormatSettings &settings, bool withDecimals) {
   auto clean = [&settings](QString part) {
     if (!settings.ThousandSeparator.isNull())
       part.remove(settings.ThousandSeparator);
@@ -150,7 +152,7 @@ std::optional<QString> SpreadsheetNumber(const QString &text, const QString &dec
   // The last decimal separator splits the number first: a format may use the
   // system's thousand separator as its decimal separator.
   const QString separator = decimalSeparator.isEmpty() ? QString(settings.DecimalSeparator) : decimalSeparator;
-  const qsizetype at = separator.isEmpty() ? -1 : text.lastIndexOf(separator);
+  const qsizetype at = separator.isEmpty() || !withDecimals ? -1 : text.lastIndexOf(separator);
   QString number = at < 0 ? clean(text) : clean(text.left(at)) + QLatin1Char('.') + clean(text.mid(at + separator.size()));
   number = number.trimmed();
   if (!IsPlainDecimal(number) || SignificantDigits(number) > SpreadsheetDigits)
@@ -159,16 +161,39 @@ std::optional<QString> SpreadsheetNumber(const QString &text, const QString &dec
 }
 
 std::optional<QString> SpreadsheetAmount(const QString &text, const QString &decimalSeparator,
-                                         const TFormatSettings &settings) {
+                                         const TFormatSettings &settings, bool withDecimals) {
   const QString trimmed = text.trimmed();
   const bool parenthesised = trimmed.size() > 2 && trimmed.front() == QLatin1Char('(') && trimmed.back() == QLatin1Char(')');
   const std::optional<QString> number =
-      SpreadsheetNumber(parenthesised ? trimmed.mid(1, trimmed.size() - 2) : trimmed, decimalSeparator, settings);
+      SpreadsheetNumber(parenthesised ? trimmed.mid(1, trimmed.size() - 2) : trimmed, decimalSeparator, settings,
+                        withDecimals);
   if (!number || !parenthesised)
     return number;
   if (number->startsWith(QLatin1Char('-')))
     return std::nullopt;
   return QLatin1Char('-') + *number;
+}
+
+bool FormatWritesDecimals(const QString &format) {
+  if (format.contains(QLatin1Char('#'))) // a picture: its decimals follow its point
+    return format.contains(QLatin1Char('.'));
+  const QChar type = FormatDirectiveType(format);
+  if (type == QLatin1Char('d') || type == QLatin1Char('u') || type == QLatin1Char('x'))
+    return false;
+  // The precision of the first directive ("%%" is a literal percent sign).
+  for (qsizetype i = format.indexOf(QLatin1Char('%')); i >= 0; i = format.indexOf(QLatin1Char('%'), i)) {
+    if (i + 1 < format.size() && format[i + 1] == QLatin1Char('%')) {
+      i += 2;
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < format.size() && !format[end].isLetter())
+      ++end;
+    const QString spec = format.mid(i + 1, end - i - 1);
+    const qsizetype point = spec.indexOf(QLatin1Char('.'));
+    return point < 0 || spec.mid(point + 1).toInt() != 0 || spec.mid(point + 1).startsWith(QLatin1Char('*'));
+  }
+  return true;
 }
 
 QString NumberFormatFor(const QString &format) {
