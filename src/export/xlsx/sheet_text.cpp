@@ -112,7 +112,9 @@ QString WorkbookDateFormatFor(const QString &format, const TFormatSettings &sett
       result += QString(count, QLatin1Char('m'));
       break;
     case 'y':
-      if (count != 2 && count != 4)
+      // A two-digit year does not tell its century: reading it back picks
+      // one, and 1945 shown "45" would become 2045 with the same look.
+      if (count != 4)
         return {};
       result += QString(count, c);
       break;

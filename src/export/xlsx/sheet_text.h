@@ -41,7 +41,8 @@ std::optional<double> WorkbookNumber(const QString &text, const QString &decimal
 // and separators only ("dd.mm.yyyy hh:nn" gives dd"."mm"."yyyy hh":"mm; an
 // empty one is the settings' short date format); empty for any other (names
 // of months or days, twelve-hour clocks, letters that stand for whole
-// formats), whose cells stay text.
+// formats, two-digit years, whose century the text does not tell), whose
+// cells stay text.
 QString WorkbookDateFormatFor(const QString &format, const TFormatSettings &settings);
 
 // The date and time a date cell's text stands for: read in the display
