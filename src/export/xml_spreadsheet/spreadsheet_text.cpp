@@ -142,18 +142,32 @@ bool IsNumericText(const QString &text) {
 
 std::optional<QString> SpreadsheetNumber(const QString &text, const QString &decimalSeparator,
                                          const TFormatSettings &settings, bool withDecimals) {
-  auto clean = [&settings](QString part) {
-    if (!settings.ThousandSeparator.isNull())
-      part.remove(settings.ThousandSeparator);
+  auto withoutCurrency = [&settings](QString part) {
     if (!settings.CurrencyString.isEmpty())
       part.remove(settings.CurrencyString);
     return part;
+  };
+  // Thousand separators stand between groups of three digits, as formatted
+  // numbers write them: "1,5" or "1.234,5" read with "," grouping are no
+  // numbers (not 15 and 1.2345), and the fraction has none.
+  auto wholePart = [&](const QString &part) -> std::optional<QString> {
+    const QString digits = withoutCurrency(part).trimmed();
+    if (settings.ThousandSeparator.isNull() || !digits.contains(settings.ThousandSeparator))
+      return digits;
+    const QStringList groups = digits.split(settings.ThousandSeparator);
+    for (qsizetype i = 1; i < groups.size(); ++i)
+      if (groups[i].size() != 3)
+        return std::nullopt;
+    return groups.join(QString());
   };
   // The last decimal separator splits the number first: a format may use the
   // system's thousand separator as its decimal separator.
   const QString separator = decimalSeparator.isEmpty() ? QString(settings.DecimalSeparator) : decimalSeparator;
   const qsizetype at = separator.isEmpty() || !withDecimals ? -1 : text.lastIndexOf(separator);
-  QString number = at < 0 ? clean(text) : clean(text.left(at)) + QLatin1Char('.') + clean(text.mid(at + separator.size()));
+  const std::optional<QString> whole = wholePart(at < 0 ? text : text.left(at));
+  if (!whole)
+    return std::nullopt;
+  QString number = at < 0 ? *whole : *whole + QLatin1Char('.') + withoutCurrency(text.mid(at + separator.size()));
   number = number.trimmed();
   if (!IsPlainDecimal(number) || SignificantDigits(number) > SpreadsheetDigits)
     return std::nullopt;

@@ -30,7 +30,8 @@ QByteArray SpreadsheetCellText(const QString &text);
 bool IsNumericText(const QString &text);
 
 // The number a numeric cell text stands for, written with "." as decimal
-// separator: thousand separators and the currency string of settings removed,
+// separator: thousand separators (only between groups of three digits) and
+// the currency string of settings removed,
 // decimalSeparator (the settings' one when empty) made ".", spaces trimmed.
 // Nothing when the result is not a plain decimal number ("1-2", "1.2.3", ""),
 // or has more significant digits than a spreadsheet keeps (15), so that it

@@ -66,6 +66,12 @@ TEST(SpreadsheetText, NumericTextsBecomeNumbersOnlyWhenTheyAreNumbers) {
       {"1,234,567", ",", &english, "1234567", false},
       {"1.234", "", &european, "1234", false},
       {"1,234", ",", &english, "1.234", true},
+      // Thousand separators only between groups of three digits, none after the point.
+      {"1,5", "", &english, std::nullopt},
+      {"1.234,5", "", &english, std::nullopt},
+      {"1.5", "", &european, std::nullopt},
+      {"12,34.5", "", &english, std::nullopt},
+      {"$ 1,234,567.25 ", "", &english, "1234567.25"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(SpreadsheetNumber(c.text, c.decimalSeparator, *c.settings, c.withDecimals), c.expected)
