@@ -62,8 +62,10 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
   auto withDecimals = [decimals](const QString &whole, QChar digit) {
     return decimals == 0 ? whole : whole + QLatin1Char('.') + QString(decimals, digit);
   };
+  // An integer's precision is its least number of digits ("%.3d" shows 7 as
+  // 007); it shows at least one, so that a zero is no empty cell.
   if (last == QLatin1Char('d'))
-    return withDecimals(QStringLiteral("#"), QLatin1Char('#'));
+    return QString(std::max(1, decimals), QLatin1Char('0'));
   if (last == QLatin1Char('f'))
     return withDecimals(QStringLiteral("0"), QLatin1Char('0'));
   if (last == QLatin1Char('n'))

@@ -22,7 +22,8 @@ constexpr int MaxCellTextLength = 900;
 QString CleanCellText(const QStringList &lines);
 
 // The workbook number format of a "%w.dX" display format, with "." and ","
-// as the file format's own separators: "d" gives "#" and d "#" decimals, "f"
+// as the file format's own separators: "d" gives d (at least one) "0" digits
+// ("%.3d" is "000", so 7 shows 007 and 0 shows 0), "f"
 // "0" and d "0" decimals, "n" "#,##0" and d "0" decimals ("%2.2n" is
 // "#,##0.00"); without decimals no point. "m" gives the currency format of
 // settings: "#,##0" and d decimals (the settings' currency decimals without a

@@ -16,7 +16,7 @@ TEST(SheetText, ColumnLettersCountOnPastTwoLetters) {
 TEST(SheetText, NumberFormatsUseTheFileFormatsSeparators) {
   const std::pair<const char *, const char *> cases[] = {
       {"%2.2n", "#,##0.00"}, {"%2.0n", "#,##0"}, {"%n", "#,##0"}, {"%2.2f", "0.00"}, {"%10.3f", "0.000"},
-      {"%2.0f", "0"},        {"%2.3d", "#.###"}, {"%g", ""},      {"", ""},
+      {"%2.0f", "0"},        {"%2.3d", "000"},   {"%d", "0"},     {"%g", ""},      {"", ""},
   };
   TFormatSettings settings;
   for (const auto &[format, expected] : cases)

@@ -136,6 +136,7 @@ TEST_F(XLSTransferTest, ValuesFollowTheDisplayFormatUnlessEverythingIsText) {
       {"12,50", fkNumeric, "%2.2f", ",", 'n', 't', 12.5, "0.00"},
       {"1,234", fkNumeric, "%2.0n", ",", 'n', 't', 1234, "#,##0"}, // no decimals: "," groups thousands
       {"7", fkNumeric, "%2.0f", "", 'n', 't', 7, "0"},
+      {"0", fkNumeric, "%d", "", 'n', 't', 0, "0"}, // a zero that shows
       {"3.5", fkNumeric, "%g", "", 'n', 't', 3.5, ""},
       {"($1,234.50)", fkNumeric, "%2.2m", "", 'n', 't', -1234.5, "\"$\"#,##0.00;(\"$\"#,##0.00)"},
       {"1-2", fkNumeric, "%2.2f", "", 't', 't', 0, "0.00"},
