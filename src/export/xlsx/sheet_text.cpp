@@ -62,8 +62,10 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
   auto withDecimals = [decimals](const QString &whole, QChar digit) {
     return decimals == 0 ? whole : whole + QLatin1Char('.') + QString(decimals, digit);
   };
+  // An integer's precision is its least number of digits ("%.3d" shows 7 as
+  // 007); it shows at least one, so that a zero is no empty cell.
   if (last == QLatin1Char('d'))
-    return withDecimals(QStringLiteral("#"), QLatin1Char('#'));
+    return QString(std::max(1, decimals), QLatin1Char('0'));
   if (last == QLatin1Char('f'))
     return withDecimals(QStringLiteral("0"), QLatin1Char('0'));
   if (last == QLatin1Char('n'))
@@ -74,8 +76,8 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
 }
 
 std::optional<double> WorkbookNumber(const QString &text, const QString &decimalSeparator,
-                                     const TFormatSettings &settings) {
-  const std::optional<QString> number = SpreadsheetAmount(text, decimalSeparator, settings);
+                                     const TFormatSettings &settings, bool withDecimals) {
+  const std::optional<QString> number = SpreadsheetAmount(text, decimalSeparator, settings, withDecimals);
   return number ? std::optional(number->toDouble()) : std::nullopt;
 }
 
@@ -112,7 +114,9 @@ QString WorkbookDateFormatFor(const QString &format, const TFormatSettings &sett
       result += QString(count, QLatin1Char('m'));
       break;
     case 'y':
-      if (count != 2 && count != 4)
+      // A two-digit year does not tell its century: reading it back picks
+      // one, and 1945 shown "45" would become 2045 with the same look.
+      if (count != 4)
         return {};
       result += QString(count, c);
       break;

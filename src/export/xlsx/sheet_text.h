@@ -22,7 +22,8 @@ constexpr int MaxCellTextLength = 900;
 QString CleanCellText(const QStringList &lines);
 
 // The workbook number format of a "%w.dX" display format, with "." and ","
-// as the file format's own separators: "d" gives "#" and d "#" decimals, "f"
+// as the file format's own separators: "d" gives d (at least one) "0" digits
+// ("%.3d" is "000", so 7 shows 007 and 0 shows 0), "f"
 // "0" and d "0" decimals, "n" "#,##0" and d "0" decimals ("%2.2n" is
 // "#,##0.00"); without decimals no point. "m" gives the currency format of
 // settings: "#,##0" and d decimals (the settings' currency decimals without a
@@ -33,15 +34,16 @@ QString WorkbookNumberFormatFor(const QString &format, const TFormatSettings &se
 
 // The number a numeric cell's text stands for (SpreadsheetNumber's reading),
 // or nothing; a number in parentheses is negative, as currency texts write
-// negatives.
+// negatives. withDecimals as SpreadsheetNumber takes it.
 std::optional<double> WorkbookNumber(const QString &text, const QString &decimalSeparator,
-                                     const TFormatSettings &settings);
+                                     const TFormatSettings &settings, bool withDecimals = true);
 
 // The workbook number format of a date-time display format made of numbers
 // and separators only ("dd.mm.yyyy hh:nn" gives dd"."mm"."yyyy hh":"mm; an
 // empty one is the settings' short date format); empty for any other (names
 // of months or days, twelve-hour clocks, letters that stand for whole
-// formats), whose cells stay text.
+// formats, two-digit years, whose century the text does not tell), whose
+// cells stay text.
 QString WorkbookDateFormatFor(const QString &format, const TFormatSettings &settings);
 
 // The date and time a date cell's text stands for: read in the display

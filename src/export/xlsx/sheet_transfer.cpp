@@ -6,6 +6,7 @@
 #include "export/grid/export_matrix.h"
 #include "export/xlsx/sheet_text.h"
 #include "export/xlsx/sheet_writer.h"
+#include "export/xml_spreadsheet/spreadsheet_text.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -214,7 +216,8 @@ private:
     if (!options_.ExportStyles || !progress_.Start(grid_.StyleCount(), "ProgressStyles"))
       return;
     for (int n = 0; n < grid_.StyleCount(); ++n) {
-      styleFormats_.push_back(sheet_.AddFormat(SheetFormatOf(*grid_.StyleByIndex(n), options_.AsText)));
+      styleSheetFormats_.push_back(SheetFormatOf(*grid_.StyleByIndex(n), options_.AsText));
+      styleFormats_.push_back(sheet_.AddFormat(styleSheetFormats_.back()));
       if (!progress_.Step())
         break;
     }
@@ -258,8 +261,38 @@ private:
       for (int row = range.Row; row <= range.LastRow; ++row)
         for (int column = range.Column; column <= range.LastColumn; ++column)
           if (row != range.Row || column != range.Column)
-            sheet_.WriteBlank(row, column, format);
-    values_.push_back({range.Row, range.Column, format, &object});
+            sheet_.WriteBlank(row, column, EdgeFormat(object, range, row, column));
+    values_.push_back({range.Row, range.Column, spans ? EdgeFormat(object, range, range.Row, range.Column) : format,
+                       &object});
+  }
+
+  // The format of one cell of an object's unmerged rectangle: its frame sides
+  // only where the cell lies on the rectangle's edges, so that the frame
+  // outlines the object instead of boxing each of its cells.
+  int EdgeFormat(const TqlxIEMObject &object, const TqlxSheetRange &range, int row, int column) {
+    const int format = FormatOf(object);
+    if (options_.MergeCells || format == plainFormat_)
+      return format;
+    const TqlxSheetFormat &whole = styleSheetFormats_[std::size_t(object.StyleNo)];
+    int sides = whole.Borders;
+    if (row != range.Row)
+      sides &= ~iemTop;
+    if (row != range.LastRow)
+      sides &= ~iemBottom;
+    if (column != range.Column)
+      sides &= ~iemLeft;
+    if (column != range.LastColumn)
+      sides &= ~iemRight;
+    if (sides == whole.Borders)
+      return format;
+    const auto key = std::make_pair(object.StyleNo, sides);
+    auto known = edgeFormats_.find(key);
+    if (known == edgeFormats_.end()) {
+      TqlxSheetFormat edges = whole;
+      edges.Borders = sides;
+      known = edgeFormats_.emplace(key, sheet_.AddFormat(edges)).first;
+    }
+    return known->second;
   }
 
   void Picture(const TqlxIEMObject &object, const TqlxSheetRange &range) {
@@ -302,7 +335,8 @@ private:
       const TqlxIEMObject &object = *cell.object;
       const QString text = CleanCellText(object.Memo);
       if (!options_.AsText && NumericCell(object.Style))
-        if (auto number = WorkbookNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings())) {
+        if (auto number = WorkbookNumber(text, object.Style->DisplayFormat.DecimalSeparator(), FormatSettings(),
+                                         FormatWritesDecimals(object.Style->DisplayFormat.FormatStr()))) {
           sheet_.WriteNumber(cell.row, cell.column, *number, cell.format);
           continue;
         }
@@ -326,6 +360,8 @@ private:
   const int rows_, columns_;
   int plainFormat_ = 0;
   std::vector<int> styleFormats_;
+  std::vector<TqlxSheetFormat> styleSheetFormats_;
+  std::map<std::pair<int, int>, int> edgeFormats_; // (style, frame sides) to format
   std::vector<TValueCell> values_;
 };
 

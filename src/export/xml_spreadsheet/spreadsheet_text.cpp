@@ -1,6 +1,8 @@
 // Escaping and number recognition of the XML spreadsheet's texts.
 #include "export/xml_spreadsheet/spreadsheet_text.h"
 
+#include "report/text/text_format.h"
+
 #include <algorithm>
 
 namespace {
@@ -24,6 +26,27 @@ bool IsPlainDecimal(const QString &text) {
       return false;
   }
   return digits > 0;
+}
+
+// A spreadsheet holds a number in 15 significant digits; the digits of a
+// longer one would change ("1234567890123456789" shows 1234567890123460000).
+constexpr int SpreadsheetDigits = 15;
+
+// The significant digits of a plain decimal: no leading zeros, and no
+// trailing zeros after its point.
+int SignificantDigits(const QString &plainDecimal) {
+  QString digits = plainDecimal;
+  digits.remove(QLatin1Char('-'));
+  const qsizetype point = digits.indexOf(QLatin1Char('.'));
+  if (point >= 0) {
+    while (digits.endsWith(QLatin1Char('0')))
+      digits.chop(1);
+    digits.remove(point, 1);
+  }
+  qsizetype first = 0;
+  while (first < digits.size() && digits[first] == QLatin1Char('0'))
+    ++first;
+  return int(digits.size() - first);
 }
 
 } // namespace
@@ -118,36 +141,73 @@ bool IsNumericText(const QString &text) {
 }
 
 std::optional<QString> SpreadsheetNumber(const QString &text, const QString &decimalSeparator,
-                                         const TFormatSettings &settings) {
-  auto clean = [&settings](QString part) {
-    if (!settings.ThousandSeparator.isNull())
-      part.remove(settings.ThousandSeparator);
+                                         const TFormatSettings &settings, bool withDecimals) {
+  auto withoutCurrency = [&settings](QString part) {
     if (!settings.CurrencyString.isEmpty())
       part.remove(settings.CurrencyString);
     return part;
   };
+  // Thousand separators stand between groups of three digits, as formatted
+  // numbers write them: "1,5" or "1.234,5" read with "," grouping are no
+  // numbers (not 15 and 1.2345), and the fraction has none.
+  auto wholePart = [&](const QString &part) -> std::optional<QString> {
+    const QString digits = withoutCurrency(part).trimmed();
+    if (settings.ThousandSeparator.isNull() || !digits.contains(settings.ThousandSeparator))
+      return digits;
+    const QStringList groups = digits.split(settings.ThousandSeparator);
+    for (qsizetype i = 1; i < groups.size(); ++i)
+      if (groups[i].size() != 3)
+        return std::nullopt;
+    return groups.join(QString());
+  };
   // The last decimal separator splits the number first: a format may use the
   // system's thousand separator as its decimal separator.
   const QString separator = decimalSeparator.isEmpty() ? QString(settings.DecimalSeparator) : decimalSeparator;
-  const qsizetype at = separator.isEmpty() ? -1 : text.lastIndexOf(separator);
-  QString number = at < 0 ? clean(text) : clean(text.left(at)) + QLatin1Char('.') + clean(text.mid(at + separator.size()));
+  const qsizetype at = separator.isEmpty() || !withDecimals ? -1 : text.lastIndexOf(separator);
+  const std::optional<QString> whole = wholePart(at < 0 ? text : text.left(at));
+  if (!whole)
+    return std::nullopt;
+  QString number = at < 0 ? *whole : *whole + QLatin1Char('.') + withoutCurrency(text.mid(at + separator.size()));
   number = number.trimmed();
-  if (!IsPlainDecimal(number))
+  if (!IsPlainDecimal(number) || SignificantDigits(number) > SpreadsheetDigits)
     return std::nullopt;
   return number;
 }
 
 std::optional<QString> SpreadsheetAmount(const QString &text, const QString &decimalSeparator,
-                                         const TFormatSettings &settings) {
+                                         const TFormatSettings &settings, bool withDecimals) {
   const QString trimmed = text.trimmed();
   const bool parenthesised = trimmed.size() > 2 && trimmed.front() == QLatin1Char('(') && trimmed.back() == QLatin1Char(')');
   const std::optional<QString> number =
-      SpreadsheetNumber(parenthesised ? trimmed.mid(1, trimmed.size() - 2) : trimmed, decimalSeparator, settings);
+      SpreadsheetNumber(parenthesised ? trimmed.mid(1, trimmed.size() - 2) : trimmed, decimalSeparator, settings,
+                        withDecimals);
   if (!number || !parenthesised)
     return number;
   if (number->startsWith(QLatin1Char('-')))
     return std::nullopt;
   return QLatin1Char('-') + *number;
+}
+
+bool FormatWritesDecimals(const QString &format) {
+  if (format.contains(QLatin1Char('#'))) // a picture: its decimals follow its point
+    return format.contains(QLatin1Char('.'));
+  const QChar type = FormatDirectiveType(format);
+  if (type == QLatin1Char('d') || type == QLatin1Char('u') || type == QLatin1Char('x'))
+    return false;
+  // The precision of the first directive ("%%" is a literal percent sign).
+  for (qsizetype i = format.indexOf(QLatin1Char('%')); i >= 0; i = format.indexOf(QLatin1Char('%'), i)) {
+    if (i + 1 < format.size() && format[i + 1] == QLatin1Char('%')) {
+      i += 2;
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < format.size() && !format[end].isLetter())
+      ++end;
+    const QString spec = format.mid(i + 1, end - i - 1);
+    const qsizetype point = spec.indexOf(QLatin1Char('.'));
+    return point < 0 || spec.mid(point + 1).toInt() != 0 || spec.mid(point + 1).startsWith(QLatin1Char('*'));
+  }
+  return true;
 }
 
 QString NumberFormatFor(const QString &format) {

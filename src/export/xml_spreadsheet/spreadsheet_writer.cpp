@@ -79,10 +79,11 @@ void WriteStyle(TqlxLineSink &sink, const TqlxIEMStyle &style, int number) {
 std::optional<QString> CellNumber(const QString &text, const TqlxFormat &format) {
   if (format.Kind() != fkNumeric)
     return std::nullopt;
+  const bool withDecimals = FormatWritesDecimals(format.FormatStr());
   if (IsNumericText(text))
-    return SpreadsheetNumber(text, format.DecimalSeparator(), FormatSettings());
+    return SpreadsheetNumber(text, format.DecimalSeparator(), FormatSettings(), withDecimals);
   if (format.FormatStr().endsWith(QLatin1Char('m')))
-    return SpreadsheetAmount(text, format.DecimalSeparator(), FormatSettings());
+    return SpreadsheetAmount(text, format.DecimalSeparator(), FormatSettings(), withDecimals);
   return std::nullopt;
 }
 

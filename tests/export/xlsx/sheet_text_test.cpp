@@ -16,7 +16,7 @@ TEST(SheetText, ColumnLettersCountOnPastTwoLetters) {
 TEST(SheetText, NumberFormatsUseTheFileFormatsSeparators) {
   const std::pair<const char *, const char *> cases[] = {
       {"%2.2n", "#,##0.00"}, {"%2.0n", "#,##0"}, {"%n", "#,##0"}, {"%2.2f", "0.00"}, {"%10.3f", "0.000"},
-      {"%2.0f", "0"},        {"%2.3d", "#.###"}, {"%g", ""},      {"", ""},
+      {"%2.0f", "0"},        {"%2.3d", "000"},   {"%d", "0"},     {"%g", ""},      {"", ""},
   };
   TFormatSettings settings;
   for (const auto &[format, expected] : cases)
@@ -58,6 +58,9 @@ TEST(SheetText, DatesOfNumericFormatsAreDatesTheOthersStayText) {
       {"yyyy-mm-dd hh:nn:ss", "yyyy\"-\"mm\"-\"dd\" \"hh\":\"mm\":\"ss"},
       {"d 'of' m", "d\" \"\"of\"\" \"m"},
       {"dd mmmm yyyy", ""}, {"ddd", ""}, {"c", ""}, {"hh:nn am/pm", ""}, {"nn", ""},
+      {"hh:nn", "hh\":\"mm"}, {"hh:mm:ss", "hh\":\"mm\":\"ss"},
+      // A two-digit year stays text: "45" may be 1945 or 2045.
+      {"dd.mm.yy", ""}, {"mm/yy", ""}, {"yy", ""},
   };
   for (const auto &[format, expected] : formats)
     EXPECT_EQ(WorkbookDateFormatFor(format, settings), expected) << format;
@@ -74,6 +77,7 @@ TEST(SheetText, DatesOfNumericFormatsAreDatesTheOthersStayText) {
       {"31.02.2024", "dd.mm.yyyy", std::nullopt}, // no such day
       {"28.02.1900", "dd.mm.yyyy", std::nullopt}, // before the workbook's days agree
       {"01 May 2024", "dd mmm yyyy", std::nullopt},
+      {"01.03.45", "dd.mm.yy", std::nullopt}, // 1 March 1945 would read back as 2045
       {"", "dd.mm.yyyy", std::nullopt},
   };
   for (const auto &t : texts) {

@@ -134,10 +134,13 @@ TEST_F(XLSTransferTest, ValuesFollowTheDisplayFormatUnlessEverythingIsText) {
   const Case cases[] = {
       {"1,234.50", fkNumeric, "%2.2n", ".", 'n', 't', 1234.5, "#,##0.00"},
       {"12,50", fkNumeric, "%2.2f", ",", 'n', 't', 12.5, "0.00"},
+      {"1,234", fkNumeric, "%2.0n", ",", 'n', 't', 1234, "#,##0"}, // no decimals: "," groups thousands
       {"7", fkNumeric, "%2.0f", "", 'n', 't', 7, "0"},
+      {"0", fkNumeric, "%d", "", 'n', 't', 0, "0"}, // a zero that shows
       {"3.5", fkNumeric, "%g", "", 'n', 't', 3.5, ""},
       {"($1,234.50)", fkNumeric, "%2.2m", "", 'n', 't', -1234.5, "\"$\"#,##0.00;(\"$\"#,##0.00)"},
       {"1-2", fkNumeric, "%2.2f", "", 't', 't', 0, "0.00"},
+      {"1234567890123456789", fkNumeric, "%2.0f", "", 't', 't', 0, "0"}, // more digits than a number keeps
       {"", fkNumeric, "%2.2f", "", 'b', 'b', 0, "0.00"},
       {"01.05.2024", fkDateTime, "dd.mm.yyyy", "", 'n', 't', 45413, "dd\".\"mm\".\"yyyy"},
       {"01 May 2024", fkDateTime, "dd mmm yyyy", "", 't', 't', 0, ""},
@@ -200,12 +203,26 @@ TEST_F(XLSTransferTest, StylesBordersAndMergesCoverEachObjectsCells) {
   EXPECT_EQ(sheet.FormatAt("B2").Rotation, -90);
   EXPECT_EQ(sheet.FormatAt("C2").Rotation, 0);
 
-  // Without merging, the object's other cells carry its frame and fill.
+  // Without merging, the object's other cells carry its fill, and its frame
+  // outlines them: each cell has the sides that lie on the object's edges.
   filter.SetMergeCells(false);
+  AddMemo(0, 40, 200, 40, "boxed")->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
+  AddMemo(200, 40, 100, 20, "beside"); // splits the rows of "boxed" in two
   Export();
   EXPECT_TRUE(sheet.merges.empty());
   EXPECT_EQ(sheet.cells.at("B1").kind, 'b');
-  EXPECT_EQ(sheet.cells.at("C1").format, sheet.cells.at("A1").format);
+  const std::pair<const char *, int> sides[] = {
+      {"A1", iemLeft | iemBottom}, {"B1", iemBottom}, {"C1", iemBottom},
+      {"A3", iemLeft | iemTop}, {"B3", iemRight | iemTop}, {"A4", iemLeft | iemBottom}, {"B4", iemRight | iemBottom},
+  };
+  for (const auto &[address, expected] : sides) {
+    EXPECT_EQ(sheet.FormatAt(address).Borders, expected) << address;
+  }
+  for (const char *address : {"B1", "C1"}) {
+    EXPECT_TRUE(sheet.FormatAt(address).Filled) << address;
+    EXPECT_EQ(sheet.FormatAt(address).FillColor, 0xFF0000u) << address;
+    EXPECT_EQ(sheet.FormatAt(address).FontName, "DejaVu Serif") << address;
+  }
 
   // Without styles every cell has the plain format.
   filter.SetExportStyles(false);
@@ -312,10 +329,12 @@ TEST_F(XLSTransferTest, APicturesFrameAndFillCoverItsCells) {
   }
   EXPECT_EQ(sheet.cells.at("C2").kind, 'b');
 
+  // Unmerged, the cells outline the picture's frame together.
   filter.SetMergeCells(false);
   Export();
   EXPECT_TRUE(sheet.merges.empty());
-  EXPECT_EQ(sheet.FormatAt("C3").Borders, 15);
+  EXPECT_EQ(sheet.FormatAt("C2").Borders, iemLeft | iemRight | iemTop);
+  EXPECT_EQ(sheet.FormatAt("C3").Borders, iemLeft | iemRight | iemBottom);
 }
 
 TEST_F(XLSTransferTest, StagesRunInOrder) {

@@ -42,6 +42,7 @@ TEST(SpreadsheetText, NumericTextsBecomeNumbersOnlyWhenTheyAreNumbers) {
     QString text, decimalSeparator;
     const TFormatSettings *settings;
     std::optional<QString> expected;
+    bool withDecimals = true;
   } cases[] = {
       {"1.234,50", "", &european, "1234.50"},
       {"1,234.50", "", &english, "1234.50"},
@@ -53,9 +54,36 @@ TEST(SpreadsheetText, NumericTextsBecomeNumbersOnlyWhenTheyAreNumbers) {
       {"", "", &english, std::nullopt},
       {"-", "", &english, std::nullopt},
       {"12-", "", &english, std::nullopt},
+      // A spreadsheet keeps 15 significant digits: a longer number stays text,
+      // so that no digit of it is lost.
+      {"123,456,789,012,345", "", &english, "123456789012345"},
+      {"-0.000123456789012345", "", &english, "-0.000123456789012345"},
+      {"1234567890123456.00", "", &english, std::nullopt},
+      {"1,234,567,890,123,456,789", "", &english, std::nullopt},
+      {"0.1234567890123456", "", &english, std::nullopt},
+      // Without decimals the format's separator can only group thousands.
+      {"1,234", ",", &english, "1234", false},
+      {"1,234,567", ",", &english, "1234567", false},
+      {"1.234", "", &european, "1234", false},
+      {"1,234", ",", &english, "1.234", true},
+      // Thousand separators only between groups of three digits, none after the point.
+      {"1,5", "", &english, std::nullopt},
+      {"1.234,5", "", &english, std::nullopt},
+      {"1.5", "", &european, std::nullopt},
+      {"12,34.5", "", &english, std::nullopt},
+      {"$ 1,234,567.25 ", "", &english, "1234567.25"},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(SpreadsheetNumber(c.text, c.decimalSeparator, *c.settings), c.expected) << c.text.toStdString();
+    EXPECT_EQ(SpreadsheetNumber(c.text, c.decimalSeparator, *c.settings, c.withDecimals), c.expected)
+        << c.text.toStdString();
+
+  const std::pair<const char *, bool> decimals[] = {
+      {"%2.2n", true},  {"%n", true},     {"%g", true},       {"%2.2m", true},  {"#,##0.00", true},
+      {"%2.0n", false}, {"%.f", false},   {"%2.0m", false},   {"%d", false},    {"%5u", false},
+      {"#,##0", false}, {"%%%2.0f", false}, {"%2.1f %%", true},
+  };
+  for (const auto &[format, writesDecimals] : decimals)
+    EXPECT_EQ(FormatWritesDecimals(format), writesDecimals) << format;
 
   const QStringList numeric = {"", "1 234,5", "-1.0", QString("1") + QChar(0xA0) + "000"};
   for (const QString &text : numeric)
