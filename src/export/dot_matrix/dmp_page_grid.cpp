@@ -91,18 +91,22 @@ QByteArray TqlxDMPPageGrid::Write(const TqlxDMPrinter &printer, const char *line
     QByteArray text = DMPStyleOn(printer, current);
     // Only blank cells are trailing blanks: a command's or a code's last byte
     // may be a blank too (ESC 3 32), and cut it would take the next byte sent.
+    // A style change whose printer has no codes for it sends nothing, so the
+    // blanks before it still trail.
     qsizetype kept = text.size();
     for (int column = 0; column < columns_; ++column) {
       const std::size_t cell = Cell(column, row);
-      if (const auto command = commands_.find(cell); command != commands_.end()) {
+      if (const auto command = commands_.find(cell); command != commands_.end() && !command->second.empty()) {
         text += QByteArray::fromStdString(command->second);
         kept = text.size();
       }
       if (styles_[cell] != current) {
-        text += DMPStyleOff(printer, current);
-        text += DMPStyleOn(printer, styles_[cell]);
+        const QByteArray codes = DMPStyleOff(printer, current) + DMPStyleOn(printer, styles_[cell]);
         current = styles_[cell];
-        kept = text.size();
+        if (!codes.isEmpty()) {
+          text += codes;
+          kept = text.size();
+        }
       }
       const char c = masks_[cell] != 0 ? lineSet[masks_[cell] - 1] : characters_[cell];
       text += c;

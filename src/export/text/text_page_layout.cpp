@@ -38,11 +38,11 @@ public:
   }
   // A character of text; later text writes over it, a frame line does not.
   // Blanks between words are text too, the padding around a line is not.
-  void SetText(int x, int y, char c, bool inLine) {
+  void SetText(int x, int y, char c) {
     if (!Inside(x, y))
       return;
     Set(x, y, c);
-    text_[Index(x, y)] = inLine;
+    text_[Index(x, y)] = true;
   }
   // A frame character; text already there stays, so that a line of text on a
   // frame row (an object too low to hold it between its frames) is not lost
@@ -247,13 +247,14 @@ private:
       if (options_.OEMCodepage)
         aligned = WideToAnsiCP(AnsiToWideCP(aligned, CP_ACP), CP_OEMCP);
       const std::size_t first = aligned.find_first_not_of(' '), last = aligned.find_last_not_of(' ');
-      for (std::size_t i = 0; i < aligned.size(); ++i) {
-        const bool inLine = first != AnsiString::npos && i >= first && i <= last;
-        // The blanks that align a line are not its text: they leave the text
-        // of an object it overlaps (a label under a right-aligned value).
-        if (inLine || !HoldsText(x + 1 + int(i), row))
-          SetText(x + 1 + int(i), row, aligned[i], inLine);
-      }
+      // The blanks that align a line are not its text: they leave what lies
+      // under them, the text of an object it overlaps (a label under a
+      // right-aligned value) and the frame of its own object (the empty line
+      // after a text cut to the object's height, on its bottom frame row).
+      if (first == AnsiString::npos)
+        continue;
+      for (std::size_t i = first; i <= last; ++i)
+        SetText(x + 1 + int(i), row, aligned[i]);
     }
   }
 

@@ -262,6 +262,27 @@ TEST_F(DMPExportTest, APositionAHairShortOfACellStartsInThatCell) {
             indent + "+----+\r\n" + indent + "|Col0|\r\n" + indent + "+----+\r\n\x0C");
 }
 
+// The blanks after a styled text trail when the printer sends nothing to
+// end the style; before its codes they stay, or the codes would move.
+TEST_F(DMPExportTest, BlanksBeforeAStyleChangeTrailWhenThePrinterHasNoCodes) {
+  struct Case {
+    int escModel;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {0, "ab\r\n\x0C"},                                 // None: no style codes
+      {1, "\x1B@\x1B" "Eab    \x1B" "F\r\n\x0C"}, // Epson Generic: bold on and off
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.escModel);
+    pages.clear();
+    AddMemo(NewPage(), 0, 0, 6, 1, "ab", {fsxBold});
+    filter.SetEscModel(c.escModel);
+    Export();
+    EXPECT_EQ(ReadFile(filter.FileName()), c.bytes);
+  }
+}
+
 TEST_F(DMPExportTest, ATabIsABlankOfItsOwnColumn) {
   // As the preview shows it: a tab sent as it is would move the printer on
   // to its next tab stop, and the text beside it with it.

@@ -224,6 +224,28 @@ TEST(TextPageLayout, TheBlanksAligningATextLeaveTheTextUnderThem) {
   }
 }
 
+// A text cut to its object's height ends in a line break, whose empty line
+// falls on the bottom frame row: the frame stays whole.
+TEST(TextPageLayout, ATextCutToItsHeightLeavesTheBottomFrame) {
+  struct Case {
+    TqlxHAlign align;
+    const char *text;
+    AnsiString rows;
+  };
+  const Case cases[] = {
+      {haLeft, "1234567890", Rows({"+----+", "|1234|", "|5678|", "+----+"})},
+      {haCenter, "ab cd ef gh", Rows({"+----+", "| ab |", "| cd |", "+----+"})},
+      {haRight, "ab\r\ncd\r\nef", Rows({"+----+", "|  ab|", "|  cd|", "+----+"})},
+  };
+  TqlxTextLayoutOptions options;
+  options.Borders = true;
+  for (const Case &c : cases) {
+    TqlxTextObject box = Box(0, 0, 5, 3, c.text);
+    box.HAlign = c.align;
+    EXPECT_EQ(LayoutTextPage({box}, 35, 24, options).Text, c.rows) << c.text;
+  }
+}
+
 TEST(TextPageLayout, ObjectsAtOnePlaceAreDrawnShorterTextFirst) {
   TqlxTextLayoutOptions options;
   const TqlxTextPage page =
