@@ -5,7 +5,6 @@
 #include "platform/forms/ui_services.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/conversions.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/settings_store.h"
 #include "platform/rtl/windows_paths.h"
 #include "report/resources/app_paths.h"
@@ -68,20 +67,6 @@ QString DecodeText(const AnsiString &value) {
   return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-// An argument on its own, for a text whose directives did not fit it.
-QString ArgumentText(const TVarRec &argument) {
-  switch (argument.VType()) {
-  case TVarRec::vtInteger:
-  case TVarRec::vtInt64:
-    return Format(QStringLiteral("%d"), {argument});
-  case TVarRec::vtExtended:
-  case TVarRec::vtCurrency:
-    return Format(QStringLiteral("%g"), {argument});
-  default:
-    return Format(QStringLiteral("%s"), {argument});
-  }
-}
-
 // Runs the script-message refresh when a load ends, also by an exception.
 class TScriptMessagesRefresh {
 public:
@@ -110,15 +95,7 @@ AnsiString TqlxResources::GetAnsi(const QString &key) const { return WideToAnsiC
 QString TqlxResources::ResourceText(int number) const { return Get(QString::number(number)); }
 
 QString TqlxResources::FormatText(const QString &key, const std::vector<TVarRec> &args) const {
-  const QString text = Get(key);
-  try {
-    return Format(text, args);
-  } catch (const EConvertError &) {
-    QStringList parts{text};
-    for (const TVarRec &argument : args)
-      parts << ArgumentText(argument);
-    return parts.join(' ');
-  }
+  return FormatShowingArguments(Get(key), args);
 }
 
 void TqlxResources::Add(const QString &key, const QString &text) {
