@@ -344,6 +344,9 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   layout->addWidget(tabs_);
   auto *stack = new QStackedWidget(central);
   scrollPanel_ = new TqlxScrollBoxPanel(stack);
+  // The page is drawn left to right in every language; its rulers and scroll
+  // box must not be mirrored around it, or the rulers leave the page's edges.
+  scrollPanel_->setLayoutDirection(Qt::LeftToRight);
   scroll_ = scrollPanel_->ScrollBox();
   scroll_->setBackgroundRole(QPalette::Dark);
   sheet_ = new TSheetWidget(form_, scroll_);

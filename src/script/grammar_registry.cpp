@@ -53,7 +53,7 @@ void RegisterLanguage(const AnsiString &name, const AnsiString &grammar) {
 AnsiString GetLanguageGrammar(const AnsiString &name) {
   if (const LanguageEntry *entry = FindLanguage(name))
     return entry->grammar;
-  throw Exception(Format(ScriptMessage(SLangNotFound), {name}));
+  throw Exception(FormatShowingArguments(ScriptMessage(SLangNotFound), {name}));
 }
 
 std::vector<AnsiString> GetLanguageList() {

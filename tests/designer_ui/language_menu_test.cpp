@@ -4,12 +4,14 @@
 #include "designer_ui/orders_window_fixture.h"
 #include "designer_ui/toolbars/format_toolbars.h"
 #include "designer_ui/trees/report_tree_form.h"
+#include "shell_ui/next_dialog.h"
 
 #include "platform/rtl/settings_store.h"
 #include "report/resources/resources.h"
 #include "report/resources/ui_string_tables.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -98,6 +100,51 @@ TEST_F(RememberedLanguageFixture, TheRememberedLanguageShowsWhenTheWindowOpens) 
   EXPECT_EQ(window->menuBar()->actions().front()->text(), "Datei");
   EXPECT_EQ(window->ReportTree()->windowTitle(), "Berichtsbaum");
   EXPECT_EQ(window->FormatToolbars()->StyleCombo()->itemText(0), "Kein Stil");
+}
+
+// A language file that cannot be read leaves the remembered language loaded and
+// its item checked, so the menu never claims a language that is not shown.
+struct BrokenLanguageFixture : LanguageFixture {
+  qlx::test::ScratchDir folder;
+  void BeforeDesigning() override {
+    LanguageFixture::BeforeDesigning();
+    QFile::copy(qlx::test::FixturePath("designer_ui/languages/German.qxc"), folder.File("German.qxc"));
+    qlx::test::WriteFile(folder.File("Broken.qxc"),
+                         "<?xml version=\"1.1\" encoding=\"utf-8\"?>\n<Resources CodePage=\"1252\">\n"
+                         "<StrRes Name=\"2378\" Text=\"cut");
+    qlx::test::WriteFile(folder.File("Nocodepage.qxc"), "<Resources><StrRes Name=\"2378\" Text=\"x\"/></Resources>");
+    qlxResources().SetAppFolder(folder.File(""));
+    qlxResources().FillLanguages();
+  }
+};
+
+TEST_F(BrokenLanguageFixture, AFailedLanguageLeavesTheShownLanguageChecked) {
+  QMenu *languages = window->findChild<QMenu *>("LanguageMenu");
+  ASSERT_TRUE(languages);
+  ASSERT_EQ(languages->actions().size(), 3);
+  QAction *broken = languages->actions().at(0);
+  QAction *german = languages->actions().at(1);
+  QAction *noCodePage = languages->actions().at(2);
+  ASSERT_EQ(broken->text(), "Broken");
+  ASSERT_EQ(german->text(), "German");
+  struct Case {
+    QAction *chosen;
+    bool germanBefore;
+  } cases[] = {{broken, false}, {noCodePage, false}, {broken, true}, {noCodePage, true}};
+  for (const Case &c : cases) {
+    if (c.germanBefore)
+      german->trigger();
+    QString shown;
+    qlx::test::OnNextDialog([&](QDialog *box) {
+      shown = box->windowTitle();
+      box->reject();
+    });
+    c.chosen->trigger();
+    EXPECT_FALSE(shown.isEmpty()) << c.chosen->text().toStdString();
+    EXPECT_FALSE(c.chosen->isChecked()) << c.chosen->text().toStdString();
+    EXPECT_EQ(german->isChecked(), c.germanBefore) << c.chosen->text().toStdString();
+    EXPECT_EQ(TqlxResources::StoredLanguage(), c.germanBefore ? "German" : "") << c.chosen->text().toStdString();
+  }
 }
 
 } // namespace

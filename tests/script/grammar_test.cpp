@@ -350,6 +350,14 @@ TEST_F(GrammarRegistryTest, UnknownDialectRaisesTheMessage) {
   } catch (const Exception &e) {
     EXPECT_EQ(e.Message(), "Jezik 'Cobol' nije pronaden");
   }
+  // A translation whose directive does not fit the name still names the language.
+  SetScriptMessage(SLangNotFound, "Jezik %d nije pronaden");
+  try {
+    GetLanguageGrammar("Cobol");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &e) {
+    EXPECT_EQ(e.Message(), "Jezik %d nije pronaden Cobol");
+  }
   SetScriptMessage(SLangNotFound, saved);
 }
 

@@ -371,7 +371,7 @@ void TqlxPreviewForm::PageChanged(int page) {
   if (pages && pages->Engine() && !pages->Engine()->FinalPass() && preview_->Building())
     panels_[0]->setText(Res("clFirstPass") + ' ' + QString::number(count));
   else
-    panels_[0]->setText(Format(Res("clPageOf"), {TVarRec(page), TVarRec(count)}));
+    panels_[0]->setText(qlxResources().FormatText("clPageOf", {TVarRec(page), TVarRec(count)}));
   // A build reports the same page again and again: a number being typed, or
   // selected to be typed over, stays until the page shown changes.
   const QString number = QString::number(page);

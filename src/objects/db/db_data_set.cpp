@@ -144,7 +144,7 @@ void TqlxDBDataset::DataSetBeforeClose(TDataSet *sender) {
 void TqlxDBDataset::Initialize() {
   SetWorking(ResolveDataSet());
   if (!working_)
-    throw Exception(Format(qlxResources().Get("dbNotConn"), {TVarRec(Name())}));
+    throw Exception(qlxResources().FormatText("dbNotConn", {TVarRec(Name())}));
   Hook();
   endOfRange_ = false;
   initialized_ = false;

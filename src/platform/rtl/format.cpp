@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <QStringList>
 #include <optional>
 
 namespace {
@@ -248,4 +249,33 @@ QString Format(const QString &format, const std::vector<TVarRec> &args) {
 
 QString Format(const QString &format, const std::vector<TVarRec> &args, const TFormatSettings &settings) {
   return FormatRun(format, args, settings).Run();
+}
+
+namespace {
+
+// An argument on its own, for a format whose directives did not fit it.
+QString ArgumentText(const TVarRec &argument) {
+  switch (argument.VType()) {
+  case TVarRec::vtInteger:
+  case TVarRec::vtInt64:
+    return Format(QStringLiteral("%d"), {argument});
+  case TVarRec::vtExtended:
+  case TVarRec::vtCurrency:
+    return Format(QStringLiteral("%g"), {argument});
+  default:
+    return Format(QStringLiteral("%s"), {argument});
+  }
+}
+
+} // namespace
+
+QString FormatShowingArguments(const QString &format, const std::vector<TVarRec> &args) {
+  try {
+    return Format(format, args);
+  } catch (const EConvertError &) {
+    QStringList parts{format};
+    for (const TVarRec &argument : args)
+      parts << ArgumentText(argument);
+    return parts.join(QLatin1Char(' '));
+  }
 }

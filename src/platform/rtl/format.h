@@ -78,3 +78,7 @@ private:
 // its argument raises EConvertError "Format '<format>' invalid or incompatible with argument".
 QString Format(const QString &format, const std::vector<TVarRec> &args);
 QString Format(const QString &format, const std::vector<TVarRec> &args, const TFormatSettings &settings);
+// Format, except that a format whose directives do not fit args (a typo in a
+// translated text) gives the format followed by each argument after a blank,
+// so the values still show instead of a format error.
+QString FormatShowingArguments(const QString &format, const std::vector<TVarRec> &args);

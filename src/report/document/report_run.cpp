@@ -318,7 +318,7 @@ void TqlxReport::StepProgress(int kind, int pageNumber) {
                       : kind == pkPrinting ? "prPrinting"
                       : engine_ && engine_->FinalPass() ? "prRunning"
                                                         : "prRunningFirst";
-    progress_->SetMessage(Format(qlxResources().Get(key), {TVarRec(pageNumber)}));
+    progress_->SetMessage(qlxResources().FormatText(key, {TVarRec(pageNumber)}));
     if (progress_->Terminated())
       SetTerminated(true);
   }

@@ -124,8 +124,8 @@ bool TqlxReport::CompileScript() {
     message = e.Message();
   }
   if (!compiled)
-    errors_->Add(Format(qlxResources().Get("clScrError"),
-                        {TVarRec(SystemToWide(script_->ErrorPlace())), TVarRec(message)}));
+    errors_->Add(
+        qlxResources().FormatText("clScrError", {TVarRec(SystemToWide(script_->ErrorPlace())), TVarRec(message)}));
   return compiled;
 }
 
@@ -326,7 +326,7 @@ bool TqlxReport::CheckDataSets() {
   for (int i = 0; i < dataSets_->Count(); ++i) {
     TqlxDataSetItem *item = dataSets_->Items(i);
     if (!item->DataSet())
-      errors_->Add(Format(qlxResources().Get("clDSNotExist"), {TVarRec(item->DataSetName())}));
+      errors_->Add(qlxResources().FormatText("clDSNotExist", {TVarRec(item->DataSetName())}));
   }
   return errors_->Count() == 0;
 }

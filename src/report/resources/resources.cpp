@@ -94,6 +94,10 @@ AnsiString TqlxResources::GetAnsi(const QString &key) const { return WideToAnsiC
 
 QString TqlxResources::ResourceText(int number) const { return Get(QString::number(number)); }
 
+QString TqlxResources::FormatText(const QString &key, const std::vector<TVarRec> &args) const {
+  return FormatShowingArguments(Get(key), args);
+}
+
 void TqlxResources::Add(const QString &key, const QString &text) {
   auto [place, added] = keys_.try_emplace(key.toCaseFolded(), int(texts_.size()));
   if (added)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/graphics/image_list.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
 
@@ -39,6 +40,10 @@ public:
   AnsiString GetAnsi(const QString &key) const;
   // Get of the number written in decimal.
   QString ResourceText(int number) const;
+  // Format of Get(key) with args. A language file's text whose directives do
+  // not fit the arguments is shown with the arguments after it, so a message
+  // or a page number never gives way to a format error.
+  QString FormatText(const QString &key, const std::vector<TVarRec> &args) const;
   // Adds the key, or replaces its text when it is there already.
   void Add(const QString &key, const QString &text);
   // Add of an 8-bit text converted with CodePage.

@@ -1,6 +1,7 @@
 // The rulers around the page in the designer window: they follow zoom, units
 // and scrolling, the Rulers command hides them, and keys reach the workspace
 // through the scroll box.
+#include "designer_ui/designer_window.h"
 #include "designer_ui/orders_window_fixture.h"
 #include "designer_ui/rulers/ruler.h"
 #include "designer_ui/rulers/scroll_box.h"
@@ -12,6 +13,7 @@
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +53,27 @@ TEST_F(RulersWindowFixture, RulersFollowZoomUnitsAndScrolling) {
   // Every label of the top ruler lies on the page area.
   for (const TqlxRulerLabel &label : top->Layout().Labels)
     EXPECT_GE(label.At, top->Offset());
+}
+
+// In a right-to-left user interface the page and its rulers keep their
+// left-to-right drawing: the top ruler's zero still lies over the page's edge.
+struct MirroredRulersWindowFixture : RulersWindowFixture {
+  void BeforeDesigning() override { QApplication::setLayoutDirection(Qt::RightToLeft); }
+  void TearDown() override {
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    RulersWindowFixture::TearDown();
+  }
+};
+
+TEST_F(MirroredRulersWindowFixture, TheRulersStayOverThePage) {
+  qlx::designer_ui::TSheetWidget *sheet = window->Sheet();
+  ASSERT_TRUE(sheet);
+  window->RefreshPage();
+  const QPoint page = sheet->mapToGlobal(sheet->WorkspaceOrigin());
+  EXPECT_EQ(top->mapToGlobal(QPoint(top->Offset(), 0)).x(), page.x());
+  EXPECT_EQ(left->mapToGlobal(QPoint(0, left->Offset())).y(), page.y());
+  // The left ruler is left of the page.
+  EXPECT_LT(left->mapToGlobal(QPoint(0, 0)).x(), page.x());
 }
 
 TEST_F(RulersWindowFixture, TheRulersCommandHidesThemAndTheCodePageHasNone) {

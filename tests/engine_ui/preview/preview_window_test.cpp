@@ -209,6 +209,24 @@ TEST_F(PreviewWindow, ABuildThatLeavesNoPageShowsNoPageNumber) {
   EXPECT_FALSE(form->Action("SaveB")->isEnabled());
 }
 
+// A language file's page text whose directives do not fit the two page
+// numbers must not keep the window from opening; the numbers still show.
+TEST_F(PreviewWindow, APageTextThatDoesNotFitItsNumbersStillShowsThePages) {
+  const QString english = qlxResources().Get("clPageOf");
+  for (const QString &translated : {QStringLiteral("Seite %s von %s"), QStringLiteral("Seite %d von %d, %d"),
+                                    QStringLiteral("Seite %d von %d")}) {
+    qlxResources().Add("clPageOf", translated);
+    TqlxPreviewForm *form = ShowReport();
+    qlxResources().Add("clPageOf", english);
+    ASSERT_NE(form, nullptr) << translated.toStdString();
+    ASSERT_EQ(form->PreviewControl()->PageCount(), 3) << translated.toStdString();
+    const QString shown = form->StatusPanel(0)->text();
+    EXPECT_TRUE(shown.contains("1") && shown.contains("3")) << translated.toStdString() << " " << shown.toStdString();
+    delete form;
+    Pump();
+  }
+}
+
 TEST_F(PreviewWindow, AModalWindowRunsUntilClosedAndIsFreed) {
   report.PreviewOptions()->SetModal(true);
   int pagesSeen = 0;

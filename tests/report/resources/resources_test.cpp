@@ -7,6 +7,7 @@
 #include "script/messages.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Resources, LookupByNameAndNumber) {
   TqlxResources store;
@@ -32,6 +33,26 @@ TEST(Resources, AddReplacesWhateverTheCase) {
   store.Add("other", "x");
   EXPECT_EQ(store.Get("mbzozo"), "Info");
   EXPECT_EQ(store.Get("other"), "x");
+}
+
+TEST(Resources, FormattedTextsShowTheirArgumentsEvenWhenTheTextDoesNotFitThem) {
+  TqlxResources store;
+  struct Case {
+    const char *text;
+    std::vector<TVarRec> args;
+    const char *shown;
+  } cases[] = {
+      {"Page %d of %d", {2, 5}, "Page 2 of 5"},
+      {"Seite %s von %s", {2, 5}, "Seite %s von %s 2 5"},
+      {"Seite %d von %d (%d)", {2, 5}, "Seite %d von %d (%d) 2 5"},
+      {"Dataset \"%s\" does not exist", {"Rows"}, "Dataset \"Rows\" does not exist"},
+      {"Datenmenge %d fehlt", {"Rows"}, "Datenmenge %d fehlt Rows"},
+      {"Script error at %s: %s", {"1:2", "x"}, "Script error at 1:2: x"},
+  };
+  for (const Case &c : cases) {
+    store.Add("key", c.text);
+    EXPECT_EQ(store.FormatText("key", c.args), c.shown) << c.text;
+  }
 }
 
 TEST(Resources, EightBitTextsFollowTheCodePage) {
