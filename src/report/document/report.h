@@ -412,6 +412,8 @@ private:
   QStringList drillState_;
   QString fileName_;
   bool modified_ = false, reloading_ = false, loadFailed_ = false;
+  // Set when the parent template of the running load could not be loaded.
+  bool parentLoadFailed_ = false;
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;

@@ -185,8 +185,9 @@ void TqlxReport::LoadFromStream(TStream &source) {
   };
 
   try {
+    parentLoadFailed_ = false;
     ReadTemplateStream(*stream);
-    loadFailed_ = false;
+    loadFailed_ = parentLoadFailed_;
   } catch (const TqlxInvalidXMLException &e) {
     errors_->Add(encrypted ? QStringLiteral("Invalid password") : e.Message());
   } catch (const Exception &e) {

@@ -80,6 +80,10 @@ void TqlxReport::SetParentReport(const QString &value) {
       return refuseLoop();
     if (!LoadFromFile(path, false))
       errors_->Add(QStringLiteral("ParentReport \"%1\" not found").arg(value));
+    else if (loadFailed_)
+      errors_->Add(QStringLiteral("ParentReport \"%1\" cannot be loaded").arg(value));
+    // A descendant holds only its differences; without its parent it is not whole.
+    parentLoadFailed_ = loadFailed_;
   }
   fileName_ = fileName;
   loadingSerializer_ = serializer;

@@ -546,6 +546,32 @@ TEST_F(ReportDocument, ANameRepeatedInADescendantMakesAnotherObjectAndTheAncesto
   EXPECT_EQ(again.FindObject("MasterData2")->Parent()->Name(), "Page2");
 }
 
+// Without its parent a descendant holds only its differences: taken as
+// loaded, it would be saved back without them.
+TEST_F(ReportDocument, AParentThatCannotBeLoadedFailsTheLoadAndIsNamed) {
+  ScratchDir dir;
+  WriteFile(dir.File("garbage.qx3"), "not a template");
+  WriteFile(dir.File("middle.qx3"), Template(" ParentReport=\"absent.qx3\"", ""));
+  struct Case {
+    const char *parent, *line;
+  };
+  const Case cases[] = {
+      {"absent.qx3", "ParentReport \"absent.qx3\" not found"},
+      {"garbage.qx3", "ParentReport \"garbage.qx3\" cannot be loaded"},
+      {"middle.qx3", "ParentReport \"middle.qx3\" cannot be loaded"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.parent);
+    WriteFile(dir.File("child.qx3"),
+              Template(QStringLiteral(" ParentReport=\"%1\"").arg(c.parent).toStdString(),
+                       "<inherited Name=\"Page1\"><TqlxMasterData Name=\"MasterData1\" Height=\"20\"/></inherited>"));
+    TqlxReport report;
+    ASSERT_TRUE(report.LoadFromFile(dir.File("child.qx3")));
+    EXPECT_TRUE(report.LoadFailed());
+    EXPECT_TRUE(report.Errors().Text().contains(c.line)) << report.Errors().Text().toStdString();
+  }
+}
+
 TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   ScratchDir dir;
   WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
