@@ -60,6 +60,11 @@ bool IsReportElementName(const QString &name) {
 
 bool IsDriveQualified(const QString &path) { return path.size() >= 2 && path[1] == ':'; }
 
+// Neither on a drive, nor on a share, nor rooted: taken from a template's folder.
+bool IsFolderRelative(const QString &path) {
+  return !path.isEmpty() && !IsDriveQualified(path) && !path.startsWith('\\') && !path.startsWith('/');
+}
+
 // target relative to the folder baseFolder, both Windows paths of one drive;
 // target unchanged on another drive.
 QString WindowsRelativePath(const QString &target, const QString &baseFolder) {
@@ -288,6 +293,13 @@ void TqlxReport::SaveToFile(const QString &fileName) {
       if (QFileInfo::exists(local))
         parentReport_ = QDir(folder).relativeFilePath(local).replace('/', '\\');
     }
+  } else if (IsFolderRelative(parentReport_) && !fileName_.isEmpty() && !IsDriveQualified(fileName)) {
+    // A relative parent is found from this report's folder; the saved file is
+    // to find it from its own. One found in the application folder stays as it is.
+    const QString from = QFileInfo(fileName_).absolutePath(), to = QFileInfo(fileName).absolutePath();
+    const QString local = MapWindowsPath(parentReport_, from);
+    if (from != to && QFileInfo::exists(local))
+      parentReport_ = QDir(to).relativeFilePath(local).replace('/', '\\');
   }
   TMemoryStream content;
   SaveToStream(content, true, false, false);

@@ -623,6 +623,38 @@ TEST_F(ReportDocument, AParentChainThroughTheHostThatComesBackStopsWithAnErrorLi
   EXPECT_LE(loads, 3);
 }
 
+// A relative parent path is relative to the template's folder, so saving the
+// template elsewhere takes the path along; a parent in the application folder
+// stays a bare name.
+TEST_F(ReportDocument, SavingIntoAnotherFolderKeepsARelativeParentFound) {
+  ScratchDir dir;
+  QDir(dir.Path()).mkpath("Sub/Deeper");
+  QDir(dir.Path()).mkdir("Other");
+  WriteFile(dir.File("Sub/Base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\"/>"));
+  WriteFile(dir.File("Sub/child.qx3"),
+            Template(" ParentReport=\"Base.qx3\"",
+                     "<inherited Name=\"Page1\"><TqlxMasterData Name=\"MasterData1\" Height=\"20\"/></inherited>"));
+  struct Case {
+    const char *target, *parent;
+  };
+  const Case cases[] = {
+      {"Sub/same.qx3", "Base.qx3"},
+      {"Sub/Deeper/down.qx3", "..\\Base.qx3"},
+      {"Other/beside.qx3", "..\\Sub\\Base.qx3"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.target);
+    TqlxReport report;
+    ASSERT_TRUE(report.LoadFromFile(dir.File("Sub/child.qx3")));
+    report.SaveToFile(dir.File(c.target));
+    EXPECT_EQ(report.ParentReport(), c.parent);
+    TqlxReport again;
+    ASSERT_TRUE(again.LoadFromFile(dir.File(c.target)));
+    EXPECT_FALSE(again.LoadFailed()) << again.Errors().Text().toStdString();
+    EXPECT_NE(again.FindObject("MasterData1"), nullptr);
+  }
+}
+
 TEST_F(ReportDocument, SavingMakesADriveQualifiedParentRelative) {
   ScratchDir dir;
   QDir(dir.Path()).mkdir("Sub");
