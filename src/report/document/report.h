@@ -414,6 +414,8 @@ private:
   bool modified_ = false, reloading_ = false, loadFailed_ = false;
   // Set when the parent template of the running load could not be loaded.
   bool parentLoadFailed_ = false;
+  // Loads running in this report: a parent template loads inside its descendant's.
+  int loadDepth_ = 0;
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;

@@ -85,7 +85,8 @@ QString WindowsRelativePath(const QString &target, const QString &baseFolder) {
 } // namespace
 
 void TqlxReport::ShowErrors() {
-  if (errors_->Count() > 0)
+  // A parent's lines are reported with its descendant's, when the whole load is done.
+  if (errors_->Count() > 0 && loadDepth_ == 1)
     ReportErrorList(this);
 }
 
@@ -107,7 +108,12 @@ void TqlxReport::ReadTemplateStream(TStream &stream) {
 }
 
 void TqlxReport::LoadFromStream(TStream &source) {
-  errors_->Clear();
+  struct TLoadDepth {
+    int &depth;
+    ~TLoadDepth() { --depth; }
+  } loadDepth{++loadDepth_};
+  if (loadDepth_ == 1)
+    errors_->Clear();
   loadFailed_ = true;
   TStream *stream = &source;
 

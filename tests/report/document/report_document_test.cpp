@@ -572,6 +572,37 @@ TEST_F(ReportDocument, AParentThatCannotBeLoadedFailsTheLoadAndIsNamed) {
   }
 }
 
+// The parent's lines are the descendant's: reported once, after the whole load,
+// so a reported error cannot cut the load short between parent and descendant.
+TEST_F(ReportDocument, AParentsErrorLinesAreReportedOnceWithTheDescendants) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\"><TqlxBogus Name=\"B\"/>"
+                                               "<TqlxPageHeader Name=\"PageHeader1\" Height=\"40\"/></TqlxReportPage>"));
+  WriteFile(dir.File("child.qx3"),
+            Template(" ParentReport=\"base.qx3\"", "<inherited Name=\"Page1\"><TqlxShapeView Name=\"S\"/>"
+                                                   "<TqlxOther Name=\"O\"/></inherited>"));
+  const QString lines = "Cannot find class TqlxBogus\r\nCannot find class TqlxOther";
+  for (TqlxSilentMode mode : {simMessageBoxes, simReThrow}) {
+    SCOPED_TRACE(int(mode));
+    ui->messages.clear();
+    TqlxReport report;
+    report.EngineOptions().SetNewSilentMode(mode);
+    QString reported;
+    try {
+      report.LoadFromFile(dir.File("child.qx3"));
+    } catch (const Exception &e) {
+      reported = e.Message();
+    }
+    for (const auto &message : ui->messages)
+      reported += message.text;
+    EXPECT_EQ(reported.trimmed().toStdString(), ("The following error(s) have occured:\r\n" + lines).toStdString());
+    EXPECT_EQ(report.Errors().Text().trimmed().toStdString(), lines.toStdString());
+    ASSERT_NE(report.FindObject("PageHeader1"), nullptr);
+    EXPECT_TRUE(report.FindObject("PageHeader1")->IsAncestor());
+    EXPECT_NE(report.ParentReportCopy(), nullptr);
+  }
+}
+
 TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   ScratchDir dir;
   WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
@@ -863,3 +894,4 @@ TEST_F(ReportDocument, TheDesignPositionIsWrittenButNeverTakenFromATemplate) {
 }
 
 } // namespace
+
