@@ -416,6 +416,9 @@ private:
   bool parentLoadFailed_ = false;
   // Loads running in this report: a parent template loads inside its descendant's.
   int loadDepth_ = 0;
+  // While a template is read: whether its Password attribute is in the stored
+  // (scrambled) form, as it is in a template that is not encrypted.
+  bool passwordScrambled_ = false;
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;

@@ -197,6 +197,7 @@ void TqlxReport::LoadFromStream(TStream &source) {
 
   try {
     parentLoadFailed_ = false;
+    passwordScrambled_ = !encrypted;
     ReadTemplateStream(*stream);
     loadFailed_ = parentLoadFailed_;
   } catch (const TqlxInvalidXMLException &e) {

@@ -603,6 +603,30 @@ TEST_F(ReportDocument, AParentsErrorLinesAreReportedOnceWithTheDescendants) {
   }
 }
 
+// The parent's password comes from its encrypted document as it is; only the
+// descendant's own attribute is in the stored form.
+TEST_F(ReportDocument, ADescendantOfAnEncryptedParentOpensWithThePassword) {
+  ScratchDir dir;
+  {
+    TqlxReport base;
+    Fill(base);
+    base.ReportOptions()->SetPassword("pw");
+    base.SaveToFile(dir.File("base.qx3"));
+  }
+  WriteFile(dir.File("child.qx3"), Template(" ParentReport=\"base.qx3\"", ""));
+  for (const char *name : {"child.qx3", "saved.qx3"}) {
+    SCOPED_TRACE(name);
+    ui->passwordAnswers = {{true, "pw"}, {true, "pw"}, {true, "pw"}};
+    TqlxReport report;
+    ASSERT_TRUE(report.LoadFromFile(dir.File(name)));
+    EXPECT_FALSE(report.LoadFailed()) << report.Errors().Text().toStdString();
+    EXPECT_EQ(report.ReportOptions()->Password(), "pw");
+    ASSERT_NE(report.FindObject("Shape1"), nullptr);
+    EXPECT_TRUE(report.FindObject("Shape1")->IsAncestor());
+    report.SaveToFile(dir.File("saved.qx3"));
+  }
+}
+
 TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   ScratchDir dir;
   WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
