@@ -627,6 +627,22 @@ TEST_F(ReportDocument, ADescendantOfAnEncryptedParentOpensWithThePassword) {
   }
 }
 
+// Loading the parent starts from an empty report, so the attributes a template
+// writes before its ParentReport must not be applied before it.
+TEST_F(ReportDocument, AttributesBeforeParentReportAreKept) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template(" ScriptText.Text=\"base\"", "<TqlxReportPage Name=\"Page1\"/>"));
+  WriteFile(dir.File("child.qx3"), kDocumentHeader + std::string("<TqlxReport ScriptLanguage=\"JScript\" "
+                                                                 "ScriptText.Text=\"own\" ParentReport=\"base.qx3\"/>"));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(dir.File("child.qx3")));
+  EXPECT_FALSE(report.LoadFailed()) << report.Errors().Text().toStdString();
+  EXPECT_EQ(report.ScriptLanguage(), "JScript");
+  EXPECT_EQ(report.ScriptText()->Text().trimmed(), "own");
+  ASSERT_NE(report.FindObject("Page1"), nullptr);
+  EXPECT_TRUE(report.FindObject("Page1")->IsAncestor());
+}
+
 TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   ScratchDir dir;
   WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
