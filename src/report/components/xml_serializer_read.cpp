@@ -658,13 +658,23 @@ void TqlxXMLSerializer::ApplyAttributes(std::string_view text, TPersistent *obje
   const TClassInfo *cls = object ? object->ClassInfo() : nullptr;
   if (!cls)
     return;
-  TqlxAttributeScanner scanner(text);
-  TqlxAttribute attribute;
-  while (scanner.Next(attribute)) {
-    try {
-      ApplyAttribute(object, component, cls, attribute.name, attribute.value);
-    } catch (const Exception &error) {
-      errors_.Add(error.Message());
+  // A report's ParentReport loads the parent into the emptied report: it goes
+  // first, so that the attributes written before it are not lost.
+  const bool report = component && component->AsReportServices();
+  auto isParentReport = [](std::string_view name) {
+    return SameText(QString::fromLatin1(name.data(), qsizetype(name.size())), QStringLiteral("ParentReport"));
+  };
+  for (int pass = report ? 0 : 1; pass < 2; ++pass) {
+    TqlxAttributeScanner scanner(text);
+    TqlxAttribute attribute;
+    while (scanner.Next(attribute)) {
+      if (report && isParentReport(attribute.name) != (pass == 0))
+        continue;
+      try {
+        ApplyAttribute(object, component, cls, attribute.name, attribute.value);
+      } catch (const Exception &error) {
+        errors_.Add(error.Message());
+      }
     }
   }
 }

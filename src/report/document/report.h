@@ -412,6 +412,13 @@ private:
   QStringList drillState_;
   QString fileName_;
   bool modified_ = false, reloading_ = false, loadFailed_ = false;
+  // Set when the parent template of the running load could not be loaded.
+  bool parentLoadFailed_ = false;
+  // Loads running in this report: a parent template loads inside its descendant's.
+  int loadDepth_ = 0;
+  // While a template is read: whether its Password attribute is in the stored
+  // (scrambled) form, as it is in a template that is not encrypted.
+  bool passwordScrambled_ = false;
   // The templates whose loads are running in this report, outermost first
   // (canonical paths), so that an inheritance chain cannot loop.
   QStringList loadingFiles_;

@@ -60,6 +60,11 @@ bool IsReportElementName(const QString &name) {
 
 bool IsDriveQualified(const QString &path) { return path.size() >= 2 && path[1] == ':'; }
 
+// Neither on a drive, nor on a share, nor rooted: taken from a template's folder.
+bool IsFolderRelative(const QString &path) {
+  return !path.isEmpty() && !IsDriveQualified(path) && !path.startsWith('\\') && !path.startsWith('/');
+}
+
 // target relative to the folder baseFolder, both Windows paths of one drive;
 // target unchanged on another drive.
 QString WindowsRelativePath(const QString &target, const QString &baseFolder) {
@@ -80,7 +85,8 @@ QString WindowsRelativePath(const QString &target, const QString &baseFolder) {
 } // namespace
 
 void TqlxReport::ShowErrors() {
-  if (errors_->Count() > 0)
+  // A parent's lines are reported with its descendant's, when the whole load is done.
+  if (errors_->Count() > 0 && loadDepth_ == 1)
     ReportErrorList(this);
 }
 
@@ -102,7 +108,12 @@ void TqlxReport::ReadTemplateStream(TStream &stream) {
 }
 
 void TqlxReport::LoadFromStream(TStream &source) {
-  errors_->Clear();
+  struct TLoadDepth {
+    int &depth;
+    ~TLoadDepth() { --depth; }
+  } loadDepth{++loadDepth_};
+  if (loadDepth_ == 1)
+    errors_->Clear();
   loadFailed_ = true;
   TStream *stream = &source;
 
@@ -185,8 +196,10 @@ void TqlxReport::LoadFromStream(TStream &source) {
   };
 
   try {
+    parentLoadFailed_ = false;
+    passwordScrambled_ = !encrypted;
     ReadTemplateStream(*stream);
-    loadFailed_ = false;
+    loadFailed_ = parentLoadFailed_;
   } catch (const TqlxInvalidXMLException &e) {
     errors_->Add(encrypted ? QStringLiteral("Invalid password") : e.Message());
   } catch (const Exception &e) {
@@ -287,6 +300,13 @@ void TqlxReport::SaveToFile(const QString &fileName) {
       if (QFileInfo::exists(local))
         parentReport_ = QDir(folder).relativeFilePath(local).replace('/', '\\');
     }
+  } else if (IsFolderRelative(parentReport_) && !fileName_.isEmpty() && !IsDriveQualified(fileName)) {
+    // A relative parent is found from this report's folder; the saved file is
+    // to find it from its own. One found in the application folder stays as it is.
+    const QString from = QFileInfo(fileName_).absolutePath(), to = QFileInfo(fileName).absolutePath();
+    const QString local = MapWindowsPath(parentReport_, from);
+    if (from != to && QFileInfo::exists(local))
+      parentReport_ = QDir(to).relativeFilePath(local).replace('/', '\\');
   }
   TMemoryStream content;
   SaveToStream(content, true, false, false);

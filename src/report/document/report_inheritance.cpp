@@ -10,6 +10,7 @@
 #include "report/components/xml_serializer.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
+#include "report/document/stored_password.h"
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
 
@@ -61,6 +62,7 @@ void TqlxReport::SetParentReport(const QString &value) {
   };
   const QString fileName = fileName_;
   TqlxXMLSerializer *serializer = loadingSerializer_;
+  const bool passwordScrambled = passwordScrambled_;
   if (onLoadTemplate_) {
     // The host's templates have names only, so the chain is guarded by them.
     if (hostTemplatesInLoad_.contains(value, Qt::CaseInsensitive))
@@ -80,9 +82,18 @@ void TqlxReport::SetParentReport(const QString &value) {
       return refuseLoop();
     if (!LoadFromFile(path, false))
       errors_->Add(QStringLiteral("ParentReport \"%1\" not found").arg(value));
+    else if (loadFailed_)
+      errors_->Add(QStringLiteral("ParentReport \"%1\" cannot be loaded").arg(value));
+    // A descendant holds only its differences; without its parent it is not whole.
+    parentLoadFailed_ = loadFailed_;
   }
   fileName_ = fileName;
   loadingSerializer_ = serializer;
+  // The parent's load left its password plain; the descendant's load ends by
+  // taking the password out of its document's stored form.
+  passwordScrambled_ = passwordScrambled;
+  if (loadDepth_ > 0 && passwordScrambled_)
+    reportOptions_->SetPassword(ScramblePassword(reportOptions_->Password()));
 
   // The copy is the parent's tree alone: its own inheritance is already in it.
   parentReport_.clear();

@@ -546,6 +546,103 @@ TEST_F(ReportDocument, ANameRepeatedInADescendantMakesAnotherObjectAndTheAncesto
   EXPECT_EQ(again.FindObject("MasterData2")->Parent()->Name(), "Page2");
 }
 
+// Without its parent a descendant holds only its differences: taken as
+// loaded, it would be saved back without them.
+TEST_F(ReportDocument, AParentThatCannotBeLoadedFailsTheLoadAndIsNamed) {
+  ScratchDir dir;
+  WriteFile(dir.File("garbage.qx3"), "not a template");
+  WriteFile(dir.File("middle.qx3"), Template(" ParentReport=\"absent.qx3\"", ""));
+  struct Case {
+    const char *parent, *line;
+  };
+  const Case cases[] = {
+      {"absent.qx3", "ParentReport \"absent.qx3\" not found"},
+      {"garbage.qx3", "ParentReport \"garbage.qx3\" cannot be loaded"},
+      {"middle.qx3", "ParentReport \"middle.qx3\" cannot be loaded"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.parent);
+    WriteFile(dir.File("child.qx3"),
+              Template(QStringLiteral(" ParentReport=\"%1\"").arg(c.parent).toStdString(),
+                       "<inherited Name=\"Page1\"><TqlxMasterData Name=\"MasterData1\" Height=\"20\"/></inherited>"));
+    TqlxReport report;
+    ASSERT_TRUE(report.LoadFromFile(dir.File("child.qx3")));
+    EXPECT_TRUE(report.LoadFailed());
+    EXPECT_TRUE(report.Errors().Text().contains(c.line)) << report.Errors().Text().toStdString();
+  }
+}
+
+// The parent's lines are the descendant's: reported once, after the whole load,
+// so a reported error cannot cut the load short between parent and descendant.
+TEST_F(ReportDocument, AParentsErrorLinesAreReportedOnceWithTheDescendants) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\"><TqlxBogus Name=\"B\"/>"
+                                               "<TqlxPageHeader Name=\"PageHeader1\" Height=\"40\"/></TqlxReportPage>"));
+  WriteFile(dir.File("child.qx3"),
+            Template(" ParentReport=\"base.qx3\"", "<inherited Name=\"Page1\"><TqlxShapeView Name=\"S\"/>"
+                                                   "<TqlxOther Name=\"O\"/></inherited>"));
+  const QString lines = "Cannot find class TqlxBogus\r\nCannot find class TqlxOther";
+  for (TqlxSilentMode mode : {simMessageBoxes, simReThrow}) {
+    SCOPED_TRACE(int(mode));
+    ui->messages.clear();
+    TqlxReport report;
+    report.EngineOptions().SetNewSilentMode(mode);
+    QString reported;
+    try {
+      report.LoadFromFile(dir.File("child.qx3"));
+    } catch (const Exception &e) {
+      reported = e.Message();
+    }
+    for (const auto &message : ui->messages)
+      reported += message.text;
+    EXPECT_EQ(reported.trimmed().toStdString(), ("The following error(s) have occured:\r\n" + lines).toStdString());
+    EXPECT_EQ(report.Errors().Text().trimmed().toStdString(), lines.toStdString());
+    ASSERT_NE(report.FindObject("PageHeader1"), nullptr);
+    EXPECT_TRUE(report.FindObject("PageHeader1")->IsAncestor());
+    EXPECT_NE(report.ParentReportCopy(), nullptr);
+  }
+}
+
+// The parent's password comes from its encrypted document as it is; only the
+// descendant's own attribute is in the stored form.
+TEST_F(ReportDocument, ADescendantOfAnEncryptedParentOpensWithThePassword) {
+  ScratchDir dir;
+  {
+    TqlxReport base;
+    Fill(base);
+    base.ReportOptions()->SetPassword("pw");
+    base.SaveToFile(dir.File("base.qx3"));
+  }
+  WriteFile(dir.File("child.qx3"), Template(" ParentReport=\"base.qx3\"", ""));
+  for (const char *name : {"child.qx3", "saved.qx3"}) {
+    SCOPED_TRACE(name);
+    ui->passwordAnswers = {{true, "pw"}, {true, "pw"}, {true, "pw"}};
+    TqlxReport report;
+    ASSERT_TRUE(report.LoadFromFile(dir.File(name)));
+    EXPECT_FALSE(report.LoadFailed()) << report.Errors().Text().toStdString();
+    EXPECT_EQ(report.ReportOptions()->Password(), "pw");
+    ASSERT_NE(report.FindObject("Shape1"), nullptr);
+    EXPECT_TRUE(report.FindObject("Shape1")->IsAncestor());
+    report.SaveToFile(dir.File("saved.qx3"));
+  }
+}
+
+// Loading the parent starts from an empty report, so the attributes a template
+// writes before its ParentReport must not be applied before it.
+TEST_F(ReportDocument, AttributesBeforeParentReportAreKept) {
+  ScratchDir dir;
+  WriteFile(dir.File("base.qx3"), Template(" ScriptText.Text=\"base\"", "<TqlxReportPage Name=\"Page1\"/>"));
+  WriteFile(dir.File("child.qx3"), kDocumentHeader + std::string("<TqlxReport ScriptLanguage=\"JScript\" "
+                                                                 "ScriptText.Text=\"own\" ParentReport=\"base.qx3\"/>"));
+  TqlxReport report;
+  ASSERT_TRUE(report.LoadFromFile(dir.File("child.qx3")));
+  EXPECT_FALSE(report.LoadFailed()) << report.Errors().Text().toStdString();
+  EXPECT_EQ(report.ScriptLanguage(), "JScript");
+  EXPECT_EQ(report.ScriptText()->Text().trimmed(), "own");
+  ASSERT_NE(report.FindObject("Page1"), nullptr);
+  EXPECT_TRUE(report.FindObject("Page1")->IsAncestor());
+}
+
 TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   ScratchDir dir;
   WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
@@ -595,6 +692,38 @@ TEST_F(ReportDocument, AParentChainThroughTheHostThatComesBackStopsWithAnErrorLi
   EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
       << report.Errors().Text().toStdString();
   EXPECT_LE(loads, 3);
+}
+
+// A relative parent path is relative to the template's folder, so saving the
+// template elsewhere takes the path along; a parent in the application folder
+// stays a bare name.
+TEST_F(ReportDocument, SavingIntoAnotherFolderKeepsARelativeParentFound) {
+  ScratchDir dir;
+  QDir(dir.Path()).mkpath("Sub/Deeper");
+  QDir(dir.Path()).mkdir("Other");
+  WriteFile(dir.File("Sub/Base.qx3"), Template("", "<TqlxReportPage Name=\"Page1\"/>"));
+  WriteFile(dir.File("Sub/child.qx3"),
+            Template(" ParentReport=\"Base.qx3\"",
+                     "<inherited Name=\"Page1\"><TqlxMasterData Name=\"MasterData1\" Height=\"20\"/></inherited>"));
+  struct Case {
+    const char *target, *parent;
+  };
+  const Case cases[] = {
+      {"Sub/same.qx3", "Base.qx3"},
+      {"Sub/Deeper/down.qx3", "..\\Base.qx3"},
+      {"Other/beside.qx3", "..\\Sub\\Base.qx3"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.target);
+    TqlxReport report;
+    ASSERT_TRUE(report.LoadFromFile(dir.File("Sub/child.qx3")));
+    report.SaveToFile(dir.File(c.target));
+    EXPECT_EQ(report.ParentReport(), c.parent);
+    TqlxReport again;
+    ASSERT_TRUE(again.LoadFromFile(dir.File(c.target)));
+    EXPECT_FALSE(again.LoadFailed()) << again.Errors().Text().toStdString();
+    EXPECT_NE(again.FindObject("MasterData1"), nullptr);
+  }
 }
 
 TEST_F(ReportDocument, SavingMakesADriveQualifiedParentRelative) {
@@ -805,3 +934,4 @@ TEST_F(ReportDocument, TheDesignPositionIsWrittenButNeverTakenFromATemplate) {
 }
 
 } // namespace
+
