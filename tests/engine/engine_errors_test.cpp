@@ -98,8 +98,9 @@ TEST_F(FailedBuilds, AFailedFirstPassLeavesNoneOfItsPages) {
     EXPECT_FALSE(PrepareFailingAtRow20(c.failInFinalPass));
     EXPECT_EQ(Errors(), "row 20 broke");
     ASSERT_EQ(Report().PreviewPages()->PageCount(), c.pages);
-    if (c.pages > 0)
+    if (c.pages > 0) {
       EXPECT_TRUE(DumpPreparedPages(*Report().PreviewPages()).contains(c.firstHeader));
+    }
   }
 }
 

@@ -171,7 +171,7 @@ TEST(BarcodeDecoding, FourWidthSymbologiesKeepTheirModulesAtAnyRatio) {
       barcode.SetText(c.text);
       barcode.SetRatio(ratio);
       const QImage image = RenderBarcode(barcode, 3, false);
-      for (const auto [element, modules] : {std::pair(u'0', 1), std::pair(u'6', 2), std::pair(u'2', 3), std::pair(u'D', 4)})
+      for (const auto &[element, modules] : {std::pair(u'0', 1), std::pair(u'6', 2), std::pair(u'2', 3), std::pair(u'D', 4)})
         EXPECT_EQ(barcode.ElementWidth(QChar(element)), modules) << BCdata[c.type].name << " " << ratio;
       const auto texts = Zbar(image, QString(c.zbarOptions).split(' ', Qt::SkipEmptyParts), why);
       if (!texts)

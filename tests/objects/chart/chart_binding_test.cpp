@@ -125,8 +125,9 @@ TEST_F(ChartBinding, WalkingTheDataSetLeavesItAtItsRow) {
     EXPECT_EQ(data->RecNo(), row);
     EXPECT_EQ(data->Eof(), row == int(rows.size())) << row;
     // At the end it stays there without a second walk.
-    if (row == int(rows.size()))
+    if (row == int(rows.size())) {
       EXPECT_EQ(nexts, int(rows.size()));
+    }
   }
 }
 
