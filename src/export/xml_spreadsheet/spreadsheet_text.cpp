@@ -203,9 +203,12 @@ bool FormatWritesDecimals(const QString &format) {
     qsizetype end = i + 1;
     while (end < format.size() && !format[end].isLetter())
       ++end;
-    const QString spec = format.mid(i + 1, end - i - 1);
-    const qsizetype point = spec.indexOf(QLatin1Char('.'));
-    return point < 0 || spec.mid(point + 1).toInt() != 0 || spec.mid(point + 1).startsWith(QLatin1Char('*'));
+    const QString widthAndPrecision = format.mid(i + 1, end - i - 1);
+    const qsizetype point = widthAndPrecision.indexOf(QLatin1Char('.'));
+    if (point < 0)
+      return true;
+    const QString precision = widthAndPrecision.mid(point + 1);
+    return precision.toInt() != 0 || precision.startsWith(QLatin1Char('*'));
   }
   return true;
 }
