@@ -174,6 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "procedure Sooner;\nbegin Later(2) end;\nprocedure Later(n: Integer);\nbegin WriteLn(n * 10) end;\n"
                  "begin Sooner end.",
                  "20\n"},
+        // s = s & x joins texts as the unfolded & does, whatever x holds.
+        TRunCase{"BasicConcatenationOntoItselfJoinsNumbers", "BasicScript",
+                 "Dim s, i\ns = \"\"\nFor i = 1 To 3\n  s = s & i\nNext\nWriteLn(s)\n"
+                 "s = \"n\"\ns = s & 2.5 & \"!\"\nWriteLn(s)\n",
+                 "123\nn2.5!\n"},
         TRunCase{"BasicIfWithEmptyThenBuildsTheElse", "BasicScript",
                  "Dim a\na = 1\nIf a = 2 Then\nElse\n  WriteLn(\"else\")\nEnd If\n", "else\n"},
         TRunCase{"OptionalParametersTakeTheirDefault", "PascalScript",
