@@ -170,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "int f(int n) { if (n > 1) return n * f(n - 1); return 1; } { WriteLn(f(5)); }", "120\n"},
         TRunCase{"JScriptUndeclaredNamesAreMainProgramVariants", "JScript",
                  "function f() { x = 5; } f(); WriteLn(x);", "5\n"},
+        // A main-program variable may be declared below the procedures that
+        // use it; its initialiser still runs where the declaration stands.
+        TRunCase{"JScriptGlobalsDeclaredBelowTheirFunctions", "JScript",
+                 "function Show() { WriteLn(n); }\nfunction Bump() { n++; }\nShow();\n"
+                 "var n = 5;\nBump();\nShow();\nvar k;\nk = n * 2;\nWriteLn(k);\n",
+                 "\n6\n12\n"},
+        TRunCase{"BasicGlobalsDeclaredBelowTheirProcedures", "BasicScript",
+                 "Sub Bump\n  n = n + 1\nEnd Sub\nDim n = 1\nBump\nWriteLn(n)\n", "2\n"},
         TRunCase{"ProceduresDeclaredFurtherDownAreCalled", "PascalScript",
                  "procedure Sooner;\nbegin Later(2) end;\nprocedure Later(n: Integer);\nbegin WriteLn(n * 10) end;\n"
                  "begin Sooner end.",
@@ -226,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
         TBuildErrorCase{"BasicScript", "Dim integer\n", "1:12: Identifier redeclared: 'integer'"},
         TBuildErrorCase{"JScript", "var Integer = 1;", "1:12: Identifier redeclared: 'Integer'"},
         TBuildErrorCase{"PascalScript", "var x: Foo;\nbegin end.", "1:11: Unknown type: 'Foo'"},
+        // A typed or array declaration cannot take over a variable already made Variant by its use.
+        TBuildErrorCase{"BasicScript", "Sub P\n  n = 1\nEnd Sub\nDim n As Integer\n",
+                        "4:6: Identifier redeclared: 'n'"},
+        TBuildErrorCase{"JScript", "function f() { a = 1; }\nvar a[3];", "2:6: Identifier redeclared: 'a'"},
+        TBuildErrorCase{"JScript", "var b = 1;\nvar b;", "2:6: Identifier redeclared: 'b'"},
+
         // A value the target cannot take is reported where the value ends.
         TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 1.5 end.", "2:15: Incompatible types: 'Integer', 'Extended'"},
         TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 2 * (1 + 0.5) end.",
