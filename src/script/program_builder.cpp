@@ -312,6 +312,8 @@ void TvnProgramBuilder::DeclareParameters(const TvnXMLItem &parameters, TvnProcV
           CreateVariable(group, local, groupByReference || nextByReference, true, nullptr, name);
       std::unique_ptr<TvnParamItem> param(static_cast<TvnParamItem *>(item.release()));
       param->SetDefaultValue(param->StoredValue());
+      if (const TvnXMLItem *init = PartsOf(group, name).init)
+        pendingDefaults_[param.get()] = {init, &local, unitName_};
       procedure.AddProcParam(std::move(param));
       nextByReference = false;
     }
@@ -366,15 +368,6 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
                                                                         int(bounds.size() / 2)));
     kind = fvtArray;
   }
-  if (initElement && isParameter) {
-    SetErrorPos(*initElement);
-    CheckNoScriptCalls(Child(*initElement, 0), script);
-    std::unique_ptr<TvnExpression> value = BuildExpression(Child(*initElement, 0), script);
-    initial = value->ReadValue();
-    TvnVariable temporary(AnsiString(), typeName, kind);
-    CheckAssignable(temporary, *value);
-  }
-
   std::unique_ptr<TvnCustomVariable> item;
   if (isParameter)
     item = std::make_unique<TvnParamItem>(name, byReference, initElement != nullptr, typeName, kind);
@@ -430,6 +423,27 @@ void TvnProgramBuilder::AppendInitialiser(const TvnXMLItem &element, const TvnXM
   statement->SetExpression(std::move(value));
   statement->PrepareOperands();
   list.Add(std::move(statement));
+}
+
+void TvnProgramBuilder::ComputePendingDefault(TvnParamItem &param) {
+  const auto pending = pendingDefaults_.find(&param);
+  if (pending == pendingDefaults_.end())
+    return;
+  const TPendingDefault found = pending->second;
+  pendingDefaults_.erase(pending);
+  // A failure is reported at the default, in its unit; otherwise the caller's place is kept.
+  const AnsiString callerPos = errorPos_, callerUnit = unitName_;
+  unitName_ = found.unitName;
+  SetErrorPos(*found.init);
+  CheckNoScriptCalls(Child(*found.init, 0), *found.local);
+  std::unique_ptr<TvnExpression> value = BuildExpression(Child(*found.init, 0), *found.local);
+  TvnVariable temporary(AnsiString(), param.DeclType(), param.ValueType());
+  CheckAssignable(temporary, *value);
+  const Variant computed = value->ReadValue();
+  param.SetStoredValue(computed);
+  param.SetDefaultValue(computed);
+  errorPos_ = callerPos;
+  unitName_ = callerUnit;
 }
 
 bool TvnProgramBuilder::TakeOverUsedVariable(const TvnXMLItem &element, TvnScript &script, TvnStatement &list,
@@ -516,7 +530,10 @@ void TvnProgramBuilder::BuildBody(const TvnXMLItem &element) {
   }
   // The loops around a declaration are not the body's.
   const TScopedValue noLoops(loopDepth_, 0);
-  BuildProgram(element, *found->second->LocalProgram());
+  TvnProcVariable &procedure = *found->second;
+  for (int i = 0; i < procedure.ParamCount(); ++i)
+    ComputePendingDefault(*procedure.Params(i));
+  BuildProgram(element, *procedure.LocalProgram());
 }
 
 void TvnProgramBuilder::BuildUses(const TvnXMLItem &element, TvnScript &script) {

@@ -108,6 +108,8 @@ private:
   // Appends the statement that gives item the value of init where the declaration stands.
   void AppendInitialiser(const TvnXMLItem &element, const TvnXMLItem &init, TvnScript &script, TvnStatement &list,
                          TvnCustomVariable &item, const AnsiString &declPos);
+  // Gives param its default value when it still waits for it (see pendingDefaults_).
+  void ComputePendingDefault(TvnParamItem &param);
   // A plain declaration of a main-program variable that a procedure written
   // above it already made by its use is that variable: true when it was taken over.
   bool TakeOverUsedVariable(const TvnXMLItem &element, TvnScript &script, TvnStatement &list, const AnsiString &name);
@@ -183,6 +185,15 @@ private:
   AnsiString errorPos_;
   const TvnXMLItem *programTypes_ = nullptr; // the types child of the program being built
   std::map<const TvnXMLItem *, TvnProcVariable *> declared_;
+  // Defaults of script procedures' parameters, computed when a call or the
+  // body first needs them, not when the procedures are declared ahead of all
+  // else: by then the constants written above the procedure are known.
+  struct TPendingDefault {
+    const TvnXMLItem *init;
+    TvnScript *local;
+    AnsiString unitName;
+  };
+  std::map<const TvnParamItem *, TPendingDefault> pendingDefaults_;
   // Main-program variables made by the use of an undeclared name, not yet declared.
   std::set<const TvnCustomVariable *> madeByUse_;
   std::vector<std::pair<AnsiString, AnsiString>> sourceTexts_;

@@ -189,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "123\nn2.5!\n"},
         TRunCase{"BasicIfWithEmptyThenBuildsTheElse", "BasicScript",
                  "Dim a\na = 1\nIf a = 2 Then\nElse\n  WriteLn(\"else\")\nEnd If\n", "else\n"},
+        // A default may name a constant declared above the procedure.
+        TRunCase{"DefaultsNameConstantsDeclaredAbove", "PascalScript",
+                 "const Base = 40; Tag = 'k' + 'm';\nprocedure P(a: Integer = Base + 2; s: String = Tag);\n"
+                 "begin WriteLn(IntToStr(a) + s) end;\nbegin P; P(1, 'x') end.",
+                 "42km\n1x\n"},
+        TRunCase{"CppDefaultsNameDefinedConstants", "C++Script",
+                 "#define Limit 7\nint f(int n = Limit * 2) { return n; }\n{ WriteLn(f()); WriteLn(f(1)); }",
+                 "14\n1\n"},
         TRunCase{"OptionalParametersTakeTheirDefault", "PascalScript",
                  "procedure P(a: Integer; b: Integer = 5);\nbegin WriteLn(a + b) end;\nbegin P(1); P(1, 2) end.",
                  "6\n3\n"},
@@ -234,6 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
         TBuildErrorCase{"BasicScript", "Dim integer\n", "1:12: Identifier redeclared: 'integer'"},
         TBuildErrorCase{"JScript", "var Integer = 1;", "1:12: Identifier redeclared: 'Integer'"},
         TBuildErrorCase{"PascalScript", "var x: Foo;\nbegin end.", "1:11: Unknown type: 'Foo'"},
+        // A default that names something unknown is reported at the default, once its procedure is needed.
+        TBuildErrorCase{"PascalScript", "procedure P(a: Integer = Nothing);\nbegin end;\nbegin end.",
+                        "1:33: Undeclared identifier: 'Nothing'"},
+        TBuildErrorCase{"PascalScript", "const K = 'a';\nprocedure P(a: Integer = K);\nbegin end;\nbegin P end.",
+                        "2:27: Incompatible types: 'Integer', 'String'"},
+
         // A typed or array declaration cannot take over a variable already made Variant by its use.
         TBuildErrorCase{"BasicScript", "Sub P\n  n = 1\nEnd Sub\nDim n As Integer\n",
                         "4:6: Identifier redeclared: 'n'"},
