@@ -221,7 +221,9 @@ void TvnExpression::Infer(TvnExpressionNode *node, AnsiString &firstError) {
 
 AnsiString TvnExpression::FoldAssignment(const TvnDesignator *target) {
   auto *op = dynamic_cast<TvnOperatorNode *>(root_.get());
-  if (!target || target->Shape() != dsVariable || !op)
+  // A joining "&" shares the code of "+", but an add-to statement would add a
+  // number to the text instead of appending it.
+  if (!target || target->Shape() != dsVariable || !op || dynamic_cast<TStrCatNode *>(op))
     return " ";
   const int code = op->Code();
   static const char *const kModificators[] = {"+", "-", nullptr, nullptr, "*", "/"};

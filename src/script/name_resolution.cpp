@@ -395,6 +395,7 @@ void TvnProgramBuilder::CheckArguments(TvnDesignator &designator, TvnScript &scr
     if (given > item.ParamCount())
       Fail(ScriptMessage(STooManyParams));
     for (int k = given; k < item.ParamCount(); ++k) {
+      ComputePendingDefault(*item.Params(k));
       auto fallback = std::make_unique<TvnExpression>(&script);
       fallback->AddConstantNode(item.Params(k)->DefaultValue());
       fallback->Complete();

@@ -171,7 +171,9 @@ TvnCustomVariable *TvnProgramBuilder::FindOrDeclare(TvnScript &script, const Ans
   variable->SetDeclPos(errorPos_);
   variable->SetDeclUnit(unitName_);
   variable->SetValueHook(program_.OnGetVarValue());
-  return program_.Add(name, std::move(variable));
+  TvnCustomVariable *made = program_.Add(name, std::move(variable));
+  madeByUse_.insert(made);
+  return made;
 }
 
 void TvnProgramBuilder::CheckRedeclared(TvnScript &script, const AnsiString &name) {
@@ -310,6 +312,8 @@ void TvnProgramBuilder::DeclareParameters(const TvnXMLItem &parameters, TvnProcV
           CreateVariable(group, local, groupByReference || nextByReference, true, nullptr, name);
       std::unique_ptr<TvnParamItem> param(static_cast<TvnParamItem *>(item.release()));
       param->SetDefaultValue(param->StoredValue());
+      if (const TvnXMLItem *init = PartsOf(group, name).init)
+        pendingDefaults_[param.get()] = {init, &local, unitName_};
       procedure.AddProcParam(std::move(param));
       nextByReference = false;
     }
@@ -322,16 +326,12 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
                                                                      TvnStatement *list, const AnsiString &name) {
   const AnsiString declPos = errorPos_;
   AnsiString typeName = "Variant";
-  int typeIndex = -1;
-  for (int i = 0; i < element.Count() && typeIndex < 0; ++i)
-    if (Named(*element.Items(i), "type"))
-      typeIndex = i;
+  const TDeclarationParts parts = PartsOf(element, name);
+  const int typeIndex = parts.typeIndex;
   if (typeIndex >= 0) {
     SetErrorPos(*element.Items(typeIndex));
     typeName = element.Items(typeIndex)->Prop("text");
   }
-  // In the type-first order (C++Script) arrays and initialisers belong to one name each.
-  const bool typeFirst = typeIndex == 0;
   TvnVarType kind = TypeOfName(typeName);
   Variant initial = 0;
   switch (kind) {
@@ -345,21 +345,8 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
   default: break;
   }
 
-  const TvnXMLItem *arrayElement = nullptr;
-  const TvnXMLItem *initElement = nullptr;
-  int identIndex = -1;
-  for (int i = 0; i < element.Count() && identIndex < 0; ++i)
-    if (Named(*element.Items(i), "ident") && element.Items(i)->Prop("text") == name)
-      identIndex = i;
-  for (int i = identIndex + 1; identIndex >= 0 && i < element.Count(); ++i) {
-    const TvnXMLItem &child = *element.Items(i);
-    if (typeFirst && Named(child, "ident"))
-      break;
-    if (Named(child, "array"))
-      arrayElement = &child;
-    else if (Named(child, "init"))
-      initElement = &child;
-  }
+  const TvnXMLItem *arrayElement = parts.array;
+  const TvnXMLItem *initElement = parts.init;
 
   TvnCustomVariable *indexer = nullptr;
   if (arrayElement) {
@@ -381,15 +368,6 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
                                                                         int(bounds.size() / 2)));
     kind = fvtArray;
   }
-  if (initElement && isParameter) {
-    SetErrorPos(*initElement);
-    CheckNoScriptCalls(Child(*initElement, 0), script);
-    std::unique_ptr<TvnExpression> value = BuildExpression(Child(*initElement, 0), script);
-    initial = value->ReadValue();
-    TvnVariable temporary(AnsiString(), typeName, kind);
-    CheckAssignable(temporary, *value);
-  }
-
   std::unique_ptr<TvnCustomVariable> item;
   if (isParameter)
     item = std::make_unique<TvnParamItem>(name, byReference, initElement != nullptr, typeName, kind);
@@ -403,21 +381,89 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
   item->SetDeclUnit(unitName_);
   item->SetValueHook(program_.OnGetVarValue());
 
-  if (initElement && list) {
-    // The initialisation runs where the declaration stands, each time it is reached.
-    SetErrorPos(*initElement);
-    auto target = std::make_unique<TvnDesignator>(&script);
-    target->AddStep(std::make_unique<TvnDesignatorItem>(item.get(), declPos));
-    target = FinalizeDesignator(std::move(target));
-    std::unique_ptr<TvnExpression> value = BuildExpression(Child(*initElement, 0), script);
-    CheckAssignable(*target, *value);
-    auto statement = std::make_unique<TvnAssignmentStmt>(&script, element.Prop("pos"), unitName_);
-    statement->SetDesignator(std::move(target));
-    statement->SetExpression(std::move(value));
-    statement->PrepareOperands();
-    list->Add(std::move(statement));
-  }
+  if (initElement && list)
+    AppendInitialiser(element, *initElement, script, *list, *item, declPos);
   return item;
+}
+
+TvnProgramBuilder::TDeclarationParts TvnProgramBuilder::PartsOf(const TvnXMLItem &element, const AnsiString &name) {
+  TDeclarationParts parts;
+  for (int i = 0; i < element.Count() && parts.typeIndex < 0; ++i)
+    if (Named(*element.Items(i), "type"))
+      parts.typeIndex = i;
+  // In the type-first order (C++Script) arrays and initialisers belong to one name each.
+  const bool typeFirst = parts.typeIndex == 0;
+  int identIndex = -1;
+  for (int i = 0; i < element.Count() && identIndex < 0; ++i)
+    if (Named(*element.Items(i), "ident") && element.Items(i)->Prop("text") == name)
+      identIndex = i;
+  for (int i = identIndex + 1; identIndex >= 0 && i < element.Count(); ++i) {
+    const TvnXMLItem &child = *element.Items(i);
+    if (typeFirst && Named(child, "ident"))
+      break;
+    if (Named(child, "array"))
+      parts.array = &child;
+    else if (Named(child, "init"))
+      parts.init = &child;
+  }
+  return parts;
+}
+
+void TvnProgramBuilder::AppendInitialiser(const TvnXMLItem &element, const TvnXMLItem &init, TvnScript &script,
+                                          TvnStatement &list, TvnCustomVariable &item, const AnsiString &declPos) {
+  // The initialisation runs where the declaration stands, each time it is reached.
+  SetErrorPos(init);
+  auto target = std::make_unique<TvnDesignator>(&script);
+  target->AddStep(std::make_unique<TvnDesignatorItem>(&item, declPos));
+  target = FinalizeDesignator(std::move(target));
+  std::unique_ptr<TvnExpression> value = BuildExpression(Child(init, 0), script);
+  CheckAssignable(*target, *value);
+  auto statement = std::make_unique<TvnAssignmentStmt>(&script, element.Prop("pos"), unitName_);
+  statement->SetDesignator(std::move(target));
+  statement->SetExpression(std::move(value));
+  statement->PrepareOperands();
+  list.Add(std::move(statement));
+}
+
+void TvnProgramBuilder::ComputePendingDefault(TvnParamItem &param) {
+  const auto pending = pendingDefaults_.find(&param);
+  if (pending == pendingDefaults_.end())
+    return;
+  const TPendingDefault found = pending->second;
+  pendingDefaults_.erase(pending);
+  // A failure is reported at the default, in its unit; otherwise the caller's place is kept.
+  const AnsiString callerPos = errorPos_, callerUnit = unitName_;
+  unitName_ = found.unitName;
+  SetErrorPos(*found.init);
+  CheckNoScriptCalls(Child(*found.init, 0), *found.local);
+  std::unique_ptr<TvnExpression> value = BuildExpression(Child(*found.init, 0), *found.local);
+  TvnVariable temporary(AnsiString(), param.DeclType(), param.ValueType());
+  CheckAssignable(temporary, *value);
+  const Variant computed = value->ReadValue();
+  param.SetStoredValue(computed);
+  param.SetDefaultValue(computed);
+  errorPos_ = callerPos;
+  unitName_ = callerUnit;
+}
+
+bool TvnProgramBuilder::TakeOverUsedVariable(const TvnXMLItem &element, TvnScript &script, TvnStatement &list,
+                                             const AnsiString &name) {
+  // Where undeclared names are allowed, a procedure above the declaration has
+  // already made the variable, Variant, and its designators hold it: only a
+  // declaration that asks for nothing else can be that same variable.
+  TvnCustomVariable *made = script.FindLocal(name);
+  if (&script != &program_ || !made || !madeByUse_.count(made))
+    return false;
+  const TDeclarationParts parts = PartsOf(element, name);
+  if (parts.typeIndex >= 0 || parts.array)
+    return false;
+  madeByUse_.erase(made);
+  const AnsiString declPos = errorPos_;
+  made->SetDeclPos(declPos);
+  made->SetDeclUnit(unitName_);
+  if (parts.init)
+    AppendInitialiser(element, *parts.init, script, list, *made, declPos);
+  return true;
 }
 
 Variant TvnProgramBuilder::ConstantValue(const TvnXMLItem &element, TvnScript &script) {
@@ -446,6 +492,8 @@ void TvnProgramBuilder::BuildVar(const TvnXMLItem &element, TvnScript &script, T
     if (!Named(child, "ident"))
       continue;
     const AnsiString name = child.Prop("text");
+    if (TakeOverUsedVariable(element, script, list, name))
+      continue;
     CheckRedeclared(script, name);
     std::unique_ptr<TvnCustomVariable> item = CreateVariable(element, script, false, false, &list, name);
     script.Add(name, std::move(item));
@@ -482,7 +530,10 @@ void TvnProgramBuilder::BuildBody(const TvnXMLItem &element) {
   }
   // The loops around a declaration are not the body's.
   const TScopedValue noLoops(loopDepth_, 0);
-  BuildProgram(element, *found->second->LocalProgram());
+  TvnProcVariable &procedure = *found->second;
+  for (int i = 0; i < procedure.ParamCount(); ++i)
+    ComputePendingDefault(*procedure.Params(i));
+  BuildProgram(element, *procedure.LocalProgram());
 }
 
 void TvnProgramBuilder::BuildUses(const TvnXMLItem &element, TvnScript &script) {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,21 @@ private:
   void BuildUses(const TvnXMLItem &element, TvnScript &script);
   std::unique_ptr<TvnCustomVariable> CreateVariable(const TvnXMLItem &element, TvnScript &script, bool byReference,
                                                     bool isParameter, TvnStatement *list, const AnsiString &name);
+  // The type, array and initialiser children that belong to the declared name.
+  struct TDeclarationParts {
+    int typeIndex = -1;
+    const TvnXMLItem *array = nullptr;
+    const TvnXMLItem *init = nullptr;
+  };
+  static TDeclarationParts PartsOf(const TvnXMLItem &element, const AnsiString &name);
+  // Appends the statement that gives item the value of init where the declaration stands.
+  void AppendInitialiser(const TvnXMLItem &element, const TvnXMLItem &init, TvnScript &script, TvnStatement &list,
+                         TvnCustomVariable &item, const AnsiString &declPos);
+  // Gives param its default value when it still waits for it (see pendingDefaults_).
+  void ComputePendingDefault(TvnParamItem &param);
+  // A plain declaration of a main-program variable that a procedure written
+  // above it already made by its use is that variable: true when it was taken over.
+  bool TakeOverUsedVariable(const TvnXMLItem &element, TvnScript &script, TvnStatement &list, const AnsiString &name);
 
   // --- Statements ------------------------------------------------------------------
   void BuildAssignment(const TvnXMLItem &element, std::unique_ptr<TvnDesignator> target, const AnsiString &modificator,
@@ -169,6 +185,17 @@ private:
   AnsiString errorPos_;
   const TvnXMLItem *programTypes_ = nullptr; // the types child of the program being built
   std::map<const TvnXMLItem *, TvnProcVariable *> declared_;
+  // Defaults of script procedures' parameters, computed when a call or the
+  // body first needs them, not when the procedures are declared ahead of all
+  // else: by then the constants written above the procedure are known.
+  struct TPendingDefault {
+    const TvnXMLItem *init;
+    TvnScript *local;
+    AnsiString unitName;
+  };
+  std::map<const TvnParamItem *, TPendingDefault> pendingDefaults_;
+  // Main-program variables made by the use of an undeclared name, not yet declared.
+  std::set<const TvnCustomVariable *> madeByUse_;
   std::vector<std::pair<AnsiString, AnsiString>> sourceTexts_;
   std::map<AnsiString, std::unique_ptr<TvnParser>> sourceLines_; // by unit, for positions
   std::vector<std::unique_ptr<TvnXMLDocument>> unitDocuments_;     // units given as intermediate text

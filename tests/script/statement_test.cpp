@@ -170,12 +170,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "int f(int n) { if (n > 1) return n * f(n - 1); return 1; } { WriteLn(f(5)); }", "120\n"},
         TRunCase{"JScriptUndeclaredNamesAreMainProgramVariants", "JScript",
                  "function f() { x = 5; } f(); WriteLn(x);", "5\n"},
+        // A main-program variable may be declared below the procedures that
+        // use it; its initialiser still runs where the declaration stands.
+        TRunCase{"JScriptGlobalsDeclaredBelowTheirFunctions", "JScript",
+                 "function Show() { WriteLn(n); }\nfunction Bump() { n++; }\nShow();\n"
+                 "var n = 5;\nBump();\nShow();\nvar k;\nk = n * 2;\nWriteLn(k);\n",
+                 "\n6\n12\n"},
+        TRunCase{"BasicGlobalsDeclaredBelowTheirProcedures", "BasicScript",
+                 "Sub Bump\n  n = n + 1\nEnd Sub\nDim n = 1\nBump\nWriteLn(n)\n", "2\n"},
         TRunCase{"ProceduresDeclaredFurtherDownAreCalled", "PascalScript",
                  "procedure Sooner;\nbegin Later(2) end;\nprocedure Later(n: Integer);\nbegin WriteLn(n * 10) end;\n"
                  "begin Sooner end.",
                  "20\n"},
+        // s = s & x joins texts as the unfolded & does, whatever x holds.
+        TRunCase{"BasicConcatenationOntoItselfJoinsNumbers", "BasicScript",
+                 "Dim s, i\ns = \"\"\nFor i = 1 To 3\n  s = s & i\nNext\nWriteLn(s)\n"
+                 "s = \"n\"\ns = s & 2.5 & \"!\"\nWriteLn(s)\n",
+                 "123\nn2.5!\n"},
         TRunCase{"BasicIfWithEmptyThenBuildsTheElse", "BasicScript",
                  "Dim a\na = 1\nIf a = 2 Then\nElse\n  WriteLn(\"else\")\nEnd If\n", "else\n"},
+        // A default may name a constant declared above the procedure.
+        TRunCase{"DefaultsNameConstantsDeclaredAbove", "PascalScript",
+                 "const Base = 40; Tag = 'k' + 'm';\nprocedure P(a: Integer = Base + 2; s: String = Tag);\n"
+                 "begin WriteLn(IntToStr(a) + s) end;\nbegin P; P(1, 'x') end.",
+                 "42km\n1x\n"},
+        TRunCase{"CppDefaultsNameDefinedConstants", "C++Script",
+                 "#define Limit 7\nint f(int n = Limit * 2) { return n; }\n{ WriteLn(f()); WriteLn(f(1)); }",
+                 "14\n1\n"},
         TRunCase{"OptionalParametersTakeTheirDefault", "PascalScript",
                  "procedure P(a: Integer; b: Integer = 5);\nbegin WriteLn(a + b) end;\nbegin P(1); P(1, 2) end.",
                  "6\n3\n"},
@@ -221,6 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
         TBuildErrorCase{"BasicScript", "Dim integer\n", "1:12: Identifier redeclared: 'integer'"},
         TBuildErrorCase{"JScript", "var Integer = 1;", "1:12: Identifier redeclared: 'Integer'"},
         TBuildErrorCase{"PascalScript", "var x: Foo;\nbegin end.", "1:11: Unknown type: 'Foo'"},
+        // A default that names something unknown is reported at the default, once its procedure is needed.
+        TBuildErrorCase{"PascalScript", "procedure P(a: Integer = Nothing);\nbegin end;\nbegin end.",
+                        "1:33: Undeclared identifier: 'Nothing'"},
+        TBuildErrorCase{"PascalScript", "const K = 'a';\nprocedure P(a: Integer = K);\nbegin end;\nbegin P end.",
+                        "2:27: Incompatible types: 'Integer', 'String'"},
+
+        // A typed or array declaration cannot take over a variable already made Variant by its use.
+        TBuildErrorCase{"BasicScript", "Sub P\n  n = 1\nEnd Sub\nDim n As Integer\n",
+                        "4:6: Identifier redeclared: 'n'"},
+        TBuildErrorCase{"JScript", "function f() { a = 1; }\nvar a[3];", "2:6: Identifier redeclared: 'a'"},
+        TBuildErrorCase{"JScript", "var b = 1;\nvar b;", "2:6: Identifier redeclared: 'b'"},
+
         // A value the target cannot take is reported where the value ends.
         TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 1.5 end.", "2:15: Incompatible types: 'Integer', 'Extended'"},
         TBuildErrorCase{"PascalScript", "var i: Integer;\nbegin i := 2 * (1 + 0.5) end.",
