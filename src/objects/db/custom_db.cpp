@@ -93,6 +93,12 @@ TqlxCustomDataset::TqlxCustomDataset(TComponent *owner, std::unique_ptr<TDataSet
 
 TqlxCustomDataset::~TqlxCustomDataset() { masterSource_->SetDataSet(nullptr); }
 
+void TqlxCustomDataset::SetName(const QString &newName) {
+  TqlxDBDataset::SetName(newName);
+  if (Component())
+    Component()->SetNameOf(*this);
+}
+
 QString TqlxCustomDataset::Filter() const { return ResolveDataSet() ? ResolveDataSet()->Filter() : QString(); }
 void TqlxCustomDataset::SetFilter(const QString &value) { CheckedDataSet().SetFilter(value); }
 bool TqlxCustomDataset::Filtered() const { return ResolveDataSet() && ResolveDataSet()->Filtered(); }

@@ -66,6 +66,8 @@ public:
   TqlxDBDataset *Master() const { return master_; }
   void SetMaster(TqlxDBDataset *value);
 
+  // The platform data set takes the name too: its errors begin with it.
+  void SetName(const QString &newName) override;
   // Registers a data set placed while designing in the report's list.
   void SetParent(TqlxComponent *value) override;
   // Makes a user name that clashes with another data set's unique.

@@ -55,12 +55,14 @@ public:
   }
 
   // Loads the snapshot back into the report, keeping its error lines and password.
+  // The lines are kept as items: an error's message may span lines itself.
   void Restore() {
-    const QString errors = report_.Errors().Text();
+    TStringList errors;
+    errors.Assign(report_.Errors());
     struct TRestoreErrors {
       TqlxReport &report;
-      const QString &errors;
-      ~TRestoreErrors() { report.Errors().SetText(errors); }
+      TStringList &errors;
+      ~TRestoreErrors() { report.Errors().Assign(errors); }
     } restore{report_, errors};
     stream_->SetPosition(0);
     report_.ReloadTemplate(*stream_);

@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 #include "support/qt_print.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qlx::test;
@@ -228,6 +229,52 @@ TEST(ADOQueryParams, ALoneDecimalFieldKeepsEveryDigit) {
     query->Query()->Open();
     EXPECT_EQ(query->Query()->FieldByName("v")->AsString(), c.printed) << c.expression;
     query->Query()->Close();
+  }
+}
+
+// Among several data sets, the error of the one that cannot open begins with
+// its name: a table, the detail query that runs again at each master record.
+TEST(ADOTemplate, ADataSetThatCannotOpenIsNamedInTheError) {
+  if (!HaveTool("sqlite3"))
+    GTEST_SKIP() << "the sqlite3 program is not installed";
+  ScratchDir dir;
+  ASSERT_EQ(RunTool("sqlite3", {dir.File("shop.db")}, Shop).exitCode, 0);
+  const struct {
+    const char *fault;
+    std::function<void(TqlxReport &)> make;
+    const char *error;
+  } cases[] = {
+      {"missing table",
+       [](TqlxReport &r) { static_cast<TqlxADOTable *>(r.FindObject("CustomerTable"))->SetTableName("nowhere"); },
+       "CustomerTable: Cannot prepare the statement: no such table: nowhere"},
+      {"no table name",
+       [](TqlxReport &r) { static_cast<TqlxADOTable *>(r.FindObject("CustomerTable"))->SetTableName(""); },
+       "CustomerTable: Missing TableName property"},
+      {"broken detail statement",
+       [](TqlxReport &r) {
+         static_cast<TqlxADOQuery *>(r.FindObject("OrderQuery"))
+             ->SQL()
+             ->SetText("SELECT item, amount FROM orderz WHERE cust = :cust AND amount > :least");
+       },
+       "OrderQuery: Cannot prepare the statement: no such table: orderz"},
+      {"parameter value of the wrong kind",
+       [](TqlxReport &r) {
+         static_cast<TqlxADOQuery *>(r.FindObject("OrderQuery"))->ParamByName("least")->SetExpression("'many'");
+       },
+       "OrderQuery: Parameter \"least\": "},
+  };
+  const QString connection = "Provider=SQLite;Data Source=" + dir.File("shop.db");
+  for (const auto &c : cases) {
+    const QString file = dir.File("shop.qx3");
+    {
+      TqlxReport report;
+      BuildShopReport(report);
+      c.make(report);
+      report.SaveToFile(file);
+    }
+    const ToolResult dump = RunTool(ReportDriverPath(), {file, "--connection", "ShopDB=" + connection, "--dump"});
+    EXPECT_NE(dump.exitCode, 0) << c.fault;
+    EXPECT_NE(dump.err.find(c.error), std::string::npos) << c.fault << ": " << dump.err;
   }
 }
 

@@ -214,6 +214,17 @@ TEST_F(ReportRun, TheRunSnapshotBringsTheTemplateBackAndKeepsAPasswordOutOfFiles
   }
 }
 
+// A server's message spans lines (the statement and a caret under the fault);
+// bringing the template back must not cut it into lines sorted apart.
+TEST_F(ReportRun, TheRunSnapshotKeepsAnErrorOfManyLinesWhole) {
+  report.EngineOptions().SetDestroyForms(true);
+  const QString message = "ERROR:  syntax error at or near \"selec\"\nLINE 1: selec * from t\n        ^";
+  Engine().onBuild = [&](TLogEngine &) { throw Exception(message); };
+  EXPECT_FALSE(report.Prepare());
+  ASSERT_EQ(report.Errors().Count(), 1) << report.Errors().Text().toStdString();
+  EXPECT_EQ(report.Errors().Strings(0), message);
+}
+
 TEST_F(ReportRun, ShowReportBuildsFromTheTimerOnceThePreviewShows) {
   report.PreviewOptions()->SetModal(false);
   report.ShowReport();

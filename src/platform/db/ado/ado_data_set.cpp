@@ -176,9 +176,22 @@ void TCustomADODataSet::Notification(TComponent *component, TOperation operation
 void TCustomADODataSet::InternalOpen() {
   if (!connection_)
     throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(Name()));
-  result_ = connection_->Driver().Execute(CommandSql(), CommandParams());
-  AddFieldDefs(result_.columns);
-  LinkRows();
+  NamingErrors([this] {
+    result_ = connection_->Driver().Execute(CommandSql(), CommandParams());
+    AddFieldDefs(result_.columns);
+    LinkRows();
+  });
+}
+
+void TCustomADODataSet::NamingErrors(const std::function<void()> &step) const {
+  try {
+    step();
+  } catch (const EDatabaseError &e) {
+    const QString prefix = Name() + QStringLiteral(": ");
+    if (Name().isEmpty() || e.Message().startsWith(prefix))
+      throw;
+    throw EDatabaseError(prefix + e.Message());
+  }
 }
 
 void TCustomADODataSet::InternalClose() {
@@ -348,9 +361,13 @@ int TADOQuery::ExecSQL() {
     throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(Name()));
   if (BeforeOpen)
     BeforeOpen(this);
-  TSqlDriver &driver = Connection()->Driver();
-  driver.Execute(CommandSql(), CommandParams());
-  return driver.RowsAffected();
+  int affected = 0;
+  NamingErrors([this, &affected] {
+    TSqlDriver &driver = Connection()->Driver();
+    driver.Execute(CommandSql(), CommandParams());
+    affected = driver.RowsAffected();
+  });
+  return affected;
 }
 
 // --- Tables ----------------------------------------------------------------------------

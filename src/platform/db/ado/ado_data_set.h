@@ -11,6 +11,7 @@
 #include "platform/db/data_source.h"
 #include "platform/rtl/string_lists.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,10 @@ protected:
   void Requery();
   // The statement changed: the field definitions are read again when asked for.
   void ForgetFieldDefs();
+
+  // Runs step; a database error it raises begins with this data set's name
+  // (when it has one), so that a report of several queries says which failed.
+  void NamingErrors(const std::function<void()> &step) const;
 
 private:
   void AddFieldDefs(const std::vector<TFieldDef> &columns);

@@ -74,14 +74,26 @@ QStringList SqlResultColumn(const TSqlResult &result, int column) {
 }
 
 void TSqlResultBuilder::AddColumn(const QString &name, TFieldType type, int size, int precision) {
+  const bool typedByFirstValue = type == ftUnknown;
+  if (typedByFirstValue)
+    type = ftString;
   TFieldDef def;
   def.Name = name;
   def.DataType = type;
   def.Size = type == ftString && size <= 0 ? 255 : size;
   def.Precision = precision;
   result_.columns.push_back(def);
-  layouts_.push_back({LayoutOf(def)});
+  layouts_.push_back({LayoutOf(def), typedByFirstValue});
   result_.records.Reset(int(result_.columns.size()));
+}
+
+void TSqlResultBuilder::TakeFirstValueType(int column, TFieldType type) {
+  if (!layouts_[column].typedByFirstValue)
+    return;
+  layouts_[column].typedByFirstValue = false;
+  // Every row before this one is null: there is nothing to convert.
+  if (ColumnType(column) != type)
+    Widen(column, type, type == ftString ? 255 : 0);
 }
 
 void TSqlResultBuilder::AddRow() { row_ = result_.records.AddRecord(0); }
@@ -145,6 +157,7 @@ bool TSqlResultBuilder::HoldsIntegerPastDouble(int column) const {
 }
 
 void TSqlResultBuilder::SetInt(int column, Int64 value) {
+  TakeFirstValueType(column, ftInteger);
   const TFieldType type = ColumnType(column);
   const TFieldLayout &layout = layouts_[column].layout;
   if (IsIntegerType(type)) {
@@ -163,6 +176,7 @@ void TSqlResultBuilder::SetInt(int column, Int64 value) {
 }
 
 void TSqlResultBuilder::SetFloat(int column, double value) {
+  TakeFirstValueType(column, ftFloat);
   TFieldType type = ColumnType(column);
   if (IsIntegerType(type)) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.0e15)
@@ -198,6 +212,7 @@ void TSqlResultBuilder::SetDecimalText(int column, std::string_view text) {
 }
 
 void TSqlResultBuilder::SetText(int column, std::string_view utf8) {
+  TakeFirstValueType(column, ftString);
   TFieldType type = ColumnType(column);
   if (type == ftBlob)
     return SetBytes(column, utf8);
@@ -215,12 +230,14 @@ void TSqlResultBuilder::SetText(int column, std::string_view utf8) {
 }
 
 void TSqlResultBuilder::SetBytes(int column, std::string_view bytes) {
+  TakeFirstValueType(column, ftBlob);
   if (ColumnType(column) != ftBlob)
     Widen(column, ftBlob);
   PutVarying(column, bytes);
 }
 
 void TSqlResultBuilder::SetDateTime(int column, TDateTime value) {
+  TakeFirstValueType(column, ftDateTime);
   const TFieldType type = ColumnType(column);
   if (type == ftDateTime || type == ftDate || type == ftTime)
     return Put(column, DateTimeCell(layouts_[column].layout, value));

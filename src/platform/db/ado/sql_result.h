@@ -28,6 +28,8 @@ QStringList SqlResultColumn(const TSqlResult &result, int column);
 class TSqlResultBuilder {
 public:
   // Text columns hold UTF-8; size is in characters (0: up to 255 bytes before widening).
+  // ftUnknown: the column takes the kind of its first non-null value (text
+  // while it has none), as a driver without declared types asks.
   void AddColumn(const QString &name, TFieldType type, int size = 0, int precision = 0);
   int ColumnCount() const { return int(result_.columns.size()); }
   TFieldType ColumnType(int column) const { return result_.columns[column].DataType; }
@@ -52,7 +54,10 @@ public:
 private:
   struct TColumn {
     TFieldLayout layout;
+    bool typedByFirstValue = false;
   };
+  // A column typed by its first value becomes of the type when this value is its first.
+  void TakeFirstValueType(int column, TFieldType type);
   void Widen(int column, TFieldType type, int size = 0);
   // The cell as text (numbers) or its bytes (text and blobs), for re-encoding.
   std::string CellContent(int column, const char *cell) const;

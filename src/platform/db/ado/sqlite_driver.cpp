@@ -181,15 +181,6 @@ private:
     return ftUnknown; // NUMERIC affinity: integers or reals as stored
   }
 
-  static TFieldType StoredType(int storage) {
-    switch (storage) {
-    case SQLITE_INTEGER: return ftInteger;
-    case SQLITE_FLOAT: return ftFloat;
-    case SQLITE_BLOB: return ftBlob;
-    default: return ftString;
-    }
-  }
-
   TSqlResult Fetch(sqlite3_stmt *statement) {
     const int columns = Sqlite().sqlite3_column_count(statement);
     int rc = Sqlite().sqlite3_step(statement);
@@ -198,11 +189,8 @@ private:
     TSqlResultBuilder builder;
     for (int c = 0; c < columns; ++c) {
       int size = 0;
-      TFieldType type = DeclaredType(Sqlite().sqlite3_column_decltype(statement, c), size);
-      if (type == ftUnknown)
-        type = rc == SQLITE_ROW && Sqlite().sqlite3_column_type(statement, c) != SQLITE_NULL
-                   ? StoredType(Sqlite().sqlite3_column_type(statement, c))
-                   : ftString;
+      // ftUnknown: the builder types the column by its first value.
+      const TFieldType type = DeclaredType(Sqlite().sqlite3_column_decltype(statement, c), size);
       builder.AddColumn(QString::fromUtf8(Sqlite().sqlite3_column_name(statement, c)), type, size);
     }
     for (; rc == SQLITE_ROW; rc = Sqlite().sqlite3_step(statement)) {

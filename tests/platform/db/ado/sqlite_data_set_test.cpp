@@ -127,6 +127,39 @@ TEST_F(SQLiteDataSet, ColumnsKeepValuesOfOtherKinds) {
   EXPECT_EQ(table.FieldByName("name")->AsString(), QString::fromUtf8("Čedo"));
 }
 
+// A column without a declared type (or of NUMERIC affinity) takes the kind of
+// its first value, not of its first row: leading nulls leave it no text column.
+TEST_F(SQLiteDataSet, AColumnWithoutTypeTakesTheKindOfItsFirstValue) {
+  ASSERT_EQ(RunTool("sqlite3", {file_},
+                    "CREATE TABLE prices(id INTEGER, amount NUMERIC, picture, label);"
+                    "INSERT INTO prices VALUES (1, NULL, NULL, NULL), (2, 10, x'01', 'b'), (3, 9.5, NULL, 'a'),"
+                    " (4, 100, NULL, NULL);")
+                .exitCode,
+            0);
+  const struct {
+    const char *column;
+    TFieldType type;
+  } cases[] = {{"amount", ftFloat},
+               {"picture", ftBlob},
+               {"label", ftString},
+               {"CASE WHEN id > 1 THEN id END", ftInteger},
+               {"NULL", ftString}};
+  for (const auto &c : cases) {
+    TADOQuery query(nullptr);
+    query.SetConnection(&connection_);
+    query.SQL()->SetText(QStringLiteral("SELECT id, %1 AS v FROM prices ORDER BY id").arg(c.column));
+    query.Open();
+    EXPECT_EQ(query.FieldByName("v")->DataType(), c.type) << c.column;
+  }
+  // So the amounts order as numbers.
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection_);
+  query.SQL()->SetText("SELECT id, amount FROM prices ORDER BY id");
+  query.SetIndexFieldNames("amount");
+  query.Open();
+  EXPECT_EQ(Rows(query), QStringList({"1|", "3|9.5", "2|10.0", "4|100.0"}));
+}
+
 TEST_F(SQLiteDataSet, LongTextWidensItsColumn) {
   const QString longText(70000, QChar(0x17E)); // 140,000 bytes of UTF-8
   ASSERT_EQ(RunTool("sqlite3", {file_}, "INSERT INTO customer(id, name) VALUES (5, '" + longText.toStdString() + "');")
