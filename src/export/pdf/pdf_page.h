@@ -102,6 +102,10 @@ private:
     // thickens or slants its glyphs, and so does the document.
     bool syntheticBold = false;
     bool syntheticItalic = false;
+    // Fonts are embedded and the face's outlines are compact (CFF), which a
+    // simple TrueType font cannot carry: every line is written as glyphs of
+    // the face's Type0 font, which embeds them (fontIndex is then -1).
+    bool glyphsOnly = false;
     std::string selection;
   };
   // Where a text line starts and which way it runs, in page points; its glyphs

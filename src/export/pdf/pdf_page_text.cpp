@@ -8,17 +8,20 @@
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_page_writer.h"
 #include "platform/graphics/font_face.h"
+#include "platform/graphics/font_program.h"
 #include "platform/graphics/text_shaping.h"
 #include "platform/rtl/code_pages.h"
 #include "report/objects/memo_view.h"
 #include "report/text/draw_text.h"
 #include "report/text/shared_draw_text.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QRawFont>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -28,6 +31,19 @@ namespace {
 constexpr double kSyntheticSlant = 0.2;
 // The pixel by which the canvas thickens a face without bold, in points.
 constexpr double kSyntheticBoldStroke = 0.75;
+
+// Whether the face's outlines are compact (CFF), read once per font file.
+bool HasCompactOutlines(const TFontFace &face) {
+  static std::mutex lock;
+  static QHash<QString, bool> known;
+  const QString key = face.Match().file + QLatin1Char('#') + QString::number(face.Match().index);
+  std::lock_guard guard(lock);
+  if (const auto it = known.constFind(key); it != known.cend())
+    return *it;
+  const bool compact = !CompactOutlinesFontFile(face.Match()).isEmpty();
+  known.insert(key, compact);
+  return compact;
+}
 
 // The top of line i's cell where the canvas puts it: the lines, a line height
 // (spacing included) apart, start at the top of the text's room, or lower by
@@ -288,7 +304,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       PutTextMatrix(textLine, 0, textLine.slanted);
     if (textLine.bold)
       PutThickened(true, fontColor);
-    if (!DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
+    if (!textFont.glyphsOnly && !DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
       AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), fontIndex, textLine);
@@ -316,14 +332,21 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
   TTextFont &known = building.textFont;
   if (building.textFontKnown && known.data == font.Data() && known.pixelsPerInch == font.PixelsPerInch())
     return known;
+  const TFontFace &face = GetFontFace(font.Name(), font.Height(), font.Style());
+  const bool glyphsOnly = file_.EmbeddedFonts && HasCompactOutlines(face);
+  // Glyph runs are the exporting thread's.
+  if (glyphsOnly && aside_)
+    throw TqlxPDFPageLeft();
   known.data = font.Data();
   known.pixelsPerInch = font.PixelsPerInch();
   known.size = font.Size();
   const int charset = PdfCharset(font.Charset());
   known.codePage = PDFCharsetToCodePage(charset);
   const TFontStyles style = font.Style() * TFontStyles{fsBold, fsItalic};
-  known.fontIndex =
-      aside_ ? aside_->NumberedFont(font.Name(), style, charset) : file_.AddFont(font.Name(), style, charset);
+  known.glyphsOnly = glyphsOnly;
+  known.fontIndex = glyphsOnly ? -1
+                    : aside_   ? aside_->NumberedFont(font.Name(), style, charset)
+                               : file_.AddFont(font.Name(), style, charset);
   {
     TqlxDrawText &renderer = MeasuringRenderer();
     std::optional<TqlxTextLock> lock;
@@ -332,17 +355,19 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
     renderer.SetFont(font);
     known.fontHeight = renderer.FontHeight();
   }
-  const TFontFace &face = GetFontFace(font.Name(), font.Height(), font.Style());
   known.ascent = face.Metrics().Ascent;
   known.descent = face.Metrics().Descent;
   known.syntheticBold = face.SyntheticBold();
   known.syntheticItalic = face.SyntheticItalic();
   std::string &selection = known.selection;
-  selection.assign("/F");
-  AppendPdfInt(selection, known.fontIndex);
-  selection += ' ';
-  AppendPdfInt(selection, known.size);
-  selection.append(" Tf\r\n");
+  selection.clear();
+  if (!glyphsOnly) {
+    selection.assign("/F");
+    AppendPdfInt(selection, known.fontIndex);
+    selection += ' ';
+    AppendPdfInt(selection, known.size);
+    selection.append(" Tf\r\n");
+  }
   const QByteArray color = ColorText(font.Color() == clNone ? TColor(0) : font.Color());
   selection.append(color.constData(), std::size_t(color.size())).append(" rg\r\n");
   building.textFontKnown = true;
@@ -464,5 +489,6 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
       codes += QByteArray::number(glyph, 16).toUpper().rightJustified(4, '0').toStdString();
     }
   flush();
-  select(textFontIndex);
+  if (textFontIndex >= 0)
+    select(textFontIndex);
 }
