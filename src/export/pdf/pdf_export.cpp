@@ -100,6 +100,15 @@ bool TqlxPDFExport::BeginExport() {
     ReportError(error.Message());
     return false;
   }
+  // Written as "?", such a character would lock the document against the
+  // password as typed.
+  for (const auto &[password, which] : {std::pair(&ownerPassword_, "owner"), std::pair(&userPassword_, "user")})
+    if (const QString outsider = PdfPasswordOutsider(*password); !outsider.isEmpty()) {
+      ReportError(QStringLiteral("The %1 password holds \"%2\", which a PDF password cannot hold: "
+                                 "use Latin letters, digits and signs")
+                      .arg(QLatin1String(which), outsider));
+      return false;
+    }
 
   TqlxCustomPreviewPages *prepared = Report() ? Report()->PreviewPages() : nullptr;
   const int pageCount = prepared ? prepared->PageCount() : 0;

@@ -98,8 +98,30 @@ private:
     double fontHeight = 0;
     double ascent = 0;
     double descent = 0;
+    // The face lacks the bold or italic the font asks for: the canvas
+    // thickens or slants its glyphs, and so does the document.
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+    // Fonts are embedded and the face's outlines are compact (CFF), which a
+    // simple TrueType font cannot carry: every line is written as glyphs of
+    // the face's Type0 font, which embeds them (fontIndex is then -1).
+    bool glyphsOnly = false;
     std::string selection;
   };
+  // Where a text line starts and which way it runs, in page points; its glyphs
+  // thickened or slanted as their face is.
+  struct TTextLine {
+    double x = 0, y = 0;
+    double cosT = 1, sinT = 0;
+    TColor color = 0;
+    double charSpacing = 0; // points
+    bool bold = false;      // thickened as things stand
+    bool slanted = false;
+  };
+  // The text matrix of line at along points from its start, slanted or upright.
+  void PutTextMatrix(const TTextLine &line, double along, bool slanted);
+  // Glyphs filled and outlined in the text colour (a pixel thicker) or filled only.
+  void PutThickened(bool thickened, TColor color);
   // The text font of font, worked out once for the texts after it in the same font.
   const TTextFont &TextFont(const TFont &font);
   // The renderer that measures texts in the PDF fonts: the shared one, which
@@ -111,7 +133,7 @@ private:
   bool DrawnInAnotherFace(QStringView line, const TFont &font);
   // A line beyond its font's code page: the glyphs the canvas draws, in runs of
   // the Type0 font of each glyph's face; the text font is set again after.
-  void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex);
+  void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex, TTextLine &start);
   void Put(const QByteArray &line) { content_.append(line.constData(), std::size_t(line.size())).append("\r\n"); }
   // A constant operator line: one append of the operator and its line end.
   template <std::size_t N> void Put(const char (&line)[N]) {

@@ -8,21 +8,42 @@
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_page_writer.h"
 #include "platform/graphics/font_face.h"
+#include "platform/graphics/font_program.h"
 #include "platform/graphics/text_shaping.h"
 #include "platform/rtl/code_pages.h"
 #include "report/objects/memo_view.h"
 #include "report/text/draw_text.h"
 #include "report/text/shared_draw_text.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QRawFont>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// How far the canvas slants a face without italic: a fifth of the height above the baseline.
+constexpr double kSyntheticSlant = 0.2;
+// The pixel by which the canvas thickens a face without bold, in points.
+constexpr double kSyntheticBoldStroke = 0.75;
+
+// Whether the face's outlines are compact (CFF), read once per font file.
+bool HasCompactOutlines(const TFontFace &face) {
+  static std::mutex lock;
+  static QHash<QString, bool> known;
+  const QString key = face.Match().file + QLatin1Char('#') + QString::number(face.Match().index);
+  std::lock_guard guard(lock);
+  if (const auto it = known.constFind(key); it != known.cend())
+    return *it;
+  const bool compact = !CompactOutlinesFontFile(face.Match()).isEmpty();
+  known.insert(key, compact);
+  return compact;
+}
 
 // The top of line i's cell where the canvas puts it: the lines, a line height
 // (spacing included) apart, start at the top of the text's room, or lower by
@@ -263,9 +284,8 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       continue;
     const double y = Y(cellTop + ascent);
     Put("BT");
-    if (!turned) {
-      PutOp({x, y}, "Td");
-    } else {
+    TTextLine textLine{x, y, 1, 0, fontColor, charSpacing * 0.75, textFont.syntheticBold, textFont.syntheticItalic};
+    if (turned) {
       // Turned lines start where the canvas starts them, along their own direction.
       double shift = indent;
       if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
@@ -273,13 +293,25 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
         shift += memo.HAlign() == haCenter ? room / 2 : room;
       }
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
-      PutOp({turned->cosT, turned->sinT, -turned->sinT, turned->cosT, X(start.x()), Y(start.y())}, "Tm");
+      textLine.x = X(start.x());
+      textLine.y = Y(start.y());
+      textLine.cosT = turned->cosT;
+      textLine.sinT = turned->sinT;
     }
-    if (!DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
+    if (!turned && !textLine.slanted)
+      PutOp({x, y}, "Td");
+    else
+      PutTextMatrix(textLine, 0, textLine.slanted);
+    if (textLine.bold)
+      PutThickened(true, fontColor);
+    if (!textFont.glyphsOnly && !DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
-      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), fontIndex);
+      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), fontIndex, textLine);
     }
+    // The rendering mode outlasts the text object: the next line starts filling.
+    if (textLine.bold)
+      PutThickened(false, fontColor);
     Put("ET");
     // Underline below the baseline, strike-out through the middle of the small letters.
     for (const auto &[style, rise] : {std::pair(fsUnderline, -0.12), std::pair(fsStrikeOut, 0.26)}) {
@@ -300,14 +332,21 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
   TTextFont &known = building.textFont;
   if (building.textFontKnown && known.data == font.Data() && known.pixelsPerInch == font.PixelsPerInch())
     return known;
+  const TFontFace &face = GetFontFace(font.Name(), font.Height(), font.Style());
+  const bool glyphsOnly = file_.EmbeddedFonts && HasCompactOutlines(face);
+  // Glyph runs are the exporting thread's.
+  if (glyphsOnly && aside_)
+    throw TqlxPDFPageLeft();
   known.data = font.Data();
   known.pixelsPerInch = font.PixelsPerInch();
   known.size = font.Size();
   const int charset = PdfCharset(font.Charset());
   known.codePage = PDFCharsetToCodePage(charset);
   const TFontStyles style = font.Style() * TFontStyles{fsBold, fsItalic};
-  known.fontIndex =
-      aside_ ? aside_->NumberedFont(font.Name(), style, charset) : file_.AddFont(font.Name(), style, charset);
+  known.glyphsOnly = glyphsOnly;
+  known.fontIndex = glyphsOnly ? -1
+                    : aside_   ? aside_->NumberedFont(font.Name(), style, charset)
+                               : file_.AddFont(font.Name(), style, charset);
   {
     TqlxDrawText &renderer = MeasuringRenderer();
     std::optional<TqlxTextLock> lock;
@@ -316,15 +355,19 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
     renderer.SetFont(font);
     known.fontHeight = renderer.FontHeight();
   }
-  const TTextMetrics faceMetrics = GetFontFace(font.Name(), font.Height(), font.Style()).Metrics();
-  known.ascent = faceMetrics.Ascent;
-  known.descent = faceMetrics.Descent;
+  known.ascent = face.Metrics().Ascent;
+  known.descent = face.Metrics().Descent;
+  known.syntheticBold = face.SyntheticBold();
+  known.syntheticItalic = face.SyntheticItalic();
   std::string &selection = known.selection;
-  selection.assign("/F");
-  AppendPdfInt(selection, known.fontIndex);
-  selection += ' ';
-  AppendPdfInt(selection, known.size);
-  selection.append(" Tf\r\n");
+  selection.clear();
+  if (!glyphsOnly) {
+    selection.assign("/F");
+    AppendPdfInt(selection, known.fontIndex);
+    selection += ' ';
+    AppendPdfInt(selection, known.size);
+    selection.append(" Tf\r\n");
+  }
   const QByteArray color = ColorText(font.Color() == clNone ? TColor(0) : font.Color());
   selection.append(color.constData(), std::size_t(color.size())).append(" rg\r\n");
   building.textFontKnown = true;
@@ -347,14 +390,37 @@ bool TqlxPDFPage::DrawnInAnotherFace(QStringView line, const TFont &font) {
   return false;
 }
 
+void TqlxPDFPage::PutTextMatrix(const TTextLine &line, double along, bool slanted) {
+  // The canvas slants a face that has no italic by a fifth of the height
+  // above the baseline, as the shear (1 0 k 1) does in text space.
+  const double k = slanted ? kSyntheticSlant : 0;
+  PutOp({line.cosT, line.sinT, k * line.cosT - line.sinT, k * line.sinT + line.cosT, line.x + along * line.cosT,
+         line.y + along * line.sinT},
+        "Tm");
+}
+
+void TqlxPDFPage::PutThickened(bool thickened, TColor color) {
+  if (!thickened) {
+    Put("0 Tr");
+    return;
+  }
+  // The canvas draws a face that has no bold twice, a pixel apart: outlining
+  // the glyphs with a line a pixel wide thickens them as much.
+  PutColor(color, "RG");
+  PutOp({kSyntheticBoldStroke}, "w");
+  Put("2 Tr");
+}
+
 TqlxDrawText &TqlxPDFPage::MeasuringRenderer() { return aside_ ? aside_->MeasuringRenderer() : *SharedDrawText(); }
 
-void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex) {
+void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex,
+                                  TTextLine &start) {
   // The glyphs a document's Type0 fonts gather are numbered in page order.
   if (aside_)
     throw TqlxPDFPageLeft();
   const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeft);
   int current = textFontIndex;
+  double along = 0; // points shown so far along the line
   std::string codes;
   auto flush = [&] {
     if (codes.empty())
@@ -398,10 +464,21 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
         continue;
       const int fontIndex = file_.AddType0Font(*face);
       select(fontIndex);
+      // A glyph of another face is thickened or slanted as that face is on the canvas.
+      if (face->SyntheticBold() != start.bold || face->SyntheticItalic() != start.slanted) {
+        flush();
+        if (face->SyntheticItalic() != start.slanted)
+          PutTextMatrix(start, along, face->SyntheticItalic());
+        if (face->SyntheticBold() != start.bold)
+          PutThickened(face->SyntheticBold(), start.color);
+        start.bold = face->SyntheticBold();
+        start.slanted = face->SyntheticItalic();
+      }
       const QRawFont &raw = face->RawFont();
       const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
       const int advance =
           raw.pixelSize() > 0 && !advances.isEmpty() ? int(std::lround(advances[0].x() * 1000 / raw.pixelSize())) : 0;
+      along += advance / 1000.0 * font.Size() + start.charSpacing;
       // The cluster's text goes with its first glyph.
       QString text;
       if (missing)
@@ -412,5 +489,6 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
       codes += QByteArray::number(glyph, 16).toUpper().rightJustified(4, '0').toStdString();
     }
   flush();
-  select(textFontIndex);
+  if (textFontIndex >= 0)
+    select(textFontIndex);
 }

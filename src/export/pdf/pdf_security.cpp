@@ -82,6 +82,17 @@ QByteArray PdfPasswordBytes(const QString &password) {
   return bytes;
 }
 
+QString PdfPasswordOutsider(const QString &password) {
+  for (qsizetype i = 0; i < password.size(); ++i) {
+    const QChar c = password[i];
+    if (c == u'?' || PdfDocByte(c.unicode()) != '?')
+      continue;
+    const bool pair = c.isHighSurrogate() && i + 1 < password.size() && password[i + 1].isLowSurrogate();
+    return password.mid(i, pair ? 2 : 1);
+  }
+  return {};
+}
+
 QByteArray PadPassword(const QByteArray &password) {
   QByteArray padded = password.left(32);
   padded.append(reinterpret_cast<const char *>(Padding), 32 - padded.size());

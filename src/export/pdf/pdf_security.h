@@ -25,6 +25,10 @@ QString NewPdfDocumentID();
 // A password in the encoding the standard handler reads (PDFDocEncoding);
 // characters it lacks become "?".
 QByteArray PdfPasswordBytes(const QString &password);
+// The first character of password that PDFDocEncoding lacks (a surrogate pair
+// whole); empty when it has them all. A password holding one cannot be typed
+// to open the document: readers never turn the character into that "?".
+QString PdfPasswordOutsider(const QString &password);
 // The first 32 bytes of a password filled up from the handler's padding string.
 QByteArray PadPassword(const QByteArray &password);
 

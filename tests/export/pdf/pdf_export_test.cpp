@@ -129,4 +129,50 @@ TEST(PdfExport, SettingsDialogThenSaveDialog) {
   SetUIServices(nullptr);
 }
 
+// A password PDF readers can take as typed protects the document; one holding a
+// character a PDF password cannot hold is refused before anything is written,
+// rather than written as "?" and never opening with what was typed.
+TEST(PdfExport, APasswordReadersCannotTakeAsTypedIsRefused) {
+  QLX_NEED_PDF_TOOLS();
+  struct TRow {
+    QString owner, user;
+    QString refused; // the character the error names; empty when protected
+  } rows[] = {
+      {"", "Grüße€?", ""},
+      {"Øwner", "", ""},
+      {"", "пароль", "п"},
+      {"boss", "okéxΩ", "Ω"},
+      {"key😀", "", "😀"},
+  };
+  for (const TRow &row : rows) {
+    SCOPED_TRACE((row.owner + " / " + row.user).toStdString());
+    ScratchDir dir;
+    TqlxReport report;
+    report.EngineOptions().SetNewSilentMode(simSilent);
+    TqlxPDFExport filter{TqlxCustomExportFilter::Unregistered{}};
+    filter.SetReport(&report);
+    filter.SetFileName(dir.File("locked.pdf"));
+    filter.SetOwnerPassword(row.owner);
+    filter.SetUserPassword(row.user);
+    auto memo = MakeMemo("Secret text", 10, 10);
+    if (!row.refused.isEmpty()) {
+      EXPECT_FALSE(filter.BeginExport());
+      ASSERT_EQ(report.Errors().Count(), 1);
+      EXPECT_TRUE(report.Errors().Strings(0).contains("\"" + row.refused + "\"")) << report.Errors().Text().toStdString();
+      EXPECT_EQ(filter.Document(), nullptr);
+      EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+      continue;
+    }
+    Export(filter, {memo.get()});
+    EXPECT_EQ(report.Errors().Count(), 0);
+    // Each password opens the document as typed.
+    for (const QString &password : {row.owner, row.user}) {
+      if (!password.isEmpty()) {
+        EXPECT_EQ(QpdfProblems(dir.File("locked.pdf"), password), "") << password.toStdString();
+      }
+    }
+    EXPECT_NE(QpdfProblems(dir.File("locked.pdf"), "wrong"), "");
+  }
+}
+
 } // namespace

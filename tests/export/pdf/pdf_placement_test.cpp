@@ -3,6 +3,7 @@
 // reports against the ink the canvas drew.
 #include "export/pdf/pdf_test_support.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/qt_surface.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
@@ -239,6 +240,90 @@ TEST(PdfPlacement, DrawnShapesKeepTheirOutlineWidth) {
     // of a pen that runs along them; a one-pixel outline has a sixth of the ink.
     EXPECT_GT(actual, expected / 2) << kinds[i];
     EXPECT_LE(actual, expected + expected / 10) << kinds[i];
+  }
+}
+
+// The darkness inside a rectangle, in black pixels: smoothed edges count by their shade.
+double InkWeight(const QImage &image, QRect area) {
+  double weight = 0;
+  area = area.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      weight += (255 - qGray(image.pixel(x, y))) / 255.0;
+  return weight;
+}
+
+// How far the ink leans: the mean column of its upper half less that of its
+// lower half, pixels.
+double InkLean(const QImage &image, QRect area) {
+  area = Ink(image, area);
+  double sum[2] = {0, 0};
+  int count[2] = {0, 0};
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        const int half = y < area.center().y() ? 0 : 1;
+        sum[half] += x;
+        ++count[half];
+      }
+  return count[0] && count[1] ? sum[0] / count[0] - sum[1] / count[1] : 0;
+}
+
+// A face without a bold or italic of its own is thickened or slanted as the
+// canvas draws it, not shown upright and thin.
+TEST(PdfPlacement, AFaceWithoutBoldOrItalicIsThickenedAndSlantedAsOnTheCanvas) {
+  if (!HaveTool("pdftoppm"))
+    GTEST_SKIP() << "poppler-utils are not installed";
+  const QString family = "DejaVu Math TeX Gyre";
+  const TFontFace &boldFace = GetFontFace(family, -21, {fsBold});
+  if (boldFace.Match().family.compare(family, Qt::CaseInsensitive) != 0 || !boldFace.SyntheticBold() ||
+      !GetFontFace(family, -21, {fsItalic}).SyntheticItalic())
+    GTEST_SKIP() << family.toStdString() << " without bold and italic faces is not installed";
+  struct Case {
+    TFontStyles style;
+    int rotation;
+  } cases[] = {{{}, 0}, {{fsBold}, 0}, {{fsItalic}, 0}, {{fsBold, fsItalic}, 0}, {{fsItalic}, 90}};
+  Sample sample;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const bool turned = cases[i].rotation != 0;
+    auto memo = MakeMemo("||||| ||||| |||||", 40, 40 + 90 * double(i), turned ? 80 : 400, turned ? 300 : 80, family);
+    if (turned)
+      memo->SetLeft(500);
+    auto *view = static_cast<TqlxMemoView *>(memo.get());
+    view->Font()->SetSize(16);
+    view->Font()->SetStyle(cases[i].style);
+    view->SetRotation(cases[i].rotation);
+    sample.objects.push_back(std::move(memo));
+  }
+  ScratchDir dir;
+  TqlxPDFFile file(false, {});
+  SavePdf(file, {sample.Views()}, dir.File("b.pdf"));
+  EXPECT_EQ(QpdfProblems(dir.File("b.pdf")), "");
+  ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", dir.File("b.pdf"), dir.File("b")}).exitCode, 0);
+  const QImage rendered = QImage(dir.File("b.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = CanvasPage(sample);
+  ASSERT_FALSE(rendered.isNull());
+  auto areaOf = [](const TqlxView &view) {
+    return QRect(int(view.AbsLeft()), int(view.AbsTop()), int(view.Width()), int(view.Height()));
+  };
+  const double plainInk = InkWeight(drawn, areaOf(*sample.objects[0]));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << "bold " << cases[i].style.Contains(fsBold) << ", italic "
+                                    << cases[i].style.Contains(fsItalic) << ", rotation " << cases[i].rotation);
+    const QRect area = areaOf(*sample.objects[i]);
+    const double expectedInk = InkWeight(drawn, area), actualInk = InkWeight(rendered, area);
+    // A pixel-wide bar is two pixels wide thickened.
+    if (cases[i].style.Contains(fsBold)) {
+      ASSERT_GT(expectedInk, plainInk * 1.5);
+    }
+    EXPECT_NEAR(actualInk, expectedInk, expectedInk / 4);
+    if (cases[i].rotation == 0) {
+      const double expectedLean = InkLean(drawn, area), actualLean = InkLean(rendered, area);
+      if (cases[i].style.Contains(fsItalic)) {
+        ASSERT_GT(expectedLean, 1.5);
+      }
+      EXPECT_NEAR(actualLean, expectedLean, 1);
+    }
   }
 }
 

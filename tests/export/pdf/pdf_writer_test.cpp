@@ -534,6 +534,47 @@ TEST(PdfWriter, GlyphsOfAFaceWithCompactOutlinesAreEmbedded) {
   EXPECT_TRUE(WriterHas(RunTool("pdftotext", {path, "-"}).out, text.toStdString()));
 }
 
+// Asked to embed its fonts, a document embeds a face with compact (CFF)
+// outlines too, which a simple TrueType font cannot carry: its text of any
+// character set is written as the face's glyphs, and reads back.
+TEST(PdfWriter, EmbeddedFontsTakeFacesWithCompactOutlines) {
+  QLX_NEED_PDF_TOOLS();
+  const QString family = "Nimbus Sans";
+  if (CompactOutlinesFontFile(GetFontFace(family, -16, {}).Match()).isEmpty())
+    GTEST_SKIP() << family.toStdString() << " with compact outlines is not installed";
+  struct TRow {
+    QString text;
+    int charset;
+    TFontStyles style;
+  } rows[] = {{"Plain Latin Grüße", 1, {}}, {"Жёлтый цвет", 204, {}}, {"Bold text", 0, {fsBold}}};
+  for (bool embedded : {false, true}) {
+    SCOPED_TRACE(embedded ? "embedded" : "not embedded");
+    ScratchDir dir;
+    TqlxPDFFile file(false, {});
+    file.EmbeddedFonts = embedded;
+    std::vector<std::unique_ptr<TqlxView>> memos;
+    std::vector<TqlxView *> views;
+    double top = 10;
+    for (const TRow &row : rows) {
+      memos.push_back(MakeMemo(row.text, 20, top, 500, 20, family, row.charset));
+      memos.back()->Font()->SetStyle(row.style);
+      views.push_back(memos.back().get());
+      top += 30;
+    }
+    const QString path = dir.File("e.pdf");
+    SavePdf(file, {views}, path);
+    EXPECT_EQ(QpdfProblems(path), "");
+    const std::string fonts = RunTool("pdffonts", {path}).out;
+    const QStringList fontRows = QString::fromStdString(fonts).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fontRows.isEmpty()) << fonts;
+    for (const QString &row : fontRows)
+      EXPECT_EQ(row.simplified().section(' ', -5, -5) == "yes", embedded) << row.toStdString();
+    const std::string text = RunTool("pdftotext", {path, "-"}).out;
+    for (const TRow &row : rows)
+      EXPECT_TRUE(WriterHas(text, row.text.toStdString())) << text;
+  }
+}
+
 TEST(PdfWriter, SymbolFontsHaveNoEncodingAndTheSymbolicFlag) {
   TqlxPDFFile file(false, {});
   auto memo = MakeMemo("abc", 10, 10, 100, 20, "Symbol", 2);
