@@ -751,6 +751,9 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int fromPage = pages.CurrentPageIndex;
   pages.CutObjectsFrom(columnMark);
+  // The row is gone from here: the column footer closing this column goes
+  // where the row stood, under the rows that stay.
+  SetCurY(rowTopY);
   // The footers closing this page or column leave the row out: it counts
   // where it lands.
   totals_.TakeBackRow();
