@@ -178,6 +178,9 @@ private:
   void OpenKeepBlock(TqlxBand *band);
   void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
+  // Closes the open block without moving it: what it held counts where it
+  // was printed, as if nothing had been kept.
+  void GiveUpKeepBlock();
   bool MovesWithKeepBlock(const TqlxBand *band) const;
   std::optional<double> CutKeepBlock();
   double KeepColumnBottom();

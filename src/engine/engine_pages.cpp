@@ -670,6 +670,14 @@ void TqlxEngine::CloseKeepBlock(TqlxBand *band) {
   keepStartY_ = 0;
   keepOpen_ = false;
   keepOwner_ = nullptr;
-  totals_.EndHoldAll();
+  totals_.CloseHoldAll();
+  headerKeepPending_ = false;
+}
+
+void TqlxEngine::GiveUpKeepBlock() {
+  keepStartY_ = 0;
+  keepOpen_ = false;
+  keepOwner_ = nullptr;
+  totals_.ReleaseHoldAll();
   headerKeepPending_ = false;
 }

@@ -743,12 +743,17 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTo
 // block moves with it); rowTopY becomes the row's new top.
 void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY) {
   const double height = band->RowBottom - rowTopY;
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  // A block kept for one record of this row lies inside the row: the whole
+  // row moves on and takes the block along, not the block alone, away from
+  // the records beside it.
+  if (keepOpen_ && keepPage_ == pages.CurrentPageIndex && keepObjectMark_ >= columnMark)
+    GiveUpKeepBlock();
   if (keepOpen_) {
     NewColumn();
     rowTopY = CurY() - height;
     return;
   }
-  TqlxCustomPreviewPages &pages = *PreviewPages();
   const int fromPage = pages.CurrentPageIndex;
   pages.CutObjectsFrom(columnMark);
   // The row is gone from here: the column footer closing this column goes

@@ -211,16 +211,22 @@ TEST_F(PagesAndColumns, ARowOfColumnsMovedOnCountsInTheTotalsOfThePageItLandsOn)
 }
 
 // A row of columns that moves on leaves the column footer directly under the
-// rows that stay, above the page footer, not where the moved row ended.
+// rows that stay, above the page footer, not where the moved row ended. Each
+// record kept together is one column of the row: the row moves whole all the
+// same, and counts on the page it lands on.
 TEST_F(PagesAndColumns, AColumnFooterStandsUnderTheRowsLeftWhenARowOfColumnsMovesOn) {
-  Load("band_columns_column_footer.qx3");
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  ASSERT_EQ(Pages().PageCount(), 2);
-  const QStringList page1 = Placed(0);
-  ASSERT_EQ(page1.size(), 18);
-  EXPECT_EQ(page1[15], "16@100,280");
-  EXPECT_EQ(page1.mid(16), (QStringList{"cf 16@0,320", "pf@0,358"}));
-  EXPECT_EQ(Placed(1), (QStringList{"17@0,0", "18@100,0", "19@0,40", "20@100,40", "cf 4@0,80", "pf@0,358"}));
+  for (const bool keepTogether : {false, true}) {
+    SCOPED_TRACE(keepTogether ? "each record kept together" : "records not kept");
+    Load("band_columns_column_footer.qx3");
+    Find<TqlxDataBand>("MasterData1")->SetKeepTogether(keepTogether);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    const QStringList page1 = Placed(0);
+    ASSERT_EQ(page1.size(), 18);
+    EXPECT_EQ(page1[15], "16@100,280");
+    EXPECT_EQ(page1.mid(16), (QStringList{"cf 16@0,320", "pf@0,358"}));
+    EXPECT_EQ(Placed(1), (QStringList{"17@0,0", "18@100,0", "19@0,40", "20@100,40", "cf 4@0,80", "pf@0,358"}));
+  }
 }
 
 // The summary spans the page. After data that ended in the second page column
