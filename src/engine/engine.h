@@ -94,6 +94,7 @@ private:
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
   void AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY);
+  bool KeepsHeaderWithRow(const TqlxDataBand *band) const;
   static bool UnderRowInColumn(TqlxDataBand *band);
   void RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY, bool rowRanOn);
   static void EndColumnsRowHere(TqlxDataBand *band, double y, double &rowTopY);

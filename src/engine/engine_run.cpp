@@ -445,7 +445,7 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
       nothingOutYet_ = false;
       if (band->FooterAfterEach() && band->FooterBand && !footerInColumn)
         ShowBand(band->FooterBand);
-      if (!band->GroupChain && band->KeepTogether())
+      if (!band->GroupChain && band->KeepTogether() && !KeepsHeaderWithRow(band))
         CloseKeepBlock(band);
       dataSet->Next();
       if ((band->RowCount() != 0 && band->RowCount() < band->RecordNo) || report.Terminated())
@@ -499,7 +499,9 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   const bool rowRanOn = splitColumnsRow_ == band;
   splitColumnsRow_ = nullptr;
   NotifyListeners(band);
-  if (first && band->KeepHeader() && band->HeaderBand)
+  // A row of columns is fitted once it is complete: the header stays kept
+  // with it until then (AdvanceColumn).
+  if (first && band->KeepHeader() && band->HeaderBand && band->Columns() < 2)
     CloseKeepBlock(band);
   drillPath_.emplace_back(band->Name(), band->RecordNoThrough);
   ++band->RecordNo;
@@ -530,6 +532,11 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   else
     RunDataBands(band);
   LeaveOutlineItem(band);
+}
+
+// The open block keeps the band's header with the band's first row of columns.
+bool TqlxEngine::KeepsHeaderWithRow(const TqlxDataBand *band) const {
+  return headerKeepPending_ && keepOpen_ && keepOwner_ == band && band->Columns() > 1;
 }
 
 bool TqlxEngine::UnderRowInColumn(TqlxDataBand *band) {
@@ -732,8 +739,11 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTo
   } else {
     MoveColumnsRowOn(band, columnMark, rowTopY);
   }
-  if (band->ColumnNo() >= band->Columns())
+  if (band->ColumnNo() >= band->Columns()) {
+    if (KeepsHeaderWithRow(band))
+      CloseKeepBlock(band);
     totals_.EndRowMark();
+  }
   if (band->Visible())
     band->SetCurColumn(band->ColumnNo() < band->Columns() ? band->ColumnNo() + 1 : 1);
 }

@@ -229,6 +229,20 @@ TEST_F(PagesAndColumns, AColumnFooterStandsUnderTheRowsLeftWhenARowOfColumnsMove
   }
 }
 
+// A header kept with the first row of columns goes with that row when the row
+// moves on, also when each record is kept together.
+TEST_F(PagesAndColumns, AHeaderKeptWithTheFirstRowOfColumnsMovesOnWithIt) {
+  for (const bool keepTogether : {false, true}) {
+    SCOPED_TRACE(keepTogether ? "each record kept together" : "records not kept");
+    Load("band_columns_keep_header.qx3");
+    Find<TqlxDataBand>("MasterData1")->SetKeepTogether(keepTogether);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    EXPECT_EQ(Placed(0), QStringList{"title@0,0"});
+    EXPECT_EQ(Placed(1), (QStringList{"head@0,0", "1@0,20", "2@100,20", "3@0,60", "4@100,60"}));
+  }
+}
+
 // The summary spans the page. After data that ended in the second page column
 // it goes across the page below both columns, or on a new page when no room
 // is left there; after data that ended in the first it follows the data.
