@@ -483,7 +483,8 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
     else
       CheckGroupChange(band, chain, rowTopY, columnMark);
   }
-  if (band->KeepFooter())
+  // The footer is kept with the last row: with columns, the whole row of them.
+  if (band->KeepFooter() && (band->Columns() < 2 || band->ColumnNo() == 1))
     footerStart = KeepStartHere();
   if (band->Columns() > 1 && band->ColumnNo() == 1) {
     columnMark = PreviewPages()->CurrentPageObjectCount();

@@ -243,6 +243,16 @@ TEST_F(PagesAndColumns, AHeaderKeptWithTheFirstRowOfColumnsMovesOnWithIt) {
   }
 }
 
+// A footer kept with the last row of columns takes the whole row along, and
+// the row counts on the page it lands on.
+TEST_F(PagesAndColumns, AFooterKeptWithTheLastRowOfColumnsTakesTheWholeRowAlong) {
+  Load("band_columns_keep_footer.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Placed(0), (QStringList{"title@0,0", "1@0,240", "2@100,240", "cf 3@0,280"}));
+  EXPECT_EQ(Placed(1), (QStringList{"3@0,0", "4@100,0", "foot 4@0,40", "cf 7@0,80"}));
+}
+
 // The summary spans the page. After data that ended in the second page column
 // it goes across the page below both columns, or on a new page when no room
 // is left there; after data that ended in the first it follows the data.
