@@ -268,6 +268,8 @@ private:
   // was opened at.
   int keepPage_ = 0;
   double keepOriginX_ = 0;
+  // The column of a data band with columns the open block began in, from keepOriginX_.
+  double keepColumnOffset_ = 0;
   TqlxOutlineMark keepOutlineMark_;
   int keepAnchorMark_ = 0;
   // The output places of bands whose outline entry is still to come, followed

@@ -253,6 +253,22 @@ TEST_F(PagesAndColumns, AFooterKeptWithTheLastRowOfColumnsTakesTheWholeRowAlong)
   EXPECT_EQ(Placed(1), (QStringList{"3@0,0", "4@100,0", "foot 4@0,40", "cf 7@0,80"}));
 }
 
+// A record kept with its details that moves on stays in its column: the
+// details that follow it print under it, not one column away from it.
+TEST_F(PagesAndColumns, ARecordKeptWithItsDetailsMovesOnInItsColumn) {
+  Load("band_columns_keep_details.qx3");
+  // The fourth record, in the second column, is too tall to end on the first page.
+  Find<TqlxMemoView>("Row")->SetText("m[Line][IIF(<Line> = 4, ' and some more words to wrap', '')]");
+  Find<TqlxMemoView>("Row")->SetStretchMode(smActualHeight);
+  Find<TqlxDataBand>("MasterData1")->SetStretched(true);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList lefts;
+  for (const TRecordingPages::TEntry &entry : Pages().Entries(1))
+    lefts << entry.texts.join('|').section(' ', 0, 0) + QString("@%1").arg(std::round(entry.left));
+  EXPECT_EQ(lefts, (QStringList{"m4@100", "d1@100", "d2@100", "d3@100", "d4@100", "d5@100", "d6@100", "d7@100", "d8@100"}));
+}
+
 // The summary spans the page. After data that ended in the second page column
 // it goes across the page below both columns, or on a new page when no room
 // is left there; after data that ended in the first it follows the data.
