@@ -129,16 +129,21 @@ void TqlxAggregateItem::AddRow() {
   } else if (Held) {
     HeldTally += counted;
     Combine(HeldTotal, value);
+    HeldValues.push_back(value);
   } else {
-    PrevTally = Tally;
-    PrevTotal = Total;
-    Tally += counted;
-    Combine(Total, value);
-    if (Marking)
-      SinceMark.push_back(value);
-    if (AtPageBottom)
-      SincePageStart.push_back(value);
+    AddInPlace(value);
   }
+}
+
+void TqlxAggregateItem::AddInPlace(const Variant &value) {
+  PrevTally = Tally;
+  PrevTotal = Total;
+  Tally += Counted(value);
+  Combine(Total, value);
+  if (Marking)
+    SinceMark.push_back(value);
+  if (AtPageBottom)
+    SincePageStart.push_back(value);
 }
 
 void TqlxAggregateItem::UndoRow() {
@@ -167,16 +172,35 @@ void TqlxAggregateItem::BeginHold() {
   Held = true;
   HeldTally = 0;
   HeldTotal = Variant::Null();
+  HeldValues.clear();
 }
 
-void TqlxAggregateItem::EndHold() {
+void TqlxAggregateItem::ReleaseHold() {
+  if (!Held)
+    return;
+  Held = false;
+  for (const Variant &value : HeldValues)
+    AddInPlace(value);
+  HeldValues.clear();
+  HeldTally = 0;
+  HeldTotal = Variant::Null();
+}
+
+void TqlxAggregateItem::EndHold(bool inPlace) {
   if (!AtPageBottom || !Held)
     return;
   Held = false;
-  // What the block held is not among the values since the mark: the row stays
-  // counted where it is.
-  if (HeldTally != 0 || !HeldTotal.IsNull())
+  if (inPlace && Marking) {
+    // A block opened and closed where it was printed, inside a row of columns
+    // (a record kept with its details, a header kept with the first record):
+    // what it held belongs to the row and moves on with it.
+    SinceMark.insert(SinceMark.end(), HeldValues.begin(), HeldValues.end());
+  } else if (HeldTally != 0 || !HeldTotal.IsNull()) {
+    // A block that moved on on its own is not among the values since the
+    // mark: the row stays counted where it is.
     EndMark();
+  }
+  HeldValues.clear();
   Tally += HeldTally;
   if (Total.IsNull()) {
     Total = HeldTotal;
@@ -202,7 +226,7 @@ void TqlxAggregateItem::AddTaken(const Variant &value) {
 int TqlxAggregateItem::Counted(const Variant &value) const { return Kind != akAvg || !value.IsNull() ? 1 : 0; }
 
 void TqlxAggregateItem::MarkRow() {
-  if (!AtPageBottom || Held)
+  if (!AtPageBottom)
     return;
   Marking = true;
   MarkTotal = Total;
@@ -453,7 +477,17 @@ void TqlxAggregateList::BeginHoldAll() {
 
 void TqlxAggregateList::EndHoldAll() {
   for (auto &item : items_)
-    item->EndHold();
+    item->EndHold(false);
+}
+
+void TqlxAggregateList::CloseHoldAll() {
+  for (auto &item : items_)
+    item->EndHold(true);
+}
+
+void TqlxAggregateList::ReleaseHoldAll() {
+  for (auto &item : items_)
+    item->ReleaseHold();
 }
 
 void TqlxAggregateList::MarkRow() {

@@ -46,6 +46,8 @@ public:
   Variant Total, PrevTotal, HeldTotal;
   int Tally = 0, PrevTally = 0, HeldTally = 0;
   bool Held = false;
+  // The values held, one a row, so that a hold can be given up (ReleaseHold).
+  std::vector<Variant> HeldValues;
   // Per vertical column, from column 1; they grow with the columns seen.
   std::vector<Variant> ColumnTotals;
   std::vector<int> ColumnTallies;
@@ -66,7 +68,11 @@ public:
   void UndoRow();
   void Restart();
   void BeginHold();
-  void EndHold();
+  // inPlace: the block closes where it was printed, not moved on.
+  void EndHold(bool inPlace);
+  // Gives the hold up: the held values count as rows added where they were
+  // printed, as if no block had been kept.
+  void ReleaseHold();
   void MarkRow();
   void EndMark();
   void TakeBackRow();
@@ -76,6 +82,8 @@ public:
   Variant CurrentValue() const;
 
 private:
+  // Adds one value to Total as a row printed in place.
+  void AddInPlace(const Variant &value);
   // Combines a slot (a running total) with a value by the item's kind.
   void Combine(Variant &slot, const Variant &value) const;
   // 1 when value counts in the tally (AVG leaves nulls out).
@@ -99,6 +107,11 @@ public:
   void ResetForBand(TqlxBand *band);
   void BeginHoldAll();
   void EndHoldAll();
+  // EndHold of every item for a block closed where it was printed.
+  void CloseHoldAll();
+  // Every item gives its hold up (ReleaseHold): the kept block moves on as
+  // part of a row of columns instead.
+  void ReleaseHoldAll();
   // A row of data-band columns: it starts (MarkRow), moves on to the next page
   // or column with what it added to the page-bottom totals (TakeBackRow before
   // the move, PutBackRow after it), and ends (EndRowMark).

@@ -94,6 +94,7 @@ private:
   void ApplyDrillDown(TqlxDataBand *band, TqlxGroupHeader *chain);
   void AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTopY);
   void MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY);
+  bool KeepsHeaderWithRow(const TqlxDataBand *band) const;
   static bool UnderRowInColumn(TqlxDataBand *band);
   void RunUnderRowInColumn(TqlxDataBand *band, int columnMark, double &rowTopY, bool rowRanOn);
   static void EndColumnsRowHere(TqlxDataBand *band, double y, double &rowTopY);
@@ -178,6 +179,9 @@ private:
   void OpenKeepBlock(TqlxBand *band);
   void OpenKeepBlock(TqlxBand *band, const TKeepStart &start);
   void CloseKeepBlock(TqlxBand *band);
+  // Closes the open block without moving it: what it held counts where it
+  // was printed, as if nothing had been kept.
+  void GiveUpKeepBlock();
   bool MovesWithKeepBlock(const TqlxBand *band) const;
   std::optional<double> CutKeepBlock();
   double KeepColumnBottom();
@@ -264,6 +268,8 @@ private:
   // was opened at.
   int keepPage_ = 0;
   double keepOriginX_ = 0;
+  // The column of a data band with columns the open block began in, from keepOriginX_.
+  double keepColumnOffset_ = 0;
   TqlxOutlineMark keepOutlineMark_;
   int keepAnchorMark_ = 0;
   // The output places of bands whose outline entry is still to come, followed

@@ -313,7 +313,7 @@ void TqlxEngine::DoNewPage() {
   // A block opened in a sub-report beside a band goes to the sub-report's
   // place on the new page.
   if (keepOpen_)
-    MoveKeepBlock(keepOriginX_, own, fromPage, blockEnd);
+    MoveKeepBlock(keepOriginX_ + keepColumnOffset_, own, fromPage, blockEnd);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -340,7 +340,7 @@ void TqlxEngine::DoNewColumn() {
   // A block opened outside the sub-report now printing moves to where the
   // new column starts for it, not for the sub-report.
   if (keepOpen_)
-    MoveKeepBlock(CurX() - originX_ + keepOriginX_, own, fromPage, blockEnd);
+    MoveKeepBlock(CurX() - originX_ + keepOriginX_ + keepColumnOffset_, own, fromPage, blockEnd);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
@@ -647,6 +647,11 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   keepObjectMark_ = start.objects >= 0 ? start.objects : pages.CurrentPageObjectCount();
   keepPage_ = pages.CurrentPageIndex;
   keepOriginX_ = originX_;
+  // A block opened for a record of a data band with columns starts in that
+  // record's column, and what follows it prints there.
+  keepColumnOffset_ = 0;
+  if (const auto *data = ClassAs<TqlxDataBand>(band); data && data->Columns() > 1 && start.objects < 0)
+    keepColumnOffset_ = data->Left();
   TqlxCustomOutline *outline = Outline();
   keepOutlineMark_ = outline ? outline->NextItemMark() : TqlxOutlineMark{};
   if (start.outline.level)
@@ -670,6 +675,14 @@ void TqlxEngine::CloseKeepBlock(TqlxBand *band) {
   keepStartY_ = 0;
   keepOpen_ = false;
   keepOwner_ = nullptr;
-  totals_.EndHoldAll();
+  totals_.CloseHoldAll();
+  headerKeepPending_ = false;
+}
+
+void TqlxEngine::GiveUpKeepBlock() {
+  keepStartY_ = 0;
+  keepOpen_ = false;
+  keepOwner_ = nullptr;
+  totals_.ReleaseHoldAll();
   headerKeepPending_ = false;
 }

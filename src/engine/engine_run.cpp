@@ -445,7 +445,7 @@ void TqlxEngine::RunDataBands(TqlxComponent *owner) {
       nothingOutYet_ = false;
       if (band->FooterAfterEach() && band->FooterBand && !footerInColumn)
         ShowBand(band->FooterBand);
-      if (!band->GroupChain && band->KeepTogether())
+      if (!band->GroupChain && band->KeepTogether() && !KeepsHeaderWithRow(band))
         CloseKeepBlock(band);
       dataSet->Next();
       if ((band->RowCount() != 0 && band->RowCount() < band->RecordNo) || report.Terminated())
@@ -483,7 +483,8 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
     else
       CheckGroupChange(band, chain, rowTopY, columnMark);
   }
-  if (band->KeepFooter())
+  // The footer is kept with the last row: with columns, the whole row of them.
+  if (band->KeepFooter() && (band->Columns() < 2 || band->ColumnNo() == 1))
     footerStart = KeepStartHere();
   if (band->Columns() > 1 && band->ColumnNo() == 1) {
     columnMark = PreviewPages()->CurrentPageObjectCount();
@@ -499,7 +500,9 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   const bool rowRanOn = splitColumnsRow_ == band;
   splitColumnsRow_ = nullptr;
   NotifyListeners(band);
-  if (first && band->KeepHeader() && band->HeaderBand)
+  // A row of columns is fitted once it is complete: the header stays kept
+  // with it until then (AdvanceColumn).
+  if (first && band->KeepHeader() && band->HeaderBand && band->Columns() < 2)
     CloseKeepBlock(band);
   drillPath_.emplace_back(band->Name(), band->RecordNoThrough);
   ++band->RecordNo;
@@ -530,6 +533,11 @@ void TqlxEngine::RunDataRow(TqlxDataBand *band, bool first, double &rowTopY, int
   else
     RunDataBands(band);
   LeaveOutlineItem(band);
+}
+
+// The open block keeps the band's header with the band's first row of columns.
+bool TqlxEngine::KeepsHeaderWithRow(const TqlxDataBand *band) const {
+  return headerKeepPending_ && keepOpen_ && keepOwner_ == band && band->Columns() > 1;
 }
 
 bool TqlxEngine::UnderRowInColumn(TqlxDataBand *band) {
@@ -732,8 +740,11 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTo
   } else {
     MoveColumnsRowOn(band, columnMark, rowTopY);
   }
-  if (band->ColumnNo() >= band->Columns())
+  if (band->ColumnNo() >= band->Columns()) {
+    if (KeepsHeaderWithRow(band))
+      CloseKeepBlock(band);
     totals_.EndRowMark();
+  }
   if (band->Visible())
     band->SetCurColumn(band->ColumnNo() < band->Columns() ? band->ColumnNo() + 1 : 1);
 }
@@ -743,14 +754,22 @@ void TqlxEngine::AdvanceColumn(TqlxDataBand *band, int columnMark, double &rowTo
 // block moves with it); rowTopY becomes the row's new top.
 void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &rowTopY) {
   const double height = band->RowBottom - rowTopY;
+  TqlxCustomPreviewPages &pages = *PreviewPages();
+  // A block kept for one record of this row lies inside the row: the whole
+  // row moves on and takes the block along, not the block alone, away from
+  // the records beside it.
+  if (keepOpen_ && keepPage_ == pages.CurrentPageIndex && keepObjectMark_ >= columnMark)
+    GiveUpKeepBlock();
   if (keepOpen_) {
     NewColumn();
     rowTopY = CurY() - height;
     return;
   }
-  TqlxCustomPreviewPages &pages = *PreviewPages();
   const int fromPage = pages.CurrentPageIndex;
   pages.CutObjectsFrom(columnMark);
+  // The row is gone from here: the column footer closing this column goes
+  // where the row stood, under the rows that stay.
+  SetCurY(rowTopY);
   // The footers closing this page or column leave the row out: it counts
   // where it lands.
   totals_.TakeBackRow();

@@ -210,6 +210,65 @@ TEST_F(PagesAndColumns, ARowOfColumnsMovedOnCountsInTheTotalsOfThePageItLandsOn)
   }
 }
 
+// A row of columns that moves on leaves the column footer directly under the
+// rows that stay, above the page footer, not where the moved row ended. Each
+// record kept together is one column of the row: the row moves whole all the
+// same, and counts on the page it lands on.
+TEST_F(PagesAndColumns, AColumnFooterStandsUnderTheRowsLeftWhenARowOfColumnsMovesOn) {
+  for (const bool keepTogether : {false, true}) {
+    SCOPED_TRACE(keepTogether ? "each record kept together" : "records not kept");
+    Load("band_columns_column_footer.qx3");
+    Find<TqlxDataBand>("MasterData1")->SetKeepTogether(keepTogether);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    const QStringList page1 = Placed(0);
+    ASSERT_EQ(page1.size(), 18);
+    EXPECT_EQ(page1[15], "16@100,280");
+    EXPECT_EQ(page1.mid(16), (QStringList{"cf 16@0,320", "pf@0,358"}));
+    EXPECT_EQ(Placed(1), (QStringList{"17@0,0", "18@100,0", "19@0,40", "20@100,40", "cf 4@0,80", "pf@0,358"}));
+  }
+}
+
+// A header kept with the first row of columns goes with that row when the row
+// moves on, also when each record is kept together.
+TEST_F(PagesAndColumns, AHeaderKeptWithTheFirstRowOfColumnsMovesOnWithIt) {
+  for (const bool keepTogether : {false, true}) {
+    SCOPED_TRACE(keepTogether ? "each record kept together" : "records not kept");
+    Load("band_columns_keep_header.qx3");
+    Find<TqlxDataBand>("MasterData1")->SetKeepTogether(keepTogether);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    EXPECT_EQ(Placed(0), QStringList{"title@0,0"});
+    EXPECT_EQ(Placed(1), (QStringList{"head@0,0", "1@0,20", "2@100,20", "3@0,60", "4@100,60"}));
+  }
+}
+
+// A footer kept with the last row of columns takes the whole row along, and
+// the row counts on the page it lands on.
+TEST_F(PagesAndColumns, AFooterKeptWithTheLastRowOfColumnsTakesTheWholeRowAlong) {
+  Load("band_columns_keep_footer.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  EXPECT_EQ(Placed(0), (QStringList{"title@0,0", "1@0,240", "2@100,240", "cf 3@0,280"}));
+  EXPECT_EQ(Placed(1), (QStringList{"3@0,0", "4@100,0", "foot 4@0,40", "cf 7@0,80"}));
+}
+
+// A record kept with its details that moves on stays in its column: the
+// details that follow it print under it, not one column away from it.
+TEST_F(PagesAndColumns, ARecordKeptWithItsDetailsMovesOnInItsColumn) {
+  Load("band_columns_keep_details.qx3");
+  // The fourth record, in the second column, is too tall to end on the first page.
+  Find<TqlxMemoView>("Row")->SetText("m[Line][IIF(<Line> = 4, ' and some more words to wrap', '')]");
+  Find<TqlxMemoView>("Row")->SetStretchMode(smActualHeight);
+  Find<TqlxDataBand>("MasterData1")->SetStretched(true);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 2);
+  QStringList lefts;
+  for (const TRecordingPages::TEntry &entry : Pages().Entries(1))
+    lefts << entry.texts.join('|').section(' ', 0, 0) + QString("@%1").arg(std::round(entry.left));
+  EXPECT_EQ(lefts, (QStringList{"m4@100", "d1@100", "d2@100", "d3@100", "d4@100", "d5@100", "d6@100", "d7@100", "d8@100"}));
+}
+
 // The summary spans the page. After data that ended in the second page column
 // it goes across the page below both columns, or on a new page when no room
 // is left there; after data that ended in the first it follows the data.
