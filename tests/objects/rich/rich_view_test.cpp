@@ -2,6 +2,9 @@
 // on, data fields, its stored bytes, and the text runs it draws.
 #include "objects/rich/rich_view.h"
 
+#include "objects/db/db_data_set.h"
+#include "platform/db/client_data_set.h"
+
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/metafile.h"
 #include "platform/graphics/recording_surface.h"
@@ -138,6 +141,41 @@ TEST(RichView, DataFieldsGiveRtfOrPlainText) {
   QTextCursor cursor(&view.Text().Document());
   cursor.setPosition(1);
   EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::FontFamilies)) << "the default font";
+}
+
+// Memo fields of a real data set: a wide memo holds UTF-16 text, a memo text
+// in the data set's code page; either may hold RTF or plain text.
+TEST(RichView, MemoFieldsGiveTheirTextWhateverItsWidth) {
+  struct TCase {
+    const char *field;
+    TFieldType type;
+    QString value, text;
+  };
+  const TCase cases[] = {
+      {"WidePlain", ftWideMemo, QString::fromUtf8("Łódź\r\n日本"), QString::fromUtf8("Łódź\r\n日本")},
+      {"WideRtf", ftWideMemo, "{\\rtf1 wide \\u1046? \\b bold\\par}", QString::fromUtf8("wide Ж bold\r\n")},
+      {"MemoPlain", ftMemo, "memo\r\ntext", "memo\r\ntext"},
+      {"MemoRtf", ftMemo, "{\\rtf1 memo \\i rtf\\par}", "memo rtf\r\n"},
+  };
+  TClientDataSet table(nullptr);
+  for (const TCase &c : cases)
+    table.FieldDefs().Add(c.field, c.type);
+  table.CreateDataSet();
+  table.Append();
+  for (const TCase &c : cases)
+    table.FieldByName(c.field)->SetAsString(c.value);
+  table.Post();
+  table.First();
+  TqlxDBDataset data(nullptr);
+  data.SetDataSet(&table);
+  data.SetUserName("Notes");
+  TqlxRichView view(nullptr);
+  view.SetDataSet(&data);
+  for (const TCase &c : cases) {
+    view.SetDataField(c.field);
+    view.FetchData();
+    EXPECT_EQ(view.Text().PlainText(), c.text) << c.field;
+  }
 }
 
 TEST(RichView, StoredBytesAreWrittenBackUnchangedUntilTheContentChanges) {
