@@ -17,6 +17,10 @@ QChar DecodeByte(unsigned char byte, int codePage);
 // page), or -1 when the page has no such character.
 int EncodeChar(QChar c, int codePage);
 
+// Default tab stops are this far apart unless a document's \deftab says
+// otherwise (720 twips, as rich edit controls and word processors read).
+constexpr double DefaultTabStopPixels = 48;
+
 // The font's \fcharset on a character format.
 constexpr int CharsetProperty = QTextFormat::UserProperty + 1;
 // On an image: the picture's original bytes and kind ("png", "jpeg", "wmf", "emf").

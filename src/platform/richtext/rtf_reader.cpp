@@ -55,6 +55,14 @@ struct TParaProps {
   bool slmult = false;
   TListStyle list = lsNone;
   int listId = 0, level = 0;
+  QList<QTextOption::Tab> tabs;
+  QTextOption::TabType nextTab = QTextOption::LeftTab; // the kind of the next \tx
+};
+
+// The cells of a table row: their right edges and the gap before their text.
+struct TRowProps {
+  int gap = 0;
+  std::vector<int> cellRights;
 };
 
 struct TGroup {
@@ -82,7 +90,7 @@ enum class TWord {
   Plain, B, I, Ul, Ulnone, Strike, Cf, Highlight, Cb, Super, Sub, Nosupersub, V, Pard, Par, Line, Tab, Ql, Qc, Qr,
   Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult, Red, Green, Blue, U, Uc, Bin, Cell, Row, Ls, Ilvl, Pnlvlblt, Pnlvlbody,
   Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, Pngblip, Jpegblip, Wmetafile, Emfblip, OtherBlip,
-  Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley
+  Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley, Deftab, Tx, Tqr, Tqc, Tqdec, Tb, Trowd, Trgaph, Cellx
 };
 
 TWord LookUp(std::string_view word) {
@@ -115,6 +123,9 @@ TWord LookUp(std::string_view word) {
       {"wbitmap", TWord::OtherBlip}, {"macpict", TWord::OtherBlip}, {"pmmetafile", TWord::OtherBlip},
       {"picw", TWord::Picw}, {"pich", TWord::Pich}, {"picwgoal", TWord::Picwgoal},
       {"pichgoal", TWord::Pichgoal}, {"picscalex", TWord::Picscalex}, {"picscaley", TWord::Picscaley},
+      {"deftab", TWord::Deftab}, {"tx", TWord::Tx}, {"tqr", TWord::Tqr}, {"tqc", TWord::Tqc},
+      {"tqdec", TWord::Tqdec}, {"tb", TWord::Tb}, {"trowd", TWord::Trowd}, {"trgaph", TWord::Trgaph},
+      {"cellx", TWord::Cellx},
   };
   auto found = words.find(word);
   return found == words.end() ? TWord::Unknown : found->second;
@@ -157,6 +168,7 @@ private:
   void Flush();
   void EndParagraph();
   void ApplyParagraph(QTextBlock block);
+  QList<QTextOption::Tab> TabStops() const;
   void InsertPicture(const TPicture &picture);
   QTextCharFormat CharFormat(const TCharProps &props);
   int FontCodePage(const TCharProps &props) const;
@@ -187,6 +199,8 @@ private:
   QString pending_;
   TCharProps pendingProps_;
   bool cellPending_ = false;
+  TRowProps row_;
+  bool endingRow_ = false; // the paragraph being ended is a table row
   bool listTextNumbered_ = false;
   QTextList *list_ = nullptr;
   TParaProps listPara_;
@@ -432,8 +446,43 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
   case TWord::Row:
     if (group.dest == TDest::Text) {
       cellPending_ = false;
+      endingRow_ = true;
       EndParagraph();
+      endingRow_ = false;
     }
+    break;
+  case TWord::Trowd:
+    row_ = TRowProps{};
+    break;
+  case TWord::Trgaph:
+    row_.gap = std::max(0, param);
+    break;
+  case TWord::Cellx:
+    row_.cellRights.push_back(param);
+    break;
+  case TWord::Deftab:
+    if (param > 0) {
+      QTextOption option = cursor_.document()->defaultTextOption();
+      option.setTabStopDistance(param / 15.0);
+      cursor_.document()->setDefaultTextOption(option);
+    }
+    break;
+  case TWord::Tqr:
+    para_.nextTab = QTextOption::RightTab;
+    break;
+  case TWord::Tqc:
+    para_.nextTab = QTextOption::CenterTab;
+    break;
+  case TWord::Tqdec:
+    para_.nextTab = QTextOption::DelimiterTab;
+    break;
+  case TWord::Tb: // a vertical bar, not a stop: its kind goes with it
+    para_.nextTab = QTextOption::LeftTab;
+    break;
+  case TWord::Tx:
+    para_.tabs.append(QTextOption::Tab(param / 15.0, para_.nextTab,
+                                       para_.nextTab == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+    para_.nextTab = QTextOption::LeftTab;
     break;
   case TWord::Cell:
     if (group.dest == TDest::Text) {
@@ -767,9 +816,22 @@ void TRtfParser::Flush() {
   pending_.clear();
 }
 
+// A table row is one paragraph whose cells start at tab stops: each cell's
+// text where the cell's column begins, after the gap.
+QList<QTextOption::Tab> TRtfParser::TabStops() const {
+  if (!endingRow_)
+    return para_.tabs;
+  QList<QTextOption::Tab> tabs;
+  for (size_t i = 0; i + 1 < row_.cellRights.size(); ++i)
+    tabs.append(QTextOption::Tab((row_.cellRights[i] + row_.gap) / 15.0, QTextOption::LeftTab));
+  return tabs;
+}
+
 void TRtfParser::ApplyParagraph(QTextBlock block) {
   QTextBlockFormat format;
   format.setAlignment(para_.align);
+  if (const QList<QTextOption::Tab> tabs = TabStops(); !tabs.isEmpty())
+    format.setTabPositions(tabs);
   format.setRightMargin(para_.ri / 15.0);
   format.setTopMargin(para_.sb / 15.0);
   format.setBottomMargin(para_.sa / 15.0);

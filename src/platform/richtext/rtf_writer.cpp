@@ -142,6 +142,15 @@ void TRtfWriter::WriteParagraph(const QTextBlock &block) {
   } else if (format.textIndent() != 0) {
     Word("\\fi", Twips(format.textIndent()));
   }
+  for (const QTextOption::Tab &tab : format.tabPositions()) {
+    if (tab.type == QTextOption::RightTab)
+      out_ += "\\tqr";
+    else if (tab.type == QTextOption::CenterTab)
+      out_ += "\\tqc";
+    else if (tab.type == QTextOption::DelimiterTab)
+      out_ += "\\tqdec";
+    Word("\\tx", Twips(tab.position));
+  }
   if (format.leftMargin() != 0)
     Word("\\li", Twips(format.leftMargin()));
   if (format.rightMargin() != 0)
@@ -288,7 +297,10 @@ QByteArray TRtfWriter::Run() {
     to_ = document_.characterCount() - 1;
   from_ = std::clamp(from_, 0, to_);
   CollectTables();
-  out_ = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(AnsiCodePage) + "\\deff0\\deflang1033{\\fonttbl";
+  out_ = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(AnsiCodePage) + "\\deff0\\deflang1033";
+  if (const double tabStop = document_.defaultTextOption().tabStopDistance(); tabStop != DefaultTabStopPixels)
+    Word("\\deftab", Twips(tabStop));
+  out_ += "{\\fonttbl";
   for (size_t i = 0; i < fonts_.size(); ++i) {
     out_ += "{\\f" + QByteArray::number(int(i)) + "\\fnil\\fcharset" + QByteArray::number(fonts_[i].charset) + ' ';
     WriteText(fonts_[i].name, CharsetCodePage(fonts_[i].charset, AnsiCodePage));
