@@ -125,6 +125,9 @@ void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPoi
   const double lineTop = origin.y() + line.y() * scale_;
   const double lineBottom = lineTop + line.height() * scale_;
   const double baseline = lineTop + line.ascent() * scale_;
+  int lineSolidEnd = lineEnd; // after the line's last character that is not white space
+  while (lineSolidEnd > lineStart && blockText[lineSolidEnd - 1].isSpace())
+    --lineSolidEnd;
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     const int start = std::max(fragment.position() - block.position(), lineStart);
@@ -143,11 +146,15 @@ void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPoi
       canvas_.FillRect(Rect(Round(xs.front()), Round(lineTop), Round(xs.back()), Round(lineBottom)));
     }
     // Runs of drawable characters; tabs, breaks and objects only move on.
+    // An underline or strike-out runs on across the spaces between words, as
+    // far as the line's last word.
+    const bool lined = format.fontUnderline() || format.fontStrikeOut();
     int runStart = start;
     for (int i = start; i <= end; ++i) {
       const QChar c = i < end ? blockText[i] : QChar();
       const bool breaks = i == end || c == QLatin1Char('\t') || c == QChar(QChar::LineSeparator) ||
-                          c == QChar(QChar::ObjectReplacementCharacter) || c.isSpace();
+                          c == QChar(QChar::ObjectReplacementCharacter) ||
+                          (c.isSpace() && (!lined || i >= lineSolidEnd));
       if (!breaks)
         continue;
       if (i > runStart)
