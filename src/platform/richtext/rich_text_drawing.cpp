@@ -172,10 +172,17 @@ void TLinePainter::DrawRun(const QTextCharFormat &format, QStringView run, const
     y -= canvas_.TextMetrics().Ascent / 2.0;
   else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
     y += canvas_.TextMetrics().Descent;
+  // The exact places too: drawn larger (through a metafile), each character
+  // keeps its place in the line instead of the whole pixel it rounds to here.
   std::vector<int> dx(size_t(run.size()));
-  for (qsizetype i = 0; i < run.size(); ++i)
+  std::vector<double> exactDx(size_t(run.size()));
+  for (qsizetype i = 0; i < run.size(); ++i) {
     dx[size_t(i)] = Round(xs[i + 1]) - Round(xs[i]);
-  canvas_.ExtTextOut(Round(xs[0]), Round(y) - canvas_.TextMetrics().Ascent, 0, nullptr, run.toString(), dx.data());
+    exactDx[size_t(i)] = xs[i + 1] - xs[i];
+  }
+  const int ascent = canvas_.TextMetrics().Ascent;
+  canvas_.ExtTextOut(Round(xs[0]), Round(y) - ascent, 0, nullptr, run.toString(), dx.data(), xs[0], y - ascent,
+                     exactDx.data());
 }
 
 void TLinePainter::DrawPicture(const QTextImageFormat &format, double x, double baseline) {

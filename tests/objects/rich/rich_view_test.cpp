@@ -289,3 +289,53 @@ TEST(RichView, LaysOutOnThePrinterWithWysiwygAndStretchesItsMetafile) {
   qlx::report::FreeSharedPrinters();
   qlx::report::SetSharedPrinterBackEnd(std::make_shared<TFakePrinterBackEnd>());
 }
+
+namespace {
+
+// Keeps the text runs drawn as they came.
+class TRunRecorder : public TRecordingSurface {
+public:
+  using TRecordingSurface::TRecordingSurface;
+  void TextOut(const TTextOutput &text, const TDrawState &state) override {
+    runs.push_back(text);
+    TRecordingSurface::TextOut(text, state);
+  }
+  std::vector<TTextOutput> runs;
+};
+
+} // namespace
+
+// Drawn larger than its size (a zoomed preview, an image of more dots per
+// inch, a printer), every character stands at its place in the line scaled,
+// not at the whole pixel its place rounds to at the object's own size.
+TEST(RichView, DrawnLargerItsCharactersKeepTheirPlacesInTheLine) {
+  TqlxRichView view(nullptr);
+  view.SetBounds(10, 10, 300, 100);
+  view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs17 Illicit little lines of small letters, "
+                   "\\qj justified over a width that spreads their spaces wider than they are.\\par}");
+  const double scale = 300.0 / 96;
+  TDeviceCaps caps;
+  caps.width = caps.height = 2000;
+  auto surface = std::make_unique<TRunRecorder>(caps);
+  TRunRecorder *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  view.Draw(&canvas, scale, scale, 0, 0);
+
+  const QTextDocument &document = view.Text().Document();
+  const QString all = view.Text().Text();
+  ASSERT_GT(recorder->runs.size(), 10u);
+  int from = 0;
+  for (const TTextOutput &run : recorder->runs) {
+    const int at = int(all.indexOf(run.text, from));
+    ASSERT_GE(at, 0) << run.text.toStdString();
+    from = at + int(run.text.size());
+    double x = run.exactDx.empty() ? run.x : run.exactX;
+    for (qsizetype i = 0; i < run.text.size(); ++i) {
+      const QTextBlock block = document.findBlock(at + int(i));
+      const QTextLine line = block.layout()->lineForTextPosition(at + int(i) - block.position());
+      const double laidOut = block.layout()->position().x() + line.cursorToX(at + int(i) - block.position());
+      EXPECT_NEAR(x, (10 + view.GapX() + laidOut) * scale, 0.5) << "character " << i << " of " << run.text.toStdString();
+      x += run.exactDx.empty() ? run.dx[size_t(i)] : run.exactDx[size_t(i)];
+    }
+  }
+}
