@@ -28,5 +28,8 @@ constexpr int PictureBytesProperty = QTextFormat::UserProperty + 2;
 constexpr int PictureKindProperty = QTextFormat::UserProperty + 3;
 // On a list paragraph: where its bullet hangs, relative to the left indent (pixels).
 constexpr int BulletOffsetProperty = QTextFormat::UserProperty + 4;
+// On a picture of a kind that is not shown (kind "other"): the control words
+// that tell a reader what it is, written back as they came.
+constexpr int PictureWordsProperty = QTextFormat::UserProperty + 5;
 
 } // namespace qlx::richtext

@@ -83,6 +83,8 @@ struct TPicture {
   int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
   QByteArray bytes;
   int pendingNibble = -1;
+  QByteArray words;    // a picture not shown: its kind and geometry as written
+  bool pixels = false; // its \picw and \pich count pixels (a bitmap)
 };
 
 enum class TWord {
@@ -90,7 +92,7 @@ enum class TWord {
   Plain, B, I, Ul, Ulnone, Strike, Cf, Highlight, Cb, Super, Sub, Nosupersub, V, Pard, Par, Line, Tab, Ql, Qc, Qr,
   Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult, Red, Green, Blue, U, Uc, Bin, Cell, Row, Ls, Ilvl, Pnlvlblt, Pnlvlbody,
   Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, Pngblip, Jpegblip, Wmetafile, Emfblip, OtherBlip,
-  Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley, Deftab, Tx, Tqr, Tqc, Tqdec, Tb, Trowd, Trgaph, Cellx
+  Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley, Deftab, Tx, Tqr, Tqc, Tqdec, Tb, Trowd, Trgaph, Cellx, PictGeometry
 };
 
 TWord LookUp(std::string_view word) {
@@ -125,7 +127,8 @@ TWord LookUp(std::string_view word) {
       {"pichgoal", TWord::Pichgoal}, {"picscalex", TWord::Picscalex}, {"picscaley", TWord::Picscaley},
       {"deftab", TWord::Deftab}, {"tx", TWord::Tx}, {"tqr", TWord::Tqr}, {"tqc", TWord::Tqc},
       {"tqdec", TWord::Tqdec}, {"tb", TWord::Tb}, {"trowd", TWord::Trowd}, {"trgaph", TWord::Trgaph},
-      {"cellx", TWord::Cellx},
+      {"cellx", TWord::Cellx}, {"wbmbitspixel", TWord::PictGeometry}, {"wbmplanes", TWord::PictGeometry},
+      {"wbmwidthbytes", TWord::PictGeometry}, {"picbmp", TWord::PictGeometry}, {"picbpp", TWord::PictGeometry},
   };
   auto found = words.find(word);
   return found == words.end() ? TWord::Unknown : found->second;
@@ -603,6 +606,12 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
     break;
   case TWord::OtherBlip:
     picture_.kind = TPictKind::Other;
+    picture_.pixels = word == "dibitmap" || word == "wbitmap";
+    [[fallthrough]];
+  case TWord::PictGeometry:
+    if (group.dest == TDest::Picture)
+      picture_.words += '\\' + QByteArray(word.data(), qsizetype(word.size())) +
+                        (hasParam ? QByteArray::number(param) : QByteArray());
     break;
   case TWord::Picw:
     picture_.picw = param;
@@ -890,6 +899,9 @@ void TRtfParser::InsertPicture(const TPicture &picture) {
     if (!image.isNull()) {
       width = image.width();
       height = image.height();
+    } else if (picture.pixels) {
+      width = picture.picw;
+      height = picture.pich;
     } else {
       // Metafiles give their size in hundredths of a millimetre.
       width = picture.picw * 96.0 / 2540.0;
@@ -907,6 +919,9 @@ void TRtfParser::InsertPicture(const TPicture &picture) {
   format.setHeight(height);
   format.setProperty(PictureBytesProperty, picture.bytes);
   format.setProperty(PictureKindProperty, QString::fromLatin1(kinds[int(picture.kind)]));
+  if (picture.kind == TPictKind::Other)
+    format.setProperty(PictureWordsProperty, picture.words + "\\picw" + QByteArray::number(picture.picw) + "\\pich" +
+                                                 QByteArray::number(picture.pich));
   cursor_.insertImage(format);
 }
 

@@ -274,6 +274,17 @@ void TRtfWriter::WritePicture(const QTextImageFormat &format) {
     image.save(&buffer, "PNG");
     kind = QStringLiteral("png");
   }
+  if (kind == QLatin1String("other")) {
+    // Not shown here, but kept for readers that show it.
+    const QByteArray words = format.property(PictureWordsProperty).toByteArray();
+    if (words.isEmpty() || bytes.isEmpty())
+      return;
+    out_ += "{\\pict" + words;
+    Word("\\picwgoal", Twips(format.width()));
+    Word("\\pichgoal", Twips(format.height()));
+    out_ += "\r\n" + bytes.toHex() + '}';
+    return;
+  }
   const char *blip = kind == QLatin1String("png")    ? "\\pngblip"
                      : kind == QLatin1String("jpeg") ? "\\jpegblip"
                      : kind == QLatin1String("wmf")  ? "\\wmetafile8"

@@ -126,3 +126,34 @@ TEST(RtfWriter, AnEmptyParagraphKeepsItsOwnFontSize) {
     EXPECT_EQ(again.SaveRtf(), written) << c.body;
   }
 }
+
+// A picture of a kind that is not shown (a device-independent or a device
+// bitmap) is written back as it came, with what a reader needs to show it,
+// so that saving an edited text does not lose it.
+TEST(RtfWriter, APictureThatIsNotShownIsWrittenBackAsItCame) {
+  const struct {
+    QByteArray picture;
+    std::vector<QByteArray> written; // what the written picture group holds
+  } cases[] = {
+      {"{\\pict\\dibitmap0\\picw2\\pich1\\picwgoal300\\pichgoal150 "
+       "280000000200000001000000010018000000000008000000000000000000000000000000000000000000ff00ff000000}",
+       {"\\dibitmap0", "\\picw2\\pich1", "\\picwgoal300\\pichgoal150",
+        "280000000200000001000000010018000000000008000000000000000000000000000000000000000000ff00ff000000"}},
+      {"{\\pict\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2\\picw8\\pich2 ff00ff00}",
+       {"\\wbitmap0", "\\wbmbitspixel1", "\\wbmplanes1", "\\wbmwidthbytes2", "\\picw8\\pich2", "ff00ff00"}},
+  };
+  for (const auto &c : cases) {
+    TRichText text, again;
+    ASSERT_TRUE(text.Load("{\\rtf1 before " + c.picture + " after\\par}").isEmpty()) << c.picture.constData();
+    ASSERT_EQ(text.Text().count(QChar(QChar::ObjectReplacementCharacter)), 1);
+    const QByteArray written = text.SaveRtf();
+    const qsizetype start = written.indexOf("{\\pict");
+    ASSERT_GE(start, 0) << written.toStdString();
+    const QByteArray group = written.mid(start, written.indexOf('}', start) + 1 - start);
+    for (const QByteArray &part : c.written)
+      EXPECT_TRUE(group.contains(part)) << part.constData() << " in " << group.constData();
+    ASSERT_TRUE(again.Load(written).isEmpty());
+    EXPECT_EQ(again.Text(), text.Text());
+    EXPECT_EQ(again.SaveRtf(), written);
+  }
+}
