@@ -35,6 +35,10 @@ namespace {
 // Deeper groups than this are skipped whole: no document needs them, and a
 // hostile one would otherwise cost a copy of the state per level.
 constexpr int MaxGroupDepth = 256;
+// A paragraph's tab stops and a table row's cells, at most, as in rich edit
+// controls: each paragraph keeps a copy of its stops.
+constexpr qsizetype MaxTabStops = 32;
+constexpr size_t MaxCells = 64;
 
 enum class TDest { Text, Skip, FontTable, ColorTable, Picture, ListText, Numbering };
 
@@ -461,7 +465,8 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
     row_.gap = std::max(0, param);
     break;
   case TWord::Cellx:
-    row_.cellRights.push_back(param);
+    if (row_.cellRights.size() < MaxCells)
+      row_.cellRights.push_back(param);
     break;
   case TWord::Deftab:
     if (param > 0) {
@@ -483,8 +488,9 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
     para_.nextTab = QTextOption::LeftTab;
     break;
   case TWord::Tx:
-    para_.tabs.append(QTextOption::Tab(param / 15.0, para_.nextTab,
-                                       para_.nextTab == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+    if (para_.tabs.size() < MaxTabStops)
+      para_.tabs.append(QTextOption::Tab(param / 15.0, para_.nextTab,
+                                         para_.nextTab == QTextOption::DelimiterTab ? QChar('.') : QChar()));
     para_.nextTab = QTextOption::LeftTab;
     break;
   case TWord::Cell:

@@ -156,6 +156,22 @@ TEST(RtfReader, TabStopsPlaceTextWhereTheParagraphSetsThemAndSurviveSaving) {
       }
     }
   }
+  // As in rich edit controls, a paragraph has at most 32 stops and a row 64
+  // cells, however many a text names: each paragraph keeps a copy of them.
+  QByteArray many = "{\\rtf1\\pard";
+  for (int i = 1; i <= 1000; ++i)
+    many += "\\tx" + QByteArray::number(i * 10);
+  many += " a\\par b\\par\\trowd";
+  for (int i = 1; i <= 1000; ++i)
+    many += "\\cellx" + QByteArray::number(i * 10);
+  many += "\\pard\\intbl c\\cell\\row}";
+  TRichText text;
+  ASSERT_TRUE(text.Load(many).isEmpty());
+  const QList<int> expected{32, 32, 63};
+  QList<int> counts;
+  for (QTextBlock block = text.Document().begin(); block.isValid() && counts.size() < 3; block = block.next())
+    counts << int(block.blockFormat().tabPositions().size());
+  EXPECT_EQ(counts, expected);
 }
 
 TEST(RtfReader, MalformedInputLoadsWhatItCanAndSaysWhy) {
