@@ -146,15 +146,15 @@ void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPoi
       canvas_.FillRect(Rect(Round(xs.front()), Round(lineTop), Round(xs.back()), Round(lineBottom)));
     }
     // Runs of drawable characters; tabs, breaks and objects only move on.
-    // An underline or strike-out runs on across the spaces between words, as
-    // far as the line's last word.
+    // An underline or strike-out runs on across the spaces and tabs between
+    // words, as far as the line's last word.
     const bool lined = format.fontUnderline() || format.fontStrikeOut();
     int runStart = start;
     for (int i = start; i <= end; ++i) {
       const QChar c = i < end ? blockText[i] : QChar();
-      const bool breaks = i == end || c == QLatin1Char('\t') || c == QChar(QChar::LineSeparator) ||
+      const bool breaks = i == end || c == QChar(QChar::LineSeparator) ||
                           c == QChar(QChar::ObjectReplacementCharacter) ||
-                          (c.isSpace() && (!lined || i >= lineSolidEnd));
+                          ((c.isSpace() || c == QLatin1Char('\t')) && (!lined || i >= lineSolidEnd));
       if (!breaks)
         continue;
       if (i > runStart)
@@ -181,8 +181,10 @@ void TLinePainter::DrawRun(const QTextCharFormat &format, QStringView run, const
     exactDx[size_t(i)] = xs[i + 1] - xs[i];
   }
   const int ascent = canvas_.TextMetrics().Ascent;
-  canvas_.ExtTextOut(Round(xs[0]), Round(y) - ascent, 0, nullptr, run.toString(), dx.data(), xs[0], y - ascent,
-                     exactDx.data());
+  // A tab inside a run (under a line) is drawn as a blank as wide as it.
+  QString text = run.toString();
+  text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  canvas_.ExtTextOut(Round(xs[0]), Round(y) - ascent, 0, nullptr, text, dx.data(), xs[0], y - ascent, exactDx.data());
 }
 
 void TLinePainter::DrawPicture(const QTextImageFormat &format, double x, double baseline) {
