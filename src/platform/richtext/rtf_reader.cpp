@@ -169,6 +169,8 @@ private:
   void EndDoubleByte();
   // The code page a font's name is written in, 0 for Latin-1.
   int FontNameCodePage() const;
+  // The name's bytes so far, decoded onto its text.
+  void DecodeFontName();
   void EndFontName();
   bool SkippingFallback();
   void AppendText(QChar c);
@@ -198,7 +200,8 @@ private:
   int defaultFont_ = 0;
   std::map<int, TFontEntry> fonts_;
   int currentFont_ = 0;
-  QByteArray fontName_; // in the font's own code page until its ";"
+  QByteArray fontName_;    // in the font's own code page until its ";"
+  QString fontNameText_;   // the part of the name before a Unicode escape in it
   std::vector<QColor> colors_; // invalid: automatic
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorSet_ = false;
@@ -317,7 +320,8 @@ void TRtfParser::CloseGroup() {
   }
   if (closed.dest == TDest::Picture && Top().dest == TDest::Text)
     InsertPicture(picture_);
-  if (closed.dest == TDest::FontTable && Top().dest != TDest::FontTable && !fontName_.isEmpty())
+  if (closed.dest == TDest::FontTable && Top().dest != TDest::FontTable &&
+      !(fontName_.isEmpty() && fontNameText_.isEmpty()))
     EndFontName();
 }
 
@@ -399,6 +403,7 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
       currentFont_ = param;
       fonts_[param];
       fontName_.clear();
+      fontNameText_.clear();
     } else {
       chr.font = param;
     }
@@ -713,6 +718,8 @@ void TRtfParser::Byte(unsigned char byte) {
     return;
   }
   case TDest::FontTable:
+    if (SkippingFallback())
+      return;
     if (byte == ';') // never the second byte of a double-byte character
       EndFontName();
     else
@@ -735,11 +742,17 @@ int TRtfParser::FontNameCodePage() const {
   return codePage != 0 && IsSupportedCodePage(codePage) ? codePage : 0;
 }
 
-void TRtfParser::EndFontName() {
+void TRtfParser::DecodeFontName() {
   const int codePage = FontNameCodePage();
   const AnsiString bytes(fontName_.constData(), size_t(fontName_.size()));
-  fonts_[currentFont_].name = (codePage ? AnsiToWideCP(bytes, codePage) : QString::fromLatin1(fontName_)).trimmed();
+  fontNameText_ += codePage ? AnsiToWideCP(bytes, codePage) : QString::fromLatin1(fontName_);
   fontName_.clear();
+}
+
+void TRtfParser::EndFontName() {
+  DecodeFontName();
+  fonts_[currentFont_].name = fontNameText_.trimmed();
+  fontNameText_.clear();
 }
 
 void TRtfParser::TextByte(unsigned char byte) {
@@ -775,6 +788,12 @@ void TRtfParser::Character(QChar c) {
   if (group.dest == TDest::ListText) {
     if (c.isDigit())
       listTextNumbered_ = true;
+    return;
+  }
+  if (group.dest == TDest::FontTable) {
+    // A letter of the name outside the font's code page.
+    DecodeFontName();
+    fontNameText_ += c;
     return;
   }
   if (group.dest != TDest::Text || group.chr.hidden)

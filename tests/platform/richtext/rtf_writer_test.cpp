@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 
@@ -155,5 +156,24 @@ TEST(RtfWriter, APictureThatIsNotShownIsWrittenBackAsItCame) {
     ASSERT_TRUE(again.Load(written).isEmpty());
     EXPECT_EQ(again.Text(), text.Text());
     EXPECT_EQ(again.SaveRtf(), written);
+  }
+}
+
+// A font name with letters outside its code page is written with Unicode
+// escapes and read back whole, as are letters of the page itself.
+TEST(RtfWriter, FontNamesOutsideTheirCodePageReadBackWhole) {
+  for (const QString &name : {QString::fromUtf8("微软雅黑"), QString::fromUtf8("Łódź Sans"), QString("Arial")}) {
+    TRichText text;
+    text.SetPlainText("x");
+    QTextCursor cursor(&text.Document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{name});
+    cursor.mergeCharFormat(format);
+    TRichText again;
+    ASSERT_TRUE(again.Load(text.SaveRtf()).isEmpty());
+    QTextCursor read(&again.Document());
+    read.setPosition(1);
+    EXPECT_EQ(read.charFormat().fontFamilies().toStringList(), QStringList{name}) << text.SaveRtf().toStdString();
   }
 }
