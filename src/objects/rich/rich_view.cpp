@@ -193,10 +193,14 @@ void TqlxRichView::FetchData() {
         LoadContent(bytes);
       } else {
         // A memo's bytes are text in its own encoding (UTF-16 in a wide
-        // memo), which the data set decodes as for a text object.
+        // memo), which the data set decodes as for a text object; one that
+        // gives only bytes has them read as text in the system code page.
         TqlxWideStrings lines;
         DataSet()->CopyBlobTo(DataField(), lines);
-        LoadFieldText(lines.TextWithoutLastBreak());
+        if (lines.Count() == 0 && !bytes.isEmpty())
+          LoadContent(bytes);
+        else
+          LoadFieldText(lines.TextWithoutLastBreak());
       }
     } else {
       LoadFieldText(VarToStr(DataSet()->FieldValue(DataField())));

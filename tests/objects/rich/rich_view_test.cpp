@@ -126,11 +126,13 @@ TEST(RichView, FlowToRefusesItselfAndCycles) {
 
 TEST(RichView, DataFieldsGiveRtfOrPlainText) {
   TOneRecord data({{"Plain", "first {line}\r\nsecond"}, {"Rtf", "{\\rtf1 \\b bold\\b0\\par}"},
-                   {"Blob", "{\\rtf1 from a \\i blob\\par}"}});
+                   {"Blob", "{\\rtf1 from a \\i blob\\par}"}, {"BlobPlain", "plain\r\nblob"}});
   TqlxRichView view(nullptr);
   view.SetDataSet(&data);
-  const std::pair<const char *, const char *> cases[] = {
-      {"Plain", "first {line}\r\nsecond"}, {"Rtf", "bold\r\n"}, {"Blob", "from a blob\r\n"}};
+  const std::pair<const char *, const char *> cases[] = {{"Plain", "first {line}\r\nsecond"},
+                                                         {"Rtf", "bold\r\n"},
+                                                         {"Blob", "from a blob\r\n"},
+                                                         {"BlobPlain", "plain\r\nblob"}};
   for (const auto &[field, text] : cases) {
     view.SetDataField(field);
     view.FetchData();
