@@ -16,6 +16,7 @@
 #include "report/objects/printers.h"
 #include "report/resources/resources.h"
 #include "report/text/bracketed_text.h"
+#include "report/text/wide_strings.h"
 
 #include <QTextDocument>
 
@@ -187,16 +188,22 @@ void TqlxRichView::FetchData() {
     if (DataSet()->IsBlobField(DataField())) {
       TMemoryStream blob;
       DataSet()->CopyBlobTo(DataField(), blob);
-      LoadContent(QByteArray(blob.Bytes().data(), qsizetype(blob.Bytes().size())));
-    } else {
-      const QString value = VarToStr(DataSet()->FieldValue(DataField()));
-      const AnsiString bytes = WideToSystem(value);
-      if (qlx::richtext::LooksLikeRtf(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())))) {
-        LoadContent(QByteArray(bytes.data(), qsizetype(bytes.size())));
+      const QByteArray bytes(blob.Bytes().data(), qsizetype(blob.Bytes().size()));
+      if (qlx::richtext::LooksLikeRtf(bytes)) {
+        LoadContent(bytes);
       } else {
-        storedBytes_.clear();
-        Text().SetPlainText(value);
+        // A memo's bytes are text in its own encoding (UTF-16 in a wide
+        // memo), which the data set decodes as for a text object; one that
+        // gives only bytes has them read as text in the system code page.
+        TqlxWideStrings lines;
+        DataSet()->CopyBlobTo(DataField(), lines);
+        if (lines.Count() == 0 && !bytes.isEmpty())
+          LoadContent(bytes);
+        else
+          LoadFieldText(lines.TextWithoutLastBreak());
       }
+    } else {
+      LoadFieldText(VarToStr(DataSet()->FieldValue(DataField())));
     }
   }
   if (allowExpressions_)
@@ -205,6 +212,16 @@ void TqlxRichView::FetchData() {
     InitPart();
     DrawPart();
     flowTo_->ReceiveFlow(partStream_, midParagraph_);
+  }
+}
+
+void TqlxRichView::LoadFieldText(const QString &value) {
+  const AnsiString bytes = WideToSystem(value);
+  if (qlx::richtext::LooksLikeRtf(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())))) {
+    LoadContent(QByteArray(bytes.data(), qsizetype(bytes.size())));
+  } else {
+    storedBytes_.clear();
+    Text().SetPlainText(value);
   }
 }
 

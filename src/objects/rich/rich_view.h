@@ -91,6 +91,8 @@ private:
   void LoadPartsLeft(qlx::richtext::TRichText &text) const;
   // Loads bytes as the unchanged content that is written back as it is.
   void LoadStored(const QByteArray &bytes);
+  // A field's text: RTF when it starts as RTF, otherwise plain text.
+  void LoadFieldText(const QString &value);
   // Saves the design state once per printing, however it started.
   void SavePrintState();
   // The text, laid out on the reference device.

@@ -165,7 +165,17 @@ public:
             dx.push_back(reached - placed);
             placed = reached;
           }
-          play.canvas.ExtTextOut(at.X, at.Y, text.options, &rect, text.text, dx.empty() ? nullptr : dx.data());
+          if (text.exactDx.empty()) {
+            play.canvas.ExtTextOut(at.X, at.Y, text.options, &rect, text.text, dx.empty() ? nullptr : dx.data());
+            return;
+          }
+          // Exact places scale as they are: glyphs between pixels stay between them.
+          std::vector<double> exactDx(text.exactDx);
+          for (double &advance : exactDx)
+            advance *= play.scaleX;
+          play.canvas.ExtTextOut(at.X, at.Y, text.options, &rect, text.text, dx.empty() ? nullptr : dx.data(),
+                                 play.target.Left + (text.exactX - play.frame.Left) * play.scaleX,
+                                 play.target.Top + (text.exactY - play.frame.Top) * play.scaleY, exactDx.data());
         },
         TextCovering(text, state));
   }

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/gui_application.h"
 #include "platform/richtext/rich_fonts.h"
+#include "platform/richtext/rtf_charsets.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "platform/rtl/code_pages.h"
@@ -53,6 +54,9 @@ std::unique_ptr<QTextDocument> TRichText::NewDocument() {
   document->setDocumentMargin(0);
   document->setUseDesignMetrics(true);
   document->setUndoRedoEnabled(false);
+  QTextOption option = document->defaultTextOption();
+  option.setTabStopDistance(DefaultTabStopPixels);
+  document->setDefaultTextOption(option);
   QFont font(QString::fromLatin1(DefaultFontName));
   font.setPointSizeF(DefaultFontSize);
   SubstituteForLayout(font.family());

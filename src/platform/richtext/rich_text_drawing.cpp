@@ -125,6 +125,9 @@ void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPoi
   const double lineTop = origin.y() + line.y() * scale_;
   const double lineBottom = lineTop + line.height() * scale_;
   const double baseline = lineTop + line.ascent() * scale_;
+  int lineSolidEnd = lineEnd; // after the line's last character that is not white space
+  while (lineSolidEnd > lineStart && blockText[lineSolidEnd - 1].isSpace())
+    --lineSolidEnd;
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     const int start = std::max(fragment.position() - block.position(), lineStart);
@@ -143,11 +146,15 @@ void TLinePainter::DrawLine(const QTextBlock &block, const QTextLine &line, QPoi
       canvas_.FillRect(Rect(Round(xs.front()), Round(lineTop), Round(xs.back()), Round(lineBottom)));
     }
     // Runs of drawable characters; tabs, breaks and objects only move on.
+    // An underline or strike-out runs on across the spaces and tabs between
+    // words, as far as the line's last word.
+    const bool lined = format.fontUnderline() || format.fontStrikeOut();
     int runStart = start;
     for (int i = start; i <= end; ++i) {
       const QChar c = i < end ? blockText[i] : QChar();
-      const bool breaks = i == end || c == QLatin1Char('\t') || c == QChar(QChar::LineSeparator) ||
-                          c == QChar(QChar::ObjectReplacementCharacter) || c.isSpace();
+      const bool breaks = i == end || c == QChar(QChar::LineSeparator) ||
+                          c == QChar(QChar::ObjectReplacementCharacter) ||
+                          ((c.isSpace() || c == QLatin1Char('\t')) && (!lined || i >= lineSolidEnd));
       if (!breaks)
         continue;
       if (i > runStart)
@@ -165,10 +172,19 @@ void TLinePainter::DrawRun(const QTextCharFormat &format, QStringView run, const
     y -= canvas_.TextMetrics().Ascent / 2.0;
   else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
     y += canvas_.TextMetrics().Descent;
+  // The exact places too: drawn larger (through a metafile), each character
+  // keeps its place in the line instead of the whole pixel it rounds to here.
   std::vector<int> dx(size_t(run.size()));
-  for (qsizetype i = 0; i < run.size(); ++i)
+  std::vector<double> exactDx(size_t(run.size()));
+  for (qsizetype i = 0; i < run.size(); ++i) {
     dx[size_t(i)] = Round(xs[i + 1]) - Round(xs[i]);
-  canvas_.ExtTextOut(Round(xs[0]), Round(y) - canvas_.TextMetrics().Ascent, 0, nullptr, run.toString(), dx.data());
+    exactDx[size_t(i)] = xs[i + 1] - xs[i];
+  }
+  const int ascent = canvas_.TextMetrics().Ascent;
+  // A tab inside a run (under a line) is drawn as a blank as wide as it.
+  QString text = run.toString();
+  text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  canvas_.ExtTextOut(Round(xs[0]), Round(y) - ascent, 0, nullptr, text, dx.data(), xs[0], y - ascent, exactDx.data());
 }
 
 void TLinePainter::DrawPicture(const QTextImageFormat &format, double x, double baseline) {

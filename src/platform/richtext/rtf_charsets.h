@@ -17,6 +17,10 @@ QChar DecodeByte(unsigned char byte, int codePage);
 // page), or -1 when the page has no such character.
 int EncodeChar(QChar c, int codePage);
 
+// Default tab stops are this far apart unless a document's \deftab says
+// otherwise (720 twips, as rich edit controls and word processors read).
+constexpr double DefaultTabStopPixels = 48;
+
 // The font's \fcharset on a character format.
 constexpr int CharsetProperty = QTextFormat::UserProperty + 1;
 // On an image: the picture's original bytes and kind ("png", "jpeg", "wmf", "emf").
@@ -24,5 +28,8 @@ constexpr int PictureBytesProperty = QTextFormat::UserProperty + 2;
 constexpr int PictureKindProperty = QTextFormat::UserProperty + 3;
 // On a list paragraph: where its bullet hangs, relative to the left indent (pixels).
 constexpr int BulletOffsetProperty = QTextFormat::UserProperty + 4;
+// On a picture of a kind that is not shown (kind "other"): the control words
+// that tell a reader what it is, written back as they came.
+constexpr int PictureWordsProperty = QTextFormat::UserProperty + 5;
 
 } // namespace qlx::richtext

@@ -35,6 +35,10 @@ namespace {
 // Deeper groups than this are skipped whole: no document needs them, and a
 // hostile one would otherwise cost a copy of the state per level.
 constexpr int MaxGroupDepth = 256;
+// A paragraph's tab stops and a table row's cells, at most, as in rich edit
+// controls: each paragraph keeps a copy of its stops.
+constexpr qsizetype MaxTabStops = 32;
+constexpr size_t MaxCells = 64;
 
 enum class TDest { Text, Skip, FontTable, ColorTable, Picture, ListText, Numbering };
 
@@ -55,6 +59,14 @@ struct TParaProps {
   bool slmult = false;
   TListStyle list = lsNone;
   int listId = 0, level = 0;
+  QList<QTextOption::Tab> tabs;
+  QTextOption::TabType nextTab = QTextOption::LeftTab; // the kind of the next \tx
+};
+
+// The cells of a table row: their right edges and the gap before their text.
+struct TRowProps {
+  int gap = 0;
+  std::vector<int> cellRights;
 };
 
 struct TGroup {
@@ -75,6 +87,8 @@ struct TPicture {
   int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
   QByteArray bytes;
   int pendingNibble = -1;
+  QByteArray words;    // a picture not shown: its kind and geometry as written
+  bool pixels = false; // its \picw and \pich count pixels (a bitmap)
 };
 
 enum class TWord {
@@ -82,7 +96,7 @@ enum class TWord {
   Plain, B, I, Ul, Ulnone, Strike, Cf, Highlight, Cb, Super, Sub, Nosupersub, V, Pard, Par, Line, Tab, Ql, Qc, Qr,
   Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult, Red, Green, Blue, U, Uc, Bin, Cell, Row, Ls, Ilvl, Pnlvlblt, Pnlvlbody,
   Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, Pngblip, Jpegblip, Wmetafile, Emfblip, OtherBlip,
-  Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley
+  Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley, Deftab, Tx, Tqr, Tqc, Tqdec, Tb, Trowd, Trgaph, Cellx, PictGeometry
 };
 
 TWord LookUp(std::string_view word) {
@@ -115,6 +129,10 @@ TWord LookUp(std::string_view word) {
       {"wbitmap", TWord::OtherBlip}, {"macpict", TWord::OtherBlip}, {"pmmetafile", TWord::OtherBlip},
       {"picw", TWord::Picw}, {"pich", TWord::Pich}, {"picwgoal", TWord::Picwgoal},
       {"pichgoal", TWord::Pichgoal}, {"picscalex", TWord::Picscalex}, {"picscaley", TWord::Picscaley},
+      {"deftab", TWord::Deftab}, {"tx", TWord::Tx}, {"tqr", TWord::Tqr}, {"tqc", TWord::Tqc},
+      {"tqdec", TWord::Tqdec}, {"tb", TWord::Tb}, {"trowd", TWord::Trowd}, {"trgaph", TWord::Trgaph},
+      {"cellx", TWord::Cellx}, {"wbmbitspixel", TWord::PictGeometry}, {"wbmplanes", TWord::PictGeometry},
+      {"wbmwidthbytes", TWord::PictGeometry}, {"picbmp", TWord::PictGeometry}, {"picbpp", TWord::PictGeometry},
   };
   auto found = words.find(word);
   return found == words.end() ? TWord::Unknown : found->second;
@@ -151,12 +169,15 @@ private:
   void EndDoubleByte();
   // The code page a font's name is written in, 0 for Latin-1.
   int FontNameCodePage() const;
+  // The name's bytes so far, decoded onto its text.
+  void DecodeFontName();
   void EndFontName();
   bool SkippingFallback();
   void AppendText(QChar c);
   void Flush();
   void EndParagraph();
   void ApplyParagraph(QTextBlock block);
+  QList<QTextOption::Tab> TabStops() const;
   void InsertPicture(const TPicture &picture);
   QTextCharFormat CharFormat(const TCharProps &props);
   int FontCodePage(const TCharProps &props) const;
@@ -179,7 +200,8 @@ private:
   int defaultFont_ = 0;
   std::map<int, TFontEntry> fonts_;
   int currentFont_ = 0;
-  QByteArray fontName_; // in the font's own code page until its ";"
+  QByteArray fontName_;    // in the font's own code page until its ";"
+  QString fontNameText_;   // the part of the name before a Unicode escape in it
   std::vector<QColor> colors_; // invalid: automatic
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorSet_ = false;
@@ -187,6 +209,8 @@ private:
   QString pending_;
   TCharProps pendingProps_;
   bool cellPending_ = false;
+  TRowProps row_;
+  bool endingRow_ = false; // the paragraph being ended is a table row
   bool listTextNumbered_ = false;
   QTextList *list_ = nullptr;
   TParaProps listPara_;
@@ -296,7 +320,8 @@ void TRtfParser::CloseGroup() {
   }
   if (closed.dest == TDest::Picture && Top().dest == TDest::Text)
     InsertPicture(picture_);
-  if (closed.dest == TDest::FontTable && Top().dest != TDest::FontTable && !fontName_.isEmpty())
+  if (closed.dest == TDest::FontTable && Top().dest != TDest::FontTable &&
+      !(fontName_.isEmpty() && fontNameText_.isEmpty()))
     EndFontName();
 }
 
@@ -378,6 +403,7 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
       currentFont_ = param;
       fonts_[param];
       fontName_.clear();
+      fontNameText_.clear();
     } else {
       chr.font = param;
     }
@@ -432,8 +458,45 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
   case TWord::Row:
     if (group.dest == TDest::Text) {
       cellPending_ = false;
+      endingRow_ = true;
       EndParagraph();
+      endingRow_ = false;
     }
+    break;
+  case TWord::Trowd:
+    row_ = TRowProps{};
+    break;
+  case TWord::Trgaph:
+    row_.gap = std::max(0, param);
+    break;
+  case TWord::Cellx:
+    if (row_.cellRights.size() < MaxCells)
+      row_.cellRights.push_back(param);
+    break;
+  case TWord::Deftab:
+    if (param > 0) {
+      QTextOption option = cursor_.document()->defaultTextOption();
+      option.setTabStopDistance(param / 15.0);
+      cursor_.document()->setDefaultTextOption(option);
+    }
+    break;
+  case TWord::Tqr:
+    para_.nextTab = QTextOption::RightTab;
+    break;
+  case TWord::Tqc:
+    para_.nextTab = QTextOption::CenterTab;
+    break;
+  case TWord::Tqdec:
+    para_.nextTab = QTextOption::DelimiterTab;
+    break;
+  case TWord::Tb: // a vertical bar, not a stop: its kind goes with it
+    para_.nextTab = QTextOption::LeftTab;
+    break;
+  case TWord::Tx:
+    if (para_.tabs.size() < MaxTabStops)
+      para_.tabs.append(QTextOption::Tab(param / 15.0, para_.nextTab,
+                                         para_.nextTab == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+    para_.nextTab = QTextOption::LeftTab;
     break;
   case TWord::Cell:
     if (group.dest == TDest::Text) {
@@ -554,6 +617,12 @@ void TRtfParser::ControlWord(std::string_view word, bool hasParam, int param) {
     break;
   case TWord::OtherBlip:
     picture_.kind = TPictKind::Other;
+    picture_.pixels = word == "dibitmap" || word == "wbitmap";
+    [[fallthrough]];
+  case TWord::PictGeometry:
+    if (group.dest == TDest::Picture)
+      picture_.words += '\\' + QByteArray(word.data(), qsizetype(word.size())) +
+                        (hasParam ? QByteArray::number(param) : QByteArray());
     break;
   case TWord::Picw:
     picture_.picw = param;
@@ -649,6 +718,8 @@ void TRtfParser::Byte(unsigned char byte) {
     return;
   }
   case TDest::FontTable:
+    if (SkippingFallback())
+      return;
     if (byte == ';') // never the second byte of a double-byte character
       EndFontName();
     else
@@ -671,11 +742,17 @@ int TRtfParser::FontNameCodePage() const {
   return codePage != 0 && IsSupportedCodePage(codePage) ? codePage : 0;
 }
 
-void TRtfParser::EndFontName() {
+void TRtfParser::DecodeFontName() {
   const int codePage = FontNameCodePage();
   const AnsiString bytes(fontName_.constData(), size_t(fontName_.size()));
-  fonts_[currentFont_].name = (codePage ? AnsiToWideCP(bytes, codePage) : QString::fromLatin1(fontName_)).trimmed();
+  fontNameText_ += codePage ? AnsiToWideCP(bytes, codePage) : QString::fromLatin1(fontName_);
   fontName_.clear();
+}
+
+void TRtfParser::EndFontName() {
+  DecodeFontName();
+  fonts_[currentFont_].name = fontNameText_.trimmed();
+  fontNameText_.clear();
 }
 
 void TRtfParser::TextByte(unsigned char byte) {
@@ -711,6 +788,12 @@ void TRtfParser::Character(QChar c) {
   if (group.dest == TDest::ListText) {
     if (c.isDigit())
       listTextNumbered_ = true;
+    return;
+  }
+  if (group.dest == TDest::FontTable) {
+    // A letter of the name outside the font's code page.
+    DecodeFontName();
+    fontNameText_ += c;
     return;
   }
   if (group.dest != TDest::Text || group.chr.hidden)
@@ -767,9 +850,22 @@ void TRtfParser::Flush() {
   pending_.clear();
 }
 
+// A table row is one paragraph whose cells start at tab stops: each cell's
+// text where the cell's column begins, after the gap.
+QList<QTextOption::Tab> TRtfParser::TabStops() const {
+  if (!endingRow_)
+    return para_.tabs;
+  QList<QTextOption::Tab> tabs;
+  for (size_t i = 0; i + 1 < row_.cellRights.size(); ++i)
+    tabs.append(QTextOption::Tab((row_.cellRights[i] + row_.gap) / 15.0, QTextOption::LeftTab));
+  return tabs;
+}
+
 void TRtfParser::ApplyParagraph(QTextBlock block) {
   QTextBlockFormat format;
   format.setAlignment(para_.align);
+  if (const QList<QTextOption::Tab> tabs = TabStops(); !tabs.isEmpty())
+    format.setTabPositions(tabs);
   format.setRightMargin(para_.ri / 15.0);
   format.setTopMargin(para_.sb / 15.0);
   format.setBottomMargin(para_.sa / 15.0);
@@ -828,6 +924,9 @@ void TRtfParser::InsertPicture(const TPicture &picture) {
     if (!image.isNull()) {
       width = image.width();
       height = image.height();
+    } else if (picture.pixels) {
+      width = picture.picw;
+      height = picture.pich;
     } else {
       // Metafiles give their size in hundredths of a millimetre.
       width = picture.picw * 96.0 / 2540.0;
@@ -845,6 +944,9 @@ void TRtfParser::InsertPicture(const TPicture &picture) {
   format.setHeight(height);
   format.setProperty(PictureBytesProperty, picture.bytes);
   format.setProperty(PictureKindProperty, QString::fromLatin1(kinds[int(picture.kind)]));
+  if (picture.kind == TPictKind::Other)
+    format.setProperty(PictureWordsProperty, picture.words + "\\picw" + QByteArray::number(picture.picw) + "\\pich" +
+                                                 QByteArray::number(picture.pich));
   cursor_.insertImage(format);
 }
 

@@ -142,6 +142,15 @@ void TRtfWriter::WriteParagraph(const QTextBlock &block) {
   } else if (format.textIndent() != 0) {
     Word("\\fi", Twips(format.textIndent()));
   }
+  for (const QTextOption::Tab &tab : format.tabPositions()) {
+    if (tab.type == QTextOption::RightTab)
+      out_ += "\\tqr";
+    else if (tab.type == QTextOption::CenterTab)
+      out_ += "\\tqc";
+    else if (tab.type == QTextOption::DelimiterTab)
+      out_ += "\\tqdec";
+    Word("\\tx", Twips(tab.position));
+  }
   if (format.leftMargin() != 0)
     Word("\\li", Twips(format.leftMargin()));
   if (format.rightMargin() != 0)
@@ -265,6 +274,17 @@ void TRtfWriter::WritePicture(const QTextImageFormat &format) {
     image.save(&buffer, "PNG");
     kind = QStringLiteral("png");
   }
+  if (kind == QLatin1String("other")) {
+    // Not shown here, but kept for readers that show it.
+    const QByteArray words = format.property(PictureWordsProperty).toByteArray();
+    if (words.isEmpty() || bytes.isEmpty())
+      return;
+    out_ += "{\\pict" + words;
+    Word("\\picwgoal", Twips(format.width()));
+    Word("\\pichgoal", Twips(format.height()));
+    out_ += "\r\n" + bytes.toHex() + '}';
+    return;
+  }
   const char *blip = kind == QLatin1String("png")    ? "\\pngblip"
                      : kind == QLatin1String("jpeg") ? "\\jpegblip"
                      : kind == QLatin1String("wmf")  ? "\\wmetafile8"
@@ -288,7 +308,10 @@ QByteArray TRtfWriter::Run() {
     to_ = document_.characterCount() - 1;
   from_ = std::clamp(from_, 0, to_);
   CollectTables();
-  out_ = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(AnsiCodePage) + "\\deff0\\deflang1033{\\fonttbl";
+  out_ = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(AnsiCodePage) + "\\deff0\\deflang1033";
+  if (const double tabStop = document_.defaultTextOption().tabStopDistance(); tabStop != DefaultTabStopPixels)
+    Word("\\deftab", Twips(tabStop));
+  out_ += "{\\fonttbl";
   for (size_t i = 0; i < fonts_.size(); ++i) {
     out_ += "{\\f" + QByteArray::number(int(i)) + "\\fnil\\fcharset" + QByteArray::number(fonts_[i].charset) + ' ';
     WriteText(fonts_[i].name, CharsetCodePage(fonts_[i].charset, AnsiCodePage));

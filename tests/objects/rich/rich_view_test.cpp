@@ -2,6 +2,9 @@
 // on, data fields, its stored bytes, and the text runs it draws.
 #include "objects/rich/rich_view.h"
 
+#include "objects/db/db_data_set.h"
+#include "platform/db/client_data_set.h"
+
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/metafile.h"
 #include "platform/graphics/recording_surface.h"
@@ -123,11 +126,13 @@ TEST(RichView, FlowToRefusesItselfAndCycles) {
 
 TEST(RichView, DataFieldsGiveRtfOrPlainText) {
   TOneRecord data({{"Plain", "first {line}\r\nsecond"}, {"Rtf", "{\\rtf1 \\b bold\\b0\\par}"},
-                   {"Blob", "{\\rtf1 from a \\i blob\\par}"}});
+                   {"Blob", "{\\rtf1 from a \\i blob\\par}"}, {"BlobPlain", "plain\r\nblob"}});
   TqlxRichView view(nullptr);
   view.SetDataSet(&data);
-  const std::pair<const char *, const char *> cases[] = {
-      {"Plain", "first {line}\r\nsecond"}, {"Rtf", "bold\r\n"}, {"Blob", "from a blob\r\n"}};
+  const std::pair<const char *, const char *> cases[] = {{"Plain", "first {line}\r\nsecond"},
+                                                         {"Rtf", "bold\r\n"},
+                                                         {"Blob", "from a blob\r\n"},
+                                                         {"BlobPlain", "plain\r\nblob"}};
   for (const auto &[field, text] : cases) {
     view.SetDataField(field);
     view.FetchData();
@@ -138,6 +143,41 @@ TEST(RichView, DataFieldsGiveRtfOrPlainText) {
   QTextCursor cursor(&view.Text().Document());
   cursor.setPosition(1);
   EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::FontFamilies)) << "the default font";
+}
+
+// Memo fields of a real data set: a wide memo holds UTF-16 text, a memo text
+// in the data set's code page; either may hold RTF or plain text.
+TEST(RichView, MemoFieldsGiveTheirTextWhateverItsWidth) {
+  struct TCase {
+    const char *field;
+    TFieldType type;
+    QString value, text;
+  };
+  const TCase cases[] = {
+      {"WidePlain", ftWideMemo, QString::fromUtf8("Łódź\r\n日本"), QString::fromUtf8("Łódź\r\n日本")},
+      {"WideRtf", ftWideMemo, "{\\rtf1 wide \\u1046? \\b bold\\par}", QString::fromUtf8("wide Ж bold\r\n")},
+      {"MemoPlain", ftMemo, "memo\r\ntext", "memo\r\ntext"},
+      {"MemoRtf", ftMemo, "{\\rtf1 memo \\i rtf\\par}", "memo rtf\r\n"},
+  };
+  TClientDataSet table(nullptr);
+  for (const TCase &c : cases)
+    table.FieldDefs().Add(c.field, c.type);
+  table.CreateDataSet();
+  table.Append();
+  for (const TCase &c : cases)
+    table.FieldByName(c.field)->SetAsString(c.value);
+  table.Post();
+  table.First();
+  TqlxDBDataset data(nullptr);
+  data.SetDataSet(&table);
+  data.SetUserName("Notes");
+  TqlxRichView view(nullptr);
+  view.SetDataSet(&data);
+  for (const TCase &c : cases) {
+    view.SetDataField(c.field);
+    view.FetchData();
+    EXPECT_EQ(view.Text().PlainText(), c.text) << c.field;
+  }
 }
 
 TEST(RichView, StoredBytesAreWrittenBackUnchangedUntilTheContentChanges) {
@@ -250,4 +290,54 @@ TEST(RichView, LaysOutOnThePrinterWithWysiwygAndStretchesItsMetafile) {
   }
   qlx::report::FreeSharedPrinters();
   qlx::report::SetSharedPrinterBackEnd(std::make_shared<TFakePrinterBackEnd>());
+}
+
+namespace {
+
+// Keeps the text runs drawn as they came.
+class TRunRecorder : public TRecordingSurface {
+public:
+  using TRecordingSurface::TRecordingSurface;
+  void TextOut(const TTextOutput &text, const TDrawState &state) override {
+    runs.push_back(text);
+    TRecordingSurface::TextOut(text, state);
+  }
+  std::vector<TTextOutput> runs;
+};
+
+} // namespace
+
+// Drawn larger than its size (a zoomed preview, an image of more dots per
+// inch, a printer), every character stands at its place in the line scaled,
+// not at the whole pixel its place rounds to at the object's own size.
+TEST(RichView, DrawnLargerItsCharactersKeepTheirPlacesInTheLine) {
+  TqlxRichView view(nullptr);
+  view.SetBounds(10, 10, 300, 100);
+  view.LoadContent("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs17 Illicit little lines of small letters, "
+                   "\\qj justified over a width that spreads their spaces wider than they are.\\par}");
+  const double scale = 300.0 / 96;
+  TDeviceCaps caps;
+  caps.width = caps.height = 2000;
+  auto surface = std::make_unique<TRunRecorder>(caps);
+  TRunRecorder *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  view.Draw(&canvas, scale, scale, 0, 0);
+
+  const QTextDocument &document = view.Text().Document();
+  const QString all = view.Text().Text();
+  ASSERT_GT(recorder->runs.size(), 10u);
+  int from = 0;
+  for (const TTextOutput &run : recorder->runs) {
+    const int at = int(all.indexOf(run.text, from));
+    ASSERT_GE(at, 0) << run.text.toStdString();
+    from = at + int(run.text.size());
+    double x = run.exactDx.empty() ? run.x : run.exactX;
+    for (qsizetype i = 0; i < run.text.size(); ++i) {
+      const QTextBlock block = document.findBlock(at + int(i));
+      const QTextLine line = block.layout()->lineForTextPosition(at + int(i) - block.position());
+      const double laidOut = block.layout()->position().x() + line.cursorToX(at + int(i) - block.position());
+      EXPECT_NEAR(x, (10 + view.GapX() + laidOut) * scale, 0.5) << "character " << i << " of " << run.text.toStdString();
+      x += run.exactDx.empty() ? run.dx[size_t(i)] : run.exactDx[size_t(i)];
+    }
+  }
 }

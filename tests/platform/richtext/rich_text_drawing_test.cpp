@@ -119,3 +119,21 @@ TEST(RichTextDrawing, DrawsTheLinesThatFitAndAFirstLineTallerThanTheRectangle) {
     EXPECT_EQ(drawn, c.drawn) << c.rtf;
   }
 }
+
+// Underlined and struck-out words are drawn with the spaces and tabs between
+// them (a tab as a blank of its width), so that the line runs on under or
+// through them as other readers draw it; other text is drawn word by word,
+// and a line's trailing space is not drawn.
+TEST(RichTextDrawing, UnderlinedAndStruckOutTextRunsOnAcrossItsSpaces) {
+  TRichText text;
+  text.Load("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 plain words \\ul under lined words\\ulnone  and "
+            "\\strike struck out\\strike0 ; \\ul{\\b bold} \\i italic\\tab tabbed\\ul0\\tab plain\\par}");
+  auto surface = std::make_unique<TRunRecorder>(TDeviceCaps{});
+  TRunRecorder *recorder = surface.get();
+  TCanvas canvas(std::move(surface));
+  text.Draw(canvas, 0, 0, 600, 100);
+  QStringList drawn;
+  for (const TTextOutput &run : recorder->runs)
+    drawn << run.text;
+  EXPECT_EQ(drawn.join('|'), "plain|words|under lined words|and|struck out|;|bold| |italic tabbed|plain");
+}

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 using qlx::richtext::TRichText;
@@ -102,6 +103,75 @@ TEST(RtfReader, TablesFieldsAndPicturesDegrade) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_EQ(text.PlainText(), "a\tb\r\nshown\r\n");
   EXPECT_EQ(text.Text()[9], QChar(QChar::ObjectReplacementCharacter)) << "one picture, of the shape";
+}
+
+// Where the layout puts a character of the text, in pixels from the left edge.
+double XOf(const TRichText &text, int position) {
+  text.Fit(600, 1e9);
+  const QTextBlock block = text.Document().findBlock(position);
+  const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+  return (block.layout()->position().x() + line.cursorToX(position - block.position())) * 96 / text.Resolution();
+}
+
+// Tab stops as other readers place them: 720 twips apart unless \deftab says
+// otherwise, a paragraph's own left, right, centred and decimal stops, and
+// table cells at their column's left edge plus the cell gap. They stay as
+// they are through saving, on the screen and on a printer's resolution.
+TEST(RtfReader, TabStopsPlaceTextWhereTheParagraphSetsThemAndSurviveSaving) {
+  struct TCase {
+    QByteArray body;
+    const char *word; // the text placed
+    double left, right; // its expected start and end in pixels; < 0: not checked
+  };
+  const TCase cases[] = {
+      {"a\\tab b", "b", 48, -1},
+      {"\\deftab1440 a\\tab b\\tab c", "c", 192, -1},
+      {"\\pard\\tx2880\\tx5000 A\\tab B\\tab C", "C", 5000 / 15.0, -1},
+      {"\\pard\\tqr\\tx4320 R\\tab right", "right", -1, 288},
+      {"\\pard\\tqc\\tx4320 C\\tab centre", "centre", -1, -1},
+      {"\\pard\\tqdec\\tx4320 D\\tab 12.50", ".", 288, -1},
+      {"\\pard\\tx1440 a\\tab b\\tab c", "c", 144, -1},
+      {"\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000\\pard\\intbl A1\\cell B1\\cell\\row", "B1", 2108 / 15.0, -1},
+  };
+  for (const TCase &c : cases) {
+    TRichText text;
+    const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + c.body + "\\par}";
+    ASSERT_TRUE(text.Load(rtf).isEmpty()) << rtf.constData();
+    TRichText again;
+    ASSERT_TRUE(again.Load(text.SaveRtf()).isEmpty());
+    for (int resolution : {96, 300}) {
+      for (TRichText *read : {&text, &again}) {
+        read->SetResolution(resolution);
+        const int at = read->Text().lastIndexOf(QString::fromLatin1(c.word));
+        ASSERT_GE(at, 0) << c.word;
+        const double start = XOf(*read, at), end = XOf(*read, at + int(qstrlen(c.word)));
+        const std::string where = std::string(rtf.constData()) + (read == &again ? " saved" : " read") + " at " +
+                                  std::to_string(resolution) + " dpi";
+        if (c.left >= 0)
+          EXPECT_NEAR(start, c.left, 0.5) << where;
+        if (c.right >= 0)
+          EXPECT_NEAR(end, c.right, 0.5) << where;
+        if (c.left < 0 && c.right < 0)
+          EXPECT_NEAR((start + end) / 2, 288, 0.5) << where;
+      }
+    }
+  }
+  // As in rich edit controls, a paragraph has at most 32 stops and a row 64
+  // cells, however many a text names: each paragraph keeps a copy of them.
+  QByteArray many = "{\\rtf1\\pard";
+  for (int i = 1; i <= 1000; ++i)
+    many += "\\tx" + QByteArray::number(i * 10);
+  many += " a\\par b\\par\\trowd";
+  for (int i = 1; i <= 1000; ++i)
+    many += "\\cellx" + QByteArray::number(i * 10);
+  many += "\\pard\\intbl c\\cell\\row}";
+  TRichText text;
+  ASSERT_TRUE(text.Load(many).isEmpty());
+  const QList<int> expected{32, 32, 63};
+  QList<int> counts;
+  for (QTextBlock block = text.Document().begin(); block.isValid() && counts.size() < 3; block = block.next())
+    counts << int(block.blockFormat().tabPositions().size());
+  EXPECT_EQ(counts, expected);
 }
 
 TEST(RtfReader, MalformedInputLoadsWhatItCanAndSaysWhy) {

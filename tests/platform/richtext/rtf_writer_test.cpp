@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 
@@ -124,5 +125,55 @@ TEST(RtfWriter, AnEmptyParagraphKeepsItsOwnFontSize) {
     ASSERT_GT(paragraphs.size(), c.empty) << written.toStdString();
     EXPECT_EQ(paragraphs[c.empty].contains("\\plain"), c.sizeWritten) << written.toStdString();
     EXPECT_EQ(again.SaveRtf(), written) << c.body;
+  }
+}
+
+// A picture of a kind that is not shown (a device-independent or a device
+// bitmap) is written back as it came, with what a reader needs to show it,
+// so that saving an edited text does not lose it.
+TEST(RtfWriter, APictureThatIsNotShownIsWrittenBackAsItCame) {
+  const struct {
+    QByteArray picture;
+    std::vector<QByteArray> written; // what the written picture group holds
+  } cases[] = {
+      {"{\\pict\\dibitmap0\\picw2\\pich1\\picwgoal300\\pichgoal150 "
+       "280000000200000001000000010018000000000008000000000000000000000000000000000000000000ff00ff000000}",
+       {"\\dibitmap0", "\\picw2\\pich1", "\\picwgoal300\\pichgoal150",
+        "280000000200000001000000010018000000000008000000000000000000000000000000000000000000ff00ff000000"}},
+      {"{\\pict\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2\\picw8\\pich2 ff00ff00}",
+       {"\\wbitmap0", "\\wbmbitspixel1", "\\wbmplanes1", "\\wbmwidthbytes2", "\\picw8\\pich2", "ff00ff00"}},
+  };
+  for (const auto &c : cases) {
+    TRichText text, again;
+    ASSERT_TRUE(text.Load("{\\rtf1 before " + c.picture + " after\\par}").isEmpty()) << c.picture.constData();
+    ASSERT_EQ(text.Text().count(QChar(QChar::ObjectReplacementCharacter)), 1);
+    const QByteArray written = text.SaveRtf();
+    const qsizetype start = written.indexOf("{\\pict");
+    ASSERT_GE(start, 0) << written.toStdString();
+    const QByteArray group = written.mid(start, written.indexOf('}', start) + 1 - start);
+    for (const QByteArray &part : c.written)
+      EXPECT_TRUE(group.contains(part)) << part.constData() << " in " << group.constData();
+    ASSERT_TRUE(again.Load(written).isEmpty());
+    EXPECT_EQ(again.Text(), text.Text());
+    EXPECT_EQ(again.SaveRtf(), written);
+  }
+}
+
+// A font name with letters outside its code page is written with Unicode
+// escapes and read back whole, as are letters of the page itself.
+TEST(RtfWriter, FontNamesOutsideTheirCodePageReadBackWhole) {
+  for (const QString &name : {QString::fromUtf8("微软雅黑"), QString::fromUtf8("Łódź Sans"), QString("Arial")}) {
+    TRichText text;
+    text.SetPlainText("x");
+    QTextCursor cursor(&text.Document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{name});
+    cursor.mergeCharFormat(format);
+    TRichText again;
+    ASSERT_TRUE(again.Load(text.SaveRtf()).isEmpty());
+    QTextCursor read(&again.Document());
+    read.setPosition(1);
+    EXPECT_EQ(read.charFormat().fontFamilies().toStringList(), QStringList{name}) << text.SaveRtf().toStdString();
   }
 }
