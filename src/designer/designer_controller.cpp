@@ -422,7 +422,8 @@ void TqlxDesignerController::ReloadFromHistory(const std::function<void(TqlxComp
   }
   TakeScriptFromReport();
   TqlxCustomDesigner::SetModified(true);
-  RebuildPageTabs(tab - 1);
+  // A page the restored state lacks (a new page taken back) gives way to the last page left.
+  RebuildPageTabs(std::min(tab - 1, int(Report()->Objects().size()) - 1));
   UpdateControls();
 }
 

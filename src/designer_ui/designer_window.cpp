@@ -351,6 +351,8 @@ TDesignerWindow::TDesignerWindow(TqlxDesignerForm &form) : form_(form) {
   scroll_->setBackgroundRole(QPalette::Dark);
   sheet_ = new TSheetWidget(form_, scroll_);
   scroll_->setWidget(sheet_);
+  // Beside a page zoomed out, Ctrl and the wheel zoom as they do on it.
+  scrollPanel_->ScrollBox()->OnCtrlWheel = [this](int notches) { Guarded(this, [&] { form_.WheelZoom(notches); }); };
   ConnectRulers(form_, *scrollPanel_, *sheet_);
   codeHost_ = new TqlxCodePage(form_, *this, stack);
   auto *code = codeHost_->Memo();

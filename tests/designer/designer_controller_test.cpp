@@ -25,6 +25,7 @@
 #include "report/objects/subreport.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/shape_view.h"
 #include "support/test_support.h"
 #include "designer/fake_designer.h"
 
@@ -534,6 +535,53 @@ TEST_F(DesignerFixture, ABandCopiedAloneTakesItsObjectsAlong) {
   EXPECT_EQ(designer.Page()->Objects().size(), onPage + 2);
 }
 
+// Pasted objects stay stacked as they were copied when some of them land in a
+// band on the way and others do not: the page keeps the order the designer
+// draws, so Undo and Redo, and the saved file, show the same stacking.
+TEST_F(DesignerFixture, PastedObjectsKeepTheirStackingWhereverTheyLand) {
+  Open();
+  auto *title = new TqlxReportTitle(designer.Page());
+  title->SetName("ReportTitle1");
+  title->SetBounds(0, 20, 700, 100);
+  auto *back = new TqlxShapeView(title);
+  back->SetName("Back");
+  back->SetBounds(10, 30, 200, 40);
+  auto *front = new TqlxMemoView(title);
+  front->SetName("Front");
+  front->SetBounds(10, 0, 100, 20);
+  designer.ReloadPageObjects();
+  designer.SetModified(true);
+  TqlxDesignerWorkspace &ws = designer.Workspace();
+  auto stacking = [&](const std::vector<TqlxComponent *> &objects) {
+    QStringList texts;
+    for (TqlxComponent *object : objects)
+      if (object->Parent() == designer.Page() && !dynamic_cast<TqlxBand *>(object))
+        texts << object->ClassName();
+    return texts.join(",").toStdString();
+  };
+  const std::string copied = "TqlxShapeView,TqlxMemoView";
+
+  for (const std::vector<TqlxComponent *> &copy : {std::vector<TqlxComponent *>{title},
+                                                   std::vector<TqlxComponent *>{back, front}}) {
+    designer.SelectedObjects() = copy;
+    designer.Copy();
+    designer.Paste();
+    ws.MouseMove({}, 300, 700);
+    ws.MouseDown(mbLeft, {}, 300, 700);
+    ws.MouseUp(mbLeft, {}, 300, 700);
+    EXPECT_EQ(stacking(designer.Objects()), copied);
+    EXPECT_EQ(stacking(designer.Page()->Objects()), copied);
+    designer.Undo();
+    designer.Redo();
+    EXPECT_EQ(stacking(designer.Objects()), copied);
+    designer.Undo();
+    title = dynamic_cast<TqlxReportTitle *>(Object("ReportTitle1"));
+    back = dynamic_cast<TqlxShapeView *>(Object("Back"));
+    front = dynamic_cast<TqlxMemoView *>(Object("Front"));
+    ASSERT_TRUE(title && back && front);
+  }
+}
+
 // A band copied together with its child band: the copy's child is the pasted
 // child band, never the original's, on the same page and in another report
 // (where the child band comes after the band that names it).
@@ -877,3 +925,4 @@ TEST_F(DesignerFixture, ABandHeightTypedBelowItsObjectsKeepsThemInTheBand) {
 }
 
 } // namespace
+

@@ -1,7 +1,7 @@
 // Band stacking on a report page: order by kind and position, child chains
 // after their band, top, middle and bottom groups, and objects given to the
-// band under their top; dialog controls given to the group box or panel under
-// their top-left corner.
+// band under their top, those left on the page kept in the designer's order;
+// dialog controls given to the group box or panel under their top-left corner.
 #include "designer/workspace/designer_workspace.h"
 
 #include "designer/workspace/workspace_objects.h"
@@ -124,6 +124,25 @@ void Reparent(TqlxComponent *object, TqlxComponent *parent, double absLeft, doub
   object->SetRestrictions(restrictions);
 }
 
+// The objects lying on the page itself take the order of the designer's list,
+// the order it draws them and puts them into bands in: the ones just taken out
+// of a band would otherwise stack above those that were on the page before.
+void KeepPageObjectsInListOrder(TqlxComponent &page, const std::vector<TqlxComponent *> &objects) {
+  std::vector<TqlxComponent *> listed;
+  for (TqlxComponent *object : objects)
+    if (object->Parent() == &page && !IsBand(object))
+      listed.push_back(object);
+  std::vector<TqlxComponent *> children;
+  const QSet<TqlxComponent *> known(listed.begin(), listed.end());
+  for (TqlxComponent *child : page.Objects())
+    if (known.contains(child))
+      children.push_back(child);
+  if (children == listed)
+    return;
+  for (TqlxComponent *object : listed)
+    page.MoveChild(object, int(page.Objects().size()) - 1);
+}
+
 } // namespace
 
 void TqlxDesignerWorkspace::ArrangePage() {
@@ -210,6 +229,7 @@ void TqlxDesignerWorkspace::StackBands(TqlxReportPage &reportPage, bool force) {
       child->SetRestrictions(restrictions);
     }
   }
+  KeepPageObjectsInListOrder(*page_, *objects_);
   if (force)
     for (TqlxComponent *band : *objects_) {
       if (!IsHorizontalBand(band))

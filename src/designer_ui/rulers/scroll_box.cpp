@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 TqlxScrollBox::TqlxScrollBox(QWidget *parent) : QScrollArea(parent) {
   setObjectName("ScrollBox");
@@ -25,6 +26,16 @@ void TqlxScrollBox::Forward(QKeyEvent *event) {
 void TqlxScrollBox::keyPressEvent(QKeyEvent *event) { Forward(event); }
 
 void TqlxScrollBox::keyReleaseEvent(QKeyEvent *event) { Forward(event); }
+
+void TqlxScrollBox::wheelEvent(QWheelEvent *event) {
+  if (!(event->modifiers() & Qt::ControlModifier) || !OnCtrlWheel) {
+    QScrollArea::wheelEvent(event);
+    return;
+  }
+  if (event->angleDelta().y() != 0)
+    OnCtrlWheel(event->angleDelta().y() > 0 ? 1 : -1);
+  event->accept();
+}
 
 TqlxScrollBoxPanel::TqlxScrollBoxPanel(QWidget *parent) : QWidget(parent) {
   setObjectName("ScrollBoxPanel");

@@ -292,6 +292,21 @@ TEST_F(CommandsFixture, PagesComeAndGoWhereTheRulesAllow) {
   EXPECT_EQ(report.Objects().size(), 2u);
 }
 
+// Undo takes away the new page that is shown: the designer goes to the last
+// page left, not to the data page.
+TEST_F(CommandsFixture, UndoingANewPageShowsTheLastPageLeft) {
+  Open();
+  for (void (TqlxReportCommands::*add)() : {&TqlxReportCommands::NewPage, &TqlxReportCommands::NewDialog}) {
+    (commands.*add)();
+    ASSERT_EQ(designer.TabTexts().size(), 4);
+    designer.Undo();
+    EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1"}));
+    ASSERT_NE(designer.Page(), nullptr);
+    EXPECT_EQ(designer.Page()->Name().toStdString(), "Page1");
+    EXPECT_EQ(designer.TabIndex(), 2);
+  }
+}
+
 TEST_F(CommandsFixture, ThePreviewRunLeavesNoTraceInTheTemplate) {
   Open();
   commands.NewReport();

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +102,39 @@ TEST_F(RulersWindowFixture, KeysThatReachTheScrollBoxMoveTheSelection) {
   EXPECT_GT(memo->Left(), before);
   // The view itself did not scroll.
   EXPECT_EQ(box->horizontalScrollBar()->value(), scrolled);
+}
+
+// Ctrl and the wheel zoom wherever the pointer is over the scroll box: on the
+// page and on the empty area beside a page zoomed out; the wheel alone zooms nowhere.
+TEST_F(RulersWindowFixture, CtrlAndTheWheelZoomOverThePageAndBesideIt) {
+  form.SetScale(0.5);
+  window->RefreshPage();
+  auto *box = window->findChild<TqlxScrollBox *>("ScrollBox");
+  qlx::designer_ui::TSheetWidget *sheet = window->Sheet();
+  ASSERT_TRUE(box && sheet);
+  QWidget *viewport = box->viewport();
+  const QPoint beside(viewport->width() - 5, viewport->height() / 2);
+  ASSERT_FALSE(sheet->geometry().contains(beside));
+  const struct {
+    QWidget *target;
+    QPoint at;
+    Qt::KeyboardModifiers keys;
+    int steps;
+    double zoom;
+  } cases[] = {
+      {viewport, beside, Qt::ControlModifier, 1, 0.55},
+      {viewport, beside, Qt::ControlModifier, -2, 0.45},
+      {sheet, QPoint(20, 20), Qt::ControlModifier, 1, 0.5},
+      {viewport, beside, Qt::NoModifier, 1, 0.5},
+  };
+  for (const auto &c : cases) {
+    const QPoint notch(0, c.steps > 0 ? 120 : -120);
+    QWheelEvent wheel(QPointF(c.at), QPointF(c.target->mapToGlobal(c.at)), QPoint(), notch, Qt::NoButton, c.keys,
+                      Qt::NoScrollPhase, false);
+    for (int i = 0; i < std::abs(c.steps); ++i)
+      QCoreApplication::sendEvent(c.target, &wheel);
+    EXPECT_NEAR(form.Scale(), c.zoom, 1e-9) << c.steps;
+  }
 }
 
 TEST(Ruler, AScaleOfZeroBecomesTheSmallestAndStillPaints) {
