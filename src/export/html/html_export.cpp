@@ -181,8 +181,9 @@ QString TqlxHTMLExport::PicturesLinkPrefix() const {
     return ExportName() + QLatin1Char('.');
   if (multipage_)
     return QString();
-  if (absLinks_)
-    return ExportFolder() + ExportName() + QStringLiteral(".files/");
+  if (absLinks_) // the full path also for a file named relative to the working folder
+    return QDir::cleanPath(QDir(ExportFolder()).absolutePath()) + QLatin1Char('/') + ExportName() +
+           QStringLiteral(".files/");
   if (navigator_)
     return QString();
   return ExportName() + QStringLiteral(".files/");

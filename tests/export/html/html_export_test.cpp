@@ -271,14 +271,20 @@ TEST_F(HTMLExportTest, RemovedEmptyRowsTakeThePageBreaksAlong) {
 TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
   struct Case {
     bool sameFolder, absLinks;
-    QString link, file;
+    QString fileName, link, file;
   };
+  // A file named relative to the working folder still gets links that lead
+  // to its pictures from wherever the page is opened.
+  const QString relative = QDir::current().relativeFilePath(dir.filePath("rep.html"));
+  ASSERT_TRUE(QDir::isRelativePath(relative));
   const Case cases[] = {
-      {true, false, "rep.img0.jpg", "rep.img0.jpg"},
-      {false, true, "file://" + dir.path() + "/rep.files/img0.jpg", "rep.files/img0.jpg"},
+      {true, false, dir.filePath("rep.html"), "rep.img0.jpg", "rep.img0.jpg"},
+      {false, true, dir.filePath("rep.html"), "file://" + dir.path() + "/rep.files/img0.jpg", "rep.files/img0.jpg"},
+      {false, true, relative, "file://" + dir.path() + "/rep.files/img0.jpg", "rep.files/img0.jpg"},
   };
   for (const Case &c : cases) {
     pages.clear();
+    filter.SetFileName(c.fileName);
     filter.SetPicsInSameFolder(c.sameFolder);
     filter.SetAbsLinks(c.absLinks);
     Add<TqlxShapeView>(NewPage(), 0, 0, 40, 40)->SetShape(skEllipse);
