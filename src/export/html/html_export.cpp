@@ -378,8 +378,9 @@ void TqlxHTMLExport::WriteStyles(TqlxLineSink &sink) {
       sink.Line(" background-color: " + LowerHexColor(style.Color) + ";");
     if (style.FrameSides != 0) {
       sink << " border-color:" << LowerHexColor(style.FrameColor) << "; border-style: solid;";
-      // With a unit: a bare number is no CSS length.
-      const QByteArray width = Number(Rounded(style.FrameWidth)) + "px;";
+      // With a unit: a bare number is no CSS length. A side thinner than a
+      // pixel keeps one, as the preview draws it; 0px would leave it out.
+      const QByteArray width = Number(std::max(1, Rounded(style.FrameWidth))) + "px;";
       const QByteArray none = "0px;";
       static const struct {
         int side;

@@ -6,6 +6,7 @@
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
+#include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
@@ -394,6 +395,34 @@ TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
   const QJsonObject parsed = Parse(dir.filePath("rep.html"));
   EXPECT_EQ(parsed["scripts"].toInt(), 0);
   EXPECT_EQ(Strings(parsed["cells"]), QStringList{"styled"});
+}
+
+// The preview draws a frame or line thinner than a pixel as one pixel; a
+// border of 0px would leave it out of the page.
+TEST_F(HTMLExportTest, ThinFramesAndLinesKeepAPixel) {
+  const struct {
+    double width;
+    const char *declared;
+  } cases[] = {{0.1, "1px"}, {0.5, "1px"}, {1, "1px"}, {3, "3px"}};
+  for (const auto &c : cases) {
+    pages.clear();
+    TqlxReportPage *page = NewPage();
+    TqlxMemoView *framed = AddText(page, 0, "framed");
+    framed->Frame()->SetTyp({ftLeft, ftBottom});
+    framed->Frame()->SetWidth(c.width);
+    Add<TqlxLineView>(page, 0, 40, 200, 0)->Frame()->SetWidth(c.width);
+    Export();
+    const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+    const std::string width = c.declared;
+    EXPECT_NE(html.find(" border-left-width: " + width + "; border-right-width: 0px; border-top-width: 0px; "
+                        "border-bottom-width: " + width + ";"),
+              std::string::npos)
+        << c.width;
+    EXPECT_NE(html.find(" border-left-width: 0px; border-right-width: 0px; border-top-width: " + width +
+                        "; border-bottom-width: 0px;"),
+              std::string::npos)
+        << c.width;
+  }
 }
 
 TEST(HTMLExport, GifAndJpegExcludeEachOther) {
