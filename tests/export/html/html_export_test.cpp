@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -395,6 +396,29 @@ TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
   const QJsonObject parsed = Parse(dir.filePath("rep.html"));
   EXPECT_EQ(parsed["scripts"].toInt(), 0);
   EXPECT_EQ(Strings(parsed["cells"]), QStringList{"styled"});
+}
+
+// A font's height is its em when negative and its character cell when
+// positive (the em is then smaller, by the face's leading): either way the
+// page declares a positive pixel size near the height.
+TEST_F(HTMLExportTest, FontSizesArePositivePixelsForEitherKindOfHeight) {
+  const struct {
+    int height, fewest, most;
+  } cases[] = {{-20, 20, 20}, {-13, 13, 13}, {20, 15, 20}, {40, 30, 40}};
+  for (const auto &c : cases) {
+    pages.clear();
+    TqlxMemoView *text = AddText(NewPage(), 0, "sized");
+    text->Font()->SetName("Arial");
+    text->Font()->SetHeight(c.height);
+    Export();
+    const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+    const std::size_t at = html.find(" font-size: ");
+    ASSERT_NE(at, std::string::npos);
+    const int pixels = std::atoi(html.c_str() + at + 12);
+    EXPECT_EQ(html.substr(html.find_first_not_of("-0123456789", at + 12), 3), "px;") << c.height;
+    EXPECT_GE(pixels, c.fewest) << c.height;
+    EXPECT_LE(pixels, c.most) << c.height;
+  }
 }
 
 // The preview draws a frame or line thinner than a pixel as one pixel; a
