@@ -12,6 +12,7 @@
 #include "export/line_sink.h"
 #include "platform/forms/ui_services.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/jpeg_codec.h"
 #include "platform/rtl/conversions.h"
 #include "platform/rtl/property_metadata.h"
@@ -51,6 +52,19 @@ const char *VerticalName(TqlxVAlign align) {
     return "Middle";
   default:
     return "Top";
+  }
+}
+
+// The CSS pixels of a font's em. A negative height is the em, written by its
+// point size; a positive one is the character cell (as the preview draws it),
+// whose em is smaller by the face's leading: its point size would be negative.
+int FontPixels(const TFont &font) {
+  if (font.Height() < 0)
+    return Rounded(font.Size() * 96.0 / 72);
+  try {
+    return std::max(1, Rounded(GetFontFace(font.Data()).EmPixels() * 96.0 / font.PixelsPerInch()));
+  } catch (const EInvalidGraphic &) { // no face to measure: the cell is near enough
+    return std::max(1, Rounded(font.Height() * 96.0 / font.PixelsPerInch()));
   }
 }
 
@@ -181,8 +195,9 @@ QString TqlxHTMLExport::PicturesLinkPrefix() const {
     return ExportName() + QLatin1Char('.');
   if (multipage_)
     return QString();
-  if (absLinks_)
-    return ExportFolder() + ExportName() + QStringLiteral(".files/");
+  if (absLinks_) // the full path also for a file named relative to the working folder
+    return QDir::cleanPath(QDir(ExportFolder()).absolutePath()) + QLatin1Char('/') + ExportName() +
+           QStringLiteral(".files/");
   if (navigator_)
     return QString();
   return ExportName() + QStringLiteral(".files/");
@@ -359,7 +374,7 @@ void TqlxHTMLExport::WriteStyles(TqlxLineSink &sink) {
     sink.Line(".s" + Number(n) + " {");
     const TFontStyles font = style.Font.Style();
     sink << " font-family: \"" << CssString(style.Font.Name()) << "\";\r\n font-size: "
-         << Number(Rounded(style.Font.Size() * 96.0 / 72)) << "px;\r\n color: " << LowerHexColor(style.Font.Color())
+         << Number(FontPixels(style.Font)) << "px;\r\n color: " << LowerHexColor(style.Font.Color())
          << ";";
     if (font.Contains(fsBold))
       sink << " font-weight: bold;";
@@ -377,8 +392,9 @@ void TqlxHTMLExport::WriteStyles(TqlxLineSink &sink) {
       sink.Line(" background-color: " + LowerHexColor(style.Color) + ";");
     if (style.FrameSides != 0) {
       sink << " border-color:" << LowerHexColor(style.FrameColor) << "; border-style: solid;";
-      // With a unit: a bare number is no CSS length.
-      const QByteArray width = Number(Rounded(style.FrameWidth)) + "px;";
+      // With a unit: a bare number is no CSS length. A side thinner than a
+      // pixel keeps one, as the preview draws it; 0px would leave it out.
+      const QByteArray width = Number(std::max(1, Rounded(style.FrameWidth))) + "px;";
       const QByteArray none = "0px;";
       static const struct {
         int side;

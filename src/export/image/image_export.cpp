@@ -256,6 +256,6 @@ QString TqlxJPEGExport::ImageFileFilter() const { return qlxResources().Get(QStr
 int TqlxJPEGExport::ShowSettingsDialog() { return imageDialogRunner ? imageDialogRunner(*this) : IDOK; }
 
 void TqlxJPEGExport::WriteImageFile(const QImage &image, const QString &suffix) {
-  const AnsiString data = EncodeJpeg(image, JPEGQuality(), Monochrome());
+  const AnsiString data = EncodeJpeg(image, JPEGQuality(), Monochrome(), Dpi());
   SaveExportFile(ImageFileName(suffix), QByteArray(data.data(), qsizetype(data.size())));
 }

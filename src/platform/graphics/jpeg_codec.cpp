@@ -12,6 +12,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -172,7 +173,7 @@ struct TEncoder {
   TEncoder &operator=(const TEncoder &) = delete;
 };
 
-bool Compress(TEncoder &e, const QImage &pixels, int quality, bool grayscale) {
+bool Compress(TEncoder &e, const QImage &pixels, int quality, bool grayscale, int dotsPerInch) {
   if (setjmp(e.error.jump))
     return false;
   jpeg_create_compress(&e.info);
@@ -185,6 +186,10 @@ bool Compress(TEncoder &e, const QImage &pixels, int quality, bool grayscale) {
   if (grayscale)
     jpeg_set_colorspace(&e.info, JCS_GRAYSCALE);
   jpeg_set_quality(&e.info, quality, TRUE);
+  if (dotsPerInch > 0) {
+    e.info.density_unit = 1; // dots per inch
+    e.info.X_density = e.info.Y_density = UINT16(std::min(dotsPerInch, 65535));
+  }
   jpeg_start_compress(&e.info, TRUE);
   while (e.info.next_scanline < e.info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(pixels.constScanLine(int(e.info.next_scanline)));
@@ -249,7 +254,7 @@ QImage GrayscaleImage(const QImage &image) {
   return grey;
 }
 
-AnsiString EncodeJpeg(const QImage &image, int quality, bool grayscale) {
+AnsiString EncodeJpeg(const QImage &image, int quality, bool grayscale, int dotsPerInch) {
   if (quality < 1 || quality > 100)
     throw EInvalidGraphic(QStringLiteral("JPEG quality %1 is outside 1 to 100").arg(quality));
   if (image.isNull() || image.width() == 0 || image.height() == 0)
@@ -261,7 +266,7 @@ AnsiString EncodeJpeg(const QImage &image, int quality, bool grayscale) {
                               .arg(MaxJpegSide));
   QImage pixels = EncoderInput(image);
   TEncoder e;
-  if (!Compress(e, pixels, quality, grayscale))
+  if (!Compress(e, pixels, quality, grayscale, dotsPerInch))
     throw EInvalidGraphic(QStringLiteral("JPEG encoding failed: %1").arg(QString::fromLocal8Bit(e.error.message)));
   return AnsiString(reinterpret_cast<const char *>(e.buffer), e.bufferSize);
 }

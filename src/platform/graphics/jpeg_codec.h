@@ -28,7 +28,10 @@ QImage DecodeJpeg(const char *data, Int64 size, bool grayscale = false);
 QImage GrayscaleImage(const QImage &image);
 
 // Encodes image as a baseline JFIF file with quality 1 to 100 (a grey one with
-// grayscale); pixels with transparency are laid on white first. EInvalidGraphic
-// for an empty image, one beyond the format's 65,500 pixels per side, or a
-// quality out of range.
-AnsiString EncodeJpeg(const QImage &image, int quality, bool grayscale = false);
+// grayscale); pixels with transparency are laid on white first. A positive
+// dotsPerInch is stored as the file's resolution (at most 65,535, the field's
+// limit), so that viewers and documents give the image its intended size;
+// otherwise the file states only square pixels. EInvalidGraphic for an empty
+// image, one beyond the format's 65,500 pixels per side, or a quality out of
+// range.
+AnsiString EncodeJpeg(const QImage &image, int quality, bool grayscale = false, int dotsPerInch = 0);

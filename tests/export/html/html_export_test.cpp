@@ -6,6 +6,7 @@
 #include "report/data/report_options.h"
 #include "report/document/custom_preview_pages.h"
 #include "report/document/report.h"
+#include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -271,14 +273,20 @@ TEST_F(HTMLExportTest, RemovedEmptyRowsTakeThePageBreaksAlong) {
 TEST_F(HTMLExportTest, PicturesBesideTheFileOrWithAbsoluteLinks) {
   struct Case {
     bool sameFolder, absLinks;
-    QString link, file;
+    QString fileName, link, file;
   };
+  // A file named relative to the working folder still gets links that lead
+  // to its pictures from wherever the page is opened.
+  const QString relative = QDir::current().relativeFilePath(dir.filePath("rep.html"));
+  ASSERT_TRUE(QDir::isRelativePath(relative));
   const Case cases[] = {
-      {true, false, "rep.img0.jpg", "rep.img0.jpg"},
-      {false, true, "file://" + dir.path() + "/rep.files/img0.jpg", "rep.files/img0.jpg"},
+      {true, false, dir.filePath("rep.html"), "rep.img0.jpg", "rep.img0.jpg"},
+      {false, true, dir.filePath("rep.html"), "file://" + dir.path() + "/rep.files/img0.jpg", "rep.files/img0.jpg"},
+      {false, true, relative, "file://" + dir.path() + "/rep.files/img0.jpg", "rep.files/img0.jpg"},
   };
   for (const Case &c : cases) {
     pages.clear();
+    filter.SetFileName(c.fileName);
     filter.SetPicsInSameFolder(c.sameFolder);
     filter.SetAbsLinks(c.absLinks);
     Add<TqlxShapeView>(NewPage(), 0, 0, 40, 40)->SetShape(skEllipse);
@@ -388,6 +396,57 @@ TEST_F(HTMLExportTest, StylesDeclareFontsFramesAndEmptyCells) {
   const QJsonObject parsed = Parse(dir.filePath("rep.html"));
   EXPECT_EQ(parsed["scripts"].toInt(), 0);
   EXPECT_EQ(Strings(parsed["cells"]), QStringList{"styled"});
+}
+
+// A font's height is its em when negative and its character cell when
+// positive (the em is then smaller, by the face's leading): either way the
+// page declares a positive pixel size near the height.
+TEST_F(HTMLExportTest, FontSizesArePositivePixelsForEitherKindOfHeight) {
+  const struct {
+    int height, fewest, most;
+  } cases[] = {{-20, 20, 20}, {-13, 13, 13}, {20, 15, 20}, {40, 30, 40}};
+  for (const auto &c : cases) {
+    pages.clear();
+    TqlxMemoView *text = AddText(NewPage(), 0, "sized");
+    text->Font()->SetName("Arial");
+    text->Font()->SetHeight(c.height);
+    Export();
+    const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+    const std::size_t at = html.find(" font-size: ");
+    ASSERT_NE(at, std::string::npos);
+    const int pixels = std::atoi(html.c_str() + at + 12);
+    EXPECT_EQ(html.substr(html.find_first_not_of("-0123456789", at + 12), 3), "px;") << c.height;
+    EXPECT_GE(pixels, c.fewest) << c.height;
+    EXPECT_LE(pixels, c.most) << c.height;
+  }
+}
+
+// The preview draws a frame or line thinner than a pixel as one pixel; a
+// border of 0px would leave it out of the page.
+TEST_F(HTMLExportTest, ThinFramesAndLinesKeepAPixel) {
+  const struct {
+    double width;
+    const char *declared;
+  } cases[] = {{0.1, "1px"}, {0.5, "1px"}, {1, "1px"}, {3, "3px"}};
+  for (const auto &c : cases) {
+    pages.clear();
+    TqlxReportPage *page = NewPage();
+    TqlxMemoView *framed = AddText(page, 0, "framed");
+    framed->Frame()->SetTyp({ftLeft, ftBottom});
+    framed->Frame()->SetWidth(c.width);
+    Add<TqlxLineView>(page, 0, 40, 200, 0)->Frame()->SetWidth(c.width);
+    Export();
+    const std::string html = qlx::test::ReadFile(dir.filePath("rep.html"));
+    const std::string width = c.declared;
+    EXPECT_NE(html.find(" border-left-width: " + width + "; border-right-width: 0px; border-top-width: 0px; "
+                        "border-bottom-width: " + width + ";"),
+              std::string::npos)
+        << c.width;
+    EXPECT_NE(html.find(" border-left-width: 0px; border-right-width: 0px; border-top-width: " + width +
+                        "; border-bottom-width: 0px;"),
+              std::string::npos)
+        << c.width;
+  }
 }
 
 TEST(HTMLExport, GifAndJpegExcludeEachOther) {

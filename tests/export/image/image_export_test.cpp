@@ -15,10 +15,12 @@
 #include "export/export_pages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -41,6 +43,19 @@ TDecoded Decode(const QString &fileName) {
   in.get();
   decoded.pixels = result.out.substr(std::size_t(in.tellg()));
   return decoded;
+}
+
+// The resolution a JFIF file states in its APP0 segment: units (1 dots per
+// inch, 0 none) and the horizontal and vertical density.
+std::tuple<int, int, int> JfifDensity(const QString &fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return {-1, 0, 0};
+  const QByteArray head = file.read(18);
+  if (head.size() < 18 || !head.startsWith("\xFF\xD8\xFF\xE0") || head.mid(6, 5) != QByteArray("JFIF", 5))
+    return {-1, 0, 0};
+  const auto byte = [&](int i) { return int(static_cast<unsigned char>(head[i])); };
+  return {byte(13), byte(14) << 8 | byte(15), byte(16) << 8 | byte(17)};
 }
 
 class JPEGExportTest : public ::testing::Test {
@@ -90,6 +105,8 @@ TEST_F(JPEGExportTest, AFilePerPageAtTheChosenResolution) {
       const TDecoded image = Decode(dir.filePath(QStringLiteral("out.%1.jpg").arg(page)));
       EXPECT_EQ(image.kind, "P6");
       EXPECT_EQ((std::pair{image.width, image.height}), (std::pair{c.width, c.height})) << c.dpi;
+      // Printed or placed in a document, the image keeps the page's size.
+      EXPECT_EQ(JfifDensity(dir.filePath(QStringLiteral("out.%1.jpg").arg(page))), std::make_tuple(1, c.dpi, c.dpi));
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("out.jpg")));
   }
