@@ -61,11 +61,7 @@ const char *VerticalName(TqlxVAlign align) {
 int FontPixels(const TFont &font) {
   if (font.Height() < 0)
     return Rounded(font.Size() * 96.0 / 72);
-  try {
-    return std::max(1, Rounded(GetFontFace(font.Data()).EmPixels() * 96.0 / font.PixelsPerInch()));
-  } catch (const EInvalidGraphic &) { // no face to measure: the cell is near enough
-    return std::max(1, Rounded(font.Height() * 96.0 / font.PixelsPerInch()));
-  }
+  return std::max(1, Rounded(FontEmPixels(font) * 96.0 / font.PixelsPerInch()));
 }
 
 // A relative link with its path parts percent-encoded, or an absolute one as a file URL.

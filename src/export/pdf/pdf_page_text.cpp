@@ -339,7 +339,7 @@ const TqlxPDFPage::TTextFont &TqlxPDFPage::TextFont(const TFont &font) {
     throw TqlxPDFPageLeft();
   known.data = font.Data();
   known.pixelsPerInch = font.PixelsPerInch();
-  known.size = font.Size();
+  known.size = FontEmPoints(font);
   const int charset = PdfCharset(font.Charset());
   known.codePage = PDFCharsetToCodePage(charset);
   const TFontStyles style = font.Style() * TFontStyles{fsBold, fsItalic};
@@ -419,6 +419,7 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
   if (aside_)
     throw TqlxPDFPageLeft();
   const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeft);
+  const int size = FontEmPoints(font);
   int current = textFontIndex;
   double along = 0; // points shown so far along the line
   std::string codes;
@@ -437,7 +438,7 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
     content_.append("/F");
     AppendPdfInt(content_, fontIndex);
     content_ += ' ';
-    AppendPdfInt(content_, font.Size());
+    AppendPdfInt(content_, size);
     content_.append(" Tf\r\n");
     current = fontIndex;
   };
@@ -478,7 +479,7 @@ void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool righ
       const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
       const int advance =
           raw.pixelSize() > 0 && !advances.isEmpty() ? int(std::lround(advances[0].x() * 1000 / raw.pixelSize())) : 0;
-      along += advance / 1000.0 * font.Size() + start.charSpacing;
+      along += advance / 1000.0 * size + start.charSpacing;
       // The cluster's text goes with its first glyph.
       QString text;
       if (missing)

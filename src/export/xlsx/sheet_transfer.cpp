@@ -8,6 +8,7 @@
 #include "export/xlsx/sheet_writer.h"
 #include "export/xml_spreadsheet/spreadsheet_text.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/font_face.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "report/resources/progress_form.h"
@@ -101,7 +102,7 @@ TqlxSheetFormat SheetFormatOf(const TqlxIEMStyle &style, bool asText) {
   TqlxSheetFormat format;
   format.Styled = true;
   format.FontName = style.Font.Name();
-  format.FontSize = style.Font.Size();
+  format.FontSize = FontEmPoints(style.Font);
   const TFontStyles fontStyle = style.Font.Style();
   format.Bold = fontStyle.Contains(fsBold);
   format.Italic = fontStyle.Contains(fsItalic);

@@ -8,6 +8,7 @@
 #include "export/line_sink.h"
 #include "export/xml_spreadsheet/spreadsheet_text.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/font_face.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "report/resources/progress_form.h"
@@ -47,7 +48,7 @@ void WriteStyle(TqlxLineSink &sink, const TqlxIEMStyle &style, int number) {
   sink.Line("<Style ss:ID=\"s" + QByteArray::number(number) + "\">");
   const TFontStyles fontStyle = style.Font.Style();
   sink << "<Font ss:FontName=\"" << SpreadsheetXmlText(style.Font.Name()) << "\" ss:Size=\""
-       << QByteArray::number(style.Font.Size()) << "\" ss:Color=\"" << LowerHexColor(style.Font.Color()) << "\"";
+       << QByteArray::number(FontEmPoints(style.Font)) << "\" ss:Color=\"" << LowerHexColor(style.Font.Color()) << "\"";
   if (fontStyle.Contains(fsBold))
     sink << " ss:Bold=\"1\"";
   if (fontStyle.Contains(fsItalic))

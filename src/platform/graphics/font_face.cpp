@@ -349,3 +349,19 @@ void ClearFontFaces() {
   ClearShapingFaces();
   cache.postRoutineAdded = false;
 }
+
+int FontEmPixels(const TFont &font) {
+  if (font.Height() < 0)
+    return -font.Height();
+  try {
+    return GetFontFace(font.Data()).EmPixels();
+  } catch (const EInvalidGraphic &) {
+    return font.Height() == 0 ? 16 : font.Height();
+  }
+}
+
+int FontEmPoints(const TFont &font) {
+  if (font.Height() < 0)
+    return font.Size();
+  return std::max(1, int(std::lround(FontEmPixels(font) * 72.0 / font.PixelsPerInch())));
+}

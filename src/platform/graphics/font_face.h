@@ -156,5 +156,15 @@ private:
 // The cached face for a font; valid until ClearFontFaces().
 const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style);
 inline const TFontFace &GetFontFace(const TFontData &font) { return GetFontFace(font.name, font.height, font.style); }
+
+// A font's em in pixels at its own resolution, as its text is drawn: a negative
+// height is the em itself; a positive one is the character cell, whose em the
+// face gives (the cell itself when no face can be loaded); 0 is the faces'
+// default cell.
+int FontEmPixels(const TFont &font);
+// That em in whole points, for formats that size text in points: TFont::Size
+// for a negative height; at least 1 otherwise, where Size would be negative or
+// 0 and a reader would mirror the text or hide it.
+int FontEmPoints(const TFont &font);
 // Frees every cached face (shutdown, or when the installed fonts changed).
 void ClearFontFaces();

@@ -3,6 +3,7 @@
 #include "export/pdf/pdf_page.h"
 #include "export/pdf/pdf_test_support.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/picture.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
@@ -62,6 +63,21 @@ TEST(PdfPageContent, TextPlacementRules) {
 // The first line is indented by the paragraph gap only where it starts a
 // paragraph: a piece that goes on with a paragraph was wrapped at the full
 // width, and indented it would run past its box.
+// A font given by its character cell has a negative Size; written as such,
+// a reader mirrors the text off the page.
+TEST(PdfPageContent, AFontGivenByItsCellIsWrittenAtItsEmsPoints) {
+  auto text = MakeMemo("word", 10, 10);
+  Memo(text).Font()->SetName("Arial");
+  for (const int height : {20, -20, 0}) {
+    Memo(text).Font()->SetHeight(height);
+    const QByteArray content = ContentOf(*text);
+    const auto match = QRegularExpression("/F\\d+ (-?\\d+) Tf").match(QString::fromLatin1(content));
+    ASSERT_TRUE(match.hasMatch()) << content.toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), FontEmPoints(*Memo(text).Font())) << height;
+    EXPECT_GT(match.captured(1).toInt(), 0) << height;
+  }
+}
+
 TEST(PdfPageContent, OnlyAParagraphsFirstLineIsIndented) {
   auto text = MakeMemo("word", 10, 10);
   auto xOf = [&](double gap, bool continues) {

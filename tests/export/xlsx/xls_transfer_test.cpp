@@ -7,6 +7,7 @@
 #include "export/grid/export_matrix.h"
 #include "export/xlsx/recording_sheet_writer.h"
 #include "platform/forms/ui_services.h"
+#include "platform/graphics/font_face.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
 #include "report/document/report.h"
@@ -183,6 +184,9 @@ TEST_F(XLSTransferTest, StylesBordersAndMergesCoverEachObjectsCells) {
   title->SetHAlign(haCenter);
   title->SetVAlign(vaCenter);
   AddMemo(0, 20, 100, 20, "white")->SetColor(clWhite);
+  // A font given by its character cell: its em in points, not a negative Size.
+  TqlxMemoView *cell = AddMemo(0, 40, 100, 20, "cell");
+  cell->Font()->SetHeight(20);
   AddMemo(100, 20, 100, 20, "down")->SetRotation(270);
   AddMemo(200, 20, 100, 20, "upside")->SetRotation(180);
   Export();
@@ -192,6 +196,8 @@ TEST_F(XLSTransferTest, StylesBordersAndMergesCoverEachObjectsCells) {
   EXPECT_TRUE(titleFormat.Styled);
   EXPECT_EQ(titleFormat.FontName, "DejaVu Serif");
   EXPECT_EQ(titleFormat.FontSize, 14);
+  EXPECT_EQ(sheet.FormatAt("A3").FontSize, FontEmPoints(*cell->Font()));
+  EXPECT_GT(sheet.FormatAt("A3").FontSize, 0);
   EXPECT_TRUE(titleFormat.Bold && titleFormat.Underline && !titleFormat.Italic);
   EXPECT_EQ(titleFormat.FontColor, 0x0000FFu);
   EXPECT_TRUE(titleFormat.Filled);

@@ -3,6 +3,7 @@
 // and rows, styles, page setup and page breaks follow the pages.
 #include "export/xml_spreadsheet/xml_export.h"
 
+#include "platform/graphics/font_face.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_lists.h"
 #include "report/data/report_options.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -261,6 +263,19 @@ TEST_F(XMLExportTest, TextsCannotBreakTheDocument) {
   if (qlx::test::HaveTool("xmllint")) {
     EXPECT_EQ(qlx::test::RunTool("xmllint", {"--noout", filter.FileName()}).exitCode, 0);
   }
+}
+
+// A font given by its character cell has a negative Size; the sheet takes its em's points.
+TEST_F(XMLExportTest, AFontGivenByItsCellIsSizedByItsEmsPoints) {
+  TqlxMemoView *memo = AddMemo(NewPage(), 0, 0, 100, 20, "cell");
+  memo->Font()->SetName("Arial");
+  memo->Font()->SetHeight(20);
+  Export();
+  const QString text = QString::fromUtf8(qlx::test::ReadFile(filter.FileName()).c_str());
+  const auto match = QRegularExpression("ss:Size=\"(-?\\d+)\"").match(text);
+  ASSERT_TRUE(match.hasMatch());
+  EXPECT_EQ(match.captured(1).toInt(), FontEmPoints(*memo->Font()));
+  EXPECT_GT(match.captured(1).toInt(), 0);
 }
 
 TEST_F(XMLExportTest, FailuresAreReportedAndLoseNothing) {

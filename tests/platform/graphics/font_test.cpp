@@ -128,6 +128,24 @@ TEST(FontMeasuring, HeightsSelectTheEmSizeLikeThePlatform) {
     EXPECT_EQ(GetFontFace("Arial", c.height, {}).EmPixels(), c.em) << c.height;
 }
 
+// Documents size text in points: a height given as the character cell (or
+// none) has a negative or zero Size, which a reader mirrors or hides.
+TEST(FontMeasuring, EmPointsArePositiveForEitherKindOfHeight) {
+  if (!Installed("Liberation Sans"))
+    GTEST_SKIP() << "Liberation Sans is not installed (fonts-liberation2)";
+  struct Case {
+    int height, pixelsPerInch, emPixels, emPoints;
+  } cases[] = {{-20, 96, 20, 15}, {-1, 96, 1, 1}, {20, 96, 18, 14}, {16, 96, 14, 11}, {0, 96, 14, 11}, {20, 72, 18, 18}};
+  for (const Case &c : cases) {
+    TFont font;
+    font.SetName("Arial");
+    font.SetPixelsPerInch(c.pixelsPerInch);
+    font.SetHeight(c.height);
+    EXPECT_EQ(FontEmPixels(font), c.emPixels) << c.height;
+    EXPECT_EQ(FontEmPoints(font), c.emPoints) << c.height << " at " << c.pixelsPerInch;
+  }
+}
+
 TEST(FontMeasuring, FacesAreCachedAndSurrogatePairsShareOneAdvance) {
   const TFontFace &a = GetFontFace("Arial", -20, {fsItalic});
   EXPECT_EQ(&a, &GetFontFace("Arial", -20, {fsItalic, fsUnderline})); // underline does not change the face
