@@ -199,18 +199,27 @@ private:
   }
 
   void ReadParam(std::string_view name, std::string_view value) {
-    auto numbers = [&value]() {
+    // A list of blank-separated numbers; anything else in it is damage, which
+    // must not pass as a shorter list.
+    auto numbers = [&name, &value]() {
       std::vector<Int64> list;
       const char *p = value.data(), *end = value.data() + value.size();
+      auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
       while (p < end) {
-        while (p < end && *p == ' ')
+        while (p < end && isBlank(*p))
+          ++p;
+        if (p == end)
+          break;
+        const char *word = p;
+        while (p < end && !isBlank(*p))
           ++p;
         Int64 n = 0;
-        auto result = std::from_chars(p, end, n);
-        if (result.ec != std::errc())
-          break;
+        auto result = std::from_chars(word, p, n);
+        if (result.ec != std::errc() || result.ptr != p)
+          throw EPacketError(QStringLiteral("Damaged packet: the parameter %1 holds \"%2\", which is no number")
+                                 .arg(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                      QString::fromUtf8(word, qsizetype(p - word))));
         list.push_back(n);
-        p = result.ptr;
       }
       return list;
     };
