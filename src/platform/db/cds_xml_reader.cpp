@@ -122,19 +122,29 @@ private:
     }
   }
 
-  static int Number(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+  // The number an attribute or parameter holds; none when it is empty. Any
+  // other text is damage rather than zero.
+  template <typename T>
+  static T Number(const char *kind, std::string_view name, std::string_view text) {
+    T value = 0;
+    if (text.empty())
+      return value;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+      throw EPacketError(QStringLiteral("Damaged XML packet: the %1 %2 holds \"%3\", which is no valid number")
+                             .arg(QLatin1String(kind), QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                  QString::fromUtf8(text.data(), qsizetype(text.size()))));
     return value;
   }
+  static int Number(const char *attribute, std::string_view text) { return Number<int>("attribute", attribute, text); }
 
   void ReadField(const TXmlTag &tag) {
     TPacketField field;
     const QString attrName = Text(tag.Attribute("attrname"));
     field.name = tag.Has("fieldname") ? Text(tag.Attribute("fieldname")) : attrName;
     const std::string_view fieldType = tag.Attribute("fieldtype");
-    field.type.width = Number(tag.Attribute("WIDTH"));
-    field.type.decimals = tag.Has("DECIMALS") ? Number(tag.Attribute("DECIMALS")) : -1;
+    field.type.width = Number("WIDTH", tag.Attribute("WIDTH"));
+    field.type.decimals = tag.Has("DECIMALS") ? Number("DECIMALS", tag.Attribute("DECIMALS")) : -1;
     field.type.subtype = Text(tag.Has("SUBTYPE") ? tag.Attribute("SUBTYPE") : tag.Attribute("subtype"));
     auto flag = [&](const char *name, std::uint16_t bit) {
       if (QByteArray(tag.Attribute(name).data(), qsizetype(tag.Attribute(name).size())).toLower() == "true")
@@ -213,20 +223,14 @@ private:
         const char *word = p;
         while (p < end && !isBlank(*p))
           ++p;
-        Int64 n = 0;
-        auto result = std::from_chars(word, p, n);
-        if (result.ec != std::errc() || result.ptr != p)
-          throw EPacketError(QStringLiteral("Damaged packet: the parameter %1 holds \"%2\", which is no number")
-                                 .arg(QString::fromUtf8(name.data(), qsizetype(name.size())),
-                                      QString::fromUtf8(word, qsizetype(p - word))));
-        list.push_back(n);
+        list.push_back(Number<Int64>("parameter", name, std::string_view(word, std::size_t(p - word))));
       }
       return list;
     };
     if (name == "LCID")
-      packet_.lcid = Number(value);
+      packet_.lcid = Number<int>("parameter", name, value);
     else if (name == "AUTOINCVALUE")
-      packet_.autoIncValue = Number(value);
+      packet_.autoIncValue = Number<int>("parameter", name, value);
     else if (name == "DATASET_DELTA")
       packet_.delta = value == "1" || QByteArray(value.data(), qsizetype(value.size())).toUpper() == "TRUE";
     else if (name == "DEFAULT_ORDER" || name == "PRIMARY_KEY") {
@@ -260,7 +264,7 @@ private:
       int expected = 0;
       for (const auto &[name, raw] : tag.attributes) {
         if (name == "RowState") {
-          store.SetStatus(record, std::uint8_t(Number(raw)));
+          store.SetStatus(record, Number<std::uint8_t>("attribute", name, raw));
           continue;
         }
         const int field = FieldOfAttribute(name, expected);
