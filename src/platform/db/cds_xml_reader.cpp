@@ -58,6 +58,11 @@ public:
     }
     if (!haveFields)
       throw EPacketError(QStringLiteral("Damaged XML packet: no METADATA"));
+    // Comments may follow the packet; another element means two files run together.
+    if (scanner_.Next(tag))
+      throw EPacketError(QStringLiteral("Damaged XML packet: the element %1 follows the end of DATAPACKET at offset %2")
+                             .arg(QString::fromUtf8(tag.name.data(), qsizetype(tag.name.size())))
+                             .arg(scanner_.Position()));
     if (packet_.records.FieldCount() != int(packet_.fields.size()))
       packet_.records.Reset(int(packet_.fields.size()));
     valueCodePage = ValueCodePage();

@@ -105,6 +105,9 @@ TEST(DamagedPacket, GarbageAndUnknownTypesAreNamed) {
       {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i2\"/></FIELDS></METADATA>"
        "<ROWDATA><ROW RowState=\"260\" N=\"1\"/></ROWDATA></DATAPACKET>",
        "Damaged XML packet: the attribute RowState holds \"260\", which is no valid number"},
+      {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i2\"/></FIELDS></METADATA></DATAPACKET>"
+       "<!-- a comment may follow --><DATAPACKET><METADATA/></DATAPACKET>",
+       "Damaged XML packet: the element DATAPACKET follows the end of DATAPACKET at offset 140"},
   };
   for (const Case &c : cases) {
     TClientDataSet table(nullptr);
