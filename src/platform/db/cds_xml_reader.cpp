@@ -58,6 +58,11 @@ public:
     }
     if (!haveFields)
       throw EPacketError(QStringLiteral("Damaged XML packet: no METADATA"));
+    // Comments may follow the packet; another element means two files run together.
+    if (scanner_.Next(tag))
+      throw EPacketError(QStringLiteral("Damaged XML packet: the element %1 follows the end of DATAPACKET at offset %2")
+                             .arg(QString::fromUtf8(tag.name.data(), qsizetype(tag.name.size())))
+                             .arg(scanner_.Position()));
     if (packet_.records.FieldCount() != int(packet_.fields.size()))
       packet_.records.Reset(int(packet_.fields.size()));
     valueCodePage = ValueCodePage();
@@ -122,19 +127,29 @@ private:
     }
   }
 
-  static int Number(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+  // The number an attribute or parameter holds; none when it is empty. Any
+  // other text is damage rather than zero.
+  template <typename T>
+  static T Number(const char *kind, std::string_view name, std::string_view text) {
+    T value = 0;
+    if (text.empty())
+      return value;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+      throw EPacketError(QStringLiteral("Damaged XML packet: the %1 %2 holds \"%3\", which is no valid number")
+                             .arg(QLatin1String(kind), QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                  QString::fromUtf8(text.data(), qsizetype(text.size()))));
     return value;
   }
+  static int Number(const char *attribute, std::string_view text) { return Number<int>("attribute", attribute, text); }
 
   void ReadField(const TXmlTag &tag) {
     TPacketField field;
     const QString attrName = Text(tag.Attribute("attrname"));
     field.name = tag.Has("fieldname") ? Text(tag.Attribute("fieldname")) : attrName;
     const std::string_view fieldType = tag.Attribute("fieldtype");
-    field.type.width = Number(tag.Attribute("WIDTH"));
-    field.type.decimals = tag.Has("DECIMALS") ? Number(tag.Attribute("DECIMALS")) : -1;
+    field.type.width = Number("WIDTH", tag.Attribute("WIDTH"));
+    field.type.decimals = tag.Has("DECIMALS") ? Number("DECIMALS", tag.Attribute("DECIMALS")) : -1;
     field.type.subtype = Text(tag.Has("SUBTYPE") ? tag.Attribute("SUBTYPE") : tag.Attribute("subtype"));
     auto flag = [&](const char *name, std::uint16_t bit) {
       if (QByteArray(tag.Attribute(name).data(), qsizetype(tag.Attribute(name).size())).toLower() == "true")
@@ -199,25 +214,28 @@ private:
   }
 
   void ReadParam(std::string_view name, std::string_view value) {
-    auto numbers = [&value]() {
+    // A list of blank-separated numbers; anything else in it is damage, which
+    // must not pass as a shorter list.
+    auto numbers = [&name, &value]() {
       std::vector<Int64> list;
       const char *p = value.data(), *end = value.data() + value.size();
+      auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
       while (p < end) {
-        while (p < end && *p == ' ')
+        while (p < end && isBlank(*p))
           ++p;
-        Int64 n = 0;
-        auto result = std::from_chars(p, end, n);
-        if (result.ec != std::errc())
+        if (p == end)
           break;
-        list.push_back(n);
-        p = result.ptr;
+        const char *word = p;
+        while (p < end && !isBlank(*p))
+          ++p;
+        list.push_back(Number<Int64>("parameter", name, std::string_view(word, std::size_t(p - word))));
       }
       return list;
     };
     if (name == "LCID")
-      packet_.lcid = Number(value);
+      packet_.lcid = Number<int>("parameter", name, value);
     else if (name == "AUTOINCVALUE")
-      packet_.autoIncValue = Number(value);
+      packet_.autoIncValue = Number<int>("parameter", name, value);
     else if (name == "DATASET_DELTA")
       packet_.delta = value == "1" || QByteArray(value.data(), qsizetype(value.size())).toUpper() == "TRUE";
     else if (name == "DEFAULT_ORDER" || name == "PRIMARY_KEY") {
@@ -251,7 +269,7 @@ private:
       int expected = 0;
       for (const auto &[name, raw] : tag.attributes) {
         if (name == "RowState") {
-          store.SetStatus(record, std::uint8_t(Number(raw)));
+          store.SetStatus(record, Number<std::uint8_t>("attribute", name, raw));
           continue;
         }
         const int field = FieldOfAttribute(name, expected);

@@ -103,6 +103,10 @@ TEST(ChangeLog, DamagedLogsAreRefused) {
       {"CHANGE_LOG=\"3 0 4\"", "Damaged packet: the change log names record 3 of 2"},
       {"CHANGE_LOG=\"2 1 8 1 2 8\"", "Damaged packet: the change log's chain from record 1 loops"},
       {"CHANGE_LOG=\"1 0\"", "Damaged packet: the change log holds 2 numbers, not a multiple of 3"},
+      // A word among the numbers must not silently cut the log short.
+      {"CHANGE_LOG=\"2 1 8 x 0 4\"", "Damaged XML packet: the parameter CHANGE_LOG holds \"x\", which is no valid number"},
+      {"CHANGE_LOG=\"2 1 8e1\"", "Damaged XML packet: the parameter CHANGE_LOG holds \"8e1\", which is no valid number"},
+      {"DEFAULT_ORDER=\"2,1\"", "Damaged XML packet: the parameter DEFAULT_ORDER holds \"2,1\", which is no valid number"},
   };
   for (const Case &c : cases) {
     TClientDataSet table(nullptr);

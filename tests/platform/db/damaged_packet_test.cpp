@@ -98,6 +98,16 @@ TEST(DamagedPacket, GarbageAndUnknownTypesAreNamed) {
       {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS></METADATA>"
        "<ROWDATA><ROW N=\"a&bogus;\"/></ROWDATA></DATAPACKET>",
        "Damaged XML packet: unknown entity &bogus;"},
+      // Numbers of the structure and row states that are no numbers are damage, not zero.
+      {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"2O\"/></FIELDS></METADATA>"
+       "</DATAPACKET>",
+       "Damaged XML packet: the attribute WIDTH holds \"2O\", which is no valid number"},
+      {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i2\"/></FIELDS></METADATA>"
+       "<ROWDATA><ROW RowState=\"260\" N=\"1\"/></ROWDATA></DATAPACKET>",
+       "Damaged XML packet: the attribute RowState holds \"260\", which is no valid number"},
+      {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i2\"/></FIELDS></METADATA></DATAPACKET>"
+       "<!-- a comment may follow --><DATAPACKET><METADATA/></DATAPACKET>",
+       "Damaged XML packet: the element DATAPACKET follows the end of DATAPACKET at offset 140"},
   };
   for (const Case &c : cases) {
     TClientDataSet table(nullptr);
