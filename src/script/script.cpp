@@ -33,6 +33,29 @@ const char kRegistrationMark = 0;
 
 QString Wide(const AnsiString &text) { return SystemToWide(text); }
 
+QString CountedNoun(int count, const char *noun) {
+  return QString("%1 %2%3").arg(count).arg(noun).arg(count == 1 ? "" : "s");
+}
+
+// Gives procedure's parameters the values of the variant array params, from
+// index 0; returns the array's upper bound (-1 when params is no array). The
+// values that fit are assigned before a surplus is refused: a host calls an
+// event handler with the event's arguments, and a handler that does not
+// declare them all (an event's Sender left out) must be told by name.
+int WriteCallArguments(TvnProcVariable &procedure, const Variant &params) {
+  const int high = params.IsArray() ? VarArrayHighBound(params, 1) : -1;
+  std::vector<int> index{0};
+  for (int i = 0; i <= high; ++i) {
+    index[0] = i;
+    const Variant value = VarArrayGet(params, index);
+    if (i >= procedure.ParamCount())
+      throw EListError("Procedure " + Wide(procedure.ItemName()) + " is called with " + CountedNoun(high + 1, "argument") +
+                       " but declares " + CountedNoun(procedure.ParamCount(), "parameter"));
+    procedure.Params(i)->WriteValue(value);
+  }
+  return high;
+}
+
 // Splits a comma list, dropping the blanks around the names.
 std::vector<AnsiString> SplitNames(const AnsiString &names) {
   std::vector<AnsiString> result;
@@ -485,16 +508,7 @@ Variant TvnScript::CallFunction(const AnsiString &name, const Variant &params) {
   if (!procedure)
     return Variant::Null();
   TvnProcFrame frame(procedure);
-  if (params.IsArray()) {
-    std::vector<int> index{0};
-    for (int i = 0; i <= VarArrayHighBound(params, 1); ++i) {
-      index[0] = i;
-      const Variant value = VarArrayGet(params, index);
-      if (i >= procedure->ParamCount())
-        throw EListError(QString("List index out of bounds (%1)").arg(i));
-      procedure->Params(i)->WriteValue(value);
-    }
-  }
+  WriteCallArguments(*procedure, params);
   return procedure->ReadValue();
 }
 
@@ -503,16 +517,9 @@ Variant TvnScript::CallFunctionVar(const AnsiString &name, Variant &params) {
   if (!procedure)
     return Variant::Null();
   TvnProcFrame frame(procedure);
-  std::vector<int> index{0};
-  const int high = params.IsArray() ? VarArrayHighBound(params, 1) : -1;
-  for (int i = 0; i <= high; ++i) {
-    index[0] = i;
-    const Variant value = VarArrayGet(params, index);
-    if (i >= procedure->ParamCount())
-      throw EListError(QString("List index out of bounds (%1)").arg(i));
-    procedure->Params(i)->WriteValue(value);
-  }
+  const int high = WriteCallArguments(*procedure, params);
   Variant result = procedure->ReadValue();
+  std::vector<int> index{0};
   // The parameters still hold this call's values until the frame comes back.
   for (int i = 0; i <= high && i < procedure->ParamCount(); ++i) {
     index[0] = i;

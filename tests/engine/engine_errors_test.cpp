@@ -37,6 +37,37 @@ TEST_F(EngineErrors, ABandShownFromItsOwnEventsStopsTheBuildWithAnErrorLine) {
   EXPECT_TRUE(Errors().contains("\"MasterData1\" is already being shown")) << Errors().toStdString();
 }
 
+// An event handler declared without the Sender the event passes stops the
+// build with a line that names the handler, in every dialect.
+struct THandlerWithoutSender {
+  const char *language;
+  const char *script;
+};
+
+class HandlerWithoutSender : public EngineTest, public ::testing::WithParamInterface<THandlerWithoutSender> {};
+
+TEST_P(HandlerWithoutSender, StopsTheBuildNamingTheHandler) {
+  Load("list.qx3");
+  AddTable("Rows", {"name", "amount"}, {{Variant("a"), Variant(1)}});
+  Report().SetScriptLanguage(GetParam().language);
+  Report().ScriptText()->SetText(GetParam().script);
+  Find<TqlxReportComponent>("Name")->SetOnBeforePrint("NameOnBeforePrint");
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(Errors().toStdString(), "Procedure NameOnBeforePrint is called with 1 argument but declares 0 parameters");
+}
+
+const THandlerWithoutSender kHandlersWithoutSender[] = {
+    {"PascalScript", "procedure NameOnBeforePrint;\nbegin\nend;\n\nbegin\nend."},
+    {"C++Script", "void NameOnBeforePrint()\n{\n}\n\n{\n}"},
+    {"BasicScript", "sub NameOnBeforePrint\nend sub\n"},
+    {"JScript", "function NameOnBeforePrint()\n{\n}\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialects, HandlerWithoutSender, ::testing::ValuesIn(kHandlersWithoutSender),
+                         [](const ::testing::TestParamInfo<THandlerWithoutSender> &info) {
+                           return QString(info.param.language).remove('+').toStdString();
+                         });
+
 TEST_F(EngineErrors, ASplitThatFailsMidwayGivesTheBandBackItsObjects) {
   Load("split.qx3");
   Report().EngineOptions().SetDestroyForms(false);

@@ -249,6 +249,16 @@ TEST_F(ScriptProgramTest, CallFunctionPassesArgumentsAndCallFunctionVarReturnsTh
   // More values than parameters: the first ones are assigned, then an error.
   EXPECT_THROW(script.CallFunction("Twice", VarArrayOf({Variant(7), Variant(0), Variant(0)})), EListError);
   EXPECT_EQ(p->Params(0)->StoredValue().ToInt(), 7);
+  // The error says which procedure and what does not match, for both calls.
+  for (const bool byReference : {false, true}) {
+    Variant extra = VarArrayOf({Variant(7), Variant(0), Variant(0)});
+    try {
+      byReference ? script.CallFunctionVar("Twice", extra) : script.CallFunction("Twice", extra);
+      ADD_FAILURE() << "no error";
+    } catch (const EListError &e) {
+      EXPECT_EQ(e.Message().toStdString(), "Procedure Twice is called with 3 arguments but declares 2 parameters");
+    }
+  }
   // An array that does not start at 0.
   EXPECT_THROW(script.CallFunction("Twice", VarArrayCreate({1, 2}, varVariant)), EVariantError);
 }

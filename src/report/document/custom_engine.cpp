@@ -65,8 +65,9 @@ void TqlxCustomEngine::NewPage() {
 
 void TqlxCustomEngine::ShowBand(TqlxComponent *band) {
   CheckRunning("ShowBand");
+  // A script may pass a band it did not find (nil): there is nothing to show.
   if (!band)
-    throw EInvalidOperation("Engine.ShowBand needs a band");
+    return;
   if (std::find(bandsShowing_.begin(), bandsShowing_.end(), band) != bandsShowing_.end())
     throw EInvalidOperation("Engine.ShowBand: band \"" + band->Name() +
                             "\" is already being shown and cannot be shown again from its own events");

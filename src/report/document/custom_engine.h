@@ -32,7 +32,7 @@ public:
   void NewColumn();
   // Ends the page and opens the next.
   void NewPage();
-  // Outputs band with what belongs to it.
+  // Outputs band with what belongs to it; no band (nullptr) outputs nothing.
   void ShowBand(TqlxComponent *band);
   // Outputs the current page's band of that class (a class name).
   virtual void ShowBandOfClass(const QString &bandClass) = 0;

@@ -520,7 +520,7 @@ void AddEngineAndOutline(TvnScript &script) {
                   return None();
                 }));
     c.AddMethod("procedure ShowBand(Band: TqlxBand)", Method<E>([](E &self, TvnMethodHelper &caller) {
-                  self.ShowBand(&RequiredArg<TqlxBand>(caller, 0));
+                  self.ShowBand(caller.ParamObject<TqlxBand>(0));
                   return None();
                 }));
     c.AddMethod("procedure StopReport", Method<E>([](E &self, TvnMethodHelper &) {

@@ -266,6 +266,19 @@ TEST_F(ReportScript, DrivesTheEngineAndTheOutline) {
   EXPECT_TRUE(report.Terminated());
 }
 
+TEST_F(ReportScript, ShowingNoBandShowsNothingAndTheBuildGoesOn) {
+  Engine().onBuild = [this](TLogEngine &) {
+    EXPECT_EQ(Run("var B: TqlxBand;\nbegin B := nil; Engine.ShowBand(nil); Engine.ShowBand(B); Engine.ShowBand(Band1);\n"
+                  "  WriteLn('shown');\nend.")
+                  .toStdString(),
+              "");
+  };
+  RunLog().clear();
+  Engine().BuildReport();
+  EXPECT_EQ(output, "shown\n");
+  EXPECT_EQ(RunLog().filter("ShowBand"), QStringList{"ShowBand Band1"}) << RunLog().join("; ").toStdString();
+}
+
 struct TRefusal {
   const char *name;
   const char *program;
