@@ -77,6 +77,10 @@ void TqlxReport::SetParentReport(const QString &value) {
       throw;
     }
     hostTemplatesInLoad_.removeLast();
+    // The host's load is the parent's: one that failed leaves the descendant not whole.
+    parentLoadFailed_ = loadFailed_;
+    if (parentLoadFailed_)
+      errors_->Add(QStringLiteral("ParentReport \"%1\" cannot be loaded").arg(value));
   } else {
     const QString path = ResolveParentPath(value);
     const QString canonical = QFileInfo(path).canonicalFilePath();

@@ -699,6 +699,24 @@ TEST_F(ReportDocument, AParentChainThroughTheHostThatComesBackStopsWithAnErrorLi
   EXPECT_LE(loads, 3);
 }
 
+// A parent the host cannot load fails the descendant's load as a file would.
+TEST_F(ReportDocument, AParentTheHostCannotLoadFailsTheLoad) {
+  const std::map<QString, std::string> parents = {{"garbage", "not a template"},
+                                                  {"good", Template("", "<TqlxReportPage Name=\"PageP\"/>")}};
+  for (const auto &[name, text] : parents) {
+    SCOPED_TRACE(name.toStdString());
+    TqlxReport report;
+    report.SetOnLoadTemplate([&](TqlxReport *target, const QString &) { Load(*target, text); });
+    Load(report, Template(QStringLiteral(" ParentReport=\"%1\"").arg(name).toStdString(),
+                          "<TqlxReportPage Name=\"Own\"/>"));
+    const bool good = name == "good";
+    EXPECT_EQ(report.LoadFailed(), !good) << report.Errors().Text().toStdString();
+    EXPECT_EQ(report.Errors().Text().contains(QStringLiteral("ParentReport \"%1\" cannot be loaded").arg(name)), !good)
+        << report.Errors().Text().toStdString();
+    EXPECT_EQ(report.FindObject("PageP") != nullptr, good);
+  }
+}
+
 // A relative parent path is relative to the template's folder, so saving the
 // template elsewhere takes the path along; a parent in the application folder
 // stays a bare name.
