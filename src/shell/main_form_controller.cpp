@@ -298,16 +298,15 @@ void TQXDesController::InsertPlaceholders(const QStringList &names) {
 
 bool TQXDesController::LoadTemplate() {
   TqlxReport &report = Report();
+  // The designer keeps the name in its recent files, which outlive the
+  // working directory a relative path was typed in; a parent template named
+  // without a folder is looked for beside the template, so the name is set first.
+  report.SetFileName(QFileInfo(templatePath_).absoluteFilePath());
   {
     TFileStream stream(templatePath_, fmOpenRead | fmShareDenyNone);
     report.LoadFromStream(stream);
   }
-  if (report.LoadFailed())
-    return false;
-  // The designer keeps the name in its recent files, which outlive the
-  // working directory a relative path was typed in.
-  report.SetFileName(QFileInfo(templatePath_).absoluteFilePath());
-  return true;
+  return !report.LoadFailed();
 }
 
 void TQXDesController::DesignerShown(TObject *sender) {

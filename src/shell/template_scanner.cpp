@@ -15,7 +15,7 @@ void TQXIzvjestajLoader::Ucitaj(const QString &path, TQXIzvjestaj &model) {
   loadErrors_.clear();
   const std::string text = ReadFileBytes(path);
   try {
-    ReadDataSetList(text);
+    ReadDataSetList(text, path);
   } catch (...) {
     model.Clear();
     throw;
@@ -28,10 +28,12 @@ void TQXIzvjestajLoader::Ucitaj(const QString &path, TQXIzvjestaj &model) {
   DodajPolja(text, TQXPolje::KindText);
 }
 
-void TQXIzvjestajLoader::ReadDataSetList(const std::string &text) {
+void TQXIzvjestajLoader::ReadDataSetList(const std::string &text, const QString &path) {
   TSilentUIServices silent;
   TqlxReport report(nullptr);
   report.EngineOptions().SetNewSilentMode(simSilent);
+  // A parent template named without a folder is looked for beside this one.
+  report.SetFileName(path);
   TMemoryStream stream(text);
   report.LoadFromStream(stream);
   loadErrors_ = QStringList();

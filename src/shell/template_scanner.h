@@ -28,7 +28,7 @@ public:
   static constexpr const char *FieldPattern = R"re([^\w](\w+)\.&#34;([\w\. ]+)&#34;)re";
 
 private:
-  void ReadDataSetList(const std::string &text);
+  void ReadDataSetList(const std::string &text, const QString &path);
 
   TQXIzvjestaj *model_ = nullptr;
   QStringList loadErrors_;

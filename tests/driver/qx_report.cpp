@@ -453,7 +453,7 @@ int Run(const TOptions &options) {
   try {
     if (options.templateName.isEmpty()) {
       // A prepared report needs no template.
-    } else if (!report.LoadFromFile(options.templateName)) {
+    } else if (!report.LoadFromFile(options.templateName) && report.FileName().isEmpty()) {
       PrintTo(stderr, "cannot open \"" + options.templateName + "\"");
       code = 2;
     } else if (report.LoadFailed()) {

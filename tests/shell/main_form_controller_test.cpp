@@ -25,6 +25,7 @@ using qlx::test::FixturePath;
 using qlx::test::RunLog;
 using qlx::test::TLogDesigner;
 using qlx::test::ScratchDir;
+using qlx::test::WriteFile;
 
 // orders_report.qx3 needs Orders (Amount a number, Name and Tax text), "Order
 // Lines" (no identifier), Invoices, Customers (City) and Order_Lines ("Unit Price").
@@ -355,6 +356,22 @@ TEST_F(MainFormController, ARelativeTemplatePathReachesTheDesignerWhole) {
   ASSERT_EQ(visits_.size(), 1u);
   EXPECT_EQ(visits_[0].fileName, QFileInfo(Template()).absoluteFilePath());
   EXPECT_EQ(visits_[0].pages, 2);
+}
+
+// A parent template named without a folder lies beside its descendant,
+// wherever the program runs from.
+TEST_F(MainFormController, ADescendantTemplateFindsItsParentBesideIt) {
+  const char *header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  WriteFile(dir_.File("base.qx3"), std::string(header) + "<TqlxReport><TqlxReportPage Name=\"Page1\"/></TqlxReport>");
+  WriteFile(dir_.File("child.qx3"), std::string(header) + "<TqlxReport ParentReport=\"base.qx3\"><inherited "
+                                                          "Name=\"Page1\"/><TqlxReportPage Name=\"Page2\"/></TqlxReport>");
+  ASSERT_NE(QDir::currentPath(), QDir(dir_.Path()).absolutePath());
+  controller_.SetTemplatePath(dir_.File("child.qx3"));
+  controller_.DesignNow();
+  for (const auto &message : ui_->messages)
+    ADD_FAILURE() << message.text.toStdString();
+  ASSERT_EQ(visits_.size(), 1u);
+  EXPECT_EQ(visits_[0].pages, 3); // Data, the inherited Page1 and its own Page2
 }
 
 TEST_F(MainFormController, DesignNowOnAMissingTemplateShowsTheErrorAndOpensNothing) {

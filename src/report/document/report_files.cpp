@@ -284,7 +284,9 @@ bool TqlxReport::LoadFromFile(const QString &fileName, bool raiseIfMissing) {
     throw;
   }
   loadingFiles_.removeLast();
-  return true;
+  // A template that exists but cannot be loaded is no loaded template: a caller
+  // that goes by the result must not carry on with what is left.
+  return !loadFailed_;
 }
 
 void TqlxReport::SaveToFile(const QString &fileName) {

@@ -59,6 +59,8 @@ void TqlxReport::SetParentReport(const QString &value) {
   auto refuseLoop = [&] {
     errors_->Add(QStringLiteral("ParentReport \"%1\" leads back to a template that is being loaded").arg(value));
     parentReport_.clear();
+    // The template in the loop was made against a parent it cannot have here.
+    parentLoadFailed_ = true;
   };
   const QString fileName = fileName_;
   TqlxXMLSerializer *serializer = loadingSerializer_;
@@ -75,17 +77,20 @@ void TqlxReport::SetParentReport(const QString &value) {
       throw;
     }
     hostTemplatesInLoad_.removeLast();
+    // The host's load is the parent's: one that failed leaves the descendant not whole.
+    parentLoadFailed_ = loadFailed_;
+    if (parentLoadFailed_)
+      errors_->Add(QStringLiteral("ParentReport \"%1\" cannot be loaded").arg(value));
   } else {
     const QString path = ResolveParentPath(value);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty() && loadingFiles_.contains(canonical))
       return refuseLoop();
-    if (!LoadFromFile(path, false))
-      errors_->Add(QStringLiteral("ParentReport \"%1\" not found").arg(value));
-    else if (loadFailed_)
-      errors_->Add(QStringLiteral("ParentReport \"%1\" cannot be loaded").arg(value));
     // A descendant holds only its differences; without its parent it is not whole.
-    parentLoadFailed_ = loadFailed_;
+    parentLoadFailed_ = !LoadFromFile(path, false);
+    if (parentLoadFailed_)
+      errors_->Add(QStringLiteral("ParentReport \"%1\" %2")
+                       .arg(value, fileName_.isEmpty() ? QStringLiteral("not found") : QStringLiteral("cannot be loaded")));
   }
   fileName_ = fileName;
   loadingSerializer_ = serializer;

@@ -566,8 +566,9 @@ TEST_F(ReportDocument, AParentThatCannotBeLoadedFailsTheLoadAndIsNamed) {
               Template(QStringLiteral(" ParentReport=\"%1\"").arg(c.parent).toStdString(),
                        "<inherited Name=\"Page1\"><TqlxMasterData Name=\"MasterData1\" Height=\"20\"/></inherited>"));
     TqlxReport report;
-    ASSERT_TRUE(report.LoadFromFile(dir.File("child.qx3")));
+    EXPECT_FALSE(report.LoadFromFile(dir.File("child.qx3"))) << "a caller going by the result would go on";
     EXPECT_TRUE(report.LoadFailed());
+    EXPECT_EQ(report.FileName(), dir.File("child.qx3")) << "the file itself was found";
     EXPECT_TRUE(report.Errors().Text().contains(c.line)) << report.Errors().Text().toStdString();
   }
 }
@@ -643,6 +644,8 @@ TEST_F(ReportDocument, AttributesBeforeParentReportAreKept) {
   EXPECT_TRUE(report.FindObject("Page1")->IsAncestor());
 }
 
+// A template in a loop was made against a parent it cannot have: loading it
+// fails rather than giving a mixture of the templates in the loop.
 TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   ScratchDir dir;
   WriteFile(dir.File("a.qx3"), Template(" ParentReport=\"b.qx3\"", "<TqlxReportPage Name=\"PageA\"/>"));
@@ -651,7 +654,8 @@ TEST_F(ReportDocument, AParentChainThatComesBackStopsWithAnErrorLine) {
   for (const char *name : {"a.qx3", "self.qx3"}) {
     SCOPED_TRACE(name);
     TqlxReport report;
-    report.LoadFromFile(dir.File(name));
+    EXPECT_FALSE(report.LoadFromFile(dir.File(name)));
+    EXPECT_TRUE(report.LoadFailed());
     ASSERT_GT(report.Errors().Count(), 0);
     EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
         << report.Errors().Text().toStdString();
@@ -689,9 +693,28 @@ TEST_F(ReportDocument, AParentChainThroughTheHostThatComesBackStopsWithAnErrorLi
     Load(*target, templates.at(value.toLower()));
   });
   Load(report, templates.at("a"));
+  EXPECT_TRUE(report.LoadFailed());
   EXPECT_TRUE(report.Errors().Text().contains("leads back to a template that is being loaded"))
       << report.Errors().Text().toStdString();
   EXPECT_LE(loads, 3);
+}
+
+// A parent the host cannot load fails the descendant's load as a file would.
+TEST_F(ReportDocument, AParentTheHostCannotLoadFailsTheLoad) {
+  const std::map<QString, std::string> parents = {{"garbage", "not a template"},
+                                                  {"good", Template("", "<TqlxReportPage Name=\"PageP\"/>")}};
+  for (const auto &[name, text] : parents) {
+    SCOPED_TRACE(name.toStdString());
+    TqlxReport report;
+    report.SetOnLoadTemplate([&](TqlxReport *target, const QString &) { Load(*target, text); });
+    Load(report, Template(QStringLiteral(" ParentReport=\"%1\"").arg(name).toStdString(),
+                          "<TqlxReportPage Name=\"Own\"/>"));
+    const bool good = name == "good";
+    EXPECT_EQ(report.LoadFailed(), !good) << report.Errors().Text().toStdString();
+    EXPECT_EQ(report.Errors().Text().contains(QStringLiteral("ParentReport \"%1\" cannot be loaded").arg(name)), !good)
+        << report.Errors().Text().toStdString();
+    EXPECT_EQ(report.FindObject("PageP") != nullptr, good);
+  }
 }
 
 // A relative parent path is relative to the template's folder, so saving the
