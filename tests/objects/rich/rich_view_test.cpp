@@ -13,6 +13,7 @@
 #include "platform/rtl/streams.h"
 #include "report/data/data_set.h"
 #include "report/objects/printers.h"
+#include "support/text_run_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -292,21 +293,6 @@ TEST(RichView, LaysOutOnThePrinterWithWysiwygAndStretchesItsMetafile) {
   qlx::report::SetSharedPrinterBackEnd(std::make_shared<TFakePrinterBackEnd>());
 }
 
-namespace {
-
-// Keeps the text runs drawn as they came.
-class TRunRecorder : public TRecordingSurface {
-public:
-  using TRecordingSurface::TRecordingSurface;
-  void TextOut(const TTextOutput &text, const TDrawState &state) override {
-    runs.push_back(text);
-    TRecordingSurface::TextOut(text, state);
-  }
-  std::vector<TTextOutput> runs;
-};
-
-} // namespace
-
 // Drawn larger than its size (a zoomed preview, an image of more dots per
 // inch, a printer), every character stands at its place in the line scaled,
 // not at the whole pixel its place rounds to at the object's own size.
@@ -318,8 +304,8 @@ TEST(RichView, DrawnLargerItsCharactersKeepTheirPlacesInTheLine) {
   const double scale = 300.0 / 96;
   TDeviceCaps caps;
   caps.width = caps.height = 2000;
-  auto surface = std::make_unique<TRunRecorder>(caps);
-  TRunRecorder *recorder = surface.get();
+  auto surface = std::make_unique<TTextRunRecorder>(caps);
+  TTextRunRecorder *recorder = surface.get();
   TCanvas canvas(std::move(surface));
   view.Draw(&canvas, scale, scale, 0, 0);
 

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_surface.h"
+#include "support/text_run_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@
 using qlx::richtext::TRichText;
 
 namespace {
-
-// Keeps the runs drawn as they came.
-class TRunRecorder : public TRecordingSurface {
-public:
-  using TRecordingSurface::TRecordingSurface;
-  void TextOut(const TTextOutput &text, const TDrawState &state) override {
-    runs.push_back(text);
-    TRecordingSurface::TextOut(text, state);
-  }
-  std::vector<TTextOutput> runs;
-};
 
 // The canvas x the layout gives the character at a document position.
 double LayoutX(const QTextDocument &document, int position) {
@@ -51,8 +41,8 @@ TEST(RichTextDrawing, EveryCharacterIsDrawnWhereTheLayoutPlacesIt) {
   TDeviceCaps caps;
   caps.width = 400;
   caps.height = 300;
-  auto surface = std::make_unique<TRunRecorder>(caps);
-  TRunRecorder *recorder = surface.get();
+  auto surface = std::make_unique<TTextRunRecorder>(caps);
+  TTextRunRecorder *recorder = surface.get();
   TCanvas canvas(std::move(surface));
   text.Draw(canvas, 0, 0, 300, 300);
 
@@ -109,8 +99,8 @@ TEST(RichTextDrawing, DrawsTheLinesThatFitAndAFirstLineTallerThanTheRectangle) {
   for (const auto &c : cases) {
     TRichText text;
     text.Load(c.rtf);
-    auto surface = std::make_unique<TRunRecorder>(TDeviceCaps{});
-    TRunRecorder *recorder = surface.get();
+    auto surface = std::make_unique<TTextRunRecorder>(TDeviceCaps{});
+    TTextRunRecorder *recorder = surface.get();
     TCanvas canvas(std::move(surface));
     text.Draw(canvas, 0, 0, 300, c.height);
     QStringList drawn;
@@ -128,8 +118,8 @@ TEST(RichTextDrawing, UnderlinedAndStruckOutTextRunsOnAcrossItsSpaces) {
   TRichText text;
   text.Load("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 plain words \\ul under lined words\\ulnone  and "
             "\\strike struck out\\strike0 ; \\ul{\\b bold} \\i italic\\tab tabbed\\ul0\\tab plain\\par}");
-  auto surface = std::make_unique<TRunRecorder>(TDeviceCaps{});
-  TRunRecorder *recorder = surface.get();
+  auto surface = std::make_unique<TTextRunRecorder>(TDeviceCaps{});
+  TTextRunRecorder *recorder = surface.get();
   TCanvas canvas(std::move(surface));
   text.Draw(canvas, 0, 0, 600, 100);
   QStringList drawn;
