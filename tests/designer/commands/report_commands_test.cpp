@@ -26,6 +26,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class TCommandsDesigner : public TqlxDesignerController {
@@ -296,8 +298,9 @@ TEST_F(CommandsFixture, PagesComeAndGoWhereTheRulesAllow) {
 // page left, not to the data page.
 TEST_F(CommandsFixture, UndoingANewPageShowsTheLastPageLeft) {
   Open();
-  for (void (TqlxReportCommands::*add)() : {&TqlxReportCommands::NewPage, &TqlxReportCommands::NewDialog}) {
-    (commands.*add)();
+  const std::function<void()> adds[] = {[&] { commands.NewPage(); }, [&] { commands.NewDialog(); }};
+  for (const std::function<void()> &add : adds) {
+    add();
     ASSERT_EQ(designer.TabTexts().size(), 4);
     designer.Undo();
     EXPECT_EQ(designer.TabTexts(), (QStringList{"Code", "Data", "Page1"}));
