@@ -561,9 +561,10 @@ TEST_F(DesignerFixture, PastedObjectsKeepTheirStackingWhereverTheyLand) {
   };
   const std::string copied = "TqlxShapeView,TqlxMemoView";
 
-  for (const std::vector<TqlxComponent *> &copy : {std::vector<TqlxComponent *>{title},
-                                                   std::vector<TqlxComponent *>{back, front}}) {
-    designer.SelectedObjects() = copy;
+  // Undo reloads the page: the objects to copy are looked up again each time.
+  for (const bool wholeBand : {true, false}) {
+    designer.SelectedObjects() = wholeBand ? std::vector<TqlxComponent *>{Object("ReportTitle1")}
+                                           : std::vector<TqlxComponent *>{Object("Back"), Object("Front")};
     designer.Copy();
     designer.Paste();
     ws.MouseMove({}, 300, 700);
@@ -575,10 +576,7 @@ TEST_F(DesignerFixture, PastedObjectsKeepTheirStackingWhereverTheyLand) {
     designer.Redo();
     EXPECT_EQ(stacking(designer.Objects()), copied);
     designer.Undo();
-    title = dynamic_cast<TqlxReportTitle *>(Object("ReportTitle1"));
-    back = dynamic_cast<TqlxShapeView *>(Object("Back"));
-    front = dynamic_cast<TqlxMemoView *>(Object("Front"));
-    ASSERT_TRUE(title && back && front);
+    ASSERT_TRUE(Object("ReportTitle1") && Object("Back") && Object("Front"));
   }
 }
 
