@@ -115,6 +115,8 @@ void TqlxPDFPage::PutOp(std::initializer_list<double> numbers, std::string_view 
   content_.append(text, std::size_t(end - text)).append(op).append("\r\n");
 }
 
+void TqlxPDFPage::PutLineWidth(double pixels) { PutOp({std::max(0.0, pixels) * 0.75}, "w"); }
+
 void TqlxPDFPage::PutColor(TColor color, const char *op) {
   const QByteArray text = ColorText(color);
   content_.append(text.constData(), std::size_t(text.size())).append(1, ' ').append(op).append("\r\n");
@@ -151,7 +153,7 @@ void TqlxPDFPage::AddLine(TqlxCustomLineView &line) {
   const double xL = X(line.AbsLeft()), yT = Y(line.AbsTop());
   const double xR = X(line.AbsLeft() + line.Width()), yB = Y(line.AbsTop() + line.Height());
   PutColor(line.Frame()->Color(), "RG");
-  PutOp({line.Frame()->Width() * 0.75}, "w");
+  PutLineWidth(line.Frame()->Width());
   PutOp({xL, yT}, "m");
   PutOp({xR, yB}, "l");
   Put("S");
@@ -202,7 +204,7 @@ void TqlxPDFPage::AddShape(TqlxShapeView &shape) {
   const double xL = X(shape.AbsLeft()), yT = Y(shape.AbsTop());
   const double xR = X(shape.AbsLeft() + shape.Width()), yB = Y(shape.AbsTop() + shape.Height());
   PutColor(shape.Frame()->Color(), "RG");
-  PutOp({shape.Frame()->Width() * 0.75}, "w");
+  PutLineWidth(shape.Frame()->Width());
   switch (shape.Shape()) {
   case skRectangle:
     PutColor(shape.Color(), "rg");
@@ -231,7 +233,7 @@ void TqlxPDFPage::AddFrame(TqlxView &view, double left, double top) {
   const double xL = X(left), yT = Y(top);
   const double xR = X(left + view.Width() - shadow), yB = Y(top + view.Height() - shadow);
   PutColor(frame.Color(), "RG");
-  PutOp({frame.Width() * 0.75}, "w");
+  PutLineWidth(frame.Width());
   const TqlxFrameTypes all{ftLeft, ftRight, ftTop, ftBottom};
   if (frame.Typ() == all) {
     PutOp({xL, yT}, "m");

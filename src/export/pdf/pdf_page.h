@@ -147,6 +147,10 @@ private:
   char *WriteNumber(char *out, double value);
   // The numbers, each followed by a blank, then the operator and a line end.
   void PutOp(std::initializer_list<double> numbers, std::string_view op);
+  // The stroke width of a frame or line of so many pixels; a negative width,
+  // drawn as the thinnest line on the page, is the thinnest line here too (a
+  // negative width is no valid document).
+  void PutLineWidth(double pixels);
   // The colour text, a blank, the operator and a line end.
   void PutColor(TColor color, const char *op);
 

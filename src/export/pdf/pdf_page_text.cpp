@@ -130,11 +130,18 @@ struct TTurnedLines {
   }
 };
 
+// How far a clipped text's box grows on each side for its frame: the frame's
+// width; a pixel for a negative one, drawn as the thinnest line on the edge.
+double ClipGrowth(const TqlxCustomMemoView &memo) {
+  const double width = memo.Frame()->Width();
+  return width < 0 ? 1 : width;
+}
+
 } // namespace
 
 void TqlxPDFPage::AddText(TqlxCustomMemoView &memo) {
   const double left = memo.AbsLeft(), top = memo.AbsTop();
-  const double f = memo.Frame()->Width();
+  const double f = ClipGrowth(memo);
   Put("q");
   // A text that is not clipped shows what runs past its box, as on the canvas.
   if (memo.Clipped()) {
@@ -226,7 +233,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     for (int i = 0; i <= n; ++i) {
       const double y = Y(LineTop(vaTop, i, n, 0, top + gapY + 1, lineHeight) + fontHeight);
       PutColor(memo.Frame()->Color(), "RG");
-      PutOp({memo.Frame()->Width() * 0.75}, "w");
+      PutLineWidth(memo.Frame()->Width());
       PutOp({xL, y}, "m");
       PutOp({xR, y}, "l");
       Put("S");
@@ -242,8 +249,8 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   // Where a clipped unturned text is cut (AddText clips it to its box grown by the frame).
   std::optional<double> clipTop, clipBottom;
   if (memo.Clipped() && !turned) {
-    clipTop = memo.AbsTop() - memo.Frame()->Width();
-    clipBottom = memo.AbsTop() + memo.Height() + memo.Frame()->Width();
+    clipTop = memo.AbsTop() - ClipGrowth(memo);
+    clipBottom = memo.AbsTop() + memo.Height() + ClipGrowth(memo);
   }
   QString untabbed, visual;
   for (int i = 0; i < count; ++i) {

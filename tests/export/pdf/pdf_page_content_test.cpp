@@ -5,6 +5,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/picture.h"
+#include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/shape_view.h"
@@ -318,6 +319,27 @@ TEST(PdfPageContent, FramesOfSomeSidesAreSeparateStrokes) {
   EXPECT_TRUE(ContentOf(*memo).contains("0.00 842.25 l\r\ns\r\n"));
   memo->Frame()->SetColor(clNone);
   EXPECT_FALSE(ContentOf(*memo).contains(" RG"));
+}
+
+// The canvas draws a frame or line of a negative width as its thinnest line; a
+// negative width in the document is invalid and readers leave the stroke out.
+TEST(PdfPageContent, ANegativeFrameWidthIsTheThinnestLine) {
+  auto text = MakeMemo("framed", 10, 10, 100, 20);
+  auto shape = std::make_unique<TqlxShapeView>(nullptr);
+  shape->SetBounds(10, 10, 100, 20);
+  auto line = std::make_unique<TqlxLineView>(nullptr);
+  line->SetBounds(10, 10, 100, 0);
+  for (TqlxView *view : {text.get(), static_cast<TqlxView *>(shape.get()), static_cast<TqlxView *>(line.get())}) {
+    view->Frame()->SetTyp(TqlxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+    view->Frame()->SetWidth(-2);
+    const QString content = QString::fromLatin1(ContentOf(*view));
+    const auto widths = QRegularExpression("(\\S+) w\r\n").globalMatch(content);
+    ASSERT_TRUE(widths.hasNext()) << view->ClassName().toStdString() << content.toStdString();
+    for (auto match = widths; match.hasNext();)
+      EXPECT_EQ(match.next().captured(1).toDouble(), 0) << view->ClassName().toStdString();
+  }
+  // A clipped text keeps that line inside its clip: the box grows by a pixel.
+  EXPECT_TRUE(ContentOf(*text).contains("76.50 16.50 re\r\nW")) << ContentOf(*text).toStdString();
 }
 
 TEST(PdfPageContent, ObjectsThatProduceNothing) {
