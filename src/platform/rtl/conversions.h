@@ -53,6 +53,10 @@ double StrToFloatDef(const QString &text, double defaultValue, const TFormatSett
 // sections separated by ';' (positive;negative;zero).
 QString FormatFloat(const QString &format, double value);
 QString FormatFloat(const QString &format, double value, const TFormatSettings &settings);
+// FormatFloat's picture layout of an integer with every digit kept, as the
+// platform's extended keeps them, where a double keeps 15 to 17.
+QString FormatInteger(const QString &format, Int64 value);
+QString FormatInteger(const QString &format, Int64 value, const TFormatSettings &settings);
 // The same picture for a currency amount, from its exact four decimals (a
 // half in them rounds up, as the amount reads).
 QString FormatCurr(const QString &format, Currency value);

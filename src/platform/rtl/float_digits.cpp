@@ -158,15 +158,15 @@ DecimalDigits DigitsOf(double value, int significant) {
 
 DecimalDigits DigitsOf(double value, FloatSource source) { return DigitsOf(value, static_cast<int>(source)); }
 
-DecimalDigits DigitsOfCurrency(Int64 scaled) {
+DecimalDigits DigitsOfScaled(Int64 value, int decimals) {
   DecimalDigits d;
-  d.negative = scaled < 0;
+  d.negative = value < 0;
   // The magnitude of the smallest Int64 does not fit an Int64.
-  UInt64 magnitude = scaled < 0 ? UInt64(0) - static_cast<UInt64>(scaled) : static_cast<UInt64>(scaled);
+  UInt64 magnitude = value < 0 ? UInt64(0) - static_cast<UInt64>(value) : static_cast<UInt64>(value);
   if (magnitude == 0)
     return d;
   d.digits = std::to_string(magnitude);
-  d.exponent = static_cast<int>(d.digits.size()) - 4;
+  d.exponent = static_cast<int>(d.digits.size()) - decimals;
   StripTrailingZeros(d.digits);
   return d;
 }
@@ -303,6 +303,11 @@ QString FloatToTextCore(double value, TFloatFormat format, int precision, int di
 QString CurrencyToTextCore(Int64 scaled, TFloatFormat format, int precision, int digits,
                            const TFormatSettings &settings) {
   return DigitsToText(DigitsOfCurrency(scaled), format, precision, digits, 19, false, settings);
+}
+
+QString IntegerToTextCore(Int64 value, TFloatFormat format, int precision, int digits,
+                          const TFormatSettings &settings) {
+  return DigitsToText(DigitsOfScaled(value, 0), format, precision, digits, 19, false, settings);
 }
 
 } // namespace qlx::rtl

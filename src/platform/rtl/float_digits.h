@@ -27,8 +27,10 @@ struct DecimalDigits {
 // Digits of a finite value, correctly rounded to `significant` digits.
 DecimalDigits DigitsOf(double value, int significant);
 DecimalDigits DigitsOf(double value, FloatSource source);
+// Exact digits of value / 10^decimals.
+DecimalDigits DigitsOfScaled(Int64 value, int decimals);
 // Exact digits of a currency amount.
-DecimalDigits DigitsOfCurrency(Int64 scaled);
+inline DecimalDigits DigitsOfCurrency(Int64 scaled) { return DigitsOfScaled(scaled, 4); }
 
 // Keeps the first `keep` digits, rounding half up (a tie is decided on the digits
 // present). keep <= 0 leaves only a possible carry into a new leading digit
@@ -45,5 +47,9 @@ QString FloatToTextCore(double value, TFloatFormat format, int precision, int di
                         const TFormatSettings &settings);
 QString CurrencyToTextCore(Int64 scaled, TFloatFormat format, int precision, int digits,
                            const TFormatSettings &settings);
+// An integer laid out as a float, every digit kept (as an 80-bit extended keeps
+// any 64-bit integer).
+QString IntegerToTextCore(Int64 value, TFloatFormat format, int precision, int digits,
+                          const TFormatSettings &settings);
 
 } // namespace qlx::rtl

@@ -181,6 +181,8 @@ private:
   }
 
   QString Float(const TVarRec &arg, TFloatFormat format, int precision, int digits) {
+    if (arg.VType() == TVarRec::vtExtended && arg.ExactInteger())
+      return qlx::rtl::IntegerToTextCore(arg.IntValue(), format, precision, digits, settings_);
     if (arg.VType() == TVarRec::vtExtended)
       return qlx::rtl::FloatToTextCore(arg.FloatValue(), format, precision, digits, FloatSource::Extended,
                                        settings_);
@@ -228,6 +230,13 @@ TVarRec::TVarRec(unsigned value) : kind_(vtInteger), int_(value) {
 TVarRec::TVarRec(unsigned long value) : kind_(vtInt64), int_(static_cast<Int64>(value)) {}
 
 TVarRec::TVarRec(unsigned long long value) : kind_(vtInt64), int_(static_cast<Int64>(value)) {}
+
+TVarRec TVarRec::ExtendedInteger(Int64 value) {
+  TVarRec rec(static_cast<double>(value));
+  rec.int_ = value;
+  rec.exactInteger_ = true;
+  return rec;
+}
 
 TVarRec TVarRec::Pointer(const void *value) {
   TVarRec rec;

@@ -49,6 +49,9 @@ public:
   // Other pointers must say what they are (Pointer / Object), never become bool.
   template <class T> TVarRec(T *) = delete;
 
+  // An extended holding an integer: the float directives print every digit of
+  // it, as the platform's 80-bit extended does, where a double keeps 15 to 17.
+  static TVarRec ExtendedInteger(Int64 value);
   static TVarRec Pointer(const void *value);
   static TVarRec Object(TObject *value);
 
@@ -56,6 +59,8 @@ public:
   // vtInteger, vtInt64 and vtBoolean (0/1) value; vtCurrency: amount times 10000.
   Int64 IntValue() const { return int_; }
   double FloatValue() const { return float_; }
+  // vtExtended made by ExtendedInteger: IntValue holds the integer exactly.
+  bool ExactInteger() const { return exactInteger_; }
   // vtChar / vtAnsiString bytes; vtWideChar / vtUnicodeString text.
   const AnsiString &AnsiValue() const { return ansi_; }
   const QString &WideValue() const { return wide_; }
@@ -67,6 +72,7 @@ private:
   Kind kind_ = vtInteger;
   Int64 int_ = 0;
   double float_ = 0;
+  bool exactInteger_ = false;
   AnsiString ansi_;
   QString wide_;
   const void *pointer_ = nullptr;

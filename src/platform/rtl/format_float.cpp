@@ -284,6 +284,14 @@ QString FormatFloat(const QString &format, double value, const TFormatSettings &
   return FormatPicture(format, value > 0 ? 1 : value < 0 ? -1 : 0, d, settings, general);
 }
 
+QString FormatInteger(const QString &format, Int64 value) { return FormatInteger(format, value, FormatSettings()); }
+
+QString FormatInteger(const QString &format, Int64 value, const TFormatSettings &settings) {
+  auto general = [&] { return qlx::rtl::IntegerToTextCore(value, ffGeneral, 15, 0, settings); };
+  const int sign = value > 0 ? 1 : value < 0 ? -1 : 0;
+  return FormatPicture(format, sign, qlx::rtl::DigitsOfScaled(value, 0), settings, general);
+}
+
 QString FormatCurr(const QString &format, Currency value) { return FormatCurr(format, value, FormatSettings()); }
 
 QString FormatCurr(const QString &format, Currency value, const TFormatSettings &settings) {

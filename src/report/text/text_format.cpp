@@ -93,15 +93,23 @@ QString FormatNumber(const Variant &value, const TqlxFormat &format) {
   // A currency amount (a decimal field's value) keeps its exact decimals: as a
   // double, 2.675 would lie below its half and print 2.67.
   const bool currency = value.VarType() == varCurrency;
+  // A 64-bit integer past a double's 2^53 keeps its last digits.
+  constexpr Int64 exactInDouble = Int64(1) << 53;
+  const bool wideInteger =
+      value.VarType() == varInt64 && (value.ToInt64() > exactInDouble || value.ToInt64() < -exactInDouble);
   QString text;
   if (picture.contains('#')) {
-    text = currency ? FormatCurr(picture, Currency{value.ToCurrency()}) : FormatFloat(picture, value.ToDouble());
+    text = currency      ? FormatCurr(picture, Currency{value.ToCurrency()})
+           : wideInteger ? FormatInteger(picture, value.ToInt64())
+                         : FormatFloat(picture, value.ToDouble());
   } else {
     const QChar type = FormatDirectiveType(picture);
     if (type == 'd' || type == 'u')
       text = Format(picture, {TVarRec(value.ToInt64())});
     else if (currency)
       text = Format(picture, {TVarRec(Currency{value.ToCurrency()})});
+    else if (wideInteger)
+      text = Format(picture, {TVarRec::ExtendedInteger(value.ToInt64())});
     else
       text = Format(picture, {TVarRec(value.ToDouble())});
   }

@@ -152,6 +152,31 @@ TEST(MemoFormat, CurrencyValuesRoundTheirExactDecimals) {
   }
 }
 
+// A 64-bit field's value past 2^53 keeps every digit under a number format,
+// as an extended holds it; through a double it would end in ...992.
+TEST(MemoFormat, WideIntegersKeepEveryDigit) {
+  const struct {
+    const char *picture;
+    Int64 value;
+    const char *text;
+  } cases[] = {
+      {"%2.0n", 9007199254740993, "9,007,199,254,740,993"},
+      {"%2.2f", -9007199254740993, "-9007199254740993.00"},
+      {"#,##0", 12345678901234567, "12,345,678,901,234,567"},
+      {"#,##0", -9007199254740993, "-9,007,199,254,740,993"},
+      {"%2.0n", 9007199254740992, "9,007,199,254,740,992"},
+      {"%.3e", 9007199254740993, "9.01E+015"},
+  };
+  TEnglishSettings english;
+  TqlxMemoView memo(nullptr);
+  for (const auto &c : cases) {
+    TqlxFormat format;
+    format.SetKind(fkNumeric);
+    format.SetFormatStr(c.picture);
+    EXPECT_EQ(memo.FormatValue(Variant(c.value), &format).toStdString(), c.text) << c.picture << " " << c.value;
+  }
+}
+
 TEST(MemoFormat, DirectiveTypeIsTheFirstConversionCharacter) {
   const std::pair<const char *, char> cases[] = {
       {"%d", 'd'},     {"%.2f Euro", 'f'}, {"due %5.1u", 'u'}, {"100%% %x", 'x'},
