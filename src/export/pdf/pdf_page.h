@@ -133,7 +133,8 @@ private:
   bool DrawnInAnotherFace(QStringView line, const TFont &font);
   // A line beyond its font's code page: the glyphs the canvas draws, in runs of
   // the Type0 font of each glyph's face; the text font is set again after.
-  void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex, TTextLine &start);
+  void AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, const TTextFont &textFont,
+                       TTextLine &start);
   void Put(const QByteArray &line) { content_.append(line.constData(), std::size_t(line.size())).append("\r\n"); }
   // A constant operator line: one append of the operator and its line end.
   template <std::size_t N> void Put(const char (&line)[N]) {

@@ -197,7 +197,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
   const TFont &font = memo.Highlight()->Active() ? *memo.Highlight()->Font() : *memo.Font();
   const TTextFont &textFont = TextFont(font);
   content_ += textFont.selection;
-  const int codePage = textFont.codePage, fontIndex = textFont.fontIndex, size = textFont.size;
+  const int codePage = textFont.codePage, size = textFont.size;
   const TColor fontColor = font.Color() == clNone ? TColor(0) : font.Color();
   const double charSpacing = memo.CharSpacing();
   if (charSpacing != 0)
@@ -314,7 +314,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     if (!textFont.glyphsOnly && !DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
-      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), fontIndex, textLine);
+      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), textFont, textLine);
     }
     // The rendering mode outlasts the text object: the next line starts filling.
     if (textLine.bold)
@@ -420,13 +420,13 @@ void TqlxPDFPage::PutThickened(bool thickened, TColor color) {
 
 TqlxDrawText &TqlxPDFPage::MeasuringRenderer() { return aside_ ? aside_->MeasuringRenderer() : *SharedDrawText(); }
 
-void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, int textFontIndex,
+void TqlxPDFPage::AppendGlyphRuns(QStringView line, const TFont &font, bool rightToLeft, const TTextFont &textFont,
                                   TTextLine &start) {
   // The glyphs a document's Type0 fonts gather are numbered in page order.
   if (aside_)
     throw TqlxPDFPageLeft();
   const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeft);
-  const int size = FontEmPoints(font);
+  const int size = textFont.size, textFontIndex = textFont.fontIndex;
   int current = textFontIndex;
   double along = 0; // points shown so far along the line
   std::string codes;

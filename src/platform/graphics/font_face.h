@@ -156,6 +156,8 @@ private:
 // The cached face for a font; valid until ClearFontFaces().
 const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style);
 inline const TFontFace &GetFontFace(const TFontData &font) { return GetFontFace(font.name, font.height, font.style); }
+// Frees every cached face (shutdown, or when the installed fonts changed).
+void ClearFontFaces();
 
 // A font's em in pixels at its own resolution, as its text is drawn: a negative
 // height is the em itself; a positive one is the character cell, whose em the
@@ -166,5 +168,3 @@ int FontEmPixels(const TFont &font);
 // for a negative height; at least 1 otherwise, where Size would be negative or
 // 0 and a reader would mirror the text or hide it.
 int FontEmPoints(const TFont &font);
-// Frees every cached face (shutdown, or when the installed fonts changed).
-void ClearFontFaces();

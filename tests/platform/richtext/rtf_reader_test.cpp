@@ -147,12 +147,15 @@ TEST(RtfReader, TabStopsPlaceTextWhereTheParagraphSetsThemAndSurviveSaving) {
         const double start = XOf(*read, at), end = XOf(*read, at + int(qstrlen(c.word)));
         const std::string where = std::string(rtf.constData()) + (read == &again ? " saved" : " read") + " at " +
                                   std::to_string(resolution) + " dpi";
-        if (c.left >= 0)
+        if (c.left >= 0) {
           EXPECT_NEAR(start, c.left, 0.5) << where;
-        if (c.right >= 0)
+        }
+        if (c.right >= 0) {
           EXPECT_NEAR(end, c.right, 0.5) << where;
-        if (c.left < 0 && c.right < 0)
+        }
+        if (c.left < 0 && c.right < 0) {
           EXPECT_NEAR((start + end) / 2, 288, 0.5) << where;
+        }
       }
     }
   }
