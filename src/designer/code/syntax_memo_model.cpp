@@ -186,6 +186,8 @@ void TqlxSyntaxMemoModel::SetSelection(TqlxTextPos start, TqlxTextPos end) {
   selEnd_ = end;
   if (start == end)
     selStart_ = selEnd_ = {0, 0};
+  else
+    moved_ = true; // what is typed over it replaces it as a step of its own
   Repaint();
 }
 

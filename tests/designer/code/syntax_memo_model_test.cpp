@@ -152,6 +152,38 @@ TEST(SyntaxMemoModel, UndoStepsAndLimit) {
   EXPECT_EQ(editor.model.LineCount(), 2);
 }
 
+// Typing over a selection that was made without a caret key or a click still
+// starts an undo step of its own, so Undo brings back the text as it was
+// right before, with the characters typed just earlier.
+TEST(SyntaxMemoModel, TypingOverASelectionIsAnUndoStepOfItsOwn) {
+  struct TCase {
+    const char *name;
+    std::function<void(TEditor &)> select;
+  };
+  const TCase cases[] = {
+      {"Select All", [](TEditor &e) { e.Key(Qt::Key_A, Qt::ControlModifier); }},
+      {"a found match",
+       [](TEditor &e) {
+         int offset = 0;
+         e.model.FindText("one", false, offset);
+       }},
+      {"a selection set from outside", [](TEditor &e) { e.model.SetSelection({1, 1}, {4, 1}); }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    TEditor editor({"one"});
+    editor.model.SetCaret(4, 1);
+    editor.Type("!");
+    c.select(editor);
+    editor.Type("x");
+    ASSERT_NE(editor.model.Lines(), QStringList{"one!"});
+    editor.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.model.Lines(), QStringList{"one!"});
+    editor.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.model.Lines(), QStringList{"one"});
+  }
+}
+
 TEST(SyntaxMemoModel, MarkersFollowTheirLinesAndComeBackWithUndo) {
   TEditor editor(Numbered(12));
   editor.model.AddBreakPoint(10, {});
