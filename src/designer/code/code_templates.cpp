@@ -1,5 +1,6 @@
 #include "designer/code/code_templates.h"
 
+#include <algorithm>
 #include <map>
 
 namespace qlx::designer {
@@ -69,6 +70,32 @@ QString BlockEndMark(const QString &end) {
   while (!word.isEmpty() && !IsWordChar(word.back()))
     word.chop(1);
   return word.isEmpty() ? end : word;
+}
+
+// Words besides the dialect's begin text that open a block its end text
+// closes: Pascal's try and case end with "end;" as well.
+QStringList BlockOpenWords(const QString &dialect) {
+  if (dialect.compare("PascalScript", Qt::CaseInsensitive) == 0)
+    return {"TRY", "CASE"};
+  return {};
+}
+
+// The upper-cased line without its strings and its line comment, where a word
+// like "try" is no statement.
+QString CodeOf(const QString &upperLine) {
+  QString code;
+  QChar quote; // the quote of the string the character is in, or none
+  for (qsizetype i = 0; i < upperLine.size(); ++i) {
+    const QChar c = upperLine[i];
+    if (quote.isNull() && c == u'/' && i + 1 < upperLine.size() && upperLine[i + 1] == u'/')
+      break;
+    if (quote.isNull() && (c == u'\'' || c == u'"'))
+      quote = c;
+    else if (c == quote)
+      quote = QChar();
+    code += quote.isNull() && c != u'\'' && c != u'"' ? c : QChar(u' ');
+  }
+  return code;
 }
 
 // Block-comment depth while scanning line by line; scanning upwards the caller
@@ -192,12 +219,15 @@ int FindHandlerInsertLine(const QStringList &lines, const QString &dialect) {
     return -1;
   const QString begin = GetDialectAttribute(dialect, "begin").toUpper();
   const QString end = BlockEndMark(GetDialectAttribute(dialect, "end").toUpper());
+  const QStringList openWords = BlockOpenWords(dialect);
   int open = 1;
   int line = lastEndLine - 1;
   for (; line >= 0; --line) {
     const QString upper = lines[line].toUpper();
     const bool ends = ContainsMark(upper, end);
-    const bool begins = ContainsMark(upper, begin);
+    const QString code = openWords.isEmpty() ? QString() : CodeOf(upper);
+    const bool begins = ContainsMark(upper, begin) || std::any_of(openWords.begin(), openWords.end(),
+                                                                  [&](const QString &word) { return ContainsMark(code, word); });
     if (ends && !begins)
       ++open;
     else if (begins && !ends)

@@ -118,6 +118,16 @@ TEST(CodeTemplates, MainBlockIsFoundByWholeWordMarks) {
       {"PascalScript",
        {"procedure P;", "begin", "end;", "", "begin", "  if x then", "  begin", "    a;", "  end", "end."},
        4},
+      // A try or a case of the main block ends with "end;" too, so the handler
+      // still goes after the global variables.
+      {"PascalScript",
+       {"var i: Integer;", "", "begin", "  try", "    i := 1;", "  finally", "    i := 2;", "  end;", "end."},
+       2},
+      {"PascalScript", {"var i: Integer;", "begin", "  case i of", "    1: i := 2;", "  end;", "end."}, 1},
+      {"PascalScript",
+       {"var i: Integer;", "procedure P;", "begin", "  try", "  except", "  end;", "end;", "begin",
+        "  ShowMessage('try'); // try", "  case i of 1: i := 2; end;", "end."},
+       7},
       // The main block's end inside a trailing comment is skipped.
       {"PascalScript", {"begin", "end.", "{", "end.", "}"}, 0},
       {"PascalScript", {"procedure P;", "begin", "end;"}, -1},
