@@ -755,10 +755,6 @@ TqlxTextPos TqlxSyntaxMemoModel::CellAt(int x, int y) const {
 }
 
 void TqlxSyntaxMemoModel::MouseDown(int x, int y, bool shift) {
-  if (ignoreNextPress_) {
-    ignoreNextPress_ = false;
-    return;
-  }
   moved_ = true;
   gutterPressed_ = x < gutterWidth_;
   mouseSelecting_ = true;
@@ -790,7 +786,6 @@ void TqlxSyntaxMemoModel::MouseUp(int x, int) {
 void TqlxSyntaxMemoModel::DoubleClick(int x, int y) {
   const auto [start, end] = WordAt(CellAt(x, y));
   mouseSelecting_ = false;
-  ignoreNextPress_ = true;
   SetCaret(start.column, start.line);
   SetSelection(start, end);
 }

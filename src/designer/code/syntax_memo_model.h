@@ -133,6 +133,7 @@ public:
   void MouseDown(int x, int y, bool shift);
   void MouseMove(int x, int y);
   void MouseUp(int x, int y);
+  // Comes after the press of its second click, so no press is its own.
   void DoubleClick(int x, int y);
   // The position a click at a pixel places the caret at: before the
   // character drawn there, or after a tab clicked in its right half.
@@ -224,7 +225,6 @@ private:
   int scrollColumn_ = 0, scrollLine_ = 0;
   bool gutterPressed_ = false;
   bool mouseSelecting_ = false;
-  bool ignoreNextPress_ = false;
 };
 
 } // namespace qlx::designer

@@ -317,10 +317,27 @@ TEST(SyntaxMemoModel, MouseClicksPlaceTheCaretAndTheGutterTogglesBreakpoints) {
   EXPECT_EQ(editor.model.SelectedText(), "beta\r\nga");
   editor.model.DoubleClick(30 + 8 * 7, 2);
   EXPECT_EQ(editor.model.SelectedText(), "beta");
-  editor.model.MouseDown(5, 16 + 2, false); // ignored right after the double click
+  editor.model.MouseDown(5, 16 + 2, false);
   editor.model.MouseDown(5, 16 + 2, false);
   editor.model.MouseUp(5, 16 + 2);
   EXPECT_TRUE(editor.model.IsBreakPoint(2));
+}
+
+// The press of a double click comes before it, so the next press is a click
+// of its own: it places the caret, and what is typed then goes there instead
+// of over the word the double click selected.
+TEST(SyntaxMemoModel, AClickAfterADoubleClickPlacesTheCaret) {
+  TEditor editor({"var s: Integer;", "begin"});
+  editor.model.MouseDown(30 + 8 * 9, 2, false);
+  editor.model.MouseUp(30 + 8 * 9, 2);
+  editor.model.DoubleClick(30 + 8 * 9, 2);
+  ASSERT_EQ(editor.model.SelectedText(), "Integer");
+  editor.model.MouseDown(30 + 8 * 5, 16 + 2, false);
+  editor.model.MouseUp(30 + 8 * 5, 16 + 2);
+  EXPECT_FALSE(editor.model.HasSelection());
+  EXPECT_EQ(editor.model.CaretPos(), (TqlxTextPos{6, 2}));
+  editor.Type("Z");
+  EXPECT_EQ(editor.model.Lines(), (QStringList{"var s: Integer;", "beginZ"}));
 }
 
 // The text keeps its tabs; a click lands on the character drawn under it and
