@@ -241,6 +241,36 @@ TEST_F(ObjectInspector, DropDownListsPickValues) {
   EXPECT_EQ(inspector.DropDown(), nullptr);
 }
 
+// The list opened from the button is worked with the keys too: arrows move,
+// Enter takes the entry, Escape closes the list and keeps the value.
+TEST_F(ObjectInspector, DropDownListsTakeEnterAndEscape) {
+  struct Case {
+    Qt::Key key;
+    bool taken;
+  };
+  for (const Case &c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Enter, true}, Case{Qt::Key_Escape, false}}) {
+    qlx::test::WaitPastListClose();
+    memo1.SetCursor(0);
+    modified = 0;
+    inspector.SetObjects({&memo1});
+    inspector.SetItemIndex(IndexOf("Cursor"));
+    QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+    auto *list = inspector.DropDown() ? inspector.DropDown()->findChild<QListWidget *>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->currentItem()->text(), "crDefault");
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString next = list->currentItem()->text();
+    ASSERT_NE(next, "crDefault");
+    QTest::keyClick(list, c.key);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(inspector.DropDown(), nullptr) << c.key;
+    EXPECT_EQ(inspector.Edit()->text(), c.taken ? next : QString("crDefault")) << c.key;
+    EXPECT_EQ(memo1.Cursor() != 0, c.taken) << c.key;
+    EXPECT_EQ(modified, c.taken ? 1 : 0) << c.key;
+  }
+}
+
 // A value picked from the list may raise an error whose message box runs
 // events while it is shown; the list must not be freed under its own click.
 TEST_F(ObjectInspector, AnErrorFromAPickedValueIsShownAfterTheListsClick) {
