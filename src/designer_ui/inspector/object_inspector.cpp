@@ -499,6 +499,13 @@ void TqlxObjectInspector::TabChanged(int index) {
 
 bool TqlxObjectInspector::EditKey(QKeyEvent *event) {
   const int key = event->key();
+  // Tab leaves the edit for the window's next control, which may lie within
+  // the inspector: the typing is taken as on leaving the window, and the
+  // focus still moves on.
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    CommitEdit();
+    return false;
+  }
   const bool navigation = key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down ||
                           key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Return ||
                           key == Qt::Key_Enter;

@@ -130,6 +130,32 @@ TEST_F(ObjectInspector, EditKeysCommitRestoreAndMove) {
   EXPECT_EQ(modified, 1);
 }
 
+// Tab leaves the edit for the next control of the window: what was typed is
+// taken as it is when the window is left, and a wrong value is still refused.
+TEST_F(ObjectInspector, TabTakesTheTypedValue) {
+  struct Case {
+    Qt::Key key;
+    QString typed;
+    double left;
+    size_t messages;
+  };
+  const Case cases[] = {{Qt::Key_Tab, "20", 20, 0}, {Qt::Key_Backtab, "30", 30, 0}, {Qt::Key_Tab, "4x", 30, 1}};
+  memo1.SetLeft(8);
+  int changes = 0;
+  for (const Case &c : cases) {
+    inspector.SetObjects({&memo1});
+    Type("Left", c.typed);
+    inspector.Edit()->setFocus();
+    QTest::keyClick(inspector.Edit(), c.key);
+    EXPECT_EQ(memo1.Left(), c.left) << c.typed.toStdString();
+    EXPECT_EQ(ui->messages.size(), c.messages) << c.typed.toStdString();
+    changes += c.messages == 0 ? 1 : 0;
+    EXPECT_EQ(modified, changes) << c.typed.toStdString();
+    // Nothing typed is left over for a later selection to drop or take.
+    EXPECT_FALSE(inspector.Model().EditModified) << c.typed.toStdString();
+  }
+}
+
 TEST_F(ObjectInspector, AnOwnersErrorIsShownNotThrownIntoTheEventLoop) {
   inspector.OnModify = [] { throw Exception("Cannot refresh"); };
   inspector.SetObjects({&memo1});
