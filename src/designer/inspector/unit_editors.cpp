@@ -19,6 +19,7 @@
 #include "report/objects/picture_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
+#include "report/resources/resources.h"
 #include "report/text/number_text.h"
 
 #include <cmath>
@@ -29,6 +30,17 @@ constexpr double kPixelsPerInch = 96, kMillimetresPerInch = 25.4, kCharWidth = 9
 
 int UnitsOf(const TqlxCustomDesigner *designer) { return designer ? designer->Units() : duPixels; }
 
+// Kilometres of paper: beyond any sheet, and well inside the whole pixels the
+// designer rounds lengths to and draws them in at any zoom.
+constexpr double kLongestLengthPixels = 1e7;
+
+// The length typed, in pixels; one beyond any sheet is an invalid value.
+double CheckedLength(double pixels) {
+  if (!(std::fabs(pixels) <= kLongestLengthPixels))
+    throw Exception(qlxResources().Get("prInvProp"));
+  return pixels;
+}
+
 } // namespace
 
 QString TqlxLocSizeXProperty::GetValueText() const {
@@ -37,7 +49,7 @@ QString TqlxLocSizeXProperty::GetValueText() const {
 }
 
 void TqlxLocSizeXProperty::SetValueText(const QString &text) {
-  SetFloatValue(FromUnits(UnitsOf(Designer()), StrToFloatAny(text)));
+  SetFloatValue(CheckedLength(FromUnits(UnitsOf(Designer()), StrToFloatAny(text))));
 }
 
 double TqlxLocSizeXProperty::CharRatio() const { return kCharWidth; }
@@ -82,6 +94,7 @@ double TqlxPaperXProperty::FromUnits(int units, double value) const {
 
 void TqlxPaperXProperty::SetValueText(const QString &text) {
   const double value = FromUnits(UnitsOf(Designer()), StrToFloatAny(text));
+  CheckedLength(value * kPixelsPerInch / kMillimetresPerInch);
   for (size_t i = 0; i < EditedObjects().size(); ++i) {
     const auto *page = dynamic_cast<const TqlxReportPage *>(EditedObjects()[i]);
     if (!page)

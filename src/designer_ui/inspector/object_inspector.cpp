@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -154,6 +155,30 @@ public:
 
 private:
   TqlxPropertyEditor &editor_;
+};
+
+// Enter in a drop-down list takes its current entry, as a click on it does.
+class TListEnterFilter : public QObject {
+public:
+  TListEnterFilter(QListWidget *list, std::function<void(QListWidgetItem *)> take)
+      : QObject(list), list_(list), take_(std::move(take)) {
+    list->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !list_->currentItem())
+      return false;
+    take_(list_->currentItem());
+    return true;
+  }
+
+private:
+  QListWidget *list_;
+  std::function<void(QListWidgetItem *)> take_;
 };
 
 QToolButton *MakeButton(QWidget *parent, const QString &text) {
@@ -474,6 +499,13 @@ void TqlxObjectInspector::TabChanged(int index) {
 
 bool TqlxObjectInspector::EditKey(QKeyEvent *event) {
   const int key = event->key();
+  // Tab leaves the edit for the window's next control, which may lie within
+  // the inspector: the typing is taken as on leaving the window, and the
+  // focus still moves on.
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    CommitEdit();
+    return false;
+  }
   const bool navigation = key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down ||
                           key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Return ||
                           key == Qt::Key_Enter;
@@ -685,7 +717,7 @@ void TqlxObjectInspector::ShowDropDown() {
                                                                       : Qt::ScrollBarAlwaysOff);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  connect(list, &QListWidget::itemClicked, this, [this, popup](QListWidgetItem *item) {
+  const auto take = [this, popup](QListWidgetItem *item) {
     const QString text = item->text();
     popup->hide();
     edit_->setText(text);
@@ -697,7 +729,9 @@ void TqlxObjectInspector::ShowDropDown() {
       UpdateLabels();
       UpdateEditor();
     });
-  });
+  };
+  connect(list, &QListWidget::itemClicked, this, take);
+  new TListEnterFilter(list, take);
   connect(popup, &QObject::destroyed, this, [this] { dropDown_ = nullptr; });
   dropDown_ = popup;
   // The grid must not repaint while the list takes the focus from the edit.

@@ -128,6 +128,44 @@ TEST_F(UnitEditors, PaperLengthsLeavingNoRoomInsideTheMarginsAreRefused) {
   }
 }
 
+// A length far beyond any sheet cannot be drawn or rounded by the designer
+// (it ended the program): it is refused and the stored value kept.
+TEST_F(UnitEditors, LengthsBeyondAnySheetAreRefused) {
+  designer.SetUnits(0);
+  page->SetPaperWidth(210);
+  memo->SetLeft(8);
+  const struct {
+    TqlxComponent *object;
+    const char *property, *typed;
+    bool refused;
+  } cases[] = {
+      {memo, "Left", "1e300", true},       {memo, "Width", "-1e300", true}, {memo, "Top", "1e7", true},
+      {page, "PaperWidth", "1e300", true}, {page, "PaperWidth", "1e7", true},
+      {memo, "Left", "-12,5", false},      {page, "PaperWidth", "500", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.property) + " " + c.typed);
+    const TPropInfo *prop = c.object->ClassInfo()->FindProperty(c.property);
+    const double before = prop->GetValue(c.object).ToDouble();
+    TqlxPropertyList list(&designer);
+    TqlxPropertyItem *row = Row(list, *c.object, c.property);
+    ASSERT_TRUE(row);
+    QString message;
+    try {
+      row->Editor->SetValueText(c.typed);
+    } catch (const Exception &error) {
+      message = error.Message();
+    }
+    if (c.refused) {
+      EXPECT_EQ(message, "Invalid property value");
+      EXPECT_EQ(prop->GetValue(c.object).ToDouble(), before);
+    } else {
+      EXPECT_EQ(message, "");
+      EXPECT_NE(prop->GetValue(c.object).ToDouble(), before);
+    }
+  }
+}
+
 TEST_F(UnitEditors, ATypedValueIsWhatTheSavedTemplateHolds) {
   if (!qlx::test::HaveTool("xmllint"))
     GTEST_SKIP() << "xmllint (Debian's libxml2-utils) is not installed";

@@ -130,6 +130,32 @@ TEST_F(ObjectInspector, EditKeysCommitRestoreAndMove) {
   EXPECT_EQ(modified, 1);
 }
 
+// Tab leaves the edit for the next control of the window: what was typed is
+// taken as it is when the window is left, and a wrong value is still refused.
+TEST_F(ObjectInspector, TabTakesTheTypedValue) {
+  struct Case {
+    Qt::Key key;
+    QString typed;
+    double left;
+    size_t messages;
+  };
+  const Case cases[] = {{Qt::Key_Tab, "20", 20, 0}, {Qt::Key_Backtab, "30", 30, 0}, {Qt::Key_Tab, "4x", 30, 1}};
+  memo1.SetLeft(8);
+  int changes = 0;
+  for (const Case &c : cases) {
+    inspector.SetObjects({&memo1});
+    Type("Left", c.typed);
+    inspector.Edit()->setFocus();
+    QTest::keyClick(inspector.Edit(), c.key);
+    EXPECT_EQ(memo1.Left(), c.left) << c.typed.toStdString();
+    EXPECT_EQ(ui->messages.size(), c.messages) << c.typed.toStdString();
+    changes += c.messages == 0 ? 1 : 0;
+    EXPECT_EQ(modified, changes) << c.typed.toStdString();
+    // Nothing typed is left over for a later selection to drop or take.
+    EXPECT_FALSE(inspector.Model().EditModified) << c.typed.toStdString();
+  }
+}
+
 TEST_F(ObjectInspector, AnOwnersErrorIsShownNotThrownIntoTheEventLoop) {
   inspector.OnModify = [] { throw Exception("Cannot refresh"); };
   inspector.SetObjects({&memo1});
@@ -239,6 +265,36 @@ TEST_F(ObjectInspector, DropDownListsPickValues) {
   // The click that closes a list reaches the button right after: no new list.
   QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
   EXPECT_EQ(inspector.DropDown(), nullptr);
+}
+
+// The list opened from the button is worked with the keys too: arrows move,
+// Enter takes the entry, Escape closes the list and keeps the value.
+TEST_F(ObjectInspector, DropDownListsTakeEnterAndEscape) {
+  struct Case {
+    Qt::Key key;
+    bool taken;
+  };
+  for (const Case &c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Enter, true}, Case{Qt::Key_Escape, false}}) {
+    qlx::test::WaitPastListClose();
+    memo1.SetCursor(0);
+    modified = 0;
+    inspector.SetObjects({&memo1});
+    inspector.SetItemIndex(IndexOf("Cursor"));
+    QTest::mouseClick(inspector.ListButton(), Qt::LeftButton);
+    auto *list = inspector.DropDown() ? inspector.DropDown()->findChild<QListWidget *>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->currentItem()->text(), "crDefault");
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString next = list->currentItem()->text();
+    ASSERT_NE(next, "crDefault");
+    QTest::keyClick(list, c.key);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(inspector.DropDown(), nullptr) << c.key;
+    EXPECT_EQ(inspector.Edit()->text(), c.taken ? next : QString("crDefault")) << c.key;
+    EXPECT_EQ(memo1.Cursor() != 0, c.taken) << c.key;
+    EXPECT_EQ(modified, c.taken ? 1 : 0) << c.key;
+  }
 }
 
 // A value picked from the list may raise an error whose message box runs
