@@ -15,7 +15,10 @@
 
 namespace {
 
-bool IsFontTag(int tag) { return tag >= ftFontName && tag <= ftFontColor; }
+// The font dialog changes the font as the font buttons do: a text object keeps
+// its style only while it looks like it, or reloading the template would bring
+// the style's font back over the chosen one.
+bool IsFontTag(int tag) { return (tag >= ftFontName && tag <= ftFontColor) || tag == ftFont; }
 bool IsFrameTag(int tag) { return (tag >= ftFrameTop && tag <= ftFrameWidth) || tag == ftShadow; }
 
 // The frame line tags go top, bottom, left, right.

@@ -213,6 +213,9 @@ void TqlxDesignerWorkspace::FormatToolUp(double x, double y) {
   target->SetBrushStyle(source->BrushStyle());
   target->SetHAlign(source->HAlign());
   target->SetVAlign(source->VAlign());
+  // The look is now the source's: a style name kept would put the style's
+  // look back when the template is read again.
+  target->SetStyle(QString());
   modifyFlag_ = true;
   NotifyModified();
 }

@@ -16,6 +16,7 @@
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/styles.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,33 @@ TEST_F(FormatFixture, AFontOrFrameChangeClearsTheStyleAndTheComboShowsNoStyle) {
   memo->SetStyle("Title");
   Click(ftAlignRight);
   EXPECT_EQ(memo->Style(), "Title");
+}
+
+TEST_F(FormatFixture, AFontChosenInTheFontDialogOutlivesReloadingTheTemplate) {
+  TqlxStyleItem *title = report.Styles().Add();
+  title->SetName("Title");
+  title->Font()->SetName("Times New Roman");
+  auto *memo = Add("Styled");
+  memo->SetStyle("Title");
+  ASSERT_EQ(memo->Font()->Name(), "Times New Roman");
+  Select({memo});
+  TFont chosen;
+  chosen.SetName("Courier New");
+  chosen.SetSize(20);
+  TqlxFormatRequest request;
+  request.Tag = ftFont;
+  request.Font = &chosen;
+  ASSERT_TRUE(ApplyFormat(designer, request));
+  TMemoryStream stream;
+  report.SaveToStream(stream);
+  stream.SetPosition(0);
+  TqlxReport reloaded;
+  reloaded.LoadFromStream(stream);
+  auto *again = dynamic_cast<TqlxMemoView *>(reloaded.FindObject("Styled"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Font()->Name(), "Courier New");
+  EXPECT_EQ(again->Font()->Size(), 20);
+  EXPECT_EQ(ToolbarStateOf(designer).Shown.StyleIndex, 0);
 }
 
 TEST_F(FormatFixture, TextAlignmentButtonsMapToTheirAlignmentsNotToTheEnumOrder) {

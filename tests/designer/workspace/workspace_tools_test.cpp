@@ -4,9 +4,11 @@
 #include "designer/workspace/designer_workspace.h"
 
 #include "designer/workspace/workspace_fixture.h"
+#include "platform/rtl/streams.h"
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_objects.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/styles.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -363,6 +365,30 @@ TEST_F(WorkspaceFixture, TheFormatPainterCopiesTheFirstSelectedTextsLook) {
   EXPECT_NE(locked->Color(), clRed);
   EXPECT_EQ(selection, (std::vector<TqlxComponent *>{source}));
   EXPECT_EQ(modifications, 1);
+}
+
+TEST_F(WorkspaceFixture, AStyledTextPaintedWithAnothersLookKeepsThatLookWhenTheTemplateIsReadAgain) {
+  TqlxStyleItem *title = report.Styles().Add();
+  title->SetName("Title");
+  title->SetColor(clYellow);
+  auto *source = Add<TqlxMemoView>(page, "Source", 10, 10, 50, 20);
+  auto *target = Add<TqlxMemoView>(page, "Target", 10, 100, 50, 20);
+  Reload();
+  source->SetColor(clRed);
+  target->SetStyle("Title");
+  ASSERT_EQ(target->Color(), clYellow);
+  selection = {source};
+  ws.SetTool(dtFormat);
+  ws.MouseDown(mbLeft, {}, 20, 110);
+  ws.MouseUp(mbLeft, {}, 20, 110);
+  TMemoryStream stream;
+  report.SaveToStream(stream);
+  stream.SetPosition(0);
+  TqlxReport reloaded;
+  reloaded.LoadFromStream(stream);
+  auto *again = dynamic_cast<TqlxMemoView *>(reloaded.FindObject("Target"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Color(), clRed);
 }
 
 TEST_F(WorkspaceFixture, DotMatrixTextsSnapWithACharacterCellWhereAFacingSideHasAFrameLine) {
