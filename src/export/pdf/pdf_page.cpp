@@ -29,6 +29,14 @@ bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid ||
 bool IsBarcode(const TqlxView &view) { return view.ClassName() == QLatin1String("TqlxBarCodeView"); }
 
 // Lines, shapes and barcodes keep their sharp edges at a higher JPEG quality.
+// The vector form of a shape is a plain fill with a solid outline; a hatched
+// fill, a dashed or a double outline only the drawn picture keeps.
+bool ShapeAsVectors(const TqlxShapeView &shape) {
+  const TqlxShapeKind kind = shape.Shape();
+  return (kind == skRectangle || kind == skDiagonal1 || kind == skDiagonal2) && SolidOrClear(shape) &&
+         shape.Frame()->Style() == fsSolid;
+}
+
 bool IsLineArt(const TqlxView &view) {
   return dynamic_cast<const TqlxCustomLineView *>(&view) || dynamic_cast<const TqlxShapeView *>(&view) ||
          IsBarcode(view);
@@ -135,7 +143,7 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
     AddLine(*line);
     return;
   } else if (auto *shape = ClassAs<TqlxShapeView>(view)) {
-    if (shape->Shape() == skRectangle || shape->Shape() == skDiagonal1 || shape->Shape() == skDiagonal2) {
+    if (ShapeAsVectors(*shape)) {
       AddShape(*shape);
       return;
     }

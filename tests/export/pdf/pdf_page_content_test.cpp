@@ -309,6 +309,33 @@ TEST(PdfPageContent, TextObjectsWithTagsOrHatchingAreImages) {
   }
 }
 
+// A hatched fill or a dashed or double outline is lost in the vector form: such
+// shapes are drawn as pictures, as an ellipse always is.
+TEST(PdfPageContent, ShapesWithHatchingOrStyledOutlinesAreImages) {
+  struct Case {
+    TqlxShapeKind kind;
+    TBrushStyle brush;
+    TqlxFrameStyle style;
+    bool image;
+  } cases[] = {{skRectangle, bsSolid, fsSolid, false}, {skRectangle, bsClear, fsSolid, false},
+               {skDiagonal1, bsSolid, fsSolid, false}, {skRectangle, bsCross, fsSolid, true},
+               {skRectangle, bsSolid, fsDouble, true}, {skRectangle, bsSolid, fsDash, true},
+               {skDiagonal2, bsSolid, fsDot, true},    {skDiagonal1, bsSolid, fsDouble, true},
+               {skEllipse, bsSolid, fsSolid, true}};
+  for (const Case &c : cases) {
+    TqlxShapeView shape(nullptr);
+    shape.SetBounds(10, 10, 100, 60);
+    shape.SetShape(c.kind);
+    shape.SetBrushStyle(c.brush);
+    shape.SetColor(clYellow);
+    shape.Frame()->SetStyle(c.style);
+    shape.Frame()->SetWidth(2);
+    const QByteArray content = ContentOf(shape);
+    EXPECT_EQ(content.contains("BI\r\n"), c.image) << int(c.kind) << " " << int(c.brush) << " " << int(c.style);
+    EXPECT_EQ(content.contains(" re\r\nB") || content.contains(" l\r\nS"), !c.image) << content.toStdString();
+  }
+}
+
 TEST(PdfPageContent, FramesOfSomeSidesAreSeparateStrokes) {
   auto memo = MakeMemo("", 0, 0, 100, 20);
   memo->Frame()->SetTyp(TqlxFrameTypes{ftTop, ftLeft});
