@@ -158,13 +158,20 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
 void TqlxPDFPage::AddLine(TqlxCustomLineView &line) {
   // The preview draws a line that is not diagonal straight: so does the document.
   line.SettleStraightLine();
+  // As on the canvas: a transparent line shows nothing, and one 0 wide no line,
+  // though a straight one still marks its ends with its arrows.
+  const TqlxFrame &frame = *line.Frame();
+  if (frame.Color() == clNone || (frame.Width() == 0 && line.Diagonal()))
+    return;
   const double xL = X(line.AbsLeft()), yT = Y(line.AbsTop());
   const double xR = X(line.AbsLeft() + line.Width()), yB = Y(line.AbsTop() + line.Height());
-  PutColor(line.Frame()->Color(), "RG");
-  PutLineWidth(line.Frame()->Width());
-  PutOp({xL, yT}, "m");
-  PutOp({xR, yB}, "l");
-  Put("S");
+  PutColor(frame.Color(), "RG");
+  PutLineWidth(frame.Width());
+  if (frame.Width() != 0) {
+    PutOp({xL, yT}, "m");
+    PutOp({xR, yB}, "l");
+    Put("S");
+  }
   if (line.ArrowStart())
     AddArrow(xL, yT, xR, yB, line);
   if (line.ArrowEnd())
@@ -209,16 +216,22 @@ void TqlxPDFPage::AddArrow(double tipX, double tipY, double otherX, double other
 }
 
 void TqlxPDFPage::AddShape(TqlxShapeView &shape) {
+  // A transparent outline is left out: the colour it names is no colour.
+  const bool outlined = shape.Frame()->Color() != clNone;
+  if (!outlined && (shape.Shape() != skRectangle || shape.Color() == clNone))
+    return;
   const double xL = X(shape.AbsLeft()), yT = Y(shape.AbsTop());
   const double xR = X(shape.AbsLeft() + shape.Width()), yB = Y(shape.AbsTop() + shape.Height());
-  PutColor(shape.Frame()->Color(), "RG");
-  PutLineWidth(shape.Frame()->Width());
+  if (outlined) {
+    PutColor(shape.Frame()->Color(), "RG");
+    PutLineWidth(shape.Frame()->Width());
+  }
   switch (shape.Shape()) {
   case skRectangle:
     PutColor(shape.Color(), "rg");
     PutOp({xL, yB}, "");
     PutOp({shape.Width() * 0.75, shape.Height() * 0.75}, "re");
-    Put(shape.Color() == clNone ? "S" : "B");
+    Put(shape.Color() == clNone ? "S" : (outlined ? "B" : "f"));
     break;
   case skDiagonal1:
     PutOp({xL, yB}, "m");
