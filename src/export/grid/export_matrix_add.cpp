@@ -24,9 +24,10 @@ bool IsThinLine(TqlxView *view) {
   return dynamic_cast<TqlxCustomLineView *>(view) && (view->Width() == 0 || view->Height() == 0);
 }
 
+// A hatched rectangle is drawn, as a hatched text is: a cell has no hatching.
 bool IsPlainRectangle(TqlxView *view) {
   auto *shape = dynamic_cast<TqlxShapeView *>(view);
-  return shape && shape->Shape() == skRectangle;
+  return shape && shape->Shape() == skRectangle && shape->BrushStyle() <= bsClear;
 }
 
 bool IsPageBackground(TqlxView *view) { return view->Name() == PageBackgroundName; }

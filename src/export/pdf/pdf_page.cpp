@@ -29,6 +29,14 @@ bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid ||
 bool IsBarcode(const TqlxView &view) { return view.ClassName() == QLatin1String("TqlxBarCodeView"); }
 
 // Lines, shapes and barcodes keep their sharp edges at a higher JPEG quality.
+// The vector form of a shape is a plain fill with a solid outline; a hatched
+// fill, a dashed or a double outline only the drawn picture keeps.
+bool ShapeAsVectors(const TqlxShapeView &shape) {
+  const TqlxShapeKind kind = shape.Shape();
+  return (kind == skRectangle || kind == skDiagonal1 || kind == skDiagonal2) && SolidOrClear(shape) &&
+         shape.Frame()->Style() == fsSolid;
+}
+
 bool IsLineArt(const TqlxView &view) {
   return dynamic_cast<const TqlxCustomLineView *>(&view) || dynamic_cast<const TqlxShapeView *>(&view) ||
          IsBarcode(view);
@@ -135,7 +143,7 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
     AddLine(*line);
     return;
   } else if (auto *shape = ClassAs<TqlxShapeView>(view)) {
-    if (shape->Shape() == skRectangle || shape->Shape() == skDiagonal1 || shape->Shape() == skDiagonal2) {
+    if (ShapeAsVectors(*shape)) {
       AddShape(*shape);
       return;
     }
@@ -150,13 +158,20 @@ void TqlxPDFPage::AddObject(TqlxView *view) {
 void TqlxPDFPage::AddLine(TqlxCustomLineView &line) {
   // The preview draws a line that is not diagonal straight: so does the document.
   line.SettleStraightLine();
+  // As on the canvas: a transparent line shows nothing, and one 0 wide no line,
+  // though a straight one still marks its ends with its arrows.
+  const TqlxFrame &frame = *line.Frame();
+  if (frame.Color() == clNone || (frame.Width() == 0 && line.Diagonal()))
+    return;
   const double xL = X(line.AbsLeft()), yT = Y(line.AbsTop());
   const double xR = X(line.AbsLeft() + line.Width()), yB = Y(line.AbsTop() + line.Height());
-  PutColor(line.Frame()->Color(), "RG");
-  PutLineWidth(line.Frame()->Width());
-  PutOp({xL, yT}, "m");
-  PutOp({xR, yB}, "l");
-  Put("S");
+  PutColor(frame.Color(), "RG");
+  PutLineWidth(frame.Width());
+  if (frame.Width() != 0) {
+    PutOp({xL, yT}, "m");
+    PutOp({xR, yB}, "l");
+    Put("S");
+  }
   if (line.ArrowStart())
     AddArrow(xL, yT, xR, yB, line);
   if (line.ArrowEnd())
@@ -201,16 +216,22 @@ void TqlxPDFPage::AddArrow(double tipX, double tipY, double otherX, double other
 }
 
 void TqlxPDFPage::AddShape(TqlxShapeView &shape) {
+  // A transparent outline is left out: the colour it names is no colour.
+  const bool outlined = shape.Frame()->Color() != clNone;
+  if (!outlined && (shape.Shape() != skRectangle || shape.Color() == clNone))
+    return;
   const double xL = X(shape.AbsLeft()), yT = Y(shape.AbsTop());
   const double xR = X(shape.AbsLeft() + shape.Width()), yB = Y(shape.AbsTop() + shape.Height());
-  PutColor(shape.Frame()->Color(), "RG");
-  PutLineWidth(shape.Frame()->Width());
+  if (outlined) {
+    PutColor(shape.Frame()->Color(), "RG");
+    PutLineWidth(shape.Frame()->Width());
+  }
   switch (shape.Shape()) {
   case skRectangle:
     PutColor(shape.Color(), "rg");
     PutOp({xL, yB}, "");
     PutOp({shape.Width() * 0.75, shape.Height() * 0.75}, "re");
-    Put(shape.Color() == clNone ? "S" : "B");
+    Put(shape.Color() == clNone ? "S" : (outlined ? "B" : "f"));
     break;
   case skDiagonal1:
     PutOp({xL, yB}, "m");

@@ -257,6 +257,21 @@ TEST_F(ExportMatrixTest, RectanglesBecomeLinesOrOneFramedCell) {
   EXPECT_EQ(picture->Image->Width(), 21);
 }
 
+TEST_F(ExportMatrixTest, HatchedRectanglesAreDrawn) {
+  const TColor fills[] = {clNone, clYellow};
+  for (int i = 0; i < 2; ++i) {
+    auto *shape = View<TqlxShapeView>(0, i * 100, 100, 50);
+    shape->SetColor(fills[i]);
+    shape->SetBrushStyle(bsCross);
+    Add(shape);
+    ASSERT_EQ(grid.ObjectCount(), i + 1) << fills[i];
+    TqlxIEMObject *object = grid.ObjectByIndex(i);
+    EXPECT_FALSE(object->TextCell) << fills[i];
+    ASSERT_TRUE(object->Image);
+    EXPECT_EQ(object->Image->Width(), 101);
+  }
+}
+
 TEST_F(ExportMatrixTest, ThinLinesBecomeOnePixelCellsWithOneFrameSide) {
   struct Case {
     double left, top, width, height;

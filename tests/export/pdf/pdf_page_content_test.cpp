@@ -309,6 +309,76 @@ TEST(PdfPageContent, TextObjectsWithTagsOrHatchingAreImages) {
   }
 }
 
+// A hatched fill or a dashed or double outline is lost in the vector form: such
+// shapes are drawn as pictures, as an ellipse always is.
+TEST(PdfPageContent, ShapesWithHatchingOrStyledOutlinesAreImages) {
+  struct Case {
+    TqlxShapeKind kind;
+    TBrushStyle brush;
+    TqlxFrameStyle style;
+    bool image;
+  } cases[] = {{skRectangle, bsSolid, fsSolid, false}, {skRectangle, bsClear, fsSolid, false},
+               {skDiagonal1, bsSolid, fsSolid, false}, {skRectangle, bsCross, fsSolid, true},
+               {skRectangle, bsSolid, fsDouble, true}, {skRectangle, bsSolid, fsDash, true},
+               {skDiagonal2, bsSolid, fsDot, true},    {skDiagonal1, bsSolid, fsDouble, true},
+               {skEllipse, bsSolid, fsSolid, true}};
+  for (const Case &c : cases) {
+    TqlxShapeView shape(nullptr);
+    shape.SetBounds(10, 10, 100, 60);
+    shape.SetShape(c.kind);
+    shape.SetBrushStyle(c.brush);
+    shape.SetColor(clYellow);
+    shape.Frame()->SetStyle(c.style);
+    shape.Frame()->SetWidth(2);
+    const QByteArray content = ContentOf(shape);
+    EXPECT_EQ(content.contains("BI\r\n"), c.image) << int(c.kind) << " " << int(c.brush) << " " << int(c.style);
+    EXPECT_EQ(content.contains(" re\r\nB") || content.contains(" l\r\nS"), !c.image) << content.toStdString();
+  }
+}
+
+// The canvas leaves a transparent line or outline out, and a line 0 wide;
+// a straight line still draws its arrows.
+TEST(PdfPageContent, TransparentOrZeroWideLinesDrawNothing) {
+  struct Case {
+    bool diagonal;
+    TColor color;
+    double width;
+    bool line, arrow;
+  } lines[] = {{false, clNone, 1, false, false}, {true, clNone, 1, false, false}, {true, clBlack, 0, false, false},
+               {false, clBlack, 0, false, true}, {false, clBlack, 1, true, true},  {true, clBlack, 1, true, true}};
+  for (const Case &c : lines) {
+    TqlxLineView line(nullptr);
+    line.SetBounds(0, 0, 100, 20);
+    line.SetDiagonal(c.diagonal);
+    line.SetArrowStart(true);
+    line.SetArrowSolid(true);
+    line.Frame()->SetColor(c.color);
+    line.Frame()->SetWidth(c.width);
+    const QByteArray content = ContentOf(line);
+    EXPECT_EQ(content.contains(" l\r\nS\r\n"), c.line) << c.diagonal << " " << c.width << content.toStdString();
+    EXPECT_EQ(content.contains("\r\nb\r\n"), c.arrow) << c.diagonal << " " << c.width << content.toStdString();
+    EXPECT_EQ(content.contains("1.00 1.00 1.00"), false) << content.toStdString();
+  }
+  struct ShapeCase {
+    TqlxShapeKind kind;
+    TColor fill;
+    const char *content;
+  } shapes[] = {{skRectangle, clRed, "1.00 0.00 0.00 rg\r\n0.00 827.25 \r\n75.00 15.00 re\r\nf\r\n"},
+                {skRectangle, clNone, ""},
+                {skDiagonal2, clRed, ""}};
+  for (const ShapeCase &c : shapes) {
+    TqlxShapeView shape(nullptr);
+    shape.SetBounds(0, 0, 100, 20);
+    shape.SetShape(c.kind);
+    shape.SetColor(c.fill);
+    shape.Frame()->SetColor(clNone);
+    const QByteArray content = ContentOf(shape);
+    EXPECT_TRUE(content.contains(c.content)) << content.toStdString();
+    EXPECT_EQ(content.isEmpty(), *c.content == 0) << content.toStdString();
+    EXPECT_FALSE(content.contains(" RG")) << content.toStdString();
+  }
+}
+
 TEST(PdfPageContent, FramesOfSomeSidesAreSeparateStrokes) {
   auto memo = MakeMemo("", 0, 0, 100, 20);
   memo->Frame()->SetTyp(TqlxFrameTypes{ftTop, ftLeft});
