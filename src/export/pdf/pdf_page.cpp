@@ -28,7 +28,6 @@ bool SolidOrClear(const TqlxView &view) { return view.BrushStyle() == bsSolid ||
 // The barcode object lives in a library beside this one: it is known by name.
 bool IsBarcode(const TqlxView &view) { return view.ClassName() == QLatin1String("TqlxBarCodeView"); }
 
-// Lines, shapes and barcodes keep their sharp edges at a higher JPEG quality.
 // The vector form of a shape is a plain fill with a solid outline; a hatched
 // fill, a dashed or a double outline only the drawn picture keeps.
 bool ShapeAsVectors(const TqlxShapeView &shape) {
@@ -37,6 +36,7 @@ bool ShapeAsVectors(const TqlxShapeView &shape) {
          shape.Frame()->Style() == fsSolid;
 }
 
+// Lines, shapes and barcodes keep their sharp edges at a higher JPEG quality.
 bool IsLineArt(const TqlxView &view) {
   return dynamic_cast<const TqlxCustomLineView *>(&view) || dynamic_cast<const TqlxShapeView *>(&view) ||
          IsBarcode(view);
