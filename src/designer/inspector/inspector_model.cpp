@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/property_metadata.h"
 #include "report/document/custom_designer.h"
+#include "report/objects/memo_view.h"
 #include "report/resources/message_boxes.h"
 #include "report/resources/resources.h"
 
@@ -51,6 +52,22 @@ int CountVisibleRows(const TqlxPropertyList *list) {
       count += CountVisibleRows(item.SubProperties.get());
   }
   return count;
+}
+
+// The top-level row that is row or holds it among its sub-rows.
+const TqlxPropertyItem *TopRowOf(const TqlxPropertyList *list, const TqlxPropertyItem *row) {
+  for (int i = 0; list && i < list->Count(); ++i) {
+    const TqlxPropertyItem &item = list->GetItem(i);
+    if (&item == row || (item.SubProperties && TopRowOf(item.SubProperties.get(), row)))
+      return &item;
+  }
+  return nullptr;
+}
+
+// The properties a text object's style sets.
+bool IsStyledLookRow(const TqlxPropertyItem &row) {
+  const QString name = row.Editor->GetPropName();
+  return name == QLatin1String("Color") || name == QLatin1String("Font") || name == QLatin1String("Frame");
 }
 
 // Script events are the properties of the system's event types.
@@ -178,13 +195,21 @@ bool TqlxInspectorModel::SetItemValue(TqlxPropertyItem &row, const QString &text
   TqlxPropertyEditor &editor = *row.Editor;
   const bool done = Guarded([&] { editor.SetValueText(text); });
   if (done)
-    ItemChanged();
+    ItemChanged(&row);
   if (&row == CurrentRow())
     LoadEditText();
   return done;
 }
 
-void TqlxInspectorModel::ItemChanged() {
+void TqlxInspectorModel::ItemChanged(const TqlxPropertyItem *row) {
+  // A styled text takes its style's colour, font and frame again whenever the
+  // template is read: one of them edited here unbinds it, as the formatting
+  // toolbar does, so that the edit outlives saving.
+  const TqlxPropertyItem *top = row ? TopRowOf(CurrentList(), row) : nullptr;
+  if (top && IsStyledLookRow(*top))
+    for (TObject *object : selected_)
+      if (auto *memo = dynamic_cast<TqlxCustomMemoView *>(object))
+        memo->SetStyle(QString());
   if (OnModify)
     OnModify();
 }
@@ -211,7 +236,7 @@ bool TqlxInspectorModel::RunDialog() {
   if (!changed)
     return false;
   LoadEditText();
-  ItemChanged();
+  ItemChanged(row);
   return true;
 }
 
@@ -284,7 +309,7 @@ TqlxGridClick TqlxInspectorModel::MouseDown(int x, int y) {
   TqlxPropertyItem *row = Row(index);
   if (hit == TqlxInspectorHit::Value && Geometry.OnToggle(x) && IsBooleanRow(*row)) {
     if (Guarded([row] { row->Editor->Edit(); }))
-      ItemChanged();
+      ItemChanged(row);
     if (row == CurrentRow())
       LoadEditText();
     return TqlxGridClick::Toggled;

@@ -120,7 +120,8 @@ public:
   std::function<bool(TqlxPropertyEditor &editor)> OnEditEventHandler;
 
 private:
-  void ItemChanged();
+  // After a change; row is the row written, when it is known.
+  void ItemChanged(const TqlxPropertyItem *row = nullptr);
   void LoadEditText();
   // Calls work, showing its error; true when it raised none.
   bool Guarded(const std::function<void()> &work);

@@ -221,6 +221,42 @@ TEST_F(InspectorModel, AnIncompleteWriteCountsAsAModification) {
   EXPECT_EQ(modified, 1);
 }
 
+// A styled text takes its style's colour, font and frame again whenever the
+// template is read: writing one of them, or a part of one, unbinds the style of
+// every selected text; other properties keep it.
+TEST_F(InspectorModel, WritingALookTheStyleSetsUnbindsTheStyle) {
+  struct Case {
+    const char *row, *subRow, *value;
+    bool unbinds;
+  };
+  const Case cases[] = {{"Color", nullptr, "clLime", true},
+                        {"Font", "Name", "Courier New", true},
+                        {"Frame", "Width", "3", true},
+                        {"Left", nullptr, "12", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    memo1.SetStyle("Title");
+    memo2.SetStyle("Title");
+    model.SetObjects({&memo1, &memo2});
+    int row = IndexOf(c.row);
+    ASSERT_GE(row, 0);
+    if (c.subRow) {
+      ASSERT_TRUE(model.ToggleExpanded(row));
+      const int top = row;
+      for (++row; row < model.RowCount() && model.Row(row)->Editor->GetPropName() != c.subRow; ++row)
+        ASSERT_EQ(model.RowLevel(row), 1) << "no " << c.subRow << " under " << c.row;
+      ASSERT_LT(row, model.RowCount());
+      ASSERT_GT(row, top);
+    }
+    ASSERT_TRUE(model.SetItemValue(*model.Row(row), c.value));
+    EXPECT_EQ(memo1.Style(), c.unbinds ? "" : "Title");
+    EXPECT_EQ(memo2.Style(), c.unbinds ? "" : "Title");
+  }
+  EXPECT_EQ(memo1.Color(), clLime);
+  EXPECT_EQ(memo2.Font()->Name(), "Courier New");
+  EXPECT_EQ(memo1.Frame()->Width(), 3);
+}
+
 TEST_F(InspectorModel, ExpandBoxesAreClickedWhereTheyAreDrawn) {
   for (int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
