@@ -50,6 +50,20 @@ struct UnitEditors : testing::Test {
     list.SetComponent(&object);
     return list.FindItem(name);
   }
+  // Types text into the object's row of the property: the error's message, or
+  // empty when the value was taken.
+  QString Type(TObject &object, const char *property, const char *text) {
+    TqlxPropertyList list(&designer);
+    TqlxPropertyItem *row = Row(list, object, property);
+    if (!row)
+      return QStringLiteral("no row %1").arg(property);
+    try {
+      row->Editor->SetValueText(text);
+    } catch (const Exception &error) {
+      return error.Message();
+    }
+    return {};
+  }
 };
 
 TEST_F(UnitEditors, ShownInTheDesignersUnitsAndStoredAsPixelsOrMillimetres) {
@@ -109,15 +123,7 @@ TEST_F(UnitEditors, PaperLengthsLeavingNoRoomInsideTheMarginsAreRefused) {
     SCOPED_TRACE(std::string(c.property) + " " + c.typed);
     const TPropInfo *prop = page->ClassInfo()->FindProperty(c.property);
     const double before = prop->GetValue(page).ToDouble();
-    TqlxPropertyList list(&designer);
-    TqlxPropertyItem *row = Row(list, *page, c.property);
-    ASSERT_TRUE(row);
-    QString message;
-    try {
-      row->Editor->SetValueText(c.typed);
-    } catch (const Exception &error) {
-      message = error.Message();
-    }
+    const QString message = Type(*page, c.property, c.typed);
     EXPECT_EQ(message.isEmpty(), !c.refused);
     if (c.refused) {
       EXPECT_EQ(message, "The paper must be wider and higher than its margins");
@@ -147,15 +153,7 @@ TEST_F(UnitEditors, LengthsBeyondAnySheetAreRefused) {
     SCOPED_TRACE(std::string(c.property) + " " + c.typed);
     const TPropInfo *prop = c.object->ClassInfo()->FindProperty(c.property);
     const double before = prop->GetValue(c.object).ToDouble();
-    TqlxPropertyList list(&designer);
-    TqlxPropertyItem *row = Row(list, *c.object, c.property);
-    ASSERT_TRUE(row);
-    QString message;
-    try {
-      row->Editor->SetValueText(c.typed);
-    } catch (const Exception &error) {
-      message = error.Message();
-    }
+    const QString message = Type(*c.object, c.property, c.typed);
     if (c.refused) {
       EXPECT_EQ(message, "Invalid property value");
       EXPECT_EQ(prop->GetValue(c.object).ToDouble(), before);
