@@ -676,6 +676,14 @@ void TqlxXMLSerializer::ApplyAttributes(std::string_view text, TPersistent *obje
         errors_.Add(error.Message());
       }
     }
+    // A hand-written value in single quotes is read up to some later double
+    // quote: the values may be wrong, and the reader is told where.
+    if (const size_t at = scanner.Irregular(); pass == 1 && at != std::string_view::npos) {
+      constexpr size_t kShown = 60;
+      const std::string_view place = text.substr(at, kShown);
+      errors_.Add(QStringLiteral("Attributes not written as name=\"value\" are misread: %1%2")
+                      .arg(FromBytes(place), text.size() - at > kShown ? QStringLiteral("...") : QString()));
+    }
   }
 }
 

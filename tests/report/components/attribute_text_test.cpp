@@ -49,6 +49,32 @@ TEST(AttributeScanner, PairsBlanksAndEarlyEnds) {
     EXPECT_EQ(Scan(c.text), c.pairs) << c.text;
 }
 
+// Where a text stops being `name="value"` pairs: the pairs are still read as
+// before, and the first such place is told.
+TEST(AttributeScanner, TellsWhereTheTextIsNoPair) {
+  constexpr size_t none = std::string_view::npos;
+  const struct {
+    std::string_view text;
+    size_t irregular;
+  } cases[] = {
+      {"", none},
+      {R"(Left="0" Top = "1.5"  )", none},
+      {R"(Name='Memo1' Left="8")", 0},
+      {R"(Left="8" Name='Memo1')", 9},
+      {R"(Curve=4 Caption="x")", 0},
+      {R"(Curve="3" Caption)", 10},
+      {R"(Curve="3" ="1")", 10},
+      {R"(Curve="3" Caption="abc)", 10},
+  };
+  for (const auto &c : cases) {
+    TqlxAttributeScanner scanner(c.text);
+    TqlxAttribute attribute;
+    while (scanner.Next(attribute)) {
+    }
+    EXPECT_EQ(scanner.Irregular(), c.irregular) << c.text;
+  }
+}
+
 // Every split of one text into the part scanned and bytes that lie beyond it:
 // the scanner never reads past the end it was given.
 TEST(AttributeScanner, StopsAtTheEndItWasGiven) {

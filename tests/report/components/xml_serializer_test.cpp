@@ -428,6 +428,18 @@ TEST_F(SerializerTest, ReadingAHandWrittenTemplate) {
   EXPECT_EQ(hostedReport.FindObject("Hidden3"), nullptr);
 }
 
+// Values in single quotes are not this format's: they are read as the format
+// reads them, and the error list says where, rather than the load passing as
+// clean with wrong values.
+TEST_F(SerializerTest, AttributesInSingleQuotesAreNamedAmongTheErrors) {
+  TTestReport report(nullptr);
+  LoadText(report, kHeader + "<TTestReport><TqlxTestPage Name=\"Page1\">"
+                             "<TqlxTestShapeView Name=\"A\" Caption='x' Left=\"3\"/>"
+                             "</TqlxTestPage></TTestReport>");
+  EXPECT_EQ(Lines(report.Errors()),
+            QStringList{"Attributes not written as name=\"value\" are misread: Caption='x' Left=\"3\""});
+}
+
 // A registered class that makes no report object is refused like an unknown one,
 // however often and wherever among report objects it recurs.
 TEST_F(SerializerTest, ElementsOfAClassOtherThanReportObjectsAreRefused) {
