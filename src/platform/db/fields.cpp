@@ -258,8 +258,16 @@ Variant TField::AsVariant() const {
   case ftSingle: return Variant::FromSingle(float(CellFloat(layout_, cell)));
   case ftFloat:
   case ftCurrency:
-  case ftExtended:
-  case ftFMTBcd: return Variant(AsFloat());
+  case ftExtended: return Variant(AsFloat());
+  case ftFMTBcd: {
+    // A decimal of up to four places is exact as currency, as a BCD field's
+    // value is: as a double, 2.675 would lie below its half and print 2.67.
+    constexpr double kCurrencyLimit = 9e14;
+    const double value = AsFloat();
+    if (size_ <= 4 && std::fabs(value) < kCurrencyLimit)
+      return Variant::FromCurrency(AsCurrency().scaled);
+    return Variant(value);
+  }
   case ftBCD: return Variant::FromCurrency(AsCurrency().scaled);
   case ftDate:
   case ftTime:

@@ -323,6 +323,32 @@ TEST(DataSet, TextItsCodePageCannotHoldIsRefused) {
   }
 }
 
+// A decimal field's value is an exact decimal where currency holds it: as a
+// double, 2.675 lies below its half and a two-place format prints 2.67.
+TEST(DataSet, DecimalFieldsOfFourPlacesOrFewerAreExact) {
+  TClientDataSet table(nullptr);
+  table.SetFormatSettings(DefaultFormatSettings());
+  table.FieldDefs().Add("Bcd", ftBCD, 3).Precision = 10;
+  table.FieldDefs().Add("Fmt", ftFMTBcd, 3).Precision = 18;
+  table.FieldDefs().Add("Fine", ftFMTBcd, 8).Precision = 30;
+  table.FieldDefs().Add("Huge", ftFMTBcd, 2).Precision = 30;
+  table.CreateDataSet();
+  table.Append();
+  table.FieldByName("Bcd")->SetAsString("2.675");
+  table.FieldByName("Fmt")->SetAsString("2.675");
+  table.FieldByName("Fine")->SetAsString("2.12345678");
+  table.FieldByName("Huge")->SetAsString("12345678901234567.25");
+  table.Post();
+  for (const char *name : {"Bcd", "Fmt"}) {
+    const Variant value = table.FieldByName(name)->AsVariant();
+    EXPECT_EQ(value.VarType(), varCurrency) << name;
+    EXPECT_EQ(value.ToCurrency(), 26750) << name;
+  }
+  // More places, or more digits, than currency has stay floating.
+  EXPECT_EQ(table.FieldByName("Fine")->AsVariant().ToDouble(), 2.12345678);
+  EXPECT_EQ(table.FieldByName("Huge")->AsVariant().VarType(), varDouble);
+}
+
 TEST(DataSet, BlobsStreamTheirBytes) {
   auto table = AllTypesTable();
   TField *graphic = table->FieldByName("Graphic");
