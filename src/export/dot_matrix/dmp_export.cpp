@@ -199,12 +199,15 @@ void TqlxDotMatrixExport::ExportMemo(TqlxDMPMemoView &memo) {
 
 void TqlxDotMatrixExport::ExportLine(const TqlxDMPLineView &line) {
   const TqlxDMPFontStyles style = line.FontStyle();
-  const int column = Cells(line.AbsLeft() / qx1CharX);
-  const int row = Cells(line.AbsTop() / qx1CharY);
-  const int n = Column(line.Width());
-  if (line.Width() == 0) {
-    grid_->AddLine(column, row, style, Row(line.Height()) + 1, 1);
-  } else if (line.Height() == 0) {
+  // A line with a negative length runs back from its position, as the
+  // preview draws it; on paper it is the same line drawn forwards.
+  const double width = line.Width(), height = line.Height();
+  const int column = Cells((line.AbsLeft() + std::min(width, 0.0)) / qx1CharX);
+  const int row = Cells((line.AbsTop() + std::min(height, 0.0)) / qx1CharY);
+  const int n = Column(std::abs(width));
+  if (width == 0) {
+    grid_->AddLine(column, row, style, Row(std::abs(height)) + 1, 1);
+  } else if (height == 0) {
     switch (line.Align()) {
     case baWidth:
       grid_->AddLine(column - 1, row, style, 1, n + 3);

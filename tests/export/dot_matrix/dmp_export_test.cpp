@@ -283,6 +283,32 @@ TEST_F(DMPExportTest, BlanksBeforeAStyleChangeTrailWhenThePrinterHasNoCodes) {
   }
 }
 
+TEST_F(DMPExportTest, ALineDrawnBackwardsPrintsWhereItIsShown) {
+  // A script or a template may give a line a negative length: the preview
+  // draws it from its other end, and so must the printer.
+  struct Case {
+    double left, top, width, height;
+    std::string bytes;
+  };
+  const std::string vertical = "\r\n  |\r\n  |\r\n\r\n\x0C", horizontal = " ----\r\n\x0C";
+  const Case cases[] = {
+      {24, 8.5, 0, 51, vertical},
+      {24, 59.5, 0, -51, vertical},
+      {4.8, 8.5, 48, 0, horizontal},
+      {52.8, 8.5, -48, 0, horizontal},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    pages.clear();
+    TqlxDMPPage *page = NewPage();
+    auto *line = new TqlxDMPLineView(page);
+    line->SetParent(page);
+    line->SetBounds(c.left, c.top, c.width, c.height);
+    Export();
+    EXPECT_EQ(ReadFile(filter.FileName()), c.bytes);
+  }
+}
+
 TEST_F(DMPExportTest, ATabIsABlankOfItsOwnColumn) {
   // As the preview shows it: a tab sent as it is would move the printer on
   // to its next tab stop, and the text beside it with it.
