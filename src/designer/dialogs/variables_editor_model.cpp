@@ -131,9 +131,13 @@ QStringList TqlxVariablesEditorModel::ListLines() const {
 QString TqlxVariablesEditorModel::ApplyList(const QStringList &lines) {
   TqlxVariables rebuilt;
   for (const QString &line : lines) {
-    if (line.trimmed().isEmpty())
+    const QString bare = line.trimmed();
+    if (bare.isEmpty())
       continue;
-    const QString name = line.startsWith(' ') ? line.mid(1) : CategoryItem(line);
+    // An indented line is a variable however it was indented; blanks around a
+    // name are invisible here and in the tree, but an expression naming the
+    // variable would never find it.
+    const QString name = line.front().isSpace() ? bare : CategoryItem(bare);
     if (rebuilt.IndexOf(name) >= 0)
       return qlxResources().Get("vaDupName");
     TqlxVariable *item = rebuilt.Add();

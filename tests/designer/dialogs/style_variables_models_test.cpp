@@ -181,6 +181,28 @@ TEST_F(VariablesFixture, TheListRoundTripKeepsExpressions) {
   EXPECT_EQ(Shape(model), QStringList({"Totals:Sum", "Count:"}));
 }
 
+// Blanks around a name in the lines cannot be seen there nor in the tree, yet
+// an expression naming the variable would never find it.
+TEST_F(VariablesFixture, TheListTakesNamesWithoutTheBlanksAroundThem) {
+  const struct {
+    QStringList lines;
+    QStringList shape;
+  } cases[] = {
+      {{"Totals", "  Sum"}, {"Totals:Sum"}},
+      {{"Totals  ", " Sum  "}, {"Totals:Sum"}},
+      {{"Totals", "\tSum", " Count"}, {"Totals:Sum,Count"}},
+  };
+  for (const auto &c : cases) {
+    TqlxVariablesEditorModel model(report);
+    EXPECT_EQ(model.ApplyList(c.lines), "") << c.lines.join('|').toStdString();
+    EXPECT_EQ(Shape(model), c.shape) << c.lines.join('|').toStdString();
+    model.SetExpression("Sum", "1");
+    EXPECT_EQ(model.Expression("Sum"), "1") << c.lines.join('|').toStdString();
+  }
+  TqlxVariablesEditorModel model(report);
+  EXPECT_EQ(model.ApplyList({"Totals", " Sum", " Sum "}), "Duplicate name");
+}
+
 TEST_F(VariablesFixture, DictionaryFilesLoadOnlyWhenTheyAreDictionaries) {
   qlx::test::ScratchDir dir;
   Put(" Totals", "");
