@@ -14,8 +14,8 @@ class TqlxVariables;
 
 class TqlxVariablesEditorModel {
 public:
-  // A category node with its variables; without any category one group with
-  // an empty name holds the variables shown directly under the root.
+  // A category node with its variables; a first group with an empty name
+  // holds the variables before any category, shown directly under the root.
   struct Group {
     QString Category;
     QStringList Variables;

@@ -131,6 +131,18 @@ TEST_F(VariablesFixture, TheFirstCategoryTakesInTheVariablesListedWithoutOne) {
   EXPECT_EQ(Shape(model), QStringList({"New Category1:Rate,Limit", "New Category2:"}));
 }
 
+TEST_F(VariablesFixture, VariablesBeforeTheFirstCategoryShowUnderTheRoot) {
+  Put("Rate", "0.2");
+  Put(" Totals", "");
+  Put("Sum", "[Amount]");
+  TqlxVariablesEditorModel model(report);
+  EXPECT_EQ(Shape(model), QStringList({":Rate", "Totals:Sum"}));
+  model.Remove("Rate", false);
+  EXPECT_EQ(Shape(model), QStringList({"Totals:Sum"}));
+  EXPECT_EQ(model.ApplyList({" Limit", "Totals", " Sum"}), "");
+  EXPECT_EQ(Shape(model), QStringList({":Limit", "Totals:Sum"}));
+}
+
 TEST_F(VariablesFixture, RenamesAndDeletesKeepNamesUnique) {
   Put(" Totals", "");
   Put("Sum", "[Amount]");
