@@ -249,7 +249,8 @@ QString TqlxDataTreeModel::InsertText(TqlxDataTreeTab tab, int node) const {
     if (TqlxDataSet *dataSet = DataSetOf(n); dataSet && n.Level == 2 && report_)
       return QStringLiteral("<") + report_->DataSetUserName(dataSet) + ".\"" + n.Text + "\">";
     return {};
-  case dtTabVariables: return n.Level > 0 ? QStringLiteral("<") + n.Text + QStringLiteral(">") : QString();
+  // A category without variables is a leaf too, but no name an expression could read.
+  case dtTabVariables: return n.Image == VariableImage ? QStringLiteral("<") + n.Text + QStringLiteral(">") : QString();
   case dtTabFunctions: return n.Declaration.isEmpty() ? QString() : FunctionInsertText(n.Declaration);
   case dtTabClasses: break;
   }

@@ -108,6 +108,17 @@ TEST_F(DataTreeFixture, VariablesBeforeTheFirstCategoryHangUnderTheRoot) {
   EXPECT_EQ(tree.InsertText(dtTabVariables, NodeOf(dtTabVariables, "Rate")), "<Rate>");
 }
 
+// A category without variables is a leaf of the tree, but no value an
+// expression could read: it inserts nothing, as a category with variables.
+TEST_F(DataTreeFixture, ACategoryInsertsNothingEvenWithoutVariables) {
+  for (const char *name : {" Empty", " Totals", "Sum"})
+    report.Variables().SetVariables(name, Variant(QString()));
+  tree.UpdateTrees();
+  for (const char *category : {"Empty", "Totals", "System variables"})
+    EXPECT_EQ(tree.InsertText(dtTabVariables, NodeOf(dtTabVariables, category)), "") << category;
+  EXPECT_EQ(tree.InsertText(dtTabVariables, NodeOf(dtTabVariables, "Sum")), "<Sum>");
+}
+
 TEST_F(DataTreeFixture, FunctionsSkipHiddenOnesAndClassesListMembersWhenOpened) {
   ASSERT_TRUE(tree.SetTab(dtTabFunctions));
   const auto &functions = tree.Nodes(dtTabFunctions);
