@@ -94,7 +94,10 @@ TqlxDataBandEditorModel::TqlxDataBandEditorModel(TqlxDataBand &band) : band_(ban
     });
     entries_.insert(entries_.end(), sets.begin(), sets.end());
   }
-  if (band.DataSet())
+  // A data set the list does not show, or a name the designer cannot resolve
+  // (the host attaches that data set when the report runs), selects no entry:
+  // OK without a choice keeps the band's binding.
+  if (band.DataSet() || !band.DataSetName().isEmpty())
     Selected = -1;
   for (size_t i = 1; i < entries_.size(); ++i)
     if (band.DataSet() && entries_[i].DataSet == band.DataSet())

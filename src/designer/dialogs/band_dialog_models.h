@@ -52,7 +52,7 @@ public:
   const std::vector<Entry> &Entries() const { return entries_; }
   // The chosen entry (the band's data set when shown, the first for none) and
   // the records printed without one. -1, no entry, for a data set the report
-  // does not list: OK then leaves the band bound to it.
+  // does not list or a name that finds none: OK then leaves the band bound to it.
   int Selected = 0;
   int RowCount = 0;
   // Choosing a data set (not the first entry) drops the number of records.

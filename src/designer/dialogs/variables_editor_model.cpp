@@ -28,19 +28,16 @@ bool TqlxVariablesEditorModel::HasCategories() const {
 }
 
 std::vector<TqlxVariablesEditorModel::Group> TqlxVariablesEditorModel::Tree() const {
+  // Variables before the first category (all of them without categories)
+  // belong to none and hang under the root: they run like any other.
   std::vector<Group> groups;
-  if (!HasCategories()) {
-    if (variables_->Count() > 0)
-      groups.push_back({});
-    for (int i = 0; i < variables_->Count(); ++i)
-      groups.back().Variables << variables_->Items(i)->Name();
-    return groups;
-  }
   for (int i = 0; i < variables_->Count(); ++i) {
     const TqlxVariable *item = variables_->Items(i);
     if (item->IsCategoryHeader())
       groups.push_back({item->Name().mid(1), {}});
-    else if (!groups.empty())
+    else if (groups.empty())
+      groups.push_back({{}, {item->Name()}});
+    else
       groups.back().Variables << item->Name();
   }
   return groups;
@@ -131,9 +128,13 @@ QStringList TqlxVariablesEditorModel::ListLines() const {
 QString TqlxVariablesEditorModel::ApplyList(const QStringList &lines) {
   TqlxVariables rebuilt;
   for (const QString &line : lines) {
-    if (line.trimmed().isEmpty())
+    const QString bare = line.trimmed();
+    if (bare.isEmpty())
       continue;
-    const QString name = line.startsWith(' ') ? line.mid(1) : CategoryItem(line);
+    // An indented line is a variable however it was indented; blanks around a
+    // name are invisible here and in the tree, but an expression naming the
+    // variable would never find it.
+    const QString name = line.front().isSpace() ? bare : CategoryItem(bare);
     if (rebuilt.IndexOf(name) >= 0)
       return qlxResources().Get("vaDupName");
     TqlxVariable *item = rebuilt.Add();

@@ -14,8 +14,8 @@ class TqlxVariables;
 
 class TqlxVariablesEditorModel {
 public:
-  // A category node with its variables; without any category one group with
-  // an empty name holds the variables shown directly under the root.
+  // A category node with its variables; a first group with an empty name
+  // holds the variables before any category, shown directly under the root.
   struct Group {
     QString Category;
     QStringList Variables;
@@ -50,7 +50,8 @@ public:
 
   // Every item as a line: categories by name, variables after one blank.
   QStringList ListLines() const;
-  // Rebuilds the list from lines (blank lines skipped); names that existed
+  // Rebuilds the list from lines (blank lines skipped, indented lines are
+  // variables, blanks around names dropped); names that existed
   // keep their expressions. Empty on success, else why (a name twice), the
   // list then unchanged.
   QString ApplyList(const QStringList &lines);

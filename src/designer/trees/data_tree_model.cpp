@@ -11,7 +11,6 @@
 
 #include <QDataStream>
 #include <QIODevice>
-#include <algorithm>
 
 namespace {
 
@@ -159,15 +158,17 @@ void TqlxDataTreeModel::BuildVariablesTree() {
   if (report_) {
     TqlxVariables &variables = report_->Variables();
     TStringList categories, names;
+    // Variables before the first category (all of them without categories)
+    // belong to none and hang under the root: expressions use them all the same.
+    variables.ListVariablesOf(QString(), names);
+    for (int v = 0; v < names.Count(); ++v)
+      nodes.push_back({.Text = names.Get(v), .Level = 1, .Image = VariableImage});
     variables.ListCategories(categories);
-    const int level = categories.Count() > 0 ? 2 : 1;
-    for (int c = 0; c < std::max(1, categories.Count()); ++c) {
-      const QString category = categories.Count() > 0 ? categories.Get(c) : QString();
-      if (categories.Count() > 0)
-        nodes.push_back({.Text = category, .Level = 1, .Image = FolderImage, .Expanded = true});
-      variables.ListVariablesOf(category, names);
+    for (int c = 0; c < categories.Count(); ++c) {
+      nodes.push_back({.Text = categories.Get(c), .Level = 1, .Image = FolderImage, .Expanded = true});
+      variables.ListVariablesOf(categories.Get(c), names);
       for (int v = 0; v < names.Count(); ++v)
-        nodes.push_back({.Text = names.Get(v), .Level = level, .Image = VariableImage});
+        nodes.push_back({.Text = names.Get(v), .Level = 2, .Image = VariableImage});
     }
   }
   nodes.push_back({.Text = UIText("dtSysVar"), .Level = 1, .Image = FolderImage, .Expanded = true});
@@ -248,7 +249,8 @@ QString TqlxDataTreeModel::InsertText(TqlxDataTreeTab tab, int node) const {
     if (TqlxDataSet *dataSet = DataSetOf(n); dataSet && n.Level == 2 && report_)
       return QStringLiteral("<") + report_->DataSetUserName(dataSet) + ".\"" + n.Text + "\">";
     return {};
-  case dtTabVariables: return n.Level > 0 ? QStringLiteral("<") + n.Text + QStringLiteral(">") : QString();
+  // A category without variables is a leaf too, but no name an expression could read.
+  case dtTabVariables: return n.Image == VariableImage ? QStringLiteral("<") + n.Text + QStringLiteral(">") : QString();
   case dtTabFunctions: return n.Declaration.isEmpty() ? QString() : FunctionInsertText(n.Declaration);
   case dtTabClasses: break;
   }

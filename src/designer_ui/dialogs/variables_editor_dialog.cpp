@@ -147,7 +147,9 @@ TVariablesEditorDialog::TVariablesEditorDialog(TqlxVariablesEditorModel &model, 
 }
 
 void TVariablesEditorDialog::InsertText(const QString &text) {
-  if (text.isEmpty())
+  // A cursor's insertion passes a read-only box by: without a variable the
+  // inserted text would have nowhere to go.
+  if (text.isEmpty() || expression_->isReadOnly())
     return;
   TqlxTextSelection selection = SelectionOf(*expression_);
   InsertAtSelection(selection, text);
@@ -184,6 +186,7 @@ void TVariablesEditorDialog::BuildVarTree() {
   tree_->setCurrentItem(root);
   shown_.clear();
   expression_->clear();
+  expression_->setReadOnly(true);
   updating_ = false;
 }
 
@@ -197,6 +200,8 @@ void TVariablesEditorDialog::ShowExpression(QTreeWidgetItem *item) {
   const bool variable = item && item != Root() && !item->data(0, kCategoryRole).toBool();
   shown_ = variable ? item->text(0) : QString();
   expression_->setPlainText(variable ? model_.Expression(shown_) : QString());
+  // Typing with the root or a category selected would be lost on the next selection.
+  expression_->setReadOnly(!variable);
   expression_->document()->setModified(false);
 }
 

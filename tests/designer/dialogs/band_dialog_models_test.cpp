@@ -141,6 +141,22 @@ TEST_F(BandDialogsFixture, ABandsUnlistedDataSetIsKeptUnlessAnotherIsChosen) {
   EXPECT_EQ(data->DataSet(), nullptr);
 }
 
+// A band naming a data set the designer cannot find (the host attaches it when
+// the report runs) keeps that name through OK without another choice.
+TEST_F(BandDialogsFixture, ABandsUnresolvedDataSetNameIsKeptUnlessAnotherIsChosen) {
+  data->SetDataSetName("Invoices");
+  {
+    TqlxDataBandEditorModel model(*data);
+    EXPECT_EQ(model.Selected, -1);
+    model.Apply();
+    EXPECT_EQ(data->DataSetName(), "Invoices");
+  }
+  TqlxDataBandEditorModel model(*data);
+  model.Choose(0);
+  model.Apply();
+  EXPECT_EQ(data->DataSetName(), "");
+}
+
 // Runs a template through qx-report with packets bound by name; the dump's lines.
 QStringList DumpLines(TqlxReport &report, const QStringList &dataArguments) {
   qlx::test::ScratchDir dir;

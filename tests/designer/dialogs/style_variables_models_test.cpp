@@ -131,6 +131,18 @@ TEST_F(VariablesFixture, TheFirstCategoryTakesInTheVariablesListedWithoutOne) {
   EXPECT_EQ(Shape(model), QStringList({"New Category1:Rate,Limit", "New Category2:"}));
 }
 
+TEST_F(VariablesFixture, VariablesBeforeTheFirstCategoryShowUnderTheRoot) {
+  Put("Rate", "0.2");
+  Put(" Totals", "");
+  Put("Sum", "[Amount]");
+  TqlxVariablesEditorModel model(report);
+  EXPECT_EQ(Shape(model), QStringList({":Rate", "Totals:Sum"}));
+  model.Remove("Rate", false);
+  EXPECT_EQ(Shape(model), QStringList({"Totals:Sum"}));
+  EXPECT_EQ(model.ApplyList({" Limit", "Totals", " Sum"}), "");
+  EXPECT_EQ(Shape(model), QStringList({":Limit", "Totals:Sum"}));
+}
+
 TEST_F(VariablesFixture, RenamesAndDeletesKeepNamesUnique) {
   Put(" Totals", "");
   Put("Sum", "[Amount]");
@@ -179,6 +191,28 @@ TEST_F(VariablesFixture, TheListRoundTripKeepsExpressions) {
   // The same name twice is refused and changes nothing.
   EXPECT_EQ(model.ApplyList({"Totals", " Sum", " sum"}), "Duplicate name");
   EXPECT_EQ(Shape(model), QStringList({"Totals:Sum", "Count:"}));
+}
+
+// Blanks around a name in the lines cannot be seen there nor in the tree, yet
+// an expression naming the variable would never find it.
+TEST_F(VariablesFixture, TheListTakesNamesWithoutTheBlanksAroundThem) {
+  const struct {
+    QStringList lines;
+    QStringList shape;
+  } cases[] = {
+      {{"Totals", "  Sum"}, {"Totals:Sum"}},
+      {{"Totals  ", " Sum  "}, {"Totals:Sum"}},
+      {{"Totals", "\tSum", " Count"}, {"Totals:Sum,Count"}},
+  };
+  for (const auto &c : cases) {
+    TqlxVariablesEditorModel model(report);
+    EXPECT_EQ(model.ApplyList(c.lines), "") << c.lines.join('|').toStdString();
+    EXPECT_EQ(Shape(model), c.shape) << c.lines.join('|').toStdString();
+    model.SetExpression("Sum", "1");
+    EXPECT_EQ(model.Expression("Sum"), "1") << c.lines.join('|').toStdString();
+  }
+  TqlxVariablesEditorModel model(report);
+  EXPECT_EQ(model.ApplyList({"Totals", " Sum", " Sum "}), "Duplicate name");
 }
 
 TEST_F(VariablesFixture, DictionaryFilesLoadOnlyWhenTheyAreDictionaries) {

@@ -95,6 +95,30 @@ TEST_F(DataTreeFixture, InsertTextsOfFieldsVariablesAndFunctions) {
   EXPECT_TRUE(TqlxDataTreePayload::Decode("garbage").DataSet.isEmpty());
 }
 
+// Variables listed before the first category belong to none; they still run,
+// so they show under the root, ahead of the categories.
+TEST_F(DataTreeFixture, VariablesBeforeTheFirstCategoryHangUnderTheRoot) {
+  for (const char *name : {"Rate", " Totals", "Sum"})
+    report.Variables().SetVariables(name, Variant(QString()));
+  tree.UpdateTrees();
+  QStringList shape;
+  for (const TqlxDataTreeNode &node : tree.Nodes(dtTabVariables))
+    shape << QString::number(node.Level) + node.Text;
+  EXPECT_EQ(shape.mid(0, 5), QStringList({"0Variables", "1Rate", "1Totals", "2Sum", "1System variables"}));
+  EXPECT_EQ(tree.InsertText(dtTabVariables, NodeOf(dtTabVariables, "Rate")), "<Rate>");
+}
+
+// A category without variables is a leaf of the tree, but no value an
+// expression could read: it inserts nothing, as a category with variables.
+TEST_F(DataTreeFixture, ACategoryInsertsNothingEvenWithoutVariables) {
+  for (const char *name : {" Empty", " Totals", "Sum"})
+    report.Variables().SetVariables(name, Variant(QString()));
+  tree.UpdateTrees();
+  for (const char *category : {"Empty", "Totals", "System variables"})
+    EXPECT_EQ(tree.InsertText(dtTabVariables, NodeOf(dtTabVariables, category)), "") << category;
+  EXPECT_EQ(tree.InsertText(dtTabVariables, NodeOf(dtTabVariables, "Sum")), "<Sum>");
+}
+
 TEST_F(DataTreeFixture, FunctionsSkipHiddenOnesAndClassesListMembersWhenOpened) {
   ASSERT_TRUE(tree.SetTab(dtTabFunctions));
   const auto &functions = tree.Nodes(dtTabFunctions);

@@ -9,6 +9,7 @@
 #include "designer_ui/dialogs/report_settings_dialog.h"
 #include "designer_ui/dialogs/style_editor_dialog.h"
 #include "designer_ui/dialogs/variables_editor_dialog.h"
+#include "designer_ui/trees/data_tree_form.h"
 #include "designer_ui/orders_window_fixture.h"
 
 #include "report/data/report_options.h"
@@ -277,6 +278,33 @@ TEST_F(SettingsDialogsWindow, AVariableOrCategoryRenamedToNothingKeepsItsName) {
   variable->setText(0, " Total ");
   EXPECT_EQ(variable->text(0), "Total");
   EXPECT_EQ(variables.ListLines(), QStringList({"Totals", " Total"}));
+}
+
+// The expression box belongs to the variable selected: with the root or a
+// category selected nothing could keep what is typed there, so it takes none.
+TEST_F(SettingsDialogsWindow, TheExpressionBoxTakesTypingOnlyForAVariable) {
+  report.Variables().Add()->SetName(" Totals");
+  report.Variables().Add()->SetName("Sum");
+  TqlxVariablesEditorModel variables(report);
+  qlx::designer_ui::TVariablesEditorDialog dialog(variables, report, window);
+  auto *tree = dialog.findChild<QTreeWidget *>("VarTree");
+  auto *memo = dialog.findChild<QPlainTextEdit *>("ExprMemo");
+  ASSERT_TRUE(tree && memo);
+  auto *dataTree = dialog.findChild<qlx::designer_ui::TqlxDataTreeForm *>();
+  ASSERT_NE(dataTree, nullptr);
+  dataTree->SetTab(dtTabVariables);
+  QTreeWidget *names = dataTree->Tree(dtTabVariables);
+  const QList<QTreeWidgetItem *> page = names->findItems("Page#", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(page.size(), 1);
+  names->setCurrentItem(page.front());
+  QTreeWidgetItem *root = tree->topLevelItem(0), *category = root->child(0), *variable = category->child(0);
+  for (QTreeWidgetItem *item : {root, category, variable, category}) {
+    tree->setCurrentItem(item);
+    QTest::keyClicks(memo, "1+");
+    dataTree->OnDblClick();
+    EXPECT_EQ(memo->toPlainText(), item == variable ? "1+<Page#>" : "") << item->text(0).toStdString();
+  }
+  EXPECT_EQ(variables.Expression("Sum"), "1+<Page#>");
 }
 
 // With variables but no categories, "Variable" adds one beside the others
