@@ -312,8 +312,6 @@ void TvnProgramBuilder::DeclareParameters(const TvnXMLItem &parameters, TvnProcV
           CreateVariable(group, local, groupByReference || nextByReference, true, nullptr, name);
       std::unique_ptr<TvnParamItem> param(static_cast<TvnParamItem *>(item.release()));
       param->SetDefaultValue(param->StoredValue());
-      if (const TvnXMLItem *init = PartsOf(group, name).init)
-        pendingDefaults_[param.get()] = {init, &local, unitName_};
       procedure.AddProcParam(std::move(param));
       nextByReference = false;
     }
@@ -369,12 +367,16 @@ std::unique_ptr<TvnCustomVariable> TvnProgramBuilder::CreateVariable(const TvnXM
     kind = fvtArray;
   }
   std::unique_ptr<TvnCustomVariable> item;
-  if (isParameter)
-    item = std::make_unique<TvnParamItem>(name, byReference, initElement != nullptr, typeName, kind);
-  else if (kind == fvtChar || kind == fvtString)
+  if (isParameter) {
+    auto param = std::make_unique<TvnParamItem>(name, byReference, initElement != nullptr, typeName, kind);
+    if (initElement)
+      pendingDefaults_[param.get()] = {initElement, &script, unitName_};
+    item = std::move(param);
+  } else if (kind == fvtChar || kind == fvtString) {
     item = std::make_unique<TvnStringVariable>(name, typeName, kind);
-  else
+  } else {
     item = std::make_unique<TvnVariable>(name, typeName, kind);
+  }
   item->SetStoredValue(initial);
   item->SetLinkedItem(indexer);
   item->SetDeclPos(declPos);

@@ -265,7 +265,7 @@ Variant TField::AsVariant() const {
     constexpr double kCurrencyLimit = 9e14;
     const double value = AsFloat();
     if (size_ <= 4 && std::fabs(value) < kCurrencyLimit)
-      return Variant::FromCurrency(AsCurrency().scaled);
+      return Variant::FromCurrency(::Currency::FromDouble(value).scaled);
     return Variant(value);
   }
   case ftBCD: return Variant::FromCurrency(AsCurrency().scaled);

@@ -55,6 +55,16 @@ std::string Argument(const TCase &c) {
   return std::string(1, kKinds[c.kind]) + kSep + c.picture + kSep + c.separator + kSep + c.value.encoded;
 }
 
+// The text a text object shows for value under a display format.
+std::string FormattedText(TqlxFormatKind kind, const char *picture, const Variant &value, const char *separator = "") {
+  TqlxMemoView memo(nullptr);
+  TqlxFormat format;
+  format.SetKind(kind);
+  format.SetFormatStr(QString::fromUtf8(picture));
+  format.SetDecimalSeparator(QString::fromUtf8(separator));
+  return memo.FormatValue(value, &format).toStdString();
+}
+
 TEST(MemoFormat, FormatValueAgreesWithFreePascal) {
   const std::vector<TCase> cases = {
       {fkNumeric, "#,##0.00", "", Dbl(1234567.891)},
@@ -105,18 +115,13 @@ TEST(MemoFormat, FormatValueAgreesWithFreePascal) {
     GTEST_SKIP() << why;
 
   TEnglishSettings english;
-  TqlxMemoView memo(nullptr);
   std::istringstream lines(output);
   for (const TCase &c : cases) {
     std::string expected;
     ASSERT_TRUE(std::getline(lines, expected)) << "no reference line for " << Argument(c);
     if (expected == "!")
       expected = VarToStr(c.value.value).toStdString();
-    TqlxFormat format;
-    format.SetKind(c.kind);
-    format.SetFormatStr(QString::fromUtf8(c.picture));
-    format.SetDecimalSeparator(QString::fromUtf8(c.separator));
-    EXPECT_EQ(memo.FormatValue(c.value.value, &format).toStdString(), expected)
+    EXPECT_EQ(FormattedText(c.kind, c.picture, c.value.value, c.separator), expected)
         << "kind " << c.kind << " picture \"" << c.picture << "\" value " << c.value.encoded;
   }
 }
@@ -141,15 +146,9 @@ TEST(MemoFormat, CurrencyValuesRoundTheirExactDecimals) {
       {"#0.00;(#0.00);zero", "", -40, "(0.00)"},
   };
   TEnglishSettings english;
-  TqlxMemoView memo(nullptr);
-  for (const auto &c : cases) {
-    TqlxFormat format;
-    format.SetKind(fkNumeric);
-    format.SetFormatStr(c.picture);
-    format.SetDecimalSeparator(c.separator);
-    EXPECT_EQ(memo.FormatValue(Variant::FromCurrency(c.scaled), &format).toStdString(), c.text)
+  for (const auto &c : cases)
+    EXPECT_EQ(FormattedText(fkNumeric, c.picture, Variant::FromCurrency(c.scaled), c.separator), c.text)
         << c.picture << " " << c.scaled;
-  }
 }
 
 // A 64-bit field's value past 2^53 keeps every digit under a number format,
@@ -168,13 +167,8 @@ TEST(MemoFormat, WideIntegersKeepEveryDigit) {
       {"%.3e", 9007199254740993, "9.01E+015"},
   };
   TEnglishSettings english;
-  TqlxMemoView memo(nullptr);
-  for (const auto &c : cases) {
-    TqlxFormat format;
-    format.SetKind(fkNumeric);
-    format.SetFormatStr(c.picture);
-    EXPECT_EQ(memo.FormatValue(Variant(c.value), &format).toStdString(), c.text) << c.picture << " " << c.value;
-  }
+  for (const auto &c : cases)
+    EXPECT_EQ(FormattedText(fkNumeric, c.picture, Variant(c.value)), c.text) << c.picture << " " << c.value;
 }
 
 TEST(MemoFormat, DirectiveTypeIsTheFirstConversionCharacter) {
