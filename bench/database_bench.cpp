@@ -6,6 +6,7 @@
 // file, and the peak memory.
 //
 // Usage: database_bench [--rows=N]
+#include "bench_paths.h"
 #include "bench_run.h"
 #include "counting_pages.h"
 #include "objects/db/ado_components.h"
@@ -143,7 +144,7 @@ int main(int argc, char **argv) {
   SetOutlineClass(nullptr);
   {
     TqlxReport report(nullptr);
-    report.LoadFromFile(QStringLiteral(QLX_LIST_TEMPLATE), true);
+    report.LoadFromFile(QString::fromUtf8(qlx::bench::paths::kListTemplate), true);
     report.EngineOptions().SetNewSilentMode(simSilent);
     report.EngineOptions().SetDestroyForms(false);
     report.DataSets().Clear();

@@ -5,6 +5,7 @@
 // data set of any number of rows.
 #pragma once
 
+#include "bench_paths.h"
 #include "counting_pages.h"
 #include "report/data/data_set.h"
 #include "report/data/report_data_sets.h"
@@ -33,8 +34,8 @@ struct TListReport {
       SetOutlineClass(nullptr);
     }
     report = std::make_unique<TqlxReport>(nullptr);
-    if (!report->LoadFromFile(QStringLiteral(QLX_LIST_TEMPLATE), true))
-      std::fprintf(stderr, "the template %s cannot be loaded\n", QLX_LIST_TEMPLATE);
+    if (!report->LoadFromFile(QString::fromUtf8(paths::kListTemplate), true))
+      std::fprintf(stderr, "the template %s cannot be loaded\n", paths::kListTemplate);
     report->EngineOptions().SetNewSilentMode(simSilent);
     report->EngineOptions().SetDestroyForms(false);
     report->EngineOptions().SetUseFileCache(store == Swapping);

@@ -8,6 +8,8 @@
 // output. Targets: each workload at most 1.5 times Lua's time, the empty
 // script at most 10 ms (on a quiet core: process start-up is what the load
 // slows most).
+#include "bench_paths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,11 +44,11 @@ TRun Run(const std::string &command) {
 }
 
 std::string ScriptCommand(const std::string &workload) {
-  return Quoted(QX_SCRIPT) + " " + Quoted(std::string(QLX_BENCH_SCRIPTS) + "/" + workload + ".pas");
+  return Quoted(qlx::bench::paths::kScriptDriver) + " " + Quoted(std::string(qlx::bench::paths::kScripts) + "/" + workload + ".pas");
 }
 
 std::string LuaCommand(const std::string &workload) {
-  return "lua5.4 " + Quoted(std::string(QLX_BENCH_SCRIPTS) + "/" + workload + ".lua");
+  return "lua5.4 " + Quoted(std::string(qlx::bench::paths::kScripts) + "/" + workload + ".lua");
 }
 
 struct TTotals {
