@@ -12,6 +12,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -190,9 +191,8 @@ TEST_F(XLSExportTest, LibreOfficeReadsTheSameValues) {
     GTEST_SKIP() << "LibreOffice (soffice, Debian's libreoffice-calc-nogui) is not installed";
   SampleReport();
   ASSERT_TRUE(qlx::test::ExportPages(filter, pages));
-  const auto result =
-      RunTool("soffice", {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless", "--convert-to",
-                          "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir", dir.path(), filter.FileName()});
+  const auto result = qlx::test::ConvertWithLibreOffice(
+      {filter.FileName()}, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", dir.path());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   QStringList lines = QString::fromStdString(qlx::test::ReadFile(dir.filePath("out.csv"))).split('\n');
   for (QString &line : lines)

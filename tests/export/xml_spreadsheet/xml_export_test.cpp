@@ -11,6 +11,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
 #include "report/objects/shape_view.h"
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 #include "export/export_pages.h"
 
@@ -166,9 +167,9 @@ TEST_F(XMLExportTest, SpreadsheetProgramReadsTheCellsBack) {
     GTEST_SKIP() << "LibreOffice (soffice, Debian's libreoffice-calc-nogui) is not installed";
   SampleReport();
   Export();
-  const auto result = qlx::test::RunTool(
-      soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless", "--infilter=MS Excel 2003 XML",
-                "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir", dir.path(), filter.FileName()});
+  const auto result = qlx::test::ConvertWithLibreOffice(
+      {filter.FileName()}, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", dir.path(),
+      "MS Excel 2003 XML");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   QStringList lines = QString::fromStdString(qlx::test::ReadFile(dir.filePath("out.csv"))).split('\n');
   for (QString &line : lines)

@@ -2,6 +2,7 @@
 // small Word document, whose streams all lie in the mini stream.
 #include "objects/ole/compound_file.h"
 
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,7 @@ TEST(CompoundFile, SmallStreamsReadFromTheMiniStreamAsOlefileReadsThem) {
     GTEST_SKIP() << "LibreOffice or Python is not installed";
   qlx::test::ScratchDir dir;
   qlx::test::WriteFile(dir.File("small.html"), "<html><body><p>Small <b>document</b></p></body></html>");
-  qlx::test::RunTool("soffice", {"--headless", "-env:UserInstallation=file://" + dir.File("profile"), "--convert-to",
-                                 "doc:MS Word 97", "--outdir", dir.Path(), dir.File("small.html")});
+  qlx::test::ConvertWithLibreOffice({dir.File("small.html")}, "doc:MS Word 97", dir.Path());
   const auto listing = qlx::test::RunTool(
       python, {"-c",
                "import olefile,sys,hashlib\n"

@@ -4,6 +4,7 @@
 // slow to start, so each conversion takes every file at once.
 #include "platform/richtext/rich_text.h"
 
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,7 @@ protected:
   }
   // Converts every file to the format in one run; the outputs' paths.
   void Convert(const QStringList &files, const QString &format, const QString &outDir) {
-    QStringList arguments{"--headless", "-env:UserInstallation=file://" + dir_.File("profile"), "--convert-to",
-                          format, "--outdir", outDir};
-    const auto run = qlx::test::RunTool("soffice", arguments + files);
+    const auto run = qlx::test::ConvertWithLibreOffice(files, format, outDir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
   }
   QString Read(const QString &file) { return QString::fromStdString(qlx::test::ReadFile(file)); }

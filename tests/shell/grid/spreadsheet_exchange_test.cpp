@@ -5,6 +5,7 @@
 #include "platform/rtl/format_settings.h"
 #include "shell/grid/zr_grid.h"
 #include "shell/grid/zr_import_export.h"
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 #include "support/qt_print.h"
 
@@ -34,10 +35,7 @@ QJsonArray CsvCells(const QString &path, char delimiter) {
 
 // LibreOffice's conversion of file with the filter options of its text filter.
 QString LibreOfficeConvert(const QDir &dir, const QString &file, const QString &inFilter, const QString &outFilter) {
-  const auto result = RunTool("soffice", {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
-                                          "--infilter=" + inFilter, "--convert-to", outFilter, "--outdir",
-                                          dir.filePath("out"), file},
-                              {}, 300000);
+  const auto result = qlx::test::ConvertWithLibreOffice({file}, outFilter, dir.filePath("out"), inFilter, 300000);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   return dir.filePath("out/" + QFileInfo(file).completeBaseName() + ".csv");
 }
