@@ -5,7 +5,8 @@
 // Copy and Pos) and recursive calls (fib(27)); and an empty script, which is
 // the start-up alone. Each benchmark's time is qx-script's; the counters give
 // Lua's time and the ratio, and a table of all four follows the benchmark
-// output. Targets: each workload at most 1.5 times Lua's time, the empty
+// output. Both programs are started directly, as a user's shell would start
+// them, without a shell of their own in between. Targets: each workload at most 1.5 times Lua's time, the empty
 // script at most 10 ms (on a quiet core: process start-up is what the load
 // slows most).
 #include "bench_paths.h"
@@ -14,8 +15,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,30 +31,47 @@ struct TRun {
   double seconds = 0;
 };
 
-std::string Quoted(const std::string &text) { return "'" + text + "'"; }
-
-// Runs a shell command, collecting its standard output and its wall time.
-TRun Run(const std::string &command) {
+// Runs a program with its arguments, collecting its standard output and its
+// wall time. Started directly, not through a shell: a shell's own start-up
+// would be counted on both sides and hide what the programs take.
+TRun Run(const std::vector<std::string> &command) {
   TRun run;
-  const auto start = std::chrono::steady_clock::now();
-  FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe)
+  std::vector<char *> argv;
+  for (const std::string &argument : command)
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0)
     return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
   char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.output.append(buffer, count);
-  run.ok = pclose(pipe) == 0;
+  ssize_t count;
+  while ((count = read(out[0], buffer, sizeof buffer)) > 0)
+    run.output.append(buffer, std::size_t(count));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(child, &status, 0) != child)
+    return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
 
-std::string ScriptCommand(const std::string &workload) {
-  return Quoted(qlx::bench::paths::kScriptDriver) + " " + Quoted(std::string(qlx::bench::paths::kScripts) + "/" + workload + ".pas");
+std::vector<std::string> ScriptCommand(const std::string &workload) {
+  return {qlx::bench::paths::kScriptDriver, std::string(qlx::bench::paths::kScripts) + "/" + workload + ".pas"};
 }
 
-std::string LuaCommand(const std::string &workload) {
-  return "lua5.4 " + Quoted(std::string(qlx::bench::paths::kScripts) + "/" + workload + ".lua");
+std::vector<std::string> LuaCommand(const std::string &workload) {
+  return {"lua5.4", std::string(qlx::bench::paths::kScripts) + "/" + workload + ".lua"};
 }
 
 struct TTotals {
@@ -63,7 +86,7 @@ std::map<std::string, TTotals> &Totals() {
 }
 
 void BM_ScriptBesideLua(benchmark::State &state, const std::string &workload) {
-  if (!Run("command -v lua5.4 >/dev/null").ok) {
+  if (!Run({"lua5.4", "-e", ""}).ok) {
     state.SkipWithError("lua5.4 is not installed (tools/install-deps installs it)");
     return;
   }
