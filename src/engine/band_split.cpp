@@ -219,6 +219,7 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     lastPartTop_ = CurY();
     objects.Show(part);
     AppendObject(band);
+    CountRowWherePrinted();
     objects.Show(objects.Everything());
     SetCurY(CurY() + band->Height());
     currentBand_ = band;

@@ -120,6 +120,8 @@ private:
   // --- One band (band_output.cpp)
   // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
+  // Adds the row being output to the totals, once.
+  void CountRowWherePrinted();
   std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
   bool FitBand(TqlxBand *band, std::optional<double> columnOffset);
   void SplitRowInColumn(TqlxDataBand *row, double offset);
@@ -236,6 +238,8 @@ private:
   // While the child chain of a row of a data band with columns is shown: the
   // row's column offset, so that its children print in the same column.
   std::optional<double> childColumnOffset_;
+  // The data row being output that is still to be added to the totals.
+  TqlxBand *rowToCount_ = nullptr;
   // The row of a data band with columns that was just split across pages.
   TqlxDataBand *splitColumnsRow_ = nullptr;
   // Set while a band that starts every page (all but the title) is shown.

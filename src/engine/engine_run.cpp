@@ -138,6 +138,7 @@ bool TqlxEngine::PrepareRun() {
   currentBand_ = nullptr;
   subreportPagesRunning_.clear();
   reportedTooTall_.clear();
+  rowToCount_ = nullptr;
   repeatsAtPageStart_ = false;
   drillPath_.clear();
   totals_.Clear();

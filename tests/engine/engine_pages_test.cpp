@@ -19,6 +19,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/subreport.h"
 
 #include <cmath>
 #include <map>
@@ -576,6 +577,36 @@ TEST_F(PagesAndColumns, ARowCountsInThePageTotalsOfThePageItPrintedOn) {
       rows << pageRows.join(' ');
     }
     EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(footers, c.footers);
+  }
+}
+
+// A row counts on the page where it begins, also when a sub-report beside
+// it, or the rows of an in-place one splitting it, run on to the next page.
+TEST_F(PagesAndColumns, ARowWhoseSubreportRunsOnCountsOnThePageItBeganOn) {
+  const struct {
+    bool inPlace;
+    QStringList firstRows, footers; // the rows beginning on page 1; per page the footer's count and sum
+  } cases[] = {
+      {false, {"1", "2", "3"}, {"3 6", "1 4"}},
+      {true, {"1", "2", "3"}, {"3 6", "1 4"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.inPlace);
+    Load("row_subreport_totals.qx3");
+    Find<TqlxSubreport>("Items")->SetPrintOnParent(c.inPlace);
+    Find<TqlxBand>("MasterData1")->SetAllowSplit(c.inPlace);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    QStringList firstRows, footers;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index)) {
+        if (entry.name == "PageFooter1")
+          footers << entry.texts;
+        else if (index == 0 && entry.name == "MasterData1")
+          firstRows << entry.texts.first();
+      }
+    EXPECT_EQ(firstRows, c.firstRows);
     EXPECT_EQ(footers, c.footers);
   }
 }
