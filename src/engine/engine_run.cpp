@@ -89,6 +89,12 @@ bool TqlxEngine::BuildReport() {
             SetTotalPages(PreviewPages()->PageCount());
             PreviewPages()->DropFirstPassPages();
             totals_.ResetAll();
+            // The final pass starts on the rows the first one started on:
+            // what prints before the first row (a title, the first page
+            // header) is not to show the row the first pass ended on.
+            for (int i = 0; i < report.DataSets().Count(); ++i)
+              if (TqlxDataSet *dataSet = report.DataSets().Items(i)->DataSet())
+                dataSet->First();
             SetFinalPass(true);
             RunPass();
           }

@@ -87,6 +87,18 @@ TEST_F(DataLevels, TotalsPrintInFootersAndTheSameInADoublePass) {
   }
 }
 
+// The first page's header, printed before the first row, shows that row in
+// either pass, not the row the first of two passes ended on.
+TEST_F(DataLevels, TheFirstPageHeaderShowsTheFirstRowInADoublePass) {
+  Load("header_first_row.qx3");
+  AddTable("Rows", {"city"}, {{Variant("A")}, {Variant("B")}, {Variant("C")}});
+  for (const bool doublePass : {false, true}) {
+    Report().EngineOptions().SetDoublePass(doublePass);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    EXPECT_EQ(Pages().Texts(0), (QStringList{"head A", "A", "B", "C"})) << "double pass " << doublePass;
+  }
+}
+
 TEST_F(DataLevels, ACollapsedDrillDownGroupHidesItsRowsAndNamesItself) {
   Load("groups.qx3");
   AddTable("Rows", {"city", "amount"},
