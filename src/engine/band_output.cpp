@@ -505,9 +505,9 @@ void TqlxEngine::ShiftObjects(TqlxReportComponent *band, double amount) {
 // ------------------------------------------------------------------------------------------
 
 void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
-  const bool created = !collector_;
-  if (!created)
-    return;
+  // A band of a sub-report in place collects the rows of its own sub-reports
+  // in place as well; the outer collector then copies them with the band.
+  TqlxNullBand *const outerCollector = collector_;
   band->DesignObjectCount = int(band->Objects().size());
   auto collector = std::make_unique<TqlxNullBand>(nullptr);
   collector_ = collector.get();
@@ -543,7 +543,7 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
         SetCurLine(line0);
         SetCurLineThrough(lineThrough0);
         originX_ = origin0;
-        collector_ = nullptr;
+        collector_ = outerCollector;
       });
   struct TCopy {
     TqlxComponent *object;

@@ -162,6 +162,20 @@ TEST_F(DataLevels, ASubreportInPlacePushesTheObjectsUnderItDown) {
   EXPECT_EQ(Find<TqlxView>("InPlace")->Height(), 20);
 }
 
+// A sub-report in place inside a sub-report in place prints its rows under
+// each row of the outer one.
+TEST_F(DataLevels, ASubreportInPlaceInsideOneInPlacePrintsItsRows) {
+  Load("subreport_nested_in_place.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  const auto &entries = Pages().Entries(0);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Line(), "MasterData1 0 70: master 1|mid 1|in 1|in 2|mid 2|in 1|in 2");
+  EXPECT_EQ(entries[0].objects, (QStringList{"Master 0 10", "Outer 10 60", "Mid 10 10", "In 20 10", "In 30 10",
+                                               "Mid 40 10", "In 50 10", "In 60 10"}));
+  EXPECT_EQ(Find<TqlxBand>("MasterData2")->Objects().size(), 2u);
+}
+
 TEST_F(DataLevels, ASubreportBesideASplitBandPrintsBesideItsLastPart) {
   Load("split_beside.qx3");
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
