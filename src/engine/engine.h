@@ -82,6 +82,8 @@ private:
     int page = -1;
     int column = 0;
     TqlxTotalsMark totals;
+    // Where the block begins on the page, when not where it is opened.
+    std::optional<double> y;
   };
   TKeepStart KeepStartHere();
   // Whether a start was marked on the current page and page column.

@@ -639,6 +639,11 @@ void TqlxEngine::ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bo
   }
   ApplyDrillDown(band, chain);
   TqlxReport &report = *Report();
+  // An inner group kept together takes the outer headers starting with it
+  // along: left alone at the bottom of a page, they would print there over
+  // nothing and again above the moved group.
+  TKeepStart chainStart = KeepStartHere();
+  chainStart.y = CurY();
   for (size_t i = size_t(from); i < headers.size(); ++i) {
     auto *header = static_cast<TqlxGroupHeader *>(headers[i]);
     SetCurLine(header->RecordNo);
@@ -646,7 +651,7 @@ void TqlxEngine::ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bo
     report.SetCurrentObjectName(header->Name());
     header->LastConditionValue = report.Calc(header->Condition());
     if (header->KeepTogether())
-      OpenKeepBlock(header);
+      OpenKeepBlock(header, i > size_t(from) && !header->Vertical() && IsHere(chainStart) ? chainStart : TKeepStart());
     ShowBand(header);
     AddOutlineItem(header);
     AddToReprintList(header);

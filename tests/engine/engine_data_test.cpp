@@ -99,6 +99,26 @@ TEST_F(DataLevels, TheFirstPageHeaderShowsTheFirstRowInADoublePass) {
   }
 }
 
+// The outer group's header that starts together with an inner group kept
+// together moves on with it, instead of standing alone at the bottom of the
+// page (and, printed again on new pages, twice).
+TEST_F(DataLevels, AnOuterGroupHeaderMovesOnWithTheKeptInnerGroup) {
+  Load("group_kept_inner.qx3");
+  AddTable("Rows", {"region", "city"},
+           {{Variant("North"), Variant("Oslo")},
+            {Variant("North"), Variant("Oslo")},
+            {Variant("South"), Variant("Rome")},
+            {Variant("South"), Variant("Rome")},
+            {Variant("South"), Variant("Rome")}});
+  for (const bool reprinted : {false, true}) {
+    Find<TqlxGroupHeader>("Outer")->SetReprintOnNewPage(reprinted);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2) << "reprinted " << reprinted;
+    EXPECT_EQ(Pages().Texts(0), (QStringList{"North", "Oslo", "1", "2"})) << "reprinted " << reprinted;
+    EXPECT_EQ(Pages().Texts(1), (QStringList{"South", "Rome", "1", "2", "3"})) << "reprinted " << reprinted;
+  }
+}
+
 TEST_F(DataLevels, ACollapsedDrillDownGroupHidesItsRowsAndNamesItself) {
   Load("groups.qx3");
   AddTable("Rows", {"city", "amount"},
