@@ -112,6 +112,7 @@ private:
   static void ResetRepeatedValues(TqlxBand *band);
   // The bands of a level: the page's master bands or a data band's details.
   std::vector<TqlxBand *> &LevelOf(TqlxComponent *owner);
+  void RewindDataLevels(TqlxComponent *owner);
   void ReportError(const QString &stringKey, const QString &name);
   TqlxCustomOutline *Outline() const;
 

@@ -92,9 +92,9 @@ bool TqlxEngine::BuildReport() {
             // The final pass starts on the rows the first one started on:
             // what prints before the first row (a title, the first page
             // header) is not to show the row the first pass ended on.
-            for (int i = 0; i < report.DataSets().Count(); ++i)
-              if (TqlxDataSet *dataSet = report.DataSets().Items(i)->DataSet())
-                dataSet->First();
+            for (int i = 0; i < report.PagesCount(); ++i)
+              if (auto *page = ClassAs<TqlxReportPage>(report.Pages(i)))
+                RewindDataLevels(page);
             SetFinalPass(true);
             RunPass();
           }
@@ -353,6 +353,16 @@ bool TqlxEngine::HasData(TqlxComponent *owner, bool force) {
         return true;
   }
   return false;
+}
+
+// The data sets of the data bands of a level and of the levels below it go
+// back to their first rows, outer levels first.
+void TqlxEngine::RewindDataLevels(TqlxComponent *owner) {
+  for (TqlxBand *band : LevelOf(owner)) {
+    if (auto *dataBand = ClassAs<TqlxDataBand>(band); dataBand && dataBand->DataSet())
+      dataBand->DataSet()->First();
+    RewindDataLevels(band);
+  }
 }
 
 std::vector<TqlxBand *> &TqlxEngine::LevelOf(TqlxComponent *owner) {
