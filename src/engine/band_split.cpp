@@ -219,7 +219,9 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     lastPartTop_ = CurY();
     objects.Show(part);
     AppendObject(band);
-    CountRowWherePrinted();
+    // A row of which nothing fitted here counts where its first piece prints.
+    if (!part.empty())
+      CountRowWherePrinted();
     objects.Show(objects.Everything());
     SetCurY(CurY() + band->Height());
     currentBand_ = band;
