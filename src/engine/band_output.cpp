@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -51,13 +52,11 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const TRowStart start{pages.CurrentPageIndex, CurColumn(), pages.CurrentPageObjectCount(), pages.AnchorCount(),
                         CurX(), CurY()};
-  OutputBand(band);
-  // A row counts where it printed, before its children: they may run on to
-  // the next page, whose footer is not to count it. A row kept with its child
-  // counts once the block has found its place.
+  // A row counts where it printed (OutputBand counts it), before its
+  // children: they may run on to the next page, whose footer is not to count
+  // it. A row kept with its child counts once the block has found its place.
   const bool dataRow = ClassIs<TqlxDataBand>(band);
-  if (dataRow && !band->KeepChild())
-    totals_.AccumulateBand(band, 0);
+  OutputBand(band);
   TqlxOutputPlace place{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()};
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
@@ -98,11 +97,16 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
     marks = crossPageMarks_;
     crossBand = crossBand_;
   }
+  auto *dataBand = ClassAs<TqlxDataBand>(band);
   if (band->Vertical()) {
     ShowVerticalBand(band);
+    if (dataBand && !band->KeepChild())
+      totals_.AccumulateBand(band, 0);
     return;
   }
-  auto *dataBand = ClassAs<TqlxDataBand>(band);
+  // A row counts on the page where it begins: a row split across pages with
+  // its first part, a row with sub-reports beside it before they run on.
+  TqlxBand *const outerRowToCount = std::exchange(rowToCount_, dataBand && !band->KeepChild() ? band : nullptr);
   const std::optional<double> columnOffset = ColumnOffsetOf(band);
   const bool rowOrGroup = dataBand || ClassIs<TqlxGroupHeader>(band);
   if (!inPageStart_ && band->Visible() && band->StartNewPage() && !collector_ && (!rowOrGroup || band->RecordNo != 1)) {
@@ -145,8 +149,15 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       },
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
+  CountRowWherePrinted();
+  rowToCount_ = outerRowToCount;
   if (band->Visible())
     ShowSeparateSubreports(band, split, columnOffset.value_or(0));
+}
+
+void TqlxEngine::CountRowWherePrinted() {
+  if (TqlxBand *row = std::exchange(rowToCount_, nullptr))
+    totals_.AccumulateBand(row, 0);
 }
 
 // The column offset of a row of a data band with columns (SetCurColumn put it
@@ -494,9 +505,9 @@ void TqlxEngine::ShiftObjects(TqlxReportComponent *band, double amount) {
 // ------------------------------------------------------------------------------------------
 
 void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
-  const bool created = !collector_;
-  if (!created)
-    return;
+  // A band of a sub-report in place collects the rows of its own sub-reports
+  // in place as well; the outer collector then copies them with the band.
+  TqlxNullBand *const outerCollector = collector_;
   band->DesignObjectCount = int(band->Objects().size());
   auto collector = std::make_unique<TqlxNullBand>(nullptr);
   collector_ = collector.get();
@@ -532,7 +543,7 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
         SetCurLine(line0);
         SetCurLineThrough(lineThrough0);
         originX_ = origin0;
-        collector_ = nullptr;
+        collector_ = outerCollector;
       });
   struct TCopy {
     TqlxComponent *object;

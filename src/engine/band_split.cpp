@@ -124,6 +124,11 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
   bool freshPart = CurY() <= PageHeadersHeight() + 0.01;
   double freeH = FreeSpace();
   while (!splitList.empty()) {
+    // Where the objects stand as the part begins: a part that takes none of
+    // them moves on as it stood, nothing shifted by the pieces tried here.
+    std::vector<double> partTops;
+    for (TqlxReportComponent *object : splitList)
+      partTops.push_back(object->Top());
     std::vector<TqlxStretcheable *> ending;
     for (TqlxReportComponent *object : splitList)
       if (auto *stretcheable = ClassAs<TqlxStretcheable>(object);
@@ -219,20 +224,31 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
     lastPartTop_ = CurY();
     objects.Show(part);
     AppendObject(band);
+    // A row of which nothing fitted here counts where its first piece prints.
+    if (!part.empty())
+      CountRowWherePrinted();
     objects.Show(objects.Everything());
     SetCurY(CurY() + band->Height());
     currentBand_ = band;
     if (!splitList.empty())
       NewColumn();
-    for (TqlxReportComponent *object : splitList) {
-      object->SetTop(object->Top() - freeH);
-      if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
-        if (!partDrawn && splitList.size() == initialCount)
-          object->SetTop(stretcheable->SavedTop());
-        object->SetHeight(stretcheable->SavedHeight());
+    if (part.empty() && splitList.size() == partTops.size()) {
+      for (size_t i = 0; i < splitList.size(); ++i) {
+        splitList[i]->SetTop(partTops[i]);
+        if (auto *stretcheable = ClassAs<TqlxStretcheable>(splitList[i]))
+          splitList[i]->SetHeight(stretcheable->SavedHeight());
       }
-      if (object->Top() < 0)
-        object->SetTop(0);
+    } else {
+      for (TqlxReportComponent *object : splitList) {
+        object->SetTop(object->Top() - freeH);
+        if (auto *stretcheable = ClassAs<TqlxStretcheable>(object)) {
+          if (!partDrawn && splitList.size() == initialCount)
+            object->SetTop(stretcheable->SavedTop());
+          object->SetHeight(stretcheable->SavedHeight());
+        }
+        if (object->Top() < 0)
+          object->SetTop(0);
+      }
     }
     freeH = FreeSpace();
     freshPart = true;

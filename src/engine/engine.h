@@ -82,6 +82,8 @@ private:
     int page = -1;
     int column = 0;
     TqlxTotalsMark totals;
+    // Where the block begins on the page, when not where it is opened.
+    std::optional<double> y;
   };
   TKeepStart KeepStartHere();
   // Whether a start was marked on the current page and page column.
@@ -110,6 +112,7 @@ private:
   static void ResetRepeatedValues(TqlxBand *band);
   // The bands of a level: the page's master bands or a data band's details.
   std::vector<TqlxBand *> &LevelOf(TqlxComponent *owner);
+  void RewindDataLevels(TqlxComponent *owner);
   void ReportError(const QString &stringKey, const QString &name);
   TqlxCustomOutline *Outline() const;
 
@@ -120,6 +123,8 @@ private:
   // --- One band (band_output.cpp)
   // -------------------------------------------------------
   void OutputBand(TqlxBand *band);
+  // Adds the row being output to the totals, once.
+  void CountRowWherePrinted();
   std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
   bool FitBand(TqlxBand *band, std::optional<double> columnOffset);
   void SplitRowInColumn(TqlxDataBand *row, double offset);
@@ -236,6 +241,8 @@ private:
   // While the child chain of a row of a data band with columns is shown: the
   // row's column offset, so that its children print in the same column.
   std::optional<double> childColumnOffset_;
+  // The data row being output that is still to be added to the totals.
+  TqlxBand *rowToCount_ = nullptr;
   // The row of a data band with columns that was just split across pages.
   TqlxDataBand *splitColumnsRow_ = nullptr;
   // Set while a band that starts every page (all but the title) is shown.

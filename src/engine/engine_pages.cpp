@@ -627,7 +627,7 @@ TqlxEngine::TKeepStart TqlxEngine::KeepStartHere() {
   TqlxCustomOutline *outline = Outline();
   const bool outlineTouched = outline && outline->CurItem();
   return {pages.CurrentPageObjectCount(), outlineTouched ? outline->NextItemMark() : TqlxOutlineMark{},
-          pages.AnchorCount() - 1, pages.CurrentPageIndex, CurColumn(), totals_.MarkTotals()};
+          pages.AnchorCount() - 1, pages.CurrentPageIndex, CurColumn(), totals_.MarkTotals(), std::nullopt};
 }
 
 bool TqlxEngine::IsHere(const TKeepStart &start) {
@@ -640,7 +640,7 @@ void TqlxEngine::OpenKeepBlock(TqlxBand *band, const TKeepStart &start) {
   if (keepOpen_ || nothingOutYet_)
     return;
   TqlxCustomPreviewPages &pages = *PreviewPages();
-  keepStartY_ = CurY();
+  keepStartY_ = start.y.value_or(CurY());
   keepOpen_ = true;
   keepHasCountedRow_ = false;
   keepOwner_ = band;

@@ -89,6 +89,12 @@ bool TqlxEngine::BuildReport() {
             SetTotalPages(PreviewPages()->PageCount());
             PreviewPages()->DropFirstPassPages();
             totals_.ResetAll();
+            // The final pass starts on the rows the first one started on:
+            // what prints before the first row (a title, the first page
+            // header) is not to show the row the first pass ended on.
+            for (int i = 0; i < report.PagesCount(); ++i)
+              if (auto *page = ClassAs<TqlxReportPage>(report.Pages(i)))
+                RewindDataLevels(page);
             SetFinalPass(true);
             RunPass();
           }
@@ -138,6 +144,7 @@ bool TqlxEngine::PrepareRun() {
   currentBand_ = nullptr;
   subreportPagesRunning_.clear();
   reportedTooTall_.clear();
+  rowToCount_ = nullptr;
   repeatsAtPageStart_ = false;
   drillPath_.clear();
   totals_.Clear();
@@ -346,6 +353,16 @@ bool TqlxEngine::HasData(TqlxComponent *owner, bool force) {
         return true;
   }
   return false;
+}
+
+// The data sets of the data bands of a level and of the levels below it go
+// back to their first rows, outer levels first.
+void TqlxEngine::RewindDataLevels(TqlxComponent *owner) {
+  for (TqlxBand *band : LevelOf(owner)) {
+    if (auto *dataBand = ClassAs<TqlxDataBand>(band); dataBand && dataBand->DataSet())
+      dataBand->DataSet()->First();
+    RewindDataLevels(band);
+  }
 }
 
 std::vector<TqlxBand *> &TqlxEngine::LevelOf(TqlxComponent *owner) {
@@ -632,6 +649,11 @@ void TqlxEngine::ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bo
   }
   ApplyDrillDown(band, chain);
   TqlxReport &report = *Report();
+  // An inner group kept together takes the outer headers starting with it
+  // along: left alone at the bottom of a page, they would print there over
+  // nothing and again above the moved group.
+  TKeepStart chainStart = KeepStartHere();
+  chainStart.y = CurY();
   for (size_t i = size_t(from); i < headers.size(); ++i) {
     auto *header = static_cast<TqlxGroupHeader *>(headers[i]);
     SetCurLine(header->RecordNo);
@@ -639,7 +661,7 @@ void TqlxEngine::ShowGroupHeaders(TqlxDataBand *band, TqlxGroupHeader *chain, bo
     report.SetCurrentObjectName(header->Name());
     header->LastConditionValue = report.Calc(header->Condition());
     if (header->KeepTogether())
-      OpenKeepBlock(header);
+      OpenKeepBlock(header, i > size_t(from) && !header->Vertical() && IsHere(chainStart) ? chainStart : TKeepStart());
     ShowBand(header);
     AddOutlineItem(header);
     AddToReprintList(header);

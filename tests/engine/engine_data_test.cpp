@@ -87,6 +87,38 @@ TEST_F(DataLevels, TotalsPrintInFootersAndTheSameInADoublePass) {
   }
 }
 
+// The first page's header, printed before the first row, shows that row in
+// either pass, not the row the first of two passes ended on.
+TEST_F(DataLevels, TheFirstPageHeaderShowsTheFirstRowInADoublePass) {
+  Load("header_first_row.qx3");
+  AddTable("Rows", {"city"}, {{Variant("A")}, {Variant("B")}, {Variant("C")}});
+  for (const bool doublePass : {false, true}) {
+    Report().EngineOptions().SetDoublePass(doublePass);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    EXPECT_EQ(Pages().Texts(0), (QStringList{"head A", "A", "B", "C"})) << "double pass " << doublePass;
+  }
+}
+
+// The outer group's header that starts together with an inner group kept
+// together moves on with it, instead of standing alone at the bottom of the
+// page (and, printed again on new pages, twice).
+TEST_F(DataLevels, AnOuterGroupHeaderMovesOnWithTheKeptInnerGroup) {
+  Load("group_kept_inner.qx3");
+  AddTable("Rows", {"region", "city"},
+           {{Variant("North"), Variant("Oslo")},
+            {Variant("North"), Variant("Oslo")},
+            {Variant("South"), Variant("Rome")},
+            {Variant("South"), Variant("Rome")},
+            {Variant("South"), Variant("Rome")}});
+  for (const bool reprinted : {false, true}) {
+    Find<TqlxGroupHeader>("Outer")->SetReprintOnNewPage(reprinted);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2) << "reprinted " << reprinted;
+    EXPECT_EQ(Pages().Texts(0), (QStringList{"North", "Oslo", "1", "2"})) << "reprinted " << reprinted;
+    EXPECT_EQ(Pages().Texts(1), (QStringList{"South", "Rome", "1", "2", "3"})) << "reprinted " << reprinted;
+  }
+}
+
 TEST_F(DataLevels, ACollapsedDrillDownGroupHidesItsRowsAndNamesItself) {
   Load("groups.qx3");
   AddTable("Rows", {"city", "amount"},
@@ -148,6 +180,20 @@ TEST_F(DataLevels, ASubreportInPlacePushesTheObjectsUnderItDown) {
   // The template keeps its design.
   EXPECT_EQ(Find<TqlxView>("Below")->Top(), 30);
   EXPECT_EQ(Find<TqlxView>("InPlace")->Height(), 20);
+}
+
+// A sub-report in place inside a sub-report in place prints its rows under
+// each row of the outer one.
+TEST_F(DataLevels, ASubreportInPlaceInsideOneInPlacePrintsItsRows) {
+  Load("subreport_nested_in_place.qx3");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  ASSERT_EQ(Pages().PageCount(), 1);
+  const auto &entries = Pages().Entries(0);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Line(), "MasterData1 0 70: master 1|mid 1|in 1|in 2|mid 2|in 1|in 2");
+  EXPECT_EQ(entries[0].objects, (QStringList{"Master 0 10", "Outer 10 60", "Mid 10 10", "In 20 10", "In 30 10",
+                                               "Mid 40 10", "In 50 10", "In 60 10"}));
+  EXPECT_EQ(Find<TqlxBand>("MasterData2")->Objects().size(), 2u);
 }
 
 TEST_F(DataLevels, ASubreportBesideASplitBandPrintsBesideItsLastPart) {

@@ -19,6 +19,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/objects/subreport.h"
 
 #include <cmath>
 #include <map>
@@ -577,6 +578,48 @@ TEST_F(PagesAndColumns, ARowCountsInThePageTotalsOfThePageItPrintedOn) {
     }
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(footers, c.footers);
+  }
+}
+
+// A row counts on the page where it begins, also when a sub-report beside
+// it, or the rows of an in-place one splitting it, run on to the next page;
+// a split row of which nothing fits on the page moves on whole (its
+// sub-report's rows right under it, as they stood) and counts on the next one.
+TEST_F(PagesAndColumns, ARowWhoseSubreportRunsOnCountsOnThePageItBeganOn) {
+  const struct {
+    bool inPlace;
+    int items;        // rows of the sub-report
+    double topMargin; // millimetres
+    QStringList firstRows, footers; // the rows beginning on page 1; per page the footer's count and sum
+    QString movedRow;               // a row moved on whole keeps its sub-report's rows right under it
+  } cases[] = {
+      {false, 6, 0, {"1", "2", "3"}, {"3 6", "1 4"}, ""},
+      {true, 6, 0, {"1", "2", "3"}, {"3 6", "1 4"}, ""},
+      {true, 7, 7.5, {"1", "2"}, {"2 3", "2 7"}, "MasterData1 0 160: 3|i1|i2|i3|i4|i5|i6|i7"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.items);
+    SCOPED_TRACE(c.inPlace);
+    Load("row_subreport_totals.qx3");
+    Find<TqlxSubreport>("Items")->SetPrintOnParent(c.inPlace);
+    Find<TqlxBand>("MasterData1")->SetAllowSplit(c.inPlace);
+    Find<TqlxDataBand>("MasterData2")->SetRowCount(c.items);
+    Find<TqlxReportPage>("Page1")->SetTopMargin(c.topMargin);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    ASSERT_EQ(Pages().PageCount(), 2);
+    QStringList firstRows, footers;
+    for (int index = 0; index < Pages().PageCount(); ++index)
+      for (const TRecordingPages::TEntry &entry : Pages().Entries(index)) {
+        if (entry.name == "PageFooter1")
+          footers << entry.texts;
+        else if (index == 0 && entry.name == "MasterData1" && !entry.texts.isEmpty())
+          firstRows << entry.texts.first();
+      }
+    EXPECT_EQ(firstRows, c.firstRows);
+    EXPECT_EQ(footers, c.footers);
+    if (!c.movedRow.isEmpty()) {
+      EXPECT_EQ(Pages().Entries(1).at(0).Line(), c.movedRow);
+    }
   }
 }
 
