@@ -276,7 +276,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     double width = 0;
     double textLeft = textStart;
     if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
-      width = measure(line) + charSpacing * line.size();
+      width = measure(logical) + charSpacing * line.size();
       textLeft = memo.HAlign() == haCenter ? textStart + (avail - width) / 2 : textStart + avail - width;
     }
     double x = X(textLeft);
@@ -328,7 +328,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       PutColor(fontColor, "RG");
       PutOp({size * 0.08}, "w");
       PutOp({x, lineY}, "m");
-      PutOp({(line.size() * charSpacing + measure(line)) * 0.75 + x, lineY}, "l");
+      PutOp({(line.size() * charSpacing + measure(logical)) * 0.75 + x, lineY}, "l");
       Put("S");
     }
   }

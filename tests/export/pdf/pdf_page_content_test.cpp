@@ -61,6 +61,25 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+// Joined Arabic letters take the same width whichever way the line is read, so
+// a right-aligned or centred line starts at the same place either way.
+TEST(PdfPageContent, ReadingDirectionKeepsWhereAnAlignedLineStarts) {
+  const QString arabic =
+      QString::fromUtf16(u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 12");
+  auto text = MakeMemo(arabic, 10, 10, 300, 20, "DejaVu Sans");
+  for (const TqlxHAlign align : {haRight, haCenter}) {
+    Memo(text).SetHAlign(align);
+    auto startOf = [&](bool rightToLeft) {
+      Memo(text).SetRTLReading(rightToLeft);
+      const QString content = QString::fromLatin1(ContentOf(*text));
+      const auto match = QRegularExpression("([\\d.]+) [\\d.]+ T[dm]").match(content);
+      EXPECT_TRUE(match.hasMatch()) << content.toStdString();
+      return match.captured(1).toDouble();
+    };
+    EXPECT_NEAR(startOf(true), startOf(false), 0.011) << int(align);
+  }
+}
+
 // The first line is indented by the paragraph gap only where it starts a
 // paragraph: a piece that goes on with a paragraph was wrapped at the full
 // width, and indented it would run past its box.
