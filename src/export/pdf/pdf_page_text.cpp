@@ -54,14 +54,27 @@ double LineTop(TqlxVAlign align, int i, int count, double room, double top, doub
   return first + i * lineHeight;
 }
 
-// A right-to-left line in the order its characters appear from left to right.
-QString VisualOrder(const QString &line, const TFont &font) {
-  const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, true);
+// A line in the order its characters appear from left to right.
+QString VisualOrder(const QString &line, const TFont &font, bool rightToLeftReading) {
+  const TShapedText shaped =
+      ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeftReading);
   QString visual;
   visual.reserve(line.size());
   for (const TShapedCluster &cluster : shaped.clusters)
     visual += QStringView(line).mid(cluster.start, cluster.length);
   return visual;
+}
+
+// True when every character of a line in display order is one glyph of its own:
+// none carries a mark or joins its neighbours. Hebrew letters stand alone.
+bool OneGlyphEach(QStringView visual) {
+  for (qsizetype i = 0; i < visual.size(); ++i) {
+    const char16_t c = visual[i].unicode();
+    const bool hebrew = (c >= 0x05D0 && c <= 0x05F4) || c == 0x05BE || c == 0x05C0 || c == 0x05C3 || c == 0x05C6;
+    if (!hebrew && NeedsShaping(visual.mid(i, 1)))
+      return false;
+  }
+  return true;
 }
 
 // The lines of a wrapped text, each ended by CR LF (the last one may lack it).
@@ -261,8 +274,10 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       line = untabbed;
     }
     const QStringView logical = line;
-    if (memo.RTLReading()) {
-      visual = VisualOrder(logical.toString(), font);
+    if (memo.RTLReading() || NeedsShaping(logical)) {
+      if (aside_)
+        throw TqlxPDFPageLeft();
+      visual = VisualOrder(logical.toString(), font, memo.RTLReading());
       line = visual;
     }
     // A line of blanks writes nothing.
@@ -311,10 +326,14 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       PutTextMatrix(textLine, 0, textLine.slanted);
     if (textLine.bold)
       PutThickened(true, fontColor);
-    if (!textFont.glyphsOnly && !DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
+    // A code page's bytes show one glyph each, left to right: letters that join,
+    // carry marks or read right to left are shaped glyphs even where the font's
+    // code page has them.
+    if (!textFont.glyphsOnly && OneGlyphEach(line) && !DrawnInAnotherFace(line, font) &&
+        AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
-      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), textFont, textLine);
+      AppendGlyphRuns(logical, font, memo.RTLReading(), textFont, textLine);
     }
     // The rendering mode outlasts the text object: the next line starts filling.
     if (textLine.bold)

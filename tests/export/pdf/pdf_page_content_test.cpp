@@ -279,6 +279,7 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
     bool rightToLeft = false;
   } cases[] = {{"Жук", 204, "<C6F3EA> Tj"},
                {"שלום", 177, "<EDE5ECF9> Tj", true}, // written in the order it is seen
+               {"abc שלום", 177, "<61626320EDE5ECF9> Tj"}, // also in a line read left to right
                {"Čaj", 238, "<C8616A> Tj"},
                {"日本", 128, "<93FA967B> Tj"},
                {"Zoë", 1, "<5A6FEB> Tj"}};
@@ -302,6 +303,22 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
   EXPECT_EQ(QString::fromStdString(pdf).count("/FontFile2"), 1);
   if (HaveTool("qpdf")) {
     EXPECT_EQ(QpdfProblems(dir.File("c.pdf")), "");
+  }
+}
+
+// One byte per character cannot join Arabic letters or place marks, even where
+// the font's code page has them: such lines are shaped glyphs of a font of their own.
+TEST(PdfPageContent, LettersThatJoinOrCarryMarksAreShapedGlyphs) {
+  struct Case {
+    QString text;
+    int charset;
+    bool rightToLeft;
+  } cases[] = {{"مرحبا", 178, true}, {"abc مرحبا", 178, false}, {"שָׁלוֹם", 177, true}, {"abc שָׁלוֹם", 177, false}};
+  for (const Case &c : cases) {
+    auto memo = MakeMemo(c.text, 10, 10, 300, 20, "DejaVu Sans", c.charset);
+    Memo(memo).SetRTLReading(c.rightToLeft);
+    const QByteArray content = ContentOf(*memo);
+    EXPECT_GT(content.count(" Tf\r\n"), 1) << c.text.toStdString() << '\n' << content.toStdString();
   }
 }
 
