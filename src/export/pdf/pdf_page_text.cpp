@@ -265,6 +265,9 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     clipTop = memo.AbsTop() - ClipGrowth(memo);
     clipBottom = memo.AbsTop() + memo.Height() + ClipGrowth(memo);
   }
+  // Justified lines are written flush to the side the text is read from, as
+  // the canvas places a justified paragraph's last line.
+  const TqlxHAlign align = memo.HAlign() == haBlock && memo.RTLReading() ? haRight : memo.HAlign();
   QString untabbed, visual;
   for (int i = 0; i < count; ++i) {
     QStringView line = lines[i];
@@ -290,12 +293,12 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     const double textStart = left + gapX + size * 0.01 + gapX / 2 + indent;
     double width = 0;
     double textLeft = textStart;
-    if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
+    if (align == haCenter || align == haRight) {
       width = measure(logical) + charSpacing * line.size();
-      textLeft = memo.HAlign() == haCenter ? textStart + (avail - width) / 2 : textStart + avail - width;
+      textLeft = align == haCenter ? textStart + (avail - width) / 2 : textStart + avail - width;
     }
     double x = X(textLeft);
-    if (memo.HAlign() == haRight)
+    if (align == haRight)
       x += charSpacing * 0.75;
     // The renderer draws a line from the top of its cell, so the baseline is
     // the cell's top plus the ascent of the face it draws with.
@@ -310,9 +313,9 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     if (turned) {
       // Turned lines start where the canvas starts them, along their own direction.
       double shift = indent;
-      if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
+      if (align == haCenter || align == haRight) {
         const double room = turned->lineWidth - indent - width;
-        shift += memo.HAlign() == haCenter ? room / 2 : room;
+        shift += align == haCenter ? room / 2 : room;
       }
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
       textLine.x = X(start.x());

@@ -80,6 +80,20 @@ TEST(PdfPageContent, ReadingDirectionKeepsWhereAnAlignedLineStarts) {
   }
 }
 
+// A justified text is written flush to the side it is read from.
+TEST(PdfPageContent, JustifiedTextIsWrittenFromTheSideItIsReadFrom) {
+  auto text = MakeMemo(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD abc"), 10, 10, 300, 20, "DejaVu Sans");
+  auto startOf = [&](TqlxHAlign align, bool rightToLeft) {
+    Memo(text).SetHAlign(align);
+    Memo(text).SetRTLReading(rightToLeft);
+    const QString content = QString::fromLatin1(ContentOf(*text));
+    return QRegularExpression("([\\d.]+) [\\d.]+ Td").match(content).captured(1).toDouble();
+  };
+  EXPECT_DOUBLE_EQ(startOf(haBlock, false), startOf(haLeft, false));
+  EXPECT_DOUBLE_EQ(startOf(haBlock, true), startOf(haRight, true));
+  EXPECT_GT(startOf(haRight, true), startOf(haLeft, true));
+}
+
 // The first line is indented by the paragraph gap only where it starts a
 // paragraph: a piece that goes on with a paragraph was wrapped at the full
 // width, and indented it would run past its box.
