@@ -359,16 +359,27 @@ void AddShapedClusters(QStringView text, const std::vector<TCodePoint> &points, 
 const TFontFace *FallbackFace(const TFontFace &face, char32_t c) {
   if (c < 0x20 || QChar::isSpace(c))
     return &face;
-  QString family = FallbackFontFamily(face.Match().family, c, face.Style().Contains(fsBold),
-                                      face.Style().Contains(fsItalic));
-  if (family.isEmpty() || family == face.Match().family)
-    return &face;
+  const bool bold = face.Style().Contains(fsBold), italic = face.Style().Contains(fsItalic);
+  QString family = FallbackFontFamily(face.Match().family, c, bold, italic);
   try {
-    const TFontFace &fallback = GetFontFace(family, -face.EmPixels(), face.Style());
-    return fallback.Glyph(c) != 0 ? &fallback : &face;
+    if (!family.isEmpty() && family != face.Match().family) {
+      const TFontFace &fallback = GetFontFace(family, -face.EmPixels(), face.Style());
+      if (fallback.Glyph(c) != 0)
+        return &fallback;
+    }
+    // A family whose italic font lacks the character may have it upright
+    // (Arabic letters often are): that font, slanted, keeps the letters joined.
+    if (italic && !face.SyntheticItalic()) {
+      family = FallbackFontFamily(face.Match().family, c, bold, false);
+      if (!family.isEmpty()) {
+        const TFontFace &slanted = GetSlantedUprightFace(family, -face.EmPixels(), face.Style());
+        if (slanted.Glyph(c) != 0)
+          return &slanted;
+      }
+    }
   } catch (const std::exception &) {
-    return &face;
   }
+  return &face;
 }
 
 bool NeedsShaping(QStringView text) {
