@@ -54,14 +54,27 @@ double LineTop(TqlxVAlign align, int i, int count, double room, double top, doub
   return first + i * lineHeight;
 }
 
-// A right-to-left line in the order its characters appear from left to right.
-QString VisualOrder(const QString &line, const TFont &font) {
-  const TShapedText shaped = ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, true);
+// A line in the order its characters appear from left to right.
+QString VisualOrder(const QString &line, const TFont &font, bool rightToLeftReading) {
+  const TShapedText shaped =
+      ShapeText(GetFontFace(font.Name(), font.Height(), font.Style()), line, rightToLeftReading);
   QString visual;
   visual.reserve(line.size());
   for (const TShapedCluster &cluster : shaped.clusters)
     visual += QStringView(line).mid(cluster.start, cluster.length);
   return visual;
+}
+
+// True when every character of a line in display order is one glyph of its own:
+// none carries a mark or joins its neighbours. Hebrew letters stand alone.
+bool OneGlyphEach(QStringView visual) {
+  for (qsizetype i = 0; i < visual.size(); ++i) {
+    const char16_t c = visual[i].unicode();
+    const bool hebrew = (c >= 0x05D0 && c <= 0x05F4) || c == 0x05BE || c == 0x05C0 || c == 0x05C3 || c == 0x05C6;
+    if (!hebrew && NeedsShaping(visual.mid(i, 1)))
+      return false;
+  }
+  return true;
 }
 
 // The lines of a wrapped text, each ended by CR LF (the last one may lack it).
@@ -252,6 +265,9 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     clipTop = memo.AbsTop() - ClipGrowth(memo);
     clipBottom = memo.AbsTop() + memo.Height() + ClipGrowth(memo);
   }
+  // Justified lines are written flush to the side the text is read from, as
+  // the canvas places a justified paragraph's last line.
+  const TqlxHAlign align = memo.HAlign() == haBlock && memo.RTLReading() ? haRight : memo.HAlign();
   QString untabbed, visual;
   for (int i = 0; i < count; ++i) {
     QStringView line = lines[i];
@@ -261,8 +277,10 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       line = untabbed;
     }
     const QStringView logical = line;
-    if (memo.RTLReading()) {
-      visual = VisualOrder(logical.toString(), font);
+    if (memo.RTLReading() || NeedsShaping(logical)) {
+      if (aside_)
+        throw TqlxPDFPageLeft();
+      visual = VisualOrder(logical.toString(), font, memo.RTLReading());
       line = visual;
     }
     // A line of blanks writes nothing.
@@ -275,12 +293,12 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     const double textStart = left + gapX + size * 0.01 + gapX / 2 + indent;
     double width = 0;
     double textLeft = textStart;
-    if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
-      width = measure(line) + charSpacing * line.size();
-      textLeft = memo.HAlign() == haCenter ? textStart + (avail - width) / 2 : textStart + avail - width;
+    if (align == haCenter || align == haRight) {
+      width = measure(logical) + charSpacing * line.size();
+      textLeft = align == haCenter ? textStart + (avail - width) / 2 : textStart + avail - width;
     }
     double x = X(textLeft);
-    if (memo.HAlign() == haRight)
+    if (align == haRight)
       x += charSpacing * 0.75;
     // The renderer draws a line from the top of its cell, so the baseline is
     // the cell's top plus the ascent of the face it draws with.
@@ -295,9 +313,9 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     if (turned) {
       // Turned lines start where the canvas starts them, along their own direction.
       double shift = indent;
-      if (memo.HAlign() == haCenter || memo.HAlign() == haRight) {
+      if (align == haCenter || align == haRight) {
         const double room = turned->lineWidth - indent - width;
-        shift += memo.HAlign() == haCenter ? room / 2 : room;
+        shift += align == haCenter ? room / 2 : room;
       }
       const QPointF start = turned->Baseline(i, lineHeight, shift, ascent);
       textLine.x = X(start.x());
@@ -311,10 +329,14 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       PutTextMatrix(textLine, 0, textLine.slanted);
     if (textLine.bold)
       PutThickened(true, fontColor);
-    if (!textFont.glyphsOnly && !DrawnInAnotherFace(line, font) && AppendPdfHexText(content_, line, codePage)) {
+    // A code page's bytes show one glyph each, left to right: letters that join,
+    // carry marks or read right to left are shaped glyphs even where the font's
+    // code page has them.
+    if (!textFont.glyphsOnly && OneGlyphEach(line) && !DrawnInAnotherFace(line, font) &&
+        AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
-      AppendGlyphRuns(memo.RTLReading() ? logical : line, font, memo.RTLReading(), textFont, textLine);
+      AppendGlyphRuns(logical, font, memo.RTLReading(), textFont, textLine);
     }
     // The rendering mode outlasts the text object: the next line starts filling.
     if (textLine.bold)
@@ -328,7 +350,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       PutColor(fontColor, "RG");
       PutOp({size * 0.08}, "w");
       PutOp({x, lineY}, "m");
-      PutOp({(line.size() * charSpacing + measure(line)) * 0.75 + x, lineY}, "l");
+      PutOp({(line.size() * charSpacing + measure(logical)) * 0.75 + x, lineY}, "l");
       Put("S");
     }
   }

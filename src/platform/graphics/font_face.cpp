@@ -117,14 +117,14 @@ QRawFont LoadFace(const TFontMatch &match, bool bold, bool italic) {
 
 } // namespace
 
-TFontFace::TFontFace(const QString &name, int height, TFontStyles style) {
+TFontFace::TFontFace(const QString &name, int height, TFontStyles style, bool uprightFile) {
   bool bold = style.Contains(fsBold);
   bool italic = style.Contains(fsItalic);
   if (bold)
     style_.Include(fsBold);
   if (italic)
     style_.Include(fsItalic);
-  match_ = MatchFont(name, bold, italic);
+  match_ = MatchFont(name, bold, italic && !uprightFile);
   syntheticBold_ = bold && !match_.bold;
   syntheticItalic_ = italic && !match_.italic;
   units_ = LoadFace(match_, bold, italic);
@@ -310,6 +310,29 @@ TKnownFacesOnly::TKnownFacesOnly() : previous_(knownFacesOnly) { knownFacesOnly 
 
 TKnownFacesOnly::~TKnownFacesOnly() { knownFacesOnly = previous_; }
 
+namespace {
+
+const TFontFace &CachedFace(const QString &key, const QString &name, int height, TFontStyles style,
+                            bool uprightFile) {
+  std::lock_guard lock(FaceLock());
+  TFaceCache &cache = FaceCache();
+  auto it = cache.faces.find(key);
+  if (it == cache.faces.end()) {
+    if (knownFacesOnly)
+      throw EFaceNotKnown();
+    auto made = std::make_unique<TFontFace>(name, height, style, uprightFile);
+    it = cache.faces.emplace(key, std::move(made)).first;
+    if (!cache.postRoutineAdded) {
+      // Faces hold Qt font engines, which must go before the application does.
+      qAddPostRoutine(ClearFontFaces);
+      cache.postRoutineAdded = true;
+    }
+  }
+  return *it->second;
+}
+
+} // namespace
+
 const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style) {
   TRecentFaces &recent = RecentFaces();
   std::uint32_t styleBits = style.Mask() & FaceStyleBits;
@@ -317,27 +340,16 @@ const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style)
     if (entry.face && entry.height == height && entry.style == styleBits && entry.name == name)
       return *entry.face;
   QString key = QStringLiteral("%1|%2|%3").arg(name.toUpper()).arg(height).arg(styleBits);
-  const TFontFace *face = nullptr;
-  {
-    std::lock_guard lock(FaceLock());
-    TFaceCache &cache = FaceCache();
-    auto it = cache.faces.find(key);
-    if (it == cache.faces.end()) {
-      if (knownFacesOnly)
-        throw EFaceNotKnown();
-      auto made = std::make_unique<TFontFace>(name, height, style);
-      it = cache.faces.emplace(key, std::move(made)).first;
-      if (!cache.postRoutineAdded) {
-        // Faces hold Qt font engines, which must go before the application does.
-        qAddPostRoutine(ClearFontFaces);
-        cache.postRoutineAdded = true;
-      }
-    }
-    face = it->second.get();
-  }
+  const TFontFace *face = &CachedFace(key, name, height, style, false);
   recent.recent[recent.next] = {face, name, height, styleBits};
   recent.next = (recent.next + 1) % recent.recent.size();
   return *face;
+}
+
+const TFontFace &GetSlantedUprightFace(const QString &name, int height, TFontStyles style) {
+  std::uint32_t styleBits = style.Mask() & FaceStyleBits;
+  QString key = QStringLiteral("%1|%2|%3|upright").arg(name.toUpper()).arg(height).arg(styleBits);
+  return CachedFace(key, name, height, style, true);
 }
 
 void ClearFontFaces() {

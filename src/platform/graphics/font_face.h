@@ -49,7 +49,8 @@ class TFontFace {
 public:
   // height as TFont.Height (0 takes a 16-pixel cell); its magnitude is kept to
   // MaxFontPixels. EInvalidGraphic when the face cannot be loaded.
-  TFontFace(const QString &name, int height, TFontStyles style);
+  // With uprightFile an italic face is the family's upright font, slanted.
+  TFontFace(const QString &name, int height, TFontStyles style, bool uprightFile = false);
   TFontFace(const TFontFace &) = delete;
   TFontFace &operator=(const TFontFace &) = delete;
 
@@ -156,6 +157,9 @@ private:
 // The cached face for a font; valid until ClearFontFaces().
 const TFontFace &GetFontFace(const QString &name, int height, TFontStyles style);
 inline const TFontFace &GetFontFace(const TFontData &font) { return GetFontFace(font.name, font.height, font.style); }
+// The italic face of name drawn from the family's upright font and slanted, for
+// characters that only the upright font has. Cached like GetFontFace.
+const TFontFace &GetSlantedUprightFace(const QString &name, int height, TFontStyles style);
 // Frees every cached face (shutdown, or when the installed fonts changed).
 void ClearFontFaces();
 

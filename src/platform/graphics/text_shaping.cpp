@@ -359,16 +359,27 @@ void AddShapedClusters(QStringView text, const std::vector<TCodePoint> &points, 
 const TFontFace *FallbackFace(const TFontFace &face, char32_t c) {
   if (c < 0x20 || QChar::isSpace(c))
     return &face;
-  QString family = FallbackFontFamily(face.Match().family, c, face.Style().Contains(fsBold),
-                                      face.Style().Contains(fsItalic));
-  if (family.isEmpty() || family == face.Match().family)
-    return &face;
+  const bool bold = face.Style().Contains(fsBold), italic = face.Style().Contains(fsItalic);
+  QString family = FallbackFontFamily(face.Match().family, c, bold, italic);
   try {
-    const TFontFace &fallback = GetFontFace(family, -face.EmPixels(), face.Style());
-    return fallback.Glyph(c) != 0 ? &fallback : &face;
+    if (!family.isEmpty() && family != face.Match().family) {
+      const TFontFace &fallback = GetFontFace(family, -face.EmPixels(), face.Style());
+      if (fallback.Glyph(c) != 0)
+        return &fallback;
+    }
+    // A family whose italic font lacks the character may have it upright
+    // (Arabic letters often are): that font, slanted, keeps the letters joined.
+    if (italic && !face.SyntheticItalic()) {
+      family = FallbackFontFamily(face.Match().family, c, bold, false);
+      if (!family.isEmpty()) {
+        const TFontFace &slanted = GetSlantedUprightFace(family, -face.EmPixels(), face.Style());
+        if (slanted.Glyph(c) != 0)
+          return &slanted;
+      }
+    }
   } catch (const std::exception &) {
-    return &face;
   }
+  return &face;
 }
 
 bool NeedsShaping(QStringView text) {
@@ -408,6 +419,44 @@ TShapedText ShapeText(const TFontFace &face, QStringView text, bool rightToLeftR
     }
   }
   return out;
+}
+
+std::vector<TVisualPiece> VisualPieces(QStringView text, const std::vector<int> &cuts, bool rightToLeftReading) {
+  const int n = int(text.size());
+  std::vector<TVisualPiece> pieces;
+  if (n == 0)
+    return pieces;
+  std::vector<UBiDiLevel> levels(std::size_t(n), rightToLeftReading ? 1 : 0);
+  UErrorCode error = U_ZERO_ERROR;
+  UBiDi *bidi = ubidi_openSized(n, 0, &error);
+  if (U_SUCCESS(error))
+    ubidi_setPara(bidi, reinterpret_cast<const UChar *>(text.utf16()), n, rightToLeftReading ? 1 : 0, nullptr,
+                  &error);
+  const UBiDiLevel *resolved = U_SUCCESS(error) ? ubidi_getLevels(bidi, &error) : nullptr;
+  if (resolved && U_SUCCESS(error))
+    std::copy_n(resolved, n, levels.begin());
+  if (bidi)
+    ubidi_close(bidi);
+
+  std::vector<bool> cutAt(std::size_t(n) + 1, false);
+  for (int cut : cuts)
+    if (cut > 0 && cut < n)
+      cutAt[std::size_t(cut)] = true;
+  std::vector<UBiDiLevel> pieceLevels;
+  for (int i = 0; i < n; ++i) {
+    if (i == 0 || cutAt[std::size_t(i)] || levels[std::size_t(i)] != levels[std::size_t(i - 1)]) {
+      pieces.push_back(TVisualPiece{i, 0, (levels[std::size_t(i)] & 1) != 0});
+      pieceLevels.push_back(levels[std::size_t(i)]);
+    }
+    ++pieces.back().length;
+  }
+  std::vector<int32_t> order(pieces.size());
+  ubidi_reorderVisual(pieceLevels.data(), int32_t(pieces.size()), order.data());
+  std::vector<TVisualPiece> visual;
+  visual.reserve(pieces.size());
+  for (int32_t logical : order)
+    visual.push_back(pieces[std::size_t(logical)]);
+  return visual;
 }
 
 void ClearShapingFaces() {

@@ -49,6 +49,16 @@ struct TShapedText {
 // Every UTF-16 unit of text belongs to exactly one cluster.
 TShapedText ShapeText(const TFontFace &face, QStringView text, bool rightToLeftReading);
 
+// A line cut into pieces that each lie in one bidirectional run and between two
+// neighbouring cuts, in visual order left to right; a piece drawn on its own,
+// read in its own direction, reads as it does inside the whole line.
+struct TVisualPiece {
+  int start = 0; // UTF-16 units
+  int length = 0;
+  bool rightToLeft = false;
+};
+std::vector<TVisualPiece> VisualPieces(QStringView text, const std::vector<int> &cuts, bool rightToLeftReading);
+
 // A face at the same em size that has c, for a character face lacks; face itself
 // when no installed face has it (or for a blank or control character).
 const TFontFace *FallbackFace(const TFontFace &face, char32_t c);

@@ -4,6 +4,7 @@
 #include "report/text/draw_text.h"
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/text_shaping.h"
 #include "report/text/layout_rounding.h"
 #include "report/text/spread_units.h"
 
@@ -234,38 +235,56 @@ void TqlxDrawText::DrawLine(TDrawContext &context, int lineIndex, int align, int
       exactAdvances_[std::size_t(blank)] += fill;
   }
 
-  // Output by style runs, each at its own size, style and colour.
+  // Output by style runs, each at its own size, style and colour. A line read
+  // right to left, or holding such text, places its runs as the bidirectional
+  // order of the whole line says, cut where a run meets a change of direction;
+  // otherwise they follow one another left to right.
+  std::vector<int> runCuts;
+  std::vector<int> runOf(std::size_t(n), 0);
+  for (int i = 1; i < n; ++i) {
+    if (i < recordCount && !records[std::size_t(i)].SameAsPrevious)
+      runCuts.push_back(i);
+    runOf[std::size_t(i)] = runCuts.empty() ? 0 : runCuts.back();
+  }
+  std::vector<TVisualPiece> pieces;
+  if (!runCuts.empty() && (rtlReading_ || NeedsShaping(device))) {
+    pieces = VisualPieces(device, runCuts, rtlReading_);
+  } else {
+    int from = 0;
+    for (int cut : runCuts) {
+      pieces.push_back(TVisualPiece{from, cut - from, rtlReading_});
+      from = cut;
+    }
+    pieces.push_back(TVisualPiece{from, n - from, rtlReading_});
+  }
+
   TCanvas &canvas = *context.canvas;
-  canvas.Font()->SetData(TargetFont(context, look));
   double exactX = x, exactY = y;
-  int runStart = 0;
-  for (int i = 1; i <= n; ++i) {
-    if (i < n && (i >= recordCount || records[std::size_t(i)].SameAsPrevious))
-      continue;
+  for (const TVisualPiece &piece : pieces) {
+    const int runStart = runOf[std::size_t(piece.start)];
     const TqlxHTMLTag *first = runStart < recordCount ? &records[std::size_t(runStart)] : look;
+    canvas.Font()->SetData(TargetFont(context, first));
     int shift = first ? RoundInt(first->BaselineShift * first->PointSize * vertScale_) : 0;
-    int length = i - runStart;
     const int runX = x + RoundInt(shift * context.sinT), runY = y + RoundInt(shift * context.cosT);
-    const QString run = device.mid(runStart, length);
+    const QString run = device.mid(piece.start, piece.length);
+    const unsigned options = piece.rightToLeft ? options_ | ETO_RTLREADING : options_ & ~unsigned(ETO_RTLREADING);
     if (exact)
-      canvas.ExtTextOut(runX, runY, options_, &drawRect_, run, targetAdvances_.data() + runStart,
+      canvas.ExtTextOut(runX, runY, options, &drawRect_, run, targetAdvances_.data() + piece.start,
                         exactX + shift * context.sinT, exactY + shift * context.cosT,
-                        exactAdvances_.data() + runStart);
+                        exactAdvances_.data() + piece.start);
     else
-      canvas.ExtTextOut(runX, runY, options_, &drawRect_, run, wysiwyg_ ? targetAdvances_.data() + runStart : nullptr);
+      canvas.ExtTextOut(runX, runY, options, &drawRect_, run,
+                        wysiwyg_ ? targetAdvances_.data() + piece.start : nullptr);
     long long sum = 0;
     double exactSum = 0;
-    for (int k = runStart; k < i; ++k) {
+    for (int k = piece.start; k < piece.start + piece.length; ++k) {
       sum += targetAdvances_[std::size_t(k)];
       if (exact)
         exactSum += exactAdvances_[std::size_t(k)];
     }
-    if (i < n)
-      canvas.Font()->SetData(TargetFont(context, &records[std::size_t(i)]));
     y -= RoundInt(double(sum) * context.sinT);
     x += RoundInt(double(sum) * context.cosT);
     exactY -= exactSum * context.sinT;
     exactX += exactSum * context.cosT;
-    runStart = i;
   }
 }

@@ -61,6 +61,39 @@ TEST(PdfPageContent, TextPlacementRules) {
   EXPECT_TRUE(underlined.contains("0.80 w\r\n")) << underlined.toStdString();
 }
 
+// Joined Arabic letters take the same width whichever way the line is read, so
+// a right-aligned or centred line starts at the same place either way.
+TEST(PdfPageContent, ReadingDirectionKeepsWhereAnAlignedLineStarts) {
+  const QString arabic =
+      QString::fromUtf16(u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 12");
+  auto text = MakeMemo(arabic, 10, 10, 300, 20, "DejaVu Sans");
+  for (const TqlxHAlign align : {haRight, haCenter}) {
+    Memo(text).SetHAlign(align);
+    auto startOf = [&](bool rightToLeft) {
+      Memo(text).SetRTLReading(rightToLeft);
+      const QString content = QString::fromLatin1(ContentOf(*text));
+      const auto match = QRegularExpression("([\\d.]+) [\\d.]+ T[dm]").match(content);
+      EXPECT_TRUE(match.hasMatch()) << content.toStdString();
+      return match.captured(1).toDouble();
+    };
+    EXPECT_NEAR(startOf(true), startOf(false), 0.011) << int(align);
+  }
+}
+
+// A justified text is written flush to the side it is read from.
+TEST(PdfPageContent, JustifiedTextIsWrittenFromTheSideItIsReadFrom) {
+  auto text = MakeMemo(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD abc"), 10, 10, 300, 20, "DejaVu Sans");
+  auto startOf = [&](TqlxHAlign align, bool rightToLeft) {
+    Memo(text).SetHAlign(align);
+    Memo(text).SetRTLReading(rightToLeft);
+    const QString content = QString::fromLatin1(ContentOf(*text));
+    return QRegularExpression("([\\d.]+) [\\d.]+ Td").match(content).captured(1).toDouble();
+  };
+  EXPECT_DOUBLE_EQ(startOf(haBlock, false), startOf(haLeft, false));
+  EXPECT_DOUBLE_EQ(startOf(haBlock, true), startOf(haRight, true));
+  EXPECT_GT(startOf(haRight, true), startOf(haLeft, true));
+}
+
 // The first line is indented by the paragraph gap only where it starts a
 // paragraph: a piece that goes on with a paragraph was wrapped at the full
 // width, and indented it would run past its box.
@@ -260,6 +293,7 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
     bool rightToLeft = false;
   } cases[] = {{"Жук", 204, "<C6F3EA> Tj"},
                {"שלום", 177, "<EDE5ECF9> Tj", true}, // written in the order it is seen
+               {"abc שלום", 177, "<61626320EDE5ECF9> Tj"}, // also in a line read left to right
                {"Čaj", 238, "<C8616A> Tj"},
                {"日本", 128, "<93FA967B> Tj"},
                {"Zoë", 1, "<5A6FEB> Tj"}};
@@ -283,6 +317,22 @@ TEST(PdfPageContent, TextBytesFollowTheFontsCharacterSet) {
   EXPECT_EQ(QString::fromStdString(pdf).count("/FontFile2"), 1);
   if (HaveTool("qpdf")) {
     EXPECT_EQ(QpdfProblems(dir.File("c.pdf")), "");
+  }
+}
+
+// One byte per character cannot join Arabic letters or place marks, even where
+// the font's code page has them: such lines are shaped glyphs of a font of their own.
+TEST(PdfPageContent, LettersThatJoinOrCarryMarksAreShapedGlyphs) {
+  struct Case {
+    QString text;
+    int charset;
+    bool rightToLeft;
+  } cases[] = {{"مرحبا", 178, true}, {"abc مرحبا", 178, false}, {"שָׁלוֹם", 177, true}, {"abc שָׁלוֹם", 177, false}};
+  for (const Case &c : cases) {
+    auto memo = MakeMemo(c.text, 10, 10, 300, 20, "DejaVu Sans", c.charset);
+    Memo(memo).SetRTLReading(c.rightToLeft);
+    const QByteArray content = ContentOf(*memo);
+    EXPECT_GT(content.count(" Tf\r\n"), 1) << c.text.toStdString() << '\n' << content.toStdString();
   }
 }
 

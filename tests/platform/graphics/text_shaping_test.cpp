@@ -22,10 +22,11 @@ QImage Blank() {
   return image;
 }
 
-void SetFont(TCanvas &canvas, const char *name) {
+void SetFont(TCanvas &canvas, const char *name, TFontStyles style = {}) {
   TFont font;
   font.SetName(name);
   font.SetSize(11);
+  font.SetStyle(style);
   canvas.SetFont(&font);
 }
 
@@ -98,10 +99,15 @@ TEST(TextShaping, ArabicLettersJoin) {
   if (!FontInstalled("DejaVu Sans"))
     GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
   // Arial's stand-in has no Arabic: its letters come from a face that has them.
-  for (const char *name : {"DejaVu Sans", "Arial"}) {
-    SCOPED_TRACE(name);
+  // No italic face has Arabic: the upright letters lean instead.
+  const struct {
+    const char *name;
+    TFontStyles style;
+  } cases[] = {{"DejaVu Sans", {}}, {"Arial", {}}, {"DejaVu Sans", {fsItalic}}, {"Arial", {fsItalic}}};
+  for (const auto &[name, style] : cases) {
+    SCOPED_TRACE(std::string(name) + (style.Contains(fsItalic) ? " italic" : ""));
     TCanvas canvas;
-    SetFont(canvas, name);
+    SetFont(canvas, name, style);
     const TFontFace &face = canvas.Face();
     const TFontFace &arabic = GetFontFace("DejaVu Sans", -face.EmPixels(), {});
     // Joined forms are narrower than letters standing alone.
@@ -113,6 +119,7 @@ TEST(TextShaping, ArabicLettersJoin) {
     for (const TShapedGlyph &glyph : behs.glyphs) {
       EXPECT_EQ(glyph.face->Match().family, "DejaVu Sans");
       EXPECT_NE(glyph.glyph, arabic.Glyph(0x0628));
+      EXPECT_EQ(glyph.face->Style().Contains(fsItalic), style.Contains(fsItalic));
       forms.insert(glyph.glyph);
     }
     EXPECT_EQ(forms.size(), 3u);

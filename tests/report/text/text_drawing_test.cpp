@@ -138,6 +138,42 @@ TEST(TextDrawingTest, StyleRunsEachInTheirLook) {
                    }));
 }
 
+// Right-to-left words keep their reading order across style runs, and the
+// blanks between them stay where the line's order puts them.
+TEST(TextDrawingTest, StyleRunsInBidirectionalOrder) {
+  struct TRow {
+    const char *name;
+    bool rtl;
+    const char16_t *text;
+    // Left to right, separated by "|"; the bold one in brackets, "<" after one read right to left.
+    const char16_t *pieces;
+  } rows[] = {
+      {"right to left", true, u"\u05D0\u05D1 <b>\u05D2\u05D3</b> 12", u"12| <|[\u05D2\u05D3]<|\u05D0\u05D1 <"},
+      {"left to right with a right-to-left pair", false, u"ab <b>\u05D2\u05D3</b> \u05D0",
+       u"ab | \u05D0<|[\u05D2\u05D3]<"},
+      {"left to right stays in order", false, u"ab <b>cd</b> ef", u"ab |[cd]| ef"},
+      {"latin read right to left stays in order", true, u"ab <b>cd</b> ef", u"ab |[cd]| ef"},
+  };
+  for (const TRow &row : rows) {
+    SCOPED_TRACE(row.name);
+    TDrawFixture f;
+    TLayoutCase c;
+    c.tags = true;
+    c.rtl = row.rtl;
+    c.layoutRect = c.drawRect = Rect(0, 0, 200, 100);
+    QStringList pieces;
+    int previousX = -1;
+    for (const QString &call : f.Draw(QString::fromUtf16(row.text), c)) {
+      const QString text = call.section('"', 1, 1);
+      pieces << (call.contains("[fsBold]") ? '[' + text + ']' : text) + (call.contains("rtl") ? "<" : "");
+      const int x = call.section(' ', 1, 1).section(',', 0, 0).toInt();
+      EXPECT_GT(x, previousX) << call.toStdString();
+      previousX = x;
+    }
+    EXPECT_EQ(pieces.join('|'), QString::fromUtf16(row.pieces));
+  }
+}
+
 TEST(TextDrawingTest, StyleOfAWrappedLineStartsWithItsFirstCharacter) {
   TDrawFixture f;
   TLayoutCase c;
