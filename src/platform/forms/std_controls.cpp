@@ -325,8 +325,10 @@ TButton::TButton(TComponent *owner) : TButtonControl(owner, std::make_unique<QPu
 QPushButton &TButton::Button() const { return static_cast<QPushButton &>(Widget()); }
 QString TButton::Caption() const { return Button().text(); }
 void TButton::SetCaption(const QString &value) { Button().setText(value); }
-bool TButton::Default() const { return Button().isDefault(); }
-void TButton::SetDefault(bool value) { Button().setDefault(value); }
+void TButton::SetDefault(bool value) {
+  default_ = value;
+  Button().setDefault(value);
+}
 void TButton::SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
 void TButton::Click() {

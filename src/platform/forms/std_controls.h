@@ -135,7 +135,9 @@ public:
   void SetCaption(const QString &value) override;
   bool Cancel() const { return cancel_; }
   void SetCancel(bool value) { cancel_ = value; }
-  bool Default() const;
+  // The button's own flag: the widget of a dialog keeps one default button
+  // and clears the others, but each button's flag stays as it was set.
+  bool Default() const { return default_; }
   void SetDefault(bool value);
   // Clicking the button gives its form this modal result (when non-zero).
   int ModalResult() const { return modalResult_; }
@@ -150,6 +152,7 @@ private:
   void Clicked();
   TNotifyEvent onClick_;
   bool cancel_ = false;
+  bool default_ = false;
   int modalResult_ = 0;
 };
 

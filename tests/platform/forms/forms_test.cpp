@@ -167,6 +167,20 @@ TEST(FormModalRun, AFormAlreadyInItsModalRunCannotStartAnother) {
   EXPECT_TRUE(raised);
 }
 
+// Each button keeps the flag its template gave it: a second default button on
+// a form must not take the flag from the first, or saving loses it.
+TEST(Controls, EveryButtonKeepsItsOwnDefaultFlag) {
+  TOkCancelForm buttons;
+  auto *other = new TButton(&buttons.form);
+  other->SetParent(&buttons.form);
+  other->SetDefault(true);
+  EXPECT_TRUE(buttons.ok->Default());
+  EXPECT_TRUE(other->Default());
+  other->SetDefault(false);
+  EXPECT_FALSE(other->Default());
+  EXPECT_TRUE(buttons.ok->Default());
+}
+
 // A widget belongs to its control alone: a parent, host or form that goes
 // first takes its controls off instead of freeing their widgets.
 TEST(Controls, EveryTeardownOrderLeavesEachWidgetToItsControl) {
