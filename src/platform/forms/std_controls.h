@@ -73,7 +73,9 @@ public:
   void SetCaption(const QString &value) override;
   QString Text() const { return Caption(); }
   void SetText(const QString &value) { SetCaption(value); }
-  int MaxLength() const override;
+  // How many characters the user may type; 0 for no limit. Text the program
+  // sets is kept whole, as the platform's edits do.
+  int MaxLength() const override { return maxLength_; }
   void SetMaxLength(int value) override;
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
@@ -84,6 +86,7 @@ public:
 private:
   QLineEdit &Edit() const;
   QChar passwordChar_;
+  int maxLength_ = 0;
 };
 
 class TMemo : public TCustomEdit {
