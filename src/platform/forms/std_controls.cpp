@@ -524,6 +524,10 @@ int TComboBox::ItemIndex() const {
   return index >= 0 && Combo().itemText(index) == Combo().currentText() ? index : -1;
 }
 void TComboBox::SetItemIndex(int value) {
+  // Only a change of the index touches the box: typed text that is no item
+  // (index -1) stays when -1 is set again, as a template's load does.
+  if (value == ItemIndex())
+    return;
   Combo().setCurrentIndex(value < Combo().count() ? value : -1);
   if (value < 0 && Combo().isEditable())
     Combo().setEditText({});
