@@ -580,6 +580,16 @@ TEST_F(DesignerFixture, PastedObjectsKeepTheirStackingWhereverTheyLand) {
   }
 }
 
+// Opening a template stacks its bands but leaves the page's own objects where
+// they were among them: the saved file and the printed order stay the same.
+TEST_F(DesignerFixture, OpeningKeepsThePagesObjectsAmongItsBands) {
+  Open("engine/loose_objects.qx3");
+  QStringList names;
+  for (TqlxComponent *child : designer.Page()->Objects())
+    names << child->Name();
+  EXPECT_EQ(names.join(",").toStdString(), "Stamp,MasterData1,Note");
+}
+
 // A band copied together with its child band: the copy's child is the pasted
 // child band, never the original's, on the same page and in another report
 // (where the child band comes after the band that names it).

@@ -512,4 +512,39 @@ TEST_F(DialogControls, StrayControlsAndReferencesLoadWithErrorLinesNotCrashes) {
   }
 }
 
+// What a template gives a control comes back from every later save, not only
+// from the first: each case is loaded and saved twice and must still hold its
+// attribute as often as the template did.
+TEST_F(DialogControls, ControlValuesSurviveRepeatedSaves) {
+  struct TCase {
+    const char *controls;
+    const char *kept;
+  };
+  const TCase cases[] = {
+      {R"(<TqlxComboBoxControl Name="C" Items.Text="a&#13;&#10;b" Text="typed" ItemIndex="-1"/>)", R"(Text="typed")"},
+      {R"(<TqlxEditControl Name="E" MaxLength="3" Text="abcdef"/>)", R"(Text="abcdef")"},
+      {R"(<TqlxButtonControl Name="B1" Default="True"/><TqlxButtonControl Name="B2" Default="True"/>)",
+       R"(Default="True")"},
+  };
+  auto resaved = [](const std::string &xml) {
+    TqlxReport loaded;
+    TMemoryStream in{AnsiString(xml)};
+    loaded.LoadFromStream(in);
+    TMemoryStream out;
+    loaded.SaveToStream(out);
+    return std::string(out.TakeBytes());
+  };
+  auto count = [](const std::string &text, const std::string &part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  for (const TCase &c : cases) {
+    const std::string xml = std::string(R"(<?xml version="1.0" encoding="utf-8"?>)") +
+                            "\n<TqlxReport><TqlxDialogPage Name=\"D\">" + c.controls + "</TqlxDialogPage></TqlxReport>";
+    EXPECT_EQ(count(resaved(resaved(xml)), c.kept), count(c.controls, c.kept)) << c.controls;
+  }
+}
+
 } // namespace

@@ -127,20 +127,24 @@ void Reparent(TqlxComponent *object, TqlxComponent *parent, double absLeft, doub
 // The objects lying on the page itself take the order of the designer's list,
 // the order it draws them and puts them into bands in: the ones just taken out
 // of a band would otherwise stack above those that were on the page before.
+// They change places among themselves only; the bands between them stay put.
 void KeepPageObjectsInListOrder(TqlxComponent &page, const std::vector<TqlxComponent *> &objects) {
   std::vector<TqlxComponent *> listed;
   for (TqlxComponent *object : objects)
     if (object->Parent() == &page && !IsBand(object))
       listed.push_back(object);
-  std::vector<TqlxComponent *> children;
   const QSet<TqlxComponent *> known(listed.begin(), listed.end());
-  for (TqlxComponent *child : page.Objects())
-    if (known.contains(child))
-      children.push_back(child);
-  if (children == listed)
+  if (qsizetype(listed.size()) != known.size())
     return;
-  for (TqlxComponent *object : listed)
-    page.MoveChild(object, int(page.Objects().size()) - 1);
+  std::vector<TqlxComponent *> order = page.Objects();
+  auto next = listed.begin();
+  for (TqlxComponent *&child : order)
+    if (known.contains(child))
+      child = *next++;
+  if (order == page.Objects())
+    return;
+  for (size_t i = 0; i < order.size(); ++i)
+    page.MoveChild(order[i], int(i));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 #include <utility>
 
 const TEnumInfo &GetEnumInfo(TScrollStyle) {
@@ -218,10 +219,45 @@ TEdit::TEdit(TComponent *owner) : TCustomEdit(owner, std::make_unique<QLineEdit>
 
 QLineEdit &TEdit::Edit() const { return static_cast<QLineEdit &>(Widget()); }
 QString TEdit::Caption() const { return Edit().text(); }
-void TEdit::SetCaption(const QString &value) { Edit().setText(value); }
-// The platform's 0 means no limit; Qt's default limit is its largest.
-int TEdit::MaxLength() const { return Edit().maxLength() == QLineEdit().maxLength() ? 0 : Edit().maxLength(); }
-void TEdit::SetMaxLength(int value) { Edit().setMaxLength(value <= 0 ? QLineEdit().maxLength() : value); }
+
+namespace {
+
+// The widget's own limit would cut the text the program sets; this one only
+// refuses typing that makes the text longer than both the limit and the text
+// before (the widget asks after it changed its text, so that length is kept
+// here). A masked edit's length is its mask's, as without a limit.
+class TTypingLimit : public QValidator {
+public:
+  TTypingLimit(QLineEdit &edit, const int &limit)
+      : QValidator(&edit), edit_(edit), limit_(limit), length_(edit.text().size()) {}
+  // The program's text is taken whole.
+  void Allow(qsizetype length) { length_ = length; }
+  State validate(QString &input, int &) const override {
+    if (limit_ > 0 && input.size() > std::max(qsizetype(limit_), length_) && edit_.inputMask().isEmpty())
+      return Invalid;
+    length_ = input.size();
+    return Acceptable;
+  }
+
+private:
+  QLineEdit &edit_;
+  const int &limit_;
+  mutable qsizetype length_;
+};
+
+} // namespace
+
+void TEdit::SetCaption(const QString &value) {
+  if (auto *limit = dynamic_cast<TTypingLimit *>(const_cast<QValidator *>(Edit().validator())))
+    limit->Allow(value.size());
+  Edit().setText(value);
+}
+
+void TEdit::SetMaxLength(int value) {
+  maxLength_ = std::max(0, value);
+  if (!Edit().validator())
+    Edit().setValidator(new TTypingLimit(Edit(), maxLength_));
+}
 bool TEdit::ReadOnly() const { return Edit().isReadOnly(); }
 void TEdit::SetReadOnly(bool value) { Edit().setReadOnly(value); }
 
@@ -325,8 +361,10 @@ TButton::TButton(TComponent *owner) : TButtonControl(owner, std::make_unique<QPu
 QPushButton &TButton::Button() const { return static_cast<QPushButton &>(Widget()); }
 QString TButton::Caption() const { return Button().text(); }
 void TButton::SetCaption(const QString &value) { Button().setText(value); }
-bool TButton::Default() const { return Button().isDefault(); }
-void TButton::SetDefault(bool value) { Button().setDefault(value); }
+void TButton::SetDefault(bool value) {
+  default_ = value;
+  Button().setDefault(value);
+}
 void TButton::SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
 void TButton::Click() {
@@ -486,6 +524,10 @@ int TComboBox::ItemIndex() const {
   return index >= 0 && Combo().itemText(index) == Combo().currentText() ? index : -1;
 }
 void TComboBox::SetItemIndex(int value) {
+  // Only a change of the index touches the box: typed text that is no item
+  // (index -1) stays when -1 is set again, as a template's load does.
+  if (value == ItemIndex())
+    return;
   Combo().setCurrentIndex(value < Combo().count() ? value : -1);
   if (value < 0 && Combo().isEditable())
     Combo().setEditText({});

@@ -73,7 +73,9 @@ public:
   void SetCaption(const QString &value) override;
   QString Text() const { return Caption(); }
   void SetText(const QString &value) { SetCaption(value); }
-  int MaxLength() const override;
+  // How many characters the user may type; 0 for no limit. Text the program
+  // sets is kept whole, as the platform's edits do.
+  int MaxLength() const override { return maxLength_; }
   void SetMaxLength(int value) override;
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
@@ -84,6 +86,7 @@ public:
 private:
   QLineEdit &Edit() const;
   QChar passwordChar_;
+  int maxLength_ = 0;
 };
 
 class TMemo : public TCustomEdit {
@@ -135,7 +138,9 @@ public:
   void SetCaption(const QString &value) override;
   bool Cancel() const { return cancel_; }
   void SetCancel(bool value) { cancel_ = value; }
-  bool Default() const;
+  // The button's own flag: the widget of a dialog keeps one default button
+  // and clears the others, but each button's flag stays as it was set.
+  bool Default() const { return default_; }
   void SetDefault(bool value);
   // Clicking the button gives its form this modal result (when non-zero).
   int ModalResult() const { return modalResult_; }
@@ -150,6 +155,7 @@ private:
   void Clicked();
   TNotifyEvent onClick_;
   bool cancel_ = false;
+  bool default_ = false;
   int modalResult_ = 0;
 };
 

@@ -167,6 +167,38 @@ TEST(FormModalRun, AFormAlreadyInItsModalRunCannotStartAnother) {
   EXPECT_TRUE(raised);
 }
 
+// Each button keeps the flag its template gave it: a second default button on
+// a form must not take the flag from the first, or saving loses it.
+TEST(Controls, EveryButtonKeepsItsOwnDefaultFlag) {
+  TOkCancelForm buttons;
+  auto *other = new TButton(&buttons.form);
+  other->SetParent(&buttons.form);
+  other->SetDefault(true);
+  EXPECT_TRUE(buttons.ok->Default());
+  EXPECT_TRUE(other->Default());
+  other->SetDefault(false);
+  EXPECT_FALSE(other->Default());
+  EXPECT_TRUE(buttons.ok->Default());
+}
+
+// MaxLength limits what the user types, not the text the template or the
+// program gives the edit: a save must not cut a longer text.
+TEST(Controls, MaxLengthLimitsTypingButKeepsAGivenText) {
+  TEdit edit(nullptr);
+  edit.SetMaxLength(3);
+  edit.SetText("abcdef");
+  QTest::keyClicks(&edit.Widget(), "g");
+  EXPECT_EQ(edit.Text(), "abcdef");
+  edit.SetText("a");
+  QTest::keyClicks(&edit.Widget(), "bcde");
+  EXPECT_EQ(edit.Text(), "abc");
+  EXPECT_EQ(edit.MaxLength(), 3);
+  edit.SetMaxLength(0);
+  QTest::keyClicks(&edit.Widget(), "de");
+  EXPECT_EQ(edit.Text(), "abcde");
+  EXPECT_EQ(edit.MaxLength(), 0);
+}
+
 // A widget belongs to its control alone: a parent, host or form that goes
 // first takes its controls off instead of freeing their widgets.
 TEST(Controls, EveryTeardownOrderLeavesEachWidgetToItsControl) {
