@@ -277,6 +277,9 @@ private:
   std::vector<TqlxOutputPlace *> placesMoving_;
   // Bands whose outline item is entered and not yet left.
   std::unordered_set<TqlxBand *> outlineEntered_;
+  // Items entered and not yet left since the current page's own outline item
+  // was added; -1 when the page has none.
+  int outlineLevelsOnPage_ = -1;
   // Sub-report pages being run, innermost last: a page that leads back to one
   // of them would recurse without end.
   std::vector<TqlxReportPage *> subreportPagesRunning_;

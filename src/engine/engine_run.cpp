@@ -383,6 +383,7 @@ void TqlxEngine::StartReportPage() {
   onLastPage_ = false;
   if (TqlxCustomOutline *outline = Outline())
     outline->LevelRoot();
+  outlineLevelsOnPage_ = -1;
   if (page_->ResetPageNumbers())
     PreviewPages()->RestartLogicalNumbering();
   if (PreviewPages()->PageCount() > 0 && page_->PrintOnPreviousPage()) {
@@ -908,11 +909,19 @@ void TqlxEngine::AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place) {
   WithCleanUp([&] { outline->AddItem(text, int(std::lround(place.bottom - height))); },
               [&] { pages.CurrentPageIndex = page; });
   outlineEntered_.insert(band);
+  if (outlineLevelsOnPage_ >= 0)
+    ++outlineLevelsOnPage_;
 }
 
 void TqlxEngine::LeaveOutlineItem(TqlxBand *band) {
   if (outlineEntered_.erase(band) == 0)
     return;
+  // An item entered before the page's own item was left when that item was
+  // added: what follows goes on under the page's item, not beside it.
+  if (outlineLevelsOnPage_ == 0)
+    return;
+  if (outlineLevelsOnPage_ > 0)
+    --outlineLevelsOnPage_;
   if (TqlxCustomOutline *outline = Outline())
     outline->LevelUp();
 }
@@ -922,8 +931,10 @@ void TqlxEngine::AddPageOutline() {
   if (!outline || page_->OutlineText().isEmpty())
     return;
   outline->LevelRoot();
+  outlineLevelsOnPage_ = -1;
   Report()->SetCurrentObjectName(page_->Name());
   outline->AddItem(VarToStr(Report()->Calc(page_->OutlineText())), 0);
+  outlineLevelsOnPage_ = 0;
 }
 
 void TqlxEngine::AddToReprintList(TqlxBand *band) {

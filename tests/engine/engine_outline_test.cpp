@@ -177,4 +177,23 @@ TEST_F(OutlineEntries, ARowOfColumnsStartingALevelMovesOnWithItsEntries) {
   EXPECT_EQ(Anchor("Items2"), QString("1 0"));
 }
 
+// A report page with an outline text gives each of its pages a root entry:
+// the entries of the bands printed on a page go under that page's entry, also
+// after a band whose entry was opened on the page before ends there.
+TEST_F(OutlineEntries, EntriesOfBandsGoUnderTheEntryOfTheirPage) {
+  Load("outline_blocks.qx3");
+  Find<TqlxReportPage>("Page1")->SetOutlineText("'p' + IntToStr(<Page>)");
+  auto *rows = Find<TqlxDataBand>("Rows");
+  rows->SetRowCount(5);
+  rows->SetOutlineText("'r' + IntToStr(<Line>)");
+  Find<TqlxBand>("ItemsChild")->SetVisible(false);
+  Find<TqlxDataBand>("Items")->SetRowCount(3);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  const QStringList entries = Entries();
+  ASSERT_EQ(entries.size(), 1 + 5 * 4 + 1);
+  // The fourth row ends on the second page.
+  EXPECT_EQ(entries.mid(13), (QStringList{"  r4 0 300", "    i1 0 340", "p2 1 0", "  i2 1 0", "  i3 1 20", "  r5 1 40",
+                                           "    i1 1 80", "    i2 1 100", "    i3 1 120"}));
+}
+
 } // namespace
