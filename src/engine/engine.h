@@ -107,6 +107,7 @@ private:
   void AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
+  void TakeKeptItemsToPageItem(int keptEnd, TqlxXMLItem *openItem);
   static void ResetRepeatedValues(TqlxBand *band);
   // The bands of a level: the page's master bands or a data band's details.
   std::vector<TqlxBand *> &LevelOf(TqlxComponent *owner);

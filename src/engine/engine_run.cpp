@@ -19,6 +19,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/xml/xml_item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -935,6 +936,25 @@ void TqlxEngine::AddPageOutline() {
   Report()->SetCurrentObjectName(page_->Name());
   outline->AddItem(VarToStr(Report()->Calc(page_->OutlineText())), 0);
   outlineLevelsOnPage_ = 0;
+}
+
+// The items of a kept block moved on to a page with its own item go under
+// that item, and the one that was open in the block stays open there.
+void TqlxEngine::TakeKeptItemsToPageItem(int keptEnd, TqlxXMLItem *openItem) {
+  TqlxCustomOutline *outline = Outline();
+  TqlxXMLItem *level = keepOutlineMark_.level;
+  TqlxXMLItem *pageItem = outline ? outline->CurItem() : nullptr;
+  if (outlineLevelsOnPage_ != 0 || !level || !pageItem || pageItem == level)
+    return;
+  for (int i = keepOutlineMark_.count; i < keptEnd && keepOutlineMark_.count < level->Count(); ++i)
+    pageItem->AddItem(level->Items(keepOutlineMark_.count));
+  int depth = 0;
+  for (TqlxXMLItem *item = openItem; item; item = item->Parent(), ++depth)
+    if (item == pageItem) {
+      outline->SetCurItem(openItem);
+      outlineLevelsOnPage_ = depth;
+      return;
+    }
 }
 
 void TqlxEngine::AddToReprintList(TqlxBand *band) {

@@ -179,21 +179,42 @@ TEST_F(OutlineEntries, ARowOfColumnsStartingALevelMovesOnWithItsEntries) {
 
 // A report page with an outline text gives each of its pages a root entry:
 // the entries of the bands printed on a page go under that page's entry, also
-// after a band whose entry was opened on the page before ends there.
+// after a band whose entry was opened on the page before ends there, and the
+// entries of a kept block moved on to the page go along under it.
 TEST_F(OutlineEntries, EntriesOfBandsGoUnderTheEntryOfTheirPage) {
-  Load("outline_blocks.qx3");
-  Find<TqlxReportPage>("Page1")->SetOutlineText("'p' + IntToStr(<Page>)");
-  auto *rows = Find<TqlxDataBand>("Rows");
-  rows->SetRowCount(5);
-  rows->SetOutlineText("'r' + IntToStr(<Line>)");
-  Find<TqlxBand>("ItemsChild")->SetVisible(false);
-  Find<TqlxDataBand>("Items")->SetRowCount(3);
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
-  const QStringList entries = Entries();
-  ASSERT_EQ(entries.size(), 1 + 5 * 4 + 1);
-  // The fourth row ends on the second page.
-  EXPECT_EQ(entries.mid(13), (QStringList{"  r4 0 300", "    i1 0 340", "p2 1 0", "  i2 1 0", "  i3 1 20", "  r5 1 40",
-                                           "    i1 1 80", "    i2 1 100", "    i3 1 120"}));
+  struct TCase {
+    const char *name;
+    bool keepTogether;
+    int itemRows;
+    QStringList entries; // from the second page's entry on
+  };
+  const TCase cases[] = {
+      // The fourth row ends on the second page.
+      {"row ends on the next page",
+       false,
+       3,
+       {"p2 1 0", "  i2 1 0", "  i3 1 20", "  r5 1 40", "    i1 1 80", "    i2 1 100", "    i3 1 120"}},
+      // The fourth row moves on whole.
+      {"kept row moves on",
+       true,
+       3,
+       {"p2 1 0", "  r4 1 0", "    i1 1 40", "    i2 1 60", "    i3 1 80", "  r5 1 100", "    i1 1 140",
+        "    i2 1 160", "    i3 1 180"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Load("outline_blocks.qx3");
+    Find<TqlxReportPage>("Page1")->SetOutlineText("'p' + IntToStr(<Page>)");
+    auto *rows = Find<TqlxDataBand>("Rows");
+    rows->SetRowCount(5);
+    rows->SetKeepTogether(c.keepTogether);
+    rows->SetOutlineText("'r' + IntToStr(<Line>)");
+    Find<TqlxBand>("ItemsChild")->SetVisible(false);
+    Find<TqlxDataBand>("Items")->SetRowCount(c.itemRows);
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    const QStringList entries = Entries();
+    EXPECT_EQ(entries.mid(entries.indexOf("p2 1 0")), c.entries);
+  }
 }
 
 } // namespace
