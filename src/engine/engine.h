@@ -107,7 +107,7 @@ private:
   void AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
-  void TakeKeptItemsToPageItem(int keptEnd, TqlxXMLItem *openItem);
+  void TakeItemsToPageItem(const TqlxOutlineMark &mark, int end, TqlxXMLItem *openItem);
   static void ResetRepeatedValues(TqlxBand *band);
   // The bands of a level: the page's master bands or a data band's details.
   std::vector<TqlxBand *> &LevelOf(TqlxComponent *owner);

@@ -325,7 +325,7 @@ void TqlxEngine::DoNewPage() {
   const int keptEnd = keepOutlineMark_.level ? keepOutlineMark_.level->Count() : 0;
   AddPageOutline();
   if (blockMoved)
-    TakeKeptItemsToPageItem(keptEnd, openItem);
+    TakeItemsToPageItem(keepOutlineMark_, keptEnd, openItem);
 }
 
 void TqlxEngine::DoNewColumn() {

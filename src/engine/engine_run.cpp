@@ -775,14 +775,20 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
   // The footers closing this page or column leave the row out: it counts
   // where it lands.
   totals_.TakeBackRow();
+  TqlxCustomOutline *outline = Outline();
+  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
+  const TqlxOutlineMark rowMark = band->RowOutlineMark;
+  const int rowEnd = rowMark.level ? rowMark.level->Count() : 0;
   NewColumn();
   totals_.PutBackRow();
   const int firstIndex = pages.CurrentPageObjectCount();
   pages.PasteCutObjects(CurX(), CurY());
   MovePlaces(fromPage, columnMark, CurY() - rowTopY, firstIndex);
   const int shift = int(std::lround(CurY() - rowTopY));
-  if (TqlxCustomOutline *outline = Outline())
-    outline->MoveItemsFrom(band->RowOutlineMark, shift);
+  if (outline)
+    outline->MoveItemsFrom(rowMark, shift);
+  if (pages.CurrentPageIndex != fromPage)
+    TakeItemsToPageItem(rowMark, rowEnd, openItem);
   pages.MoveAnchorsFrom(band->RowAnchorMark, shift);
   rowTopY = CurY();
   SetCurY(CurY() + height);
@@ -938,16 +944,16 @@ void TqlxEngine::AddPageOutline() {
   outlineLevelsOnPage_ = 0;
 }
 
-// The items of a kept block moved on to a page with its own item go under
-// that item, and the one that was open in the block stays open there.
-void TqlxEngine::TakeKeptItemsToPageItem(int keptEnd, TqlxXMLItem *openItem) {
+// The items from mark up to end (those of a kept block or of a row of
+// columns moved on to a page with its own item) go under that item, and the
+// one that was open among them stays open there.
+void TqlxEngine::TakeItemsToPageItem(const TqlxOutlineMark &mark, int end, TqlxXMLItem *openItem) {
   TqlxCustomOutline *outline = Outline();
-  TqlxXMLItem *level = keepOutlineMark_.level;
   TqlxXMLItem *pageItem = outline ? outline->CurItem() : nullptr;
-  if (outlineLevelsOnPage_ != 0 || !level || !pageItem || pageItem == level)
+  if (outlineLevelsOnPage_ != 0 || !mark.level || !pageItem || pageItem == mark.level)
     return;
-  for (int i = keepOutlineMark_.count; i < keptEnd && keepOutlineMark_.count < level->Count(); ++i)
-    pageItem->AddItem(level->Items(keepOutlineMark_.count));
+  for (int i = mark.count; i < end && mark.count < mark.level->Count(); ++i)
+    pageItem->AddItem(mark.level->Items(mark.count));
   int depth = 0;
   for (TqlxXMLItem *item = openItem; item; item = item->Parent(), ++depth)
     if (item == pageItem) {

@@ -180,26 +180,35 @@ TEST_F(OutlineEntries, ARowOfColumnsStartingALevelMovesOnWithItsEntries) {
 // A report page with an outline text gives each of its pages a root entry:
 // the entries of the bands printed on a page go under that page's entry, also
 // after a band whose entry was opened on the page before ends there, and the
-// entries of a kept block moved on to the page go along under it.
+// entries of a kept block or a row of columns moved on to the page go along
+// under it.
 TEST_F(OutlineEntries, EntriesOfBandsGoUnderTheEntryOfTheirPage) {
   struct TCase {
     const char *name;
-    bool keepTogether;
-    int itemRows;
+    std::function<void(const TBandByName &)> setUp;
     QStringList entries; // from the second page's entry on
   };
   const TCase cases[] = {
       // The fourth row ends on the second page.
       {"row ends on the next page",
-       false,
-       3,
+       [](const TBandByName &) {},
        {"p2 1 0", "  i2 1 0", "  i3 1 20", "  r5 1 40", "    i1 1 80", "    i2 1 100", "    i3 1 120"}},
       // The fourth row moves on whole.
       {"kept row moves on",
-       true,
-       3,
+       [](const TBandByName &band) { static_cast<TqlxDataBand *>(band("Rows"))->SetKeepTogether(true); },
        {"p2 1 0", "  r4 1 0", "    i1 1 40", "    i2 1 60", "    i3 1 80", "  r5 1 100", "    i1 1 140",
         "    i2 1 160", "    i3 1 180"}},
+      // The fifth row's two columns of items move on below its own entry.
+      {"row of columns moves on",
+       [](const TBandByName &band) {
+         band("Rows")->SetHeight(58);
+         band("ItemsHead")->SetVisible(false);
+         auto *items = static_cast<TqlxDataBand *>(band("Items"));
+         items->SetRowCount(2);
+         items->SetColumns(2);
+         items->SetColumnWidth(100);
+       },
+       {"p2 1 0", "  i1 1 0", "  i2 1 0"}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,10 +216,10 @@ TEST_F(OutlineEntries, EntriesOfBandsGoUnderTheEntryOfTheirPage) {
     Find<TqlxReportPage>("Page1")->SetOutlineText("'p' + IntToStr(<Page>)");
     auto *rows = Find<TqlxDataBand>("Rows");
     rows->SetRowCount(5);
-    rows->SetKeepTogether(c.keepTogether);
     rows->SetOutlineText("'r' + IntToStr(<Line>)");
     Find<TqlxBand>("ItemsChild")->SetVisible(false);
-    Find<TqlxDataBand>("Items")->SetRowCount(c.itemRows);
+    Find<TqlxDataBand>("Items")->SetRowCount(3);
+    c.setUp([this](const QString &name) { return Find<TqlxBand>(name); });
     ASSERT_TRUE(Prepare()) << Errors().toStdString();
     const QStringList entries = Entries();
     EXPECT_EQ(entries.mid(entries.indexOf("p2 1 0")), c.entries);
