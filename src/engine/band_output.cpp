@@ -19,6 +19,7 @@
 #include "report/objects/subreport.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <unordered_map>
 
@@ -116,7 +117,10 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   const int firstAnchor = pages.AnchorCount();
   const int page0 = pages.CurrentPageIndex;
   const double y0 = CurY();
+  inPlaceMarks_ = {};
   const TOwnOutput ownOutput = PrepareBand(band);
+  const TInPlaceMarks inPlace = std::exchange(inPlaceMarks_, {});
+  PlaceInPlaceEntries(inPlace, y0);
   const int preparedAnchors = pages.AnchorCount();
   band->OutputHeight = band->Height();
   bool split = false;
@@ -131,12 +135,16 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
         // Anchors set while the band was prepared go where it is printed when
         // it did not fit and moved on (an open kept block moves them itself);
         // those of what was printed again at the new page's top stay.
-        if (!blockOpen && preparedAnchors > firstAnchor && (pages.CurrentPageIndex != page0 || CurY() != y0)) {
+        const bool moved = pages.CurrentPageIndex != page0 || CurY() != y0;
+        if (!blockOpen && preparedAnchors > firstAnchor && moved) {
           const int shift = int(std::lround(CurY() - y0));
           pages.MoveAnchorsFrom(firstAnchor, shift);
           if (pages.AnchorCount() > preparedAnchors)
             pages.MoveAnchorsFrom(preparedAnchors, -shift);
         }
+        // So do the outline items of the sub-reports printed in its place.
+        if (TqlxCustomOutline *outline = Outline(); outline && !blockOpen && moved && inPlace.outline.level)
+          outline->MoveItemsFrom(inPlace.outline, int(std::lround(CurY() - y0)));
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;
           crossBand_ = crossBand;
@@ -497,6 +505,9 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   const bool created = !collector_;
   if (!created)
     return;
+  TqlxCustomOutline *outline = Outline();
+  TInPlaceMarks marks{outline && outline->CurItem() ? outline->NextItemMark() : TqlxOutlineMark{},
+                      PreviewPages()->AnchorCount(), 0};
   band->DesignObjectCount = int(band->Objects().size());
   auto collector = std::make_unique<TqlxNullBand>(nullptr);
   collector_ = collector.get();
@@ -534,6 +545,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
         originX_ = origin0;
         collector_ = nullptr;
       });
+  marks.endAnchor = PreviewPages()->AnchorCount();
+  inPlaceMarks_ = marks;
   struct TCopy {
     TqlxComponent *object;
     double left, top;
@@ -552,6 +565,20 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   }
   if (grew)
     ShiftObjects(band, 0);
+}
+
+// The rows of the sub-reports printed in a band's place made their outline
+// items and anchors at tops within the band: they go below the band's top
+// (top), where its own anchors stand and move from with it.
+void TqlxEngine::PlaceInPlaceEntries(const TInPlaceMarks &marks, double top) {
+  const int shift = int(std::lround(top));
+  if (TqlxCustomOutline *outline = Outline(); outline && marks.outline.level)
+    outline->MoveItemsFrom(marks.outline, shift);
+  if (marks.endAnchor > marks.firstAnchor) {
+    TqlxCustomPreviewPages &pages = *PreviewPages();
+    pages.MoveAnchorsFrom(marks.firstAnchor, shift);
+    pages.MoveAnchorsFrom(marks.endAnchor, -shift);
+  }
 }
 
 // The sub-reports beside a band start level with it (beside a row of a data

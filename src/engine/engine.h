@@ -150,6 +150,13 @@ private:
   void BuildShiftTree(TqlxBand *band);
   void ShiftObjects(TqlxReportComponent *parent, double amount);
   void RunInPlaceSubreports(TqlxBand *band);
+  // What the sub-reports printed in a band's place added to the outline and
+  // the anchors while the band was prepared.
+  struct TInPlaceMarks {
+    TqlxOutlineMark outline;
+    int firstAnchor = 0, endAnchor = 0;
+  };
+  void PlaceInPlaceEntries(const TInPlaceMarks &marks, double top);
   void ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
@@ -281,6 +288,7 @@ private:
   // Items entered and not yet left since the current page's own outline item
   // was added; -1 when the page has none.
   int outlineLevelsOnPage_ = -1;
+  TInPlaceMarks inPlaceMarks_;
   // Sub-report pages being run, innermost last: a page that leads back to one
   // of them would recurse without end.
   std::vector<TqlxReportPage *> subreportPagesRunning_;

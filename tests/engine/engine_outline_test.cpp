@@ -9,6 +9,7 @@
 
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/bands.h"
+#include "report/objects/subreport.h"
 
 #include <functional>
 
@@ -224,6 +225,23 @@ TEST_F(OutlineEntries, EntriesOfBandsGoUnderTheEntryOfTheirPage) {
     const QStringList entries = Entries();
     EXPECT_EQ(entries.mid(entries.indexOf("p2 1 0")), c.entries);
   }
+}
+
+// The rows of a sub-report printed in its band's place get entries and
+// anchors where they print: below the band's top, on the band's page.
+TEST_F(OutlineEntries, RowsOfASubreportInPlacePointAtWhereTheyPrint) {
+  Load("subreports.qx3");
+  Find<TqlxSubreport>("Beside")->SetVisible(false);
+  Find<TqlxDataBand>("MasterData1")->SetRowCount(6);
+  Find<TqlxDataBand>("MasterData2")->SetOutlineText("'i' + IntToStr(<Line>)");
+  AnchorEachRowOf({"MasterData2"});
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // Each master row is 70 high; the sixth goes on to the second page.
+  const QStringList entries = Entries();
+  ASSERT_EQ(entries.size(), 6 * 3);
+  EXPECT_EQ(entries.mid(3, 3), (QStringList{"i1 0 80", "i2 0 100", "i3 0 120"}));
+  EXPECT_EQ(entries.mid(15), (QStringList{"i1 1 10", "i2 1 30", "i3 1 50"}));
+  EXPECT_EQ(Anchor("MasterData22"), "1 30");
 }
 
 } // namespace
