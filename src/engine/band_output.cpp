@@ -52,14 +52,16 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const TRowStart start{pages.CurrentPageIndex, CurColumn(), pages.CurrentPageObjectCount(), pages.AnchorCount(),
                         CurX(), CurY()};
-  OutputBand(band);
+  // Sub-reports beside the band may reach further down: the band's place is
+  // where its own output ends.
+  const std::optional<TqlxOutputPlace> ownEnd = OutputBand(band);
   // A row counts where it printed, before its children: they may run on to
   // the next page, whose footer is not to count it. A row kept with its child
   // counts once the block has found its place.
   const bool dataRow = ClassIs<TqlxDataBand>(band);
   if (dataRow && !band->KeepChild())
     totals_.AccumulateBand(band, 0);
-  TqlxOutputPlace place{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()};
+  TqlxOutputPlace place = ownEnd.value_or(TqlxOutputPlace{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()});
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
     childColumnOffset_ = columnOffset;
@@ -82,7 +84,7 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   }
 }
 
-void TqlxEngine::OutputBand(TqlxBand *band) {
+std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
   std::vector<int> marks;
   TqlxBand *crossBand = nullptr;
   if (band->HasCrossBands) {
@@ -101,7 +103,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   }
   if (band->Vertical()) {
     ShowVerticalBand(band);
-    return;
+    return std::nullopt;
   }
   auto *dataBand = ClassAs<TqlxDataBand>(band);
   const std::optional<double> columnOffset = ColumnOffsetOf(band);
@@ -153,8 +155,9 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
       },
       [&] { UnprepareBand(band); });
   totals_.ResetForBand(band);
-  if (band->Visible())
-    ShowSeparateSubreports(band, split, columnOffset.value_or(0));
+  if (!band->Visible())
+    return std::nullopt;
+  return ShowSeparateSubreports(band, split, columnOffset.value_or(0));
 }
 
 // The column offset of a row of a data band with columns (SetCurColumn put it
@@ -586,7 +589,7 @@ void TqlxEngine::PlaceInPlaceEntries(const TInPlaceMarks &marks, double top) {
 // level with its last part, on the page the output has reached. When
 // one of them moves the keep block that holds the band on to another page or
 // column, the ones after it start beside the band where it now stands.
-void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset) {
+std::optional<TqlxOutputPlace> TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
@@ -595,7 +598,7 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double colum
   bool any = false;
   const std::vector<TqlxComponent *> &design = band->Objects();
   if (std::none_of(design.begin(), design.end(), [](TqlxComponent *o) { return ClassIs<TqlxSubreport>(o); }))
-    return;
+    return std::nullopt;
   const std::vector<TqlxComponent *> objects = design;
   // The band's child chain and what follows it print with the band's own line
   // numbers, not with those of the sub-reports' last rows.
@@ -646,12 +649,13 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double colum
       },
       [&] { placesMoving_.pop_back(); });
   if (!any)
-    return;
+    return std::nullopt;
   pages.CurrentPageIndex = bestPage;
   SetCurColumn(bestColumn);
   SetCurX(origin0 + (bestColumn > 1 ? ColumnOffset(bestColumn) : 0));
   SetCurY(bestY);
   originX_ = origin0;
+  return place;
 }
 
 // --- Cross cells ------------------------------------------------------------------------------------------

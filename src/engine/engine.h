@@ -120,7 +120,8 @@ private:
 
   // --- One band (band_output.cpp)
   // -------------------------------------------------------
-  void OutputBand(TqlxBand *band);
+  // Where the band's own output ended when sub-reports beside it ran after it.
+  std::optional<TqlxOutputPlace> OutputBand(TqlxBand *band);
   std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
   bool FitBand(TqlxBand *band, std::optional<double> columnOffset);
   void SplitRowInColumn(TqlxDataBand *row, double offset);
@@ -157,7 +158,9 @@ private:
     int firstAnchor = 0, endAnchor = 0;
   };
   void PlaceInPlaceEntries(const TInPlaceMarks &marks, double top);
-  void ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset);
+  // Where the band's own output ended, moved along with it; none without
+  // sub-reports beside it.
+  std::optional<TqlxOutputPlace> ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
   void CutEndlessStretch(TqlxReportComponent *object);

@@ -11,6 +11,8 @@
 #include "report/objects/bands.h"
 #include "report/objects/subreport.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace {
@@ -242,6 +244,20 @@ TEST_F(OutlineEntries, RowsOfASubreportInPlacePointAtWhereTheyPrint) {
   EXPECT_EQ(entries.mid(3, 3), (QStringList{"i1 0 80", "i2 0 100", "i3 0 120"}));
   EXPECT_EQ(entries.mid(15), (QStringList{"i1 1 10", "i2 1 30", "i3 1 50"}));
   EXPECT_EQ(Anchor("MasterData22"), "1 30");
+}
+
+// A band whose sub-reports beside it run on below it, or on to the next page,
+// gets its entry at its own top.
+TEST_F(OutlineEntries, AnEntryOfABandWithSubreportsBesidePointsAtTheBand) {
+  Load("subreports.qx3");
+  auto *master = Find<TqlxDataBand>("MasterData1");
+  master->SetRowCount(3);
+  master->SetOutlineText("'m' + IntToStr(<Line>)");
+  Find<TqlxDataBand>("MasterData3")->SetRowCount(9);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // Each master row is 70 high with its rows in place; the nine rows beside
+  // it take 180, and the second master's run on to the second page.
+  EXPECT_EQ(Entries().filter(QRegularExpression("^m")), (QStringList{"m1 0 0", "m2 0 190", "m3 1 20"}));
 }
 
 } // namespace
