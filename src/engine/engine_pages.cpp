@@ -322,7 +322,7 @@ void TqlxEngine::DoNewPage() {
   keepStartY_ = 0;
   TqlxCustomOutline *outline = Outline();
   TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
-  const int keptEnd = keepOutlineMark_.level ? keepOutlineMark_.level->Count() : 0;
+  const int keptEnd = blockMoved && keepOutlineMark_.level ? keepOutlineMark_.level->Count() : 0;
   AddPageOutline();
   if (blockMoved)
     TakeItemsToPageItem(keepOutlineMark_, keptEnd, openItem);
