@@ -14,6 +14,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_objects.h"
 #include "report/objects/memo_view.h"
+#include "report/xml/xml_item.h"
 #include "report/objects/report_page.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/subreport.h"
@@ -123,6 +124,9 @@ std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
   const TOwnOutput ownOutput = PrepareBand(band);
   const TInPlaceMarks inPlace = std::exchange(inPlaceMarks_, {});
   PlaceInPlaceEntries(inPlace, y0);
+  TqlxCustomOutline *outline = Outline();
+  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
+  const int inPlaceEnd = inPlace.outline.level ? inPlace.outline.level->Count() : 0;
   const int preparedAnchors = pages.AnchorCount();
   band->OutputHeight = band->Height();
   bool split = false;
@@ -145,8 +149,11 @@ std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
             pages.MoveAnchorsFrom(preparedAnchors, -shift);
         }
         // So do the outline items of the sub-reports printed in its place.
-        if (TqlxCustomOutline *outline = Outline(); outline && !blockOpen && moved && inPlace.outline.level)
+        if (outline && !blockOpen && moved && inPlace.outline.level) {
           outline->MoveItemsFrom(inPlace.outline, int(std::lround(CurY() - y0)));
+          if (pages.CurrentPageIndex != page0)
+            TakeItemsToPageItem(inPlace.outline, inPlaceEnd, openItem);
+        }
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;
           crossBand_ = crossBand;

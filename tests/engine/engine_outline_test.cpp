@@ -230,20 +230,35 @@ TEST_F(OutlineEntries, EntriesOfBandsGoUnderTheEntryOfTheirPage) {
 }
 
 // The rows of a sub-report printed in its band's place get entries and
-// anchors where they print: below the band's top, on the band's page.
+// anchors where they print: below the band's top, on the band's page (under
+// that page's entry when the page has one).
 TEST_F(OutlineEntries, RowsOfASubreportInPlacePointAtWhereTheyPrint) {
-  Load("subreports.qx3");
-  Find<TqlxSubreport>("Beside")->SetVisible(false);
-  Find<TqlxDataBand>("MasterData1")->SetRowCount(6);
-  Find<TqlxDataBand>("MasterData2")->SetOutlineText("'i' + IntToStr(<Line>)");
-  AnchorEachRowOf({"MasterData2"});
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  struct TCase {
+    QString pageOutline;
+    QStringList third, last; // the entries of the third master row, of the last
+  };
   // Each master row is 70 high; the sixth goes on to the second page.
-  const QStringList entries = Entries();
-  ASSERT_EQ(entries.size(), 6 * 3);
-  EXPECT_EQ(entries.mid(3, 3), (QStringList{"i1 0 80", "i2 0 100", "i3 0 120"}));
-  EXPECT_EQ(entries.mid(15), (QStringList{"i1 1 10", "i2 1 30", "i3 1 50"}));
-  EXPECT_EQ(Anchor("MasterData22"), "1 30");
+  const TCase cases[] = {
+      {"", {"i1 0 150", "i2 0 170", "i3 0 190"}, {"i1 1 10", "i2 1 30", "i3 1 50"}},
+      {"'p' + IntToStr(<Page>)",
+       {"  i1 0 150", "  i2 0 170", "  i3 0 190"},
+       {"p2 1 0", "  i1 1 10", "  i2 1 30", "  i3 1 50"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.pageOutline.toStdString());
+    Load("subreports.qx3");
+    Find<TqlxReportPage>("Page1")->SetOutlineText(c.pageOutline);
+    Find<TqlxSubreport>("Beside")->SetVisible(false);
+    Find<TqlxDataBand>("MasterData1")->SetRowCount(6);
+    Find<TqlxDataBand>("MasterData2")->SetOutlineText("'i' + IntToStr(<Line>)");
+    AnchorEachRowOf({"MasterData2"});
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    const QStringList entries = Entries();
+    const int first = c.pageOutline.isEmpty() ? 0 : 1;
+    EXPECT_EQ(entries.mid(first + 6, 3), c.third);
+    EXPECT_EQ(entries.mid(entries.size() - c.last.size()), c.last);
+    EXPECT_EQ(Anchor("MasterData22"), "1 30");
+  }
 }
 
 // A band whose sub-reports beside it run on below it, or on to the next page,
