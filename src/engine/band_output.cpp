@@ -130,12 +130,17 @@ std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
   const int preparedAnchors = pages.AnchorCount();
   band->OutputHeight = band->Height();
   bool split = false;
+  std::optional<TPartStart> firstPart;
   WithCleanUp(
       [&] {
         if (!band->Visible())
           return;
         const bool blockOpen = keepOpen_;
+        // Bands printed again at a new page's top while this one is split
+        // keep their own.
+        const std::optional<TPartStart> outerPart = std::exchange(firstPartStart_, std::nullopt);
         split = FitBand(band, columnOffset);
+        firstPart = std::exchange(firstPartStart_, outerPart);
         if (split)
           return;
         // Anchors set while the band was prepared go where it is printed when
@@ -164,7 +169,11 @@ std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
   totals_.ResetForBand(band);
   if (!band->Visible())
     return std::nullopt;
-  return ShowSeparateSubreports(band, split, columnOffset.value_or(0));
+  std::optional<TqlxOutputPlace> ownEnd = ShowSeparateSubreports(band, split, columnOffset.value_or(0));
+  // The entry of a band split over pages points at its first part.
+  if (split && firstPart)
+    ownEnd = TqlxOutputPlace{firstPart->page, pages.CurrentPageObjectCount(), firstPart->top + OutlineHeight(band)};
+  return ownEnd;
 }
 
 // The column offset of a row of a data band with columns (SetCurColumn put it

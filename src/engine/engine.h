@@ -120,8 +120,11 @@ private:
 
   // --- One band (band_output.cpp)
   // -------------------------------------------------------
-  // Where the band's own output ended when sub-reports beside it ran after it.
+  // Where the band's own output ended when sub-reports beside it ran after it,
+  // or, for a band split over pages, where its first part's entry would end.
   std::optional<TqlxOutputPlace> OutputBand(TqlxBand *band);
+  // The height an outline entry is measured up by from the end of its band.
+  static double OutlineHeight(const TqlxBand *band);
   std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
   bool FitBand(TqlxBand *band, std::optional<double> columnOffset);
   void SplitRowInColumn(TqlxDataBand *row, double offset);
@@ -292,6 +295,12 @@ private:
   // was added; -1 when the page has none.
   int outlineLevelsOnPage_ = -1;
   TInPlaceMarks inPlaceMarks_;
+  // Where the first part of the band being split was printed.
+  struct TPartStart {
+    int page = 0;
+    double top = 0;
+  };
+  std::optional<TPartStart> firstPartStart_;
   // Sub-report pages being run, innermost last: a page that leads back to one
   // of them would recurse without end.
   std::vector<TqlxReportPage *> subreportPagesRunning_;

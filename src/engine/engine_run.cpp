@@ -908,7 +908,7 @@ void TqlxEngine::AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place) {
   if (!outline || !band->Visible())
     return;
   Report()->SetCurrentObjectName(band->Name());
-  const double height = band->Stretched() ? band->OutputHeight : band->Height();
+  const double height = OutlineHeight(band);
   const QString text = VarToStr(Report()->Calc(band->OutlineText()));
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page = pages.CurrentPageIndex;
@@ -918,6 +918,10 @@ void TqlxEngine::AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place) {
   outlineEntered_.insert(band);
   if (outlineLevelsOnPage_ >= 0)
     ++outlineLevelsOnPage_;
+}
+
+double TqlxEngine::OutlineHeight(const TqlxBand *band) {
+  return band->Stretched() ? band->OutputHeight : band->Height();
 }
 
 void TqlxEngine::LeaveOutlineItem(TqlxBand *band) {

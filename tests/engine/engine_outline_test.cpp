@@ -275,4 +275,16 @@ TEST_F(OutlineEntries, AnEntryOfABandWithSubreportsBesidePointsAtTheBand) {
   EXPECT_EQ(Entries().filter(QRegularExpression("^m")), (QStringList{"m1 0 0", "m2 0 190", "m3 1 20"}));
 }
 
+// The entry of a band split over pages points at its first part.
+TEST_F(OutlineEntries, AnEntryOfASplitBandPointsAtItsFirstPart) {
+  Load("split.qx3");
+  auto *rows = Find<TqlxDataBand>("MasterData1");
+  rows->SetRowCount(2);
+  rows->SetOutlineText("'r' + IntToStr(<Line>)");
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // The first row runs from below the first page's header on to the third
+  // page, where the second starts below it.
+  EXPECT_EQ(Entries(), (QStringList{"r1 0 20", "r2 2 266"}));
+}
+
 } // namespace
