@@ -141,8 +141,18 @@ std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
         const std::optional<TPartStart> outerPart = std::exchange(firstPartStart_, std::nullopt);
         split = FitBand(band, columnOffset);
         firstPart = std::exchange(firstPartStart_, outerPart);
-        if (split)
+        if (split) {
+          // Anchors set while the band was prepared go to its first part when
+          // that went on to a new page or column (those set since stay).
+          if (!blockOpen && firstPart && preparedAnchors > firstAnchor && pages.AnchorCount() == preparedAnchors &&
+              (firstPart->page != page0 || firstPart->top != y0)) {
+            const int page = pages.CurrentPageIndex;
+            pages.CurrentPageIndex = firstPart->page;
+            WithCleanUp([&] { pages.MoveAnchorsFrom(firstAnchor, int(std::lround(firstPart->top - y0))); },
+                        [&] { pages.CurrentPageIndex = page; });
+          }
           return;
+        }
         // Anchors set while the band was prepared go where it is printed when
         // it did not fit and moved on (an open kept block moves them itself);
         // those of what was printed again at the new page's top stay.

@@ -275,16 +275,34 @@ TEST_F(OutlineEntries, AnEntryOfABandWithSubreportsBesidePointsAtTheBand) {
   EXPECT_EQ(Entries().filter(QRegularExpression("^m")), (QStringList{"m1 0 0", "m2 0 190", "m3 1 20"}));
 }
 
-// The entry of a band split over pages points at its first part.
+// The entry and the anchors of a band split over pages point at its first
+// part, also when that part starts on the next page.
 TEST_F(OutlineEntries, AnEntryOfASplitBandPointsAtItsFirstPart) {
-  Load("split.qx3");
-  auto *rows = Find<TqlxDataBand>("MasterData1");
-  rows->SetRowCount(2);
-  rows->SetOutlineText("'r' + IntToStr(<Line>)");
-  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  struct TCase {
+    bool allowSplit;
+    QStringList entries;
+    QString anchor2; // of the second row
+  };
   // The first row runs from below the first page's header on to the third
-  // page, where the second starts below it.
-  EXPECT_EQ(Entries(), (QStringList{"r1 0 20", "r2 2 266"}));
+  // page; the second starts below it there, or, when only its height makes
+  // it split, at the fourth page's top.
+  const TCase cases[] = {
+      {true, {"r1 0 20", "r2 2 266"}, "2 266"},
+      {false, {"r1 0 20", "r2 3 20"}, "3 20"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.allowSplit);
+    Load("split.qx3");
+    auto *rows = Find<TqlxDataBand>("MasterData1");
+    rows->SetRowCount(2);
+    rows->SetAllowSplit(c.allowSplit);
+    rows->SetOutlineText("'r' + IntToStr(<Line>)");
+    AnchorEachRowOf({"MasterData1"});
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(Anchor("MasterData11"), "0 20");
+    EXPECT_EQ(Anchor("MasterData12"), c.anchor2);
+  }
 }
 
 } // namespace
