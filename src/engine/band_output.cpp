@@ -14,6 +14,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_objects.h"
 #include "report/objects/memo_view.h"
+#include "report/xml/xml_item.h"
 #include "report/objects/report_page.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/subreport.h"
@@ -52,12 +53,14 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const TRowStart start{pages.CurrentPageIndex, CurColumn(), pages.CurrentPageObjectCount(), pages.AnchorCount(),
                         CurX(), CurY()};
-  // A row counts where it printed (OutputBand counts it), before its
-  // children: they may run on to the next page, whose footer is not to count
-  // it. A row kept with its child counts once the block has found its place.
+  // Sub-reports beside the band may reach further down: the band's place is
+  // where its own output ends. A row counts where it printed (OutputBand
+  // counts it), before its children: they may run on to the next page, whose
+  // footer is not to count it. A row kept with its child counts once the block
+  // has found its place.
   const bool dataRow = ClassIs<TqlxDataBand>(band);
-  OutputBand(band);
-  TqlxOutputPlace place{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()};
+  const std::optional<TqlxOutputPlace> ownEnd = OutputBand(band);
+  TqlxOutputPlace place = ownEnd.value_or(TqlxOutputPlace{pages.CurrentPageIndex, pages.CurrentPageObjectCount(), CurY()});
   if (band->Child() && (band->Visible() || band->PrintChildIfInvisible())) {
     const std::optional<double> outer = childColumnOffset_;
     childColumnOffset_ = columnOffset;
@@ -80,7 +83,7 @@ void TqlxEngine::DoShowBand(TqlxComponent *object) {
   }
 }
 
-void TqlxEngine::OutputBand(TqlxBand *band) {
+std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
   std::vector<int> marks;
   TqlxBand *crossBand = nullptr;
   if (band->HasCrossBands) {
@@ -102,7 +105,7 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
     ShowVerticalBand(band);
     if (dataBand && !band->KeepChild())
       totals_.AccumulateBand(band, 0);
-    return;
+    return std::nullopt;
   }
   // A row counts on the page where it begins: a row split across pages with
   // its first part, a row with sub-reports beside it before they run on.
@@ -120,26 +123,54 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   const int firstAnchor = pages.AnchorCount();
   const int page0 = pages.CurrentPageIndex;
   const double y0 = CurY();
+  inPlaceMarks_ = {};
   const TOwnOutput ownOutput = PrepareBand(band);
+  const TInPlaceMarks inPlace = std::exchange(inPlaceMarks_, {});
+  PlaceInPlaceEntries(inPlace, y0);
+  TqlxCustomOutline *outline = Outline();
+  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
+  const int inPlaceEnd = inPlace.outline.level ? inPlace.outline.level->Count() : 0;
   const int preparedAnchors = pages.AnchorCount();
   band->OutputHeight = band->Height();
   bool split = false;
+  std::optional<TPartStart> firstPart;
   WithCleanUp(
       [&] {
         if (!band->Visible())
           return;
         const bool blockOpen = keepOpen_;
+        // Bands printed again at a new page's top while this one is split
+        // keep their own.
+        const std::optional<TPartStart> outerPart = std::exchange(firstPartStart_, std::nullopt);
         split = FitBand(band, columnOffset);
-        if (split)
+        firstPart = std::exchange(firstPartStart_, outerPart);
+        if (split) {
+          // Anchors set while the band was prepared go to its first part when
+          // that went on to a new page or column (those set since stay).
+          if (!blockOpen && firstPart && preparedAnchors > firstAnchor && pages.AnchorCount() == preparedAnchors &&
+              (firstPart->page != page0 || firstPart->top != y0)) {
+            const int page = pages.CurrentPageIndex;
+            pages.CurrentPageIndex = firstPart->page;
+            WithCleanUp([&] { pages.MoveAnchorsFrom(firstAnchor, int(std::lround(firstPart->top - y0))); },
+                        [&] { pages.CurrentPageIndex = page; });
+          }
           return;
+        }
         // Anchors set while the band was prepared go where it is printed when
         // it did not fit and moved on (an open kept block moves them itself);
         // those of what was printed again at the new page's top stay.
-        if (!blockOpen && preparedAnchors > firstAnchor && (pages.CurrentPageIndex != page0 || CurY() != y0)) {
+        const bool moved = pages.CurrentPageIndex != page0 || CurY() != y0;
+        if (!blockOpen && preparedAnchors > firstAnchor && moved) {
           const int shift = int(std::lround(CurY() - y0));
           pages.MoveAnchorsFrom(firstAnchor, shift);
           if (pages.AnchorCount() > preparedAnchors)
             pages.MoveAnchorsFrom(preparedAnchors, -shift);
+        }
+        // So do the outline items of the sub-reports printed in its place.
+        if (outline && !blockOpen && moved && inPlace.outline.level) {
+          outline->MoveItemsFrom(inPlace.outline, int(std::lround(CurY() - y0)));
+          if (pages.CurrentPageIndex != page0)
+            TakeItemsToPageItem(inPlace.outline, inPlaceEnd, openItem);
         }
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;
@@ -151,8 +182,13 @@ void TqlxEngine::OutputBand(TqlxBand *band) {
   totals_.ResetForBand(band);
   CountRowWherePrinted();
   rowToCount_ = outerRowToCount;
-  if (band->Visible())
-    ShowSeparateSubreports(band, split, columnOffset.value_or(0));
+  if (!band->Visible())
+    return std::nullopt;
+  std::optional<TqlxOutputPlace> ownEnd = ShowSeparateSubreports(band, split, columnOffset.value_or(0));
+  // The entry of a band split over pages points at its first part.
+  if (split && firstPart)
+    ownEnd = TqlxOutputPlace{firstPart->page, pages.CurrentPageObjectCount(), firstPart->top + OutlineHeight(band)};
+  return ownEnd;
 }
 
 void TqlxEngine::CountRowWherePrinted() {
@@ -508,6 +544,9 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
   // A band of a sub-report in place collects the rows of its own sub-reports
   // in place as well; the outer collector then copies them with the band.
   TqlxNullBand *const outerCollector = collector_;
+  TqlxCustomOutline *outline = Outline();
+  TInPlaceMarks marks{outline && outline->CurItem() ? outline->NextItemMark() : TqlxOutlineMark{},
+                      PreviewPages()->AnchorCount(), 0};
   band->DesignObjectCount = int(band->Objects().size());
   auto collector = std::make_unique<TqlxNullBand>(nullptr);
   collector_ = collector.get();
@@ -545,6 +584,8 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
         originX_ = origin0;
         collector_ = outerCollector;
       });
+  marks.endAnchor = PreviewPages()->AnchorCount();
+  inPlaceMarks_ = marks;
   struct TCopy {
     TqlxComponent *object;
     double left, top;
@@ -565,12 +606,26 @@ void TqlxEngine::RunInPlaceSubreports(TqlxBand *band) {
     ShiftObjects(band, 0);
 }
 
+// The rows of the sub-reports printed in a band's place made their outline
+// items and anchors at tops within the band: they go below the band's top
+// (top), where its own anchors stand and move from with it.
+void TqlxEngine::PlaceInPlaceEntries(const TInPlaceMarks &marks, double top) {
+  const int shift = int(std::lround(top));
+  if (TqlxCustomOutline *outline = Outline(); outline && marks.outline.level)
+    outline->MoveItemsFrom(marks.outline, shift);
+  if (marks.endAnchor > marks.firstAnchor) {
+    TqlxCustomPreviewPages &pages = *PreviewPages();
+    pages.MoveAnchorsFrom(marks.firstAnchor, shift);
+    pages.MoveAnchorsFrom(marks.endAnchor, -shift);
+  }
+}
+
 // The sub-reports beside a band start level with it (beside a row of a data
 // band with columns, in the row's column); beside a band that was split,
 // level with its last part, on the page the output has reached. When
 // one of them moves the keep block that holds the band on to another page or
 // column, the ones after it start beside the band where it now stands.
-void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset) {
+std::optional<TqlxOutputPlace> TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset) {
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page0 = pages.CurrentPageIndex, column0 = CurColumn();
   const double x0 = CurX(), y0 = CurY(), origin0 = originX_;
@@ -579,7 +634,7 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double colum
   bool any = false;
   const std::vector<TqlxComponent *> &design = band->Objects();
   if (std::none_of(design.begin(), design.end(), [](TqlxComponent *o) { return ClassIs<TqlxSubreport>(o); }))
-    return;
+    return std::nullopt;
   const std::vector<TqlxComponent *> objects = design;
   // The band's child chain and what follows it print with the band's own line
   // numbers, not with those of the sub-reports' last rows.
@@ -630,12 +685,13 @@ void TqlxEngine::ShowSeparateSubreports(TqlxBand *band, bool split, double colum
       },
       [&] { placesMoving_.pop_back(); });
   if (!any)
-    return;
+    return std::nullopt;
   pages.CurrentPageIndex = bestPage;
   SetCurColumn(bestColumn);
   SetCurX(origin0 + (bestColumn > 1 ? ColumnOffset(bestColumn) : 0));
   SetCurY(bestY);
   originX_ = origin0;
+  return place;
 }
 
 // --- Cross cells ------------------------------------------------------------------------------------------

@@ -219,6 +219,8 @@ void TqlxEngine::SplitBand(TqlxBand *band) {
           object->SetHeight(band->Height() - object->Top());
       }
 
+    if (!part.empty() && !firstPartStart_)
+      firstPartStart_ = TPartStart{PreviewPages()->CurrentPageIndex, CurY()};
     band->SetLeft(CurX());
     band->SetTop(CurY());
     lastPartTop_ = CurY();

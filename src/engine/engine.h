@@ -109,6 +109,7 @@ private:
   void AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
+  void TakeItemsToPageItem(const TqlxOutlineMark &mark, int end, TqlxXMLItem *openItem);
   static void ResetRepeatedValues(TqlxBand *band);
   // The bands of a level: the page's master bands or a data band's details.
   std::vector<TqlxBand *> &LevelOf(TqlxComponent *owner);
@@ -122,7 +123,11 @@ private:
 
   // --- One band (band_output.cpp)
   // -------------------------------------------------------
-  void OutputBand(TqlxBand *band);
+  // Where the band's own output ended when sub-reports beside it ran after it,
+  // or, for a band split over pages, where its first part's entry would end.
+  std::optional<TqlxOutputPlace> OutputBand(TqlxBand *band);
+  // The height an outline entry is measured up by from the end of its band.
+  static double OutlineHeight(const TqlxBand *band);
   // Adds the row being output to the totals, once.
   void CountRowWherePrinted();
   std::optional<double> ColumnOffsetOf(TqlxBand *band) const;
@@ -154,7 +159,16 @@ private:
   void BuildShiftTree(TqlxBand *band);
   void ShiftObjects(TqlxReportComponent *parent, double amount);
   void RunInPlaceSubreports(TqlxBand *band);
-  void ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset);
+  // What the sub-reports printed in a band's place added to the outline and
+  // the anchors while the band was prepared.
+  struct TInPlaceMarks {
+    TqlxOutlineMark outline;
+    int firstAnchor = 0, endAnchor = 0;
+  };
+  void PlaceInPlaceEntries(const TInPlaceMarks &marks, double top);
+  // Where the band's own output ended, moved along with it; none without
+  // sub-reports beside it.
+  std::optional<TqlxOutputPlace> ShowSeparateSubreports(TqlxBand *band, bool split, double columnOffset);
   void RefreshRepeatedValues(TqlxBand *band);
   void SplitBand(TqlxBand *band);
   void CutEndlessStretch(TqlxReportComponent *object);
@@ -284,6 +298,16 @@ private:
   std::vector<TqlxOutputPlace *> placesMoving_;
   // Bands whose outline item is entered and not yet left.
   std::unordered_set<TqlxBand *> outlineEntered_;
+  // Items entered and not yet left since the current page's own outline item
+  // was added; -1 when the page has none.
+  int outlineLevelsOnPage_ = -1;
+  TInPlaceMarks inPlaceMarks_;
+  // Where the first part of the band being split was printed.
+  struct TPartStart {
+    int page = 0;
+    double top = 0;
+  };
+  std::optional<TPartStart> firstPartStart_;
   // Sub-report pages being run, innermost last: a page that leads back to one
   // of them would recurse without end.
   std::vector<TqlxReportPage *> subreportPagesRunning_;

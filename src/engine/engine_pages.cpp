@@ -13,6 +13,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
+#include "report/xml/xml_item.h"
 #include "report/text/number_text.h"
 
 #include <algorithm>
@@ -312,13 +313,19 @@ void TqlxEngine::DoNewPage() {
       [&] { bandCausingBreak_ = nullptr; });
   // A block opened in a sub-report beside a band goes to the sub-report's
   // place on the new page.
+  const bool blockMoved = keepOpen_;
   if (keepOpen_)
     MoveKeepBlock(keepOriginX_ + keepColumnOffset_, own, fromPage, blockEnd);
   FollowToNewStart(own);
   keepOpen_ = false;
   headerKeepPending_ = false;
   keepStartY_ = 0;
+  TqlxCustomOutline *outline = Outline();
+  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
+  const int keptEnd = blockMoved && keepOutlineMark_.level ? keepOutlineMark_.level->Count() : 0;
   AddPageOutline();
+  if (blockMoved)
+    TakeItemsToPageItem(keepOutlineMark_, keptEnd, openItem);
 }
 
 void TqlxEngine::DoNewColumn() {

@@ -19,6 +19,7 @@
 #include "report/objects/bands.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/report_page.h"
+#include "report/xml/xml_item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -400,6 +401,7 @@ void TqlxEngine::StartReportPage() {
   onLastPage_ = false;
   if (TqlxCustomOutline *outline = Outline())
     outline->LevelRoot();
+  outlineLevelsOnPage_ = -1;
   if (page_->ResetPageNumbers())
     PreviewPages()->RestartLogicalNumbering();
   if (PreviewPages()->PageCount() > 0 && page_->PrintOnPreviousPage()) {
@@ -795,14 +797,20 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
   // The footers closing this page or column leave the row out: it counts
   // where it lands.
   totals_.TakeBackRow();
+  TqlxCustomOutline *outline = Outline();
+  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
+  const TqlxOutlineMark rowMark = band->RowOutlineMark;
+  const int rowEnd = rowMark.level ? rowMark.level->Count() : 0;
   NewColumn();
   totals_.PutBackRow();
   const int firstIndex = pages.CurrentPageObjectCount();
   pages.PasteCutObjects(CurX(), CurY());
   MovePlaces(fromPage, columnMark, CurY() - rowTopY, firstIndex);
   const int shift = int(std::lround(CurY() - rowTopY));
-  if (TqlxCustomOutline *outline = Outline())
-    outline->MoveItemsFrom(band->RowOutlineMark, shift);
+  if (outline)
+    outline->MoveItemsFrom(rowMark, shift);
+  if (pages.CurrentPageIndex != fromPage)
+    TakeItemsToPageItem(rowMark, rowEnd, openItem);
   pages.MoveAnchorsFrom(band->RowAnchorMark, shift);
   rowTopY = CurY();
   SetCurY(CurY() + height);
@@ -922,7 +930,7 @@ void TqlxEngine::AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place) {
   if (!outline || !band->Visible())
     return;
   Report()->SetCurrentObjectName(band->Name());
-  const double height = band->Stretched() ? band->OutputHeight : band->Height();
+  const double height = OutlineHeight(band);
   const QString text = VarToStr(Report()->Calc(band->OutlineText()));
   TqlxCustomPreviewPages &pages = *PreviewPages();
   const int page = pages.CurrentPageIndex;
@@ -930,11 +938,23 @@ void TqlxEngine::AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place) {
   WithCleanUp([&] { outline->AddItem(text, int(std::lround(place.bottom - height))); },
               [&] { pages.CurrentPageIndex = page; });
   outlineEntered_.insert(band);
+  if (outlineLevelsOnPage_ >= 0)
+    ++outlineLevelsOnPage_;
+}
+
+double TqlxEngine::OutlineHeight(const TqlxBand *band) {
+  return band->Stretched() ? band->OutputHeight : band->Height();
 }
 
 void TqlxEngine::LeaveOutlineItem(TqlxBand *band) {
   if (outlineEntered_.erase(band) == 0)
     return;
+  // An item entered before the page's own item was left when that item was
+  // added: what follows goes on under the page's item, not beside it.
+  if (outlineLevelsOnPage_ == 0)
+    return;
+  if (outlineLevelsOnPage_ > 0)
+    --outlineLevelsOnPage_;
   if (TqlxCustomOutline *outline = Outline())
     outline->LevelUp();
 }
@@ -944,8 +964,29 @@ void TqlxEngine::AddPageOutline() {
   if (!outline || page_->OutlineText().isEmpty())
     return;
   outline->LevelRoot();
+  outlineLevelsOnPage_ = -1;
   Report()->SetCurrentObjectName(page_->Name());
   outline->AddItem(VarToStr(Report()->Calc(page_->OutlineText())), 0);
+  outlineLevelsOnPage_ = 0;
+}
+
+// The items from mark up to end (those of a kept block or of a row of
+// columns moved on to a page with its own item) go under that item, and the
+// one that was open among them stays open there.
+void TqlxEngine::TakeItemsToPageItem(const TqlxOutlineMark &mark, int end, TqlxXMLItem *openItem) {
+  TqlxCustomOutline *outline = Outline();
+  TqlxXMLItem *pageItem = outline ? outline->CurItem() : nullptr;
+  if (outlineLevelsOnPage_ != 0 || !mark.level || !pageItem || pageItem == mark.level)
+    return;
+  for (int i = mark.count; i < end && mark.count < mark.level->Count(); ++i)
+    pageItem->AddItem(mark.level->Items(mark.count));
+  int depth = 0;
+  for (TqlxXMLItem *item = openItem; item; item = item->Parent(), ++depth)
+    if (item == pageItem) {
+      outline->SetCurItem(openItem);
+      outlineLevelsOnPage_ = depth;
+      return;
+    }
 }
 
 void TqlxEngine::AddToReprintList(TqlxBand *band) {

@@ -9,6 +9,9 @@
 
 #include "report/document/custom_preview_pages.h"
 #include "report/objects/bands.h"
+#include "report/objects/subreport.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -189,6 +192,131 @@ TEST_F(OutlineEntries, AnOuterGroupsEntryMovesOnWithTheKeptInnerGroup) {
             {Variant("South"), Variant("Rome")}});
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   EXPECT_EQ(Entries(), (QStringList{"North 0 0", "  Oslo 0 20", "South 1 0", "  Rome 1 20"}));
+}
+
+// A report page with an outline text gives each of its pages a root entry:
+// the entries of the bands printed on a page go under that page's entry, also
+// after a band whose entry was opened on the page before ends there, and the
+// entries of a kept block or a row of columns moved on to the page go along
+// under it.
+TEST_F(OutlineEntries, EntriesOfBandsGoUnderTheEntryOfTheirPage) {
+  struct TCase {
+    const char *name;
+    std::function<void(const TBandByName &)> setUp;
+    QStringList entries; // from the second page's entry on
+  };
+  const TCase cases[] = {
+      // The fourth row ends on the second page.
+      {"row ends on the next page",
+       [](const TBandByName &) {},
+       {"p2 1 0", "  i2 1 0", "  i3 1 20", "  r5 1 40", "    i1 1 80", "    i2 1 100", "    i3 1 120"}},
+      // The fourth row moves on whole.
+      {"kept row moves on",
+       [](const TBandByName &band) { static_cast<TqlxDataBand *>(band("Rows"))->SetKeepTogether(true); },
+       {"p2 1 0", "  r4 1 0", "    i1 1 40", "    i2 1 60", "    i3 1 80", "  r5 1 100", "    i1 1 140",
+        "    i2 1 160", "    i3 1 180"}},
+      // The fifth row's two columns of items move on below its own entry.
+      {"row of columns moves on",
+       [](const TBandByName &band) {
+         band("Rows")->SetHeight(58);
+         band("ItemsHead")->SetVisible(false);
+         auto *items = static_cast<TqlxDataBand *>(band("Items"));
+         items->SetRowCount(2);
+         items->SetColumns(2);
+         items->SetColumnWidth(100);
+       },
+       {"p2 1 0", "  i1 1 0", "  i2 1 0"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Load("outline_blocks.qx3");
+    Find<TqlxReportPage>("Page1")->SetOutlineText("'p' + IntToStr(<Page>)");
+    auto *rows = Find<TqlxDataBand>("Rows");
+    rows->SetRowCount(5);
+    rows->SetOutlineText("'r' + IntToStr(<Line>)");
+    Find<TqlxBand>("ItemsChild")->SetVisible(false);
+    Find<TqlxDataBand>("Items")->SetRowCount(3);
+    c.setUp([this](const QString &name) { return Find<TqlxBand>(name); });
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    const QStringList entries = Entries();
+    EXPECT_EQ(entries.mid(entries.indexOf("p2 1 0")), c.entries);
+  }
+}
+
+// The rows of a sub-report printed in its band's place get entries and
+// anchors where they print: below the band's top, on the band's page (under
+// that page's entry when the page has one).
+TEST_F(OutlineEntries, RowsOfASubreportInPlacePointAtWhereTheyPrint) {
+  struct TCase {
+    QString pageOutline;
+    QStringList third, last; // the entries of the third master row, of the last
+  };
+  // Each master row is 70 high; the sixth goes on to the second page.
+  const TCase cases[] = {
+      {"", {"i1 0 150", "i2 0 170", "i3 0 190"}, {"i1 1 10", "i2 1 30", "i3 1 50"}},
+      {"'p' + IntToStr(<Page>)",
+       {"  i1 0 150", "  i2 0 170", "  i3 0 190"},
+       {"p2 1 0", "  i1 1 10", "  i2 1 30", "  i3 1 50"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.pageOutline.toStdString());
+    Load("subreports.qx3");
+    Find<TqlxReportPage>("Page1")->SetOutlineText(c.pageOutline);
+    Find<TqlxSubreport>("Beside")->SetVisible(false);
+    Find<TqlxDataBand>("MasterData1")->SetRowCount(6);
+    Find<TqlxDataBand>("MasterData2")->SetOutlineText("'i' + IntToStr(<Line>)");
+    AnchorEachRowOf({"MasterData2"});
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    const QStringList entries = Entries();
+    const int first = c.pageOutline.isEmpty() ? 0 : 1;
+    EXPECT_EQ(entries.mid(first + 6, 3), c.third);
+    EXPECT_EQ(entries.mid(entries.size() - c.last.size()), c.last);
+    EXPECT_EQ(Anchor("MasterData22"), "1 30");
+  }
+}
+
+// A band whose sub-reports beside it run on below it, or on to the next page,
+// gets its entry at its own top.
+TEST_F(OutlineEntries, AnEntryOfABandWithSubreportsBesidePointsAtTheBand) {
+  Load("subreports.qx3");
+  auto *master = Find<TqlxDataBand>("MasterData1");
+  master->SetRowCount(3);
+  master->SetOutlineText("'m' + IntToStr(<Line>)");
+  Find<TqlxDataBand>("MasterData3")->SetRowCount(9);
+  ASSERT_TRUE(Prepare()) << Errors().toStdString();
+  // Each master row is 70 high with its rows in place; the nine rows beside
+  // it take 180, and the second master's run on to the second page.
+  EXPECT_EQ(Entries().filter(QRegularExpression("^m")), (QStringList{"m1 0 0", "m2 0 190", "m3 1 20"}));
+}
+
+// The entry and the anchors of a band split over pages point at its first
+// part, also when that part starts on the next page.
+TEST_F(OutlineEntries, AnEntryOfASplitBandPointsAtItsFirstPart) {
+  struct TCase {
+    bool allowSplit;
+    QStringList entries;
+    QString anchor2; // of the second row
+  };
+  // The first row runs from below the first page's header on to the third
+  // page; the second starts below it there, or, when only its height makes
+  // it split, at the fourth page's top.
+  const TCase cases[] = {
+      {true, {"r1 0 20", "r2 2 266"}, "2 266"},
+      {false, {"r1 0 20", "r2 3 20"}, "3 20"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.allowSplit);
+    Load("split.qx3");
+    auto *rows = Find<TqlxDataBand>("MasterData1");
+    rows->SetRowCount(2);
+    rows->SetAllowSplit(c.allowSplit);
+    rows->SetOutlineText("'r' + IntToStr(<Line>)");
+    AnchorEachRowOf({"MasterData1"});
+    ASSERT_TRUE(Prepare()) << Errors().toStdString();
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(Anchor("MasterData11"), "0 20");
+    EXPECT_EQ(Anchor("MasterData12"), c.anchor2);
+  }
 }
 
 } // namespace
