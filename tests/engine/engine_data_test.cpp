@@ -103,13 +103,7 @@ TEST_F(DataLevels, TheFirstPageHeaderShowsTheFirstRowInADoublePass) {
 // together moves on with it, instead of standing alone at the bottom of the
 // page (and, printed again on new pages, twice).
 TEST_F(DataLevels, AnOuterGroupHeaderMovesOnWithTheKeptInnerGroup) {
-  Load("group_kept_inner.qx3");
-  AddTable("Rows", {"region", "city"},
-           {{Variant("North"), Variant("Oslo")},
-            {Variant("North"), Variant("Oslo")},
-            {Variant("South"), Variant("Rome")},
-            {Variant("South"), Variant("Rome")},
-            {Variant("South"), Variant("Rome")}});
+  LoadTwoRegionsWithKeptCities();
   for (const bool reprinted : {false, true}) {
     Find<TqlxGroupHeader>("Outer")->SetReprintOnNewPage(reprinted);
     ASSERT_TRUE(Prepare()) << Errors().toStdString();

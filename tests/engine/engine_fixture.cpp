@@ -46,6 +46,16 @@ TTable &EngineTest::AddTable(const QString &name, const QStringList &fields, TRo
   return *tables_.back();
 }
 
+void EngineTest::LoadTwoRegionsWithKeptCities() {
+  Load("group_kept_inner.qx3");
+  AddTable("Rows", {"region", "city"},
+           {{Variant("North"), Variant("Oslo")},
+            {Variant("North"), Variant("Oslo")},
+            {Variant("South"), Variant("Rome")},
+            {Variant("South"), Variant("Rome")},
+            {Variant("South"), Variant("Rome")}});
+}
+
 void EngineTest::BindDataSets() {
   // A template lists its data sets by name; the tables of those names take
   // their places, as a program's data sets would once created. A table the

@@ -46,6 +46,9 @@ protected:
   void Load(const QString &name);
   // A table of the user name name.
   TTable &AddTable(const QString &name, const QStringList &fields, TRows rows);
+  // group_kept_inner.qx3 over two regions of one city each: North's two rows
+  // fill the first page, so South's kept city group moves on to the second.
+  void LoadTwoRegionsWithKeptCities();
   // Prepares; the error lines of a failed build are in Errors().
   bool Prepare();
   // The error lines, one a line.

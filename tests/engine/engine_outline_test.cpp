@@ -183,13 +183,7 @@ TEST_F(OutlineEntries, ARowOfColumnsStartingALevelMovesOnWithItsEntries) {
 // The entry of an outer group that moves on with the inner group kept
 // together points at its header on the page it moved to.
 TEST_F(OutlineEntries, AnOuterGroupsEntryMovesOnWithTheKeptInnerGroup) {
-  Load("group_kept_inner.qx3");
-  AddTable("Rows", {"region", "city"},
-           {{Variant("North"), Variant("Oslo")},
-            {Variant("North"), Variant("Oslo")},
-            {Variant("South"), Variant("Rome")},
-            {Variant("South"), Variant("Rome")},
-            {Variant("South"), Variant("Rome")}});
+  LoadTwoRegionsWithKeptCities();
   ASSERT_TRUE(Prepare()) << Errors().toStdString();
   EXPECT_EQ(Entries(), (QStringList{"North 0 0", "  Oslo 0 20", "South 1 0", "  Rome 1 20"}));
 }
