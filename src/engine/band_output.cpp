@@ -14,7 +14,6 @@
 #include "report/objects/bands.h"
 #include "report/objects/dot_matrix_objects.h"
 #include "report/objects/memo_view.h"
-#include "report/xml/xml_item.h"
 #include "report/objects/report_page.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/subreport.h"
@@ -128,8 +127,7 @@ std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
   const TInPlaceMarks inPlace = std::exchange(inPlaceMarks_, {});
   PlaceInPlaceEntries(inPlace, y0);
   TqlxCustomOutline *outline = Outline();
-  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
-  const int inPlaceEnd = inPlace.outline.level ? inPlace.outline.level->Count() : 0;
+  const TItemsToTake inPlaceItems = ItemsToTakeFrom(inPlace.outline);
   const int preparedAnchors = pages.AnchorCount();
   band->OutputHeight = band->Height();
   bool split = false;
@@ -170,7 +168,7 @@ std::optional<TqlxOutputPlace> TqlxEngine::OutputBand(TqlxBand *band) {
         if (outline && !blockOpen && moved && inPlace.outline.level) {
           outline->MoveItemsFrom(inPlace.outline, int(std::lround(CurY() - y0)));
           if (pages.CurrentPageIndex != page0)
-            TakeItemsToPageItem(inPlace.outline, inPlaceEnd, openItem);
+            TakeItemsToPageItem(inPlaceItems);
         }
         if (band->HasCrossBands) {
           crossPageMarks_ = marks;

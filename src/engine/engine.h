@@ -109,7 +109,15 @@ private:
   void AddOutlineItem(TqlxBand *band, const TqlxOutputPlace &place);
   void LeaveOutlineItem(TqlxBand *band);
   void AddPageOutline();
-  void TakeItemsToPageItem(const TqlxOutlineMark &mark, int end, TqlxXMLItem *openItem);
+  // Outline items about to move on to a new page, noted before its own item is
+  // added: those from mark up to end, and the one open among them.
+  struct TItemsToTake {
+    TqlxOutlineMark mark;
+    int end = 0;
+    TqlxXMLItem *openItem = nullptr;
+  };
+  TItemsToTake ItemsToTakeFrom(const TqlxOutlineMark &mark) const;
+  void TakeItemsToPageItem(const TItemsToTake &items);
   static void ResetRepeatedValues(TqlxBand *band);
   // The bands of a level: the page's master bands or a data band's details.
   std::vector<TqlxBand *> &LevelOf(TqlxComponent *owner);

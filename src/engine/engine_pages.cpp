@@ -13,7 +13,6 @@
 #include "report/objects/bands.h"
 #include "report/objects/report_page.h"
 #include "report/objects/subreport.h"
-#include "report/xml/xml_item.h"
 #include "report/text/number_text.h"
 
 #include <algorithm>
@@ -320,12 +319,10 @@ void TqlxEngine::DoNewPage() {
   keepOpen_ = false;
   headerKeepPending_ = false;
   keepStartY_ = 0;
-  TqlxCustomOutline *outline = Outline();
-  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
-  const int keptEnd = blockMoved && keepOutlineMark_.level ? keepOutlineMark_.level->Count() : 0;
+  const TItemsToTake keptItems = ItemsToTakeFrom(keepOutlineMark_);
   AddPageOutline();
   if (blockMoved)
-    TakeItemsToPageItem(keepOutlineMark_, keptEnd, openItem);
+    TakeItemsToPageItem(keptItems);
 }
 
 void TqlxEngine::DoNewColumn() {

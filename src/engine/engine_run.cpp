@@ -798,9 +798,8 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
   // where it lands.
   totals_.TakeBackRow();
   TqlxCustomOutline *outline = Outline();
-  TqlxXMLItem *openItem = outline ? outline->CurItem() : nullptr;
   const TqlxOutlineMark rowMark = band->RowOutlineMark;
-  const int rowEnd = rowMark.level ? rowMark.level->Count() : 0;
+  const TItemsToTake rowItems = ItemsToTakeFrom(rowMark);
   NewColumn();
   totals_.PutBackRow();
   const int firstIndex = pages.CurrentPageObjectCount();
@@ -810,7 +809,7 @@ void TqlxEngine::MoveColumnsRowOn(TqlxDataBand *band, int columnMark, double &ro
   if (outline)
     outline->MoveItemsFrom(rowMark, shift);
   if (pages.CurrentPageIndex != fromPage)
-    TakeItemsToPageItem(rowMark, rowEnd, openItem);
+    TakeItemsToPageItem(rowItems);
   pages.MoveAnchorsFrom(band->RowAnchorMark, shift);
   rowTopY = CurY();
   SetCurY(CurY() + height);
@@ -970,10 +969,16 @@ void TqlxEngine::AddPageOutline() {
   outlineLevelsOnPage_ = 0;
 }
 
-// The items from mark up to end (those of a kept block or of a row of
-// columns moved on to a page with its own item) go under that item, and the
-// one that was open among them stays open there.
-void TqlxEngine::TakeItemsToPageItem(const TqlxOutlineMark &mark, int end, TqlxXMLItem *openItem) {
+TqlxEngine::TItemsToTake TqlxEngine::ItemsToTakeFrom(const TqlxOutlineMark &mark) const {
+  TqlxCustomOutline *outline = Outline();
+  return {mark, mark.level ? mark.level->Count() : 0, outline ? outline->CurItem() : nullptr};
+}
+
+// The items noted (those of a kept block or of a row of columns moved on to a
+// page with its own item) go under that item, and the one that was open among
+// them stays open there.
+void TqlxEngine::TakeItemsToPageItem(const TItemsToTake &items) {
+  const auto &[mark, end, openItem] = items;
   TqlxCustomOutline *outline = Outline();
   TqlxXMLItem *pageItem = outline ? outline->CurItem() : nullptr;
   if (outlineLevelsOnPage_ != 0 || !mark.level || !pageItem || pageItem == mark.level)
