@@ -277,7 +277,8 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
       line = untabbed;
     }
     const QStringView logical = line;
-    if (memo.RTLReading() || NeedsShaping(logical)) {
+    const bool shaped = memo.RTLReading() || NeedsShaping(logical);
+    if (shaped) {
       if (aside_)
         throw TqlxPDFPageLeft();
       visual = VisualOrder(logical.toString(), font, memo.RTLReading());
@@ -332,7 +333,7 @@ void TqlxPDFPage::AddTextLines(TqlxCustomMemoView &memo, double left, double top
     // A code page's bytes show one glyph each, left to right: letters that join,
     // carry marks or read right to left are shaped glyphs even where the font's
     // code page has them.
-    if (!textFont.glyphsOnly && OneGlyphEach(line) && !DrawnInAnotherFace(line, font) &&
+    if (!textFont.glyphsOnly && (!shaped || OneGlyphEach(line)) && !DrawnInAnotherFace(line, font) &&
         AppendPdfHexText(content_, line, codePage)) {
       content_.append(" Tj\r\n", 5);
     } else {
