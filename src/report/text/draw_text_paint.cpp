@@ -8,8 +8,11 @@
 #include "report/text/layout_rounding.h"
 #include "report/text/spread_units.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 using qlx::layout::RoundInt;
 
@@ -240,12 +243,9 @@ void TqlxDrawText::DrawLine(TDrawContext &context, int lineIndex, int align, int
   // order of the whole line says, cut where a run meets a change of direction;
   // otherwise they follow one another left to right.
   std::vector<int> runCuts;
-  std::vector<int> runOf(std::size_t(n), 0);
-  for (int i = 1; i < n; ++i) {
-    if (i < recordCount && !records[std::size_t(i)].SameAsPrevious)
+  for (int i = 1; i < n && i < recordCount; ++i)
+    if (!records[std::size_t(i)].SameAsPrevious)
       runCuts.push_back(i);
-    runOf[std::size_t(i)] = runCuts.empty() ? 0 : runCuts.back();
-  }
   std::vector<TVisualPiece> pieces;
   if (!runCuts.empty() && (rtlReading_ || NeedsShaping(device))) {
     pieces = VisualPieces(device, runCuts, rtlReading_);
@@ -261,7 +261,9 @@ void TqlxDrawText::DrawLine(TDrawContext &context, int lineIndex, int align, int
   TCanvas &canvas = *context.canvas;
   double exactX = x, exactY = y;
   for (const TVisualPiece &piece : pieces) {
-    const int runStart = runOf[std::size_t(piece.start)];
+    // The style run the piece lies in begins at the last cut not after it.
+    const auto cut = std::upper_bound(runCuts.begin(), runCuts.end(), piece.start);
+    const int runStart = cut == runCuts.begin() ? 0 : *std::prev(cut);
     const TqlxHTMLTag *first = runStart < recordCount ? &records[std::size_t(runStart)] : look;
     canvas.Font()->SetData(TargetFont(context, first));
     int shift = first ? RoundInt(first->BaselineShift * first->PointSize * vertScale_) : 0;
