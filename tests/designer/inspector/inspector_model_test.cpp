@@ -222,7 +222,7 @@ TEST_F(InspectorModel, AnIncompleteWriteCountsAsAModification) {
 }
 
 // A styled text takes its style's colour, font and frame again whenever the
-// template is read: writing one of them, or a part of one, unbinds the style of
+// template is read: writing one of them, or one field of one, unbinds the style of
 // every selected text; other properties keep it.
 TEST_F(InspectorModel, WritingALookTheStyleSetsUnbindsTheStyle) {
   struct Case {
