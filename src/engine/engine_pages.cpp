@@ -319,10 +319,13 @@ void TqlxEngine::DoNewPage() {
   keepOpen_ = false;
   headerKeepPending_ = false;
   keepStartY_ = 0;
-  const TItemsToTake keptItems = ItemsToTakeFrom(keepOutlineMark_);
+  // The mark of a block that did not move may name a level since freed (the
+  // first pass's outline): it is read only for a block that moved.
+  const std::optional<TItemsToTake> keptItems =
+      blockMoved ? std::optional(ItemsToTakeFrom(keepOutlineMark_)) : std::nullopt;
   AddPageOutline();
-  if (blockMoved)
-    TakeItemsToPageItem(keptItems);
+  if (keptItems)
+    TakeItemsToPageItem(*keptItems);
 }
 
 void TqlxEngine::DoNewColumn() {
